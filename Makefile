@@ -1,0 +1,40 @@
+# QEL: `make test` and `make run` do all set-up on a fresh Debian machine.
+BUILD_DIR   ?= build
+RELEASE_DIR ?= build-release
+FUZZ_DIR    ?= build-fuzz
+JOBS        ?= $(shell nproc)
+MAKEFLAGS   += --no-print-directory
+
+# Debian packages the build, the tests and the programs need.
+PACKAGES := cmake g++ make pkg-config \
+	qt6-base-dev libgl-dev \
+	libnetcdf-dev netcdf-bin \
+	libgtest-dev libgmock-dev libbenchmark-dev \
+	ghostscript zip unzip gzip tar locales xvfb xauth \
+	fonts-dejavu-core fonts-liberation fonts-urw-base35
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
+.PHONY: deps test run bench fuzz clean
+
+deps:
+	@tools/install-deps.sh $(PACKAGES)
+
+# Everything built with AddressSanitizer + UndefinedBehaviorSanitizer, then every test.
+test: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=ON
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# Optimised build without sanitizers, started on the bundled sample.
+run: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j$(JOBS)
+	@echo "The main program arrives with the main window; nothing to start yet."
+
+bench: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON
+	cmake --build $(RELEASE_DIR) -j$(JOBS)
+	cmake --build $(RELEASE_DIR) --target run_benchmarks
+
+clean:
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(FUZZ_DIR)

@@ -1,0 +1,205 @@
+#include "bromlet/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "bromlet/paths.h"
+#include "platform/files.h"
+#include "platform/prompter.h"
+
+namespace fs = std::filesystem;
+using qel::platform::MessageIcon;
+
+namespace bromlet {
+namespace {
+
+bool isReadableFile(const char* path) {
+  struct stat st;
+  if (!path || stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+// Filter pairs "description\0pattern\0...\0\0" as prompter filters.
+std::vector<qel::platform::FileFilter> parseFilterPairs(const char* filter, size_t size) {
+  std::vector<qel::platform::FileFilter> filters;
+  size_t pos = 0;
+  while (pos < size && filter[pos]) {
+    const std::string description(filter + pos, strnlen(filter + pos, size - pos));
+    pos += description.size() + 1;
+    if (pos >= size) break;
+    const std::string pattern(filter + pos, strnlen(filter + pos, size - pos));
+    pos += pattern.size() + 1;
+    filters.push_back({description, pattern});
+  }
+  return filters;
+}
+
+// Splits a chosen path, makes its name a valid file name and joins it again.
+void cleanFileName(char* file) {
+  char dir[kPathCapacity], name[kPathCapacity];
+  dcmpnam(file, dir, name);
+  ValidateFileName(name);
+  const std::string joined = std::string(dir) + name;
+  std::snprintf(file, kPathCapacity, "%s", joined.c_str());
+}
+
+}  // namespace
+
+int IsFileExisting(const char* path) { return isReadableFile(path) ? 1 : 0; }
+
+int MyGetFileSize(const char* path) {
+  if (!path) return 0;
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec || !isReadableFile(path)) {
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  "Could not open file\n\n%s\n\nMake sure file exists and is currently not used by another "
+                  "application!",
+                  path);
+    qel::platform::showMessage(MessageIcon::Warning, "MyGetFileSize Error opening file ...", text);
+    return 0;
+  }
+  return size > static_cast<uintmax_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
+}
+
+int MyGetFileName(int mode, FileDialogParams* p) {
+  if (mode < 1 || mode > 4 || !p || !p->file) return 0;
+  if (mode == 1 || mode == 3) p->file[0] = '\0';
+  if (mode == 4) cleanFileName(p->file);
+
+  qel::platform::FileDialogRequest request;
+  request.mode = mode <= 2 ? qel::platform::FileDialogRequest::Mode::Open
+                           : qel::platform::FileDialogRequest::Mode::Save;
+  request.caption = p->title;
+  request.directory = p->initialDir ? p->initialDir : "";
+  request.fileName = p->file;
+  request.filters = parseFilterPairs(p->filter, sizeof p->filter);
+  request.filterIndex = p->filterIndex > 0 ? p->filterIndex - 1 : 0;
+
+  const auto chosen = qel::platform::prompter().chooseFile(request);
+  if (!chosen.accepted || chosen.path.empty()) return 0;
+  std::snprintf(p->file, kPathCapacity, "%s", chosen.path.c_str());
+  if (mode >= 3) {
+    if (p->defaultExt[0] && fs::path(p->file).extension().empty())
+      std::snprintf(p->file, kPathCapacity, "%s.%s", chosen.path.c_str(), p->defaultExt);
+    cleanFileName(p->file);
+    if (!AllowFileWrite(p->file)) return 0;
+  }
+  p->filterIndex = chosen.filterIndex + 1;
+  return p->filterIndex;
+}
+
+int AllowFileWrite(const char* path) {
+  std::error_code ec;
+  if (!path || !fs::exists(path, ec)) return 1;
+  char text[600];
+  std::snprintf(text, sizeof text, "File %s exists!\n\nOverwrite it?", path);
+  return qel::platform::askYesNo(MessageIcon::Warning, "Confirm Overwrite ...", text) ? 1 : 0;
+}
+
+int YesNoQuery(const char* text, const char* caption, int* ask) {
+  if (!ask || *ask == 0) return 0;
+  if (qel::platform::askYesNo(MessageIcon::Warning, caption, text)) return 1;
+  *ask = 0;
+  return 0;
+}
+
+int LinesInFile(const char* path) {
+  std::FILE* f = path ? std::fopen(path, "r") : nullptr;
+  if (!f) return 0;
+  char piece[200];
+  int count = 0;
+  while (std::fgets(piece, sizeof piece, f))
+    if (std::strchr(piece, '\n')) ++count;
+  std::fclose(f);
+  return count;
+}
+
+int InsertFile(int fd, const char* path) {
+  std::FILE* f = path ? std::fopen(path, "r") : nullptr;
+  if (!f) return 0;
+  char piece[500];
+  while (std::fgets(piece, sizeof piece, f)) {
+    const size_t n = std::strlen(piece);
+    if (::write(fd, piece, n) != static_cast<ssize_t>(n)) break;
+  }
+  std::fclose(f);
+  return 0;
+}
+
+void AppendRecord(const char* path, const char* text) {
+  std::FILE* f = path ? std::fopen(path, "a+") : nullptr;
+  if (!f) return;
+  std::fprintf(f, "%s\n", text);
+  std::fclose(f);
+}
+
+int GetEOLFileFormat(const char* path) {
+  std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  if (!f) return kEolNone;
+  int result = kEolNone;
+  for (int c = std::getc(f); c != EOF; c = std::getc(f)) {
+    if (c == '\n') {
+      result = kEolLf;
+      break;
+    }
+    if (c == '\r') {
+      result = std::getc(f) == '\n' ? kEolCrLf : kEolCr;
+      break;
+    }
+  }
+  std::fclose(f);
+  return result;
+}
+
+int ConvertEOLFileFormat(const char* dst, const char* src, int mode) {
+  if (!dst || !src || mode < kEolAddCrBeforeLf || mode > kEolDropCr) return 0;
+  std::FILE* in = std::fopen(src, "rb");
+  if (!in) return 0;
+  // The result is written beside dst under a unique name and renamed over it,
+  // so dst is never half written, also when it is src itself.
+  const fs::path target(dst);
+  const std::string temp = qel::platform::createUniqueFile(
+      target.has_parent_path() ? target.parent_path().string() : ".", "QELtmp", ".dat");
+  std::FILE* out = temp.empty() ? nullptr : std::fopen(temp.c_str(), "wb");
+  if (!out) {
+    std::fclose(in);
+    if (!temp.empty()) std::remove(temp.c_str());
+    return 0;
+  }
+  bool ok = true;
+  for (int c = std::getc(in); c != EOF && ok; c = std::getc(in)) {
+    if (mode == kEolAddCrBeforeLf && c == '\n') ok = std::putc('\r', out) != EOF;
+    if (mode == kEolDropCr && c == '\r') continue;
+    ok = ok && std::putc(c, out) != EOF;
+    if (mode == kEolAddLfAfterCr && c == '\r') ok = ok && std::putc('\n', out) != EOF;
+  }
+  std::fclose(in);
+  ok = std::fclose(out) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(temp, target, ec);
+  if (!ok || ec) {
+    std::remove(temp.c_str());
+    return 0;
+  }
+  qel::platform::makeFileWritable(dst);
+  return 1;
+}
+
+int IsDiskSpaceAvailable(uint32_t bytes) {
+  std::error_code ec;
+  const auto info = fs::space(fs::current_path(ec), ec);
+  return !ec && info.available >= bytes ? 1 : 0;
+}
+
+}  // namespace bromlet

@@ -1,0 +1,23 @@
+#pragma once
+// File operations that stand in for the Windows file calls: copying, clearing
+// the read-only attribute, unique temporary names and a guarded recursive delete.
+#include <string>
+
+namespace qel::platform {
+
+// Copies src to dst; with failIfExists an existing dst is left alone and the
+// copy fails. The copy is written beside dst and renamed into place.
+bool copyFile(const std::string& src, const std::string& dst, bool failIfExists);
+
+// Makes an existing file writable by its owner ("normal" attributes).
+bool makeFileWritable(const std::string& path);
+
+// A file name in dir that does not exist yet, "<prefix><random><suffix>".
+// The file is created empty so that nobody else takes the name.
+std::string createUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix);
+
+// Removes path and everything below it, but only when path is a non-empty
+// path lying strictly inside root (after resolving "." and ".."); false otherwise.
+bool removeTreeInside(const std::string& path, const std::string& root);
+
+}  // namespace qel::platform

@@ -1,0 +1,35 @@
+#pragma once
+// Reading text files whatever their line ends: CR LF, LF or a lone CR all end a
+// line, and a last line without a line end still counts.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace qel::platform {
+
+class LineReader {
+ public:
+  // Opens the file for reading; good() tells whether that worked.
+  explicit LineReader(const std::string& path);
+  // Reads from an already open stream, which stays the caller's.
+  explicit LineReader(std::FILE* stream);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  bool good() const { return file_ != nullptr; }
+  // The next line without its line end; false at the end of the file.
+  bool next(std::string& line);
+  // Number of lines returned so far (the 1-based number of the last line).
+  long lineNumber() const { return lineNumber_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool owned_ = false;
+  long lineNumber_ = 0;
+};
+
+// Every line of a file; empty when it cannot be read.
+std::vector<std::string> readTextLines(const std::string& path);
+
+}  // namespace qel::platform

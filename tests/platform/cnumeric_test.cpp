@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/cnumeric.h"
+#include "tests/support/test_paths.h"
+
+using namespace qel::platform;
+
+namespace {
+
+// Switches the process to a locale with a decimal comma, generating one with
+// localedef when none is installed. Empty when none can be had.
+std::string enterCommaLocale(const qel::test::TempDir& dir) {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_ALL, name)) return name;
+  const std::string target = dir.file("de_DE.UTF-8");
+  const std::string cmd = "localedef -i de_DE -f UTF-8 " + target + " >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return {};
+  setenv("LOCPATH", dir.path().c_str(), 1);
+  return std::setlocale(LC_ALL, "de_DE.UTF-8") ? "de_DE.UTF-8" : "";
+}
+
+}  // namespace
+
+TEST(CNumeric, FormatsAndParsesWithADotUnderACommaLocale) {
+  qel::test::TempDir dir;
+  const std::string locale = enterCommaLocale(dir);
+  if (locale.empty()) GTEST_SKIP() << "no comma-decimal locale available (install the locales package)";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  ASSERT_STREQ(probe, "1,5") << "locale " << locale << " does not use a decimal comma";
+
+  EXPECT_EQ(cformat("%7.2f|%g|%e", 3.14159, 0.5, 1250.0), "   3.14|0.5|1.250000e+03");
+  char buf[32];
+  EXPECT_EQ(csnprintf(buf, sizeof buf, "%.3f", -0.25), 6);
+  EXPECT_STREQ(buf, "-0.250");
+  float f = 0;
+  int i = 0;
+  EXPECT_EQ(csscanf("12.75 7", "%f %d", &f, &i), 2);
+  EXPECT_EQ(f, 12.75f);
+  EXPECT_EQ(i, 7);
+  double d = 0;
+  EXPECT_TRUE(parseDouble(" 1.5e3 ", d));
+  EXPECT_EQ(d, 1500.0);
+
+  std::setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
+}
+
+TEST(CNumeric, WholeTextParses) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {{"12.5", true, 12.5}, {"+3", true, 3},     {"  -0.25\r\n", true, -0.25},
+                        {"1,5", false, 0},    {"", false, 0},      {"12abc", false, 0},
+                        {"1e400", false, 0},  {"-1.0e10", true, -1.0e10}};
+  for (const Case& c : cases) {
+    double d = 0;
+    EXPECT_EQ(parseDouble(c.text, d), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(d, c.value) << c.text;
+    }
+  }
+  int i = 0;
+  EXPECT_TRUE(parseInt("42", i));
+  EXPECT_EQ(i, 42);
+  EXPECT_FALSE(parseInt("4.2", i));
+  EXPECT_FALSE(parseInt("99999999999", i));
+  float f = 0;
+  EXPECT_TRUE(parseFloat("0.1", f));
+  EXPECT_EQ(f, 0.1f);
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/archive.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/userinfo.h"
+#include "tests/support/test_paths.h"
+
+using namespace qel::platform;
+using qel::test::readFile;
+using qel::test::TempDir;
+using qel::test::writeFile;
+namespace fs = std::filesystem;
+
+TEST(PlatformFiles, CopyFileHonoursFailIfExists) {
+  TempDir dir;
+  writeFile(dir.file("src"), "data");
+  EXPECT_TRUE(copyFile(dir.file("src"), dir.file("dst"), true));
+  EXPECT_EQ(readFile(dir.file("dst")), "data");
+  writeFile(dir.file("src"), "new");
+  EXPECT_FALSE(copyFile(dir.file("src"), dir.file("dst"), true));
+  EXPECT_EQ(readFile(dir.file("dst")), "data");
+  EXPECT_TRUE(copyFile(dir.file("src"), dir.file("dst"), false));
+  EXPECT_EQ(readFile(dir.file("dst")), "new");
+  EXPECT_FALSE(copyFile(dir.file("missing"), dir.file("dst2"), false));
+  EXPECT_FALSE(fs::exists(dir.file("dst2")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2);  // no temporary left
+}
+
+TEST(PlatformFiles, MakeWritableAndUniqueNames) {
+  TempDir dir;
+  writeFile(dir.file("ro"), "x");
+  fs::permissions(dir.file("ro"), fs::perms::owner_read, fs::perm_options::replace);
+  EXPECT_TRUE(makeFileWritable(dir.file("ro")));
+  EXPECT_TRUE((fs::status(dir.file("ro")).permissions() & fs::perms::owner_write) != fs::perms::none);
+
+  const std::string a = createUniqueFile(dir.path(), "QEL", ".tmp");
+  const std::string b = createUniqueFile(dir.path(), "QEL", ".tmp");
+  ASSERT_FALSE(a.empty());
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(fs::exists(a));
+  EXPECT_EQ(fs::path(a).parent_path(), fs::path(dir.path()));
+  EXPECT_EQ(fs::path(a).filename().string().rfind("QEL", 0), 0u);
+  EXPECT_TRUE(createUniqueFile(dir.file("no/such"), "x", "").empty());
+}
+
+TEST(PlatformFiles, RemoveTreeOnlyInsideItsRoot) {
+  TempDir dir;
+  fs::create_directories(dir.file("tmp/work/deep"));
+  writeFile(dir.file("tmp/work/deep/f"), "x");
+  writeFile(dir.file("keep"), "x");
+  EXPECT_FALSE(removeTreeInside(dir.file("tmp"), dir.file("tmp")));           // the root itself
+  EXPECT_FALSE(removeTreeInside(dir.file("tmp/../keep"), dir.file("tmp")));   // escapes the root
+  EXPECT_FALSE(removeTreeInside("", dir.file("tmp")));
+  EXPECT_FALSE(removeTreeInside(dir.path(), dir.file("tmp")));
+  EXPECT_TRUE(fs::exists(dir.file("keep")));
+  EXPECT_TRUE(removeTreeInside(dir.file("tmp/work"), dir.file("tmp") + "/"));
+  EXPECT_FALSE(fs::exists(dir.file("tmp/work")));
+  EXPECT_TRUE(fs::exists(dir.file("tmp")));
+}
+
+TEST(PlatformProcess, CommandLinesSplitLikeAShellWithoutOne) {
+  EXPECT_EQ(splitCommandLine("gzip -d \"my file.gz\" 'a b' \"\""),
+            (std::vector<std::string>{"gzip", "-d", "my file.gz", "a b", ""}));
+  TempDir dir;
+  // No shell: a ';' is an argument, not a second command.
+  const auto r = runProcess({"echo", "a;", "touch", dir.file("hacked")}, "", true);
+  EXPECT_TRUE(r.started);
+  EXPECT_FALSE(fs::exists(dir.file("hacked")));
+  const auto failed = runProcess({"/no/such/program"}, "", true);
+  EXPECT_FALSE(failed.started);
+  const auto code = runProcess({"sh", "-c", "exit 3"}, "", true);
+  EXPECT_TRUE(code.started);
+  EXPECT_EQ(code.exitCode, 3);
+}
+
+TEST(PlatformArchives, GzipUnzipAndTarOnGeneratedArchives) {
+  TempDir dir;
+  writeFile(dir.file("a.nc"), "netcdf bytes");
+  ASSERT_EQ(runProcess({"gzip", "-k", dir.file("a.nc")}, "", true).exitCode, 0);
+  fs::rename(dir.file("a.nc"), dir.file("orig.nc"));
+  const auto g = gunzipFile(dir.file("a.nc.gz"));
+  EXPECT_TRUE(g.started);
+  EXPECT_EQ(g.exitCode, 0);
+  EXPECT_EQ(readFile(dir.file("a.nc")), "netcdf bytes");
+  EXPECT_NE(gunzipFile(dir.file("missing.gz")).exitCode, 0);
+
+  fs::create_directories(dir.file("in/sub"));
+  writeFile(dir.file("in/sub/m.csv"), "x,y");
+  ASSERT_EQ(runProcess({"zip", "-q", "-r", dir.file("z.zip"), "in"}, dir.path(), true).exitCode, 0);
+  fs::create_directories(dir.file("out"));
+  EXPECT_EQ(unzipJunkPaths(dir.file("z.zip"), dir.file("out")).exitCode, 0);
+  EXPECT_EQ(readFile(dir.file("out/m.csv")), "x,y");  // folders dropped
+
+  ASSERT_EQ(runProcess({"tar", "-czf", dir.file("t.tgz"), "-C", dir.path(), "in"}, "", true).exitCode, 0);
+  fs::create_directories(dir.file("untar"));
+  EXPECT_EQ(untar(dir.file("t.tgz"), dir.file("untar"), true).exitCode, 0);
+  EXPECT_EQ(readFile(dir.file("untar/in/sub/m.csv")), "x,y");
+}
+
+TEST(PlatformUser, NamesAreNeverEmpty) {
+  EXPECT_FALSE(loginName().empty());
+  EXPECT_FALSE(hostName().empty());
+}

@@ -1,0 +1,49 @@
+#include "tests/support/scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+namespace qel::test {
+
+ScriptedPrompter::ScriptedPrompter() { platform::setPrompter(this); }
+
+ScriptedPrompter::~ScriptedPrompter() { platform::setPrompter(nullptr); }
+
+void ScriptedPrompter::answer(const std::string& buttonText) { answers_.push_back({buttonText, -1}); }
+
+void ScriptedPrompter::answerIndex(int index) { answers_.push_back({"", index}); }
+
+void ScriptedPrompter::chooseFileResult(const std::string& path, int filterIndex) {
+  files_.push_back({!path.empty(), path, filterIndex});
+}
+
+void ScriptedPrompter::onDialog(std::function<int(QDialog&)> action) { dialogs_.push_back(std::move(action)); }
+
+int ScriptedPrompter::ask(platform::MessageIcon icon, const std::string& caption, const std::string& text,
+                          const std::vector<std::string>& buttons, int, int escapeButton) {
+  prompts_.push_back({icon, caption, text, buttons});
+  if (answers_.empty()) return escapeButton;
+  const Answer a = answers_.front();
+  answers_.pop_front();
+  if (a.index >= 0) return a.index;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i] == a.text) return static_cast<int>(i);
+  ADD_FAILURE() << "scripted answer '" << a.text << "' is not a button of '" << caption << "'";
+  return escapeButton;
+}
+
+platform::FileDialogResult ScriptedPrompter::chooseFile(const platform::FileDialogRequest& request) {
+  fileRequests_.push_back(request);
+  if (files_.empty()) return {};
+  auto result = files_.front();
+  files_.pop_front();
+  return result;
+}
+
+int ScriptedPrompter::runDialog(QDialog& dialog) {
+  if (dialogs_.empty()) return 0;
+  auto action = std::move(dialogs_.front());
+  dialogs_.pop_front();
+  return action(dialog);
+}
+
+}  // namespace qel::test

@@ -1,0 +1,58 @@
+#pragma once
+// A prompter for tests: answers come from a script queued in advance, and
+// every prompt is recorded so a test can check captions and texts.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/prompter.h"
+
+namespace qel::test {
+
+struct RecordedPrompt {
+  platform::MessageIcon icon = platform::MessageIcon::None;
+  std::string caption;
+  std::string text;
+  std::vector<std::string> buttons;
+};
+
+class ScriptedPrompter : public platform::Prompter {
+ public:
+  // Installs itself for its lifetime.
+  ScriptedPrompter();
+  ~ScriptedPrompter() override;
+
+  // Queues the answer to the next ask(): a button by its text ("&Yes") ...
+  void answer(const std::string& buttonText);
+  // ... or by index.
+  void answerIndex(int index);
+  // Queues the result of the next file dialog (an empty path cancels).
+  void chooseFileResult(const std::string& path, int filterIndex = 0);
+  // Queues what the next modal dialog does; its result is the dialog's result.
+  void onDialog(std::function<int(QDialog&)> action);
+
+  int ask(platform::MessageIcon icon, const std::string& caption, const std::string& text,
+          const std::vector<std::string>& buttons, int defaultButton, int escapeButton) override;
+  platform::FileDialogResult chooseFile(const platform::FileDialogRequest& request) override;
+  int runDialog(QDialog& dialog) override;
+
+  // Prompts seen so far; an ask() without a queued answer takes the escape button.
+  const std::vector<RecordedPrompt>& prompts() const { return prompts_; }
+  const std::vector<platform::FileDialogRequest>& fileRequests() const { return fileRequests_; }
+  // Answers queued but never used.
+  size_t unusedAnswers() const { return answers_.size() + files_.size() + dialogs_.size(); }
+
+ private:
+  struct Answer {
+    std::string text;
+    int index = -1;
+  };
+  std::deque<Answer> answers_;
+  std::deque<platform::FileDialogResult> files_;
+  std::deque<std::function<int(QDialog&)>> dialogs_;
+  std::vector<RecordedPrompt> prompts_;
+  std::vector<platform::FileDialogRequest> fileRequests_;
+};
+
+}  // namespace qel::test
