@@ -8,9 +8,9 @@ namespace {
 class HeadlessPrompter final : public Prompter {
  public:
   int ask(MessageIcon, const std::string& caption, const std::string& text, const std::vector<std::string>&,
-          int, int escapeButton) override {
+          int defaultButton, int escapeButton) override {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return escapeButton;
+    return escapeButton >= 0 ? escapeButton : defaultButton;
   }
   FileDialogResult chooseFile(const FileDialogRequest&) override { return {}; }
   int runDialog(QDialog&) override { return 0; }

@@ -38,7 +38,8 @@ class Prompter {
   virtual ~Prompter() = default;
 
   // A message box with the given buttons ("&Yes", "&No", ...). Result: the
-  // index of the pressed button; closing the box counts as escapeButton.
+  // index of the pressed button; closing the box counts as escapeButton, or
+  // as defaultButton when escapeButton is -1 (a box that Escape cannot close).
   virtual int ask(MessageIcon icon, const std::string& caption, const std::string& text,
                   const std::vector<std::string>& buttons, int defaultButton, int escapeButton) = 0;
 

@@ -19,16 +19,17 @@ void ScriptedPrompter::chooseFileResult(const std::string& path, int filterIndex
 void ScriptedPrompter::onDialog(std::function<int(QDialog&)> action) { dialogs_.push_back(std::move(action)); }
 
 int ScriptedPrompter::ask(platform::MessageIcon icon, const std::string& caption, const std::string& text,
-                          const std::vector<std::string>& buttons, int, int escapeButton) {
+                          const std::vector<std::string>& buttons, int defaultButton, int escapeButton) {
   prompts_.push_back({icon, caption, text, buttons});
-  if (answers_.empty()) return escapeButton;
+  const int closed = escapeButton >= 0 ? escapeButton : defaultButton;
+  if (answers_.empty()) return closed;
   const Answer a = answers_.front();
   answers_.pop_front();
   if (a.index >= 0) return a.index;
   for (size_t i = 0; i < buttons.size(); ++i)
     if (buttons[i] == a.text) return static_cast<int>(i);
   ADD_FAILURE() << "scripted answer '" << a.text << "' is not a button of '" << caption << "'";
-  return escapeButton;
+  return closed;
 }
 
 platform::FileDialogResult ScriptedPrompter::chooseFile(const platform::FileDialogRequest& request) {

@@ -37,7 +37,8 @@ class ScriptedPrompter : public platform::Prompter {
   platform::FileDialogResult chooseFile(const platform::FileDialogRequest& request) override;
   int runDialog(QDialog& dialog) override;
 
-  // Prompts seen so far; an ask() without a queued answer takes the escape button.
+  // Prompts seen so far; an ask() without a queued answer closes the box
+  // (escape button, else default button).
   const std::vector<RecordedPrompt>& prompts() const { return prompts_; }
   const std::vector<platform::FileDialogRequest>& fileRequests() const { return fileRequests_; }
   // Answers queued but never used.
