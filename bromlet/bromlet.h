@@ -7,6 +7,8 @@
 #include "bromlet/filelists.h"
 #include "bromlet/files.h"
 #include "bromlet/lifecycle.h"
+#include "bromlet/linalg.h"
+#include "bromlet/nurbs.h"
 #include "bromlet/paths.h"
 #include "bromlet/process.h"
 #include "bromlet/registry.h"
