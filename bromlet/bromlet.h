@@ -1,6 +1,7 @@
 #pragma once
 // The Bromlet library: one header per family of routines.
 #include "bromlet/byteorder.h"
+#include "bromlet/carbonate.h"
 #include "bromlet/constants.h"
 #include "bromlet/dates.h"
 #include "bromlet/errorlog.h"
@@ -17,5 +18,6 @@
 #include "bromlet/registry.h"
 #include "bromlet/rootsearch.h"
 #include "bromlet/rounding.h"
+#include "bromlet/seawater.h"
 #include "bromlet/statistics.h"
 #include "bromlet/strings.h"
