@@ -131,8 +131,7 @@ int showHelpTopic(const std::string& topic) {
 
 int showTextFile(const std::string& path) {
   if (gViewerCommand.empty()) {
-    platform::showMessage(MessageIcon::Information, "Text browser command not specified ...",
-                          hint("text browser"));
+    platform::showMessage(MessageIcon::Information, "Text browser command not specified ...", hint("text browser"));
     return 1;
   }
   std::vector<std::string> args = platform::splitCommandLine(gViewerCommand);

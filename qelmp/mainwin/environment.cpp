@@ -55,8 +55,7 @@ void createLocalTree(const AppPaths& paths, StatusText& status) {
 // Palettes and macros come again whenever the user's folder holds none.
 void copyStarterFiles(const AppPaths& paths) {
   const std::string palettes = getPaletteFilePath(paths, "");
-  if (!holdsFiles(palettes, "*.pal"))
-    copyMatchingFiles(paths.includeDir + "palettes/", palettes, "*.pal", kAttrNormal);
+  if (!holdsFiles(palettes, "*.pal")) copyMatchingFiles(paths.includeDir + "palettes/", palettes, "*.pal", kAttrNormal);
   const std::string macros = getMacroPath(paths, "");
   if (!holdsFiles(macros, "*.mac")) copyMatchingFiles(paths.includeDir + "macros/", macros, "*.mac", kAttrNormal);
 }

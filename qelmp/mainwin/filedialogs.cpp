@@ -31,8 +31,7 @@ int askYesNoCancel(const std::string& caption, const std::string& text) {
 
 }  // namespace
 
-int MyGetFileName(const QString& caption, int mode, const QString& filter, const QString& directory,
-                  QString* name) {
+int MyGetFileName(const QString& caption, int mode, const QString& filter, const QString& directory, QString* name) {
   if (mode < kOpenEmpty || mode > kSaveNamed || !name) return 0;
   const bool save = mode >= kSaveEmpty;
   const QStringList filters = filter.split(";;", Qt::SkipEmptyParts);
@@ -47,9 +46,8 @@ int MyGetFileName(const QString& caption, int mode, const QString& filter, const
   const platform::FileDialogResult chosen = platform::prompter().chooseFile(request);
   *name = chosen.accepted ? toQPath(chosen.path) : QString();
   if (name->isEmpty()) return 0;
-  const QString chosenFilter = chosen.filterIndex >= 0 && chosen.filterIndex < filters.size()
-                                   ? filters[chosen.filterIndex]
-                                   : QString();
+  const QString chosenFilter =
+      chosen.filterIndex >= 0 && chosen.filterIndex < filters.size() ? filters[chosen.filterIndex] : QString();
   appendDefaultExtension(name, chosenFilter);
   return save ? AllowFileWrite(*name) : 1;
 }

@@ -15,8 +15,7 @@ enum FileNameMode { kOpenEmpty = 1, kOpenNamed = 2, kSaveEmpty = 3, kSaveNamed =
 // cancelled) replaces *name and gets the chosen filter's extension when it
 // has none. Open: 1 when a name was chosen. Save: 1 when a name was chosen and
 // may be written (AllowFileWrite). Any other mode: 0, *name unchanged.
-int MyGetFileName(const QString& caption, int mode, const QString& filter, const QString& directory,
-                  QString* name);
+int MyGetFileName(const QString& caption, int mode, const QString& filter, const QString& directory, QString* name);
 
 // 1 when no file name exists, or when the user agrees to overwrite it.
 int AllowFileWrite(const QString& name);

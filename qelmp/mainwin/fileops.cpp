@@ -68,9 +68,8 @@ void findFilesRecursive(const QString& directory, const QString& pattern, int re
   const QRegularExpression expression(
       QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion),
       QRegularExpression::CaseInsensitiveOption);
-  const QFileInfoList entries =
-      QDir(directory).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                                    QDir::Name);
+  const QFileInfoList entries = QDir(directory).entryInfoList(
+      QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo& entry : entries) {
     if (entry.isDir() && entry.isReadable() && recurse)
       findFilesRecursive(entry.absoluteFilePath(), pattern, recurse, list);

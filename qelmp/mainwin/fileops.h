@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "bromlet/files.h"
 #include "bromlet/filelists.h"
+#include "bromlet/files.h"
 
 namespace qel {
 

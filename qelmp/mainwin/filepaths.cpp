@@ -88,7 +88,7 @@ int fileTypeFromName(const QString& name) {
   static const struct {
     const char* ending;
     int kind;
-  } kinds[] = {{".var", kFileCollection}, {".q3x", kFileQ3x}, {".ol", kFileOl},  {".q4x", kFileQ4x},
+  } kinds[] = {{".var", kFileCollection}, {".q3x", kFileQ3x},  {".ol", kFileOl},      {".q4x", kFileQ4x},
                {".sum", kFileSum},        {".txt", kFileText}, {".cdf", kFileNetCdf}, {".nc", kFileNetCdf}};
   for (const auto& k : kinds)
     if (name.contains(QLatin1String(k.ending), Qt::CaseInsensitive)) return k.kind;
@@ -102,8 +102,8 @@ int archiveType(const std::string& name) {
   return kArchiveNone;
 }
 
-std::string getCoastFilePath(const AppPaths& paths, const std::string& dataSetFolder,
-                             const std::string& subfolder, const std::string& name) {
+std::string getCoastFilePath(const AppPaths& paths, const std::string& dataSetFolder, const std::string& subfolder,
+                             const std::string& name) {
   std::string path = paths.coastDir + dataSetFolder;
   if (!subfolder.empty()) path += subfolder + "/";
   return withSlashes(path + name);
@@ -113,9 +113,7 @@ std::string getGazetteerPath(const AppPaths& paths, const std::string& name) {
   return withSlashes(paths.includeDir + "gazetteers/" + name);
 }
 
-std::string getMacroPath(const AppPaths& paths, const std::string& name) {
-  return paths.localDir + "macros/" + name;
-}
+std::string getMacroPath(const AppPaths& paths, const std::string& name) { return paths.localDir + "macros/" + name; }
 
 std::string getPaletteFilePath(const AppPaths& paths, const std::string& name) {
   std::string path = paths.localDir + "palettes/" + name;
@@ -126,8 +124,8 @@ std::string getPaletteFilePath(const AppPaths& paths, const std::string& name) {
 std::string getInfoFilePath(const AppPaths& paths, const InfoFileSource& collection) {
   const std::string beside = collection.directory + collection.name + ".info";
   const bool remote = contains(lowered(collection.sourcePath), "http://");
-  const bool unwritableEmulation = collection.dataSource == 2 && !QFileInfo::exists(toQPath(beside)) &&
-                                   !isDirWritable(collection.directory);
+  const bool unwritableEmulation =
+      collection.dataSource == 2 && !QFileInfo::exists(toQPath(beside)) && !isDirWritable(collection.directory);
   if (!remote && !unwritableEmulation) return beside;
   return paths.tempDir + collection.randomTag + "_" + collection.name + ".info";
 }

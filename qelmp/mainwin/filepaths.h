@@ -34,8 +34,15 @@ void removeTrailingSeparator(std::string& path);
 
 // File kinds by name.
 enum FileKind {
-  kFileNone = 0, kFileCollection = 1, kFileOl = 2, kFileQ3x = 3, kFileQ4x = 4, kFileSum = 5,
-  kFileText = 8, kFileNetCdf = 9, kFileOther = 10
+  kFileNone = 0,
+  kFileCollection = 1,
+  kFileOl = 2,
+  kFileQ3x = 3,
+  kFileQ4x = 4,
+  kFileSum = 5,
+  kFileText = 8,
+  kFileNetCdf = 9,
+  kFileOther = 10
 };
 int fileTypeFromName(const QString& name);
 
@@ -44,8 +51,8 @@ enum ArchiveKind { kArchiveNone = -1, kArchiveGzip = 0, kArchiveZip = 1, kArchiv
 int archiveType(const std::string& name);
 
 // coastDir + dataSetFolder [+ subfolder + "/"] + name.
-std::string getCoastFilePath(const AppPaths& paths, const std::string& dataSetFolder,
-                             const std::string& subfolder, const std::string& name);
+std::string getCoastFilePath(const AppPaths& paths, const std::string& dataSetFolder, const std::string& subfolder,
+                             const std::string& name);
 // includeDir + "gazetteers/" + name.
 std::string getGazetteerPath(const AppPaths& paths, const std::string& name);
 // localDir + "macros/" + name; an empty name gives the macro directory.

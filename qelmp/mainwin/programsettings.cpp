@@ -31,9 +31,20 @@ const char* const kDefaultGazetteer = "GazetteerGEBCO.gzt";
 // Opens a file or an address with the desktop's preferred program.
 const char* const kDesktopOpener = "xdg-open";
 
-QString q(const std::string& text) { return toQPath(text); }
-std::string s(const QString& text) { return fromQPath(text); }
-QString g(float value) { return q(platform::cformat("%g", value)); }
+// Entries as local 8-bit text and floats written with "%g"; a missing entry
+// reads as current.
+std::string readText(const RConfigFile& config, const char* key, const std::string& current) {
+  return fromQPath(config.readEntry(key, toQPath(current)));
+}
+bool readFloat(const RConfigFile& config, const char* key, float current, float& value) {
+  return platform::parseFloat(readText(config, key, platform::cformat("%g", current)), value);
+}
+void writeText(RConfigFile& config, const char* key, const std::string& value) {
+  config.writeEntry(key, toQPath(value));
+}
+void writeFloat(RConfigFile& config, const char* key, float value) {
+  writeText(config, key, platform::cformat("%g", value));
+}
 
 std::string trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -42,7 +53,7 @@ std::string trimmed(const std::string& text) {
 }
 
 std::string fontName(const RConfigFile& config, const char* key, const std::string& current) {
-  return s(config.readEntry(key, q(current))).substr(0, kFontNameLength);
+  return readText(config, key, current).substr(0, kFontNameLength);
 }
 
 bool guiAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
@@ -59,10 +70,12 @@ std::string defaultBrowserCommand() {
   return trimmed(command);
 }
 
+std::string recentKey(int i) { return "File" + std::to_string(i); }
+
 void readRecentFiles(ProgramSettings& settings, RConfigFile& config) {
   config.setGroup("Recent Files");
   for (int i = 0; i < kRecentFileCount; ++i)
-    settings.recentFiles[i] = s(config.readEntry(QString("File%1").arg(i), q(settings.recentFiles[i])));
+    settings.recentFiles[i] = readText(config, recentKey(i).c_str(), settings.recentFiles[i]);
 }
 
 void readGeometry(ProgramSettings& settings, RConfigFile& config) {
@@ -77,15 +90,14 @@ void readGeometry(ProgramSettings& settings, RConfigFile& config) {
 
 void readProgramSettings(ProgramSettings& settings, RConfigFile& config) {
   config.setGroup("Settings");
-  settings.errorLogFile = s(config.readEntry("ErrorLogFile", q(settings.errorLogFile)));
-  gGazetteerFile = s(config.readEntry("Gazetteer", q(gGazetteerFile)));
+  settings.errorLogFile = readText(config, "ErrorLogFile", settings.errorLogFile);
+  gGazetteerFile = readText(config, "Gazetteer", gGazetteerFile);
   gGazetteerMarkerColor = config.readNumEntry("GazetteerMarkerColor", gGazetteerMarkerColor);
   float size = 0;
-  if (!platform::parseFloat(s(config.readEntry("GazetteerMarkerSize", g(gGazetteerMarkerSize))), size) || size < 0.1f)
-    size = kDefaultMarkerSize;
+  if (!readFloat(config, "GazetteerMarkerSize", gGazetteerMarkerSize, size) || size < 0.1f) size = kDefaultMarkerSize;
   gGazetteerMarkerSize = size;
-  gBrowserCommand = s(config.readEntry("BrowserCommand", q(gBrowserCommand)));
-  gViewerCommand = s(config.readEntry("ViewerCommand", q(gViewerCommand)));
+  gBrowserCommand = readText(config, "BrowserCommand", gBrowserCommand);
+  gViewerCommand = readText(config, "ViewerCommand", gViewerCommand);
 }
 
 void readFontSettings(FontSettings& font, RConfigFile& config) {
@@ -95,8 +107,7 @@ void readFontSettings(FontSettings& font, RConfigFile& config) {
   font.nativePSFontName = fontName(config, "nativePSFontName", font.nativePSFontName);
   // A factor that is no positive number would make every text vanish.
   float factor = 0;
-  if (platform::parseFloat(s(config.readEntry("fontScaleFac", g(font.fontScaleFac))), factor) && factor > 0)
-    font.fontScaleFac = factor;
+  if (readFloat(config, "fontScaleFac", font.fontScaleFac, factor) && factor > 0) font.fontScaleFac = factor;
   font.fontWeight = config.readNumEntry("fontWeight", font.fontWeight);
   font.fontItalic = config.readNumEntry("fontItalic", font.fontItalic);
   font.fontUnderline = config.readNumEntry("fontUnderline", font.fontUnderline);
@@ -113,19 +124,19 @@ void writeAll(const ProgramSettings& settings, RConfigFile& config) {
   config.writeEntry("showMaximized", settings.startMaximized);
 
   config.setGroup("Settings");
-  config.writeEntry("ErrorLogFile", q(settings.errorLogFile));
-  config.writeEntry("Gazetteer", q(gGazetteerFile));
+  writeText(config, "ErrorLogFile", settings.errorLogFile);
+  writeText(config, "Gazetteer", gGazetteerFile);
   config.writeEntry("GazetteerMarkerColor", gGazetteerMarkerColor);
-  config.writeEntry("GazetteerMarkerSize", g(gGazetteerMarkerSize));
-  config.writeEntry("BrowserCommand", q(gBrowserCommand));
-  config.writeEntry("ViewerCommand", q(gViewerCommand));
+  writeFloat(config, "GazetteerMarkerSize", gGazetteerMarkerSize);
+  writeText(config, "BrowserCommand", gBrowserCommand);
+  writeText(config, "ViewerCommand", gViewerCommand);
 
   const FontSettings& font = settings.font;
   config.setGroup("Font");
-  config.writeEntry("fontName", q(font.fontName));
-  config.writeEntry("PSFontName", q(font.PSFontName));
-  config.writeEntry("nativePSFontName", q(font.nativePSFontName));
-  config.writeEntry("fontScaleFac", g(font.fontScaleFac));
+  writeText(config, "fontName", font.fontName);
+  writeText(config, "PSFontName", font.PSFontName);
+  writeText(config, "nativePSFontName", font.nativePSFontName);
+  writeFloat(config, "fontScaleFac", font.fontScaleFac);
   config.writeEntry("fontWeight", font.fontWeight);
   config.writeEntry("fontItalic", font.fontItalic);
   config.writeEntry("fontUnderline", font.fontUnderline);
@@ -133,7 +144,7 @@ void writeAll(const ProgramSettings& settings, RConfigFile& config) {
   config.writeEntry("txtFontPtSize", font.txtFontPtSize);
 
   config.setGroup("Recent Files");
-  for (int i = 0; i < kRecentFileCount; ++i) config.writeEntry(QString("File%1").arg(i), q(settings.recentFiles[i]));
+  for (int i = 0; i < kRecentFileCount; ++i) writeText(config, recentKey(i).c_str(), settings.recentFiles[i]);
 }
 
 // The font defaults, scaled to the screen when there is one.
@@ -154,7 +165,7 @@ FontSettings defaultFontSettings() {
 // The entry's file name as the open command would complete it.
 QString completedName(const std::string& entry) {
   QString dir, base, extension;
-  dcmpnamEx(q(entry), &dir, &base, &extension);
+  dcmpnamEx(toQPath(entry), &dir, &base, &extension);
   return dir + base + (extension.isEmpty() ? QString(".var") : extension);
 }
 
@@ -163,7 +174,7 @@ QString completedName(const std::string& entry) {
 std::string homeDirectory() {
   QString home = QDir::homePath() + "/";
   home.replace("//", "/");
-  return s(QDir::toNativeSeparators(home));
+  return fromQPath(QDir::toNativeSeparators(home));
 }
 
 std::string settingsFilePath(const std::string& homeDir) { return homeDir + ".qel" + gPlatformSuffix; }
@@ -177,12 +188,12 @@ ScreenFontScale fontScaleFromScreen(int desktopHeight, int textHeight) {
 std::string findFontFamily(const std::string& part) {
   if (!guiAvailable()) return part;
   for (const QString& family : QFontDatabase::families())
-    if (family.contains(q(part), Qt::CaseInsensitive)) return s(family);
+    if (family.contains(toQPath(part), Qt::CaseInsensitive)) return fromQPath(family);
   return part;
 }
 
 void setApplicationFont(const FontSettings& font) {
-  if (guiAvailable()) QApplication::setFont(QFont(q(font.fontName), font.txtFontPtSize, QFont::Normal));
+  if (guiAvailable()) QApplication::setFont(QFont(toQPath(font.fontName), font.txtFontPtSize, QFont::Normal));
 }
 
 void readSettings(ProgramSettings& settings, const std::string& settingsFile) {
@@ -194,8 +205,8 @@ void readSettings(ProgramSettings& settings, const std::string& settingsFile) {
   gViewerCommand = kDesktopOpener;
   gBrowserCommand = defaultBrowserCommand();
 
-  if (QFileInfo::exists(q(settingsFile))) {
-    RConfigFile config(q(settingsFile));
+  if (QFileInfo::exists(toQPath(settingsFile))) {
+    RConfigFile config(toQPath(settingsFile));
     readGeometry(settings, config);
     readProgramSettings(settings, config);
     readFontSettings(settings.font, config);
@@ -216,20 +227,20 @@ bool writeSettings(ProgramSettings& settings, const std::string& settingsFile, c
     if (height < 5 || width < 5) return false;
   }
   if (gGazetteerFile.empty()) return false;
-  RConfigFile config(q(settingsFile));
+  RConfigFile config(toQPath(settingsFile));
   writeAll(settings, config);
   return config.write();
 }
 
-void updateRecentFiles(ProgramSettings& settings, const std::string& settingsFile,
-                       const OpenedCollection& collection, const WindowPlacement& window) {
+void updateRecentFiles(ProgramSettings& settings, const std::string& settingsFile, const OpenedCollection& collection,
+                       const WindowPlacement& window) {
   if (!collection.open || collection.temporaryInput) return;
   {
-    RConfigFile config(q(settingsFile));
+    RConfigFile config(toQPath(settingsFile));
     readRecentFiles(settings, config);
   }
   auto& entries = settings.recentFiles;
-  const QString opened = q(collection.basePath + collection.extension);
+  const QString opened = toQPath(collection.basePath + collection.extension);
   for (int i = kRecentFileCount - 1; i >= 0; --i) {
     const QString rebuilt = completedName(entries[i]);
     if (rebuilt == opened || (!entries[i].empty() && !QFileInfo::exists(rebuilt))) {

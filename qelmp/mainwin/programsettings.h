@@ -95,7 +95,7 @@ bool writeSettings(ProgramSettings& settings, const std::string& settingsFile, c
 // collection without ".var", an emulated netCDF file with its extension),
 // drops entries whose files are gone, and writes the settings. Only the list
 // is re-read from the file; settings not yet written stay as they are.
-void updateRecentFiles(ProgramSettings& settings, const std::string& settingsFile,
-                       const OpenedCollection& collection, const WindowPlacement& window);
+void updateRecentFiles(ProgramSettings& settings, const std::string& settingsFile, const OpenedCollection& collection,
+                       const WindowPlacement& window);
 
 }  // namespace qel

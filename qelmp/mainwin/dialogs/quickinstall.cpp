@@ -67,8 +67,7 @@ quickinstall::quickinstall(QWidget* parent) : QDialog(parent) {
   LineEdit1_2 = lineEdit(this, "LineEdit1_2", 10, 140, 520);
   Layout5 = labelColumn(
       this, "Layout5", 162,
-      {{&TextLabel2_2, "TextLabel2_2",
-        "QEL uses this directory for temporary storage. Leave blank to use the system"},
+      {{&TextLabel2_2, "TextLabel2_2", "QEL uses this directory for temporary storage. Leave blank to use the system"},
        {&TextLabel3_2, "TextLabel3_2", "default tmp directory. Otherwise choose a directory on a local disk and"},
        {&TextLabel1_4, "TextLabel1_4", "make sure you have write permission for it."},
        {&TextLabel1_3_2_2, "TextLabel1_3_2_2", ""}});

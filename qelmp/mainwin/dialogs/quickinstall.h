@@ -33,7 +33,7 @@ class quickinstall : public QDialog {
   QLabel* TextLabel2;
   QLineEdit* LineEdit3;  // computer name
   QLabel* TextLabel3;
-  QLineEdit* LineEdit3_2;  // user name
+  QLineEdit* LineEdit3_2;      // user name
   QPushButton* PushButton1_2;  // OK
   QPushButton* PushButton1_3;  // Cancel
 

@@ -8,8 +8,7 @@
 
 namespace qel {
 
-quickinstallDlg::quickinstallDlg(QuickInstallParams& params, QWidget* parent)
-    : quickinstall(parent), params_(params) {
+quickinstallDlg::quickinstallDlg(QuickInstallParams& params, QWidget* parent) : quickinstall(parent), params_(params) {
   LineEdit1->setText(toQPath(params_.installDir));
   LineEdit1_2->setText(toQPath(params_.tempDir));
   LineEdit3->setText(toQPath(params_.computerName));

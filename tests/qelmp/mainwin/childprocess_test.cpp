@@ -57,7 +57,9 @@ class ChildProcessTest : public ::testing::Test {
     gViewerCommand = savedViewer;
   }
   // A browser that logs "<pid> <address>" and then stays open.
-  std::string fakeBrowser() { return script(dir, "browser", "echo \"$$ $1\" >> " + dir.file("browser.log") + "\nexec sleep 30\n"); }
+  std::string fakeBrowser() {
+    return script(dir, "browser", "echo \"$$ $1\" >> " + dir.file("browser.log") + "\nexec sleep 30\n");
+  }
   std::vector<std::string> browserLog() { return platform::readTextLines(dir.file("browser.log")); }
 };
 

@@ -1,6 +1,7 @@
 #include "qelmp/mainwin/configfile.h"
 
 #include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
@@ -53,8 +54,11 @@ TEST(RConfigFile, EntryLinesSplitAtEqualsSigns) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"key =", "key", ""},    {"=abc", "abc", ""},       {"a = b = c", "a", "b"},
-      {"  k  =  v  ", "k", "v"}, {"path = /a b/c", "path", "/a b/c"},
+      {"key =", "key", ""},
+      {"=abc", "abc", ""},
+      {"a = b = c", "a", "b"},
+      {"  k  =  v  ", "k", "v"},
+      {"path = /a b/c", "path", "/a b/c"},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -72,9 +76,9 @@ TEST(RConfigFile, MalformedLinesWarnAndTheRestIsRead) {
   RConfigFile config(q(dir.file("f")));
   EXPECT_EQ(config.readEntry("y"), "2");
   EXPECT_EQ(config.readEntry("x", "none"), "none");
-  EXPECT_EQ(WarningCapture::messages(), (std::vector<std::string>{"line `x = 1' out of group",
-                                                                  "corrupted line `garbage' in group `G'",
-                                                                  "corrupted line `' in group `G'"}));
+  EXPECT_EQ(WarningCapture::messages(),
+            (std::vector<std::string>{"line `x = 1' out of group", "corrupted line `garbage' in group `G'",
+                                      "corrupted line `' in group `G'"}));
 }
 
 TEST(RConfigFile, WriteEntryWithoutGroupStoresNothing) {

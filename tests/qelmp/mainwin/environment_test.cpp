@@ -145,8 +145,8 @@ TEST_F(EnvironmentTest, LaterStartsCopyOnlyMissingPalettesAndMacros) {
 }
 
 TEST_F(EnvironmentTest, MissingInstallationEntryOpensTheDialogDespiteTheRegistry) {
-  ASSERT_TRUE(platform::registrySetValue(platform::RegistryRoot::LocalMachine, "Software\\Quelmar (mp)",
-                                         "Install Root", install));
+  ASSERT_TRUE(platform::registrySetValue(platform::RegistryRoot::LocalMachine, "Software\\Quelmar (mp)", "Install Root",
+                                         install));
   for (const char* settings : {"", "[Setup]\nQELMPHOME = /somewhere/_unknown_/\n"}) {
     SCOPED_TRACE(settings);
     writeFile(settingsFile(), settings);

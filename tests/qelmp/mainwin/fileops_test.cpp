@@ -1,6 +1,7 @@
 #include "qelmp/mainwin/fileops.h"
 
 #include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 
@@ -77,8 +78,9 @@ TEST(FileOps, WritabilityProbeOfAReadOnlyDirectory) {
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all, fs::perm_options::replace);
   fs::create_directory(dir.file("ro"));
-  fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                      fs::perms::others_exec, fs::perm_options::replace);
+  fs::permissions(dir.file("ro"),
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::replace);
   EXPECT_EQ(test::runWithoutPrivileges([&] { return isDirWritable(dir.file("ro")) ? 1 : 0; }), 0);
   EXPECT_EQ(entryCount(dir.file("ro")), 0u);
 }
@@ -95,8 +97,9 @@ TEST(FileOps, FindFilesRecursive) {
 
   QStringList flat;
   findFilesRecursive(QString::fromStdString(dir.path()), "*.nc", 0, &flat);
-  EXPECT_EQ(flat, (QStringList{QString::fromStdString(dir.file(".hidden.nc")),
-                               QString::fromStdString(dir.file("data.nc.d")), QString::fromStdString(dir.file("x.nc"))}));
+  EXPECT_EQ(flat,
+            (QStringList{QString::fromStdString(dir.file(".hidden.nc")), QString::fromStdString(dir.file("data.nc.d")),
+                         QString::fromStdString(dir.file("x.nc"))}));
 
   QStringList deep;
   findFilesRecursive(QString::fromStdString(dir.path()), "*.nc", 1, &deep);

@@ -156,10 +156,10 @@ TEST_F(ProgramSettingsTest, WindowIsClampedToTheDesktop) {
     QRect client;
     QRect stored;
   } cases[] = {
-      {QRect(104, 120, 600, 400), QRect(100, 100, 600, 400)},   // frame taken off
-      {QRect(-50, 120, 600, 400), QRect(0, 100, 600, 400)},     // dragged off the left edge
-      {QRect(900, 900, 600, 400), QRect(600, 600, 600, 400)},   // off the bottom right
-      {QRect(10, 30, 2000, 1500), QRect(6, 10, 1192, 976)},     // larger than the desktop
+      {QRect(104, 120, 600, 400), QRect(100, 100, 600, 400)},  // frame taken off
+      {QRect(-50, 120, 600, 400), QRect(0, 100, 600, 400)},    // dragged off the left edge
+      {QRect(900, 900, 600, 400), QRect(600, 600, 600, 400)},  // off the bottom right
+      {QRect(10, 30, 2000, 1500), QRect(6, 10, 1192, 976)},    // larger than the desktop
   };
   readSettings(settings, file);
   for (const auto& c : cases) {
