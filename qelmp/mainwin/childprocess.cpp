@@ -1,0 +1,145 @@
+#include "qelmp/mainwin/childprocess.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QUrl>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/prompter.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/programsettings.h"
+
+namespace qel {
+namespace {
+
+using platform::MessageIcon;
+
+HelpBrowser* installedHelpBrowser = nullptr;
+
+// The wait cursor while the GUI thread is blocked by a command.
+class WaitCursor {
+ public:
+  WaitCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (shown_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~WaitCursor() {
+    if (shown_) QGuiApplication::restoreOverrideCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  bool shown_;
+};
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
+  return line;
+}
+
+std::string hint(const char* program) {
+  return std::string("Use 'Configuration>General Settings>Program Locations'\nto specify the system ") + program +
+         " path. Then try again.";
+}
+
+}  // namespace
+
+int runShellCommand(const std::vector<std::string>& args, const std::string& directory) {
+  WaitCursor wait;
+  const platform::ProcessResult result = platform::runProcess(args, directory, true);
+  if (!result.started) return kCommandNotStarted;
+  return result.crashed ? kCommandCrashed : result.exitCode;
+}
+
+int removeDirectory(const AppPaths& paths, StatusText& status, const std::string& workingDirectory,
+                    const std::string& target, const std::string& message) {
+  ScopedStatusText shown(status, message);
+  WaitCursor wait;
+  if (target.empty()) return 1;
+  const std::string path = QDir::isRelativePath(toQPath(target)) ? workingDirectory + "/" + target : target;
+  return platform::removeTreeInside(path, paths.tempDir) ? 0 : 1;
+}
+
+int startDetachedProcess(const QStringList& arguments, const QString& workingDirectory) {
+  std::vector<std::string> args;
+  for (const QString& argument : arguments) args.push_back(fromQPath(argument));
+  return platform::runProcess(args, fromQPath(workingDirectory), false).started ? 0 : 1;
+}
+
+HelpBrowser::HelpBrowser(const AppPaths& paths) : paths_(paths) {}
+
+HelpBrowser::~HelpBrowser() { terminate(); }
+
+std::string HelpBrowser::helpAddress(const std::string& topic) const {
+  if (topic.empty()) return fromQPath(QUrl::fromLocalFile(toQPath(paths_.guidePage)).toString(QUrl::FullyEncoded));
+  QUrl url = QUrl::fromLocalFile(toQPath(paths_.docDir + "contents.htm"));
+  url.setFragment(toQPath(topic));
+  return fromQPath(url.toString(QUrl::FullyEncoded));
+}
+
+int HelpBrowser::showHelpTopic(const std::string& topic) {
+  const std::string address = helpAddress(topic);
+  if (gBrowserCommand.empty()) {
+    platform::showMessage(MessageIcon::Information, "Browser command not specified ...", hint("Web-Browser"));
+    return 1;
+  }
+  std::vector<std::string> args = platform::splitCommandLine(gBrowserCommand);
+  args.push_back(address);
+  terminate();
+
+  auto process = std::make_unique<QProcess>();
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  QStringList arguments;
+  for (size_t i = 1; i < args.size(); ++i) arguments << toQPath(args[i]);
+  process->start(toQPath(args[0]), arguments);
+  if (!process->waitForStarted()) {
+    platform::showMessage(MessageIcon::Information, "Help Browser could not be started ...", hint("Web-Browser"));
+    return 1;
+  }
+  process_ = std::move(process);
+  return 1;
+}
+
+void HelpBrowser::terminate() {
+  if (!process_) return;
+  // The browser is our child and is reaped here, so its process id cannot have
+  // passed to another program when the signal is sent.
+  if (process_->state() != QProcess::NotRunning) {
+    process_->terminate();
+    if (!process_->waitForFinished(2000)) {
+      process_->kill();
+      process_->waitForFinished(2000);
+    }
+  }
+  process_.reset();
+}
+
+long long HelpBrowser::processId() const {
+  return process_ && process_->state() != QProcess::NotRunning ? process_->processId() : 0;
+}
+
+void setHelpBrowser(HelpBrowser* browser) { installedHelpBrowser = browser; }
+
+int showHelpTopic(const std::string& topic) {
+  return installedHelpBrowser ? installedHelpBrowser->showHelpTopic(topic) : 1;
+}
+
+int showTextFile(const std::string& path) {
+  if (gViewerCommand.empty()) {
+    platform::showMessage(MessageIcon::Information, "Text browser command not specified ...", hint("text browser"));
+    return 1;
+  }
+  std::vector<std::string> args = platform::splitCommandLine(gViewerCommand);
+  args.push_back(path);
+  if (platform::startDetached(args, "") == 0)
+    platform::showMessage(MessageIcon::Information, "Text Browser could not be started ...",
+                          "Command:\n" + joined(args) + "\nfailed!");
+  return 1;
+}
+
+}  // namespace qel

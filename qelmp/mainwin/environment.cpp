@@ -1,0 +1,148 @@
+#include "qelmp/mainwin/environment.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/prompter.h"
+#include "platform/registry.h"
+#include "platform/userinfo.h"
+#include "qelmp/mainwin/configfile.h"
+#include "qelmp/mainwin/dialogs/quickinstalldlg.h"
+#include "qelmp/mainwin/fileops.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/programsettings.h"
+
+namespace qel {
+namespace {
+
+constexpr size_t kNameLength = 80;
+const char* const kUnknownHome = "_unknown_";
+
+// A directory text with exactly one trailing separator.
+std::string asDirectory(std::string dir) {
+  addTrailingBackslash(dir);
+  return dir;
+}
+
+std::string cut(const std::string& name) { return name.substr(0, kNameLength); }
+
+bool holdsFiles(const std::string& dir, const std::string& pattern) {
+  return bromlet::GenerateFileList((dir + pattern).c_str(), nullptr, 0) > 0;
+}
+
+void deriveDirectories(AppPaths& paths) {
+  paths.docDir = paths.installDir + "doc/";
+  paths.programDir = paths.installDir + programFolderName() + "/";
+  paths.programDirShort = paths.programDir;
+  paths.coastDir = paths.installDir + "coast/";
+  paths.includeDir = paths.installDir + "include/";
+  paths.localDir = paths.homeDir + "qel_local/";
+  paths.guidePage = paths.docDir + "qelGuide.htm";
+}
+
+// The user's tree on a first start: folders, gazetteers and saved configurations.
+void createLocalTree(const AppPaths& paths, StatusText& status) {
+  ScopedStatusText shown(status, "Copying files ...");
+  QDir().mkdir(toQPath(paths.localDir));
+  QDir local(toQPath(paths.localDir));
+  local.mkdir("data");
+  local.mkdir("cmd_files");
+  // In this order, so each destination's parent already exists.
+  for (const char* folder : {"data/gazetteer/", "data/gazetteer/CFGs/", "data/SAVE/", "data/SAVE/CFGs/"})
+    copyMatchingFiles(paths.installDir + folder, paths.localDir + folder, "*.*", kAttrNormal);
+}
+
+// Palettes and macros come again whenever the user's folder holds none.
+void copyStarterFiles(const AppPaths& paths) {
+  const std::string palettes = getPaletteFilePath(paths, "");
+  if (!holdsFiles(palettes, "*.pal")) copyMatchingFiles(paths.includeDir + "palettes/", palettes, "*.pal", kAttrNormal);
+  const std::string macros = getMacroPath(paths, "");
+  if (!holdsFiles(macros, "*.mac")) copyMatchingFiles(paths.includeDir + "macros/", macros, "*.mac", kAttrNormal);
+}
+
+// The quick-installation dialog, proposing what is known so far; false when
+// the user cancelled. On OK paths holds the entries.
+bool runQuickInstallation(AppPaths& paths, const std::string& programPath) {
+  QuickInstallParams params;
+  params.installDir = paths.installDir.empty() ? installDirFromProgramPath(programPath) : paths.installDir;
+  params.tempDir = paths.tempDir;
+  params.computerName = paths.computerName;
+  params.userName = paths.userName;
+  quickinstallDlg dialog(params);
+  platform::prompter().runDialog(dialog);
+  if (params.result == 0) return false;
+  removeTrailingSeparator(params.tempDir);
+  paths.tempDir = params.tempDir + "/";
+  removeTrailingSeparator(params.installDir);
+  paths.installDir = params.installDir + "/";
+  paths.computerName = cut(params.computerName);
+  paths.userName = cut(params.userName);
+  return true;
+}
+
+}  // namespace
+
+int checkInstallation(const std::string& installDir, const std::string& tempDir, bool showMessages,
+                      const std::string& caption) {
+  const std::string program = installDir + programFolderName() + "/" + kMainProgramName;
+  const bool programFound = QFileInfo::exists(toQPath(program));
+  const bool tempWritable = isDirWritable(tempDir);
+  if (showMessages && !programFound)
+    platform::showMessage(platform::MessageIcon::Information, caption,
+                          "Bad Installation Directory!\n\nQEL executable " + program + " not found!");
+  if (showMessages && !tempWritable)
+    platform::showMessage(platform::MessageIcon::Information, caption,
+                          "Bad temp Directory!\n\nQEL temp directory " + tempDir + " not found or read-only!");
+  return (programFound ? 0 : 1) + (tempWritable ? 0 : 2);
+}
+
+std::string installDirFromProgramPath(const std::string& programPath) {
+  if (programPath.empty()) return {};
+  const QFileInfo program(QDir::current(), toQPath(programPath));
+  const QDir programFolder = program.absoluteDir();
+  if (!programFolder.dirName().startsWith("bin_")) return {};
+  QString root = QFileInfo(programFolder.absolutePath()).absolutePath();
+  if (!root.endsWith('/')) root += '/';
+  return fromQPath(QDir::toNativeSeparators(root));
+}
+
+int setupEnvironment(AppPaths& paths, const std::string& programPath, StatusText& status) {
+  paths.installDir.clear();
+  paths.tempDir = getSystemTempDir();
+  paths.userName = cut(platform::loginName());
+  paths.computerName = cut(platform::hostName());
+
+  if (const auto root =
+          platform::registryQueryValue(platform::RegistryRoot::LocalMachine, "Software\\Quelmar (mp)", "Install Root"))
+    paths.installDir = asDirectory(*root);
+
+  RConfigFile config(toQPath(settingsFilePath(paths.homeDir)));
+  config.setGroup("Setup");
+  std::string home = fromQPath(config.readEntry("QELMPHOME", kUnknownHome));
+  bool verified = false;
+  if (home.find(kUnknownHome) == std::string::npos) {
+    paths.installDir = asDirectory(home);
+    std::string temp = fromQPath(config.readEntry("QELMPTEMP"));
+    removeTrailingSeparator(temp);
+    // An empty setting means the system's temporary directory, never the root.
+    paths.tempDir = temp.empty() ? getSystemTempDir() : temp + "/";
+    paths.userName = cut(fromQPath(config.readEntry("QELMPUSER")));
+    paths.computerName = cut(fromQPath(config.readEntry("QELMPHOST")));
+    verified = checkInstallation(paths.installDir, paths.tempDir, false, "") == 0;
+  }
+  if (!verified) {
+    if (!runQuickInstallation(paths, programPath)) return 0;
+    if (checkInstallation(paths.installDir, paths.tempDir, false, "") != 0) return 0;
+    config.writeEntry("QELMPHOME", toQPath(paths.installDir));
+    config.writeEntry("QELMPTEMP", toQPath(paths.tempDir));
+    config.writeEntry("QELMPUSER", toQPath(paths.userName));
+    config.writeEntry("QELMPHOST", toQPath(paths.computerName));
+  }
+
+  deriveDirectories(paths);
+  if (!QFileInfo::exists(toQPath(paths.localDir))) createLocalTree(paths, status);
+  copyStarterFiles(paths);
+  return 1;
+}
+
+}  // namespace qel

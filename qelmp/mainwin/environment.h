@@ -1,0 +1,32 @@
+#pragma once
+// Installation and user-directory set-up: where the program is installed,
+// where temporary files go, who runs it, and the user's own directory tree.
+#include <string>
+
+#include "qelmp/mainwin/apppaths.h"
+#include "qelmp/mainwin/statustext.h"
+
+namespace qel {
+
+// The program the installation check looks for in the program folder.
+inline constexpr char kMainProgramName[] = "qelmp";
+
+// 0 when installDir holds bin_lx/qelmp and tempDir is writable; non-zero
+// otherwise. With showMessages, each failed check is told in its own box
+// with the given caption (the executable first).
+int checkInstallation(const std::string& installDir, const std::string& tempDir, bool showMessages,
+                      const std::string& caption);
+
+// The installation root proposed for a program at programPath: the folder
+// above its program folder when that folder's name begins with "bin_", else empty.
+std::string installDirFromProgramPath(const std::string& programPath);
+
+// Sets up paths (paths.homeDir must be set): the installation and temporary
+// directories and the user and computer names from the registry, the
+// settings file's group "Setup" or the quick-installation dialog; every
+// derived directory; on a user's first start the tree under localDir with
+// its starter files; on every start the palettes and macros when the user
+// has none. 1 when set up, 0 when the installation could not be verified.
+int setupEnvironment(AppPaths& paths, const std::string& programPath, StatusText& status);
+
+}  // namespace qel

@@ -1,0 +1,201 @@
+#include "qelmp/mainwin/archiveinput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "qelmp/mainwin/childprocess.h"
+#include "tests/qelmp/mainwin/mainwin_test_support.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
+
+namespace qel {
+namespace {
+
+using test::readFile;
+using test::RecordingStatus;
+using test::ScriptedPrompter;
+using test::TempDir;
+using test::writeFile;
+namespace fs = std::filesystem;
+
+const char* const kNetCdf = "CDF\x01 pretend netCDF content";
+
+class ArchiveInputTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  AppPaths paths;
+  ScriptedPrompter prompter;
+  RecordingStatus status;
+
+  void SetUp() override {
+    paths.tempDir = dir.file("tmp/");
+    fs::create_directories(paths.tempDir);
+    fs::create_directories(dir.file("in"));
+  }
+
+  // in/<member> packed as in/<archive> by the system tools; returns the archive's path.
+  std::string gzipped(const std::string& member) {
+    writeFile(dir.file("in/" + member), kNetCdf);
+    EXPECT_EQ(runShellCommand({"gzip", "-f", member}, dir.file("in")), 0);
+    return dir.file("in/" + member + ".gz");
+  }
+  std::string zipped(const std::string& archive, const std::string& member, const std::string& junk = "") {
+    fs::create_directories(dir.file("in/folder"));
+    writeFile(dir.file("in/folder/" + member), kNetCdf);
+    EXPECT_EQ(runShellCommand({"zip", "-q", "-r", "plain.zip", "folder"}, dir.file("in")), 0);
+    writeFile(dir.file("in/" + archive), junk + readFile(dir.file("in/plain.zip")));
+    fs::remove(dir.file("in/plain.zip"));
+    return dir.file("in/" + archive);
+  }
+  std::string tarred(const std::string& archive, const std::string& member) {
+    fs::create_directories(dir.file("in/t"));
+    writeFile(dir.file("in/t/" + member), kNetCdf);
+    EXPECT_EQ(runShellCommand({"tar", "-czf", "../" + archive, member}, dir.file("in/t")), 0);
+    return dir.file("in/" + archive);
+  }
+  // Copies an archive into the temporary directory as uncompressFile expects it.
+  std::string staged(const std::string& archive) {
+    const std::string name = fs::path(archive).filename();
+    fs::copy_file(archive, paths.tempDir + name);
+    return name;
+  }
+};
+
+TEST_F(ArchiveInputTest, NameWithoutArchiveEndingIsRefusedQuietly) {
+  EXPECT_EQ(uncompressFile(status, paths.tempDir + "data.nc", paths.tempDir, "data.nc"), kNotAnArchive);
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_TRUE(status.shown.empty());
+}
+
+TEST_F(ArchiveInputTest, GzipReplacesTheArchiveByItsContent) {
+  const std::string name = staged(gzipped("ocean.nc"));
+  EXPECT_EQ(uncompressFile(status, paths.tempDir + name, paths.tempDir, name), kUncompressed);
+  EXPECT_EQ(readFile(paths.tempDir + "ocean.nc"), kNetCdf);
+  EXPECT_FALSE(fs::exists(paths.tempDir + name));
+  EXPECT_EQ(status.shown.front(), "Unzipping " + paths.tempDir + name + "...");
+  EXPECT_EQ(status.text(), "idle");
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(ArchiveInputTest, FailuresReturnTheButtonPressed) {
+  const struct {
+    const char* name;
+    const char* answer;
+    int result;
+  } cases[] = {{"broken.nc.gz", "&OK", 0}, {"broken.nc.gz", "&Cancel", 1}, {"broken.zip", "&OK", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.answer);
+    writeFile(paths.tempDir + c.name, "this is no archive");
+    prompter.answer(c.answer);
+    EXPECT_EQ(uncompressFile(status, paths.tempDir + c.name, paths.tempDir, c.name), c.result);
+    const auto& prompt = prompter.prompts().back();
+    EXPECT_EQ(prompt.caption, "Unzipping");
+    EXPECT_EQ(prompt.text, "Could not unzip " + paths.tempDir + c.name + "!");
+    EXPECT_EQ(prompt.buttons, (std::vector<std::string>{"&OK", "&Cancel"}));
+  }
+  EXPECT_FALSE(fs::exists(paths.tempDir + "broken.zip"));  // removed also after a failure
+}
+
+TEST_F(ArchiveInputTest, ZipWarningsCountAsSuccess) {
+  // Bytes in front of the archive make unzip warn (exit code 1) but extract.
+  for (const std::string junk : {"", "JUNK"}) {
+    SCOPED_TRACE(junk);
+    const std::string name = staged(zipped("cast.zip", "cast.nc", junk));
+    EXPECT_EQ(uncompressFile(status, paths.tempDir + name, paths.tempDir, name), kUncompressed);
+    EXPECT_EQ(readFile(paths.tempDir + "cast.nc"), kNetCdf);  // folders in the archive are dropped
+    EXPECT_FALSE(fs::exists(paths.tempDir + name));
+    fs::remove(paths.tempDir + "cast.nc");
+    fs::remove(dir.file("in/cast.zip"));
+  }
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(ArchiveInputTest, CompressedTarIsExtracted) {
+  const std::string name = staged(tarred("floats.tgz", "floats.nc"));
+  EXPECT_EQ(uncompressFile(status, paths.tempDir + name, paths.tempDir, name), kUncompressed);
+  EXPECT_EQ(readFile(paths.tempDir + "floats.nc"), kNetCdf);
+}
+
+TEST_F(ArchiveInputTest, PreparedInputIsNamedForTheNetCdfOpen) {
+  const struct {
+    std::string source;
+    const char* opened;
+  } cases[] = {
+      {gzipped("ocean.nc"), "ocean.nc"},
+      {zipped("cast.zip", "cast.nc"), "cast.nc"},
+      {tarred("floats.tgz", "floats.nc"), "floats.nc"},
+      {gzipped("grid.cdf"), "grid.cdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    std::string path = c.source;
+    int temporary = 0;
+    ASSERT_EQ(prepareArchiveInput(paths, status, path, temporary), 1);
+    EXPECT_EQ(path, paths.tempDir + c.opened);
+    EXPECT_EQ(temporary, 1);
+    EXPECT_EQ(readFile(path), kNetCdf);
+    EXPECT_TRUE(fs::exists(c.source));  // the original stays untouched
+  }
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(ArchiveInputTest, MissingInputStopsWhateverTheAnswer) {
+  for (const char* answer : {"&OK", "&Cancel"}) {
+    SCOPED_TRACE(answer);
+    std::string path = dir.file("in/missing.nc.gz");
+    int temporary = 0;
+    prompter.answer(answer);
+    EXPECT_EQ(prepareArchiveInput(paths, status, path, temporary), 0);
+    EXPECT_EQ(path, dir.file("in/missing.nc.gz"));
+    EXPECT_EQ(temporary, 0);
+    ASSERT_FALSE(prompter.prompts().empty());
+    EXPECT_EQ(prompter.prompts().back().caption, "Copying");
+    EXPECT_EQ(prompter.prompts().back().text, "File " + path + " not found!");
+  }
+  EXPECT_EQ(prompter.prompts().size(), 2u);  // no unzip message follows
+}
+
+TEST_F(ArchiveInputTest, CopyInputFileResults) {
+  writeFile(dir.file("in/data.txt"), "x");
+  fs::permissions(dir.file("in/data.txt"), fs::perms::owner_read, fs::perm_options::replace);
+  std::string target, directory, name;
+  EXPECT_EQ(copyInputFile(paths, status, dir.file("in/data.txt"), target, directory, name), kCopied);
+  EXPECT_EQ(target, paths.tempDir + "data.txt");
+  EXPECT_EQ(directory, paths.tempDir);
+  EXPECT_EQ(name, "data.txt");
+  EXPECT_TRUE((fs::status(target).permissions() & fs::perms::owner_write) != fs::perms::none);
+  EXPECT_EQ(status.shown.front(), "Copying " + dir.file("in/data.txt") + "...");
+  EXPECT_EQ(status.text(), "idle");
+
+  prompter.answer("&OK");
+  EXPECT_EQ(copyInputFile(paths, status, dir.file("in/none"), target, directory, name), kCopyFailedOk);
+  prompter.answer("&Cancel");
+  EXPECT_EQ(copyInputFile(paths, status, dir.file("in/none"), target, directory, name), kCopyFailedCancel);
+}
+
+TEST_F(ArchiveInputTest, LoneCarriageReturnsAreConvertedIntoACopy) {
+  const struct {
+    const char* content;
+    int result;
+  } cases[] = {{"a\rb\r", 1}, {"a\r\nb\r\n", 0}, {"a\nb\n", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    const std::string source = dir.file("in/list.txt");
+    writeFile(source, c.content);
+    std::string path = source;
+    EXPECT_EQ(makeTempFileName(paths, path), c.result);
+    EXPECT_EQ(readFile(source), c.content);
+    if (c.result == 1) {
+      EXPECT_EQ(path, paths.tempDir + "QEL_list.txt");
+      EXPECT_EQ(readFile(path), "a\r\nb\r\n");
+    } else {
+      EXPECT_EQ(path, source);
+    }
+  }
+  std::string missing = dir.file("in/none.txt");
+  EXPECT_EQ(makeTempFileName(paths, missing), 0);
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,197 @@
+#include "qelmp/mainwin/childprocess.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/textfile.h"
+#include "qelmp/mainwin/dialogs/quickinstalldlg.h"
+#include "qelmp/mainwin/programsettings.h"
+#include "tests/qelmp/mainwin/mainwin_test_support.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
+
+namespace qel {
+namespace {
+
+using test::readFile;
+using test::RecordingStatus;
+using test::ScriptedPrompter;
+using test::TempDir;
+using test::waitFor;
+using test::writeFile;
+namespace fs = std::filesystem;
+
+const char* const kBrowserHint =
+    "Use 'Configuration>General Settings>Program Locations'\nto specify the system Web-Browser path. Then try again.";
+
+// An executable shell script in dir.
+std::string script(const TempDir& dir, const std::string& name, const std::string& body) {
+  const std::string path = dir.file(name);
+  writeFile(path, "#!/bin/sh\n" + body);
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
+  return path;
+}
+
+bool processGone(long long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+class ChildProcessTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  AppPaths paths;
+  ScriptedPrompter prompter;
+  RecordingStatus status;
+  std::string savedBrowser = gBrowserCommand, savedViewer = gViewerCommand;
+
+  void SetUp() override {
+    paths.docDir = dir.file("doc/");
+    paths.guidePage = paths.docDir + "qelGuide.htm";
+    paths.tempDir = dir.file("tmp/");
+    fs::create_directories(paths.tempDir);
+  }
+  void TearDown() override {
+    gBrowserCommand = savedBrowser;
+    gViewerCommand = savedViewer;
+  }
+  // A browser that logs "<pid> <address>" and then stays open.
+  std::string fakeBrowser() {
+    return script(dir, "browser", "echo \"$$ $1\" >> " + dir.file("browser.log") + "\nexec sleep 30\n");
+  }
+  std::vector<std::string> browserLog() { return platform::readTextLines(dir.file("browser.log")); }
+};
+
+TEST_F(ChildProcessTest, HelpAddresses) {
+  HelpBrowser browser(paths);
+  EXPECT_EQ(browser.helpAddress("IDH_INSTALL"), "file://" + paths.docDir + "contents.htm#IDH_INSTALL");
+  EXPECT_EQ(browser.helpAddress(""), "file://" + paths.guidePage);
+}
+
+TEST_F(ChildProcessTest, EmptyBrowserCommandIsReported) {
+  gBrowserCommand.clear();
+  HelpBrowser browser(paths);
+  EXPECT_EQ(browser.showHelpTopic("IDH_INSTALL"), 1);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Browser command not specified ...");
+  EXPECT_EQ(prompter.prompts()[0].text, kBrowserHint);
+  EXPECT_EQ(browser.processId(), 0);
+}
+
+TEST_F(ChildProcessTest, BrowserThatCannotStartIsReported) {
+  gBrowserCommand = dir.file("no-such-browser");
+  HelpBrowser browser(paths);
+  EXPECT_EQ(browser.showHelpTopic(""), 1);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Help Browser could not be started ...");
+  EXPECT_EQ(prompter.prompts()[0].text, kBrowserHint);
+}
+
+TEST_F(ChildProcessTest, SecondHelpRequestEndsTheFirstBrowser) {
+  gBrowserCommand = fakeBrowser();
+  long long second = 0;
+  {
+    HelpBrowser browser(paths);
+    browser.showHelpTopic("IDH_GENERALSETTINGS");
+    ASSERT_TRUE(waitFor([&] { return browserLog().size() == 1; }));
+    const long long first = browser.processId();
+    EXPECT_EQ(browserLog()[0], std::to_string(first) + " file://" + paths.docDir + "contents.htm#IDH_GENERALSETTINGS");
+
+    browser.showHelpTopic("");
+    ASSERT_TRUE(waitFor([&] { return browserLog().size() == 2; }));
+    second = browser.processId();
+    EXPECT_TRUE(processGone(first));
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(processGone(second));
+    EXPECT_EQ(browserLog()[1], std::to_string(second) + " file://" + paths.guidePage);
+  }
+  EXPECT_TRUE(processGone(second));  // the last browser ends with its owner
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(ChildProcessTest, BrowserCommandMayCarryOptions) {
+  const std::string browser = script(dir, "browser2", "echo \"$1|$2\" > " + dir.file("args") + "\n");
+  gBrowserCommand = "'" + browser + "' --new-window";
+  HelpBrowser help(paths);
+  setHelpBrowser(&help);
+  EXPECT_EQ(showHelpTopic("IDH_INSTALL"), 1);
+  setHelpBrowser(nullptr);
+  ASSERT_TRUE(waitFor([&] { return readFile(dir.file("args")).size() > 0; }));
+  EXPECT_EQ(readFile(dir.file("args")), "--new-window|file://" + paths.docDir + "contents.htm#IDH_INSTALL\n");
+}
+
+TEST_F(ChildProcessTest, DialogHelpOpensItsTopic) {
+  gBrowserCommand = fakeBrowser();
+  HelpBrowser help(paths);
+  setHelpBrowser(&help);
+  QuickInstallParams params;
+  quickinstallDlg(params).processHelp();
+  setHelpBrowser(nullptr);
+  ASSERT_TRUE(waitFor([&] { return browserLog().size() == 1; }));
+  EXPECT_NE(browserLog()[0].find(" file://" + paths.docDir + "contents.htm#IDH_INSTALL"), std::string::npos);
+}
+
+TEST_F(ChildProcessTest, TextViewer) {
+  gViewerCommand.clear();
+  showTextFile("/data/log.txt");
+  gViewerCommand = "/no/such/viewer -r";
+  showTextFile("/data/log.txt");
+  ASSERT_EQ(prompter.prompts().size(), 2u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Text browser command not specified ...");
+  EXPECT_EQ(prompter.prompts()[0].text,
+            "Use 'Configuration>General Settings>Program Locations'\nto specify the system text browser path. Then "
+            "try again.");
+  EXPECT_EQ(prompter.prompts()[1].caption, "Text Browser could not be started ...");
+  EXPECT_EQ(prompter.prompts()[1].text, "Command:\n/no/such/viewer -r /data/log.txt\nfailed!");
+
+  gViewerCommand = script(dir, "viewer", "echo \"$1\" > " + dir.file("viewed") + "\n");
+  EXPECT_EQ(showTextFile("/data/a file; rm -rf x.txt"), 1);
+  ASSERT_TRUE(waitFor([&] { return readFile(dir.file("viewed")).size() > 0; }));
+  EXPECT_EQ(readFile(dir.file("viewed")), "/data/a file; rm -rf x.txt\n");
+  EXPECT_EQ(prompter.prompts().size(), 2u);
+}
+
+TEST_F(ChildProcessTest, CommandsRunInTheirDirectoryWithoutMovingTheProgram) {
+  const QString before = QDir::currentPath();
+  EXPECT_EQ(runShellCommand({"sh", "-c", "pwd > where; exit 3"}, paths.tempDir), 3);
+  EXPECT_EQ(readFile(paths.tempDir + "where"), fs::canonical(paths.tempDir).string() + "\n");
+  EXPECT_EQ(QDir::currentPath(), before);
+  EXPECT_EQ(runShellCommand({dir.file("no-such-tool")}, ""), kCommandNotStarted);
+  EXPECT_EQ(runShellCommand({"sh", "-c", "kill -9 $$"}, ""), kCommandCrashed);
+}
+
+TEST_F(ChildProcessTest, RemoveDirectoryOnlyInsideTheTemporaryDirectory) {
+  const struct {
+    const char* target;
+    int result;
+    bool removed;
+  } cases[] = {
+      {"unpacked", 0, true}, {"", 1, false}, {".", 1, false}, {"../outside", 1, false}, {"unpacked/../..", 1, false},
+  };
+  fs::create_directories(dir.file("outside/keep"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    fs::create_directories(paths.tempDir + "unpacked/sub");
+    writeFile(paths.tempDir + "unpacked/sub/x.nc", "x");
+    status.shown.clear();
+    EXPECT_EQ(removeDirectory(paths, status, paths.tempDir, c.target, "Deleting netCDF files..."), c.result);
+    EXPECT_EQ(fs::exists(paths.tempDir + "unpacked"), !c.removed);
+    EXPECT_TRUE(fs::exists(dir.file("outside/keep")));
+    EXPECT_TRUE(fs::exists(paths.tempDir));
+    EXPECT_EQ(status.shown.front(), "Deleting netCDF files...");
+    EXPECT_EQ(status.text(), "idle");
+  }
+  // An absolute target outside is refused as well.
+  EXPECT_EQ(removeDirectory(paths, status, "", dir.file("outside"), "x"), 1);
+  EXPECT_TRUE(fs::exists(dir.file("outside/keep")));
+}
+
+TEST_F(ChildProcessTest, DetachedProcesses) {
+  EXPECT_EQ(startDetachedProcess({"sh", "-c", "pwd > started"}, QString::fromStdString(paths.tempDir)), 0);
+  ASSERT_TRUE(waitFor([&] { return fs::exists(paths.tempDir + "started"); }));
+  EXPECT_EQ(startDetachedProcess({QString::fromStdString(dir.file("no-such-program"))}, ""), 1);
+}
+
+}  // namespace
+}  // namespace qel

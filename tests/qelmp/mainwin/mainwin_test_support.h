@@ -1,0 +1,106 @@
+#pragma once
+// Helpers of the main-window suites: environment variables set for one test,
+// a recording status line, captured Qt warnings and polling.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QtGlobal>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qelmp/mainwin/statustext.h"
+
+namespace qel::test {
+
+// Sets (or, with nullopt, unsets) an environment variable until destroyed.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (saved_)
+      setenv(name_, saved_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// Keeps the status text and every text shown.
+class RecordingStatus : public StatusText {
+ public:
+  std::string text() const override { return text_; }
+  void setText(const std::string& text) override {
+    text_ = text;
+    shown.push_back(text);
+  }
+  std::vector<std::string> shown;
+
+ private:
+  std::string text_ = "idle";
+};
+
+// Collects the Qt warnings issued while it lives.
+class WarningCapture {
+ public:
+  WarningCapture() {
+    messages().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type == QtWarningMsg) messages().push_back(text.toStdString());
+    });
+  }
+  ~WarningCapture() { qInstallMessageHandler(previous_); }
+  WarningCapture(const WarningCapture&) = delete;
+  WarningCapture& operator=(const WarningCapture&) = delete;
+
+  static std::vector<std::string>& messages() {
+    static std::vector<std::string> list;
+    return list;
+  }
+
+ private:
+  QtMessageHandler previous_;
+};
+
+// Runs body as an unprivileged user ("nobody") in a child process when the
+// tests run as root, who reads and writes through any permission; otherwise
+// runs it directly. body's result, or -1 when it could not run.
+inline int runWithoutPrivileges(const std::function<int()>& body) {
+  if (geteuid() != 0) return body();
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(120);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Polls condition every 20 ms for up to timeoutMs; its last result.
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace qel::test
