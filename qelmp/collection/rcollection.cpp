@@ -224,6 +224,11 @@ void RCollection::resetCompanionPaths(const std::string& path) {
   sectionDir = path;
 }
 
+void RCollection::resetSelectionCriteria(SelectionCriteria& c) const {
+  const MapDomain domain = views_ ? views_->mapDomain() : MapDomain{};
+  setDefaultCriteria(c, storedVarCount, domain.lonMin, domain.lonMax, domain.latMin, domain.latMax);
+}
+
 void RCollection::loadStation(int k, int sample) {
   if (k >= 1 && k <= validCount) {
     const auto saved = loadFlags;

@@ -143,6 +143,9 @@ class RCollection {
   int setMapDomain(float lonMin, float latMin, float lonMax, float latMax, const MapDomain& limits);
   void initIsoSurfaceVariables();
   void resetCompanionPaths(const std::string& path);
+  // Fills a criteria record with the defaults: everything passes except
+  // what lies outside the map domain; values flagged good or unknown kept.
+  void resetSelectionCriteria(SelectionCriteria& record) const;
   // Makes entry k of the valid-station list the current station.
   void loadStation(int k, int sample);
 

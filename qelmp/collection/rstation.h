@@ -10,7 +10,9 @@
 namespace qel {
 
 class RCollection;
+struct ImportConversions;
 struct SelectionCriteria;
+struct SubsamplingSettings;
 
 // Quality flags stored with each value.
 enum QualityFlag : uint8_t { kFlagGood = 0, kFlagUnknown = 1, kFlagQuestionable = 4, kFlagBad = 8 };
@@ -43,6 +45,18 @@ class RStation {
   // Blanks variables 2.. at every sample that fails the criteria's
   // validation range.
   void applySampleValidation(const SelectionCriteria& criteria, float missing);
+
+  // 1 when variable x covers the profile of vertical variable z well enough
+  // (the collection's good-coverage settings); ends adds the surface and
+  // the bottom as levels. A station without samples fails.
+  int hasGoodCoverage(int z, int x, float missing, int ends) const;
+  // Keeps only the samples the sub-sampling rule chooses.
+  void subsample(const RCollection* collection, const SubsamplingSettings& settings);
+  // Removes the samples whose validation variable lies outside the
+  // validation range; returns the number of samples left.
+  int keepSamplesInRange(const SelectionCriteria& criteria);
+  // Converts the stored variables' values as the import associated them.
+  void applyImportConversions(const RCollection* collection, ImportConversions& conversions);
 
   // Empties the station: no samples, every variable absent.
   void clear();

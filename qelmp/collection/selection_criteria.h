@@ -4,6 +4,8 @@
 // 460 bytes at fixed offsets.
 #include <cstdint>
 
+#include "bromlet/byteorder.h"
+
 namespace qel {
 
 inline constexpr int kSelectionCriteriaSize = 460;
@@ -49,5 +51,53 @@ struct SelectionPolygon {
   float lon[kPolygonCapacity] = {};
   float lat[kPolygonCapacity] = {};
 };
+
+namespace criteria_offset {
+inline constexpr int cruise = 0, type = 21, labelFrom = 23, labelTo = 44, numberMin = 68, numberMax = 72, dayMin = 76,
+                     dayMax = 80, yearMin = 84, yearMax = 88, qualityLimit = 92, validateVar = 96, validateMin = 100,
+                     validateMax = 104, bottomDepthMin = 108, bottomDepthMax = 112, deepestDepthMin = 116,
+                     deepestDepthMax = 120, months = 124, requiredFlags = 137, requiredVars = 188, requiredCount = 388,
+                     stationCriteriaChanged = 392, sampleCriteriaChanged = 396, lonMin = 400, lonMax = 404,
+                     latMin = 408, latMax = 412, usePolygon = 416, labelNumberFrom = 420, labelNumberTo = 424,
+                     reserved = 428;
+// The sample-level criteria occupy bytes [92, 108); the reserved tail is no criterion.
+inline constexpr int sampleLevelBegin = 92, sampleLevelEnd = 108;
+}  // namespace criteria_offset
+
+// out receives kSelectionCriteriaSize bytes.
+void encodeSelectionCriteria(const SelectionCriteria& c, unsigned char* out, bromlet::ByteOrder order);
+SelectionCriteria decodeSelectionCriteria(const unsigned char* in, bromlet::ByteOrder order);
+
+// Reads text the way "%d" does (leading white space, a sign, the digits up
+// to the first other character); false when no digit follows. Numbers too
+// large for an int saturate.
+bool readLeadingInt(const char* text, int32_t& value);
+// labelNumberFrom and labelNumberTo from the label texts, -1 where a text
+// does not begin with a number.
+void parseStationLabelRange(SelectionCriteria& criteria);
+
+// The defaults: every station inside the box passes, values flagged good or
+// unknown are kept, no sample validation; storedVars blank required flags.
+void setDefaultCriteria(SelectionCriteria& criteria, int storedVars, float lonMin, float lonMax, float latMin,
+                        float latMax);
+
+// Month masks of the seasons, January first.
+enum class Season { All, Winter, Spring, Summer, Fall };
+void setSeason(SelectionCriteria& criteria, Season season);
+
+// The "Relax Criteria" and "None Required" steps.
+void relaxNames(SelectionCriteria& criteria);          // cruise, type, labels, numbers, depths
+void relaxDate(SelectionCriteria& criteria);           // days 1..31, years 1900..2100, all months
+void relaxAvailability(SelectionCriteria& criteria);   // no variable required
+void relaxSampleSelection(SelectionCriteria& criteria);  // all flags, no validation
+
+// Which kinds of criteria differ between two records, compared byte by byte
+// as stored: station-level bytes 0..91 and 108..427 except the two change
+// flags (392..399), sample-level bytes 92..107.
+struct CriteriaChanges {
+  bool station = false;
+  bool sample = false;
+};
+CriteriaChanges compareCriteria(const SelectionCriteria& before, const SelectionCriteria& after);
 
 }  // namespace qel
