@@ -1,0 +1,111 @@
+// Reading a large collection: the station map and the inventory read every
+// station header, exports read every station.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kStations = 100000;
+constexpr int kSamples = 12;
+constexpr int kVariables = 4;
+
+struct Fixture {
+  fs::path dir;
+  std::unique_ptr<qel::HeadlessCollectionHost> host;
+
+  Fixture() {
+    dir = fs::temp_directory_path() / ("qel_bench_read_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "tmp");
+    host = std::make_unique<qel::HeadlessCollectionHost>((dir / "tmp").string());
+    qel::RCollection c(*host);
+    c.setBasePath((dir / "big").string());
+    c.type = "HYD";
+    c.storedVarCount = c.varCount = kVariables;
+    const char* labels[kVariables] = {"Depth [m]", "Temperature", "Salinity", "Oxygen"};
+    for (int v = 1; v <= kVariables; ++v) qel::setVariableLabel(c.vars[v], labels[v - 1], 8, 2);
+    c.writable = 1;
+    c.writeVarFile(c.basePath);
+    c.openStationFiles("", 1);
+    qel::RStation st;
+    for (int n = 1; n <= kStations; ++n) {
+      st.clear();
+      qel::setHeaderText(st.header.cruise, 21, n % 2 ? "CRUISE_A" : "CRUISE_B");
+      qel::setHeaderText(st.header.station, 21, std::to_string(n).c_str());
+      qel::setHeaderText(st.header.type, 2, "B");
+      st.header.lon = static_cast<float>(n % 360);
+      st.header.lat = static_cast<float>(n % 180) - 90.0f;
+      st.header.month = static_cast<int16_t>(1 + n % 12);
+      st.header.day = 1;
+      st.header.year = 1990;
+      st.count[1] = kSamples;
+      for (int v = 1; v <= kVariables; ++v) {
+        st.start[v] = (v - 1) * kSamples;
+        st.count[v] = v > 1 ? kSamples : st.count[1];
+        for (int i = 0; i < kSamples; ++i) st.values[st.start[v] + i] = static_cast<float>(10 * i + v);
+      }
+      st.header.valueCount = kVariables * kSamples;
+      c.writeStation(0, &st, 0);
+    }
+    c.writeVarFile(c.basePath);
+  }
+  ~Fixture() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_OpenAndReadAllHeaders(benchmark::State& state) {
+  Fixture& f = fixture();
+  int64_t headers = 0;
+  for (auto _ : state) {
+    qel::RCollection c(*f.host);
+    c.setBasePath((f.dir / "big").string());
+    c.writable = 0;
+    if (c.openStationFiles("", 1) != 0) state.SkipWithError("open failed");
+    qel::StationHeader h;
+    int16_t counts[51];
+    for (int n = 1; n <= c.stationCount; ++n) {
+      c.readStationHeader(n, &h, counts);
+      benchmark::DoNotOptimize(h.lon);
+    }
+    headers += c.stationCount;
+  }
+  state.counters["stations/s"] = benchmark::Counter(static_cast<double>(headers), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OpenAndReadAllHeaders)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAllStations(benchmark::State& state) {
+  Fixture& f = fixture();
+  qel::RStation st;
+  int64_t stations = 0;
+  for (auto _ : state) {
+    qel::RCollection c(*f.host);
+    c.setBasePath((f.dir / "big").string());
+    c.writable = 0;
+    if (c.openStationFiles("", 1) != 0) state.SkipWithError("open failed");
+    c.criteria.qualityLimit = 8;
+    for (int n = 1; n <= c.stationCount; ++n) {
+      c.readStation(n, &st, 1);
+      benchmark::DoNotOptimize(st.values[0]);
+    }
+    stations += c.stationCount;
+  }
+  state.counters["stations/s"] = benchmark::Counter(static_cast<double>(stations), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadAllStations)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+#pragma once
+// What the collection store uses of the main window: its directories and
+// identity, the status bar, the progress display with its abort flag, the
+// current station and the window caption. The main window implements it;
+// HeadlessCollectionHost serves programs and tests without a window.
+// Message boxes and questions go through the platform prompter.
+#include <string>
+
+namespace qel {
+
+class RCollection;
+class RStation;
+
+class CollectionHost {
+ public:
+  virtual ~CollectionHost() = default;
+
+  // Temporary directory of this user (ends with '/').
+  virtual std::string temporaryDirectory() const = 0;
+  virtual std::string userName() const = 0;
+  virtual std::string computerName() const = 0;
+  // Magic written into new station files: "QEL4.0" (little-endian writer)
+  // or "QELsol" (big-endian writer).
+  virtual std::string stationFileMagic() const = 0;
+  // 1 interactive, 2 while a batch command file runs.
+  virtual int batchMode() const = 0;
+  // -1 MAP, 0 STATION, 1 SCATTER, 2 SECTION, 3 SURFACE.
+  virtual int viewMode() const = 0;
+
+  virtual void setStatusText(const std::string& text) = 0;
+  // 0 "Ready", 1 "Choose File>Open to open or File>New to create a collection."
+  virtual void showStateHint(int hint) = 0;
+
+  // Progress display of a long operation: start clears the abort flag;
+  // end restores the status text and run state.
+  virtual void startProgress(const std::string& message) = 0;
+  virtual void setProgress(int percent) = 0;
+  virtual void endProgress() = 0;
+  // Lets the user interface run (repaints, Escape sets the abort flag).
+  virtual void processPendingEvents() = 0;
+  virtual bool abortFlag() const = 0;
+  virtual void setAbortFlag(bool on) = 0;
+
+  // The main window's current station and its display.
+  virtual RStation& currentStation() = 0;
+  virtual void showCurrentStation(RCollection& collection) = 0;
+
+  // Caption: base caption + " - " + basePath; an empty basePath restores
+  // the base caption.
+  virtual void setCollectionCaption(const std::string& basePath) = 0;
+  // After a successful open: run state idle, state hint 0, recent files.
+  virtual void collectionOpened(RCollection& collection) = 0;
+  // Frees the gazetteer the map loaded for the closing collection.
+  virtual void releaseGazetteer() = 0;
+};
+
+// The abort question of a long operation, asked only while the abort flag
+// is set: Yes stops (true); No or Cancel clears the flag and goes on.
+bool confirmAbort(CollectionHost& host, const std::string& caption, const std::string& text);
+
+}  // namespace qel

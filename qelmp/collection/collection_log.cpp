@@ -1,0 +1,46 @@
+// The collection log (.log): one line per action that changed the collection.
+#include "qelmp/collection/collection_log.h"
+
+#include "bromlet/constants.h"
+#include "bromlet/files.h"
+#include "platform/cnumeric.h"
+#include "qelmp/collection/pending_library_routines.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+
+namespace qel {
+
+std::string formatLogTime(std::time_t when) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  const int month = (t.tm_mon >= 0 && t.tm_mon < 12) ? t.tm_mon : 12;
+  return platform::cformat("%s/%02d/%04d %02d:%02d:%02d", bromlet::szMonth[month], t.tm_mday, t.tm_year + 1900,
+                           t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+void RCollection::appendLog(const std::string& text) {
+  const std::string line = formatLogTime(std::time(nullptr)) + "> " + host_.userName() + ":" +
+                           host_.computerName() + " " + text;
+  bromlet::AppendRecord((basePath + ".log").c_str(), line.c_str());
+}
+
+void RCollection::logEdit(RStation* station, DataEditRecord edit) {
+  if (edit.kind == 0 || !station) return;
+  const char* keyword = edit.kind == 1 ? "EDITDATA " : "EDITFLAGS";
+  const StationHeader& h = station->header;
+  std::string text = platform::cformat("%s  <%s %s %s>\t", keyword, h.cruise, h.station, h.type);
+  const int v = (edit.variable >= 0 && edit.variable < kVariableSlots) ? edit.variable : 0;
+  const char* label = vars[v].plainLabel;
+  if (edit.sample == -1) {
+    text += platform::cformat("(multiple)\t%s:\t..\t-> ", label);
+    text += edit.kind == 1 ? platform::cformat("%g", edit.newValue) : platform::cformat("%d", edit.newFlag);
+  } else {
+    const float depth = station->getValue(1, edit.sample, bromlet::xmiss);
+    text += platform::cformat("(%g)\t%s:\t", bromlet::roundf(depth, vars[1].decimals), label);
+    text += edit.kind == 1 ? platform::cformat("%g\t-> %g", edit.oldValue, edit.newValue)
+                           : platform::cformat("%d\t-> %d", edit.oldFlag, edit.newFlag);
+  }
+  appendLog(text);
+}
+
+}  // namespace qel

@@ -1,0 +1,44 @@
+#pragma once
+// What the collection store calls of the plot windows and views: saving and
+// loading configurations, layouts, replotting and the station map's domain.
+// The views implement it; a collection without views (batch tools, tests)
+// skips these steps: nothing is drawn and no configuration exists.
+#include <string>
+
+namespace qel {
+
+class RCollection;
+class RStation;
+struct ISOSURVAR;
+struct VariableDef;
+
+// The station map's domain in degrees.
+struct MapDomain {
+  float lonMin = -180.0f;
+  float lonMax = 180.0f;
+  float latMin = -90.0f;
+  float latMax = 90.0f;
+};
+
+class CollectionViews {
+ public:
+  virtual ~CollectionViews() = default;
+
+  // 1 when the user cancelled the question, else 0.
+  virtual int askSaveSection(RCollection& collection, int ask) = 0;
+  virtual int askSaveConfiguration(RCollection& collection) = 0;
+  // Writes or reads the configuration companion "%s.cfl".
+  virtual void saveConfigurationList(RCollection& collection) = 0;
+  virtual void loadConfigurationList(RCollection& collection, const std::string& caption) = 0;
+  // Default view and the collection's default layout template (batch opens).
+  virtual void setDefaultViewAndLayout(RCollection& collection) = 0;
+  virtual void resetWindows(RCollection& collection) = 0;
+  virtual void resetViewUndo(RCollection& collection) = 0;
+  // Marks the station map for redrawing and replots every window.
+  virtual void replotWindows(RCollection& collection, RStation& current) = 0;
+  virtual MapDomain mapDomain() const = 0;
+  // Builds label, plainLabel and name of an iso-surface variable.
+  virtual void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) = 0;
+};
+
+}  // namespace qel

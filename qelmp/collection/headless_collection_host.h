@@ -1,0 +1,75 @@
+#pragma once
+// A CollectionHost without a window, for batch tools and tests: the
+// temporary directory is given, the names come from the platform, progress
+// and status texts are recorded, and an optional callback runs whenever the
+// user interface would process events (tests use it to press Escape).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qelmp/collection/collection_host.h"
+
+namespace qel {
+
+class HeadlessCollectionHost : public CollectionHost {
+ public:
+  // temporaryDirectory must exist; a trailing '/' is added when missing.
+  explicit HeadlessCollectionHost(std::string temporaryDirectory);
+  ~HeadlessCollectionHost() override;
+
+  std::string temporaryDirectory() const override { return temporaryDirectory_; }
+  std::string userName() const override { return userName_; }
+  std::string computerName() const override { return computerName_; }
+  std::string stationFileMagic() const override { return magic_; }
+  int batchMode() const override { return batchMode_; }
+  int viewMode() const override { return viewMode_; }
+
+  void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+  void showStateHint(int hint) override { stateHints.push_back(hint); }
+
+  void startProgress(const std::string& message) override;
+  void setProgress(int percent) override { lastProgress = percent; }
+  void endProgress() override { progressRunning = false; }
+  void processPendingEvents() override;
+  bool abortFlag() const override { return abort_; }
+  void setAbortFlag(bool on) override { abort_ = on; }
+
+  RStation& currentStation() override { return *current_; }
+  void showCurrentStation(RCollection&) override { ++currentStationShown; }
+  void setCollectionCaption(const std::string& basePath) override { caption = basePath; }
+  void collectionOpened(RCollection&) override { ++opened; }
+  void releaseGazetteer() override {}
+
+  // Settings of the stand-in.
+  void setStationFileMagic(std::string magic) { magic_ = std::move(magic); }
+  void setViewMode(int mode) { viewMode_ = mode; }
+  void setBatchMode(int mode) { batchMode_ = mode; }
+  void setNames(std::string user, std::string computer);
+  // Runs at every processPendingEvents; the count of calls since the last
+  // startProgress is passed.
+  std::function<void(int)> onEvents;
+
+  // What the collection store reported.
+  std::vector<std::string> statusTexts;
+  std::vector<int> stateHints;
+  std::vector<std::string> progressMessages;
+  int lastProgress = -1;
+  bool progressRunning = false;
+  int eventCalls = 0;
+  int currentStationShown = 0;
+  int opened = 0;
+  std::string caption;
+
+ private:
+  std::string temporaryDirectory_;
+  std::string userName_;
+  std::string computerName_;
+  std::string magic_;
+  int batchMode_ = 1;
+  int viewMode_ = 0;
+  bool abort_ = false;
+  std::unique_ptr<RStation> current_;
+};
+
+}  // namespace qel

@@ -1,0 +1,334 @@
+#include "qelmp/collection/rcollection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "bromlet/constants.h"
+#include "bromlet/paths.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rstation.h"
+
+namespace qel {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kKindPatches = 17;
+constexpr int kViewSurface = 3;
+constexpr int kViewStation = 0;
+}  // namespace
+
+bool confirmAbort(CollectionHost& host, const std::string& caption, const std::string& text) {
+  if (!host.abortFlag()) return false;
+  const int answer = platform::prompter().ask(platform::MessageIcon::Question, caption, text,
+                                              {"&Yes", "&No", "&Cancel"}, 0, 2);
+  if (answer == 0) return true;
+  host.setAbortFlag(false);
+  return false;
+}
+
+RCollection::RCollection(CollectionHost& host) : host_(host) {
+  setVariableLabel(vars[0], "Distance [km]", 0, 0);
+  setVariableLabel(vars[kLongitudeVar], "Longitude", 0, 0);
+  setVariableLabel(vars[kLatitudeVar], "Latitude", 0, 0);
+}
+
+RCollection::~RCollection() { close(true); }
+
+void RCollection::setBasePath(const std::string& path) {
+  basePath = path;
+  const bromlet::PathParts parts = bromlet::splitPath(path);
+  directory = parts.drive + parts.dir;
+  name = parts.base;
+  extension = ".var";
+}
+
+int RCollection::close(bool force) {
+  if (!isOpen) return 1;
+  if (views_) {
+    if (views_->askSaveSection(*this, 1) == 1 && !force) return 0;
+    if (views_->askSaveConfiguration(*this) == 1 && !force) return 0;
+  }
+  configChanged = 0;
+  sectionChanged = 0;
+  host_.releaseGazetteer();
+  if (views_) views_->saveConfigurationList(*this);
+  configBase.clear();
+  hasSection = 0;
+  pickedCount = 0;
+  if (dataSource == 1) closeStationFiles();
+  if (dataSource == 2) emulated_.reset();
+  closeStationLists();
+  deleteTemporaryFiles();
+  isoValues.clear();
+  isoValuesValid = 0;
+  for (int i = 0; i < std::min<int>(isoVarCount, kIsoSurfaceSlots); ++i) {
+    isoVars[i].valid = 0;
+    isoVars[i].dirty = 1;
+  }
+  cruises.clear();
+  validCruises.clear();
+  cruiseCount = 0;
+  validCruiseCount = 0;
+  isOpen = 0;
+  dataSource = 0;
+  host_.setCollectionCaption("");
+  return 1;
+}
+
+void RCollection::closeStationFiles() {
+  hob_.close();
+  dob_.close();
+}
+
+// Removes this run's own temporary files, and the station lists that runs
+// which ended without closing left behind more than three days ago. Other
+// files whose names merely start with "QEL" are never touched.
+void RCollection::deleteTemporaryFiles() {
+  const std::string dir = host_.temporaryDirectory();
+  std::error_code ec;
+  if (dir.empty() || !fs::is_directory(dir, ec)) return;
+  const auto staleBefore = fs::file_time_type::clock::now() - std::chrono::hours(72);
+  std::vector<fs::path> doomed;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string file = entry.path().filename().string();
+    const bool own = !tempPrefix.empty() && file.size() > tempPrefix.size() &&
+                     file.compare(0, tempPrefix.size(), tempPrefix) == 0 &&
+                     !std::isdigit(static_cast<unsigned char>(file[tempPrefix.size()]));
+    bool staleList = false;
+    if (!own && file.size() > 7 && file.compare(0, 3, "QEL") == 0) {
+      const std::string ext = file.substr(file.size() - 4);
+      const std::string digits = file.substr(3, file.size() - 7);
+      staleList = (ext == ".val" || ext == ".sel") && !digits.empty() &&
+                  std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                  entry.last_write_time(ec) < staleBefore;
+    }
+    if (own || staleList) doomed.push_back(entry.path());
+  }
+  for (const fs::path& p : doomed) fs::remove(p, ec);
+}
+
+int RCollection::setVariablesToLoad(int mode, const WindowAxes* window, const int* wanted) {
+  const int n = isOpen ? std::min<int>(varCount, kMaxVariables) : kMaxVariables;
+  for (int v = 1; v <= n; ++v) loadFlags[v] = 1;
+  int count = n;
+  if (!isOpen) return n;
+  if (mode == 1) {
+    if (!window || host_.viewMode() >= kViewSurface) return n;
+    for (int v = 1; v <= n; ++v) loadFlags[v] = 0;
+    if (criteria.validateVar >= 1 && criteria.validateVar <= varCount) loadFlags[criteria.validateVar] = 1;
+    count = 0;
+    auto flag = [&](int32_t var) {
+      const int v = std::abs(var);
+      if (v >= 1 && v < kVariableSlots) {
+        loadFlags[v] = 1;
+        ++count;
+      }
+    };
+    flag(window->xVar);
+    flag(window->yVar);
+    if (host_.viewMode() != kViewStation) flag(window->zVar);
+    return count + addDerivedDependencies();
+  }
+  if (mode == 2 && wanted) {
+    for (int v = 1; v <= n; ++v) {
+      if (wanted[v] == 0) {
+        loadFlags[v] = 0;
+        --count;
+        count += addDerivedDependencies();
+      }
+    }
+  }
+  return count;
+}
+
+int RCollection::addDerivedDependencies() {
+  const int n = std::min<int>(varCount, kMaxVariables);
+  if (!isOpen || n < 1) return 0;
+  if (std::none_of(loadFlags.begin() + 1, loadFlags.begin() + n + 1, [](int32_t f) { return f != 0; })) return 0;
+  int added = 0;
+  auto flag = [&](int v, bool& grew) {
+    if (v >= 1 && v < kVariableSlots && !loadFlags[v]) {
+      loadFlags[v] = 1;
+      ++added;
+      grew = true;
+    }
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int v = 1; v <= n; ++v) {
+      if (!loadFlags[v]) continue;
+      const VariableDef& def = vars[v];
+      if (def.kind != kKindPatches) {
+        for (int i = 0; i < std::min(def.depCount, kVariableDeps); ++i)
+          if (def.deps[i] >= 0) flag(def.deps[i], grew);
+      } else {
+        for (int p = 0; p < std::min<int>(def.param, kPatchSlots); ++p) {
+          if (!patches[p].valid) continue;
+          flag(std::abs(patches[p].xVar), grew);
+          flag(std::abs(patches[p].yVar), grew);
+        }
+      }
+    }
+  }
+  return added;
+}
+
+int RCollection::setMapDomain(float lonMin, float latMin, float lonMax, float latMax, const MapDomain& limits) {
+  float lo = std::max(lonMin, limits.lonMin);
+  float hi = std::min(lonMax, limits.lonMax);
+  if (hi <= lo) {
+    lo = limits.lonMin;
+    hi = limits.lonMax;
+  }
+  float south = std::max(latMin, limits.latMin);
+  float north = std::min(latMax, limits.latMax);
+  if (north <= south) {
+    south = limits.latMin;
+    north = limits.latMax;
+  }
+  if (lo == criteria.lonMin && hi == criteria.lonMax && south == criteria.latMin && north == criteria.latMax) return 0;
+  criteria.lonMin = lo;
+  criteria.lonMax = hi;
+  criteria.latMin = south;
+  criteria.latMax = north;
+  criteria.usePolygon = 0;
+  return 1;
+}
+
+void RCollection::initIsoSurfaceVariables() {
+  isoVarCount = std::min<int>(varCount + 3, 8);
+  for (int i = 0; i < isoVarCount; ++i) {
+    ISOSURVAR& iso = isoVars[i];
+    iso = ISOSURVAR{};
+    iso.kind = i;
+    iso.variable = i == 0 ? kLongitudeVar : i == 1 ? kLatitudeVar : i < 4 ? 0 : i - 2;
+    iso.valid = 0;
+    iso.dirty = 1;
+    iso.surfaceVariable = 1;
+    iso.isoValue = kIsoTop;
+    iso.rangeMin = bromlet::xmiss;
+    if (views_) views_->makeIsoSurfaceVarLabel(iso, vars.data());
+  }
+}
+
+void RCollection::resetCompanionPaths(const std::string& path) {
+  companionPaths.fill(path);
+  configDir = path;
+  sectionDir = path;
+}
+
+void RCollection::resetSelectionCriteria(SelectionCriteria& c) const {
+  const MapDomain domain = views_ ? views_->mapDomain() : MapDomain{};
+  setDefaultCriteria(c, storedVarCount, domain.lonMin, domain.lonMax, domain.latMin, domain.latMax);
+}
+
+void RCollection::loadStation(int k, int sample) {
+  if (k >= 1 && k <= validCount) {
+    const auto saved = loadFlags;
+    const int n = std::min<int>(varCount, kMaxVariables);
+    for (int v = 1; v <= n; ++v) loadFlags[v] = 1;
+    StationListEntry entry;
+    RStation& station = host_.currentStation();
+    if (readValidStation(k, entry) && readStation(entry.station, &station, 0) == 0) {
+      if (varCount > storedVarCount && derivedEngine_) derivedEngine_(station, bromlet::xmiss);
+      currentIndex = k;
+      currentSample = std::min(sample, station.count[1] - 1);
+    }
+    loadFlags = saved;
+  }
+  host_.showCurrentStation(*this);
+}
+
+// --- temporary station lists ------------------------------------------------
+
+bool RCollection::openStationLists() {
+  closeStationLists();
+  const std::string dir = host_.temporaryDirectory();
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string prefix = "QEL" + std::to_string(random() % 1000000000u);
+    const std::string val = dir + prefix + ".val";
+    const std::string sel = dir + prefix + ".sel";
+    // "x": the names must be new, so two runs never share their lists.
+    if (!val_.open(val, "wb+x")) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (!sel_.open(sel, "wb+x")) {
+      val_.close();
+      std::error_code ec;
+      fs::remove(val, ec);
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    tempPrefix = prefix;
+    valPath = val;
+    selPath = sel;
+    validCount = 0;
+    pickedCount = 0;
+    return true;
+  }
+  return false;
+}
+
+void RCollection::closeStationLists() {
+  std::error_code ec;
+  if (val_.isOpen()) {
+    val_.close();
+    fs::remove(valPath, ec);
+  }
+  if (sel_.isOpen()) {
+    sel_.close();
+    fs::remove(selPath, ec);
+  }
+}
+
+namespace {
+// Entry k (1-based) of a temporary list of count entries.
+bool readListEntry(BinaryFile& file, int count, int k, unsigned char* record) {
+  return k >= 1 && k <= count && file.readAt(int64_t{kStationListEntrySize} * (k - 1), record, kStationListEntrySize);
+}
+bool appendListEntry(BinaryFile& file, int32_t& count, const unsigned char* record) {
+  if (!file.writeAt(int64_t{kStationListEntrySize} * count, record, kStationListEntrySize)) return false;
+  ++count;
+  return true;
+}
+}  // namespace
+
+bool RCollection::readValidStation(int k, StationListEntry& entry) {
+  unsigned char record[kStationListEntrySize];
+  if (!readListEntry(val_, validCount, k, record)) return false;
+  entry = decodeStationListEntry(record);
+  return true;
+}
+
+bool RCollection::appendValidStation(const StationListEntry& entry) {
+  unsigned char record[kStationListEntrySize];
+  encodeStationListEntry(entry, record);
+  return appendListEntry(val_, validCount, record);
+}
+
+void RCollection::clearValidStations() { validCount = 0; }
+
+bool RCollection::readPickedStation(int k, SelListEntry& entry) {
+  unsigned char record[kStationListEntrySize];
+  if (!readListEntry(sel_, pickedCount, k, record)) return false;
+  entry = decodeSelListEntry(record);
+  return true;
+}
+
+bool RCollection::appendPickedStation(const SelListEntry& entry) {
+  unsigned char record[kStationListEntrySize];
+  encodeSelListEntry(entry, record);
+  return appendListEntry(sel_, pickedCount, record);
+}
+
+}  // namespace qel

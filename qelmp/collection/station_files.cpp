@@ -1,0 +1,352 @@
+// The station header file (.hob) and data file (.dob) of a collection.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "bromlet/constants.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/pending_library_routines.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+
+namespace qel {
+
+using bromlet::ByteOrder;
+
+namespace {
+
+constexpr int kMagicSize = 6;
+constexpr char kLittleEndianMagic[] = "QEL4.0";
+constexpr char kBigEndianMagic[] = "QELsol";
+constexpr int kTypeSplitSamples = 250;  // up to this many samples: bottle
+
+int64_t recordPosition(int n, int recordSize) { return kMagicSize + int64_t{recordSize} * (n - 1); }
+
+void swap4(unsigned char* p, int count) {
+  for (int i = 0; i < count; ++i, p += 4) {
+    std::swap(p[0], p[3]);
+    std::swap(p[1], p[2]);
+  }
+}
+
+}  // namespace
+
+ByteOrder RCollection::fileByteOrder() const { return magic == kBigEndianMagic ? ByteOrder::Big : ByteOrder::Little; }
+
+int RCollection::openStationFiles(const std::string& caption, int quiet) {
+  const std::string messageCaption = quiet ? std::string() : caption;
+  const int read = readVarFile(basePath, messageCaption);
+  if (read != 0) {
+    host_.showStateHint(1);
+    return 1;
+  }
+  const char* mode = !writable ? "rb" : stationCount > 0 ? "rb+" : "wb+";
+  closeStationFiles();
+  if (!dob_.open(basePath + ".dob", mode)) return 2;
+  if (!hob_.open(basePath + ".hob", mode)) {
+    closeStationFiles();
+    return 3;
+  }
+  if (stationCount > 0) {
+    char stored[kMagicSize + 1] = {};
+    if (!hob_.readAt(0, stored, kMagicSize)) {
+      closeStationFiles();
+      return 3;
+    }
+    magic = stored;
+    if (magic != kLittleEndianMagic && magic != kBigEndianMagic) {
+      platform::showMessage(platform::MessageIcon::Warning, caption, "Incompatible collection format!");
+      closeStationFiles();
+      return 4;
+    }
+    // The variable file must not promise more stations than the header file holds.
+    if (hob_.size() < recordPosition(stationCount + 1, hobRecordSize)) {
+      platform::showMessage(platform::MessageIcon::Warning, caption,
+                            platform::cformat("Collection header file %s.hob holds fewer than the %d stations of "
+                                              "the variable file!\n\nThe collection is damaged.",
+                                              basePath.c_str(), stationCount));
+      closeStationFiles();
+      return 3;
+    }
+  } else {
+    magic = host_.stationFileMagic();
+    // A read-only empty collection keeps its header file as it is.
+    if (writable && (!hob_.writeAt(0, magic.data(), kMagicSize) || !hob_.flush())) {
+      closeStationFiles();
+      return 3;
+    }
+  }
+  foreignByteOrder = magic != host_.stationFileMagic();
+  solDateOrder = magic == kBigEndianMagic;
+  damageReported_ = false;
+  isOpen = 1;
+  dataSource = 1;
+  return 0;
+}
+
+// Empty when the record can be used; otherwise why not. The counts come from
+// a file and decide how many bytes are read into the station buffers.
+std::string RCollection::checkStationRecord(const StationHeader& h, const int16_t* counts) const {
+  if (h.valueCount < 0 || h.valueCount > kStationCapacity)
+    return platform::cformat("it claims %d values (at most %d)", h.valueCount, kStationCapacity);
+  if (h.dataOffset < 0) return "its data offset is negative";
+  if (!counts) return {};
+  const int samples = counts[1];
+  if (samples < 0) return "its sample count is negative";
+  int blocks = 1;
+  for (int v = 2; v <= storedVarCount; ++v) {
+    if (counts[v] < 0 || counts[v] > samples) return platform::cformat("variable %d has %d values", v, counts[v]);
+    if (counts[v] > 0) ++blocks;
+  }
+  if (int64_t{samples} * blocks != h.valueCount)
+    return platform::cformat("its %d values do not match %d samples of %d variables", h.valueCount, samples, blocks);
+  return {};
+}
+
+void RCollection::reportDamagedStation(int n, const std::string& reason) {
+  if (damageReported_) return;
+  damageReported_ = true;
+  platform::showMessage(platform::MessageIcon::Warning, "Reading station ...",
+                        platform::cformat("Station %d of %s cannot be read: %s.\n\nThe collection is damaged.", n,
+                                          basePath.c_str(), reason.c_str()));
+}
+
+bool RCollection::readHeaderRecord(int n, StationHeader& header, int16_t* counts) {
+  if (!hob_.isOpen()) return false;
+  const size_t bytes = kStationHeaderSize + (counts ? 2u * storedVarCount : 0u);
+  unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
+  if (!hob_.readAt(recordPosition(n, hobRecordSize), record, bytes)) return false;
+  const ByteOrder order = fileByteOrder();
+  header = decodeStationHeader(record, order, solDateOrder);
+  if (counts) {
+    bromlet::RecordReader r(record, bytes, order);
+    for (int v = 1; v <= storedVarCount; ++v) counts[v] = r.i16(kStationHeaderSize + 2 * (v - 1));
+  }
+  return true;
+}
+
+int RCollection::readStationHeader(int n, StationHeader* header, int16_t* counts) {
+  if (n < 1 || n > stationCount) return 1;
+  if (dataSource == 2) {
+    if (!emulated_) return 1;
+    StationHeader scratch;
+    return emulated_->readStationHeader(n, header ? *header : scratch, counts);
+  }
+  StationHeader h;
+  if (!readHeaderRecord(n, h, counts) || !checkStationRecord(h, counts).empty()) return 1;
+  if (header) *header = h;
+  return 0;
+}
+
+int RCollection::readStation(int n, RStation* station, int mode) {
+  if (n < 1 || n > stationCount || !station) return 1;
+  std::fill(std::begin(station->start), std::end(station->start), -1);
+  std::fill(std::begin(station->count), std::end(station->count), int16_t{0});
+  station->start[1] = 0;
+  if (dataSource == 1) {
+    if (!readHeaderRecord(n, station->header, station->count)) {
+      station->clear();
+      return 3;
+    }
+    if (const std::string reason = checkStationRecord(station->header, station->count); !reason.empty()) {
+      reportDamagedStation(n, reason);
+      station->clear();
+      return 3;
+    }
+  } else if (readStationHeader(n, &station->header, station->count) != 0) {
+    station->clear();
+    return 3;
+  }
+  if (dataSource == 2) {
+    if (!emulated_ || emulated_->readStationValues(n, *station) != 0) return 5;
+  } else {
+    const int samples = station->count[1];
+    int running = samples;
+    for (int v = 2; v <= storedVarCount; ++v) {
+      if (station->count[v] > 0) {
+        station->start[v] = running;
+        running += samples;
+      }
+    }
+    const int values = station->header.valueCount;
+    if (!dob_.readAt(station->header.dataOffset, station->values.data(), 4u * values) ||
+        !dob_.readAt(int64_t{station->header.dataOffset} + 4 * int64_t{values}, station->flags.data(),
+                     static_cast<size_t>(values))) {
+      station->clear();
+      return 5;
+    }
+    if (fileByteOrder() != bromlet::hostByteOrder())
+      swap4(reinterpret_cast<unsigned char*>(station->values.data()), values);
+  }
+  station->number = n;
+  station->collection = this;
+  if (mode == 1) {
+    if (criteria.qualityLimit < 8) station->applyQualityFilter(static_cast<uint8_t>(criteria.qualityLimit), bromlet::xmiss);
+    if (varCount > storedVarCount && derivedEngine_) derivedEngine_(*station, bromlet::xmiss);
+    if (criteria.validateVar >= 1) station->applySampleValidation(criteria, bromlet::xmiss);
+  }
+  return 0;
+}
+
+int RCollection::writeStationHeader(int n, const StationHeader* header, const int16_t* counts) {
+  if (n < 1 || n > stationCount || dataSource != 1 || !header || !hob_.isOpen()) return 1;
+  StationHeader copy = *header;
+  if (copy.lon < 0.0f) copy.lon += 360.0f;
+  const ByteOrder order = fileByteOrder();
+  unsigned char record[kStationHeaderSize + 2 * kMaxVariables] = {};
+  encodeStationHeader(copy, record, order, solDateOrder);
+  bromlet::RecordWriter w(record, sizeof record, order);
+  for (int v = 1; v <= storedVarCount; ++v) w.i16(kStationHeaderSize + 2 * (v - 1), counts ? counts[v] : 0);
+  if (!hob_.writeAt(recordPosition(n, hobRecordSize), record, static_cast<size_t>(hobRecordSize))) return 1;
+  return hob_.flush() ? 0 : 1;
+}
+
+bool RCollection::writeDataBlock(int64_t offset, const unsigned char* block, int valueCount) {
+  return dob_.writeAt(offset, block, 5u * static_cast<size_t>(valueCount)) && dob_.flush();
+}
+
+int RCollection::writeStation(int n, RStation* station, int sortSamples) {
+  if (!isOpen || stationCount < 0 || dataSource != 1 || !station || !hob_.isOpen()) return 1;
+  RStation& st = *station;
+  const int samples = st.count[1];
+  if (samples < 1 || st.header.valueCount < 1) return 7;
+  // Every stored block must lie inside the buffers.
+  for (int v = 1; v <= storedVarCount; ++v)
+    if (st.start[v] >= 0 && int64_t{st.start[v]} + samples > st.capacity) return 7;
+  if (st.start[1] < 0) return 7;
+  if (n < 1 || n > stationCount + 1) n = stationCount + 1;
+
+  // Variables that hold nothing but missing values lose their block.
+  for (int v = 2; v <= storedVarCount; ++v) {
+    if (st.start[v] < 0) continue;
+    const float* block = st.values.data() + st.start[v];
+    const int present = static_cast<int>(std::count_if(block, block + samples, [](float x) { return x != bromlet::xmiss; }));
+    st.count[v] = static_cast<int16_t>(present);
+    if (present > 0) continue;
+    const int removed = st.start[v];
+    const int used = std::max(st.header.valueCount, removed + samples);
+    std::memmove(st.values.data() + removed, st.values.data() + removed + samples, 4u * (used - removed - samples));
+    std::memmove(st.flags.data() + removed, st.flags.data() + removed + samples, static_cast<size_t>(used - removed - samples));
+    st.start[v] = -1;
+    for (int u = 1; u < kStationVarSlots; ++u)
+      if (st.start[u] > removed) st.start[u] -= samples;
+    st.header.valueCount = used - samples;
+  }
+  int blocks = 1;
+  for (int v = 2; v <= storedVarCount; ++v)
+    if (st.start[v] >= 0) ++blocks;
+  const int valueCount = samples * blocks;
+  st.header.valueCount = valueCount;
+
+  if (st.header.type[0] == '\0' || std::strchr(st.header.type, '*'))
+    setHeaderText(st.header.type, sizeof st.header.type, samples <= kTypeSplitSamples ? "B" : "C");
+
+  if (sortSamples) {
+    std::vector<int> order(static_cast<size_t>(samples));
+    bromlet::indexx(samples, st.values.data() + st.start[1], order.data());
+    std::vector<float> v(static_cast<size_t>(samples));
+    std::vector<uint8_t> f(static_cast<size_t>(samples));
+    for (int var = 1; var <= storedVarCount; ++var) {
+      if (st.start[var] < 0) continue;
+      float* values = st.values.data() + st.start[var];
+      uint8_t* flags = st.flags.data() + st.start[var];
+      for (int i = 0; i < samples; ++i) {
+        v[i] = values[order[i]];
+        f[i] = flags[order[i]];
+      }
+      std::copy(v.begin(), v.end(), values);
+      std::copy(f.begin(), f.end(), flags);
+    }
+  }
+  if (type == "HYD") {
+    const float last = st.values[st.start[1] + samples - 1];
+    st.header.deepestDepth = last == bromlet::xmiss ? 0.0f : last;
+  }
+
+  // The block as stored: variable 1, then each present variable, then the flags.
+  blockBuffer_.resize(5u * kStationCapacity);
+  unsigned char* valuesOut = blockBuffer_.data();
+  unsigned char* flagsOut = valuesOut + 4 * int64_t{valueCount};
+  int at = 0;
+  for (int v = 1; v <= storedVarCount; ++v) {
+    if (st.start[v] < 0) continue;
+    std::memcpy(valuesOut + 4 * int64_t{at}, st.values.data() + st.start[v], 4u * samples);
+    std::memcpy(flagsOut + at, st.flags.data() + st.start[v], static_cast<size_t>(samples));
+    at += samples;
+  }
+  if (fileByteOrder() != bromlet::hostByteOrder()) swap4(valuesOut, valueCount);
+
+  StationHeader oldHeader;
+  if (n <= stationCount) {
+    if (readStationHeader(n, &oldHeader, nullptr) != 0) return 3;
+    if (n < stationCount && valueCount > oldHeader.valueCount) return placeStationAtEnd(n, st, valuesOut);
+    st.header.dataOffset = oldHeader.dataOffset;
+    if (!writeDataBlock(st.header.dataOffset, valuesOut, valueCount)) return 6;
+    if (writeStationHeader(n, &st.header, st.count) != 0) return 4;
+    st.number = n;
+    return 0;
+  }
+
+  int64_t offset = 0;
+  if (stationCount > 0) {
+    StationHeader last;
+    if (readStationHeader(stationCount, &last, nullptr) != 0) return 3;
+    offset = int64_t{last.dataOffset} + 5 * int64_t{last.valueCount};
+  }
+  if (offset + 5 * int64_t{valueCount} > INT32_MAX) return 6;
+  st.header.dataOffset = static_cast<int32_t>(offset);
+  if (!writeDataBlock(offset, valuesOut, valueCount)) return 6;
+  ++stationCount;
+  if (writeStationHeader(stationCount, &st.header, st.count) != 0) {
+    --stationCount;
+    return 4;
+  }
+  st.number = stationCount;
+  return 0;
+}
+
+// A station that grew moves to the end: its new block goes behind the data
+// of the last station first, then the header records after it move up by one
+// with the station's record last, in one write. A failure before that write
+// leaves the collection as it was; a failed write is undone from the copy.
+int RCollection::placeStationAtEnd(int n, RStation& st, const unsigned char* block) {
+  StationHeader last;
+  if (readStationHeader(stationCount, &last, nullptr) != 0) return 3;
+  const int64_t offset = int64_t{last.dataOffset} + 5 * int64_t{last.valueCount};
+  if (offset + 5 * int64_t{st.header.valueCount} > INT32_MAX) return 6;
+  if (!writeDataBlock(offset, block, st.header.valueCount)) return 6;
+
+  const size_t recordSize = static_cast<size_t>(hobRecordSize);
+  const int moved = stationCount - n;  // records n+1 .. stationCount
+  std::vector<unsigned char> original((moved + 1) * recordSize);
+  if (!hob_.readAt(recordPosition(n, hobRecordSize), original.data(), original.size())) return 3;
+
+  std::vector<unsigned char> tail(original.size());
+  std::memcpy(tail.data(), original.data() + recordSize, moved * recordSize);
+  StationHeader header = st.header;
+  header.dataOffset = static_cast<int32_t>(offset);
+  if (header.lon < 0.0f) header.lon += 360.0f;
+  unsigned char* own = tail.data() + moved * recordSize;
+  const ByteOrder order = fileByteOrder();
+  encodeStationHeader(header, own, order, solDateOrder);
+  bromlet::RecordWriter w(own, recordSize, order);
+  for (int v = 1; v <= storedVarCount; ++v) w.i16(kStationHeaderSize + 2 * (v - 1), st.count[v]);
+
+  if (!hob_.writeAt(recordPosition(n, hobRecordSize), tail.data(), tail.size()) || !hob_.flush()) {
+    hob_.writeAt(recordPosition(n, hobRecordSize), original.data(), original.size());
+    hob_.flush();
+    return 4;
+  }
+  st.header.dataOffset = header.dataOffset;
+  for (CRUISEINFO& c : cruises) {
+    if (c.firstStation > n) --c.firstStation;
+    if (c.lastStation > n) --c.lastStation;
+    if (std::strcmp(c.label, st.header.cruise) == 0 && std::strcmp(c.type, st.header.type) == 0)
+      c.lastStation = stationCount;
+  }
+  st.number = stationCount;
+  return 0;
+}
+
+}  // namespace qel

@@ -1,0 +1,72 @@
+#include "qelmp/collection/station_header.h"
+
+#include <cstring>
+
+namespace qel {
+
+using bromlet::ByteOrder;
+
+namespace {
+// Offsets of the six int16 date fields as stored.
+struct DateOffsets {
+  int day, minute, month, hour, year, reserved;
+};
+DateOffsets dateOffsets(bool sol) {
+  namespace o = header_offset;
+  if (sol) return {o::minute, o::day, o::hour, o::month, o::reserved, o::year};
+  return {o::day, o::minute, o::month, o::hour, o::year, o::reserved};
+}
+}  // namespace
+
+void encodeStationHeader(const StationHeader& h, unsigned char* out, ByteOrder order, bool solDateOrder) {
+  namespace o = header_offset;
+  bromlet::RecordWriter w(out, kStationHeaderSize, order);
+  w.bytes(o::cruise, h.cruise, sizeof h.cruise);
+  w.bytes(o::station, h.station, sizeof h.station);
+  w.bytes(o::type, h.type, sizeof h.type);
+  w.f32(o::lon, h.lon);
+  w.f32(o::lat, h.lat);
+  w.f32(o::bottomDepth, h.bottomDepth);
+  w.f32(o::deepestDepth, h.deepestDepth);
+  const DateOffsets d = dateOffsets(solDateOrder);
+  w.i16(d.day, h.day);
+  w.i16(d.minute, h.minute);
+  w.i16(d.month, h.month);
+  w.i16(d.hour, h.hour);
+  w.i16(d.year, h.year);
+  w.i16(d.reserved, h.reserved);
+  w.i32(o::dataOffset, h.dataOffset);
+  w.i32(o::valueCount, h.valueCount);
+}
+
+StationHeader decodeStationHeader(const unsigned char* in, ByteOrder order, bool solDateOrder) {
+  namespace o = header_offset;
+  bromlet::RecordReader r(in, kStationHeaderSize, order);
+  StationHeader h;
+  r.bytes(o::cruise, h.cruise, sizeof h.cruise);
+  r.bytes(o::station, h.station, sizeof h.station);
+  r.bytes(o::type, h.type, sizeof h.type);
+  // A damaged record must not leave a text without its terminator.
+  h.cruise[20] = h.station[20] = h.type[1] = '\0';
+  h.lon = r.f32(o::lon);
+  h.lat = r.f32(o::lat);
+  h.bottomDepth = r.f32(o::bottomDepth);
+  h.deepestDepth = r.f32(o::deepestDepth);
+  const DateOffsets d = dateOffsets(solDateOrder);
+  h.day = r.i16(d.day);
+  h.minute = r.i16(d.minute);
+  h.month = r.i16(d.month);
+  h.hour = r.i16(d.hour);
+  h.year = r.i16(d.year);
+  h.reserved = r.i16(d.reserved);
+  h.dataOffset = r.i32(o::dataOffset);
+  h.valueCount = r.i32(o::valueCount);
+  return h;
+}
+
+void setHeaderText(char* field, int n, const char* text) {
+  std::strncpy(field, text ? text : "", static_cast<size_t>(n) - 1);
+  field[n - 1] = '\0';
+}
+
+}  // namespace qel

@@ -1,0 +1,44 @@
+#pragma once
+// The 80-byte station record of a collection's header file (.hob).
+#include <cstdint>
+
+#include "bromlet/byteorder.h"
+
+namespace qel {
+
+inline constexpr int kStationHeaderSize = 80;
+
+struct StationHeader {
+  char cruise[21] = {};
+  char station[21] = {};
+  char type[2] = {};    // "B" bottle, "C" CTD
+  float lon = 0.0f;     // degrees east, stored 0..360
+  float lat = 0.0f;
+  float bottomDepth = 0.0f;
+  float deepestDepth = 0.0f;
+  int16_t day = 0;
+  int16_t minute = 0;
+  int16_t month = 0;
+  int16_t hour = 0;
+  int16_t year = 0;
+  int16_t reserved = 0;
+  int32_t dataOffset = 0;  // of the station's block in .dob
+  int32_t valueCount = 0;  // values (and flags) in that block
+};
+
+namespace header_offset {
+inline constexpr int cruise = 0, station = 21, type = 42, lon = 44, lat = 48, bottomDepth = 52, deepestDepth = 56,
+                     day = 60, minute = 62, month = 64, hour = 66, year = 68, reserved = 70, dataOffset = 72,
+                     valueCount = 76;
+}
+
+// Files written under the "QELsol" magic hold the int16 pairs (day, minute),
+// (month, hour) and (year, reserved) exchanged; solDateOrder reads and
+// writes them that way.
+void encodeStationHeader(const StationHeader& h, unsigned char* out, bromlet::ByteOrder order, bool solDateOrder);
+StationHeader decodeStationHeader(const unsigned char* in, bromlet::ByteOrder order, bool solDateOrder);
+
+// Copies text into a header text field of n bytes, cut to n - 1 characters.
+void setHeaderText(char* field, int n, const char* text);
+
+}  // namespace qel

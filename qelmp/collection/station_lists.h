@@ -1,0 +1,32 @@
+#pragma once
+// Records of the two temporary station lists a collection keeps open: the
+// valid-station list written while the station map is drawn and the list of
+// stations picked for plotting. Both live in the user's temporary directory
+// for one run, in the host's byte order.
+#include <cstdint>
+
+namespace qel {
+
+inline constexpr int kStationListEntrySize = 16;
+
+struct StationListEntry {
+  int32_t station = 0;  // internal station number
+  int16_t x = 0;        // map pixel position of its dot
+  int16_t y = 0;
+  float lon = 0.0f;
+  float lat = 0.0f;
+};
+
+struct SelListEntry {
+  int32_t listPosition = 0;  // in the valid-station list
+  int32_t station = 0;
+  float sectionDistance = 0.0f;
+  int32_t labelPosition = 0;
+};
+
+void encodeStationListEntry(const StationListEntry& e, unsigned char* out);
+StationListEntry decodeStationListEntry(const unsigned char* in);
+void encodeSelListEntry(const SelListEntry& e, unsigned char* out);
+SelListEntry decodeSelListEntry(const unsigned char* in);
+
+}  // namespace qel

@@ -1,0 +1,60 @@
+#pragma once
+// One variable of a collection. Derived variables are stored as raw 356-byte
+// records in configuration files, so the byte layout of the record is fixed
+// and every field is read and written at its offset in an explicit order.
+#include <cstdint>
+#include <string_view>
+
+#include "bromlet/byteorder.h"
+
+namespace qel {
+
+inline constexpr int kVariableDefSize = 356;
+inline constexpr int kVariableSlots = 54;     // 0 distance, 1..50 variables, 51 lon, 52 lat
+inline constexpr int kMaxVariables = 50;
+inline constexpr int kLongitudeVar = 51;
+inline constexpr int kLatitudeVar = 52;
+inline constexpr int kVariableDeps = 10;
+
+struct VariableDef {
+  char label[61] = {};       // with units and formatting escapes
+  char plainLabel[61] = {};  // escapes removed
+  char name[61] = {};        // label up to its first '[', trimmed
+  char source[81] = {};      // macro file, reference dataset or "built-in"
+  float refValue = 0.0f;
+  float rangeMin = 0.0f;  // unset: +1.0e10
+  float rangeMax = 0.0f;  // unset: -1.0e10
+  int32_t kind = 0;       // derived kind; -1 for a stored variable
+  int32_t param = 0;
+  int32_t ncVarId = 0;
+  int32_t width = 0;
+  int32_t decimals = 0;
+  int32_t position = 0;
+  int32_t depCount = 0;
+  int32_t deps[kVariableDeps] = {};
+  int32_t choiceFlag = 0;
+  float choiceStep = 0.0f;
+  float choiceFraction = 0.0f;
+};
+
+// Field offsets of the stored record.
+namespace vardef_offset {
+inline constexpr int label = 0, plainLabel = 61, name = 122, source = 183, refValue = 264, rangeMin = 268,
+                     rangeMax = 272, kind = 276, param = 280, ncVarId = 284, width = 288, decimals = 292,
+                     position = 296, depCount = 300, deps = 304, choiceFlag = 344, choiceStep = 348,
+                     choiceFraction = 352;
+}
+
+// out receives kVariableDefSize bytes.
+void encodeVariableDef(const VariableDef& def, unsigned char* out, bromlet::ByteOrder order);
+VariableDef decodeVariableDef(const unsigned char* in, bromlet::ByteOrder order);
+
+// Fills plainLabel and name from label: "~$m" becomes "u", any other '~' goes
+// with the character after it, a first byte 0xF2 becomes 0xA6; the name is
+// the label cut at its first '[' and trimmed.
+void labelToVarName(VariableDef& def);
+
+// Sets label (cut to 60 characters), width and decimals and derives the names.
+void setVariableLabel(VariableDef& def, std::string_view label, int width, int decimals);
+
+}  // namespace qel

@@ -1,0 +1,126 @@
+// The variable file (.var): the collection's name, type, station count and
+// stored variables with their print formats.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/cnumeric.h"
+#include "platform/files.h"
+#include "platform/prompter.h"
+#include "platform/textfile.h"
+#include "qelmp/collection/rcollection.h"
+
+namespace qel {
+
+namespace {
+
+constexpr size_t kValueColumn = 12;
+constexpr size_t kLabelColumns = 60;
+
+std::string trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const size_t last = s.find_last_not_of(" \t");
+  return s.substr(first, last - first + 1);
+}
+
+std::string valueText(const std::string& line) { return line.size() > kValueColumn ? line.substr(kValueColumn) : ""; }
+
+int leadingInt(const std::string& text, bool& ok) {
+  int value = 0;
+  ok = platform::csscanf(text.c_str(), "%d", &value) == 1;
+  return value;
+}
+
+void refuse(const std::string& caption, const std::string& text) {
+  platform::showMessage(platform::MessageIcon::Warning, caption, text);
+}
+
+}  // namespace
+
+int RCollection::readVarFile(const std::string& path, const std::string& caption) {
+  setBasePath(path);
+  const std::string file = path + ".var";
+  platform::LineReader reader(file);
+  if (!reader.good()) {
+    if (!caption.empty()) refuse(caption, "Collection " + file + " does not exist!");
+    return 1;
+  }
+  std::string line;
+  if (!reader.next(line) || line.compare(0, 3, "QEL") != 0) {
+    refuse(caption, "Collection is of pre-QEL4.0 Format!");
+    return -1;
+  }
+  std::string lines[5];
+  for (std::string& l : lines) {
+    if (!reader.next(l)) {
+      refuse(caption, "Collection variable file " + file + " is incomplete!");
+      return -1;
+    }
+  }
+  bool stationsRead = false;
+  bool variablesRead = false;
+  const int stations = leadingInt(valueText(lines[2]), stationsRead);
+  const int variables = leadingInt(valueText(lines[3]), variablesRead);
+  if (!stationsRead || !variablesRead || stations < 0 || variables < 0 || variables > kMaxVariables) {
+    refuse(caption, platform::cformat("Collection variable file %s states %d stations and %d variables;\n"
+                                      "a collection holds at most %d variables.",
+                                      file.c_str(), stations, variables, kMaxVariables));
+    return -1;
+  }
+  std::array<VariableDef, kMaxVariables + 1> read{};
+  for (int v = 1; v <= variables; ++v) {
+    if (!reader.next(line)) {
+      refuse(caption, "Collection variable file " + file + " is incomplete!");
+      return -1;
+    }
+    int width = 0;
+    int decimals = 0;
+    if (line.size() > kLabelColumns) platform::csscanf(line.c_str() + kLabelColumns, "%d.%d)", &width, &decimals);
+    decimals = std::clamp(decimals, 0, 4);
+    width = std::clamp(width, decimals + 3, decimals + 15);
+    VariableDef& def = read[v];
+    setVariableLabel(def, trimmed(line.substr(0, kLabelColumns)), width, decimals);
+    def.position = v;
+    def.kind = -1;
+  }
+  name = trimmed(valueText(lines[0]));
+  type = trimmed(valueText(lines[1]));
+  stationCount = stations;
+  storedVarCount = variables;
+  varCount = variables;
+  basePath = directory + name;
+  for (int v = 1; v <= variables; ++v) vars[v] = read[v];
+  hobRecordSize = kStationHeaderSize + 2 * storedVarCount;
+  return 0;
+}
+
+int RCollection::writeVarFile(const std::string& path) {
+  if (writable != 1) return 1;
+  const std::string target = path + ".var";
+  const std::filesystem::path dir = std::filesystem::path(target).parent_path();
+  const std::string temporary = platform::createUniqueFile(dir.empty() ? "." : dir.string(), ".qelvar", ".tmp");
+  if (temporary.empty()) return 1;
+  std::FILE* f = std::fopen(temporary.c_str(), "w");
+  bool ok = f != nullptr;
+  if (f) {
+    std::string text = "QEL4.0\n";
+    text += "Collection: " + name + "\n";
+    text += "      Type: " + type + "\n";
+    text += platform::cformat("     Nstat: %d\n", stationCount);
+    text += platform::cformat(" Variables: %d\n\n", storedVarCount);
+    for (int v = 1; v <= storedVarCount; ++v)
+      text += platform::cformat("%-60s%2i.%1i\n", vars[v].label, vars[v].width, vars[v].decimals);
+    ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fclose(f) == 0 && ok;
+  }
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temporary, target, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(temporary, ec);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace qel

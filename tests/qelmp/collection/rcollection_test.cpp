@@ -1,0 +1,239 @@
+// The collection object: construction, close, load flags, map domain,
+// iso-surface defaults, the current station and temporary files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/qelmp/collection/collection_fixture.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Views that answer the save questions as told and record what was asked.
+class RecordingViews : public CollectionViews {
+ public:
+  int askSaveSection(RCollection&, int) override { return cancelSection; }
+  int askSaveConfiguration(RCollection&) override { return cancelConfiguration; }
+  void saveConfigurationList(RCollection&) override { ++listsSaved; }
+  void loadConfigurationList(RCollection&, const std::string&) override { ++listsLoaded; }
+  void setDefaultViewAndLayout(RCollection&) override { ++defaultViews; }
+  void resetWindows(RCollection&) override { ++windowResets; }
+  void resetViewUndo(RCollection& c) override { c.viewUndoLevel = -1; }
+  void replotWindows(RCollection&, RStation&) override { ++replots; }
+  MapDomain mapDomain() const override { return domain; }
+  void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef*) override {
+    std::snprintf(iso.label, sizeof iso.label, "iso %d", iso.kind);
+  }
+  int cancelSection = 0;
+  int cancelConfiguration = 0;
+  int listsSaved = 0, listsLoaded = 0, defaultViews = 0, windowResets = 0, replots = 0;
+  MapDomain domain;
+};
+
+TEST_F(CollectionTest, ConstructionGivesAClosedEmptyCollection) {
+  RCollection c(*host);
+  EXPECT_EQ(c.isOpen, 0);
+  EXPECT_EQ(c.dataSource, 0);
+  EXPECT_EQ(c.currentIndex, -1);
+  EXPECT_EQ(c.popupIndex, -1);
+  EXPECT_EQ(c.viewUndoLevel, -1);
+  EXPECT_STREQ(c.vars[0].label, "Distance [km]");
+  EXPECT_STREQ(c.vars[0].name, "Distance");
+  EXPECT_STREQ(c.vars[51].label, "Longitude");
+  EXPECT_STREQ(c.vars[52].plainLabel, "Latitude");
+  EXPECT_EQ(c.lonVar, 51);
+  EXPECT_EQ(c.latVar, 52);
+  EXPECT_EQ(c.minCoverageLevels, 4);
+  EXPECT_EQ(c.minCoveragePercent, 60);
+  EXPECT_EQ(c.gapBase, 175.0f);
+  EXPECT_EQ(c.gapFactor, 0.5f);
+  EXPECT_EQ(c.gapMax, 700.0f);
+  EXPECT_EQ(c.close(false), 1) << "closing a closed collection changes nothing";
+  EXPECT_TRUE(host->caption.empty());
+}
+
+TEST_F(CollectionTest, CloseAsksBeforeSavingUnlessForced) {
+  RecordingViews views;
+  RCollection c(*host);
+  c.setViews(&views);
+  create(c, "closing", {"Depth [m]"});
+  ASSERT_TRUE(c.openStationLists());
+  host->setCollectionCaption(c.basePath);
+
+  views.cancelConfiguration = 1;
+  EXPECT_EQ(c.close(false), 0);
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_EQ(views.listsSaved, 0);
+  views.cancelConfiguration = 0;
+  views.cancelSection = 1;
+  EXPECT_EQ(c.close(false), 0);
+  const std::string val = c.valPath;
+  EXPECT_TRUE(fs::exists(val));
+
+  c.configChanged = 1;
+  EXPECT_EQ(c.close(true), 1);
+  EXPECT_EQ(c.isOpen, 0);
+  EXPECT_EQ(c.dataSource, 0);
+  EXPECT_EQ(c.configChanged, 0);
+  EXPECT_EQ(views.listsSaved, 1);
+  EXPECT_FALSE(fs::exists(val)) << "the temporary lists go";
+  EXPECT_TRUE(host->caption.empty()) << "the base caption comes back";
+}
+
+TEST_F(CollectionTest, CloseRemovesOnlyItsOwnTemporaryFiles) {
+  RCollection c(*host);
+  create(c, "temps", {"Depth [m]"});
+  ASSERT_TRUE(c.openStationLists());
+  const std::string tmp = host->temporaryDirectory();
+  const std::string own = tmp + c.tempPrefix + "_copy.nc";
+  const std::string longerPrefix = tmp + c.tempPrefix + "7.val";  // another run whose number starts alike
+  const std::string oldList = tmp + "QEL42.sel";
+  const std::string recentList = tmp + "QEL43.val";
+  const std::string oldOther = tmp + "QELnotes.txt";
+  for (const std::string& f : {own, longerPrefix, oldList, recentList, oldOther}) writeFile(f, "x");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 4);
+  fs::last_write_time(oldList, old);
+  fs::last_write_time(oldOther, old);
+  c.close(true);
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_FALSE(fs::exists(oldList)) << "a station list left by a run that ended four days ago";
+  EXPECT_TRUE(fs::exists(longerPrefix));
+  EXPECT_TRUE(fs::exists(recentList));
+  EXPECT_TRUE(fs::exists(oldOther));
+}
+
+TEST_F(CollectionTest, TemporaryListsGetUniqueNames) {
+  RCollection a(*host), b(*host);
+  ASSERT_TRUE(a.openStationLists());
+  ASSERT_TRUE(b.openStationLists());
+  EXPECT_NE(a.valPath, b.valPath);
+  EXPECT_EQ(a.valPath, host->temporaryDirectory() + a.tempPrefix + ".val");
+  EXPECT_EQ(a.selPath, host->temporaryDirectory() + a.tempPrefix + ".sel");
+  a.closeStationLists();
+  b.closeStationLists();
+  EXPECT_FALSE(fs::exists(a.valPath));
+}
+
+TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
+  RCollection c(*host);
+  EXPECT_EQ(c.setVariablesToLoad(1, nullptr, nullptr), 50) << "closed: 1..50";
+  create(c, "flags", {"Depth [m]", "Temperature", "Salinity", "Oxygen"});
+  // Derived 5 from 2 and 3; derived 6 from 5 and 1.
+  c.varCount = 6;
+  c.vars[5].kind = 1;
+  c.vars[5].depCount = 2;
+  c.vars[5].deps[0] = 2;
+  c.vars[5].deps[1] = 3;
+  c.vars[6].kind = 2;
+  c.vars[6].depCount = 2;
+  c.vars[6].deps[0] = 5;
+  c.vars[6].deps[1] = 1;
+
+  for (int v = 1; v <= 6; ++v) c.loadFlags[v] = v == 6;
+  EXPECT_EQ(c.addDerivedDependencies(), 4);
+  EXPECT_EQ(c.loadFlags[5] + c.loadFlags[2] + c.loadFlags[3] + c.loadFlags[1], 4);
+  EXPECT_EQ(c.loadFlags[4], 0);
+
+  WindowAxes window{-1, 6, 4};
+  host->setViewMode(0);
+  EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 2 + 3) << "STATION ignores z";
+  EXPECT_EQ(c.loadFlags[4], 0);
+  host->setViewMode(1);
+  c.criteria.validateVar = 4;
+  EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 3 + 3);
+  host->setViewMode(3);
+  EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 6) << "SURFACE loads everything";
+
+  int wanted[7] = {0, 1, 0, 1, 0, 0, 1};
+  EXPECT_EQ(c.setVariablesToLoad(2, nullptr, wanted), 6 - 3 + 2);
+  EXPECT_EQ(c.loadFlags[2], 1) << "needed again by variable 5";
+  EXPECT_EQ(c.loadFlags[4], 0);
+  EXPECT_EQ(c.setVariablesToLoad(0, nullptr, nullptr), 6);
+
+  // Patches take their two variables from the valid patch definitions.
+  c.vars[6] = VariableDef{};
+  c.vars[6].kind = 17;
+  c.vars[6].param = 2;
+  c.patches[0].valid = 1;
+  c.patches[0].xVar = -3;
+  c.patches[0].yVar = 4;
+  c.patches[1].valid = 0;
+  c.patches[1].xVar = 2;
+  for (int v = 1; v <= 6; ++v) c.loadFlags[v] = v == 6;
+  EXPECT_EQ(c.addDerivedDependencies(), 2);
+  EXPECT_EQ(c.loadFlags[3] + c.loadFlags[4], 2);
+  EXPECT_EQ(c.loadFlags[2], 0);
+}
+
+TEST_F(CollectionTest, MapDomainStaysInsideTheLimits) {
+  RCollection c(*host);
+  const MapDomain limits{-100.0f, 20.0f, -80.0f, 70.0f};
+  c.criteria.usePolygon = 1;
+  EXPECT_EQ(c.setMapDomain(-60.0f, -10.0f, 10.0f, 50.0f, limits), 1);
+  EXPECT_EQ(c.criteria.lonMin, -60.0f);
+  EXPECT_EQ(c.criteria.latMax, 50.0f);
+  EXPECT_EQ(c.criteria.usePolygon, 0);
+  EXPECT_EQ(c.setMapDomain(-60.0f, -10.0f, 10.0f, 50.0f, limits), 0);
+  EXPECT_EQ(c.setMapDomain(-300.0f, -10.0f, -150.0f, 90.0f, limits), 1);
+  EXPECT_EQ(c.criteria.lonMin, -100.0f) << "an empty overlap takes the whole range";
+  EXPECT_EQ(c.criteria.lonMax, 20.0f);
+  EXPECT_EQ(c.criteria.latMin, -10.0f);
+  EXPECT_EQ(c.criteria.latMax, 70.0f);
+}
+
+TEST_F(CollectionTest, DefaultIsoSurfaceVariables) {
+  RecordingViews views;
+  RCollection c(*host);
+  c.setViews(&views);
+  for (auto [vars, count] : {std::pair{2, 5}, std::pair{5, 8}, std::pair{20, 8}}) {
+    c.varCount = vars;
+    c.initIsoSurfaceVariables();
+    EXPECT_EQ(c.isoVarCount, count);
+  }
+  EXPECT_EQ(c.isoVars[0].variable, 51);
+  EXPECT_EQ(c.isoVars[1].variable, 52);
+  EXPECT_EQ(c.isoVars[2].variable, 0);
+  EXPECT_EQ(c.isoVars[3].kind, 3);
+  EXPECT_EQ(c.isoVars[5].kind, 5);
+  EXPECT_EQ(c.isoVars[5].variable, 3);
+  EXPECT_EQ(c.isoVars[7].surfaceVariable, 1);
+  EXPECT_EQ(c.isoVars[7].isoValue, -9999.0f);
+  EXPECT_EQ(c.isoVars[7].rangeMin, -1.0e10f);
+  EXPECT_EQ(c.isoVars[7].dirty, 1);
+  EXPECT_STREQ(c.isoVars[7].label, "iso 7");
+}
+
+TEST_F(CollectionTest, LoadStationMakesAListEntryCurrent) {
+  RCollection c(*host);
+  create(c, "current", {"Depth [m]", "Temperature"});
+  ASSERT_TRUE(c.openStationLists());
+  RStation st;
+  std::vector<float> twelve(12, 1.0f);
+  fillStation(st, "X", "1", "B", 1, 1, {twelve, twelve});
+  ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+  fillStation(st, "X", "2", "B", 1, 1, {{5}, {6}});
+  ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+  ASSERT_TRUE(c.appendValidStation({2, 10, 20, 1.0f, 1.0f}));
+  ASSERT_TRUE(c.appendValidStation({1, 30, 40, 1.0f, 1.0f}));
+  StationListEntry e;
+  ASSERT_TRUE(c.readValidStation(2, e));
+  EXPECT_EQ(e.station, 1);
+  EXPECT_EQ(e.y, 40);
+
+  c.loadStation(2, 1000);
+  EXPECT_EQ(c.currentIndex, 2);
+  EXPECT_EQ(c.currentSample, 11);
+  EXPECT_STREQ(host->currentStation().header.station, "1");
+  c.loadStation(1, 5);
+  EXPECT_EQ(c.currentSample, 0);
+  const int shown = host->currentStationShown;
+  c.loadStation(0, 0);
+  c.loadStation(3, 0);
+  EXPECT_EQ(c.currentIndex, 1) << "entries outside the list read nothing";
+  EXPECT_EQ(host->currentStationShown, shown + 2) << "but the display is still refreshed";
+}
+
+}  // namespace
+}  // namespace qel::test
