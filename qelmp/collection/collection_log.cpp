@@ -4,7 +4,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/files.h"
 #include "platform/cnumeric.h"
-#include "qelmp/collection/pending_library_routines.h"
+#include "bromlet/rounding.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 

@@ -4,7 +4,7 @@
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/import_conversions.h"
-#include "qelmp/collection/pending_library_routines.h"
+#include "bromlet/seawater.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/subsampling.h"
 

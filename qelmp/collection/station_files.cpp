@@ -6,7 +6,7 @@
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/pending_library_routines.h"
+#include "bromlet/statistics.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 

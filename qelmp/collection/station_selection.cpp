@@ -5,7 +5,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/pending_library_routines.h"
+#include "bromlet/geometry.h"
 #include "qelmp/collection/rstation.h"
 
 namespace qel {
