@@ -1,5 +1,6 @@
 #pragma once
 // The Bromlet library: one header per family of routines.
+#include "bromlet/bathymetry.h"
 #include "bromlet/byteorder.h"
 #include "bromlet/constants.h"
 #include "bromlet/dates.h"
@@ -7,7 +8,9 @@
 #include "bromlet/filelists.h"
 #include "bromlet/files.h"
 #include "bromlet/lifecycle.h"
+#include "bromlet/neutral_density.h"
 #include "bromlet/paths.h"
 #include "bromlet/process.h"
+#include "bromlet/projection.h"
 #include "bromlet/registry.h"
 #include "bromlet/strings.h"
