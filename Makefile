@@ -24,7 +24,7 @@ deps:
 # it is made from ETOPO5 of the Debian package ferret-datasets when missing.
 ETOPO5_GRID := data/include/etopo5.bin
 grids: deps
-	@test -f $(ETOPO5_GRID) || python3 tools/make_bathymetry_grids.py global5 \
+	@test -f $(ETOPO5_GRID) || python3 -B tools/make_bathymetry_grids.py global5 \
 		/usr/share/ferret-vis/data/etopo5.cdf $(ETOPO5_GRID)
 
 # Everything built with AddressSanitizer + UndefinedBehaviorSanitizer, then every test.

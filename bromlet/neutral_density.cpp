@@ -15,6 +15,10 @@
 #include "bromlet/byteorder.h"
 #include "bromlet/neutral_density_eos.h"
 
+// Four-double vectors never cross a call here (the kernels are inlined), so
+// how they would be passed between builds does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace bromlet {
 
 namespace {
@@ -95,11 +99,9 @@ struct NeutralDifference {
   float operator()(float s, float t, float p) const {
     return nd_detail::potentialSigma(s, t, p, (x.p + p) / 2.0f, NDatg(s, t, p)) - sampleSigma(p);
   }
-  // At level k of a cast, given the sample's side (NaN: compute it).
-  float level(const CastView& c, int k, float sampleSide) const {
-    if (std::isnan(sampleSide)) sampleSide = sampleSigma(c.p[k]);
+  float level(const CastView& c, int k) const {
     return nd_detail::potentialSigma(c.s[k], c.t[k], c.p[k], (x.p + c.p[k]) / 2.0f, c.atg[k]) -
-           sampleSide;
+           sampleSigma(c.p[k]);
   }
 };
 
@@ -200,15 +202,12 @@ bool locateCrossing(const CastView& c, const float* e, int k, const Difference& 
   }
 }
 
-// NDdepth_ns on a cast view; sampleSides, when given, holds the sample's
-// side of the difference at each level.
-int depthNs(const CastView& c, const NeutralDifference& diff, const float* sampleSides, float* sns,
-            float* tns, float* pns) {
-  if (c.n > kMaxNsLevels) return 1;
-  float e[kMaxNsLevels];
+// The crossings of the sample's neutral surface with a cast, given the
+// density difference e at every level.
+int crossNeutral(const CastView& c, const NeutralDifference& diff, const float* e, float* sns,
+                 float* tns, float* pns) {
   int crossings = 0;
   for (int k = 0; k < c.n; ++k) {
-    e[k] = diff.level(c, k, sampleSides != nullptr ? sampleSides[k] : NAN);
     if (k >= 1) {
       if (e[k - 1] == 0.0f) {
         ++crossings;
@@ -230,6 +229,45 @@ int depthNs(const CastView& c, const NeutralDifference& diff, const float* sampl
   if (crossings == 0) *sns = *tns = *pns = kNoCrossing;
   if (crossings >= 2) *sns = *tns = *pns = kManyCrossings;
   return 0;
+}
+
+// The density differences (cast minus sample) at the levels of the four
+// casts around a position, for one sample. The casts share their standard
+// pressures, so the sample's side serves all four; the four casts of a level
+// (and four levels of the sample's side) are computed side by side.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void neutralDifferences(const CastView* casts, const float* pressure, int deepest, const Sample& x,
+                        float (*e)[kNdLevelCount]) {
+  using nd_detail::Lanes;
+  using nd_detail::kLanes;
+  float sampleSide[kNdLevelCount];
+  const Lanes s0 = {x.s, x.s, x.s, x.s}, t0 = {x.t, x.t, x.t, x.t};
+  const Lanes p0 = {x.p, x.p, x.p, x.p}, atg0 = {x.atg, x.atg, x.atg, x.atg};
+  for (int first = 0; first < deepest; first += kLanes) {
+    Lanes pm;
+    for (int i = 0; i < kLanes; ++i) pm[i] = (x.p + pressure[std::min(first + i, deepest - 1)]) / 2.0f;
+    const Lanes theta = nd_detail::toFloatPrecision(nd_detail::thetaKernel(s0, t0, p0, pm, atg0));
+    const Lanes sigma = nd_detail::svanKernel(s0, theta, pm).sigma;
+    for (int i = 0; i < kLanes && first + i < deepest; ++i)
+      sampleSide[first + i] = static_cast<float>(sigma[i]);
+  }
+  for (int k = 0; k < deepest; ++k) {
+    const double pm = (x.p + pressure[k]) / 2.0f;
+    Lanes s, t, atg;
+    for (int i = 0; i < kLanes; ++i) {
+      const bool active = k < casts[i].n;  // other lanes carry harmless water
+      s[i] = active ? casts[i].s[k] : 35.0;
+      t[i] = active ? casts[i].t[k] : 10.0;
+      atg[i] = active ? casts[i].atg[k] : 1e-4;
+    }
+    const Lanes pk = {pressure[k], pressure[k], pressure[k], pressure[k]};
+    const Lanes pmLanes = {pm, pm, pm, pm};
+    const Lanes theta = nd_detail::toFloatPrecision(nd_detail::thetaKernel(s, t, pk, pmLanes, atg));
+    const Lanes sigma = nd_detail::svanKernel(s, theta, pmLanes).sigma;
+    for (int i = 0; i < kLanes; ++i) e[i][k] = static_cast<float>(sigma[i]) - sampleSide[k];
+  }
 }
 
 int depthScv(const CastView& c, const ScvDifference& diff, float* sscv, float* tscv, float* pscv,
@@ -451,17 +489,17 @@ int NDgamma_n(const float* s, const float* t, const float* p, int n, float lon, 
   // What the four casts give independently of the samples, once per call;
   // they share the standard pressures, so the sample's side of the density
   // difference at each level serves all four.
-  CastCache caches[2][2];
-  CastView views[2][2];
+  CastCache caches[4];
+  CastView views[4];  // cast ii * 2 + jj
   int deepest = 0;
   for (int ii = 0; ii < 2; ++ii) {
     for (int jj = 0; jj < 2; ++jj) {
-      views[ii][jj] = caches[ii][jj].view(nd->cellSalinity[ii][jj], nd->cellTemperature[ii][jj],
-                                          nd->pressureGrid, nd->cellLevelCount[ii][jj]);
+      views[ii * 2 + jj] = caches[ii * 2 + jj].view(nd->cellSalinity[ii][jj], nd->cellTemperature[ii][jj],
+                                                    nd->pressureGrid, nd->cellLevelCount[ii][jj]);
       deepest = std::max(deepest, nd->cellLevelCount[ii][jj]);
     }
   }
-  float sampleSides[kNdLevelCount];
+  float differences[4][kNdLevelCount];
 
   for (int k = 0; k < n; ++k) {
     if (!(s[k] >= 0.0f && s[k] <= 42.0f && t[k] >= -2.5f && t[k] <= 40.0f && p[k] >= 0.0f &&
@@ -471,7 +509,7 @@ int NDgamma_n(const float* s, const float* t, const float* p, int n, float lon, 
     }
     const Sample x = makeSample(s[k], t[k], p[k]);
     const NeutralDifference neutral{x};
-    for (int j = 0; j < deepest; ++j) sampleSides[j] = neutral.sampleSigma(nd->pressureGrid[j]);
+    neutralDifferences(views, nd->pressureGrid, deepest, x, differences);
     float gammaSum = 0, err1Sum = 0, err2Lo = 0, err2Hi = 0, weightSum = 0;
     float labels[4], weights[4];
     int labelled = 0;
@@ -490,14 +528,15 @@ int NDgamma_n(const float* s, const float* t, const float* p, int n, float lon, 
           wt = 0.0f;
 
         float sns = kNoCrossing, tns = kNoCrossing, pns = kNoCrossing;
-        depthNs(views[ii][jj], neutral, sampleSides, &sns, &tns, &pns);
+        const CastView& view = views[ii * 2 + jj];
+        crossNeutral(view, neutral, differences[ii * 2 + jj], &sns, &tns, &pns);
         float gw = 0, g1 = 0, g2Lo = 0, g2Hi = 0;
         if (pns > -99.0f) {
           const int kns = NDindx(cp, levels, pns);
           if (kns >= 0 && kns + 1 < levels) {
             gw = static_cast<float>(
                 NDgamma_qdr(cp[kns], cg[kns], ca[kns], cp[kns + 1], cg[kns + 1], pns));
-            gammaErrors(views[ii][jj], cg, ca, nd->cellLat[jj], x, sns, tns, pns, kns, gw, &g1,
+            gammaErrors(view, cg, ca, nd->cellLat[jj], x, sns, tns, pns, kns, gw, &g1,
                         &g2Lo, &g2Hi);
           }
         } else if (pns == kNoCrossing) {
@@ -540,8 +579,11 @@ int NDdepth_ns(const float* s, const float* t, const float* p, int n, float s0, 
                float* sns, float* tns, float* pns) {
   if (n > kMaxNsLevels) return 1;
   CastCache cache;
-  return depthNs(cache.view(s, t, p, n), NeutralDifference{makeSample(s0, t0, p0)}, nullptr, sns,
-                 tns, pns);
+  const CastView view = cache.view(s, t, p, n);
+  const NeutralDifference diff{makeSample(s0, t0, p0)};
+  float e[kMaxNsLevels];
+  for (int k = 0; k < n; ++k) e[k] = diff.level(view, k);
+  return crossNeutral(view, diff, e, sns, tns, pns);
 }
 
 void NDe_solve(const float* s, const float* t, const float* p, const float* e, int n, int k,

@@ -11,104 +11,18 @@
 
 namespace bromlet {
 
-double NDatg(float sf, float tf, float pf) {
-  const double s = sf, t = tf, p = pf;
-  const double ds = s - 35.0;
-  return (((-2.1687e-16 * t + 1.8676e-14) * t - 4.6206e-13) * p +
-          ((2.7759e-12 * t - 1.1351e-10) * ds +
-           ((-5.4481e-14 * t + 8.733e-12) * t - 6.7795e-10) * t + 1.8741e-8)) *
-             p +
-         (-4.2393e-8 * t + 1.8932e-6) * ds + ((6.6228e-10 * t - 6.836e-8) * t + 8.5258e-6) * t +
-         3.5803e-5;
-}
+using namespace nd_detail;
 
-double nd_detail::thetaFromSlope(float s, float t0, float p0, float pr, double atg0) {
-  double p = p0;
-  double t = t0;
-  const double h = static_cast<double>(pr) - p0;
-  double xk = h * atg0;
-  t += 0.5 * xk;
-  double q = xk;
-  p += 0.5 * h;
-  xk = h * NDatg(s, static_cast<float>(t), static_cast<float>(p));
-  t += 0.29289322 * (xk - q);
-  q = 0.58578644 * xk + 0.121320344 * q;
-  xk = h * NDatg(s, static_cast<float>(t), static_cast<float>(p));
-  t += 1.707106781 * (xk - q);
-  q = 3.414213562 * xk - 4.121320344 * q;
-  p += 0.5 * h;
-  xk = h * NDatg(s, static_cast<float>(t), static_cast<float>(p));
-  return t + (xk - 2.0 * q) / 6.0;
-}
+double NDatg(float s, float t, float p) { return atgKernel<double>(s, t, p); }
 
 double NDtheta(float s, float t0, float p0, float pr) {
-  return nd_detail::thetaFromSlope(s, t0, p0, pr, NDatg(s, t0, p0));
+  return thetaKernel<double>(s, t0, p0, pr, NDatg(s, t0, p0));
 }
 
-namespace {
-
-constexpr double kR3500 = 1028.1063;  // density at 35, 0 degrees C, 0 dbar
-constexpr double kDr350 = 28.106331;  // its anomaly
-
-// Density anomaly at atmospheric pressure minus kDr350.
-double sigmaAtSurface(double s, double t, double sr) {
-  const double r1 =
-      ((((6.536332e-9 * t - 1.120083e-6) * t + 1.001685e-4) * t - 9.095290e-3) * t + 6.793952e-2) *
-          t -
-      28.263737;
-  const double r2 =
-      (((5.3875e-9 * t - 8.2467e-7) * t + 7.6438e-5) * t - 4.0899e-3) * t + 8.24493e-1;
-  const double r3 = (-1.6546e-6 * t + 1.0227e-4) * t - 5.72466e-3;
-  return (4.8314e-4 * s + r3 * sr + r2) * s + r1;
-}
-
-// The secant bulk modulus terms: k0 and the pressure coefficients a, b of
-// K(S, T, P) - K(35, 0, P), without their biases.
-struct BulkModulus {
-  double k0, a, b;
-};
-BulkModulus bulkModulus(double s, double t, double sr) {
-  const double e = (9.1697e-10 * t + 2.0816e-8) * t - 9.9348e-7;
-  const double bw = (5.2787e-8 * t - 6.12293e-6) * t + 3.47718e-5;
-  const double c = (-1.6078e-6 * t - 1.0981e-5) * t + 2.2838e-3;
-  const double aw = ((-5.77905e-7 * t + 1.16092e-4) * t + 1.43713e-3) * t - 0.1194975;
-  const double b1 = (-5.3009e-4 * t + 1.6483e-2) * t + 7.944e-2;
-  const double a1 = ((-6.1670e-5 * t + 1.09987e-2) * t - 0.603459) * t + 54.6746;
-  const double kw =
-      (((-5.155288e-5 * t + 1.360477e-2) * t - 2.327105) * t + 148.4206) * t - 1930.06;
-  return {(b1 * sr + a1) * s + kw, (1.91075e-4 * sr + c) * s + aw, bw + e * s};
-}
-
-}  // namespace
-
-double NDsvan(float sf, float tf, float pf, float* sigma) {
-  const double s = sf, t = tf;
-  const double p = pf / 10.0;  // bars
-  const double sr = std::sqrt(std::fabs(s));
-  const double sig = sigmaAtSurface(s, t, sr);
-  double v350p = 1.0 / kR3500;
-  double sva = -sig * v350p / (kR3500 + sig);
-  if (p == 0.0) {
-    if (sigma != nullptr) *sigma = static_cast<float>(sig + kDr350);
-    return sva * 1.0e8;
-  }
-  const BulkModulus k = bulkModulus(s, t, sr);
-  const double dk = (k.b * p + k.a) * p + k.k0;
-  const double k35 = (5.03217e-5 * p + 3.359406) * p + 21582.27;
-  const double gam = p / k35;
-  const double pk = 1.0 - gam;
-  sva = sva * pk + (v350p + sva) * p * dk / (k35 * (k35 + dk));
-  v350p *= pk;
-  const double dr35p = gam / v350p;
-  const double dvan = sva / (v350p * (v350p + sva));
-  if (sigma != nullptr) *sigma = static_cast<float>(kDr350 + dr35p - dvan);
-  return sva * 1.0e8;
-}
-
-float nd_detail::potentialSigma(float s, float t, float p, float pRef, double atg0) {
-  float sigma = 0;
-  NDsvan(s, static_cast<float>(thetaFromSlope(s, t, p, pRef, atg0)), pRef, &sigma);
-  return sigma;
+double NDsvan(float s, float t, float p, float* sigma) {
+  const Svan<double> r = svanKernel<double>(s, t, p);
+  if (sigma != nullptr) *sigma = static_cast<float>(r.sigma);
+  return r.svan;
 }
 
 double NDeos8d(float sf, float tf, float pf, float* drv) {
@@ -118,7 +32,7 @@ double NDeos8d(float sf, float tf, float pf, float* drv) {
   const double sr = std::sqrt(std::fabs(s));
 
   // Atmospheric pressure: density and its derivatives in T and S.
-  const double sig = sigmaAtSurface(s, t, sr);
+  const double sig = surfaceSigmaKernel(s, t, sr);
   double v350p = 1.0 / kR3500;
   double sva = -sig * v350p / (kR3500 + sig);
   double sigma = sig + kDr350;
@@ -152,7 +66,7 @@ double NDeos8d(float sf, float tf, float pf, float* drv) {
   at(2, 1) = static_cast<float>(v0tt);
 
   // Compression terms and their derivatives.
-  const BulkModulus k = bulkModulus(s, t, sr);
+  const BulkModulus<double> k = bulkModulusKernel(s, t, sr);
   const double dbds = (9.1697e-10 * t + 2.0816e-8) * t - 9.9348e-7;
   at(0, 5) = static_cast<float>(k.b + 5.03217e-5);
   const double bt = 1.05574e-7 * t - 6.12293e-6 + (1.83394e-9 * t + 2.0816e-8) * s;
