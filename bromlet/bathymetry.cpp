@@ -83,7 +83,7 @@ std::FILE* OpenEtopoFileEx(const char* path, EtopoGrid* header) {
     if (fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
     ok = h.columns > 0 && h.lonCellsPerDegree > 0 && std::isfinite(h.lonCellsPerDegree) &&
          h.latCellsPerDegree > 0 && std::isfinite(h.latCellsPerDegree) &&
-         std::isfinite(h.southPlus90) && size > kEtopoHeaderBytes;
+         h.southPlus90 >= 0 && h.southPlus90 <= 180 && size > kEtopoHeaderBytes;
     if (ok) {
       const long long rows = (size - kEtopoHeaderBytes) / (2LL * h.columns);
       ok = rows >= 1 && rows <= INT32_MAX;

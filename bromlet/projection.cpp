@@ -353,7 +353,8 @@ void getMapProjBB(float lonMin, float lonMax, float latMin, float latMax, float*
       float x = static_cast<float>(std::cos(kRad * k));
       float y = static_cast<float>(std::sin(kRad * k));
       UnProject(&x, &y);
-      widen(std::clamp(x, lonMin, lonMax), std::clamp(y, latMin, latMax));
+      // (The latitudes of a domain are not reordered, so no std::clamp.)
+      widen(std::min(std::max(x, lonMin), lonMax), std::min(std::max(y, latMin), latMax));
     }
     return;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bromlet/constants.h"
+#include "bromlet/lifecycle.h"
 #include "tests/support/test_paths.h"
 
 namespace bromlet {
@@ -126,6 +127,20 @@ TEST(EtopoGridTest, RefusesFilesThatAreNotGrids) {
   EXPECT_EQ(OpenEtopoFileEx(dir.file("nocolumns.cdt").c_str(), &header), nullptr);
   qel::test::writeFile(dir.file("nocells.cdt"), etopoHeader(1, 360, 30, 10));
   EXPECT_EQ(OpenEtopoFileEx(dir.file("nocells.cdt").c_str(), &header), nullptr);
+}
+
+TEST(EtopoGridTest, AFailedOpenIsLogged) {
+  TempDir dir;
+  const std::string log = dir.file("errors.log");
+  std::snprintf(szErrorLogFile, sizeof szErrorLogFile, "%s", log.c_str());
+  EtopoGrid header;
+  EXPECT_EQ(OpenEtopoFileEx(dir.file("missing.cdt").c_str(), &header), nullptr);
+  qel::test::writeFile(dir.file("other.cdt"), std::string(64, 'x'));
+  EXPECT_EQ(OpenEtopoFileEx(dir.file("other.cdt").c_str(), &header), nullptr);
+  szErrorLogFile[0] = '\0';
+  const std::string text = qel::test::readFile(log);
+  EXPECT_NE(text.find("OpenEtopoFileEx: cannot open the grid file"), std::string::npos) << text;
+  EXPECT_NE(text.find("OpenEtopoFileEx: not an ETOPO01 grid"), std::string::npos) << text;
 }
 
 TEST(EtopoGridTest, CellsStayOnTheGrid) {

@@ -205,6 +205,12 @@ TEST_F(NeutralDensityTest, ASampleDenserThanTheReferenceCastsIsExtrapolated) {
   EXPECT_GT(l.gamma[0], deepest);
   EXPECT_LT(l.gamma[0], deepest + 0.3f);
   EXPECT_GT(l.hi[0], 0.0005f);
+  // Far denser: every cast's label lies 0.3 or more beyond its deepest one,
+  // every weight drops to zero and the sample is missing.
+  const Labels far = label({34.9f}, {-1.0f}, {5000.0f}, 330, 30);
+  ASSERT_EQ(far.result, 0);
+  EXPECT_EQ(far.gamma[0], kMissing);
+  EXPECT_EQ(far.lo[0], kMissing);
 }
 
 // A small reference cast: three levels of warm to cold water.
