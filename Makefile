@@ -11,27 +11,35 @@ PACKAGES := cmake g++ make pkg-config \
 	libnetcdf-dev netcdf-bin \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	ghostscript zip unzip gzip tar locales xvfb xauth \
-	fonts-dejavu-core fonts-liberation fonts-urw-base35
+	fonts-dejavu-core fonts-liberation fonts-urw-base35 \
+	python3 ferret-datasets gmt-common
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: deps test run bench fuzz clean
+.PHONY: deps grids test run bench fuzz clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
 
+# The global 5-minute bathymetry grid (18.7 MB) is not kept in the repository:
+# it is made from ETOPO5 of the Debian package ferret-datasets when missing.
+ETOPO5_GRID := data/include/etopo5.bin
+grids: deps
+	@test -f $(ETOPO5_GRID) || python3 -B tools/make_bathymetry_grids.py global5 \
+		/usr/share/ferret-vis/data/etopo5.cdf $(ETOPO5_GRID)
+
 # Everything built with AddressSanitizer + UndefinedBehaviorSanitizer, then every test.
-test: deps
+test: grids
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=ON
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 
 # Optimised build without sanitizers, started on the bundled sample.
-run: deps
+run: grids
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j$(JOBS)
 	@echo "The main program arrives with the main window; nothing to start yet."
 
-bench: deps
+bench: grids
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON
 	cmake --build $(RELEASE_DIR) -j$(JOBS)
 	cmake --build $(RELEASE_DIR) --target run_benchmarks

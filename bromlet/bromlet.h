@@ -1,5 +1,6 @@
 #pragma once
 // The Bromlet library: one header per family of routines.
+#include "bromlet/bathymetry.h"
 #include "bromlet/byteorder.h"
 #include "bromlet/carbonate.h"
 #include "bromlet/constants.h"
@@ -12,9 +13,11 @@
 #include "bromlet/keyvalue.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/linalg.h"
+#include "bromlet/neutral_density.h"
 #include "bromlet/nurbs.h"
 #include "bromlet/paths.h"
 #include "bromlet/process.h"
+#include "bromlet/projection.h"
 #include "bromlet/registry.h"
 #include "bromlet/rootsearch.h"
 #include "bromlet/rounding.h"
