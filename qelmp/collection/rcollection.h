@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "qelmp/collection/binary_file.h"
+#include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/collection_importer.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/iso_surface_var.h"
@@ -65,6 +67,14 @@ class RCollection {
   // The views this collection reports to; none by default.
   void setViews(CollectionViews* views) { views_ = views; }
   CollectionViews* views() { return views_; }
+  // The import code that opening hands listings and spreadsheets to; none by default.
+  void setImporter(CollectionImporter* importer) { importer_ = importer; }
+  // The dialogs of collection creation; none by default.
+  void setDialogs(CollectionDialogs* dialogs) { dialogs_ = dialogs; }
+  // Opens a netCDF file or URL as this collection (data source 2); 0 when
+  // opened. Without one, netCDF files cannot be opened.
+  using NetCdfOpener = std::function<int(RCollection&, const std::string& path, const std::string& caption)>;
+  void setNetCdfOpener(NetCdfOpener opener) { netCdfOpener_ = std::move(opener); }
   // Computes the derived variables of a freshly read station (missing marker).
   void setDerivedVariableEngine(std::function<void(RStation&, float)> engine) { derivedEngine_ = std::move(engine); }
 
@@ -168,6 +178,46 @@ class RCollection {
   void appendLog(const std::string& text);
   void logEdit(RStation* station, DataEditRecord edit);
 
+  // --- opening (kinds as CollectionHost::fileTypeFromName) -----------------
+  // 0 opened (or imported), 1 not opened, 6 a temporary station list failed.
+  int openFile(const std::string& fileName);
+  void checkWriteAccess(int kind, int isNew, const std::string& caption);
+  // 0 continue (also without sample selection), 1 No, 2 Cancel.
+  int confirmSampleSelection(const std::string& detail);
+  // Number of data points a window of the current view mode can receive.
+  int countSamples();
+
+  // --- creating a collection -------------------------------------------------
+  // Asks where the variables come from (CollectionDialogs) and creates the
+  // collection's variable file and log; 0 created, 1 cancelled or failed.
+  int createCollection();
+  // The same with the source given: a default list by its choice code ...
+  int createCollectionFromDefaults(int code);
+  // ... a template file (.var, .q4x or .txt) ...
+  int createCollectionFromTemplate(const std::string& templatePath);
+  // ... or a list of variables (records 1..n of the given array).
+  int createCollectionWithVariables(const VariableDef* vars, int count);
+  // The closing steps for a collection whose variables are set already.
+  int initNewCollection();
+
+  // --- inventory (.inv) and cruise ids (.cid) -------------------------------
+  // Whole collection (cruises) or valid-station list (validCruises).
+  int makeCruiseTable(int whole);
+  std::vector<CRUISEINFO> makeInventory(int whole, int* count);
+  std::vector<CRUISEINFO> makeSingleCruiseInfo(int whole, int* count);
+  // Reads the .inv file, or rebuilds when forced, missing, outdated or foreign.
+  int checkInventory(int force);
+  // false (table empty) when the file is missing or not a sound inventory
+  // of this collection.
+  bool readInventory();
+  void writeInventory();
+  bool findCruiseInfoLine(const char* cruiseLabel, std::string& line) const;
+  // Mode 0 reads the .cid file when there is one; otherwise the ids are
+  // built from the inventory (and written for a writable collection).
+  std::vector<int32_t> readCruiseIds(int mode);
+  // 1 written, 0 not (reported).
+  int writeCruiseIds(const std::vector<int32_t>& ids);
+
   // --- temporary station lists ---------------------------------------------
   // Creates both lists empty in the temporary directory; false on failure.
   bool openStationLists();
@@ -180,6 +230,9 @@ class RCollection {
 
  private:
   void deleteTemporaryFiles();
+  int finishCreation();
+  bool variablesFromTemplate(const std::string& templatePath);
+  void abandonOpen();
   std::string checkStationRecord(const StationHeader& header, const int16_t* counts) const;
   bool readHeaderRecord(int n, StationHeader& header, int16_t* counts);
   int placeStationAtEnd(int n, RStation& station, const unsigned char* block);
@@ -188,6 +241,9 @@ class RCollection {
 
   CollectionHost& host_;
   CollectionViews* views_ = nullptr;
+  CollectionImporter* importer_ = nullptr;
+  CollectionDialogs* dialogs_ = nullptr;
+  NetCdfOpener netCdfOpener_;
   std::function<void(RStation&, float)> derivedEngine_;
   std::unique_ptr<EmulatedStationSource> emulated_;
   BinaryFile hob_;

@@ -1,5 +1,6 @@
 #include "tests/qelmp/collection/collection_fixture.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace qel::test {
@@ -27,6 +28,10 @@ int CollectionTest::reopen(RCollection& c, const std::string& name, bool writabl
   c.setBasePath(base(name));
   c.writable = writable ? 1 : 0;
   return c.openStationFiles("Opening", 0);
+}
+
+void RecordingViews::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef*) {
+  std::snprintf(iso.label, sizeof iso.label, "iso %d", iso.kind);
 }
 
 void fillStation(RStation& st, const char* cruise, const char* label, const char* type, float lon, float lat,
