@@ -102,7 +102,7 @@ bool RCollection::variablesFromTemplate(const std::string& path) {
     }
     // A current variable file: only its variables and type are taken.
     RCollection source(host_);
-    if (source.readVarFile(base, kCreateCaption) != 0) return false;
+    if (source.parseVarFile(path, kCreateCaption) != 0) return false;
     for (int v = 1; v <= source.storedVarCount; ++v) vars[v] = source.vars[v];
     storedVarCount = varCount = source.storedVarCount;
     type = source.type;

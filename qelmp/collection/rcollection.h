@@ -27,6 +27,9 @@ namespace qel {
 
 class RStation;
 
+// True when the file system of directory has at least bytes free.
+bool isDiskSpaceAvailable(const std::string& directory, uintmax_t bytes);
+
 // The x, y and z variables of one data window (negative: reversed axis).
 struct WindowAxes {
   int32_t xVar = 0;
@@ -172,6 +175,8 @@ class RCollection {
 
   // --- variable file (.var) ------------------------------------------------
   int readVarFile(const std::string& basePath, const std::string& caption);
+  // The same for a variable file of any name; the path members stay.
+  int parseVarFile(const std::string& file, const std::string& caption);
   int writeVarFile(const std::string& basePath);
 
   // --- log (.log) ----------------------------------------------------------
@@ -199,6 +204,27 @@ class RCollection {
   int createCollectionWithVariables(const VariableDef* vars, int count);
   // The closing steps for a collection whose variables are set already.
   int initNewCollection();
+
+  // --- maintenance -----------------------------------------------------------
+  // Rewrites every station for a new list of stored variables: newVars[1..n],
+  // the param of each holding the old position of the variable whose values
+  // it takes (0 for a new variable). 1 changed, 0 nothing changed.
+  int changeVariableSet(RStation* station, const VariableDef* newVars, int newCount);
+  // Rewrites every station grouped by the inventory and ordered by station
+  // label, without unreferenced values. 1 replaced, 0 nothing changed.
+  int sortAndCondense(RStation* station);
+  // 1 when the current station was deleted, 0 when not.
+  int deleteCurrentStation(RStation* station);
+  // Number of stations deleted.
+  int deleteEmptyStations();
+  int deleteSelectedStations();
+  // Whole collections; the collection must be closed for copy and delete.
+  void copyCollection(const std::string& target);
+  void renameCollection(const std::string& target);
+  int deleteCollection(int removeLog, int removeConfig, int announce);
+  // Called at each stage of replacing the collection's files by rebuilt
+  // ones ("written", "journal", "renamed"), so that tests can stop there.
+  void setRebuildInterruption(std::function<void(const std::string& stage)> hook) { interruption_ = std::move(hook); }
 
   // --- inventory (.inv) and cruise ids (.cid) -------------------------------
   // Whole collection (cruises) or valid-station list (validCruises).
@@ -231,6 +257,27 @@ class RCollection {
  private:
   void deleteTemporaryFiles();
   int finishCreation();
+  // A base path beside the collection for a rebuilt family of files.
+  std::string reserveRebuildBase();
+  void removeFamily(const std::string& base);
+  // Checks the disk space for rewriting every station, lets the criteria pass
+  // every value and opens an empty rebuilt collection with the variables;
+  // null, with the criteria as they were, when a step fails.
+  std::unique_ptr<RCollection> startRebuild(const std::string& caption, const std::string& spaceNote, int variables,
+                                            const VariableDef* list, std::string& rebuilt,
+                                            SelectionCriteria& savedCriteria);
+  // Puts the rebuilt station files on the disk, closes them and ends the
+  // progress display; false when the data could not be synced.
+  bool endRebuildWriting(RCollection& target);
+  void prepareRebuildTarget(RCollection& target, const std::string& rebuilt, int variables,
+                            const VariableDef* list) const;
+  // Renames the rebuilt files over the collection's own through a journal,
+  // so that an interruption anywhere leaves the old or the new collection.
+  bool commitRebuild(const std::vector<std::pair<std::string, std::string>>& renames);
+  // commitRebuild, and when it fails a report and the collection closed.
+  bool finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames);
+  void recoverInterruptedRebuild();
+  int rewriteHeaderFileWithout(const std::vector<char>& marks, int deleted, const char* progressText);
   bool variablesFromTemplate(const std::string& templatePath);
   void abandonOpen();
   std::string checkStationRecord(const StationHeader& header, const int16_t* counts) const;
@@ -244,6 +291,7 @@ class RCollection {
   CollectionImporter* importer_ = nullptr;
   CollectionDialogs* dialogs_ = nullptr;
   NetCdfOpener netCdfOpener_;
+  std::function<void(const std::string&)> interruption_;
   std::function<void(RStation&, float)> derivedEngine_;
   std::unique_ptr<EmulatedStationSource> emulated_;
   BinaryFile hob_;

@@ -38,7 +38,10 @@ void refuse(const std::string& caption, const std::string& text) {
 
 int RCollection::readVarFile(const std::string& path, const std::string& caption) {
   setBasePath(path);
-  const std::string file = path + ".var";
+  return parseVarFile(path + ".var", caption);
+}
+
+int RCollection::parseVarFile(const std::string& file, const std::string& caption) {
   platform::LineReader reader(file);
   if (!reader.good()) {
     if (!caption.empty()) refuse(caption, "Collection " + file + " does not exist!");

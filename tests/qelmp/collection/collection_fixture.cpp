@@ -1,5 +1,8 @@
 #include "tests/qelmp/collection/collection_fixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -28,6 +31,17 @@ int CollectionTest::reopen(RCollection& c, const std::string& name, bool writabl
   c.setBasePath(base(name));
   c.writable = writable ? 1 : 0;
   return c.openStationFiles("Opening", 0);
+}
+
+int runUnprivileged(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
 void RecordingViews::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef*) {

@@ -4,6 +4,7 @@
 // stations through the collection's own writers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -58,6 +59,11 @@ class RecordingViews : public CollectionViews {
   int sectionSamples = 0;
   MapDomain domain;
 };
+
+// Runs body in a child process without the rights of root (when the tests
+// run as root), so that file permissions apply; the result is the child's
+// exit code (0 for success).
+int runUnprivileged(const std::function<int()>& body);
 
 // Fills a station from columns of values (column v-1 = variable v, all of one
 // length); flags are given per column or all good.

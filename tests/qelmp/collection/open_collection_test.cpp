@@ -213,20 +213,6 @@ TEST_F(OpenTest, FailingTemporaryListsLeaveNothingHalfOpen) {
   EXPECT_NE(c.readStation(1, &st, 0), 0);
 }
 
-// Runs body in a child process without the rights of root (when the tests
-// run as root), so that file permissions apply; the child's result is its
-// exit code.
-int runUnprivileged(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
-
 TEST_F(OpenTest, WriteProtectedCollectionOpensReadOnly) {
   makeCollection("locked");
   for (const char* ext : {".var", ".hob", ".dob"}) fs::permissions(base("locked") + ext, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
