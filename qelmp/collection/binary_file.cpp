@@ -1,6 +1,7 @@
 #include "qelmp/collection/binary_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qel {
 
@@ -68,6 +69,8 @@ bool BinaryFile::writeAt(int64_t pos, const void* buffer, size_t bytes) {
 }
 
 bool BinaryFile::flush() { return file_ && std::fflush(file_) == 0; }
+
+bool BinaryFile::sync() { return flush() && ::fsync(fileno(file_)) == 0; }
 
 int64_t BinaryFile::size() {
   if (!file_) return -1;

@@ -23,6 +23,8 @@ class BinaryFile {
   bool readAt(int64_t pos, void* buffer, size_t bytes);
   bool writeAt(int64_t pos, const void* buffer, size_t bytes);
   bool flush();
+  // Flushes and asks the system to put the file's data on the disk.
+  bool sync();
   // Size of the file in bytes, -1 when unknown.
   int64_t size();
   // The position after the last access (-1 when unknown).

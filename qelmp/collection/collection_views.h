@@ -37,6 +37,8 @@ class CollectionViews {
   // Marks the station map for redrawing and replots every window.
   virtual void replotWindows(RCollection& collection, RStation& current) = 0;
   virtual MapDomain mapDomain() const = 0;
+  // Samples of the section's stations, as the section set-up counted them.
+  virtual int sectionSampleCount() const = 0;
   // Builds label, plainLabel and name of an iso-surface variable.
   virtual void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) = 0;
 };

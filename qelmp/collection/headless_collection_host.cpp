@@ -1,5 +1,8 @@
 #include "qelmp/collection/headless_collection_host.h"
 
+#include <cctype>
+#include <utility>
+
 #include "bromlet/byteorder.h"
 #include "platform/userinfo.h"
 #include "qelmp/collection/rstation.h"
@@ -27,6 +30,18 @@ void HeadlessCollectionHost::startProgress(const std::string& message) {
 void HeadlessCollectionHost::processPendingEvents() {
   ++eventCalls;
   if (onEvents) onEvents(eventCalls);
+}
+
+int HeadlessCollectionHost::fileTypeFromName(const std::string& fileName) const {
+  if (fileName.empty()) return 0;
+  // The first ending found anywhere in the name, in any letter case, decides.
+  std::string lower = fileName;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::pair<const char*, int> kinds[] = {{".var", 1}, {".q3x", 3}, {".ol", 2}, {".q4x", 4}, {".sum", 5},
+                                               {".txt", 8}, {".cdf", 9}, {".nc", 9}};
+  for (auto [ending, kind] : kinds)
+    if (lower.find(ending) != std::string::npos) return kind;
+  return 10;
 }
 
 void HeadlessCollectionHost::setNames(std::string user, std::string computer) {

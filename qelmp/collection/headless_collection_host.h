@@ -24,6 +24,7 @@ class HeadlessCollectionHost : public CollectionHost {
   std::string stationFileMagic() const override { return magic_; }
   int batchMode() const override { return batchMode_; }
   int viewMode() const override { return viewMode_; }
+  int fileTypeFromName(const std::string& fileName) const override;
 
   void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
   void showStateHint(int hint) override { stateHints.push_back(hint); }
@@ -40,6 +41,7 @@ class HeadlessCollectionHost : public CollectionHost {
   void setCollectionCaption(const std::string& basePath) override { caption = basePath; }
   void collectionOpened(RCollection&) override { ++opened; }
   void releaseGazetteer() override {}
+  void showStartLogo() override { ++logos; }
 
   // Settings of the stand-in.
   void setStationFileMagic(std::string magic) { magic_ = std::move(magic); }
@@ -59,6 +61,7 @@ class HeadlessCollectionHost : public CollectionHost {
   int eventCalls = 0;
   int currentStationShown = 0;
   int opened = 0;
+  int logos = 0;
   std::string caption;
 
  private:

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "qelmp/collection/binary_file.h"
+#include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/collection_importer.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/iso_surface_var.h"
@@ -24,6 +26,9 @@
 namespace qel {
 
 class RStation;
+
+// True when the file system of directory has at least bytes free.
+bool isDiskSpaceAvailable(const std::string& directory, uintmax_t bytes);
 
 // The x, y and z variables of one data window (negative: reversed axis).
 struct WindowAxes {
@@ -65,6 +70,14 @@ class RCollection {
   // The views this collection reports to; none by default.
   void setViews(CollectionViews* views) { views_ = views; }
   CollectionViews* views() { return views_; }
+  // The import code that opening hands listings and spreadsheets to; none by default.
+  void setImporter(CollectionImporter* importer) { importer_ = importer; }
+  // The dialogs of collection creation; none by default.
+  void setDialogs(CollectionDialogs* dialogs) { dialogs_ = dialogs; }
+  // Opens a netCDF file or URL as this collection (data source 2); 0 when
+  // opened. Without one, netCDF files cannot be opened.
+  using NetCdfOpener = std::function<int(RCollection&, const std::string& path, const std::string& caption)>;
+  void setNetCdfOpener(NetCdfOpener opener) { netCdfOpener_ = std::move(opener); }
   // Computes the derived variables of a freshly read station (missing marker).
   void setDerivedVariableEngine(std::function<void(RStation&, float)> engine) { derivedEngine_ = std::move(engine); }
 
@@ -162,11 +175,74 @@ class RCollection {
 
   // --- variable file (.var) ------------------------------------------------
   int readVarFile(const std::string& basePath, const std::string& caption);
+  // The same for a variable file of any name; the path members stay.
+  int parseVarFile(const std::string& file, const std::string& caption);
   int writeVarFile(const std::string& basePath);
 
   // --- log (.log) ----------------------------------------------------------
   void appendLog(const std::string& text);
   void logEdit(RStation* station, DataEditRecord edit);
+
+  // --- opening (kinds as CollectionHost::fileTypeFromName) -----------------
+  // 0 opened (or imported), 1 not opened, 6 a temporary station list failed.
+  int openFile(const std::string& fileName);
+  void checkWriteAccess(int kind, int isNew, const std::string& caption);
+  // 0 continue (also without sample selection), 1 No, 2 Cancel.
+  int confirmSampleSelection(const std::string& detail);
+  // Number of data points a window of the current view mode can receive.
+  int countSamples();
+
+  // --- creating a collection -------------------------------------------------
+  // Asks where the variables come from (CollectionDialogs) and creates the
+  // collection's variable file and log; 0 created, 1 cancelled or failed.
+  int createCollection();
+  // The same with the source given: a default list by its choice code ...
+  int createCollectionFromDefaults(int code);
+  // ... a template file (.var, .q4x or .txt) ...
+  int createCollectionFromTemplate(const std::string& templatePath);
+  // ... or a list of variables (records 1..n of the given array).
+  int createCollectionWithVariables(const VariableDef* vars, int count);
+  // The closing steps for a collection whose variables are set already.
+  int initNewCollection();
+
+  // --- maintenance -----------------------------------------------------------
+  // Rewrites every station for a new list of stored variables: newVars[1..n],
+  // the param of each holding the old position of the variable whose values
+  // it takes (0 for a new variable). 1 changed, 0 nothing changed.
+  int changeVariableSet(RStation* station, const VariableDef* newVars, int newCount);
+  // Rewrites every station grouped by the inventory and ordered by station
+  // label, without unreferenced values. 1 replaced, 0 nothing changed.
+  int sortAndCondense(RStation* station);
+  // 1 when the current station was deleted, 0 when not.
+  int deleteCurrentStation(RStation* station);
+  // Number of stations deleted.
+  int deleteEmptyStations();
+  int deleteSelectedStations();
+  // Whole collections; the collection must be closed for copy and delete.
+  void copyCollection(const std::string& target);
+  void renameCollection(const std::string& target);
+  int deleteCollection(int removeLog, int removeConfig, int announce);
+  // Called at each stage of replacing the collection's files by rebuilt
+  // ones ("written", "journal", "renamed"), so that tests can stop there.
+  void setRebuildInterruption(std::function<void(const std::string& stage)> hook) { interruption_ = std::move(hook); }
+
+  // --- inventory (.inv) and cruise ids (.cid) -------------------------------
+  // Whole collection (cruises) or valid-station list (validCruises).
+  int makeCruiseTable(int whole);
+  std::vector<CRUISEINFO> makeInventory(int whole, int* count);
+  std::vector<CRUISEINFO> makeSingleCruiseInfo(int whole, int* count);
+  // Reads the .inv file, or rebuilds when forced, missing, outdated or foreign.
+  int checkInventory(int force);
+  // false (table empty) when the file is missing or not a sound inventory
+  // of this collection.
+  bool readInventory();
+  void writeInventory();
+  bool findCruiseInfoLine(const char* cruiseLabel, std::string& line) const;
+  // Mode 0 reads the .cid file when there is one; otherwise the ids are
+  // built from the inventory (and written for a writable collection).
+  std::vector<int32_t> readCruiseIds(int mode);
+  // 1 written, 0 not (reported).
+  int writeCruiseIds(const std::vector<int32_t>& ids);
 
   // --- temporary station lists ---------------------------------------------
   // Creates both lists empty in the temporary directory; false on failure.
@@ -180,6 +256,30 @@ class RCollection {
 
  private:
   void deleteTemporaryFiles();
+  int finishCreation();
+  // A base path beside the collection for a rebuilt family of files.
+  std::string reserveRebuildBase();
+  void removeFamily(const std::string& base);
+  // Checks the disk space for rewriting every station, lets the criteria pass
+  // every value and opens an empty rebuilt collection with the variables;
+  // null, with the criteria as they were, when a step fails.
+  std::unique_ptr<RCollection> startRebuild(const std::string& caption, const std::string& spaceNote, int variables,
+                                            const VariableDef* list, std::string& rebuilt,
+                                            SelectionCriteria& savedCriteria);
+  // Puts the rebuilt station files on the disk, closes them and ends the
+  // progress display; false when the data could not be synced.
+  bool endRebuildWriting(RCollection& target);
+  void prepareRebuildTarget(RCollection& target, const std::string& rebuilt, int variables,
+                            const VariableDef* list) const;
+  // Renames the rebuilt files over the collection's own through a journal,
+  // so that an interruption anywhere leaves the old or the new collection.
+  bool commitRebuild(const std::vector<std::pair<std::string, std::string>>& renames);
+  // commitRebuild, and when it fails a report and the collection closed.
+  bool finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames);
+  void recoverInterruptedRebuild();
+  int rewriteHeaderFileWithout(const std::vector<char>& marks, int deleted, const char* progressText);
+  bool variablesFromTemplate(const std::string& templatePath);
+  void abandonOpen();
   std::string checkStationRecord(const StationHeader& header, const int16_t* counts) const;
   bool readHeaderRecord(int n, StationHeader& header, int16_t* counts);
   int placeStationAtEnd(int n, RStation& station, const unsigned char* block);
@@ -188,6 +288,10 @@ class RCollection {
 
   CollectionHost& host_;
   CollectionViews* views_ = nullptr;
+  CollectionImporter* importer_ = nullptr;
+  CollectionDialogs* dialogs_ = nullptr;
+  NetCdfOpener netCdfOpener_;
+  std::function<void(const std::string&)> interruption_;
   std::function<void(RStation&, float)> derivedEngine_;
   std::unique_ptr<EmulatedStationSource> emulated_;
   BinaryFile hob_;

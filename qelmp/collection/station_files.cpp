@@ -36,8 +36,9 @@ ByteOrder RCollection::fileByteOrder() const { return magic == kBigEndianMagic ?
 
 int RCollection::openStationFiles(const std::string& caption, int quiet) {
   const std::string messageCaption = quiet ? std::string() : caption;
+  if (writable == 1) recoverInterruptedRebuild();
   const int read = readVarFile(basePath, messageCaption);
-  if (read != 0) {
+  if (read == -1 || (read == 1 && (writable != 1 || createCollection() != 0))) {
     host_.showStateHint(1);
     return 1;
   }

@@ -1,14 +1,12 @@
 // The variable file (.var): the collection's name, type, station count and
 // stored variables with their print formats.
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 
 #include "platform/cnumeric.h"
-#include "platform/files.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/replace_file.h"
 
 namespace qel {
 
@@ -40,7 +38,10 @@ void refuse(const std::string& caption, const std::string& text) {
 
 int RCollection::readVarFile(const std::string& path, const std::string& caption) {
   setBasePath(path);
-  const std::string file = path + ".var";
+  return parseVarFile(path + ".var", caption);
+}
+
+int RCollection::parseVarFile(const std::string& file, const std::string& caption) {
   platform::LineReader reader(file);
   if (!reader.good()) {
     if (!caption.empty()) refuse(caption, "Collection " + file + " does not exist!");
@@ -97,30 +98,14 @@ int RCollection::readVarFile(const std::string& path, const std::string& caption
 
 int RCollection::writeVarFile(const std::string& path) {
   if (writable != 1) return 1;
-  const std::string target = path + ".var";
-  const std::filesystem::path dir = std::filesystem::path(target).parent_path();
-  const std::string temporary = platform::createUniqueFile(dir.empty() ? "." : dir.string(), ".qelvar", ".tmp");
-  if (temporary.empty()) return 1;
-  std::FILE* f = std::fopen(temporary.c_str(), "w");
-  bool ok = f != nullptr;
-  if (f) {
-    std::string text = "QEL4.0\n";
-    text += "Collection: " + name + "\n";
-    text += "      Type: " + type + "\n";
-    text += platform::cformat("     Nstat: %d\n", stationCount);
-    text += platform::cformat(" Variables: %d\n\n", storedVarCount);
-    for (int v = 1; v <= storedVarCount; ++v)
-      text += platform::cformat("%-60s%2i.%1i\n", vars[v].label, vars[v].width, vars[v].decimals);
-    ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-  }
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temporary, target, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temporary, ec);
-    return 1;
-  }
-  return 0;
+  std::string text = "QEL4.0\n";
+  text += "Collection: " + name + "\n";
+  text += "      Type: " + type + "\n";
+  text += platform::cformat("     Nstat: %d\n", stationCount);
+  text += platform::cformat(" Variables: %d\n\n", storedVarCount);
+  for (int v = 1; v <= storedVarCount; ++v)
+    text += platform::cformat("%-60s%2i.%1i\n", vars[v].label, vars[v].width, vars[v].decimals);
+  return replaceFile(path + ".var", text) ? 0 : 1;
 }
 
 }  // namespace qel

@@ -1,5 +1,9 @@
 #include "tests/qelmp/collection/collection_fixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 namespace qel::test {
@@ -27,6 +31,21 @@ int CollectionTest::reopen(RCollection& c, const std::string& name, bool writabl
   c.setBasePath(base(name));
   c.writable = writable ? 1 : 0;
   return c.openStationFiles("Opening", 0);
+}
+
+int runUnprivileged(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+void RecordingViews::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef*) {
+  std::snprintf(iso.label, sizeof iso.label, "iso %d", iso.kind);
 }
 
 void fillStation(RStation& st, const char* cruise, const char* label, const char* type, float lon, float lat,

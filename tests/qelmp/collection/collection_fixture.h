@@ -4,6 +4,7 @@
 // stations through the collection's own writers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -37,6 +38,32 @@ class CollectionTest : public ::testing::Test {
   std::unique_ptr<HeadlessCollectionHost> host;
   ScriptedPrompter prompts;
 };
+
+// Views that answer the save questions as told and count what was asked.
+class RecordingViews : public CollectionViews {
+ public:
+  int askSaveSection(RCollection&, int) override { return cancelSection; }
+  int askSaveConfiguration(RCollection&) override { return cancelConfiguration; }
+  void saveConfigurationList(RCollection&) override { ++listsSaved; }
+  void loadConfigurationList(RCollection&, const std::string&) override { ++listsLoaded; }
+  void setDefaultViewAndLayout(RCollection&) override { ++defaultViews; }
+  void resetWindows(RCollection&) override { ++windowResets; }
+  void resetViewUndo(RCollection& c) override { c.viewUndoLevel = -1; }
+  void replotWindows(RCollection&, RStation&) override { ++replots; }
+  MapDomain mapDomain() const override { return domain; }
+  int sectionSampleCount() const override { return sectionSamples; }
+  void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef*) override;
+  int cancelSection = 0;
+  int cancelConfiguration = 0;
+  int listsSaved = 0, listsLoaded = 0, defaultViews = 0, windowResets = 0, replots = 0;
+  int sectionSamples = 0;
+  MapDomain domain;
+};
+
+// Runs body in a child process without the rights of root (when the tests
+// run as root), so that file permissions apply; the result is the child's
+// exit code (0 for success).
+int runUnprivileged(const std::function<int()>& body);
 
 // Fills a station from columns of values (column v-1 = variable v, all of one
 // length); flags are given per column or all good.

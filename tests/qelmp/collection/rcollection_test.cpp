@@ -11,27 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Views that answer the save questions as told and record what was asked.
-class RecordingViews : public CollectionViews {
- public:
-  int askSaveSection(RCollection&, int) override { return cancelSection; }
-  int askSaveConfiguration(RCollection&) override { return cancelConfiguration; }
-  void saveConfigurationList(RCollection&) override { ++listsSaved; }
-  void loadConfigurationList(RCollection&, const std::string&) override { ++listsLoaded; }
-  void setDefaultViewAndLayout(RCollection&) override { ++defaultViews; }
-  void resetWindows(RCollection&) override { ++windowResets; }
-  void resetViewUndo(RCollection& c) override { c.viewUndoLevel = -1; }
-  void replotWindows(RCollection&, RStation&) override { ++replots; }
-  MapDomain mapDomain() const override { return domain; }
-  void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef*) override {
-    std::snprintf(iso.label, sizeof iso.label, "iso %d", iso.kind);
-  }
-  int cancelSection = 0;
-  int cancelConfiguration = 0;
-  int listsSaved = 0, listsLoaded = 0, defaultViews = 0, windowResets = 0, replots = 0;
-  MapDomain domain;
-};
-
 TEST_F(CollectionTest, ConstructionGivesAClosedEmptyCollection) {
   RCollection c(*host);
   EXPECT_EQ(c.isOpen, 0);

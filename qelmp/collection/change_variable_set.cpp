@@ -1,0 +1,108 @@
+// Changing the variable set: every station is rewritten for the new list of
+// stored variables into a rebuilt pair of station files.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+
+namespace qel {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr char kCaption[] = "Changing collection variable set ...";
+constexpr int kStationNotStored = 7;  // writeStation: no samples
+}  // namespace
+
+int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars, int newCount) {
+  if (!isOpen || dataSource != 1 || !station || !newVars) return 0;
+  if (newCount < 1 || newCount > kMaxVariables) {
+    platform::showMessage(platform::MessageIcon::Warning, kCaption,
+                          "A collection needs at least one and at most 50 variables!\n\nThe variable set is not changed.");
+    return 0;
+  }
+  // The first variable carries the samples: a new one leaves every station empty.
+  if (stationCount > 0 && (newVars[1].param < 1 || newVars[1].param > storedVarCount) &&
+      !platform::askYesNo(platform::MessageIcon::Question, kCaption,
+                          "The first variable of the new set holds no values, so every station would lose all its "
+                          "samples and leave the collection.\n\nChange the variable set anyway?"))
+    return 0;
+  const int step = std::max(10, stationCount / 100);
+  SelectionCriteria savedCriteria;
+  std::string rebuilt;
+  const std::unique_ptr<RCollection> target = startRebuild(kCaption, "", newCount, newVars, rebuilt, savedCriteria);
+  if (!target) return 0;
+  bool failed = false;
+
+  host_.startProgress(std::string(kCaption) + "     ESC aborts");
+  std::vector<float> values(kStationCapacity);
+  std::vector<uint8_t> flags(kStationCapacity);
+  bool aborted = false;
+  for (int i = 1; i <= stationCount && !aborted && !failed; ++i) {
+    host_.processPendingEvents();
+    if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) {
+      aborted = true;
+      break;
+    }
+    if (i % step == 0) host_.setProgress(static_cast<int>(int64_t{i} * 100 / stationCount));
+    RStation& st = *station;
+    if (readStation(i, &st, 0) != 0) {
+      failed = true;
+      break;
+    }
+    const int used = st.header.valueCount;
+    std::copy_n(st.values.begin(), used, values.begin());
+    std::copy_n(st.flags.begin(), used, flags.begin());
+    int16_t oldCount[kStationVarSlots];
+    int32_t oldStart[kStationVarSlots];
+    std::copy(std::begin(st.count), std::end(st.count), oldCount);
+    std::copy(std::begin(st.start), std::end(st.start), oldStart);
+    std::fill(std::begin(st.count), std::end(st.count), int16_t{0});
+    std::fill(std::begin(st.start), std::end(st.start), -1);
+    const int samples = oldCount[1];
+    int offset = 0;
+    for (int v = 1; v <= newCount; ++v) {
+      const int origin = newVars[v].param;
+      if (origin < 1 || origin >= kStationVarSlots || oldStart[origin] < 0) continue;
+      std::copy_n(values.begin() + oldStart[origin], samples, st.values.begin() + offset);
+      std::copy_n(flags.begin() + oldStart[origin], samples, st.flags.begin() + offset);
+      st.count[v] = static_cast<int16_t>(samples);
+      st.start[v] = offset;
+      offset += samples;
+    }
+    st.header.valueCount = offset;
+    const int written = target->writeStation(0, &st, 1);
+    failed = written != 0 && written != kStationNotStored;
+  }
+  target->name = name;  // the rebuilt variable file is the collection's
+  failed = target->writeVarFile(rebuilt) != 0 || failed;
+  const int kept = target->stationCount;
+  failed = !endRebuildWriting(*target) || failed;
+  criteria = savedCriteria;
+  if (failed && !aborted)
+    platform::showMessage(platform::MessageIcon::Warning, kCaption,
+                          "The stations could not all be rewritten.\n\nThe variable set is not changed.");
+  if (!aborted && !failed && kept == 0 && stationCount > 0 &&
+      !platform::askYesNo(platform::MessageIcon::Question, kCaption,
+                          platform::cformat("None of the %d stations keeps any sample with the new variable set: "
+                                            "the collection would be empty.\n\nChange the variable set anyway?",
+                                            stationCount)))
+    aborted = true;
+  if (aborted || failed) {
+    removeFamily(rebuilt);
+    return 0;
+  }
+  appendLog("CHANGEVARSET");
+  closeStationFiles();
+  if (!finishRebuild({{rebuilt + ".hob", basePath + ".hob"},
+                      {rebuilt + ".dob", basePath + ".dob"},
+                      {rebuilt + ".var", basePath + ".var"}}))
+    return 0;
+  return openStationFiles("Opening " + basePath + " ...", 0) == 0 ? 1 : 0;
+}
+
+}  // namespace qel

@@ -1,0 +1,123 @@
+// Copying, renaming and deleting a collection's whole family of files.
+#include <cstdio>
+#include <filesystem>
+
+#include "bromlet/paths.h"
+#include "bromlet/strings.h"
+#include "platform/files.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+
+namespace qel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The companions that travel with the station files, in this order.
+const char* const kCompanions[] = {".idv", ".inv", ".cid", ".log", ".cfl", ".info"};
+constexpr char kInUse[] = "\n\nIf it is currently used by another application, close it and try again.";
+
+std::string withoutExtension(const std::string& path) {
+  char base[bromlet::kPathCapacity] = {};
+  std::snprintf(base, sizeof base, "%s", path.c_str());
+  bromlet::rmext(base);
+  return base;
+}
+
+// Tells which companions failed; the collection itself is complete.
+void reportCompanions(const std::string& caption, const char* verb, const std::vector<std::string>& failed) {
+  if (failed.empty()) return;
+  std::string list;
+  for (const std::string& f : failed) list += "\n" + f;
+  platform::showMessage(platform::MessageIcon::Warning, caption,
+                        std::string("The collection is complete, but these files could not be ") + verb + ":\n" +
+                            list);
+}
+
+}  // namespace
+
+void RCollection::copyCollection(const std::string& target) {
+  const std::string source = basePath;
+  const std::string copy = withoutExtension(target);
+  const std::string failedText = std::string("Could not copy collection!") + kInUse;
+  std::error_code ec;
+  bool complete = platform::copyFile(source + ".hob", copy + ".hob", false);
+  if (complete && !platform::copyFile(source + ".dob", copy + ".dob", false)) {
+    // Headers without their data are no collection.
+    fs::remove(copy + ".hob", ec);
+    complete = false;
+  }
+  if (!complete) {
+    platform::showMessage(platform::MessageIcon::Warning, source, failedText);
+  } else {
+    std::vector<std::string> failed;
+    for (const char* ext : kCompanions)
+      if (fs::exists(source + ext, ec) && !platform::copyFile(source + ext, copy + ext, false))
+        failed.push_back(copy + ext);
+    // The copy's variable file names the copy.
+    const std::string ownName = name;
+    const int ownWritable = writable;
+    name = bromlet::splitPath(copy).base;
+    writable = 1;
+    const bool varWritten = writeVarFile(copy) == 0;
+    name = ownName;
+    writable = ownWritable;
+    if (!varWritten) failed.push_back(copy + ".var");
+    reportCompanions(source, "copied", failed);
+  }
+  openFile(source + ".var");
+}
+
+void RCollection::renameCollection(const std::string& target) {
+  const std::string source = basePath;
+  const std::string moved = withoutExtension(target);
+  close(true);
+  std::error_code ec;
+  fs::rename(source + ".hob", moved + ".hob", ec);
+  if (!ec) {
+    fs::rename(source + ".dob", moved + ".dob", ec);
+    if (ec) {
+      std::error_code back;
+      fs::rename(moved + ".hob", source + ".hob", back);
+    }
+  }
+  if (ec) {
+    platform::showMessage(platform::MessageIcon::Warning, source,
+                          std::string("Could not rename collection!") + kInUse);
+    openFile(source + ".var");
+    return;
+  }
+  std::vector<std::string> failed;
+  for (const char* ext : kCompanions) {
+    if (!fs::exists(source + ext, ec)) continue;
+    fs::rename(source + ext, moved + ext, ec);
+    if (ec) failed.push_back(source + ext);
+  }
+  setBasePath(moved);
+  if (writeVarFile(moved) == 0) fs::remove(source + ".var", ec);
+  else failed.push_back(moved + ".var");
+  reportCompanions(moved, "moved", failed);
+  openFile(moved + ".var");
+}
+
+int RCollection::deleteCollection(int removeLog, int removeConfig, int announce) {
+  configChanged = 0;
+  std::error_code ec;
+  if (!fs::remove(basePath + ".hob", ec) || ec) {
+    platform::showMessage(platform::MessageIcon::Warning, basePath,
+                          std::string("Could not delete collection!") + kInUse);
+    return 0;
+  }
+  for (const char* ext : {".dob", ".idv", ".inv", ".cid", ".cfl", ".info", ".var"}) fs::remove(basePath + ext, ec);
+  if (removeLog) fs::remove(basePath + ".log", ec);
+  if (removeConfig) {
+    fs::remove(basePath + ".cfg", ec);
+    if (announce)
+      platform::showMessage(platform::MessageIcon::Information, basePath + " deleted!",
+                            "Note that associated .cfg and .sec files\nmust be deleted manually.");
+  }
+  return 1;
+}
+
+}  // namespace qel

@@ -1,0 +1,177 @@
+// Creating a collection: its variables from a default list, a template file
+// or a list given by the user, then its first variable file and log line.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "bromlet/paths.h"
+#include "bromlet/strings.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/rcollection.h"
+
+namespace qel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kCreateCaption[] = "Create Collection";
+
+// Variables of a default source; false for codes that are not default lists.
+bool defaultVariables(int code, VariableDef* vars, int32_t& count) {
+  int n = 0;
+  switch (code) {
+    case kSourceWhpBottle: setWhpBottleVariables(vars, &n); break;
+    case kSourceWoa94: setHydrographicVariables(vars, &n); break;
+    case kSourceWod: setWodDefaultVariables(vars, &n); break;
+    case kSourceCurrentMeter: setCurrentMeterVariables(vars, &n); break;
+    case kSourceSeaLevel: setSeaLevelVariables(vars, &n); break;
+    case kSourceSurfaceVelocity: setDrifterVariables(vars, &n); break;
+    case kSourceAdcp: setAdcpVariables(vars, &n); break;
+    case kSourceWhpCtd:
+      setWhpBottleVariables(vars, &n);
+      n = 4;
+      break;
+    case kSourceSubsurfaceFloat:
+      setDrifterVariables(vars, &n);
+      n = 7;
+      setVariableLabel(vars[7], "Pressure [dbar]", 7, 0);
+      break;
+    default: return false;
+  }
+  count = n;
+  return true;
+}
+
+std::string lowered(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+}  // namespace
+
+int RCollection::finishCreation() {
+  std::error_code ec;
+  fs::remove(basePath + ".idv", ec);
+  stationCount = 0;
+  if (writeVarFile(basePath) != 0) return 1;
+  appendLog("CREATE");
+  return readVarFile(basePath, kCreateCaption) == 0 ? 0 : 1;
+}
+
+int RCollection::initNewCollection() {
+  std::error_code ec;
+  fs::remove(basePath + ".idv", ec);
+  stationCount = 0;
+  appendLog("CREATE");
+  return writeVarFile(basePath);
+}
+
+int RCollection::createCollectionFromDefaults(int code) {
+  type = "HYD";
+  stationCount = 0;
+  if (!defaultVariables(code, vars.data(), storedVarCount)) return 1;
+  varCount = storedVarCount;
+  return finishCreation();
+}
+
+int RCollection::createCollectionWithVariables(const VariableDef* list, int count) {
+  if (count < 0 || count > kMaxVariables) return 1;
+  type = "HYD";
+  stationCount = 0;
+  for (int v = 1; v <= count; ++v) vars[v] = list[v];
+  storedVarCount = varCount = count;
+  return finishCreation();
+}
+
+bool RCollection::variablesFromTemplate(const std::string& path) {
+  const std::string lower = lowered(path);
+  const char* kinds[] = {".var", ".q4x", ".txt"};
+  const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                 [&](const char* ending) { return lower.find(ending) != std::string::npos; });
+  if (kind == std::end(kinds)) return true;  // no template: the list the collection holds
+  int count = 0;
+  if (*kind == kinds[0]) {
+    char base[bromlet::kPathCapacity] = {};
+    std::snprintf(base, sizeof base, "%s", path.c_str());
+    bromlet::rmext(base);
+    if (importer_ && importer_->readQ3xVarFile(base, vars.data(), count, type) == 0) {
+      storedVarCount = varCount = count;
+      return true;
+    }
+    // A current variable file: only its variables and type are taken.
+    RCollection source(host_);
+    if (source.parseVarFile(path, kCreateCaption) != 0) return false;
+    for (int v = 1; v <= source.storedVarCount; ++v) vars[v] = source.vars[v];
+    storedVarCount = varCount = source.storedVarCount;
+    type = source.type;
+    return true;
+  }
+  if (!importer_) {
+    platform::showMessage(platform::MessageIcon::Warning, kCreateCaption,
+                          "Reading listings and spreadsheets is not available in this version of the program.");
+    return false;
+  }
+  if (*kind == kinds[1]) {
+    std::FILE* probe = std::fopen(path.c_str(), "r");
+    if (!probe) return false;
+    std::fclose(probe);
+    if (importer_->readQ4xHeader(path, vars.data(), count, type) != 0) return false;
+    storedVarCount = varCount = count;
+    return true;
+  }
+  // A spreadsheet: its set-up leaves the column variables in the list of the
+  // collection, which is not open while it is created.
+  return importer_->prepareSpreadsheetImport(*this, path, 0) != 0;
+}
+
+int RCollection::createCollectionFromTemplate(const std::string& templatePath) {
+  type = "HYD";
+  stationCount = 0;
+  if (!variablesFromTemplate(templatePath)) {
+    platform::showMessage(platform::MessageIcon::Warning, "Template usage failed ...",
+                          "Make sure file format of " + templatePath +
+                              " is valid\nand file is currently not in use by another application!");
+    return 1;
+  }
+  return finishCreation();
+}
+
+int RCollection::createCollection() {
+  if (!dialogs_) {
+    platform::showMessage(platform::MessageIcon::Warning, "Create " + basePath,
+                          "The variables of a new collection cannot be chosen in this version of the program.");
+    return 1;
+  }
+  type = "HYD";
+  stationCount = 0;
+  const std::string path = basePath;
+  const int code = dialogs_->chooseVariableSource("Create " + basePath);
+  if (code == kSourceManual) {
+    setVariableLabel(vars[1], "Depth [m]", 8, 2);
+    setVariableLabel(vars[2], "Temperature [\xB0" "C]", 8, 2);
+    setVariableLabel(vars[3], "Salinity [psu]", 8, 3);
+    storedVarCount = varCount = 3;
+    host_.setStatusText("Define Collection Variables");
+    setBasePath(path);
+    if (!dialogs_->defineVariables(*this)) return 1;
+    varCount = storedVarCount;
+    return finishCreation();
+  }
+  if (code == kSourceTemplate) {
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogRequest::Mode::Open;
+    request.caption = "Select Template for " + basePath + " ...";
+    request.directory = directory;
+    request.filters = {{"Collection Files (*.var)", "*.var"},
+                       {"QEL SpreadSheet Files (*.txt)", "*.txt"},
+                       {"q4x Files (*.q4x)", "*.q4x"}};
+    const platform::FileDialogResult chosen = platform::prompter().chooseFile(request);
+    if (!chosen.accepted || chosen.path.empty()) return 1;
+    return createCollectionFromTemplate(chosen.path);
+  }
+  return createCollectionFromDefaults(code);
+}
+
+}  // namespace qel

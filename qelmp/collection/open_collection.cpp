@@ -1,0 +1,245 @@
+// Opening a file: a collection, a netCDF file, or a listing or spreadsheet to
+// import; the one entry through which any file becomes the open collection.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "bromlet/paths.h"
+#include "bromlet/strings.h"
+#include "platform/files.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+
+namespace qel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKindNone = 0, kKindCollection = 1, kKindWoa94 = 2, kKindQ4x = 4, kKindWhpSummary = 5,
+              kKindSpreadsheet = 8, kKindNetCdf = 9, kKindUnknown = 10;
+constexpr int kHintChoose = 1;
+constexpr int kViewStation = 0, kViewScatter = 1, kViewSection = 2, kViewSurface = 3;
+
+bool containsUrl(const std::string& name) {
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.find("http://") != std::string::npos;
+}
+
+// A probe file that no user file can be, created and removed again.
+bool isDirWritable(const std::string& dir) {
+  const std::string probe = platform::createUniqueFile(dir.empty() ? "." : dir, ".qelprobe", ".tmp");
+  if (probe.empty()) return false;
+  std::error_code ec;
+  fs::remove(probe, ec);
+  return true;
+}
+
+bool isFileWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+}  // namespace
+
+void RCollection::checkWriteAccess(int kind, int isNew, const std::string& caption) {
+  writable = 0;
+  if (kind == kKindNetCdf) return;
+  const bool filesWritable = isNew || (isFileWritable(basePath + ".var") && isFileWritable(basePath + ".hob") &&
+                                       isFileWritable(basePath + ".dob"));
+  writable = isDirWritable(directory) && filesWritable ? 1 : 0;
+  if (!writable)
+    platform::showMessage(platform::MessageIcon::Warning, caption,
+                          "Collection files and/or collection directory are write-protected!\n\n"
+                          "Data may not be modified!");
+}
+
+void RCollection::abandonOpen() {
+  closeStationFiles();
+  emulated_.reset();
+  closeStationLists();
+  isOpen = 0;
+  dataSource = 0;
+}
+
+int RCollection::openFile(const std::string& fileName) {
+  const int kind = host_.fileTypeFromName(fileName);
+  const bool wasOpen = isOpen != 0;
+  const bool importAtOpen = !isOpen && (kind == kKindQ4x || kind == kKindWoa94 || kind == kKindWhpSummary ||
+                                        kind == kKindSpreadsheet);
+  const bool url = containsUrl(fileName);
+  const std::string caption = "Opening " + fileName + " ...";
+  if (kind == kKindUnknown) {
+    platform::showMessage(platform::MessageIcon::Warning, "Unknown File Type ...",
+                          "Don't know how to handle file:\n\n" + fileName);
+    host_.showStateHint(kHintChoose);
+    return 1;
+  }
+  // Files whose readers are not part of this program yet are refused before
+  // anything changes.
+  const bool needsImporter = kind == kKindQ4x || kind == kKindSpreadsheet;
+  if ((needsImporter && !importer_) || (kind == kKindNetCdf && !netCdfOpener_)) {
+    platform::showMessage(platform::MessageIcon::Warning, caption,
+                          std::string(kind == kKindNetCdf ? "Opening netCDF files" : "Importing listings and spreadsheets") +
+                              " is not available in this version of the program:\n\n" + fileName);
+    host_.showStateHint(kHintChoose);
+    return 1;
+  }
+  std::error_code ec;
+  const int isNew = kind == kKindCollection ? !fs::exists(fileName, ec) : importAtOpen;
+  if (views_ && views_->askSaveConfiguration(*this) == 1) return 1;
+  validCount = 0;
+  pickedCount = 0;
+  hasSection = 0;
+  currentIndex = -1;
+  if (kind == kKindNone || kind == kKindCollection || kind == kKindNetCdf) {
+    close(true);
+    host_.showStartLogo();
+    if (kind == kKindNone) {
+      host_.showStateHint(kHintChoose);
+      return 1;
+    }
+  }
+  host_.setStatusText(caption);
+
+  if (kind == kKindCollection || kind == kKindNetCdf || importAtOpen) {
+    // Names and paths. A local name is taken as it is: blanks and all.
+    const bromlet::PathParts parts = bromlet::splitPath(fileName);
+    name = parts.base;
+    extension = importAtOpen ? ".var" : parts.ext;
+    if (url) {
+      char base[bromlet::kPathCapacity] = {};
+      std::snprintf(base, sizeof base, "%s", fileName.c_str());
+      bromlet::rmext(base);
+      basePath = base;
+      directory = host_.temporaryDirectory();
+    } else {
+      directory = parts.drive + parts.dir;
+      basePath = directory + name;
+      if (!directory.empty() && !fs::is_directory(directory, ec)) {
+        platform::showMessage(platform::MessageIcon::Warning, caption,
+                              "Collection-Directory\n\n" + directory + "\n\ndoes not exist!");
+        host_.showStateHint(kHintChoose);
+        return 1;
+      }
+    }
+    // A new collection made for an import must not silently replace one of the same name.
+    if (importAtOpen && fs::exists(basePath + ".var", ec) &&
+        !platform::askYesNo(platform::MessageIcon::Question, caption,
+                            "Collection\n\n" + basePath + ".var\n\nexists already and would be replaced "
+                            "by a new, empty one.  Replace it?")) {
+      host_.showStateHint(kHintChoose);
+      return 1;
+    }
+    checkWriteAccess(kind, isNew, caption);
+
+    int result = 0;
+    bool prepared = true;
+    int count = 0;
+    switch (kind) {
+      case kKindQ4x:
+        if (std::FILE* probe = std::fopen(fileName.c_str(), "r")) {
+          std::fclose(probe);
+          prepared = importer_->readQ4xHeader(fileName, vars.data(), count, type) == 0;
+          storedVarCount = varCount = count;
+          prepared = prepared && initNewCollection() == 0;
+        }
+        break;
+      case kKindWoa94:
+      case kKindWhpSummary:
+        (kind == kKindWoa94 ? setHydrographicVariables : setWhpBottleVariables)(vars.data(), &count);
+        storedVarCount = varCount = count;
+        type = "HYD";
+        prepared = initNewCollection() == 0;
+        break;
+      case kKindSpreadsheet:
+        prepared = importer_->prepareSpreadsheetImport(*this, fileName, 0) != 0;
+        type = "HYD";
+        prepared = prepared && initNewCollection() == 0;
+        break;
+      default:
+        break;
+    }
+    if (!prepared) {
+      host_.showStateHint(kHintChoose);
+      return 1;
+    }
+    result = kind == kKindNetCdf ? netCdfOpener_(*this, fileName, caption) : openStationFiles(caption, isNew);
+    if (result != 0) {
+      abandonOpen();
+      host_.showStateHint(kHintChoose);
+      return 1;
+    }
+    if (!openStationLists()) {
+      abandonOpen();
+      return 6;
+    }
+    resetCompanionPaths(directory);
+    if (!views_) {
+      // Without views no configuration exists: the default selection applies.
+      resetSelectionCriteria(criteria);
+      initIsoSurfaceVariables();
+    } else if (host_.batchMode() == 2) {
+      views_->setDefaultViewAndLayout(*this);
+      configDir = directory;
+    } else {
+      views_->loadConfigurationList(*this, caption);
+    }
+    host_.setCollectionCaption(basePath);
+    cruiseCount = checkInventory(0);
+    if (views_) {
+      views_->replotWindows(*this, host_.currentStation());
+      if (pickedCount) views_->replotWindows(*this, host_.currentStation());
+    }
+    host_.collectionOpened(*this);
+    if (views_) views_->resetViewUndo(*this);
+    else viewUndoLevel = -1;
+  }
+
+  if (kind == kKindQ4x || kind == kKindSpreadsheet) {
+    if (wasOpen && views_) views_->resetWindows(*this);
+    if (kind == kKindQ4x) importer_->importQ4xListing(*this, fileName, 0, host_.currentStation());
+    else importer_->importSpreadsheet(*this, fileName, 0, 1, host_.currentStation());
+    cruiseCount = checkInventory(1);
+    if (views_) views_->loadConfigurationList(*this, caption);
+  }
+  if (isOpen && views_) {
+    views_->replotWindows(*this, host_.currentStation());
+    if (pickedCount) views_->replotWindows(*this, host_.currentStation());
+  }
+  return 0;
+}
+
+int RCollection::confirmSampleSelection(const std::string& detail) {
+  if (criteria.validateVar < 1 || criteria.validateVar > varCount) return 0;
+  return platform::prompter().ask(platform::MessageIcon::Information, "Sample selection warning ...",
+                                  "Sample selection criteria are currently in effect.\n" + detail + "\n\nContinue?",
+                                  {"&Yes", "&No", "&Cancel"}, 0, 2);
+}
+
+int RCollection::countSamples() {
+  StationHeader h;
+  int16_t counts[kStationVarSlots] = {};
+  int total = 0;
+  switch (host_.viewMode()) {
+    case kViewStation:
+      for (int k = 1; k <= pickedCount; ++k) {
+        SelListEntry entry;
+        if (readPickedStation(k, entry) && readStationHeader(entry.station, &h, counts) == 0) total += counts[1];
+      }
+      return total;
+    case kViewScatter:
+      for (int k = 1; k <= validCount; ++k) {
+        StationListEntry entry;
+        if (readValidStation(k, entry) && readStationHeader(entry.station, &h, counts) == 0) total += counts[1];
+      }
+      return total;
+    case kViewSection: return views_ ? views_->sectionSampleCount() : 0;
+    case kViewSurface: return validCount;
+    default: return 0;
+  }
+}
+
+}  // namespace qel

@@ -1,0 +1,95 @@
+// Sorting and condensing: the collection written anew, stations grouped by
+// the inventory and ordered by station label within a group, each station's
+// values written compactly.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/pending_library_routines.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+
+namespace qel {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr char kCaption[] = "Sorting and condensing collection ...";
+constexpr int kStationNotStored = 7;  // writeStation: no samples
+}  // namespace
+
+int RCollection::sortAndCondense(RStation* station) {
+  if (cruises.empty() || !isOpen || dataSource != 1 || !station) return 0;
+  SelectionCriteria savedCriteria;
+  std::string rebuilt;
+  const std::unique_ptr<RCollection> target = startRebuild(
+      kCaption, "\n\nNo sorting and condensing is performed.", storedVarCount, vars.data(), rebuilt, savedCriteria);
+  if (!target) return 0;
+  bool failed = false;
+
+  host_.startProgress(std::string(kCaption) + "     ESC aborts");
+  // The stations of each inventory record: those in its station range with
+  // its cruise label and type, found in one pass over the headers.
+  std::unordered_map<std::string, std::vector<int>> recordsOfKey;
+  for (size_t c = 0; c < cruises.size(); ++c)
+    recordsOfKey[std::string(cruises[c].label) + '\0' + cruises[c].type].push_back(static_cast<int>(c));
+  // Stations are keyed by the number their label begins with (0 for none).
+  std::vector<std::vector<int>> groups(cruises.size());
+  std::vector<float> keyOf(static_cast<size_t>(stationCount) + 1, 0.0f);
+  StationHeader h;
+  for (int j = 1; j <= stationCount; ++j) {
+    if (readStationHeader(j, &h, nullptr) != 0) continue;
+    const auto found = recordsOfKey.find(std::string(h.cruise) + '\0' + h.type);
+    if (found == recordsOfKey.end()) continue;
+    int32_t label = 0;
+    if (readLeadingInt(h.station, label)) keyOf[j] = static_cast<float>(label);
+    for (int c : found->second)
+      if (j >= cruises[c].firstStation && j <= cruises[c].lastStation) groups[c].push_back(j);
+  }
+
+  RStation& st = *station;
+  for (size_t c = 0; c < cruises.size() && !failed; ++c) {
+    host_.processPendingEvents();
+    if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
+    host_.setProgress(static_cast<int>((c + 1) * 100 / cruises.size()));
+    std::vector<int>& members = groups[c];
+    const int k = static_cast<int>(members.size());
+    std::vector<float> keys(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) keys[i] = keyOf[members[i]];
+    std::vector<int> order(static_cast<size_t>(k));
+    bromlet::indexx(k, keys.data(), order.data());
+    for (int i = 0; i < k && !failed; ++i) {
+      if (readStation(members[order[i]], &st, 0) != 0) {
+        failed = true;
+        break;
+      }
+      const int written = target->writeStation(0, &st, 0);
+      failed = written != 0 && written != kStationNotStored;
+    }
+  }
+  criteria = savedCriteria;
+  const int kept = target->stationCount;
+  failed = !endRebuildWriting(*target) || failed;
+  if (kept < stationCount || failed) {
+    platform::showMessage(platform::MessageIcon::Warning, kCaption,
+                          "Sorted collection contains fewer stations than source!\n\n"
+                          "Original source collection will be kept.");
+    host_.setAbortFlag(true);
+  }
+  std::error_code ec;
+  fs::remove(rebuilt + ".var", ec);
+  fs::remove(rebuilt + ".cfl", ec);
+  if (host_.abortFlag()) {
+    removeFamily(rebuilt);
+    return 0;
+  }
+  appendLog("SORTCONDENSE");
+  closeStationFiles();
+  if (!finishRebuild({{rebuilt + ".hob", basePath + ".hob"}, {rebuilt + ".dob", basePath + ".dob"}})) return 0;
+  return openStationFiles("Opening " + basePath + " ...", 0) == 0 ? 1 : 0;
+}
+
+}  // namespace qel

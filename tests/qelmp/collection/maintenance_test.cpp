@@ -1,0 +1,481 @@
+// Collection maintenance: deleting stations, sorting and condensing,
+// changing the variable set, copying, renaming and deleting collections.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "tests/qelmp/collection/collection_fixture.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StationData {
+  const char* cruise;
+  const char* label;
+  const char* type;
+  std::vector<std::vector<float>> columns;
+};
+
+// Five stations of two cruises, in arrival order.
+const std::vector<StationData> kStations = {
+    {"MT18", "10", "B", {{30, 10}, {3, 1}, {kMiss, kMiss}}},
+    {"AB12", "7", "C", {{5, 15, 25}, {9, 8, 7}, {35, 35.1f, 35.2f}}},
+    {"MT18", "2", "B", {{20}, {2}, {34}}},
+    {"MT18", "33", "B", {{40}, {4}, {34.5f}}},
+    {"MT18", "2", "B", {{25}, {2.5f}, {kMiss}}},
+};
+
+class MaintenanceTest : public CollectionTest {
+ protected:
+  // A closed collection holding the given stations, written through the collection.
+  void makeCollection(const std::string& name, const std::vector<StationData>& stations = kStations) {
+    RCollection c(*host);
+    c.setBasePath(base(name));
+    c.writable = 1;
+    VariableDef list[4];
+    setVariableLabel(list[1], "Depth [m]", 6, 0);
+    setVariableLabel(list[2], "Temperature", 7, 2);
+    setVariableLabel(list[3], "Salinity", 7, 3);
+    ASSERT_EQ(c.createCollectionWithVariables(list, 3), 0);
+    ASSERT_EQ(c.openStationFiles("", 1), 0);
+    RStation st;
+    for (const StationData& s : stations) {
+      fillStation(st, s.cruise, s.label, s.type, 1, 2, s.columns);
+      ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+    }
+    ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  }
+  // (cruise, label, first variable) of every station, in collection order.
+  std::vector<std::string> listing(RCollection& c) {
+    std::vector<std::string> out;
+    RStation st;
+    for (int n = 1; n <= c.stationCount; ++n) {
+      EXPECT_EQ(c.readStation(n, &st, 0), 0);
+      std::string row = std::string(st.header.cruise) + "/" + st.header.station + "/" + st.header.type + ":";
+      for (const std::vector<float>& column : columnsOf(st, c.storedVarCount)) {
+        for (float x : column) row += " " + std::to_string(static_cast<int>(x * 10));
+        row += ";";
+      }
+      out.push_back(row);
+    }
+    return out;
+  }
+  // Every file of the scratch directory with its content.
+  std::map<std::string, std::string> snapshot() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.is_regular_file()) files[e.path().filename().string()] = readFile(e.path().string());
+    return files;
+  }
+  std::vector<std::string> logLines(const std::string& name) {
+    std::vector<std::string> lines;
+    const std::string text = readFile(base(name) + ".log");
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(text.substr(text.find("testhost ", start) + 9, end - text.find("testhost ", start) - 9));
+    return lines;
+  }
+};
+
+TEST_F(MaintenanceTest, DeleteTwoThenSortAndCondenseThenReopen) {
+  makeCollection("scenario");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("scenario") + ".var"), 0);
+  ASSERT_EQ(c.stationCount, 5);
+  const auto dobSize = fs::file_size(base("scenario") + ".dob");
+
+  // Stations 2 and 4 are the selected ones.
+  c.appendValidStation({2, 0, 0, 0, 0});
+  c.appendValidStation({4, 0, 0, 0, 0});
+  prompts.answer("&Yes");
+  EXPECT_EQ(c.deleteSelectedStations(), 2);
+  EXPECT_EQ(prompts.prompts().back().text, "Really want to delete 2 stations?");
+  EXPECT_EQ(prompts.prompts().back().caption, "Confirm Deletion ...");
+  EXPECT_EQ(c.stationCount, 3);
+  EXPECT_EQ(fs::file_size(base("scenario") + ".dob"), dobSize) << "deleting leaves the data file alone";
+  EXPECT_NE(readFile(base("scenario") + ".var").find("     Nstat: 3\n"), std::string::npos);
+  EXPECT_EQ(c.cruiseCount, 1) << "the inventory is rebuilt";
+  EXPECT_EQ(listing(c), (std::vector<std::string>{"MT18/10/B: 300 100; 30 10;;", "MT18/2/B: 200; 20; 340;",
+                                                  "MT18/2/B: 250; 25;;"}));
+
+  RStation work;
+  EXPECT_EQ(c.sortAndCondense(&work), 1);
+  EXPECT_LT(fs::file_size(base("scenario") + ".dob"), dobSize);
+  EXPECT_EQ(fs::file_size(base("scenario") + ".dob"), 5u * (4 + 3 + 2));
+  const auto sorted = listing(c);
+  EXPECT_EQ(sorted[2], "MT18/10/B: 300 100; 30 10;;");
+  EXPECT_NE(sorted[0].find("MT18/2/B"), std::string::npos);
+  EXPECT_EQ(logLines("scenario"), (std::vector<std::string>{"CREATE", "DELETE 2 Stations", "SORTCONDENSE"}));
+
+  c.close(true);
+  RCollection reopened(*host);
+  ASSERT_EQ(reopened.openFile(base("scenario") + ".var"), 0);
+  EXPECT_EQ(listing(reopened), sorted);
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".scenario."), std::string::npos) << "leftover " << e.path();
+}
+
+TEST_F(MaintenanceTest, SortOrdersByInventoryThenLabelNumber) {
+  makeCollection("order", {{"ZZ", "10", "B", {{1}, {1}, {1}}},
+                           {"AA", "5", "C", {{1}, {1}, {1}}},
+                           {"ZZ", "2", "B", {{2}, {2}, {2}}},
+                           {"ZZ", "A17", "B", {{3}, {3}, {3}}},
+                           {"AA", "3", "B", {{1}, {1}, {1}}},
+                           {"ZZ", "33", "B", {{4}, {4}, {4}}},
+                           {"ZZ", "2", "B", {{5}, {5}, {5}}}});
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("order") + ".var"), 0);
+  RStation work;
+  ASSERT_EQ(c.sortAndCondense(&work), 1);
+  std::vector<std::string> labels;
+  RStation st;
+  for (int n = 1; n <= c.stationCount; ++n) {
+    c.readStation(n, &st, 0);
+    labels.push_back(std::string(st.header.cruise) + st.header.type + st.header.station);
+  }
+  ASSERT_EQ(labels.size(), 7u);
+  EXPECT_EQ(labels[0].substr(0, 3), "AAC") << "inventory order: AA before ZZ";
+  EXPECT_EQ(labels[1], "AAB3");
+  EXPECT_EQ(labels[2], "ZZBA17") << "no number: key 0";
+  EXPECT_EQ(labels[3], "ZZB2");
+  EXPECT_EQ(labels[4], "ZZB2");
+  EXPECT_EQ(labels[5], "ZZB10");
+  EXPECT_EQ(labels[6], "ZZB33");
+}
+
+TEST_F(MaintenanceTest, SortKeepsTheSourceWhenAStationWouldBeLost) {
+  makeCollection("short");
+  // Station 3 loses its samples: a header of no values.
+  std::string hob = readFile(base("short") + ".hob");
+  const int record = 6 + 86 * 2;
+  const int32_t zero = 0;
+  std::memcpy(hob.data() + record + 76, &zero, 4);
+  std::memset(hob.data() + record + 80, 0, 6);
+  writeFile(base("short") + ".hob", hob);
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("short") + ".var"), 0);
+  const auto before = snapshot();
+  RStation work;
+  EXPECT_EQ(c.sortAndCondense(&work), 0);
+  EXPECT_EQ(prompts.prompts().back().text,
+            "Sorted collection contains fewer stations than source!\n\nOriginal source collection will be kept.");
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(host->abortFlag());
+}
+
+TEST_F(MaintenanceTest, AbortedSortLeavesEverythingAsItWas) {
+  makeCollection("abort");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("abort") + ".var"), 0);
+  const auto before = snapshot();
+  host->onEvents = [&](int) { host->setAbortFlag(true); };
+  prompts.answer("&Yes");
+  RStation work;
+  EXPECT_EQ(c.sortAndCondense(&work), 0);
+  EXPECT_EQ(prompts.prompts()[0].text, "Really want to abort?");
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(MaintenanceTest, ARealCollectionNamedTrgIsNeverTouched) {
+  makeCollection("TRG");
+  makeCollection("work");
+  const std::string trg = readFile(base("TRG") + ".hob") + readFile(base("TRG") + ".var");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("work") + ".var"), 0);
+  RStation work;
+  ASSERT_EQ(c.sortAndCondense(&work), 1);
+  VariableDef same[kVariableSlots];
+  for (int v = 1; v <= 3; ++v) {
+    same[v] = c.vars[v];
+    same[v].param = v;
+  }
+  ASSERT_EQ(c.changeVariableSet(&work, same, 3), 1);
+  EXPECT_EQ(readFile(base("TRG") + ".hob") + readFile(base("TRG") + ".var"), trg);
+}
+
+// Stops the child process at one stage of replacing the files, as a crash would.
+void sortAndStopAt(CollectionTest& t, HeadlessCollectionHost& host, const std::string& file, const std::string& stage,
+                   int stopAtCall) {
+  const pid_t child = fork();
+  if (child == 0) {
+    RCollection c(host);
+    if (c.openFile(file) != 0) _exit(2);
+    int calls = 0;
+    c.setRebuildInterruption([&](const std::string& s) {
+      if (s == stage && ++calls == stopAtCall) _exit(0);
+    });
+    RStation work;
+    c.sortAndCondense(&work);
+    _exit(3);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << stage;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << stage;
+}
+
+TEST_F(MaintenanceTest, InterruptedSortAndCondenseLeavesACompleteCollection) {
+  const std::pair<const char*, int> stops[] = {{"written", 1}, {"journal", 1}, {"renamed", 1}, {"renamed", 2}};
+  for (auto [stage, call] : stops) {
+    const std::string name = std::string("crash_") + stage + std::to_string(call);
+    makeCollection(name);
+    std::vector<std::string> original;
+    {
+      RCollection c(*host);
+      ASSERT_EQ(c.openFile(base(name) + ".var"), 0);
+      original = listing(c);
+    }
+    sortAndStopAt(*this, *host, base(name) + ".var", stage, call);
+    RCollection c(*host);
+    ASSERT_EQ(c.openFile(base(name) + ".var"), 0) << stage;
+    ASSERT_EQ(c.stationCount, 5) << stage;
+    auto now = listing(c);
+    const bool finished = std::string(stage) != "written";
+    EXPECT_EQ(now != original, finished) << stage << ": the sorted order only once the renames began";
+    EXPECT_EQ(now[0].substr(0, 4), finished ? "AB12" : "MT18");
+    std::sort(now.begin(), now.end());
+    std::sort(original.begin(), original.end());
+    EXPECT_EQ(now, original) << stage << " " << call;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      EXPECT_EQ(e.path().filename().string().find("." + name + "."), std::string::npos) << "leftover " << e.path();
+  }
+}
+
+TEST_F(MaintenanceTest, ChangingTheVariableSet) {
+  makeCollection("vars");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("vars") + ".var"), 0);
+  RStation work;
+  // Relabel salinity, drop temperature, add oxygen: origins 1, 3, new.
+  VariableDef list[kVariableSlots];
+  list[1] = c.vars[1];
+  list[1].param = 1;
+  list[2] = c.vars[3];
+  setVariableLabel(list[2], "Salinity [PSS-78]", 7, 3);
+  list[2].param = 3;
+  setVariableLabel(list[3], "Oxygen [ml/l]", 8, 2);
+  list[3].param = 0;
+  ASSERT_EQ(c.changeVariableSet(&work, list, 3), 1);
+  EXPECT_EQ(c.storedVarCount, 3);
+  EXPECT_STREQ(c.vars[2].label, "Salinity [PSS-78]");
+  EXPECT_EQ(c.stationCount, 5);
+  EXPECT_EQ(listing(c)[1], "AB12/7/C: 50 150 250; 350 351 352;;");
+  EXPECT_EQ(listing(c)[0], "MT18/10/B: 100 300;;;") << "samples sorted by the first variable";
+  EXPECT_EQ(logLines("vars").back(), "CHANGEVARSET");
+
+  // Temperature becomes the first variable: its values order the samples.
+  list[1] = c.vars[2];
+  list[1].param = 2;
+  list[2] = c.vars[1];
+  list[2].param = 1;
+  ASSERT_EQ(c.changeVariableSet(&work, list, 2), 1);
+  EXPECT_EQ(listing(c)[0], "AB12/7/C: 350 351 352; 50 150 250;") << "the first station had no salinity";
+  c.close(true);
+  RCollection reopened(*host);
+  ASSERT_EQ(reopened.openFile(base("vars") + ".var"), 0);
+  EXPECT_STREQ(reopened.vars[1].label, "Salinity [PSS-78]");
+  EXPECT_EQ(reopened.stationCount, 3) << "stations without salinity have no samples left";
+}
+
+TEST_F(MaintenanceTest, VariableSetChangesThatWouldEmptyTheCollectionAreConfirmed) {
+  makeCollection("empty");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("empty") + ".var"), 0);
+  const auto before = snapshot();
+  RStation work;
+  VariableDef list[kVariableSlots];
+  setVariableLabel(list[1], "Pressure [dbar]", 7, 0);
+  list[1].param = 0;
+  list[2] = c.vars[1];
+  list[2].param = 1;
+  prompts.answer("&No");
+  EXPECT_EQ(c.changeVariableSet(&work, list, 2), 0);
+  EXPECT_NE(prompts.prompts().back().text.find("every station would lose"), std::string::npos);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(c.changeVariableSet(&work, list, 0), 0);
+  EXPECT_NE(prompts.prompts().back().text.find("at least one"), std::string::npos);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(c.storedVarCount, 3);
+}
+
+TEST_F(MaintenanceTest, AbortedVariableSetChangeLeavesTheCollectionByteIdentical) {
+  makeCollection("keep");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("keep") + ".var"), 0);
+  const auto before = snapshot();
+  host->onEvents = [&](int call) {
+    if (call == 3) host->setAbortFlag(true);
+  };
+  prompts.answer("&No");   // the first question: go on
+  prompts.answer("&Yes");  // the second: stop
+  RStation work;
+  VariableDef list[kVariableSlots];
+  for (int v = 1; v <= 3; ++v) {
+    list[v] = c.vars[v];
+    list[v].param = v;
+  }
+  host->onEvents = [&](int call) {
+    if (call == 2 || call == 4) host->setAbortFlag(true);
+  };
+  EXPECT_EQ(c.changeVariableSet(&work, list, 3), 0);
+  EXPECT_EQ(prompts.prompts().size(), 2u);
+  EXPECT_EQ(prompts.prompts()[0].caption, "Changing collection variable set ...");
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(c.storedVarCount, 3);
+  EXPECT_EQ(c.isOpen, 1);
+}
+
+TEST_F(MaintenanceTest, DeletingTheCurrentAndTheEmptyStations) {
+  makeCollection("del", {{"A", "1", "B", {{1}, {kMiss}, {kMiss}}},
+                         {"A", "2", "B", {{1}, {2}, {kMiss}}},
+                         {"A", "3", "B", {{1, 2}, {kMiss, kMiss}, {kMiss, kMiss}}}});
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("del") + ".var"), 0);
+  prompts.answer("&No");
+  EXPECT_EQ(c.deleteEmptyStations(), 0);
+  EXPECT_EQ(prompts.prompts().back().text, "Really want to delete 2 empty stations?");
+  prompts.answer("&Yes");
+  EXPECT_EQ(c.deleteEmptyStations(), 2);
+  EXPECT_EQ(c.stationCount, 1);
+  EXPECT_EQ(c.deleteEmptyStations(), 0);
+  EXPECT_EQ(prompts.prompts().back().caption, "Deleting empty stations ...");
+  EXPECT_EQ(prompts.prompts().back().text, "No empty station found.");
+
+  c.appendValidStation({1, 0, 0, 0, 0});
+  c.loadStation(1, 0);
+  prompts.answer("&Yes");
+  EXPECT_EQ(c.deleteCurrentStation(&host->currentStation()), 1);
+  EXPECT_EQ(c.stationCount, 0);
+  EXPECT_EQ(c.cruiseCount, 0);
+  EXPECT_EQ(logLines("del"), (std::vector<std::string>{"CREATE", "DELETE 2 Empty Stations", "DELETE_SINGLE A 2 B"}));
+  c.close(true);
+  RCollection reopened(*host);
+  ASSERT_EQ(reopened.openFile(base("del") + ".var"), 0);
+  EXPECT_EQ(reopened.stationCount, 0);
+}
+
+TEST_F(MaintenanceTest, InAOneVariableCollectionEveryStationIsEmpty) {
+  RCollection c(*host);
+  create(c, "one", {"Depth [m]"});
+  RStation st;
+  fillStation(st, "A", "1", "B", 1, 2, {{10, 20}});
+  ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+  c.writeVarFile(c.basePath);
+  prompts.answer("&No");
+  EXPECT_EQ(c.deleteEmptyStations(), 0);
+  EXPECT_EQ(prompts.prompts().back().text, "Really want to delete 1 empty stations?");
+}
+
+TEST_F(MaintenanceTest, CopyGivesACollectionThatOpensWithTheSameStations) {
+  makeCollection("orig");
+  writeFile(base("orig") + ".cfl", "config list\n");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("orig") + ".var"), 0);
+  const auto stations = listing(c);
+  c.close(true);
+  c.copyCollection(base("copy") + ".var");
+  EXPECT_EQ(c.basePath, base("orig")) << "the source is open again";
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_NE(readFile(base("copy") + ".var").find("Collection: copy\n"), std::string::npos);
+  EXPECT_EQ(readFile(base("copy") + ".cfl"), "config list\n");
+  EXPECT_FALSE(fs::exists(base("copy") + ".idv"));
+  RCollection copy(*host);
+  ASSERT_EQ(copy.openFile(base("copy") + ".var"), 0);
+  EXPECT_EQ(listing(copy), stations);
+
+  // A companion that cannot be copied is reported; the copy is still complete.
+  fs::create_directories(base("partial") + ".inv/blocked");
+  c.close(true);
+  c.copyCollection(base("partial") + ".var");
+  EXPECT_NE(prompts.prompts().back().text.find("could not be copied"), std::string::npos);
+  EXPECT_NE(prompts.prompts().back().text.find(base("partial") + ".inv"), std::string::npos);
+  RCollection partial(*host);
+  ASSERT_EQ(partial.openFile(base("partial") + ".var"), 0);
+  EXPECT_EQ(listing(partial), stations);
+  partial.close(true);
+  fs::remove_all(base("partial") + ".inv");
+
+  // A target that cannot be written: reported, the source untouched and open.
+  c.close(true);
+  const auto before = snapshot();
+  c.copyCollection(dir.path() + "/missing/copy.var");
+  EXPECT_EQ(prompts.prompts().back().text,
+            "Could not copy collection!\n\nIf it is currently used by another application, close it and try again.");
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(MaintenanceTest, RenameMovesTheFamily) {
+  makeCollection("old");
+  writeFile(base("old") + ".cfg", "configuration\n");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("old") + ".var"), 0);
+  const auto stations = listing(c);
+  c.renameCollection(base("new") + ".var");
+  EXPECT_EQ(c.basePath, base("new"));
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_EQ(listing(c), stations);
+  EXPECT_FALSE(fs::exists(base("old") + ".var"));
+  EXPECT_FALSE(fs::exists(base("old") + ".hob"));
+  EXPECT_TRUE(fs::exists(base("old") + ".cfg")) << "configurations keep their names";
+  EXPECT_NE(readFile(base("new") + ".var").find("Collection: new\n"), std::string::npos);
+  EXPECT_NE(readFile(base("new") + ".log").find("CREATE"), std::string::npos);
+
+  // A companion that cannot be moved is reported and stays behind.
+  fs::create_directories(base("newer") + ".log/blocked");
+  c.renameCollection(base("newer") + ".var");
+  EXPECT_NE(prompts.prompts().back().text.find("could not be moved"), std::string::npos);
+  EXPECT_TRUE(fs::exists(base("new") + ".log"));
+  EXPECT_EQ(c.basePath, base("newer"));
+  EXPECT_EQ(listing(c), stations);
+
+  c.renameCollection(dir.path() + "/missing/x.var");
+  EXPECT_NE(prompts.prompts().back().text.find("Could not rename collection!"), std::string::npos);
+  EXPECT_EQ(c.basePath, base("newer"));
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_EQ(listing(c), stations);
+}
+
+TEST_F(MaintenanceTest, DeleteRemovesTheFamily) {
+  makeCollection("gone");
+  for (const char* ext : {".idv", ".inv", ".cid", ".cfl", ".info", ".cfg", ".sec"}) writeFile(base("gone") + ext, "x");
+  RCollection c(*host);
+  c.setBasePath(base("gone"));
+  EXPECT_EQ(c.deleteCollection(1, 1, 1), 1);
+  for (const char* ext : {".hob", ".dob", ".idv", ".inv", ".cid", ".cfl", ".info", ".var", ".log", ".cfg"})
+    EXPECT_FALSE(fs::exists(base("gone") + ext)) << ext;
+  EXPECT_TRUE(fs::exists(base("gone") + ".sec"));
+  EXPECT_EQ(prompts.prompts().back().caption, base("gone") + " deleted!");
+  EXPECT_EQ(prompts.prompts().back().text, "Note that associated .cfg and .sec files\nmust be deleted manually.");
+
+  // A header file that cannot be removed stops the deletion with everything in place.
+  makeCollection("locked");
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const int locked = runUnprivileged([&] {
+    ScriptedPrompter childPrompts;
+    RCollection col(*host);
+    col.setBasePath(base("locked"));
+    if (col.deleteCollection(1, 1, 1) != 0) return 1;
+    if (childPrompts.prompts().empty() || childPrompts.prompts()[0].text.find("Could not delete collection!") != 0)
+      return 2;
+    return 0;
+  });
+  EXPECT_EQ(locked, 0);
+  for (const char* ext : {".hob", ".dob", ".var", ".log"}) EXPECT_TRUE(fs::exists(base("locked") + ext)) << ext;
+
+  makeCollection("quiet");
+  c.setBasePath(base("quiet"));
+  const size_t asked = prompts.prompts().size();
+  EXPECT_EQ(c.deleteCollection(0, 1, 0), 1);
+  EXPECT_EQ(prompts.prompts().size(), asked);
+  EXPECT_TRUE(fs::exists(base("quiet") + ".log"));
+}
+
+}  // namespace
+}  // namespace qel::test

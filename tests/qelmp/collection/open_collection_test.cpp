@@ -1,0 +1,326 @@
+// Opening files: collections, new collections, hand-offs and failures.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "qelmp/collection/inventory.h"
+#include "tests/qelmp/collection/collection_fixture.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kLabels = {"Depth [m]", "Temperature", "Salinity"};
+
+// Creation dialogs answered from a script.
+class ScriptedDialogs : public CollectionDialogs {
+ public:
+  int chooseVariableSource(const std::string& caption) override {
+    captions.push_back(caption);
+    return source;
+  }
+  bool defineVariables(RCollection& c) override {
+    ++listsEdited;
+    if (!acceptList) return false;
+    setVariableLabel(c.vars[4], "Oxygen [ml/l]", 7, 2);
+    c.storedVarCount = 4;
+    return true;
+  }
+  int source = kSourceWoa94;
+  bool acceptList = true;
+  int listsEdited = 0;
+  std::vector<std::string> captions;
+};
+
+class OpenTest : public CollectionTest {
+ protected:
+  // A collection with two stations, closed again.
+  void makeCollection(const std::string& name) {
+    RCollection c(*host);
+    create(c, name, kLabels);
+    RStation st;
+    fillStation(st, "MT18", "1", "B", 10, 5, {{10, 20}, {1, 2}, {3, 4}});
+    ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+    fillStation(st, "AB12", "2", "C", 11, 6, {{10}, {1}, {kMiss}});
+    ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+    ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  }
+};
+
+TEST_F(OpenTest, OpensACollectionWithItsListsAndInventory) {
+  makeCollection("coll");
+  RecordingViews views;
+  RCollection c(*host);
+  c.setViews(&views);
+  const std::string cwd = fs::current_path();
+  ASSERT_EQ(c.openFile(base("coll") + ".var"), 0);
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_EQ(c.writable, 1);
+  EXPECT_EQ(c.stationCount, 2);
+  EXPECT_EQ(c.cruiseCount, 2);
+  EXPECT_EQ(c.directory, dir.path() + "/");
+  EXPECT_EQ(c.configDir, dir.path() + "/");
+  EXPECT_TRUE(fs::exists(c.valPath));
+  EXPECT_TRUE(fs::exists(c.selPath));
+  EXPECT_TRUE(fs::exists(base("coll") + ".inv"));
+  EXPECT_EQ(host->caption, base("coll"));
+  EXPECT_EQ(host->statusTexts.back(), "Opening " + base("coll") + ".var ...");
+  EXPECT_EQ(host->opened, 1);
+  EXPECT_EQ(views.listsLoaded, 1);
+  EXPECT_EQ(views.replots, 2) << "after opening and once more at the end";
+  EXPECT_EQ(fs::current_path(), cwd) << "opening never changes the working directory";
+  host->setBatchMode(2);
+  ASSERT_EQ(c.openFile(base("coll") + ".var"), 0);
+  EXPECT_EQ(views.defaultViews, 1);
+  EXPECT_EQ(host->logos, 2);
+}
+
+TEST_F(OpenTest, InventoryReadFromDiskEqualsTheRebuiltOne) {
+  makeCollection("again");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("again") + ".var"), 0);
+  const std::vector<CRUISEINFO> built = c.cruises;
+  const std::string inv = readFile(base("again") + ".inv");
+  c.close(true);
+  fs::last_write_time(base("again") + ".inv",
+                      fs::last_write_time(base("again") + ".hob") + std::chrono::seconds(2));
+  RCollection reopened(*host);
+  ASSERT_EQ(reopened.openFile(base("again") + ".var"), 0);
+  EXPECT_EQ(readFile(base("again") + ".inv"), inv) << "read, not rebuilt";
+  ASSERT_EQ(reopened.cruises.size(), built.size());
+  for (size_t i = 0; i < built.size(); ++i)
+    EXPECT_EQ(formatCruiseInfoLine(reopened.cruises[i], 3), formatCruiseInfoLine(built[i], 3));
+  EXPECT_EQ(reopened.sampleCount, 3);
+  // Without views the default selection applies.
+  EXPECT_STREQ(reopened.criteria.cruise, "*");
+  EXPECT_EQ(reopened.criteria.qualityLimit, 1);
+}
+
+TEST_F(OpenTest, UnknownKindLeavesTheOpenCollectionAlone) {
+  makeCollection("stay");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("stay") + ".var"), 0);
+  EXPECT_EQ(c.openFile(base("picture") + ".png"), 1);
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_EQ(c.basePath, base("stay"));
+  ASSERT_FALSE(prompts.prompts().empty());
+  EXPECT_EQ(prompts.prompts().back().caption, "Unknown File Type ...");
+  EXPECT_EQ(prompts.prompts().back().text, "Don't know how to handle file:\n\n" + base("picture") + ".png");
+  EXPECT_EQ(host->stateHints.back(), 1);
+  RStation st;
+  EXPECT_EQ(c.readStation(1, &st, 0), 0);
+}
+
+TEST_F(OpenTest, HandOffsWithoutTheirReadersAreRefusedBeforeAnythingChanges) {
+  makeCollection("kept");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("kept") + ".var"), 0);
+  for (const std::string& file : {base("sheet") + ".txt", base("list") + ".q4x", base("data") + ".nc",
+                                 std::string("http://server/dods/data.nc")}) {
+    EXPECT_EQ(c.openFile(file), 1) << file;
+    EXPECT_NE(prompts.prompts().back().text.find("not available"), std::string::npos) << file;
+    EXPECT_EQ(c.isOpen, 1);
+    EXPECT_EQ(c.basePath, base("kept"));
+  }
+  EXPECT_FALSE(fs::exists(base("sheet") + ".var"));
+}
+
+TEST_F(OpenTest, MissingDirectoryIsReported) {
+  RCollection c(*host);
+  const std::string file = dir.path() + "/nowhere/x.var";
+  EXPECT_EQ(c.openFile(file), 1);
+  EXPECT_EQ(prompts.prompts().back().caption, "Opening " + file + " ...");
+  EXPECT_EQ(prompts.prompts().back().text, "Collection-Directory\n\n" + dir.path() + "/nowhere/\n\ndoes not exist!");
+  EXPECT_EQ(c.isOpen, 0);
+  EXPECT_EQ(c.openFile(""), 1);
+}
+
+TEST_F(OpenTest, MissingVarFileCreatesTheCollection) {
+  ScriptedDialogs dialogs;
+  RCollection c(*host);
+  c.setDialogs(&dialogs);
+  ASSERT_EQ(c.openFile(base("fresh") + ".var"), 0);
+  EXPECT_EQ(dialogs.captions.back(), "Create " + base("fresh"));
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_EQ(c.storedVarCount, 7);
+  EXPECT_STREQ(c.vars[7].label, "Nitrate [~$m~#mol/l]");
+  EXPECT_EQ(readFile(base("fresh") + ".hob"), host->stationFileMagic());
+  EXPECT_EQ(fs::file_size(base("fresh") + ".dob"), 0u);
+  EXPECT_NE(readFile(base("fresh") + ".log").find(" CREATE\n"), std::string::npos);
+  EXPECT_NE(readFile(base("fresh") + ".var").find("     Nstat: 0\n"), std::string::npos);
+
+  // Cancelled: nothing is made.
+  dialogs.source = -1;
+  EXPECT_EQ(c.openFile(base("cancelled") + ".var"), 1);
+  EXPECT_EQ(c.isOpen, 0);
+  EXPECT_FALSE(fs::exists(base("cancelled") + ".var"));
+  EXPECT_FALSE(fs::exists(base("cancelled") + ".hob"));
+  // Without the dialogs a collection cannot be created.
+  RCollection plain(*host);
+  EXPECT_EQ(plain.openFile(base("plain") + ".var"), 1);
+  EXPECT_FALSE(fs::exists(base("plain") + ".var"));
+}
+
+TEST_F(OpenTest, FileNamesWithBlanksKeepTheirNames) {
+  makeCollection("my data");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("my data") + ".var"), 0);
+  EXPECT_EQ(c.name, "my data");
+  EXPECT_EQ(c.stationCount, 2);
+  EXPECT_FALSE(fs::exists(base("my_data") + ".var"));
+}
+
+TEST_F(OpenTest, WoaFileCreatesAnEmptyHydrographicCollection) {
+  writeFile(base("atlas") + ".ol", "not read here\n");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("atlas") + ".ol"), 0);
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_EQ(c.storedVarCount, 7);
+  EXPECT_EQ(c.type, "HYD");
+  EXPECT_EQ(c.stationCount, 0);
+  EXPECT_TRUE(fs::exists(base("atlas") + ".var"));
+  // With the collection open, the same file imports nothing and changes nothing.
+  ASSERT_EQ(c.openFile(base("other") + ".sum"), 0);
+  EXPECT_EQ(c.basePath, base("atlas"));
+  EXPECT_FALSE(fs::exists(base("other") + ".var"));
+}
+
+TEST_F(OpenTest, ANewCollectionForAnImportDoesNotSilentlyReplaceOne) {
+  makeCollection("atlas");
+  const std::string hob = readFile(base("atlas") + ".hob");
+  RCollection c(*host);
+  prompts.answer("&No");
+  EXPECT_EQ(c.openFile(base("atlas") + ".ol"), 1);
+  EXPECT_NE(prompts.prompts().back().text.find("exists already"), std::string::npos);
+  EXPECT_EQ(readFile(base("atlas") + ".hob"), hob);
+  prompts.answer("&Yes");
+  EXPECT_EQ(c.openFile(base("atlas") + ".ol"), 0);
+  EXPECT_EQ(c.stationCount, 0);
+}
+
+TEST_F(OpenTest, FailingTemporaryListsLeaveNothingHalfOpen) {
+  makeCollection("half");
+  auto host2 = std::make_unique<HeadlessCollectionHost>(dir.path() + "/no-temp-dir");
+  RCollection c(*host2);
+  EXPECT_EQ(c.openFile(base("half") + ".var"), 6);
+  EXPECT_EQ(c.isOpen, 0);
+  EXPECT_EQ(c.dataSource, 0);
+  RStation st;
+  EXPECT_NE(c.readStation(1, &st, 0), 0);
+}
+
+TEST_F(OpenTest, WriteProtectedCollectionOpensReadOnly) {
+  makeCollection("locked");
+  for (const char* ext : {".var", ".hob", ".dob"}) fs::permissions(base("locked") + ext, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir.path() + "/tmp", fs::perms::all);
+  const int result = runUnprivileged([&] {
+    ScriptedPrompter childPrompts;
+    RCollection c(*host);
+    if (c.openFile(base("locked") + ".var") != 0) return 1;
+    if (c.writable != 0 || c.isOpen != 1 || c.stationCount != 2) return 2;
+    if (childPrompts.prompts().empty() ||
+        childPrompts.prompts()[0].text !=
+            "Collection files and/or collection directory are write-protected!\n\nData may not be modified!")
+      return 3;
+    RStation st;
+    if (c.readStation(2, &st, 0) != 0) return 4;
+    if (fs::exists(base("locked") + ".inv")) return 5;
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(OpenTest, SampleSelectionWarning) {
+  makeCollection("warn");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("warn") + ".var"), 0);
+  c.criteria.validateVar = 0;
+  EXPECT_EQ(c.confirmSampleSelection("Export"), 0);
+  EXPECT_TRUE(prompts.prompts().empty());
+  c.criteria.validateVar = 2;
+  prompts.answer("&Yes");
+  prompts.answer("&No");
+  EXPECT_EQ(c.confirmSampleSelection("Export"), 0);
+  EXPECT_EQ(c.confirmSampleSelection("Export"), 1);
+  EXPECT_EQ(c.confirmSampleSelection("Export"), 2) << "Escape cancels";
+  EXPECT_EQ(prompts.prompts()[0].caption, "Sample selection warning ...");
+  EXPECT_EQ(prompts.prompts()[0].text, "Sample selection criteria are currently in effect.\nExport\n\nContinue?");
+  c.criteria.validateVar = 9;
+  EXPECT_EQ(c.confirmSampleSelection("Export"), 0) << "beyond the variables";
+}
+
+TEST_F(OpenTest, SampleCountsPerViewMode) {
+  makeCollection("counts");
+  RecordingViews views;
+  views.sectionSamples = 17;
+  RCollection c(*host);
+  c.setViews(&views);
+  ASSERT_EQ(c.openFile(base("counts") + ".var"), 0);
+  c.appendValidStation({1, 0, 0, 0, 0});
+  c.appendValidStation({2, 0, 0, 0, 0});
+  c.appendPickedStation({2, 2, 0.0f, 0});
+  const std::pair<int, int> cases[] = {{-1, 0}, {0, 1}, {1, 3}, {2, 17}, {3, 2}, {7, 0}};
+  for (auto [mode, samples] : cases) {
+    host->setViewMode(mode);
+    EXPECT_EQ(c.countSamples(), samples) << "view mode " << mode;
+  }
+}
+
+// A netCDF source of two made-up stations of three samples.
+class MemorySource : public EmulatedStationSource {
+ public:
+  int readStationHeader(int n, StationHeader& h, int16_t* counts) override {
+    h = StationHeader{};
+    std::strcpy(h.cruise, "EMULATED");
+    std::snprintf(h.station, sizeof h.station, "%d", n);
+    std::strcpy(h.type, "B");
+    h.year = 2001;
+    h.month = 2;
+    h.day = 3;
+    h.valueCount = 6;
+    if (counts) counts[1] = counts[2] = 3;
+    return 0;
+  }
+  int readStationValues(int, RStation& st) override {
+    st.start[2] = 3;
+    for (int i = 0; i < 6; ++i) st.values[i] = static_cast<float>(i);
+    return 0;
+  }
+};
+
+TEST_F(OpenTest, NetCdfFilesGoThroughTheirOpener) {
+  RCollection c(*host);
+  std::string opened;
+  c.setNetCdfOpener([&](RCollection& col, const std::string& path, const std::string&) {
+    opened = path;
+    col.storedVarCount = col.varCount = 2;
+    col.stationCount = 2;
+    col.setEmulatedSource(std::make_unique<MemorySource>());
+    col.isOpen = 1;
+    col.dataSource = 2;
+    return 0;
+  });
+  ASSERT_EQ(c.openFile("http://server.org/dods/ctd.nc"), 0);
+  EXPECT_EQ(opened, "http://server.org/dods/ctd.nc");
+  EXPECT_EQ(c.basePath, "http://server.org/dods/ctd");
+  EXPECT_EQ(c.directory, host->temporaryDirectory());
+  EXPECT_EQ(c.writable, 0);
+  ASSERT_EQ(c.cruiseCount, 1);
+  EXPECT_EQ(c.cruises[0].lastStation, 2);
+  EXPECT_EQ(c.cruises[0].dateMin, 20010203.0);
+  RStation st;
+  ASSERT_EQ(c.readStation(2, &st, 0), 0);
+  EXPECT_STREQ(st.header.station, "2");
+  EXPECT_EQ(st.getValue(2, 1, kMiss), 4.0f);
+  c.close(true);
+  EXPECT_EQ(c.dataSource, 0);
+}
+
+}  // namespace
+}  // namespace qel::test
