@@ -8,7 +8,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/pending_library_routines.h"
+#include "bromlet/statistics.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 

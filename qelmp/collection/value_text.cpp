@@ -4,7 +4,7 @@
 
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
-#include "qelmp/collection/pending_library_routines.h"
+#include "bromlet/rounding.h"
 
 namespace qel {
 
