@@ -7,7 +7,7 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/seawater.h"
-#include "checkvalue_table.h"
+#include "tests/support/checkvalue_table.h"
 #include "tests/support/test_paths.h"
 
 using namespace bromlet;

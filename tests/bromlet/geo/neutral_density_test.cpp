@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkvalue_table.h"
 #include "tests/support/test_paths.h"
 
 namespace bromlet {
@@ -21,27 +22,6 @@ using qel::test::TempDir;
 constexpr float kMissing = -9.0f;
 
 std::string tablesDir() { return qel::test::sourceDir() + "/data/include/gamma_n/"; }
-
-// Rows of a check-value table: '#' comment lines, a header line, then numbers.
-std::vector<std::vector<double>> readCheckValues(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::vector<double> row;
-    std::stringstream fields(line);
-    std::string field;
-    while (std::getline(fields, field, ',')) row.push_back(std::stod(field));
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 // The installation's reference data set, loaded once for the suite.
 class NeutralDensityTest : public ::testing::Test {
@@ -79,7 +59,7 @@ struct ExampleCast {
 };
 ExampleCast exampleCast(const std::string& path) {
   ExampleCast c;
-  for (const auto& row : readCheckValues(path)) {
+  for (const auto& row : qel::test::checkTableRows(path)) {
     c.p.push_back(static_cast<float>(row[0]));
     c.s.push_back(static_cast<float>(row[1]));
     c.t.push_back(static_cast<float>(row[2]));
@@ -378,7 +358,7 @@ TEST(NeutralDensityStepsTest, InterpolationOnACast) {
 
 TEST(NeutralDensityEosTest, PotentialTemperatureMatchesUnesco1983) {
   QEL_SHARED_DATA_OR_SKIP(path, "checkvalues/unesco1983_potential_temperature.csv");
-  const auto rows = readCheckValues(path);
+  const auto rows = qel::test::checkTableRows(path);
   ASSERT_GE(rows.size(), 25u);
   for (const auto& r : rows)
     EXPECT_NEAR(NDtheta(static_cast<float>(r[0]), static_cast<float>(r[1]),
@@ -389,7 +369,7 @@ TEST(NeutralDensityEosTest, PotentialTemperatureMatchesUnesco1983) {
 
 TEST(NeutralDensityEosTest, SpecificVolumeAnomalyMatchesUnesco1983) {
   QEL_SHARED_DATA_OR_SKIP(path, "checkvalues/unesco1983_specific_volume_anomaly.csv");
-  const auto rows = readCheckValues(path);
+  const auto rows = qel::test::checkTableRows(path);
   ASSERT_GE(rows.size(), 8u);
   for (const auto& r : rows) {
     float sigma = 0;

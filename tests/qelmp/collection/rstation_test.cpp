@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "qelmp/collection/import_conversions.h"
 #include "qelmp/collection/subsampling.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/checkvalue_table.h"
 
 namespace qel::test {
 namespace {
@@ -169,26 +168,6 @@ TEST_F(StationTest, SubsamplingKeepsTheChosenLevels) {
   EXPECT_EQ(st.header.valueCount, 15);
 }
 
-// Rows of a published check-value table (comment and header lines skipped).
-std::vector<std::vector<double>> checkRows(const std::string& path) {
-  std::vector<std::vector<double>> rows;
-  std::ifstream in(path);
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::vector<double> row;
-    std::stringstream fields(line);
-    for (std::string f; std::getline(fields, f, ',');) row.push_back(std::stod(f));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 TEST_F(StationTest, LinearConversionsKeepMissingValues) {
   ImportConversions conv;
   conv.association[2] = 1;
@@ -208,7 +187,7 @@ TEST_F(StationTest, PressureBecomesDepthAsPublished) {
   conv.association[1] = 1;
   conv.factor = {0, static_cast<float>(kConvertPressureToDepth)};
   conv.offset = {0, kMiss};
-  for (const auto& row : checkRows(table)) {  // lat, P, depth
+  for (const auto& row : qel::test::checkTableRows(table)) {  // lat, P, depth
     fillStation(st, "X", "1", "B", 0, static_cast<float>(row[0]), {{static_cast<float>(row[1]), kMiss}});
     st.applyImportConversions(&c, conv);
     EXPECT_NEAR(st.values[0], row[2], 0.01) << "lat " << row[0] << " P " << row[1];
@@ -235,7 +214,7 @@ TEST_F(StationTest, PotentialTemperatureBecomesInSituTemperature) {
   };
   const float lat = 30.0f;
   const double s = std::sin(lat * 0.017453292), cc = 1.0 - (0.00525 * s * s + 0.00592);
-  for (const auto& row : checkRows(table)) {  // S, T, P, theta at 0 dbar
+  for (const auto& row : qel::test::checkTableRows(table)) {  // S, T, P, theta at 0 dbar
     if (row[2] == 0) continue;
     // The depth whose pressure is P under the program's pressure-depth relation.
     const double q = cc - row[2] / 226244.3;

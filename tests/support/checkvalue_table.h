@@ -18,6 +18,8 @@ class CheckTable {
   // Value of a named column in row i; fails the test when there is no such column.
   double value(size_t row, const std::string& column) const;
   const std::string& rowText(size_t row) const { return texts_[row]; }
+  // All values of row i, in column order.
+  const std::vector<double>& row(size_t i) const { return rows_[i]; }
 
  private:
   std::vector<std::string> columns_;
@@ -25,6 +27,10 @@ class CheckTable {
   std::vector<std::string> texts_;
   std::string error_;
 };
+
+// The rows of a table in column order; fails the calling test (and gives no
+// rows) when the table cannot be read.
+std::vector<std::vector<double>> checkTableRows(const std::string& path);
 
 // One row of a table, handed to the function under test.
 class CheckRow {

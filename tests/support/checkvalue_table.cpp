@@ -1,4 +1,4 @@
-#include "checkvalue_table.h"
+#include "tests/support/checkvalue_table.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,17 @@ void expectEveryRowNear(const CheckTable& table, const std::string& expectedColu
         << std::setprecision(12) << "row " << i + 1 << " (" << table.rowText(i) << "): computed " << actual << ", published " << expected
         << ", difference " << actual - expected;
   }
+}
+
+std::vector<std::vector<double>> checkTableRows(const std::string& path) {
+  CheckTable table;
+  if (!table.read(path)) {
+    ADD_FAILURE() << table.error();
+    return {};
+  }
+  std::vector<std::vector<double>> rows;
+  for (size_t i = 0; i < table.rowCount(); ++i) rows.push_back(table.row(i));
+  return rows;
 }
 
 }  // namespace qel::test
