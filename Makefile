@@ -33,11 +33,12 @@ test: grids
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 
-# Optimised build without sanitizers, started on the bundled sample.
+# Optimised build without sanitizers; starts the main program from the
+# build's installation tree.
 run: grids
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF
-	cmake --build $(RELEASE_DIR) -j$(JOBS)
-	@echo "The main program arrives with the main window; nothing to start yet."
+	cmake --build $(RELEASE_DIR) -j$(JOBS) --target qelmp
+	$(RELEASE_DIR)/qel/bin_lx/qelmp
 
 bench: grids
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON

@@ -26,9 +26,6 @@ class CollectionHost {
   virtual int batchMode() const = 0;
   // -1 MAP, 0 STATION, 1 SCATTER, 2 SECTION, 3 SURFACE.
   virtual int viewMode() const = 0;
-  // Kind of a file by its name: 1 ".var", 2 ".ol", 3 ".q3x", 4 ".q4x",
-  // 5 ".sum", 8 ".txt", 9 ".cdf" or ".nc", 10 any other, 0 an empty name.
-  virtual int fileTypeFromName(const std::string& fileName) const = 0;
 
   virtual void setStatusText(const std::string& text) = 0;
   // 0 "Ready", 1 "Choose File>Open to open or File>New to create a collection."

@@ -32,18 +32,6 @@ void HeadlessCollectionHost::processPendingEvents() {
   if (onEvents) onEvents(eventCalls);
 }
 
-int HeadlessCollectionHost::fileTypeFromName(const std::string& fileName) const {
-  if (fileName.empty()) return 0;
-  // The first ending found anywhere in the name, in any letter case, decides.
-  std::string lower = fileName;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::pair<const char*, int> kinds[] = {{".var", 1}, {".q3x", 3}, {".ol", 2}, {".q4x", 4}, {".sum", 5},
-                                               {".txt", 8}, {".cdf", 9}, {".nc", 9}};
-  for (auto [ending, kind] : kinds)
-    if (lower.find(ending) != std::string::npos) return kind;
-  return 10;
-}
-
 void HeadlessCollectionHost::setNames(std::string user, std::string computer) {
   userName_ = std::move(user);
   computerName_ = std::move(computer);

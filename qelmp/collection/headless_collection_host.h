@@ -24,7 +24,6 @@ class HeadlessCollectionHost : public CollectionHost {
   std::string stationFileMagic() const override { return magic_; }
   int batchMode() const override { return batchMode_; }
   int viewMode() const override { return viewMode_; }
-  int fileTypeFromName(const std::string& fileName) const override;
 
   void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
   void showStateHint(int hint) override { stateHints.push_back(hint); }

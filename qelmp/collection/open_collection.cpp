@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 
@@ -20,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKindNone = 0, kKindCollection = 1, kKindWoa94 = 2, kKindQ4x = 4, kKindWhpSummary = 5,
-              kKindSpreadsheet = 8, kKindNetCdf = 9, kKindUnknown = 10;
 constexpr int kHintChoose = 1;
 constexpr int kViewStation = 0, kViewScatter = 1, kViewSection = 2, kViewSurface = 3;
 
@@ -46,7 +45,7 @@ bool isFileWritable(const std::string& path) { return ::access(path.c_str(), W_O
 
 void RCollection::checkWriteAccess(int kind, int isNew, const std::string& caption) {
   writable = 0;
-  if (kind == kKindNetCdf) return;
+  if (kind == kFileNetCdf) return;
   const bool filesWritable = isNew || (isFileWritable(basePath + ".var") && isFileWritable(basePath + ".hob") &&
                                        isFileWritable(basePath + ".dob"));
   writable = isDirWritable(directory) && filesWritable ? 1 : 0;
@@ -65,13 +64,13 @@ void RCollection::abandonOpen() {
 }
 
 int RCollection::openFile(const std::string& fileName) {
-  const int kind = host_.fileTypeFromName(fileName);
+  const int kind = fileTypeFromName(fileName);
   const bool wasOpen = isOpen != 0;
-  const bool importAtOpen = !isOpen && (kind == kKindQ4x || kind == kKindWoa94 || kind == kKindWhpSummary ||
-                                        kind == kKindSpreadsheet);
+  const bool importAtOpen = !isOpen && (kind == kFileQ4x || kind == kFileWoa94 || kind == kFileWhpSummary ||
+                                        kind == kFileSpreadsheet);
   const bool url = containsUrl(fileName);
   const std::string caption = "Opening " + fileName + " ...";
-  if (kind == kKindUnknown) {
+  if (kind == kFileOther) {
     platform::showMessage(platform::MessageIcon::Warning, "Unknown File Type ...",
                           "Don't know how to handle file:\n\n" + fileName);
     host_.showStateHint(kHintChoose);
@@ -79,32 +78,32 @@ int RCollection::openFile(const std::string& fileName) {
   }
   // Files whose readers are not part of this program yet are refused before
   // anything changes.
-  const bool needsImporter = kind == kKindQ4x || kind == kKindSpreadsheet;
-  if ((needsImporter && !importer_) || (kind == kKindNetCdf && !netCdfOpener_)) {
+  const bool needsImporter = kind == kFileQ4x || kind == kFileSpreadsheet;
+  if ((needsImporter && !importer_) || (kind == kFileNetCdf && !netCdfOpener_)) {
     platform::showMessage(platform::MessageIcon::Warning, caption,
-                          std::string(kind == kKindNetCdf ? "Opening netCDF files" : "Importing listings and spreadsheets") +
+                          std::string(kind == kFileNetCdf ? "Opening netCDF files" : "Importing listings and spreadsheets") +
                               " is not available in this version of the program:\n\n" + fileName);
     host_.showStateHint(kHintChoose);
     return 1;
   }
   std::error_code ec;
-  const int isNew = kind == kKindCollection ? !fs::exists(fileName, ec) : importAtOpen;
+  const int isNew = kind == kFileCollection ? !fs::exists(fileName, ec) : importAtOpen;
   if (views_ && views_->askSaveConfiguration(*this) == 1) return 1;
   validCount = 0;
   pickedCount = 0;
   hasSection = 0;
   currentIndex = -1;
-  if (kind == kKindNone || kind == kKindCollection || kind == kKindNetCdf) {
+  if (kind == kFileNone || kind == kFileCollection || kind == kFileNetCdf) {
     close(true);
     host_.showStartLogo();
-    if (kind == kKindNone) {
+    if (kind == kFileNone) {
       host_.showStateHint(kHintChoose);
       return 1;
     }
   }
   host_.setStatusText(caption);
 
-  if (kind == kKindCollection || kind == kKindNetCdf || importAtOpen) {
+  if (kind == kFileCollection || kind == kFileNetCdf || importAtOpen) {
     // Names and paths. A local name is taken as it is: blanks and all.
     const bromlet::PathParts parts = bromlet::splitPath(fileName);
     name = parts.base;
@@ -139,7 +138,7 @@ int RCollection::openFile(const std::string& fileName) {
     bool prepared = true;
     int count = 0;
     switch (kind) {
-      case kKindQ4x:
+      case kFileQ4x:
         if (std::FILE* probe = std::fopen(fileName.c_str(), "r")) {
           std::fclose(probe);
           prepared = importer_->readQ4xHeader(fileName, vars.data(), count, type) == 0;
@@ -147,14 +146,14 @@ int RCollection::openFile(const std::string& fileName) {
           prepared = prepared && initNewCollection() == 0;
         }
         break;
-      case kKindWoa94:
-      case kKindWhpSummary:
-        (kind == kKindWoa94 ? setHydrographicVariables : setWhpBottleVariables)(vars.data(), &count);
+      case kFileWoa94:
+      case kFileWhpSummary:
+        (kind == kFileWoa94 ? setHydrographicVariables : setWhpBottleVariables)(vars.data(), &count);
         storedVarCount = varCount = count;
         type = "HYD";
         prepared = initNewCollection() == 0;
         break;
-      case kKindSpreadsheet:
+      case kFileSpreadsheet:
         prepared = importer_->prepareSpreadsheetImport(*this, fileName, 0) != 0;
         type = "HYD";
         prepared = prepared && initNewCollection() == 0;
@@ -166,7 +165,7 @@ int RCollection::openFile(const std::string& fileName) {
       host_.showStateHint(kHintChoose);
       return 1;
     }
-    result = kind == kKindNetCdf ? netCdfOpener_(*this, fileName, caption) : openStationFiles(caption, isNew);
+    result = kind == kFileNetCdf ? netCdfOpener_(*this, fileName, caption) : openStationFiles(caption, isNew);
     if (result != 0) {
       abandonOpen();
       host_.showStateHint(kHintChoose);
@@ -198,9 +197,9 @@ int RCollection::openFile(const std::string& fileName) {
     else viewUndoLevel = -1;
   }
 
-  if (kind == kKindQ4x || kind == kKindSpreadsheet) {
+  if (kind == kFileQ4x || kind == kFileSpreadsheet) {
     if (wasOpen && views_) views_->resetWindows(*this);
-    if (kind == kKindQ4x) importer_->importQ4xListing(*this, fileName, 0, host_.currentStation());
+    if (kind == kFileQ4x) importer_->importQ4xListing(*this, fileName, 0, host_.currentStation());
     else importer_->importSpreadsheet(*this, fileName, 0, 1, host_.currentStation());
     cruiseCount = checkInventory(1);
     if (views_) views_->loadConfigurationList(*this, caption);

@@ -183,7 +183,7 @@ class RCollection {
   void appendLog(const std::string& text);
   void logEdit(RStation* station, DataEditRecord edit);
 
-  // --- opening (kinds as CollectionHost::fileTypeFromName) -----------------
+  // --- opening (file kinds as fileTypeFromName tells them) -----------------
   // 0 opened (or imported), 1 not opened, 6 a temporary station list failed.
   int openFile(const std::string& fileName);
   void checkWriteAccess(int kind, int isNew, const std::string& caption);

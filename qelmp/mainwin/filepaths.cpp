@@ -83,18 +83,6 @@ void addTrailingBackslash(std::string& path) {
   path += '/';
 }
 
-int fileTypeFromName(const QString& name) {
-  if (name.isEmpty()) return kFileNone;
-  static const struct {
-    const char* ending;
-    int kind;
-  } kinds[] = {{".var", kFileCollection}, {".q3x", kFileQ3x},  {".ol", kFileOl},      {".q4x", kFileQ4x},
-               {".sum", kFileSum},        {".txt", kFileText}, {".cdf", kFileNetCdf}, {".nc", kFileNetCdf}};
-  for (const auto& k : kinds)
-    if (name.contains(QLatin1String(k.ending), Qt::CaseInsensitive)) return k.kind;
-  return kFileOther;
-}
-
 int archiveType(const std::string& name) {
   if (contains(name, ".gz") || contains(name, ".GZ")) return kArchiveGzip;
   if (contains(name, ".zip") || contains(name, ".ZIP")) return kArchiveZip;

@@ -32,19 +32,6 @@ void addTrailingBackslash(std::string& path);
 // Removes one trailing '/' or '\', when there is one.
 void removeTrailingSeparator(std::string& path);
 
-// File kinds by name.
-enum FileKind {
-  kFileNone = 0,
-  kFileCollection = 1,
-  kFileOl = 2,
-  kFileQ3x = 3,
-  kFileQ4x = 4,
-  kFileSum = 5,
-  kFileText = 8,
-  kFileNetCdf = 9,
-  kFileOther = 10
-};
-int fileTypeFromName(const QString& name);
 
 // Archive kinds: 0 gzip (".gz"), 1 zip (".zip"), 2 compressed tar (".tgz"), -1 none.
 enum ArchiveKind { kArchiveNone = -1, kArchiveGzip = 0, kArchiveZip = 1, kArchiveTgz = 2 };

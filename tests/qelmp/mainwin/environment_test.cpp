@@ -29,15 +29,8 @@ namespace fs = std::filesystem;
 
 // A user with an empty home, an installation with starter files, and a
 // temporary directory.
-class EnvironmentTest : public ::testing::Test {
+class EnvironmentTest : public ::testing::Test, protected test::TestUser {
  protected:
-  TempDir root;
-  std::string home = root.file("home/");
-  std::string install = root.file("opt/qel/");
-  std::string temp = root.file("tmp/");
-  ScopedEnv homeEnv{"HOME", root.file("home")};
-  ScopedEnv configEnv{"XDG_CONFIG_HOME", root.file("home/.config")};
-  ScopedEnv tmpEnv{"TMP", temp};
   std::string program = install + "bin_lx/qelmp";
   ScriptedPrompter prompter;
   RecordingStatus status;

@@ -39,21 +39,6 @@ TEST(FilePaths, AppendDefaultExtension) {
   }
 }
 
-TEST(FilePaths, FileTypeFromName) {
-  const struct {
-    const char* name;
-    int kind;
-  } cases[] = {
-      {"", kFileNone},       {"a.var", kFileCollection}, {"A.VAR", kFileCollection}, {"a.ol", kFileOl},
-      {"a.q3x", kFileQ3x},   {"a.q4x", kFileQ4x},        {"a.sum", kFileSum},        {"a.txt", kFileText},
-      {"a.nc", kFileNetCdf}, {"a.CDF", kFileNetCdf},     {"a.nc.txt", kFileText},    {"a.dat", kFileOther},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(fileTypeFromName(c.name), c.kind);
-  }
-}
-
 TEST(FilePaths, ArchiveType) {
   const struct {
     const char* name;

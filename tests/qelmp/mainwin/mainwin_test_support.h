@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "qelmp/mainwin/statustext.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 
@@ -39,6 +40,25 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> saved_;
+};
+
+// A user below a fresh directory: an empty home, a folder for an
+// installation and a temporary directory; HOME, XDG_CONFIG_HOME and TMP point
+// there while the object lives.
+struct TestUser {
+  TempDir root;
+  std::string home = root.file("home/");
+  std::string install = root.file("opt/qel/");
+  std::string temp = root.file("tmp/");
+  ScopedEnv homeEnv{"HOME", root.file("home")};
+  ScopedEnv configEnv{"XDG_CONFIG_HOME", root.file("home/.config")};
+  ScopedEnv tmpEnv{"TMP", temp};
+
+  // Writes the settings file with the group "Setup" naming installDir, then more.
+  void writeSettings(const std::string& installDir, const std::string& more = "") const {
+    writeFile(home + ".qel_lx", "[Setup]\nQELMPHOME = " + installDir + "\nQELMPTEMP = " + temp +
+                                    "\nQELMPUSER = alice\nQELMPHOST = box\n" + more);
+  }
 };
 
 // Keeps the status text and every text shown.

@@ -1,0 +1,55 @@
+// The main program: creates the application and the main window, runs the
+// start-up sequence and then the event loop.
+#include <QApplication>
+#include <QEvent>
+#include <clocale>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/gui/qt_prompter.h"
+#include "platform/prompter.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/startup.h"
+
+namespace {
+
+// Runs the deletions that closing the main window scheduled, so that it is
+// gone before the application object.
+void deleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+int runProgram(QApplication& app, const std::vector<std::string>& args) {
+  auto* window = new qel::RAppWindow(&app);
+  qel::platform::QtPrompter prompter(window);
+  qel::platform::setPrompter(&prompter);
+  // The program folder is where this executable lies, whatever argv[0] says.
+  const std::string programPath = qel::fromQPath(QCoreApplication::applicationFilePath());
+  const qel::StartupResult started = qel::runStartup(*window, args, programPath);
+  // The window may be gone after start-up: only the result is looked at.
+  int result = 0;
+  if (started == qel::StartupResult::Running)
+    result = app.exec();
+  else if (started == qel::StartupResult::BadInstallation)
+    result = 1;
+  deleteClosedWindows();
+  qel::platform::setPrompter(nullptr);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  qel::gApplication = &app;
+  QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+  std::setlocale(LC_NUMERIC, "C");
+  const std::vector<std::string> args(argv, argv + argc);
+  try {
+    return runProgram(app, args);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "qelmp: not enough memory for the work buffers\n");
+    return 1;
+  }
+}

@@ -1,0 +1,83 @@
+#include "qelmp/mainwin/mainwindowhost.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+
+#include "platform/latin1.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/progressguard.h"
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+namespace {
+
+// An unpacked copy of an archive lies in the temporary directory; such a
+// collection does not go into the recent-file list.
+bool liesInDirectory(const std::string& path, const std::string& directory) {
+  const QString dir = QFileInfo(toQPath(directory)).canonicalFilePath();
+  const QString file = QFileInfo(toQPath(path)).canonicalFilePath();
+  return !dir.isEmpty() && file.startsWith(dir + '/');
+}
+
+}  // namespace
+
+MainWindowHost::MainWindowHost(RAppWindow& window) : window_(window) {}
+MainWindowHost::~MainWindowHost() = default;
+
+std::string MainWindowHost::temporaryDirectory() const { return window_.paths.tempDir; }
+std::string MainWindowHost::userName() const { return window_.paths.userName; }
+std::string MainWindowHost::computerName() const { return window_.paths.computerName; }
+std::string MainWindowHost::stationFileMagic() const { return window_.collectionMagic; }
+int MainWindowHost::batchMode() const { return window_.batchMode; }
+int MainWindowHost::viewMode() const { return window_.viewMode; }
+
+void MainWindowHost::setStatusText(const std::string& text) { window_.setStatusText(platform::toQString(text)); }
+void MainWindowHost::showStateHint(int hint) { window_.showStateHint(window_.messageLabel, hint); }
+
+void MainWindowHost::startProgress(const std::string& message) {
+  progress_.push_back(std::make_unique<ProgressGuard>(window_, platform::toQString(message)));
+}
+
+void MainWindowHost::setProgress(int percent) {
+  if (!progress_.empty()) progress_.back()->setProgress(percent);
+}
+
+void MainWindowHost::endProgress() {
+  if (!progress_.empty()) progress_.pop_back();
+}
+
+void MainWindowHost::processPendingEvents() { QCoreApplication::processEvents(); }
+bool MainWindowHost::abortFlag() const { return window_.abortFlag; }
+void MainWindowHost::setAbortFlag(bool on) { window_.abortFlag = on; }
+RStation& MainWindowHost::currentStation() { return window_.currentStation; }
+
+// The text strip, the canvas markers and the popup window that show the
+// current station come with the views; until then the canvas is refreshed.
+void MainWindowHost::showCurrentStation(RCollection&) { window_.repaintCanvas(); }
+
+void MainWindowHost::setCollectionCaption(const std::string& basePath) {
+  window_.setWindowTitle(basePath.empty() ? gAppName : gAppName + " - " + toQPath(basePath));
+}
+
+void MainWindowHost::collectionOpened(RCollection& collection) {
+  window_.runState = kRunIdle;
+  showStateHint(0);
+  OpenedCollection opened;
+  opened.open = collection.isOpen != 0;
+  opened.temporaryInput = liesInDirectory(collection.basePath + collection.extension, window_.paths.tempDir);
+  opened.basePath = collection.basePath;
+  opened.extension = collection.extension;
+  opened.dataSource = collection.dataSource;
+  updateRecentFiles(window_.settings, settingsFilePath(window_.paths.homeDir), opened, window_.windowPlacement());
+}
+
+// The map's gazetteer arrives with the views; the flag is all there is to drop yet.
+void MainWindowHost::releaseGazetteer() { window_.gazetteerShown = false; }
+
+void MainWindowHost::showStartLogo() { window_.showLogo(); }
+
+std::string MainWindowHost::text() const { return platform::fromQString(window_.messageLabel->text()); }
+void MainWindowHost::setText(const std::string& text) { window_.setStatusText(platform::toQString(text)); }
+
+}  // namespace qel

@@ -1,0 +1,212 @@
+#include "qelmp/mainwin/rappwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QSysInfo>
+
+#include "bromlet/lifecycle.h"
+#include "qelmp/mainwin/canvasimagewidget.h"
+#include "qelmp/mainwin/childprocess.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/startlogo.h"
+#include "qelmp/mainwin/startupsteps.h"
+#include "qelmp/mainwin/workarrays.h"
+
+namespace qel {
+
+QApplication* gApplication = nullptr;
+RAppWindow* gAppWindow = nullptr;
+
+namespace {
+
+const QColor kCanvasBackground(255, 255, 255);
+const QColor kTextStripBackground(235, 235, 235);
+
+// The height the menu bar has once it holds its titles: a menu bar without
+// any has no height yet, and the menus are built only after the window shows.
+int menuBarHeightWithTitles() {
+  QMenuBar probe;
+  probe.addMenu(QStringLiteral("&File"));
+  return probe.sizeHint().height();
+}
+
+QLabel* statusField(QStatusBar* bar) {
+  auto* label = new QLabel(bar);
+  label->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  return label;
+}
+
+}  // namespace
+
+RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(application) {
+  setObjectName("main window");
+  setAttribute(Qt::WA_DeleteOnClose);
+  InitWorkArrays();
+  gAppWindow = this;
+
+  wordSize = QSysInfo::WordSize;
+  bigEndian = QSysInfo::ByteOrder == QSysInfo::BigEndian;
+  collectionMagic = bigEndian ? "QELsol" : "QEL4.0";
+
+  paths.homeDir = homeDirectory();
+  readSettings(settings, settingsFilePath(paths.homeDir));
+  clearPopupPointers();
+  helpBrowser = std::make_unique<HelpBrowser>(paths);
+  setHelpBrowser(helpBrowser.get());
+
+  menuBar = QMainWindow::menuBar();
+  menuBarHeight = menuBarHeightWithTitles();
+  statusBar = QMainWindow::statusBar();
+  statusBar->show();
+  statusBar->setFixedHeight(statusBar->sizeHint().height() * 8 / 10);
+  statusBarHeight = statusBar->height();
+  messageLabel = statusField(statusBar);
+  progressLabel = statusField(statusBar);
+  windowLabel = statusField(statusBar);
+
+  computeCanvasLayout(settings.font.txtFontPtSize);
+  scrollView = new QScrollArea(this);
+  canvas = new CanvasImageWidget(scrollView, QSize(canvasWidth, canvasHeight), kCanvasBackground);
+  scrollView->setWidget(canvas);
+  canvas->setMouseTracking(true);
+  startupInitDrawingState(canvasWidth, canvasHeight, pageWidth, pageHeight);
+
+  txtWin = new QWidget(this);
+  txtWin->setGeometry(0, menuBarHeight, txtWinWidth, txtWinHeight);
+  QPalette stripColours = txtWin->palette();
+  stripColours.setColor(QPalette::Window, kTextStripBackground);
+  txtWin->setPalette(stripColours);
+  txtWin->setAutoFillBackground(true);
+  txtWin->setMouseTracking(true);
+  txtWin->show();
+}
+
+RAppWindow::~RAppWindow() {
+  deletePopupMenus();
+  setHelpBrowser(nullptr);
+  helpBrowser.reset();  // ends a help browser that still runs
+  bromlet::freeBromlet();
+  if (gAppWindow == this) gAppWindow = nullptr;
+}
+
+void RAppWindow::computeCanvasLayout(int ptSize) {
+  ScreenMetrics screen;
+  if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+    screen.desktopWidth = primary->geometry().width();
+    screen.desktopHeight = primary->geometry().height();
+  }
+  screen.frameTop = geometry().top() - frameGeometry().top();
+  screen.frameSide = geometry().left() - frameGeometry().left();
+  screen.menuBarHeight = menuBarHeight;
+  screen.statusBarHeight = statusBarHeight;
+  screen.textLineSpacing = QFontMetrics(QFont("courier", ptSize, QFont::Normal)).lineSpacing();
+  const CanvasLayout layout = canvasLayoutFor(screen);
+
+  desktopWidth = screen.desktopWidth;
+  desktopHeight = screen.desktopHeight;
+  frameTop = screen.frameTop;
+  frameSide = screen.frameSide;
+  frameSides = layout.frameSides;
+  chromeHeight = layout.chromeHeight;
+  txtWinWidth = layout.txtWinWidth;
+  txtWinHeight = layout.txtWinHeight;
+  canvasWidth = layout.canvasWidth;
+  canvasHeight = layout.canvasHeight;
+  pixelsPerUnitX = layout.pixelsPerUnitX;
+  pixelsPerUnitY = layout.pixelsPerUnitY;
+  pageWidth = layout.pageWidth;
+  pageHeight = layout.pageHeight;
+}
+
+void RAppWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  const int w = event->size().width();
+  const int h = event->size().height();
+  scrollView->setGeometry(scrollViewGeometry(w, h, frameSide, txtWinHeight, menuBarHeight, statusBarHeight));
+  const StatusFields fields = statusFieldLayout(w, menuBarHeight, statusBarHeight, pixelsPerUnitX);
+  messageLabel->setGeometry(fields.message);
+  progressLabel->setGeometry(fields.progress);
+  windowLabel->setGeometry(fields.window);
+  canvasScrollable = scrollView->width() < canvasWidth || scrollView->height() < canvasHeight ? 1 : 0;
+  settings.startMaximized = isMaximized() ? 1 : 0;
+}
+
+void RAppWindow::centerCanvas(float x, float y) {
+  if (!canvasScrollable) return;
+  const int px = static_cast<int>(x * pixelsPerUnitX);
+  const int py = static_cast<int>(canvasHeight - y * pixelsPerUnitY);
+  scrollView->horizontalScrollBar()->setValue(px - scrollView->viewport()->width() / 2);
+  scrollView->verticalScrollBar()->setValue(py - scrollView->viewport()->height() / 2);
+}
+
+void RAppWindow::showLogo() {
+  canvas->clear();
+  // Without an installation there is no logo to load, and nothing is looked
+  // for in the current directory.
+  const QImage logo = paths.programDir.empty() ? QImage() : QImage(toQPath(paths.programDir + kLogoBitmapName));
+  const QRect area = paintStartLogo(canvas->image(), logo, {gAppName, gAppVersion, toQPath(settings.font.fontName)});
+  const QPointF centre = QRectF(area).center();
+  centerCanvas(static_cast<float>(centre.x() / pixelsPerUnitX),
+               static_cast<float>((canvasHeight - centre.y()) / pixelsPerUnitY));
+  txtWin->repaint();
+  canvas->repaint();
+  if (!logo.isNull() && !paths.tempDir.empty())
+    canvas->image().copy(area).save(toQPath(paths.tempDir + kLogoPictureName), "PNG");
+  runState = kRunNoCollection;
+  canvasCleared = 1;
+  showStateHint(messageLabel, 1);
+}
+
+int RAppWindow::closeAppFile(bool force) {
+  const int closed = collection.close(force);
+  if (closed == 0) return 0;
+  showLogo();
+  return closed;
+}
+
+WindowPlacement RAppWindow::windowPlacement() const {
+  WindowPlacement placement;
+  placement.maximized = isMaximized();
+  placement.clientRect = geometry();
+  placement.desktopWidth = desktopWidth;
+  placement.desktopHeight = desktopHeight;
+  // The frame as it is now: measured before the window was first shown it
+  // is still unknown, and the stored position would creep by it at each start.
+  placement.frameTop = geometry().top() - frameGeometry().top();
+  placement.frameSide = geometry().left() - frameGeometry().left();
+  placement.frameSides = 2 * placement.frameSide;
+  return placement;
+}
+
+void RAppWindow::writeSettings() { qel::writeSettings(settings, settingsFilePath(paths.homeDir), windowPlacement()); }
+
+// Reached through close() only (File > Exit, "-q", a failed set-up, the
+// window's close box), so it runs once per close.
+void RAppWindow::closeEvent(QCloseEvent* event) {
+  if (closeAppFile(false) == 0) {
+    event->ignore();
+    return;
+  }
+  helpBrowser->terminate();
+  writeSettings();
+  event->accept();
+}
+
+void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && (runState == kRunLongOperation || runState == kRunOutliers)) {
+    abortDlg();
+    return;
+  }
+  QMainWindow::keyReleaseEvent(event);
+}
+
+}  // namespace qel

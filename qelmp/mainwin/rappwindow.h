@@ -1,0 +1,193 @@
+#pragma once
+// The main program's one top-level window: it owns the canvas, the station
+// text strip, the status bar with its progress display, the menus, the
+// collection and the current station, and it holds the run state, the view
+// mode and the directories that every other part of the program reads.
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/mainwin/apppaths.h"
+#include "qelmp/mainwin/canvaslayout.h"
+#include "qelmp/mainwin/mainwindowhost.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/programsettings.h"
+#include "qelmp/mainwin/viewmode.h"
+
+class QApplication;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QScrollArea;
+class QStatusBar;
+
+namespace qel {
+
+class CanvasImageWidget;
+class HelpBrowser;
+
+// The product name (window and message-box captions) and the version text
+// written under it on the start logo.
+inline const QString gAppName = QStringLiteral("Quelmar");
+inline const QString gAppVersion = QStringLiteral("mp-Version 1.2a - 2002");
+
+class RAppWindow;
+extern QApplication* gApplication;  // set by main
+extern RAppWindow* gAppWindow;      // the one main window while it exists
+
+// What the main window is doing.
+enum RunState : int {
+  kRunNoCollection = 0,
+  kRunIdle = 1,
+  kRunZoom = 2,
+  kRunColourZoom = 3,
+  kRunLayoutView = 4,
+  kRunLongOperation = 5,  // progress bar shown, or a modal placement
+  kRunOutliers = 7,
+  kRunCanvasDrag = 8,
+  kRunObjectMove = 9,
+  kRunPointEntry = 10,
+};
+
+// Mode words of the collection label, for view modes -1..3.
+const char* viewModeWord(int viewMode);
+// The status-bar hint texts: 0 and 2 depend on the view mode; 1 and 4 also
+// empty the progress and window fields. The position readout (3) is the
+// canvas's; it and unknown hints give the empty text.
+QString stateHintText(int hint, int viewMode);
+
+class RAppWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Reads the settings and builds the window; the menus come with createMenuBar.
+  explicit RAppWindow(QApplication* application);
+  ~RAppWindow() override;
+  RAppWindow(const RAppWindow&) = delete;
+  RAppWindow& operator=(const RAppWindow&) = delete;
+
+  // What the collection store and the set-up use of the window.
+  CollectionHost& collectionHost() { return host_; }
+  StatusText& statusText() { return host_; }
+
+  // --- start-up, geometry and closing ----------------------------------------
+  // 0 when the collection refused to close (a save question was cancelled);
+  // otherwise the logo is shown and the close result returned.
+  int closeAppFile(bool force);
+  // Sizes the canvas, the text strip and the page from the desktop and the
+  // text strip's font of ptSize points.
+  void computeCanvasLayout(int ptSize);
+  // Scrolls so that the point (page units, y up from the canvas bottom) is centred.
+  void centerCanvas(float x, float y);
+  // Paints the start logo into the canvas, saves a copy in the temporary
+  // directory, run state 0, hint 1.
+  void showLogo();
+  // Where the window stands, for the settings file.
+  WindowPlacement windowPlacement() const;
+  void writeSettings();
+
+  // --- status bar and progress ----------------------------------------------
+  // Starts the progress display of a long operation; savedText and
+  // savedState receive what endProgress must restore. Prefer ProgressGuard.
+  QProgressBar* startProgress(const QString& message, QString* savedText, int* savedState);
+  // Removes bar and restores the status text and run state; the wait cursor
+  // stays only while an enclosing long operation still runs. A null bar only
+  // resets the cursor.
+  void endProgress(QProgressBar* bar, const QString& savedText, int savedState);
+  void setStatusText(const QString& text);
+  void showStateHint(QLabel* label, int hint);
+  // The window field: mode word + ": " + the file name of the collection's configuration.
+  void updateCollectionLabel(const RCollection* collection);
+  void repaintCanvas();
+
+  // --- menus ------------------------------------------------------------------
+  void createMenuBar();
+  void deletePopupMenus();
+  void clearPopupPointers();
+  QMenu* menu(MenuKey key) const { return menus[static_cast<size_t>(key)]; }
+
+ public slots:
+  void abortDlg();
+  void getSelectedID(int id);
+  void processMenuItem();
+  void showMenuHelp(int id);
+  void clearMenuHelp();
+  void setMenuFile();
+  void setMenuWinPr();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  void fillMenu(MenuKey key);
+  void addCommand(QMenu* target, const MenuDef& def, const MenuEntry& entry, const QString& text);
+  void addExit(QMenu* target);
+
+  MainWindowHost host_{*this};  // before the collection, which keeps a reference
+
+ public:
+  // Members other parts of the program read and set.
+  QApplication* app = nullptr;
+  CanvasImageWidget* canvas = nullptr;
+  QWidget* txtWin = nullptr;  // the station text strip's area
+  QScrollArea* scrollView = nullptr;
+  AppPaths paths;            // home, installation, program, temporary, ... directories; user and computer
+  ProgramSettings settings;  // geometry, start maximised, recent files, fonts, ...
+  int viewMode = kViewMap;
+  int runState = kRunNoCollection;
+  int savedRunState = kRunNoCollection;
+  int batchMode = 1;  // 2 while a batch command file runs
+  int drawingForOutput = 0;
+  int wordSize = 0;
+  int canvasCleared = 0;
+  int canvasScrollable = 0;
+  int recentMenuCount = 0;
+  bool bigEndian = false;
+  bool abortFlag = false;
+  bool gazetteerShown = false;
+  std::string collectionMagic;  // "QEL4.0" little-endian host, "QELsol" big-endian
+  QMenuBar* menuBar = nullptr;
+  std::array<QMenu*, kPopupMenuCount> menus{};
+  int selectedId = 0;
+  int contextMenuActive = 0;
+  QStatusBar* statusBar = nullptr;
+  QLabel* messageLabel = nullptr;
+  QLabel* progressLabel = nullptr;
+  QLabel* windowLabel = nullptr;
+  std::unique_ptr<HelpBrowser> helpBrowser;
+  int canvasWidth = 0;
+  int canvasHeight = 0;
+  int txtWinWidth = 0;
+  int txtWinHeight = 0;
+  float pageWidth = 0.0f;
+  float pageHeight = 0.0f;
+  float pixelsPerUnitX = 1.0f;
+  float pixelsPerUnitY = 1.0f;
+  int desktopWidth = 0;
+  int desktopHeight = 0;
+  int frameTop = 0;
+  int menuBarHeight = 0;
+  int statusBarHeight = 0;
+  int frameSide = 0;
+  int frameSides = 0;
+  int chromeHeight = 0;
+  int hitWindow = -10;
+  int hitObject = -10;
+  int hitPoint = -10;
+  int menuWindow = -10;
+  RCollection collection{host_};
+  RStation currentStation;
+  QString lastStatusText;
+  // Number of data windows of a view mode; the window table of the views supplies it.
+  std::function<int(int viewMode)> dataWindowCount = [](int) { return 0; };
+};
+
+}  // namespace qel

@@ -1,0 +1,90 @@
+// The main window's status bar: status text, hints, the collection label and
+// the progress display of long operations with its abort request.
+#include <QLabel>
+#include <QProgressBar>
+
+#include "qelmp/mainwin/canvasimagewidget.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+
+const char* viewModeWord(int viewMode) {
+  static const char* const kWords[] = {"MAP", "STATION", "SCATTER", "SECTION", "SURFACE"};
+  return viewMode >= kViewMap && viewMode <= kViewSurface ? kWords[viewMode + 1] : "";
+}
+
+QString stateHintText(int hint, int viewMode) {
+  switch (hint) {
+    case 0:
+      return viewMode == kViewStation ? "Press 'p' to add current station to the plot." : "Ready";
+    case 1:
+      return "Choose File>Open to open or File>New to create a collection.";
+    case 2:
+      if (viewMode == kViewMap) return "Ready";
+      return viewMode == kViewStation ? "Press 'p' to plot current station."
+                                      : "Press 'p' or double-click on the map to plot.";
+    case 4:
+      return "Select a collection";
+    case 5:
+      return "Change Layout:  R-MSE-CLICK menu ...";
+    default:
+      return {};
+  }
+}
+
+void RAppWindow::setStatusText(const QString& text) {
+  messageLabel->setText(text);
+  messageLabel->repaint();
+}
+
+void RAppWindow::showStateHint(QLabel* label, int hint) {
+  if (hint == 1 || hint == 4) {
+    progressLabel->clear();
+    windowLabel->clear();
+  }
+  label->setText(stateHintText(hint, viewMode));
+  label->repaint();
+  lastStatusText = messageLabel->text();
+}
+
+void RAppWindow::updateCollectionLabel(const RCollection* source) {
+  QString directory, fileName;
+  dcmpnam(toQPath(source->configBase), &directory, &fileName);
+  windowLabel->setText(QString(viewModeWord(viewMode)) + ": " + fileName);
+  windowLabel->repaint();
+}
+
+void RAppWindow::repaintCanvas() { canvas->repaint(); }
+
+void RAppWindow::abortDlg() { abortFlag = true; }
+
+QProgressBar* RAppWindow::startProgress(const QString& message, QString* savedText, int* savedState) {
+  *savedText = messageLabel->text();
+  *savedState = runState;
+  setStatusText(message);
+  txtWin->repaint();
+  canvas->repaint();
+  abortFlag = false;
+  runState = kRunLongOperation;
+  auto* bar = new QProgressBar(progressLabel);
+  bar->setRange(0, 100);
+  bar->setAlignment(Qt::AlignCenter);
+  bar->reset();
+  bar->setGeometry(2, 2, progressLabel->width() - 4, progressLabel->height() - 4);
+  bar->show();
+  setCursor(Qt::WaitCursor);
+  return bar;
+}
+
+void RAppWindow::endProgress(QProgressBar* bar, const QString& savedText, int savedState) {
+  if (bar) {
+    delete bar;
+    setStatusText(savedText);
+    runState = savedState;
+  }
+  // A nested display gives the cursor back to the operation around it.
+  setCursor(bar && savedState == kRunLongOperation ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+}  // namespace qel

@@ -1,0 +1,46 @@
+#include "qelmp/mainwin/startlogo.h"
+
+#include <QFont>
+#include <QPainter>
+
+namespace qel {
+namespace {
+
+// Entries 0 (black) and 8 (grey) of the built-in colour table.
+const QColor kTextColour(0, 0, 0);
+const QColor kTextShadowColour(128, 128, 128);
+constexpr double kNameSize = 21.775;  // points
+constexpr double kVersionSize = 11.05;
+constexpr double kTextShadowOffset = 1.2;  // pixels right and down
+
+void drawCentred(QPainter& painter, const QString& text, QPointF centre, double pointSize, const QString& family) {
+  QFont font(family);
+  font.setPointSizeF(pointSize);
+  painter.setFont(font);
+  constexpr double kBox = 4000;  // larger than any text, so the text is centred, never cut
+  const auto draw = [&](QPointF at, const QColor& colour) {
+    painter.setPen(colour);
+    painter.drawText(QRectF(at.x() - kBox / 2, at.y() - kBox / 2, kBox, kBox), Qt::AlignCenter, text);
+  };
+  draw(centre + QPointF(kTextShadowOffset, kTextShadowOffset), kTextShadowColour);
+  draw(centre, kTextColour);
+}
+
+}  // namespace
+
+QRect paintStartLogo(QImage& canvas, const QImage& logo, const LogoTexts& texts) {
+  const QRect area((canvas.width() - logo.width()) / 2, (canvas.height() - logo.height()) / 2, logo.width(),
+                   logo.height());
+  QPainter painter(&canvas);
+  painter.fillRect(area.translated(4, 4), kTextColour);
+  if (!logo.isNull()) painter.drawImage(area.topLeft(), logo);
+
+  const double halfHeight = logo.height() / 2.0;
+  const QPointF centre(area.x() + logo.width() / 2.0, area.y() + halfHeight);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  drawCentred(painter, texts.name, centre - QPointF(0, 0.4 * halfHeight), kNameSize, texts.fontFamily);
+  drawCentred(painter, texts.version, centre - QPointF(0, 0.08 * halfHeight), kVersionSize, texts.fontFamily);
+  return area;
+}
+
+}  // namespace qel

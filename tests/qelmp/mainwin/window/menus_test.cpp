@@ -1,0 +1,243 @@
+// The menus the main window builds, checked against a golden listing of the
+// whole menu tree; rebuilt menus; command ids delivered; the help line.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <map>
+#include <sstream>
+
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+// Names of the menus in the golden listing; import sub-menus go by their title.
+const std::map<MenuKey, std::string> kMenuNames = {
+    {MenuKey::File, "File"},
+    {MenuKey::Coll, "Collection"},
+    {MenuKey::Conf, "Configuration"},
+    {MenuKey::Imp, "Import"},
+    {MenuKey::Exp, "Export"},
+    {MenuKey::Util, "Utilities"},
+    {MenuKey::Help, "Help"},
+    {MenuKey::Bckgrd, "Background"},
+    {MenuKey::Map, "Map"},
+    {MenuKey::DatWin, "DataWindow"},
+    {MenuKey::TxtWin, "TextWindow"},
+    {MenuKey::GLay, "Layout"},
+    {MenuKey::GObjEdt, "GraphicsObject"},
+    {MenuKey::Template, "UseTemplate"},
+    {MenuKey::WinPr, "WindowProperties"},
+    {MenuKey::DatWinExtras, "DataWindowExtras"},
+    {MenuKey::MapExtras, "MapExtras"},
+    {MenuKey::Sect, "DefineSection"},
+    {MenuKey::GObjAdd, "AddGraphicsObject"},
+};
+
+std::string text(const QString& s) { return s.toStdString(); }
+
+// One action as the golden listing writes it.
+std::string describe(const QAction* action) {
+  if (action->isSeparator()) return "-";
+  if (action->menu()) return "> " + text(action->text());
+  const QString label = action->text();
+  const qsizetype tab = label.indexOf('\t');
+  std::string line = std::to_string(action->data().toInt()) + " " + text(tab < 0 ? label : label.left(tab));
+  if (!action->shortcut().isEmpty()) line += " {" + text(action->shortcut().toString()) + "}";
+  if (tab >= 0) line += " [" + text(label.mid(tab + 1)) + "]";
+  return line;
+}
+
+std::string dumpMenus(const RAppWindow& window) {
+  std::ostringstream out;
+  out << "bar\n";
+  for (const QAction* action : window.menuBar->actions())
+    out << (action->isSeparator() ? "-" : text(action->text())) << "\n";
+  for (int k = 0; k < kPopupMenuCount; ++k) {
+    const auto key = static_cast<MenuKey>(k);
+    const QMenu* menu = window.menu(key);
+    const auto named = kMenuNames.find(key);
+    out << "\n[" << (named != kMenuNames.end() ? named->second : text(menu->title())) << "]\n";
+    for (const QAction* action : menu->actions()) out << describe(action) << "\n";
+  }
+  return out.str();
+}
+
+std::string goldenMenus() {
+  std::istringstream in(readFile(QEL_WINDOW_TEST_DATA "/menu_tree.txt"));
+  std::string kept, line;
+  while (std::getline(in, line))
+    if (line.empty() || line[0] != '#') kept += line + "\n";
+  return kept;
+}
+
+QAction* findAction(QMenu* menu, int id) {
+  for (QAction* action : menu->actions())
+    if (!action->menu() && action->data().toInt() == id) return action;
+  return nullptr;
+}
+
+std::vector<int> ids(QMenu* menu) {
+  std::vector<int> found;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator() && !action->menu()) found.push_back(action->data().toInt());
+  return found;
+}
+
+class MenuTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    window->createMenuBar();
+  }
+  // What opening the menu does first.
+  void aboutToShow(MenuKey key) { emit window->menu(key)->aboutToShow(); }
+};
+
+TEST_F(MenuTest, MenuTreeMatchesTheGoldenListing) {
+  aboutToShow(MenuKey::File);
+  aboutToShow(MenuKey::WinPr);
+  EXPECT_EQ(dumpMenus(*window), goldenMenus());
+}
+
+TEST_F(MenuTest, MenusAreTheWindowsAndSubMenusAreShared) {
+  for (QMenu* menu : window->menus) {
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->parent(), window.data());
+  }
+  // One "Add Graphics Object" object in the background menu and both Extras.
+  QMenu* add = window->menu(MenuKey::GObjAdd);
+  for (MenuKey holder : {MenuKey::Bckgrd, MenuKey::MapExtras, MenuKey::DatWinExtras}) {
+    bool held = false;
+    for (QAction* action : window->menu(holder)->actions()) held = held || action->menu() == add;
+    EXPECT_TRUE(held);
+  }
+}
+
+TEST_F(MenuTest, FileMenuListsTheRecentFilesBySlot) {
+  window->settings.recentFiles[0] = "/data/a24";
+  window->settings.recentFiles[1] = "/data/woa.nc";
+  window->settings.recentFiles[3] = "/data/r&d";
+  aboutToShow(MenuKey::File);
+  QMenu* file = window->menu(MenuKey::File);
+  EXPECT_EQ(ids(file), (std::vector<int>{40001, 40002, 40003, 40005, 40512, 40007, 40006, 40008, 40009, 40011, 40016}));
+  EXPECT_EQ(window->recentMenuCount, 3);
+  EXPECT_EQ(text(findAction(file, 40008)->text()), "/data/a24");
+  EXPECT_EQ(text(findAction(file, 40011)->text()), "/data/r&&d");  // shown as "r&d"
+  const QList<QAction*> actions = file->actions();
+  EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());  // between the recent files and Exit
+
+  // Opened again after the list changed: built anew, not appended.
+  window->settings.recentFiles = {};
+  aboutToShow(MenuKey::File);
+  EXPECT_EQ(window->recentMenuCount, 0);
+  EXPECT_EQ(ids(file), (std::vector<int>{40001, 40002, 40003, 40005, 40512, 40007, 40006, 40016}));
+  EXPECT_EQ(file->actions().size(), 11);  // no second separator after "&Print"
+}
+
+TEST_F(MenuTest, WindowPropertiesListsTheWindowsOnlyWhenIdleWithACollection) {
+  window->dataWindowCount = [](int viewMode) { return viewMode == kViewScatter ? 20 : 3; };
+  QMenu* properties = window->menu(MenuKey::WinPr);
+  struct Case {
+    int isOpen, runState, viewMode;
+    int lastId;
+  };
+  const Case cases[] = {{0, kRunIdle, kViewScatter, 40250},          {1, kRunIdle, kViewMap, 40250},
+                        {1, kRunLongOperation, kViewScatter, 40250}, {1, kRunLayoutView, kViewScatter, 40250},
+                        {1, kRunIdle, kViewScatter, 40270},          {1, kRunIdle, kViewStation, 40253}};
+  for (const Case& c : cases) {
+    window->collection.isOpen = c.isOpen;
+    window->runState = c.runState;
+    window->viewMode = c.viewMode;
+    aboutToShow(MenuKey::WinPr);
+    const std::vector<int> shown = ids(properties);
+    EXPECT_EQ(shown.front(), 40250);
+    EXPECT_EQ(shown.back(), c.lastId);
+    EXPECT_EQ(static_cast<int>(shown.size()), c.lastId - 40250 + 1);
+  }
+  EXPECT_EQ(text(findAction(properties, 40253)->text()), "Window 3");
+  window->collection.isOpen = 0;
+}
+
+TEST_F(MenuTest, RebuildLeavesExactlyOneOfEachMenu) {
+  window->deletePopupMenus();
+  for (QMenu* menu : window->menus) EXPECT_EQ(menu, nullptr);
+  EXPECT_TRUE(window->menuBar->actions().isEmpty());
+  window->createMenuBar();
+  window->deletePopupMenus();
+  window->createMenuBar();
+  const QList<QMenu*> live = window->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+  EXPECT_EQ(live.size(), kPopupMenuCount);
+  for (QMenu* menu : window->menus) EXPECT_TRUE(live.contains(menu));
+  EXPECT_EQ(window->menuBar->actions().size(), 13);  // seven titles, six separators
+  aboutToShow(MenuKey::File);
+  EXPECT_EQ(dumpMenus(*window).substr(0, 200), goldenMenus().substr(0, 200));
+}
+
+TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
+  struct Case {
+    MenuKey menu;
+    int id;
+  };
+  // "Multiple Files" of World Ocean Atlas 94, "Single File" of WHP Bottle,
+  // and a context-menu item.
+  const Case cases[] = {{importSubMenu(10), 40306}, {importSubMenu(0), 40324}, {MenuKey::Map, 40930}};
+  for (const Case& c : cases) {
+    QAction* action = findAction(window->menu(c.menu), c.id);
+    ASSERT_NE(action, nullptr) << c.id;
+    action->trigger();
+    EXPECT_EQ(window->selectedId, kNoCommand);  // dispatched, then reset
+  }
+  ASSERT_EQ(prompter.prompts().size(), 3u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Quelmar");
+  EXPECT_EQ(prompter.prompts()[0].text, "Option 40306 not yet implemented!");
+  EXPECT_EQ(prompter.prompts()[1].text, "Option 40324 not yet implemented!");
+  EXPECT_EQ(prompter.prompts()[2].text, "Option 40930 not yet implemented!");
+}
+
+TEST_F(MenuTest, DispatcherIgnoresNoIdAndOpenContextMenus) {
+  window->selectedId = 0;
+  window->processMenuItem();
+  window->selectedId = 40201;
+  window->contextMenuActive = 1;
+  window->processMenuItem();
+  EXPECT_EQ(window->selectedId, 40201);
+  EXPECT_TRUE(prompter.prompts().empty());
+  window->contextMenuActive = 0;
+}
+
+TEST_F(MenuTest, ExitClosesTheWindowWithoutDispatching) {
+  window->show();
+  aboutToShow(MenuKey::File);
+  findAction(window->menu(MenuKey::File), kCmdExit)->trigger();
+  EXPECT_TRUE(window->isHidden());
+  EXPECT_EQ(window->selectedId, kCmdExit);
+  EXPECT_TRUE(prompter.prompts().empty());
+  deleteClosedWindows();
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(MenuTest, HoveringShowsHelpAndClosingPutsTheStatusBack) {
+  window->showStateHint(window->messageLabel, 1);
+  const QString hint = window->messageLabel->text();
+  QMenu* map = window->menu(MenuKey::Map);
+  findAction(map, 40930)->hover();
+  EXPECT_EQ(text(window->messageLabel->text()),
+            "Selects new current station by specifying the internal sequence number.");
+  window->menu(MenuKey::MapExtras)->menuAction()->hover();
+  EXPECT_EQ(text(window->messageLabel->text()), "No help available on this item.");
+  findAction(window->menu(MenuKey::GLay), 40922)->hover();
+  EXPECT_EQ(text(window->messageLabel->text()), "No help available on this item.");
+  aboutToShow(MenuKey::File);
+  window->settings.recentFiles[2] = "/data/x";
+  aboutToShow(MenuKey::File);
+  findAction(window->menu(MenuKey::File), 40010)->hover();
+  EXPECT_EQ(text(window->messageLabel->text()), "Opens specified QEL collection or netCDF file.");
+  emit map->aboutToHide();
+  EXPECT_EQ(window->messageLabel->text(), hint);
+  EXPECT_EQ(window->lastStatusText, hint);
+}
+
+}  // namespace
+}  // namespace qel::test

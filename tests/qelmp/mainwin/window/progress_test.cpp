@@ -1,0 +1,170 @@
+// The status bar: hints, the progress display of long operations and the
+// abort request.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/progressguard.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+using StatusBarTest = MainWindowTest;
+
+TEST(StateHints, TextsVerbatim) {
+  struct Case {
+    int hint;
+    int viewMode;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, kViewStation, "Press 'p' to add current station to the plot."},
+      {0, kViewMap, "Ready"},
+      {0, kViewScatter, "Ready"},
+      {1, kViewMap, "Choose File>Open to open or File>New to create a collection."},
+      {2, kViewMap, "Ready"},
+      {2, kViewStation, "Press 'p' to plot current station."},
+      {2, kViewScatter, "Press 'p' or double-click on the map to plot."},
+      {2, kViewSurface, "Press 'p' or double-click on the map to plot."},
+      {4, kViewSection, "Select a collection"},
+      {5, kViewStation, "Change Layout:  R-MSE-CLICK menu ..."},
+      {6, kViewStation, ""},
+      {-1, kViewStation, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stateHintText(c.hint, c.viewMode), c.text) << c.hint << " " << c.viewMode;
+}
+
+TEST_F(StatusBarTest, HintsFillTheirFieldAndRememberTheMessage) {
+  window->progressLabel->setText("Win 2:  3/4");
+  window->windowLabel->setText("MAP: a24");
+  window->viewMode = kViewMap;
+  window->showStateHint(window->messageLabel, 0);
+  EXPECT_EQ(window->messageLabel->text(), "Ready");
+  EXPECT_EQ(window->lastStatusText, "Ready");
+  EXPECT_EQ(window->progressLabel->text(), "Win 2:  3/4");  // only hints 1 and 4 empty the other fields
+
+  window->showStateHint(window->messageLabel, 4);
+  EXPECT_EQ(window->messageLabel->text(), "Select a collection");
+  EXPECT_EQ(window->progressLabel->text(), "");
+  EXPECT_EQ(window->windowLabel->text(), "");
+
+  // A hint in another field still records the message field's text.
+  window->setStatusText("Reading stations ...");
+  window->showStateHint(window->progressLabel, 5);
+  EXPECT_EQ(window->progressLabel->text(), "Change Layout:  R-MSE-CLICK menu ...");
+  EXPECT_EQ(window->lastStatusText, "Reading stations ...");
+}
+
+TEST_F(StatusBarTest, ProgressRestoresTextStateAndCursor) {
+  window->runState = kRunIdle;
+  window->setStatusText("Ready");
+  window->abortFlag = true;
+  {
+    ProgressGuard progress(*window, "Sorting stations ...");
+    ASSERT_NE(progress.bar(), nullptr);
+    EXPECT_EQ(progress.bar()->parentWidget(), window->progressLabel);
+    EXPECT_EQ(progress.bar()->maximum(), 100);
+    EXPECT_EQ(window->runState, kRunLongOperation);
+    EXPECT_FALSE(window->abortFlag);
+    EXPECT_EQ(window->messageLabel->text(), "Sorting stations ...");
+    EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
+    progress.setProgress(40);
+    EXPECT_EQ(progress.bar()->value(), 40);
+  }
+  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->messageLabel->text(), "Ready");
+  EXPECT_TRUE(window->progressLabel->findChildren<QProgressBar*>().isEmpty());
+  EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(StatusBarTest, NestedProgressEachEndRestoresItsOwnStart) {
+  window->runState = kRunIdle;
+  window->setStatusText("Ready");
+  {
+    ProgressGuard outer(*window, "Importing ...");
+    {
+      ProgressGuard inner(*window, "Reading station 3 ...");
+      EXPECT_EQ(window->progressLabel->findChildren<QProgressBar*>().size(), 2);
+    }
+    EXPECT_EQ(window->runState, kRunLongOperation);
+    EXPECT_EQ(window->messageLabel->text(), "Importing ...");
+    EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);  // the outer operation still runs
+    EXPECT_EQ(window->progressLabel->findChildren<QProgressBar*>().size(), 1);
+  }
+  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->messageLabel->text(), "Ready");
+  EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+}
+
+// An operation that gives up half-way through.
+int operationWithEarlyReturn(RAppWindow& window, bool fail) {
+  ProgressGuard progress(window, "Gridding ...");
+  if (fail) return 0;
+  progress.setProgress(100);
+  return 1;
+}
+
+TEST_F(StatusBarTest, EarlyReturnStillEndsTheProgress) {
+  window->runState = kRunIdle;
+  window->setStatusText("Ready");
+  EXPECT_EQ(operationWithEarlyReturn(*window, true), 0);
+  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->messageLabel->text(), "Ready");
+  EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(StatusBarTest, CollectionHostProgressNests) {
+  CollectionHost& host = window->collectionHost();
+  window->runState = kRunIdle;
+  window->setStatusText("Ready");
+  host.startProgress("Opening collection ...");
+  host.startProgress("Building inventory ...");
+  host.setProgress(30);
+  host.endProgress();
+  EXPECT_EQ(window->messageLabel->text(), "Opening collection ...");
+  host.endProgress();
+  host.endProgress();  // one end too many changes nothing
+  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->messageLabel->text(), "Ready");
+}
+
+void releaseEscape(RAppWindow& window) {
+  QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+}
+
+TEST_F(StatusBarTest, EscapeRequestsAbortOnlyDuringLongOperationsAndOutlierInspection) {
+  for (int state :
+       {kRunNoCollection, kRunIdle, kRunZoom, kRunLayoutView, kRunPointEntry, kRunLongOperation, kRunOutliers}) {
+    window->runState = state;
+    window->abortFlag = false;
+    releaseEscape(*window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->abortFlag, state == kRunLongOperation || state == kRunOutliers) << state;
+  }
+}
+
+TEST_F(StatusBarTest, EscapeDuringALongOperationAsksBeforeAborting) {
+  prompter.answer("&No");
+  prompter.answer("&Yes");
+  int done = 0;
+  {
+    ProgressGuard progress(*window, "Drawing station map ...");
+    for (int item = 0; item < 100; ++item) {
+      if (item == 10 || item == 60) releaseEscape(*window);
+      QCoreApplication::processEvents();
+      if (YesNoQuery("Really Want to Abort?", "Quelmar", &window->abortFlag)) break;
+      ++done;
+    }
+  }
+  // No at item 10 went on (and cleared the flag); Yes at item 60 stopped.
+  EXPECT_EQ(done, 60);
+  ASSERT_EQ(prompter.prompts().size(), 2u);
+  for (const RecordedPrompt& p : prompter.prompts()) EXPECT_EQ(p.text, "Really Want to Abort?");
+  EXPECT_EQ(window->runState, kRunNoCollection);
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,103 @@
+// The start-up sequence on a main window, in this process: installation
+// set-up, logo, command line, and the window closing on the way.
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <filesystem>
+
+#include "qelmp/mainwin/childprocess.h"
+#include "qelmp/mainwin/configfile.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupTest : public MainWindowTest {
+ protected:
+  // A window that reads the settings file as it stands now.
+  void recreateWindow() {
+    delete window.data();
+    window = new RAppWindow(qApp);
+  }
+  std::string settingsEntry(const char* group, const char* key) {
+    RConfigFile settings(QString::fromStdString(home + ".qel_lx"));
+    settings.setGroup(group);
+    return settings.readEntry(key, "<none>").toStdString();
+  }
+};
+
+TEST_F(StartupTest, BadInstallationIsToldAndClosesTheWindow) {
+  // No settings: the quick installation comes up, and the user cancels it.
+  const StartupResult result = start({"qelmp", "a24.var"});
+  EXPECT_EQ(result, StartupResult::BadInstallation);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Bad QEL installation...");
+  EXPECT_EQ(prompter.prompts()[0].text, "See installation instructions on how to install and setup QEL.");
+  EXPECT_TRUE(window->isHidden());
+  deleteClosedWindows();
+  EXPECT_TRUE(window.isNull());
+  EXPECT_EQ(gAppWindow, nullptr);
+}
+
+TEST_F(StartupTest, StartsWithMenusAndTheLogo) {
+  writeInstallation();
+  EXPECT_EQ(start({"qelmp"}), StartupResult::Running);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Quelmar");
+  EXPECT_EQ(window->menuBar->actions().size(), 13);
+  EXPECT_EQ(window->paths.installDir, install);
+  EXPECT_EQ(window->paths.tempDir, temp);
+  EXPECT_TRUE(fs::exists(temp + "QELmplogo.png"));
+  EXPECT_EQ(window->runState, kRunNoCollection);
+  EXPECT_EQ(window->messageLabel->text(), "Choose File>Open to open or File>New to create a collection.");
+  EXPECT_TRUE(prompter.prompts().empty());
+  // The logo's centre is in view.
+  const QRect shown = window->scrollView->viewport()->rect().translated(
+      window->scrollView->horizontalScrollBar()->value(), window->scrollView->verticalScrollBar()->value());
+  EXPECT_TRUE(shown.contains(QPoint(window->canvasWidth / 2, window->canvasHeight / 2)));
+}
+
+TEST_F(StartupTest, QuitClosesTheWindowWhereverItStands) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"qelmp", "-q"}, std::vector<std::string>{"qelmp", "a24", "-q", "b.var"}}) {
+    SCOPED_TRACE(args.size());
+    writeInstallation();
+    recreateWindow();
+    EXPECT_EQ(start(args), StartupResult::Closed);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_NE(settingsEntry("Geometry", "Width"), "<none>");  // closed as File > Exit: settings written
+    deleteClosedWindows();
+    EXPECT_TRUE(window.isNull());
+  }
+}
+
+TEST_F(StartupTest, ArchiveOnTheCommandLineIsUnpackedIntoTheTemporaryDirectory) {
+  writeInstallation();
+  fs::create_directories(root.file("in"));
+  writeFile(root.file("in/section.nc"), "CDF\x01 netCDF");
+  ASSERT_EQ(runShellCommand({"gzip", "-f", "section.nc"}, root.file("in")), 0);
+  EXPECT_EQ(start({"qelmp", root.file("in/section.nc.gz")}), StartupResult::Running);
+  EXPECT_EQ(readFile(temp + "section.nc"), "CDF\x01 netCDF");
+}
+
+TEST_F(StartupTest, StoredGeometryIsRestored) {
+  for (int maximized : {0, 1}) {
+    SCOPED_TRACE(maximized);
+    writeFile(home + ".qel_lx", "[Geometry]\nLeft = 30\nTop = 40\nWidth = 640\nHeight = 480\nshowMaximized = " +
+                                    std::to_string(maximized) + "\n");
+    recreateWindow();
+    writeInstallation();  // keeps the geometry read by the window
+    ASSERT_EQ(start({"qelmp"}), StartupResult::Running);
+    EXPECT_EQ(window->isMaximized(), maximized == 1);
+    if (!maximized) {
+      EXPECT_EQ(window->size(), QSize(640, 480));
+      EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(30, 40));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qel::test
