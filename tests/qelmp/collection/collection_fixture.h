@@ -38,6 +38,23 @@ class CollectionTest : public ::testing::Test {
   ScriptedPrompter prompts;
 };
 
+// Views that give a fixed station-map domain and do nothing else.
+class FixedDomainViews : public CollectionViews {
+ public:
+  explicit FixedDomainViews(MapDomain d) : domain(d) {}
+  int askSaveSection(RCollection&, int) override { return 0; }
+  int askSaveConfiguration(RCollection&) override { return 0; }
+  void saveConfigurationList(RCollection&) override {}
+  void loadConfigurationList(RCollection&, const std::string&) override {}
+  void setDefaultViewAndLayout(RCollection&) override {}
+  void resetWindows(RCollection&) override {}
+  void resetViewUndo(RCollection&) override {}
+  void replotWindows(RCollection&, RStation&) override {}
+  MapDomain mapDomain() const override { return domain; }
+  void makeIsoSurfaceVarLabel(ISOSURVAR&, const VariableDef*) override {}
+  MapDomain domain;
+};
+
 // Fills a station from columns of values (column v-1 = variable v, all of one
 // length); flags are given per column or all good.
 void fillStation(RStation& st, const char* cruise, const char* label, const char* type, float lon, float lat,

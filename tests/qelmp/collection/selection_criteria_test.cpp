@@ -12,22 +12,8 @@ namespace {
 
 using bromlet::ByteOrder;
 
-class FixedDomainViews : public CollectionViews {
- public:
-  int askSaveSection(RCollection&, int) override { return 0; }
-  int askSaveConfiguration(RCollection&) override { return 0; }
-  void saveConfigurationList(RCollection&) override {}
-  void loadConfigurationList(RCollection&, const std::string&) override {}
-  void setDefaultViewAndLayout(RCollection&) override {}
-  void resetWindows(RCollection&) override {}
-  void resetViewUndo(RCollection&) override {}
-  void replotWindows(RCollection&, RStation&) override {}
-  MapDomain mapDomain() const override { return {-70.0f, 30.0f, -60.0f, 10.0f}; }
-  void makeIsoSurfaceVarLabel(ISOSURVAR&, const VariableDef*) override {}
-};
-
 TEST_F(CollectionTest, ResetGivesTheDefaults) {
-  FixedDomainViews views;
+  FixedDomainViews views({-70.0f, 30.0f, -60.0f, 10.0f});
   RCollection c(*host);
   c.setViews(&views);
   c.storedVarCount = 5;
