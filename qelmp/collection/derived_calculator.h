@@ -74,7 +74,8 @@ class DerivedCalculator {
   void dynamicHeight(int v);
   void verticalDerivative(int v, int order);
   void verticalIntegral(int v);
-  // The profile of input k of v covers the water column (and has values).
+  // Variable x's profile over the vertical variable z covers the water
+  // column well enough (the collection's good-coverage settings).
   bool covered(int z, int x) const;
 
   // --- formulas (formula_evaluation.cpp) -----------------------------------
