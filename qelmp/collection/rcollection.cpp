@@ -36,6 +36,7 @@ RCollection::RCollection(CollectionHost& host) : host_(host) {
   setVariableLabel(vars[0], "Distance [km]", 0, 0);
   setVariableLabel(vars[kLongitudeVar], "Longitude", 0, 0);
   setVariableLabel(vars[kLatitudeVar], "Latitude", 0, 0);
+  setDerivedVariableEngine([](RStation& station, float missing) { station.computeDerivedVariables(missing); });
 }
 
 RCollection::~RCollection() { close(true); }

@@ -16,6 +16,7 @@
 #include "qelmp/collection/collection_importer.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/selection_criteria.h"
@@ -141,6 +142,9 @@ class RCollection {
 
   std::string valPath;  // temporary station lists
   std::string selPath;
+
+  // Formula texts, reference fields and outside tables of derived variables.
+  DerivedVariableData derived;
 
   // --- life cycle ----------------------------------------------------------
   // 1 closed (or nothing was open), 0 the user cancelled a save question.

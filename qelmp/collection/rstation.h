@@ -61,6 +61,10 @@ class RStation {
   // Empties the station: no samples, every variable absent.
   void clear();
 
+  // Appends the collection's derived variables that are flagged for loading
+  // as further blocks, in variable order (derived_engine.cpp).
+  void computeDerivedVariables(float missing);
+
  private:
   // Number of variables of the collection (50 without one).
   int variableLimit() const;
