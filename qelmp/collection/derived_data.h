@@ -3,7 +3,7 @@
 // definitions: the formula texts of the Expression and Macro File
 // variables, the reference fields of the Difference variables, the
 // atmospheric tracer histories, the program's neutral-density tables and
-// the decoding of time values.
+// the reference dates of the time-variable kinds.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -11,6 +11,7 @@
 
 #include "qelmp/collection/atm_history.h"
 #include "qelmp/collection/reference_field.h"
+#include "qelmp/collection/time_conversions.h"
 
 namespace bromlet {
 struct NeutralDensityTables;
@@ -20,13 +21,6 @@ namespace qel {
 
 inline constexpr int kMacroSlots = 10;
 inline constexpr int kMacroTextSize = 501;  // 500 characters and the terminator
-
-// Turns a value of a time variable into a date with the conversion code and
-// the reference date of derived variable `variable`, as the date and time
-// conversions do. The five outputs arrive holding defaults that a form may
-// keep; 1 when a date was decoded and written, 0 when not.
-using TimeValueDecoder = std::function<int(int variable, double value, int code, int16_t& month, int16_t& day,
-                                           int16_t& year, int16_t& hour, int16_t& minute)>;
 
 struct DerivedVariableData {
   // Formula slots, shared by Expression and Macro File variables; a
@@ -40,8 +34,9 @@ struct DerivedVariableData {
   // The program's neutral-density tables (not owned); null or not loaded:
   // Neutral Density variables stay absent.
   bromlet::NeutralDensityTables* neutralDensity = nullptr;
-  // Without a decoder the time-variable kinds stay absent.
-  TimeValueDecoder decodeTimeValue;
+  // Per variable number: the date that the "... since" units of a time
+  // variable count from (kinds 48 and 49).
+  std::array<ReferenceDate, 54> timeReferences{};
 };
 
 }  // namespace qel

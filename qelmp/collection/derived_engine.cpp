@@ -14,6 +14,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/derived_calculator.h"
+#include "qelmp/collection/time_conversions.h"
 
 namespace qel {
 
@@ -347,16 +348,16 @@ void DerivedCalculator::headerValue(int v, DerivedKind kind) {
 // Decimal year or day of year of the dates that a time variable holds.
 void DerivedCalculator::timeVariable(int v, bool dayOfYear) {
   const int x = input(v, 1);
-  const TimeValueDecoder& decode = c_.derived.decodeTimeValue;
-  if (!hasValues(x) || !decode) return;
+  if (!hasValues(x)) return;
   const int code = c_.vars[v].param;
+  const ReferenceDate& reference = c_.derived.timeReferences[static_cast<size_t>(v)];
   const StationHeader& h = st_.header;
   pointwise(v, [&](int i, float& value, uint8_t& flag) {
     const float x0 = valueAt(x, i);
     flag = flagAt(x, i);
     if (x0 == miss_) return true;
     int16_t month = h.month, day = h.day, year = h.year, hour = h.hour, minute = h.minute;
-    decode(v, x0, code, month, day, year, hour, minute);
+    decimalTimeToDate(x0, code, &reference, &month, &day, &year, &hour, &minute);
     value = static_cast<float>(dayOfYear ? bromlet::GetDayOfYear(month, day, year)
                                          : bromlet::GetDecimalTime(month, day, year, hour, minute));
     return true;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bromlet/neutral_density.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/mainwin/apppaths.h"
@@ -185,6 +186,8 @@ class RAppWindow : public QMainWindow {
   int menuWindow = -10;
   RCollection collection{host_};
   RStation currentStation;
+  // The neutral-density reference data the derived variables label with.
+  bromlet::NeutralDensityTables neutralDensity;
   QString lastStatusText;
   // Number of data windows of a view mode; the window table of the views supplies it.
   std::function<int(int viewMode)> dataWindowCount = [](int) { return 0; };

@@ -49,8 +49,8 @@ StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& arg
 
   startupLoadDefaultPalette();
   window.showLogo();
-  startupReadAtmosphericHistories(window.paths);
-  startupInitNeutralDensity();
+  startupReadAtmosphericHistories(window.paths, window.collection);
+  startupInitNeutralDensity(window.neutralDensity, window.collection);
 
   WindowArguments handler(window);
   return walkStartupArguments(args, handler) ? StartupResult::Running : StartupResult::Closed;

@@ -8,6 +8,10 @@
 
 #include "qelmp/mainwin/apppaths.h"
 
+namespace bromlet {
+struct NeutralDensityTables;
+}
+
 namespace qel {
 
 class RCollection;
@@ -20,20 +24,20 @@ void startupLoadDefaultPalette();
 // the whole pixels per page unit of each axis.
 void startupInitDrawingState(int canvasWidth, int canvasHeight, float pageWidth, float pageHeight);
 
-// Will read the five atmospheric tracer histories, in this order,
-// "atmcfc11.his", "atmcfc12.his", "atmcfc10.his", "atmcfc113.his" and
-// "atmch4.his", into their tables (readAtmHistory).
-void startupReadAtmosphericHistories(const AppPaths& paths);
+// Reads the five atmospheric tracer histories of the installation into the
+// tables the tracer variables of the collection use.
+void startupReadAtmosphericHistories(const AppPaths& paths, RCollection& collection);
 
-// Will initialise the neutral-density routines on the program's
-// neutral-density state (NDinitialize).
-void startupInitNeutralDensity();
+// Empties the program's neutral-density state (the tables are loaded when a
+// neutral-density variable is first defined) and lets the collection's
+// derived variables use it.
+void startupInitNeutralDensity(bromlet::NeutralDensityTables& tables, RCollection& collection);
 
 // Will run a batch command file named on the command line (executeCommandFile).
 void startupRunCommandFile(const std::string& path);
 
-// Will hand a file named on the command line to the collection's open
-// operation (RCollection::openFile), whose result is not examined.
+// Hands a file named on the command line to the collection's open
+// operation, whose result is not examined (it reports its own failures).
 void startupOpenFile(RCollection& collection, const std::string& path);
 
 }  // namespace qel

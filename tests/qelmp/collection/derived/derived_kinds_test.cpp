@@ -228,31 +228,23 @@ TEST_F(DerivedTest, DifferenceFromAReferenceField) {
 }
 
 TEST_F(DerivedTest, DatesOfATimeVariable) {
-  // Variable 5 holds days since a reference date; the decoder adds them to
-  // 1 January 2000.
+  // Variable 5 holds days since 1 January 2000 (unit code 31).
   fill({{0, 1, 2}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0.5f, kMiss, 59.0f}},
        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 4}});
   const int year = addDerived(K::TimeDecimalYear, {5}, 0.0f, 31);
   const int day = addDerived(K::TimeDayOfYear, {5}, 0.0f, 31);
-  compute();
-  EXPECT_EQ(st.start[year], -1) << "absent without a decoder";
-
-  std::vector<int> seen;
-  c.derived.decodeTimeValue = [&](int variable, double value, int code, int16_t& month, int16_t& d, int16_t& y,
-                                  int16_t& hour, int16_t& minute) {
-    seen.push_back(variable * 100 + code);
-    const int32_t absolute = bromlet::GregorianDay(1, 1, 2000) + static_cast<int32_t>(value);
-    bromlet::GregorianDate(absolute, &month, &d, &y);
-    hour = static_cast<int16_t>((value - std::floor(value)) * 24);
-    minute = 0;
-    return 1;
-  };
+  for (int v : {year, day}) {
+    ReferenceDate& ref = c.derived.timeReferences[static_cast<size_t>(v)];
+    ref.year = 2000;
+    ref.month = 1;
+    ref.day = 1;
+    ref.instant = bromlet::GregorianDay(1, 1, 2000);
+  }
   compute();
   EXPECT_EQ(values(day), (std::vector<float>{1, kMiss, 60}));
   EXPECT_FLOAT_EQ(st.getValue(year, 0, kMiss), static_cast<float>(bromlet::GetDecimalTime(1, 1, 2000, 12, 0)));
   EXPECT_EQ(flags(day)[2], 4) << "the time value's flag";
   EXPECT_EQ(st.count[year], 3) << "every sample counts";
-  EXPECT_EQ(seen, (std::vector<int>{year * 100 + 31, year * 100 + 31, day * 100 + 31, day * 100 + 31}));
 }
 
 }  // namespace
