@@ -15,9 +15,11 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/mainwin/apppaths.h"
 #include "qelmp/mainwin/canvaslayout.h"
+#include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/mainwindowhost.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/programsettings.h"
+#include "qelmp/mainwin/runstate.h"
 #include "qelmp/mainwin/viewmode.h"
 
 class QApplication;
@@ -41,20 +43,6 @@ inline const QString gAppVersion = QStringLiteral("mp-Version 1.2a - 2002");
 class RAppWindow;
 extern QApplication* gApplication;  // set by main
 extern RAppWindow* gAppWindow;      // the one main window while it exists
-
-// What the main window is doing.
-enum RunState : int {
-  kRunNoCollection = 0,
-  kRunIdle = 1,
-  kRunZoom = 2,
-  kRunColourZoom = 3,
-  kRunLayoutView = 4,
-  kRunLongOperation = 5,  // progress bar shown, or a modal placement
-  kRunOutliers = 7,
-  kRunCanvasDrag = 8,
-  kRunObjectMove = 9,
-  kRunPointEntry = 10,
-};
 
 // Mode words of the collection label, for view modes -1..3.
 const char* viewModeWord(int viewMode);
@@ -113,14 +101,33 @@ class RAppWindow : public QMainWindow {
   void clearPopupPointers();
   QMenu* menu(MenuKey key) const { return menus[static_cast<size_t>(key)]; }
 
+  // --- commands ---------------------------------------------------------------
+  // What the command rules look at now (isCommandEnabled).
+  CommandState commandState() const;
+  // Enables the items of the menu (and of the Import menu's sub-menus with
+  // it) that may run now and greys out the others.
+  void enableMenu(MenuKey key);
+  // The one stand-in for every command whose part of the program does not
+  // exist yet: tells the user so ("Option %d not yet implemented!").
+  void commandNotYetImplemented(MenuCommandId id);
+
  public slots:
   void abortDlg();
   void getSelectedID(int id);
+  // Runs the command of selectedId when it may run, then sets selectedId to -1.
   void processMenuItem();
   void showMenuHelp(int id);
   void clearMenuHelp();
   void setMenuFile();
   void setMenuWinPr();
+
+  // File commands: a new collection, opening one (which: 0 collections first
+  // in the dialog's filter, 1 netCDF files first; a recent-file item opens
+  // its file without asking).
+  void newAppFile();
+  void openAppFile(int which);
+  // Runs a batch command file.
+  void executeCommandFile(const QString& file);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -131,6 +138,18 @@ class RAppWindow : public QMainWindow {
   void fillMenu(MenuKey key);
   void addCommand(QMenu* target, const MenuDef& def, const MenuEntry& entry, const QString& text);
   void addExit(QMenu* target);
+  void runCommand(MenuCommandId id);
+  // The directory of the newest recent file, ending with '/'; empty when the list is.
+  QString lastFileDirectory() const;
+  void chooseCommandFile();
+  void copyCollectionAs();
+  void renameCollectionAs();
+  void deleteCollectionFiles();
+  void deleteStations(MenuCommandId id);
+  void writeInventoryTable();
+  void showReference();
+  // The station map and the windows show the collection as it is now.
+  void replotViews();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
 
@@ -184,13 +203,21 @@ class RAppWindow : public QMainWindow {
   int hitObject = -10;
   int hitPoint = -10;
   int menuWindow = -10;
+  int hoverKey = 0;       // widget the pointer was last over: 2 the canvas, 1 the text strip
+  int hoverVariable = 0;  // variable of the text-strip field under the pointer
   RCollection collection{host_};
   RStation currentStation;
   // The neutral-density reference data the derived variables label with.
   bromlet::NeutralDensityTables neutralDensity;
   QString lastStatusText;
-  // Number of data windows of a view mode; the window table of the views supplies it.
+  // What the views, the graphics objects and the text strip tell of themselves:
+  // the number of data windows of a view mode, data window n of the current
+  // view mode, the number of graphics objects, and the variable of the
+  // text-strip field that is selected (0 none).
   std::function<int(int viewMode)> dataWindowCount = [](int) { return 0; };
+  std::function<DataWindowState(int window)> dataWindowState = [](int) { return DataWindowState{}; };
+  std::function<int()> graphicsObjectCount = [] { return 0; };
+  std::function<int()> selectedStripVariable = [] { return 0; };
 };
 
 }  // namespace qel

@@ -6,11 +6,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
-#include "platform/prompter.h"
 #include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/menuenabling.h"
 #include "qelmp/mainwin/menuhelp.h"
 #include "qelmp/mainwin/rappwindow.h"
 
@@ -18,6 +19,7 @@ namespace qel {
 namespace {
 
 bool isMenuBarTitle(MenuKey key) { return static_cast<int>(key) <= static_cast<int>(MenuKey::Help); }
+bool isImportSubMenu(MenuKey key) { return static_cast<int>(key) >= static_cast<int>(MenuKey::ImpSub0); }
 
 bool holdsShortcut(const MenuDef& def, const MenuEntry& entry, const QKeySequence& keys) {
   return def.inMenuBar && entry.kind == MenuEntry::Command && QKeySequence(entry.accelerator) == keys;
@@ -61,13 +63,18 @@ void RAppWindow::createMenuBar() {
     menus[static_cast<size_t>(def.key)] = m;
     connect(m, &QMenu::hovered, this, [this](QAction* action) { showMenuHelp(action->data().toInt()); });
     connect(m, &QMenu::aboutToHide, this, &RAppWindow::clearMenuHelp);
-    // The File menu and Window Properties are filled each time they open.
-    if (def.key == MenuKey::File)
+    // The File menu and Window Properties are filled each time they open;
+    // every menu sets its items' states as it opens.
+    if (def.key == MenuKey::File) {
       connect(m, &QMenu::aboutToShow, this, &RAppWindow::setMenuFile);
-    else if (def.key == MenuKey::WinPr)
+    } else if (def.key == MenuKey::WinPr) {
       connect(m, &QMenu::aboutToShow, this, &RAppWindow::setMenuWinPr);
-    else
+    } else {
       fillMenu(def.key);
+      const MenuKey enabling = isImportSubMenu(def.key) ? MenuKey::Imp : def.key;
+      if (!menuEnabling(enabling).empty())
+        connect(m, &QMenu::aboutToShow, this, [this, enabling] { enableMenu(enabling); });
+    }
     if (isMenuBarTitle(def.key)) {
       menuBar->addMenu(m);
       if (def.key != MenuKey::Help) menuBar->addSeparator();
@@ -75,8 +82,35 @@ void RAppWindow::createMenuBar() {
   }
 }
 
-void RAppWindow::setMenuFile() { fillMenu(MenuKey::File); }
-void RAppWindow::setMenuWinPr() { fillMenu(MenuKey::WinPr); }
+void RAppWindow::setMenuFile() {
+  fillMenu(MenuKey::File);
+  enableMenu(MenuKey::File);
+}
+
+void RAppWindow::setMenuWinPr() {
+  fillMenu(MenuKey::WinPr);
+  enableMenu(MenuKey::WinPr);
+}
+
+void RAppWindow::enableMenu(MenuKey key) {
+  std::vector<QMenu*> targets{menu(key)};
+  if (key == MenuKey::Imp)
+    for (int i = 0; i < kImportSubMenuCount; ++i) targets.push_back(menu(importSubMenu(i)));
+  const CommandState state = commandState();
+  for (QMenu* target : targets)
+    for (QAction* action : target->actions()) {
+      if (action->isSeparator() || action->menu()) continue;
+      const MenuCommandId id = action->data().toInt();
+      for (const EnableItems& items : menuEnabling(key)) {
+        if (id < items.first || id > items.last) continue;
+        const int context = items.context == EnableContext::MenuWindow      ? menuWindow
+                            : items.context == EnableContext::StripVariable ? selectedStripVariable()
+                                                                            : 0;
+        action->setEnabled(isCommandEnabled(state, id, context));
+        break;
+      }
+    }
+}
 
 void RAppWindow::fillMenu(MenuKey key) {
   const MenuDef& def = menuDef(key);
@@ -145,15 +179,6 @@ void RAppWindow::addExit(QMenu* target) {
 }
 
 void RAppWindow::getSelectedID(int id) { selectedId = id; }
-
-// Every command answers as not yet available until the command dispatcher
-// takes over; Exit never comes here.
-void RAppWindow::processMenuItem() {
-  if (selectedId <= 0 || contextMenuActive == 1) return;
-  platform::showMessage(platform::MessageIcon::Information, platform::fromQString(gAppName),
-                        platform::cformat("Option %d not yet implemented!", selectedId));
-  selectedId = kNoCommand;
-}
 
 void RAppWindow::showMenuHelp(int id) {
   messageLabel->setText(QString::fromLatin1(menuHelpText(id)));

@@ -3,6 +3,7 @@
 #include "platform/prompter.h"
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/environment.h"
+#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startarguments.h"
 #include "qelmp/mainwin/startupsteps.h"
@@ -16,7 +17,7 @@ class WindowArguments : public StartupArgumentHandler {
 
   void closeMainWindow() override { window_.close(); }
   bool mainWindowClosed() const override { return window_.isHidden(); }
-  void runCommandFile(const std::string& path) override { startupRunCommandFile(path); }
+  void runCommandFile(const std::string& path) override { window_.executeCommandFile(toQPath(path)); }
   bool prepareArchive(std::string& path) override {
     int temporaryInput = 0;
     return prepareArchiveInput(window_.paths, window_.statusText(), path, temporaryInput) == 1;

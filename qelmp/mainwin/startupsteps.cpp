@@ -9,7 +9,6 @@ namespace qel {
 // Each empty body stays empty until the routine named in the header exists.
 void startupLoadDefaultPalette() {}
 void startupInitDrawingState(int, int, float, float) {}
-void startupRunCommandFile(const std::string&) {}
 
 void startupReadAtmosphericHistories(const AppPaths& paths, RCollection& collection) {
   readAtmHistories(paths.includeDir, collection.derived.atmHistories);

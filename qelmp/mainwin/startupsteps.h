@@ -1,9 +1,9 @@
 #pragma once
 // Steps of the program start whose routines belong to other parts of the
 // program: the colour table, the drawing state, the atmospheric tracer
-// histories, the neutral-density tables, batch command files and opening a
-// collection. The start-up calls each step at its place in the sequence;
-// until the routine behind a step exists, the step does nothing.
+// histories, the neutral-density tables and opening a collection. The
+// start-up calls each step at its place in the sequence; until the routine
+// behind a step exists, the step does nothing.
 #include <string>
 
 #include "qelmp/mainwin/apppaths.h"
@@ -32,9 +32,6 @@ void startupReadAtmosphericHistories(const AppPaths& paths, RCollection& collect
 // neutral-density variable is first defined) and lets the collection's
 // derived variables use it.
 void startupInitNeutralDensity(bromlet::NeutralDensityTables& tables, RCollection& collection);
-
-// Will run a batch command file named on the command line (executeCommandFile).
-void startupRunCommandFile(const std::string& path);
 
 // Hands a file named on the command line to the collection's open
 // operation, whose result is not examined (it reports its own failures).

@@ -183,6 +183,12 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
   // "Multiple Files" of World Ocean Atlas 94, "Single File" of WHP Bottle,
   // and a context-menu item.
   const Case cases[] = {{importSubMenu(10), 40306}, {importSubMenu(0), 40324}, {MenuKey::Map, 40930}};
+  // A hydrographic collection with stations, idle: every one of them may run.
+  window->collection.isOpen = 1;
+  window->collection.dataSource = 1;
+  window->collection.type = "HYD";
+  window->collection.stationCount = 3;
+  window->runState = kRunIdle;
   for (const Case& c : cases) {
     QAction* action = findAction(window->menu(c.menu), c.id);
     ASSERT_NE(action, nullptr) << c.id;
@@ -194,6 +200,7 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
   EXPECT_EQ(prompter.prompts()[0].text, "Option 40306 not yet implemented!");
   EXPECT_EQ(prompter.prompts()[1].text, "Option 40324 not yet implemented!");
   EXPECT_EQ(prompter.prompts()[2].text, "Option 40930 not yet implemented!");
+  window->collection.isOpen = 0;
 }
 
 TEST_F(MenuTest, DispatcherIgnoresNoIdAndOpenContextMenus) {

@@ -1,0 +1,17 @@
+#pragma once
+// Files beside the open collection that commands show or look for.
+#include <string>
+
+#include "qelmp/mainwin/apppaths.h"
+
+namespace qel {
+
+class RCollection;
+
+// The collection's base path + extension (".log", ".inv", ".idv", ...).
+std::string collectionFile(const RCollection& collection, const char* extension);
+
+// The collection's ".info" file (getInfoFilePath).
+std::string collectionInfoFile(const AppPaths& paths, const RCollection& collection);
+
+}  // namespace qel

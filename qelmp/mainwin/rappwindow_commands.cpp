@@ -1,0 +1,183 @@
+// The command dispatcher of the main window: every menu command id runs its
+// command here, once the command rules let it.
+#include <sys/stat.h>
+
+#include <QString>
+
+#include "platform/cnumeric.h"
+#include "platform/latin1.h"
+#include "platform/prompter.h"
+#include "qelmp/mainwin/childprocess.h"
+#include "qelmp/mainwin/collectionfiles.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+namespace {
+
+using platform::MessageIcon;
+
+constexpr char kCollectionTargetCaption[] = "Select Target Collection Name ...";
+constexpr char kCollectionTargetFilter[] = "Collection Name (*.var)";
+
+// What tells a file written anew from the one that was there: each write
+// replaces the file by a new one.
+struct FileStamp {
+  bool exists = false;
+  ino_t inode = 0;
+  timespec modified{};
+  bool operator==(const FileStamp& o) const {
+    return exists == o.exists && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+FileStamp stampOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {true, info.st_ino, info.st_mtim};
+}
+
+}  // namespace
+
+CommandState RAppWindow::commandState() const {
+  CommandState state;
+  state.runState = runState;
+  state.viewMode = viewMode;
+  state.canvasCleared = canvasCleared;
+  state.collection = &collection;
+  state.station = &currentStation;
+  state.paths = &paths;
+  state.windowCount = viewMode >= 0 ? dataWindowCount(viewMode) : 0;
+  state.graphicsObjectCount = graphicsObjectCount();
+  state.window = dataWindowState;
+  return state;
+}
+
+void RAppWindow::processMenuItem() {
+  if (selectedId <= 0 || contextMenuActive == 1) return;
+  // The window under the pointer when it was last over the canvas, else the
+  // variable of the text-strip field under it.
+  const int context = hoverKey == 2 ? hitWindow : hoverVariable;
+  if (!isCommandEnabled(commandState(), selectedId, context)) return;
+  runCommand(selectedId);
+  selectedId = kNoCommand;
+}
+
+void RAppWindow::commandNotYetImplemented(MenuCommandId id) {
+  platform::showMessage(MessageIcon::Information, platform::fromQString(gAppName),
+                        platform::cformat("Option %d not yet implemented!", id));
+}
+
+// Every id not named here (those of the views, the drawing layer, import and
+// export, and the dialogs still to come) goes to commandNotYetImplemented.
+void RAppWindow::runCommand(MenuCommandId id) {
+  switch (id) {
+    case 40001: newAppFile(); break;
+    case 40002: openAppFile(0); break;
+    case 40003: openAppFile(1); break;
+    case 40005: closeAppFile(false); break;
+    case 40008: case 40009: case 40010: case 40011:
+    case 40012: case 40013: case 40014: case 40015: openAppFile(0); break;
+    case 40016: break;  // Exit closes every window without the dispatcher
+    case 40101: copyCollectionAs(); break;
+    case 40102: renameCollectionAs(); break;
+    case 40103: deleteCollectionFiles(); break;
+    case 40104: collection.sortAndCondense(&currentStation); break;
+    case 40106: case 40107: case 40108: deleteStations(id); break;
+    case 40501: writeInventoryTable(); break;
+    case 40506: showTextFile(collectionFile(collection, ".log")); break;
+    case 40507: showTextFile(collectionFile(collection, ".inv")); break;
+    case 40511: showTextFile(collectionInfoFile(paths, collection)); break;
+    case 40512: chooseCommandFile(); break;
+    case 40601: helpBrowser->showHelpTopic(""); break;
+    case 40602: showReference(); break;
+    default: commandNotYetImplemented(id); break;
+  }
+}
+
+void RAppWindow::chooseCommandFile() {
+  QString name;
+  if (MyGetFileName("Select QEL Command File...", kOpenEmpty, "QEL Command Files (*.cmd);;All Files (*.*)",
+                    toQPath(paths.localDir + "cmd_files"), &name))
+    executeCommandFile(name);
+}
+
+void RAppWindow::copyCollectionAs() {
+  QString target = toQPath(collection.directory + "copy_of_" + collection.name);
+  if (!MyGetFileName(kCollectionTargetCaption, kSaveNamed, kCollectionTargetFilter, QString(), &target)) return;
+  // The copy is made of the closed files; the source is kept before closing,
+  // so that nothing the close resets can change what is copied.
+  const std::string source = collection.basePath;
+  const int configChanged = collection.configChanged;
+  const int sectionChanged = collection.sectionChanged;
+  collection.configChanged = 0;
+  collection.sectionChanged = 0;
+  closeAppFile(true);
+  collection.configChanged = configChanged;
+  collection.sectionChanged = sectionChanged;
+  collection.setBasePath(source);
+  collection.copyCollection(fromQPath(target));
+}
+
+void RAppWindow::renameCollectionAs() {
+  QString target = toQPath(collection.basePath);
+  if (!MyGetFileName(kCollectionTargetCaption, kSaveNamed, kCollectionTargetFilter, QString(), &target)) return;
+  collection.renameCollection(fromQPath(target));
+}
+
+void RAppWindow::deleteCollectionFiles() {
+  const std::string file = collectionFile(collection, ".var");
+  bool ask = true;
+  if (!YesNoQuery("Really want to delete current collection?", "Confirm Deletion ...", &ask)) return;
+  collection.configChanged = 0;
+  collection.sectionChanged = 0;
+  closeAppFile(true);
+  if (collection.deleteCollection(1, 1, 1) == 0) collection.openFile(file);
+}
+
+void RAppWindow::deleteStations(MenuCommandId id) {
+  int deleted = 0;
+  switch (id) {
+    case 40106: deleted = collection.deleteSelectedStations(); break;
+    case 40107: deleted = collection.deleteEmptyStations(); break;
+    default: deleted = collection.deleteCurrentStation(&currentStation); break;
+  }
+  if (deleted == 0) return;
+  if (id == 40106) collection.resetSelectionCriteria(collection.criteria);
+  collection.pickedCount = 0;
+  if (collection.stationCount == 0) collection.sortAndCondense(&currentStation);
+  replotViews();
+}
+
+void RAppWindow::replotViews() {
+  if (CollectionViews* views = collection.views())
+    views->replotWindows(collection, currentStation);
+  else
+    host_.showCurrentStation(collection);
+}
+
+// Tells where the table went, or that it could not be written there (a
+// write-protected collection keeps the table it had).
+void RAppWindow::writeInventoryTable() {
+  const std::string file = collectionFile(collection, ".inv");
+  const FileStamp before = stampOf(file);
+  collection.cruiseCount = collection.checkInventory(1);
+  const bool written = stampOf(file).exists && !(stampOf(file) == before);
+  platform::showMessage(MessageIcon::Information, "Writing Inventory File ...",
+                        platform::cformat(written ? "Inventory table written to: %s.inv"
+                                                  : "Inventory table could not be written to: %s.inv",
+                                          collection.basePath.c_str()));
+}
+
+void RAppWindow::showReference() {
+  platform::showMessage(MessageIcon::Information, "QEL Reference ...",
+                        platform::fromQString(gAppName + " " + gAppVersion) +
+                            "\n\nExploring, checking and presenting oceanographic station data:\n"
+                            "collections of profiles and time series, derived variables,\n"
+                            "station maps, property plots, sections and surfaces.\n\n"
+                            "When you publish results made with it, please name the program and its version.");
+}
+
+}  // namespace qel
