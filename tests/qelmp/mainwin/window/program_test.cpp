@@ -6,6 +6,7 @@
 
 #include "qelmp/mainwin/configfile.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
 
 namespace qel::test {
 namespace {
@@ -28,6 +29,35 @@ TEST(Program, QuitOptionEndsTheProgramCleanly) {
   // It started fully (the logo) and closed as File > Exit does (the settings).
   EXPECT_TRUE(std::filesystem::exists(user.temp + "QELmplogo.png"));
   RConfigFile settings(QString::fromStdString(user.home + ".qel_lx"));
+  settings.setGroup("Geometry");
+  EXPECT_EQ(settings.readNumEntry("Width", -1), 620);
+}
+
+TEST(Program, CommandFileRunsWithoutTheUserAndQuits) {
+  const TestUser user;
+  std::filesystem::create_directories(user.home);
+  std::filesystem::create_directories(user.temp);
+  user.writeSettings(kTree);
+  const std::string base = user.root.file("a24");
+  makeCollection(user.temp, base, 3);
+  ASSERT_FALSE(std::filesystem::exists(base + ".inv"));
+  writeFile(user.root.file("run.cmd"), "# open and leave\n"
+                                       "open_collection " + base + ".var   # three stations\n"
+                                       "quit\n");
+
+  QProcess program;
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(QString::fromStdString(kTree + "bin_lx/qelmp"), {"-x", QString::fromStdString(user.root.file("run.cmd"))});
+  ASSERT_TRUE(program.waitForFinished(60000)) << "qelmp -x did not end";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+
+  // The collection was opened (its inventory built, the recent-file list
+  // updated) and the window closed as File > Exit does (geometry written).
+  EXPECT_TRUE(std::filesystem::exists(base + ".inv"));
+  RConfigFile settings(QString::fromStdString(user.home + ".qel_lx"));
+  settings.setGroup("Recent Files");
+  EXPECT_EQ(settings.readEntry("File0", "").toStdString(), base);
   settings.setGroup("Geometry");
   EXPECT_EQ(settings.readNumEntry("Width", -1), 620);
 }

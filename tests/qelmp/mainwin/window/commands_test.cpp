@@ -1,0 +1,456 @@
+// The command dispatcher on a main window: dispatch rules, the commands not
+// yet available, menus greyed by the command rules, the File and Collection
+// commands on collections made here, and batch command files.
+#include <QAction>
+#include <QMenu>
+#include <filesystem>
+
+#include "qelmp/collection/collection_dialogs.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+QAction* findAction(QMenu* menu, int id) {
+  for (QAction* action : menu->actions())
+    if (!action->menu() && !action->isSeparator() && action->data().toInt() == id) return action;
+  return nullptr;
+}
+
+class CommandTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    window->paths.localDir = home + "qel_local/";
+    fs::create_directories(root.file("data"));
+  }
+
+  std::string collectionBase(const std::string& name) const { return root.file("data/" + name); }
+
+  // A collection of stations, opened in the window.
+  void openCollection(const std::string& name, int stations = 3, const std::set<int>& empty = {}) {
+    makeCollection(temp, collectionBase(name), stations, empty);
+    ASSERT_EQ(window->collection.openFile(collectionBase(name) + ".var"), 0);
+    ASSERT_EQ(window->runState, kRunIdle);
+  }
+
+  // Every station of the collection passes the selection, as the station map records it.
+  void selectAllStations() {
+    for (int n = 1; n <= window->collection.stationCount; ++n)
+      ASSERT_TRUE(window->collection.appendValidStation({n, 0, 0, 0.0f, 0.0f}));
+  }
+
+  void dispatch(int id) {
+    window->getSelectedID(id);
+    window->processMenuItem();
+  }
+
+  std::vector<std::string> texts() const {
+    std::vector<std::string> shown;
+    for (const RecordedPrompt& p : prompter.prompts()) shown.push_back(p.text);
+    return shown;
+  }
+};
+
+// --- dispatching --------------------------------------------------------------
+
+TEST_F(CommandTest, RefusedCommandKeepsItsIdAndShowsNothing) {
+  dispatch(40005);  // Close without a collection
+  EXPECT_EQ(window->selectedId, 40005);
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(CommandTest, CommandsNotYetAvailableSayTheirIdAndResetIt) {
+  openCollection("a24");
+  window->collection.validCount = 3;
+  window->viewMode = kViewScatter;
+  window->canvasCleared = 0;  // as if the views had drawn
+  // The views, the configuration files, the dialogs, import and export, the
+  // version box, the palette editor, and the template without a menu item.
+  const int ids[] = {40006, 40007, 40105, 40201, 40206 /* no .idv: refused */, 40207, 40208, 40209, 40227, 40250,
+                     40305, 40403, 40502, 40505, 40603, 40704, 40916, 40997, 40998, 40999};
+  std::vector<std::string> expected;
+  for (int id : ids) {
+    SCOPED_TRACE(id);
+    window->selectedId = 0;
+    dispatch(id);
+    if (id == 40206) {
+      EXPECT_EQ(window->selectedId, 40206);
+      continue;
+    }
+    EXPECT_EQ(window->selectedId, kNoCommand);
+    expected.push_back("Option " + std::to_string(id) + " not yet implemented!");
+  }
+  EXPECT_EQ(texts(), expected);
+  for (const RecordedPrompt& p : prompter.prompts()) EXPECT_EQ(p.caption, "Quelmar");
+}
+
+TEST_F(CommandTest, ExitDispatchedDoesNothing) {
+  dispatch(kCmdExit);
+  EXPECT_EQ(window->selectedId, kNoCommand);
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_FALSE(window.isNull());
+}
+
+TEST_F(CommandTest, ContextIsTheWindowUnderThePointerOnlyWhenItWasOverTheCanvas) {
+  openCollection("a24");
+  struct Case {
+    int hoverKey, hitWindow, hoverVariable;
+    bool dispatched;  // Clear Screen needs the background (-1)
+  };
+  const Case cases[] = {{2, -1, 0, true}, {2, 0, -1, false}, {1, -1, 0, false}, {1, 0, -1, true}};
+  for (const Case& c : cases) {
+    window->hoverKey = c.hoverKey;
+    window->hitWindow = c.hitWindow;
+    window->hoverVariable = c.hoverVariable;
+    dispatch(40940);
+    EXPECT_EQ(window->selectedId, c.dispatched ? kNoCommand : 40940);
+  }
+  EXPECT_EQ(prompter.prompts().size(), 2u);
+}
+
+// --- menus greyed by the rules ------------------------------------------------
+
+TEST_F(CommandTest, MenusGreyOutWhatMayNotRunWhenTheyOpen) {
+  window->createMenuBar();
+  struct Case {
+    MenuKey menu;
+    int id;
+    bool withCollection;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {MenuKey::Coll, 40001, false, true},  {MenuKey::Coll, 40005, false, false},
+      {MenuKey::Coll, 40005, true, true},   {MenuKey::Coll, 40104, true, true},
+      {MenuKey::Coll, 40106, true, false},  // nothing selected
+      {MenuKey::File, 40005, false, false}, {MenuKey::File, 40512, false, true},
+      {MenuKey::Util, 40506, true, true},   // the log of its creation
+      {MenuKey::Conf, 40206, true, false},  // no identification file
+      {MenuKey::Util, 40501, true, true},   {importSubMenu(0), 40324, false, false},
+      {importSubMenu(0), 40324, true, true}, {MenuKey::Bckgrd, 40700, true, false},
+      {MenuKey::Bckgrd, 40701, true, true}, {MenuKey::WinPr, 40250, false, false},
+      {MenuKey::WinPr, 40250, true, true},
+  };
+  bool open = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + (c.withCollection ? " with collection" : " without"));
+    if (c.withCollection && !open) {
+      openCollection("a24");
+      open = true;
+    } else if (!c.withCollection && open) {
+      window->closeAppFile(true);
+      open = false;
+    }
+    emit window->menu(c.menu)->aboutToShow();
+    QAction* action = findAction(window->menu(c.menu), c.id);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->isEnabled(), c.enabled);
+  }
+}
+
+TEST_F(CommandTest, ContextMenusAskWithTheirWindowOrTheSelectedVariable) {
+  window->createMenuBar();
+  openCollection("a24");
+  window->viewMode = kViewStation;
+  window->currentStation.count[2] = 2;
+  QMenu* background = window->menu(MenuKey::Bckgrd);
+  window->menuWindow = -1;
+  emit background->aboutToShow();
+  EXPECT_TRUE(findAction(background, 40940)->isEnabled());  // Clear Screen of the background
+  window->menuWindow = 1;
+  emit background->aboutToShow();
+  EXPECT_FALSE(findAction(background, 40940)->isEnabled());
+
+  QMenu* strip = window->menu(MenuKey::TxtWin);
+  for (int variable : {0, 2, 3}) {
+    window->selectedStripVariable = [variable] { return variable; };
+    emit strip->aboutToShow();
+    EXPECT_EQ(findAction(strip, 40970)->isEnabled(), variable == 2) << variable;  // Edit Data
+  }
+}
+
+// --- File commands ------------------------------------------------------------
+
+// Answers the variable-source question of a new collection with a default list.
+class DefaultListDialogs : public CollectionDialogs {
+ public:
+  int chooseVariableSource(const std::string&) override { return kSourceWoa94; }
+  bool defineVariables(RCollection&) override { return false; }
+};
+
+TEST_F(CommandTest, NewAppendsVarToTheChosenName) {
+  DefaultListDialogs dialogs;
+  window->collection.setDialogs(&dialogs);
+  prompter.chooseFileResult(root.file("data/MyCol"), 0);
+  dispatch(40001);
+  ASSERT_EQ(prompter.fileRequests().size(), 1u);
+  const platform::FileDialogRequest& request = prompter.fileRequests()[0];
+  EXPECT_EQ(request.mode, platform::FileDialogRequest::Mode::Save);
+  EXPECT_EQ(request.caption, "Create New Collection ...");
+  EXPECT_EQ(request.fileName, "NewCol");
+  EXPECT_EQ(request.directory, home);
+  ASSERT_EQ(request.filters.size(), 1u);
+  EXPECT_EQ(request.filters[0].description, "Collection Files (*.var)");
+  EXPECT_TRUE(fs::exists(root.file("data/MyCol.var")));
+  EXPECT_TRUE(fs::exists(root.file("data/MyCol.hob")));
+  EXPECT_EQ(window->collection.isOpen, 1);
+  EXPECT_EQ(window->collection.basePath, root.file("data/MyCol"));
+  window->collection.setDialogs(nullptr);
+}
+
+TEST_F(CommandTest, NewStartsBesideTheLastFileAndStopsWhenTheOverwriteQuestionIsRefused) {
+  makeCollection(temp, collectionBase("a24"), 2);
+  window->settings.recentFiles[0] = collectionBase("a24");
+  prompter.chooseFileResult(collectionBase("a24.var"), 0);
+  prompter.answer("&No");
+  dispatch(40001);
+  EXPECT_EQ(prompter.fileRequests()[0].directory, root.file("data/"));
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Confirm Overwrite ...");
+  EXPECT_EQ(window->collection.isOpen, 0);
+  EXPECT_EQ(window->selectedId, kNoCommand);
+}
+
+TEST_F(CommandTest, OpenProposesTheLastFileOrStartsInTheUsersDataFolder) {
+  struct Case {
+    int id;
+    std::string recent;
+    std::string directory, fileName, firstFilter;
+  };
+  const Case cases[] = {
+      {40002, "", home + "qel_local/data/", "", "Collection Files (*.var)"},
+      {40003, "", home + "qel_local/data/", "", "netCDF Files (*.nc *.cdf)"},
+      {40002, "/data/a24", "", "/data/a24.var", "Collection Files (*.var)"},
+      {40003, "/data/woa.nc", "", "/data/woa.nc", "netCDF Files (*.nc *.cdf)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    window->settings.recentFiles[0] = c.recent;
+    prompter.chooseFileResult("");  // cancelled
+    dispatch(c.id);
+    const platform::FileDialogRequest& request = prompter.fileRequests().back();
+    EXPECT_EQ(request.caption, "Open Collection ...");
+    EXPECT_EQ(request.directory, c.directory);
+    EXPECT_EQ(request.fileName, c.fileName);
+    ASSERT_EQ(request.filters.size(), 3u);
+    EXPECT_EQ(request.filters[0].description, c.firstFilter);
+    EXPECT_EQ(window->collection.isOpen, 0);
+  }
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(CommandTest, RecentItemOpensTheFileOfItsSlotWithoutAsking) {
+  makeCollection(temp, collectionBase("a24"), 2);
+  makeCollection(temp, collectionBase("s04"), 4);
+  // Slots 0, 1 and 3 filled: the menu shows three items, the last with id 40011.
+  window->settings.recentFiles = {collectionBase("a24"), "/gone/b", "", collectionBase("s04")};
+  window->createMenuBar();
+  emit window->menu(MenuKey::File)->aboutToShow();
+  ASSERT_EQ(window->recentMenuCount, 3);
+  findAction(window->menu(MenuKey::File), 40011)->trigger();
+  EXPECT_TRUE(prompter.fileRequests().empty());
+  EXPECT_EQ(window->collection.basePath, collectionBase("s04"));
+  EXPECT_EQ(window->collection.stationCount, 4);
+  EXPECT_EQ(window->selectedId, kNoCommand);
+  EXPECT_EQ(window->settings.recentFiles[0], collectionBase("s04"));
+}
+
+TEST_F(CommandTest, CloseShowsTheLogo) {
+  openCollection("a24");
+  dispatch(40005);
+  EXPECT_EQ(window->collection.isOpen, 0);
+  EXPECT_EQ(window->runState, kRunNoCollection);
+}
+
+// --- Collection commands ------------------------------------------------------
+
+TEST_F(CommandTest, CopyMakesTheCopyAndReopensTheSource) {
+  openCollection("a24");
+  window->collection.configChanged = 1;
+  prompter.chooseFileResult(collectionBase("twin.var"));
+  dispatch(40101);
+  const platform::FileDialogRequest& request = prompter.fileRequests()[0];
+  EXPECT_EQ(request.caption, "Select Target Collection Name ...");
+  EXPECT_EQ(request.fileName, collectionBase("copy_of_a24"));
+  EXPECT_EQ(request.directory, "");
+  EXPECT_EQ(request.filters[0].description, "Collection Name (*.var)");
+  for (const char* ext : {".var", ".hob", ".dob"}) EXPECT_TRUE(fs::exists(collectionBase("twin") + ext)) << ext;
+  EXPECT_EQ(readFile(collectionBase("twin.dob")), readFile(collectionBase("a24.dob")));
+  EXPECT_EQ(window->collection.isOpen, 1);
+  EXPECT_EQ(window->collection.basePath, collectionBase("a24"));
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(CommandTest, CancelledTargetLeavesTheCollectionOpen) {
+  openCollection("a24");
+  for (int id : {40101, 40102}) {
+    prompter.chooseFileResult("");
+    dispatch(id);
+    EXPECT_EQ(window->collection.isOpen, 1);
+    EXPECT_EQ(window->collection.basePath, collectionBase("a24"));
+  }
+}
+
+TEST_F(CommandTest, RenameMovesTheCollection) {
+  openCollection("a24");
+  prompter.chooseFileResult(collectionBase("a24_1998.var"));
+  dispatch(40102);
+  EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("a24"));
+  EXPECT_FALSE(fs::exists(collectionBase("a24.hob")));
+  EXPECT_TRUE(fs::exists(collectionBase("a24_1998.hob")));
+  EXPECT_EQ(window->collection.basePath, collectionBase("a24_1998"));
+  EXPECT_EQ(window->collection.stationCount, 3);
+}
+
+TEST_F(CommandTest, DeleteAsksFirst) {
+  openCollection("a24");
+  prompter.answer("&No");
+  dispatch(40103);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Confirm Deletion ...");
+  EXPECT_EQ(prompter.prompts()[0].text, "Really want to delete current collection?");
+  EXPECT_EQ(window->collection.isOpen, 1);
+
+  prompter.answer("&Yes");
+  dispatch(40103);
+  EXPECT_EQ(window->collection.isOpen, 0);
+  for (const char* ext : {".var", ".hob", ".dob"}) EXPECT_FALSE(fs::exists(collectionBase("a24") + ext)) << ext;
+}
+
+TEST_F(CommandTest, DeletingStationsResetsThePickedStations) {
+  struct Case {
+    int id;
+    int left;
+    bool criteriaReset;
+  };
+  const Case cases[] = {{40107, 2, false}, {40106, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    openCollection("a24", 3, {2});
+    selectAllStations();
+    window->collection.pickedCount = 1;
+    std::snprintf(window->collection.criteria.cruise, sizeof window->collection.criteria.cruise, "B*");
+    prompter.answer("&Yes");
+    dispatch(c.id);
+    EXPECT_EQ(window->collection.stationCount, c.left);
+    EXPECT_EQ(window->collection.pickedCount, 0);
+    EXPECT_EQ(std::string(window->collection.criteria.cruise) == "B*", !c.criteriaReset);
+    window->closeAppFile(true);
+  }
+}
+
+TEST_F(CommandTest, InventoryTableTellsWhereItWentOrThatItCouldNot) {
+  openCollection("a24");
+  dispatch(40501);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Writing Inventory File ...");
+  EXPECT_EQ(prompter.prompts()[0].text, "Inventory table written to: " + collectionBase("a24") + ".inv");
+  EXPECT_EQ(window->collection.cruiseCount, 1);
+
+  window->collection.writable = 0;  // a write-protected collection keeps its table
+  dispatch(40501);
+  ASSERT_EQ(prompter.prompts().size(), 2u);
+  EXPECT_EQ(prompter.prompts()[1].text, "Inventory table could not be written to: " + collectionBase("a24") + ".inv");
+}
+
+// --- batch command files ------------------------------------------------------
+
+// Views that only count: opening in batch mode asks them for the default layout.
+class CountingViews : public CollectionViews {
+ public:
+  explicit CountingViews(RAppWindow& window) : window_(window) {}
+  int askSaveSection(RCollection&, int) override { return 0; }
+  int askSaveConfiguration(RCollection&) override { return 0; }
+  void saveConfigurationList(RCollection&) override {}
+  void loadConfigurationList(RCollection&, const std::string&) override { ++interactiveOpens; }
+  void setDefaultViewAndLayout(RCollection&) override { batchModes.push_back(window_.batchMode); }
+  void resetWindows(RCollection&) override {}
+  void resetViewUndo(RCollection& c) override { c.viewUndoLevel = -1; }
+  void replotWindows(RCollection&, RStation&) override {}
+  MapDomain mapDomain() const override { return {}; }
+  int sectionSampleCount() const override { return 0; }
+  void makeIsoSurfaceVarLabel(ISOSURVAR&, const VariableDef*) override {}
+  std::vector<int> batchModes;
+  int interactiveOpens = 0;
+
+ private:
+  RAppWindow& window_;
+};
+
+TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtACommandNotYetAvailable) {
+  makeCollection(temp, collectionBase("a24"), 3);
+  makeCollection(temp, collectionBase("s04"), 2);
+  CountingViews views(*window);
+  window->collection.setViews(&views);
+  writeFile(root.file("run.cmd"), "load_cfg " + collectionBase("a24.cfg") + "   # no collection: skipped\n" +
+                                      "open_collection " + collectionBase("a24.var") + "\n" +
+                                      "load_cfg " + collectionBase("a24.cfg") + "\n" +
+                                      "open_collection " + collectionBase("s04.var") + "\n");
+  window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
+  EXPECT_EQ(views.batchModes, std::vector<int>{2});
+  EXPECT_EQ(views.interactiveOpens, 0);
+  EXPECT_EQ(window->batchMode, 1);
+  EXPECT_EQ(texts(), std::vector<std::string>{"Option 40209 not yet implemented!"});
+  EXPECT_EQ(window->collection.basePath, collectionBase("a24"));  // the file stopped before s04
+  window->collection.close(true);
+  window->collection.setViews(nullptr);
+}
+
+TEST_F(CommandTest, ExportsOfACommandFileAreNotYetAvailableEither) {
+  openCollection("a24");
+  selectAllStations();
+  struct Case {
+    const char* line;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"export_graphics map.png,0,150", {"Option 40007 not yet implemented!"}},
+      {"export_graphics map.png,0", {}},  // skipped: no resolution
+      {"export_data sel.txt", {"Option 40403 not yet implemented!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const size_t before = prompter.prompts().size();
+    writeFile(root.file("run.cmd"), std::string(c.line) + "\n");
+    window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
+    const std::vector<std::string> all = texts();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.shown);
+  }
+}
+
+TEST_F(CommandTest, QuitClosesTheWindowAndEndsTheFile) {
+  makeCollection(temp, collectionBase("a24"), 3);
+  makeCollection(temp, collectionBase("s04"), 2);
+  window->show();
+  writeFile(root.file("run.cmd"), "open_collection " + collectionBase("a24.var") + "\nquit\nopen_collection " +
+                                      collectionBase("s04.var") + "\n");
+  window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
+  EXPECT_TRUE(window->isHidden());
+  EXPECT_EQ(window->collection.isOpen, 0);  // closed as File > Exit does, s04 never opened
+  EXPECT_EQ(window->settings.recentFiles[0], collectionBase("a24"));
+  deleteClosedWindows();
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(CommandTest, ExecuteBatchFileAsksForTheCommandFile) {
+  makeCollection(temp, collectionBase("a24"), 3);
+  writeFile(root.file("open.cmd"), "open_collection " + collectionBase("a24.var") + "\n");
+  prompter.chooseFileResult(root.file("open.cmd"));
+  dispatch(40512);
+  const platform::FileDialogRequest& request = prompter.fileRequests()[0];
+  EXPECT_EQ(request.mode, platform::FileDialogRequest::Mode::Open);
+  EXPECT_EQ(request.caption, "Select QEL Command File...");
+  EXPECT_EQ(request.directory, home + "qel_local/cmd_files");
+  ASSERT_EQ(request.filters.size(), 2u);
+  EXPECT_EQ(request.filters[0].description, "QEL Command Files (*.cmd)");
+  EXPECT_EQ(request.filters[1].description, "All Files (*.*)");
+  EXPECT_EQ(window->collection.basePath, collectionBase("a24"));
+  EXPECT_EQ(window->collection.isOpen, 1);
+}
+
+}  // namespace
+}  // namespace qel::test
