@@ -47,7 +47,8 @@ TEST(Program, CommandFileRunsWithoutTheUserAndQuits) {
 
   QProcess program;
   program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(QString::fromStdString(kTree + "bin_lx/qelmp"), {"-x", QString::fromStdString(user.root.file("run.cmd"))});
+  const QString commandFile = QString::fromStdString(user.root.file("run.cmd"));
+  program.start(QString::fromStdString(kTree + "bin_lx/qelmp"), {"-x", commandFile});
   ASSERT_TRUE(program.waitForFinished(60000)) << "qelmp -x did not end";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
