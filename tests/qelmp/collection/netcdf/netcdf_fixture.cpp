@@ -29,20 +29,20 @@ void applyChoice(NetCdfEmulation& e, const EmulationChoice& choice) {
     v.used = v.ncType != kNcChar &&
              std::all_of(v.dimIds.begin(), v.dimIds.end(), [&](int32_t d) { return e.dimensions[d].selected; });
     if (const auto c = choice.conversions.find(v.name); c != choice.conversions.end()) v.conversionCode = c->second;
+    if (const auto r = choice.references.find(v.name); r != choice.references.end()) v.referenceDate = r->second;
   }
+  for (auto& [meta, name] : choice.header) e.metaAssociations[meta] = variableIndex(e, name);
   e.samplesPerStation = 1;
-  if (!choice.primary.empty()) {
-    e.primaryCoordinate = variableIndex(e, choice.primary);
-    for (int32_t d : e.variables[e.primaryCoordinate].dimIds) {
+  e.primaryCoordinate = choice.primary.empty() ? choice.primaryCode : variableIndex(e, choice.primary);
+  e.dummyLabel = choice.dummyLabel;
+  e.dummyValue = choice.dummyValue;
+  const int profileVar = e.primaryCoordinate == kPrimaryDecimalTime ? e.metaAssociations[kMetaDate] : e.primaryCoordinate;
+  if (profileVar >= 0) {
+    for (int32_t d : e.variables[profileVar].dimIds) {
       e.dimensions[d].isProfileDim = 1;
       e.samplesPerStation *= e.dimensions[d].count;
     }
-  } else {
-    e.primaryCoordinate = choice.primaryCode;
-    e.dummyLabel = choice.dummyLabel;
-    e.dummyValue = choice.dummyValue;
   }
-  for (auto& [meta, name] : choice.header) e.metaAssociations[meta] = variableIndex(e, name);
   e.defaultHeader = choice.defaultHeader;
 }
 

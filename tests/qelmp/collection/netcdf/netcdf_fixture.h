@@ -20,6 +20,8 @@
 
 namespace qel::test {
 
+inline constexpr float kMissing = -1.0e10f;
+
 // A user's choices in the emulation wizard.
 struct EmulationChoice {
   std::vector<std::string> dimensions;  // selected; empty: all
@@ -32,13 +34,15 @@ struct EmulationChoice {
   // Header fields filled by variables (by name), with conversion codes.
   std::map<int, std::string> header;
   std::map<std::string, int> conversions;
+  std::map<std::string, ReferenceDate> references;
   StationHeader defaultHeader;
 };
 
 // Applies the choices to a description the way the wizard fills it: the
 // selected dimensions, every variable over selected dimensions that is not
 // text becomes used, the primary coordinate's dimensions run along the
-// samples, the header tables point at the associated variables.
+// samples (for the decimal time: the date variable's dimensions), the header
+// tables point at the associated variables.
 void applyChoice(NetCdfEmulation& e, const EmulationChoice& choice);
 
 // Index of a variable record by name, -1 when there is none.
