@@ -79,16 +79,16 @@ std::string NetCdfTest::ncgen(const std::string& name, const std::string& cdl) {
 
 int NetCdfTest::open(const std::string& file) { return collection->openFile(file); }
 
-std::string ctdCdl() {
+std::string ctdCdl(bool withTextAndRecords) {
   std::string counts;
   for (int i = 0; i < 120; ++i) counts += (i ? ", " : "") + std::to_string(i);
-  return R"(netcdf ctd {
+  const bool all = withTextAndRecords;
+  return std::string(R"(netcdf ctd {
 dimensions:
 	station = 3 ;
 	pressure = 4 ;
-	record = UNLIMITED ;
-	namelen = 8 ;
-variables:
+)") + (all ? "\trecord = UNLIMITED ;\n\tnamelen = 8 ;\n" : "") +
+         R"(variables:
 	float pressure(pressure) ;
 		pressure:long_name = "Pressure " ;
 		pressure:units = " dbar" ;
@@ -106,12 +106,14 @@ variables:
 		lat:title = "Latitude" ;
 	double time(station) ;
 		time:units = "days since 2000-01-01 00:00:00" ;
-	int count(record) ;
+)" + (all ? R"(	int count(record) ;
 	byte flags(station) ;
 		flags:valid_range = -1b, 2b ;
 	char name(station, namelen) ;
 		name:missing_value = "none" ;
-
+)"
+                : "") +
+         R"(
 // global attributes:
 		:title = "  CTD test  " ;
 		:version = 2 ;
@@ -122,12 +124,8 @@ data:
  lon = -30.5, 10, 370 ;
  lat = 45, -10, 0 ;
  time = 0.75, 1, 366 ;
- count = )" + counts +
-         R"( ;
- flags = 1, 2, 3 ;
- name = "abc", "de", "f" ;
-}
-)";
+)" + (all ? " count = " + counts + " ;\n flags = 1, 2, 3 ;\n name = \"abc\", \"de\", \"f\" ;\n" : "") +
+         "}\n";
 }
 
 }  // namespace qel::test

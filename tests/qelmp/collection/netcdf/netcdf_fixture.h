@@ -80,9 +80,10 @@ class NetCdfTest : public ::testing::Test {
 };
 
 // The CDL of a small CTD-like file (pressure x station), with fill and
-// missing values, scale and offset, a text variable, an unlimited record
-// dimension of 120 and global attributes.
-std::string ctdCdl();
+// missing values, scale and offset and global attributes; with a text
+// variable, a byte variable and an unlimited record dimension of 120 unless
+// told (an OPeNDAP server serves the numbers only).
+std::string ctdCdl(bool withTextAndRecords = true);
 
 // Checks a netCDF call in a test.
 #define NC_OK(call) ASSERT_EQ((call), 0) << #call
