@@ -407,13 +407,18 @@ bool NetCdfCollection::open(const std::string& fileName) {
     }
     emulation_.dimensions.resize(static_cast<size_t>(ndims));
     emulation_.variables.resize(static_cast<size_t>(nvars));
-    failure = describeDimensions(ncid, ndims, emulation_, listing);
-    if (failure.status == NC_NOERR && failure.text.empty()) failure = describeVariables(ncid, nvars, emulation_, listing);
-    if (failure.status == NC_NOERR && failure.text.empty()) {
-      listing.put("\n// global attributes:\n");
-      for (int a = 0; a < ngatts && failure.status == NC_NOERR; ++a)
-        failure.status = listAttribute(ncid, NC_GLOBAL, a, {}, listing, nullptr);
-      listing.put("}\n");
+    try {
+      failure = describeDimensions(ncid, ndims, emulation_, listing);
+      if (failure.status == NC_NOERR && failure.text.empty())
+        failure = describeVariables(ncid, nvars, emulation_, listing);
+      if (failure.status == NC_NOERR && failure.text.empty()) {
+        listing.put("\n// global attributes:\n");
+        for (int a = 0; a < ngatts && failure.status == NC_NOERR; ++a)
+          failure.status = listAttribute(ncid, NC_GLOBAL, a, {}, listing, nullptr);
+        listing.put("}\n");
+      }
+    } catch (const std::bad_alloc&) {
+      failure = {NC_NOERR, "Not enough memory for its attributes."};
     }
   }
   listing.close();
