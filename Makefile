@@ -8,7 +8,7 @@ MAKEFLAGS   += --no-print-directory
 # Debian packages the build, the tests and the programs need.
 PACKAGES := cmake g++ make pkg-config \
 	qt6-base-dev libgl-dev \
-	libnetcdf-dev netcdf-bin \
+	libnetcdf-dev netcdf-bin libdap-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	ghostscript zip unzip gzip tar locales xvfb xauth \
 	fonts-dejavu-core fonts-liberation fonts-urw-base35 \

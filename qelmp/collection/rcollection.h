@@ -176,6 +176,7 @@ class RCollection {
   bromlet::ByteOrder fileByteOrder() const;
   // The data source of an emulated netCDF collection (owned).
   void setEmulatedSource(std::unique_ptr<EmulatedStationSource> source) { emulated_ = std::move(source); }
+  EmulatedStationSource* emulatedSource() const { return emulated_.get(); }
 
   // --- variable file (.var) ------------------------------------------------
   int readVarFile(const std::string& basePath, const std::string& caption);

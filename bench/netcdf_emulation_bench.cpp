@@ -1,0 +1,138 @@
+// An emulated netCDF file of 10^5 stations: the station map reads every
+// header (position and date come from netCDF variables), a plot reads whole
+// stations. Reported as headers (stations) per second.
+#include <benchmark/benchmark.h>
+#include <netcdf.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/rstation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+// time x lat x lon = 10 x 100 x 100 stations of 20 depths.
+constexpr int kTimes = 10, kLats = 100, kLons = 100, kDepths = 20;
+constexpr int kStations = kTimes * kLats * kLons;
+
+// The grid temp(time, depth, lat, lon) with coordinates; curvilinear: the
+// positions as lon(lat, lon) and lat(lat, lon), read from the file per station.
+void writeGrid(const std::string& path, bool curvilinear) {
+  int ncid = -1, dims[4], var = -1;
+  nc_create(path.c_str(), NC_CLOBBER | NC_64BIT_OFFSET, &ncid);
+  const char* names[4] = {"time", "depth", "y", "x"};
+  const int lengths[4] = {kTimes, kDepths, kLats, kLons};
+  for (int i = 0; i < 4; ++i) nc_def_dim(ncid, names[i], static_cast<size_t>(lengths[i]), &dims[i]);
+  int time = -1, depth = -1, lon = -1, lat = -1;
+  nc_def_var(ncid, "time", NC_DOUBLE, 1, &dims[0], &time);
+  nc_put_att_text(ncid, time, "units", 30, "days since 2000-01-01 00:00:00");
+  nc_def_var(ncid, "depth", NC_FLOAT, 1, &dims[1], &depth);
+  nc_def_var(ncid, "lon", NC_FLOAT, curvilinear ? 2 : 1, curvilinear ? &dims[2] : &dims[3], &lon);
+  nc_def_var(ncid, "lat", NC_FLOAT, curvilinear ? 2 : 1, &dims[2], &lat);
+  nc_def_var(ncid, "temp", NC_FLOAT, 4, dims, &var);
+  nc_enddef(ncid);
+  std::vector<double> values(static_cast<size_t>(kLats) * kLons);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i % 360);
+  nc_put_var_double(ncid, lon, values.data());
+  nc_put_var_double(ncid, lat, values.data());
+  nc_put_var_double(ncid, time, values.data());
+  nc_put_var_double(ncid, depth, values.data());
+  std::vector<float> temp(static_cast<size_t>(kDepths) * kLats * kLons, 4.0f);
+  for (int t = 0; t < kTimes; ++t) {
+    const size_t start[4] = {static_cast<size_t>(t), 0, 0, 0};
+    const size_t count[4] = {1, kDepths, kLats, kLons};
+    nc_put_vara_float(ncid, var, start, count, temp.data());
+  }
+  nc_close(ncid);
+}
+
+// The choices a user makes in the wizard for this grid.
+class GridDialogs : public qel::NetCdfEmulationDialogs {
+ public:
+  int chooseEmulationSource(qel::RCollection&, const std::vector<std::string>&, std::string& chosen) override {
+    chosen.clear();
+    return 1;
+  }
+  bool defineEmulation(qel::RCollection&, qel::NetCdfCollection& source) override {
+    qel::NetCdfEmulation& e = source.emulation();
+    auto index = [&](const char* name) {
+      for (int v = 0; v < e.nvars(); ++v)
+        if (e.variables[v].name == name) return v;
+      return -1;
+    };
+    for (qel::EmulatedDimension& d : e.dimensions) d.selected = 1;
+    for (qel::EmulatedVariable& v : e.variables) v.used = 1;
+    e.primaryCoordinate = index("depth");
+    e.dimensions[1].isProfileDim = 1;
+    e.samplesPerStation = kDepths;
+    e.metaAssociations[qel::kMetaDate] = index("time");
+    e.metaAssociations[qel::kMetaLon] = index("lon");
+    e.metaAssociations[qel::kMetaLat] = index("lat");
+    e.variables[index("time")].conversionCode = 31;
+    return true;
+  }
+};
+
+struct Fixture {
+  fs::path dir;
+  std::unique_ptr<qel::HeadlessCollectionHost> host;
+  GridDialogs dialogs;
+  std::unique_ptr<qel::RCollection> collection;
+
+  explicit Fixture(bool curvilinear) {
+    dir = fs::temp_directory_path() / ("qel_bench_netcdf_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "tmp");
+    const std::string file = (dir / (curvilinear ? "curvilinear.nc" : "grid.nc")).string();
+    writeGrid(file, curvilinear);
+    host = std::make_unique<qel::HeadlessCollectionHost>((dir / "tmp").string());
+    collection = std::make_unique<qel::RCollection>(*host);
+    collection->setNetCdfOpener(qel::netCdfOpener(&dialogs));
+    if (collection->openFile(file) != 0 || collection->stationCount != kStations) std::abort();
+  }
+  ~Fixture() {
+    collection.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+void readAllHeaders(benchmark::State& state, bool curvilinear) {
+  Fixture f(curvilinear);
+  qel::StationHeader h;
+  int16_t counts[qel::kStationVarSlots] = {};
+  for (auto _ : state) {
+    float lonSum = 0.0f;
+    for (int n = 1; n <= kStations; ++n) {
+      f.collection->readStationHeader(n, &h, counts);
+      lonSum += h.lon;
+    }
+    benchmark::DoNotOptimize(lonSum);
+  }
+  state.SetItemsProcessed(state.iterations() * kStations);
+}
+
+void BM_EmulatedHeadersFromCoordinates(benchmark::State& state) { readAllHeaders(state, false); }
+void BM_EmulatedHeadersFromCurvilinearPositions(benchmark::State& state) { readAllHeaders(state, true); }
+
+void BM_EmulatedStations(benchmark::State& state) {
+  Fixture f(false);
+  qel::RStation st;
+  constexpr int kRead = 2000;
+  for (auto _ : state) {
+    for (int n = 1; n <= kRead; ++n) f.collection->readStation(n * (kStations / kRead), &st, 0);
+    benchmark::DoNotOptimize(st.values.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kRead);
+}
+
+BENCHMARK(BM_EmulatedHeadersFromCoordinates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmulatedHeadersFromCurvilinearPositions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmulatedStations)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,292 @@
+// A netCDF file as a collection: the emulation set-up that makes its stations
+// and variables, and the station reading through the emulation.
+#include "qelmp/collection/netcdf_collection.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+
+#include "bromlet/constants.h"
+#include "bromlet/dates.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/emulation_file.h"
+#include "qelmp/collection/rstation.h"
+
+namespace qel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kOpenCaption[] = "Opening .nc file ...";
+constexpr int kTypeSplitSamples = 250;  // from this many samples on: CTD
+constexpr int kVarWidth = 12, kVarDecimals = 2;
+
+void warn(const std::string& text) { platform::showMessage(platform::MessageIcon::Warning, kOpenCaption, text); }
+
+bool missing(double x) { return x == static_cast<double>(bromlet::xmiss); }
+
+// The emulation files of dir made for the netCDF file, by name.
+std::vector<std::string> emulationFilesFor(const std::string& dir, const std::string& netCdfPath) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir.empty() ? "." : dir, ec)) {
+    if (entry.path().extension() != ".nce" || !entry.is_regular_file(ec)) continue;
+    if (isEmulationFileOf(entry.path().string(), netCdfPath)) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void setStoredVariable(VariableDef& def, const std::string& label, int number, int ncVar) {
+  def = VariableDef{};
+  setVariableLabel(def, label, kVarWidth, kVarDecimals);
+  def.kind = -1;
+  def.param = number;
+  def.position = number;
+  def.ncVarId = ncVar;
+  def.rangeMin = 1.0e10f;
+  def.rangeMax = -1.0e10f;
+}
+
+// The collection's variables, stations and station dimensions from the
+// finished description; 0 when the user declines or they cannot be made.
+int makeEmulatedCollection(RCollection& c, NetCdfEmulation& e) {
+  if (e.primaryCoordinate == kPrimaryDummy) e.samplesPerStation = 1;
+  if (e.primaryCoordinate >= e.nvars() || e.primaryCoordinate < kPrimaryDecimalTime ||
+      (e.primaryCoordinate >= 0 && !hasKnownDimensions(e, e.primaryCoordinate))) {
+    warn("The netCDF emulation has no valid primary coordinate.");
+    return 0;
+  }
+  int templateVar = -1;
+  const int64_t stations = countEmulatedStations(e, &templateVar);
+  if (stations > INT32_MAX) {
+    warn(platform::cformat("netCDF emulation contains %lld stations, more than can be read.\n"
+                           "Subset the coordinate variables.",
+                           static_cast<long long>(stations)));
+    return 0;
+  }
+  if (stations > kLargeStationCount) {
+    const int answer = platform::prompter().ask(
+        platform::MessageIcon::Question, "Large No. of Stations ...",
+        platform::cformat("netCDF emulation contains %d stations and processing might be slow.\n"
+                          "To speed-up things you should consider subsetting coordinate variables.\n\n"
+                          "Do you want to proceed?",
+                          static_cast<int>(stations)),
+        {"&Yes", "&No", "&Cancel"}, 0, 2);
+    if (answer != 0) return 0;
+  }
+
+  // Variable 1 is the primary coordinate, then the others by decreasing
+  // number of stations they span.
+  std::vector<int> order;
+  for (int v = 0; v < e.nvars(); ++v)
+    if (e.variables[v].used && v != e.primaryCoordinate && hasKnownDimensions(e, v)) order.push_back(v);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return stationProduct(e, a) > stationProduct(e, b); });
+  const int wanted = 1 + static_cast<int>(order.size());
+  if (wanted > kMaxVariables) {
+    warn(platform::cformat("Number of variables (%d) limited to %d ...", wanted, kMaxVariables));
+    order.resize(kMaxVariables - 1);
+  }
+  const int count = 1 + static_cast<int>(order.size());
+  const int64_t values = int64_t{count} * e.samplesPerStation;
+  if (e.samplesPerStation > INT16_MAX || values > kStationCapacity) {
+    warn(platform::cformat("netCDF emulation gives %d samples of %d variables per station, %lld values;\n"
+                           "a station holds at most %d values of at most %d samples.\n"
+                           "Subset the profile dimensions or use fewer variables.",
+                           e.samplesPerStation, count, static_cast<long long>(values), kStationCapacity, INT16_MAX));
+    return 0;
+  }
+
+  makeStationDimensions(e, templateVar, stations);
+  const std::string primaryLabel = e.primaryCoordinate == kPrimaryDummy         ? e.dummyLabel
+                                   : e.primaryCoordinate == kPrimaryDecimalTime ? std::string("Time [yrs]")
+                                                                                : e.variables[e.primaryCoordinate].label;
+  setStoredVariable(c.vars[1], primaryLabel, 1, e.primaryCoordinate);
+  for (int i = 0; i < static_cast<int>(order.size()); ++i)
+    setStoredVariable(c.vars[i + 2], e.variables[order[i]].label, i + 2, order[i]);
+  c.storedVarCount = c.varCount = count;
+  c.stationCount = static_cast<int32_t>(stations);
+  c.type = "HYD";
+  c.setVariablesToLoad(0, nullptr, nullptr);
+  return 1;
+}
+
+}  // namespace
+
+NetCdfCollection* netCdfSource(RCollection& collection) {
+  if (collection.dataSource != 2) return nullptr;
+  return dynamic_cast<NetCdfCollection*>(collection.emulatedSource());
+}
+
+int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulationDialogs* dialogs) {
+  NetCdfEmulation& e = source.emulation();
+  if (!dialogs) {
+    warn("A netCDF file is read as a collection through an emulation defined with the emulation wizard,\n"
+         "which is not available in this version of the program:\n  " +
+         e.filePath);
+    return 0;
+  }
+  bool previous = false;
+  const std::vector<std::string> offered = emulationFilesFor(c.directory, e.filePath);
+  if (!offered.empty()) {
+    std::string chosen;
+    if (!dialogs->chooseEmulationSource(c, offered, chosen)) return 0;
+    previous = !chosen.empty() && readEmulationFile(e, e.filePath, chosen) == 1;
+  }
+  if (!previous) {
+    if (!dialogs->defineEmulation(c, source)) return 0;
+    // An earlier configuration does not fit the new emulation.
+    std::error_code ec;
+    fs::remove(c.basePath + ".cfl", ec);
+    fs::remove(c.basePath + ".cfg", ec);
+  }
+  e.isNewEmulation = previous ? 0 : 1;
+  return makeEmulatedCollection(c, e);
+}
+
+int openNetCdf(RCollection& collection, const std::string& fileName, NetCdfEmulationDialogs* dialogs) {
+  auto source = std::make_unique<NetCdfCollection>(collection);
+  if (!source->open(fileName) || !openNetCdfEmulation(collection, *source, dialogs)) return 1;
+  collection.setEmulatedSource(std::move(source));
+  collection.isOpen = 1;
+  collection.dataSource = 2;
+  return 0;
+}
+
+RCollection::NetCdfOpener netCdfOpener(NetCdfEmulationDialogs* dialogs) {
+  return [dialogs](RCollection& c, const std::string& path, const std::string&) { return openNetCdf(c, path, dialogs); };
+}
+
+int writeEmulationFile(RCollection& collection, const std::string& base) {
+  NetCdfCollection* source = netCdfSource(collection);
+  if (!source) return 0;
+  return writeEmulationFile(source->emulation(), source->emulation().filePath, base);
+}
+
+// --- station reading -----------------------------------------------------------
+
+double NetCdfCollection::valueAtStation(int v) {
+  size_t start[kMaxEmulatedVarDims], count[kMaxEmulatedVarDims];
+  ptrdiff_t stride[kMaxEmulatedVarDims];
+  getEmulatedSampleRefs(emulation_, v, start, count, stride);
+  double value = bromlet::xmiss;
+  readNetCdfSlab(emulation_, v, start, count, stride, 1, &value);
+  return value;
+}
+
+// Date and time fields start from the header's; a value that is missing or
+// gives no date leaves them.
+void NetCdfCollection::stationDate(double dateValue, double timeValue, StationHeader& h) const {
+  const int dateVar = emulation_.metaAssociations[kMetaDate];
+  const int timeVar = emulation_.metaAssociations[kMetaTime];
+  if (dateVar >= 0 && !missing(dateValue)) {
+    const EmulatedVariable& var = emulation_.variables[dateVar];
+    decimalTimeToDate(dateValue, var.conversionCode, &var.referenceDate, &h.month, &h.day, &h.year, &h.hour,
+                      &h.minute);
+  }
+  if (timeVar >= 0 && !missing(timeValue))
+    timeOfDayToHourMin(timeValue, emulation_.variables[timeVar].conversionCode, &h.hour, &h.minute);
+}
+
+int NetCdfCollection::readStationHeader(int n, StationHeader& header, int16_t* counts) {
+  NetCdfEmulation& e = emulation_;
+  setStationIndices(e, n);
+  const int samples = e.samplesPerStation;
+  const int stored = collection_.storedVarCount;
+  if (counts)
+    for (int v = 1; v <= stored; ++v) counts[v] = static_cast<int16_t>(samples);
+  StationHeader h;
+  const StationHeader& dflt = e.defaultHeader;
+  setHeaderText(h.cruise, sizeof h.cruise, dflt.cruise);
+  setHeaderText(h.station, sizeof h.station, std::to_string(n).c_str());
+  setHeaderText(h.type, sizeof h.type, samples < kTypeSplitSamples ? "B" : "C");
+  h.day = dflt.day;
+  h.month = dflt.month;
+  h.year = dflt.year;
+  h.hour = dflt.hour;
+  h.minute = dflt.minute;
+  const int dateVar = e.metaAssociations[kMetaDate], timeVar = e.metaAssociations[kMetaTime];
+  stationDate(dateVar >= 0 ? valueAtStation(dateVar) : bromlet::xmiss,
+              timeVar >= 0 ? valueAtStation(timeVar) : bromlet::xmiss, h);
+  // A position whose value is missing stays missing, so that no map or
+  // selection takes it for a place.
+  auto position = [&](int meta, float fallback) -> float {
+    const int v = e.metaAssociations[meta];
+    if (v < 0) return fallback;
+    const double x = valueAtStation(v);
+    return missing(x) ? bromlet::xmiss : static_cast<float>(x * e.variables[v].factor + e.variables[v].offset);
+  };
+  h.lon = position(kMetaLon, dflt.lon);
+  h.lat = position(kMetaLat, dflt.lat);
+  h.bottomDepth = dflt.bottomDepth;
+  if (h.lon != bromlet::xmiss && (h.lon < 0.0f || h.lon > 360.0f)) h.lon -= std::floor(h.lon / 360.0f) * 360.0f;
+  h.dataOffset = 0;
+  h.valueCount = stored * samples;
+  header = h;
+  return 0;
+}
+
+int NetCdfCollection::readStationValues(int n, RStation& station) {
+  NetCdfEmulation& e = emulation_;
+  const int samples = e.samplesPerStation;
+  const int stored = collection_.storedVarCount;
+  if (int64_t{stored} * samples > station.capacity) return 5;
+  setStationIndices(e, n);
+  work_.resize(static_cast<size_t>(samples));
+  size_t start[kMaxEmulatedVarDims], count[kMaxEmulatedVarDims];
+  ptrdiff_t stride[kMaxEmulatedVarDims];
+  auto readSlab = [&](int v, std::vector<double>& into) {
+    getEmulatedSampleRefs(e, v, start, count, stride);
+    return readNetCdfSlab(e, v, start, count, stride, samples, into.data());
+  };
+
+  // Variable 1 always holds the samples' coordinate, missing or not.
+  station.count[1] = static_cast<int16_t>(samples);
+  station.start[1] = 0;
+  int next = samples;
+  if (e.primaryCoordinate == kPrimaryDummy) {
+    std::fill(station.values.begin(), station.values.begin() + samples, e.dummyValue);
+  } else if (e.primaryCoordinate == kPrimaryDecimalTime) {
+    const int dateVar = e.metaAssociations[kMetaDate], timeVar = e.metaAssociations[kMetaTime];
+    timeWork_.assign(static_cast<size_t>(samples), bromlet::xmiss);
+    std::fill(work_.begin(), work_.end(), static_cast<double>(bromlet::xmiss));
+    if (dateVar >= 0) readSlab(dateVar, work_);
+    if (timeVar >= 0) readSlab(timeVar, timeWork_);
+    for (int i = 0; i < samples; ++i) {
+      StationHeader h = e.defaultHeader;
+      const EmulatedVariable* date = dateVar >= 0 ? &e.variables[dateVar] : nullptr;
+      bool dated = !date;
+      if (date && !missing(work_[i]))
+        dated = decimalTimeToDate(work_[i], date->conversionCode, &date->referenceDate, &h.month, &h.day, &h.year,
+                                  &h.hour, &h.minute) != 0;
+      if (timeVar >= 0 && !missing(timeWork_[i]))
+        timeOfDayToHourMin(timeWork_[i], e.variables[timeVar].conversionCode, &h.hour, &h.minute);
+      station.values[i] =
+          dated ? static_cast<float>(bromlet::GetDecimalTime(h.month, h.day, h.year, h.hour, h.minute)) : bromlet::xmiss;
+    }
+  } else {
+    readSlab(e.primaryCoordinate, work_);
+    std::transform(work_.begin(), work_.end(), station.values.begin(), [](double x) { return static_cast<float>(x); });
+  }
+  for (int v = 2; v <= stored; ++v) {
+    station.count[v] = 0;
+    station.start[v] = -1;
+    if (!collection_.loadFlags[v]) continue;
+    const int present = readSlab(collection_.vars[v].ncVarId, work_);
+    station.count[v] = static_cast<int16_t>(present);
+    if (present == 0) continue;
+    std::transform(work_.begin(), work_.end(), station.values.begin() + next,
+                   [](double x) { return static_cast<float>(x); });
+    station.start[v] = next;
+    next += samples;
+  }
+  station.header.valueCount = next;
+  std::fill(station.flags.begin(), station.flags.begin() + next, uint8_t{kFlagUnknown});
+  return 0;
+}
+
+}  // namespace qel

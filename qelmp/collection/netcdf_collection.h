@@ -1,0 +1,96 @@
+#pragma once
+// A netCDF file (local, or an OPeNDAP "http://" URL) presented as a
+// collection: the open file with its emulation description, the listing of
+// its header (".info"), and the station reading through the emulation.
+//
+// Opening goes through the collection's netCDF opener:
+//   collection.setNetCdfOpener(netCdfOpener(&dialogs));
+// The dialogs that let the user choose a previous emulation or define a new
+// one (source dialog and emulation wizard) only fill in the description;
+// without them a file cannot be emulated and opening says so.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qelmp/collection/netcdf_emulation.h"
+#include "qelmp/collection/rcollection.h"
+
+namespace qel {
+
+class NetCdfCollection;
+
+// The questions of the emulation set-up.
+class NetCdfEmulationDialogs {
+ public:
+  virtual ~NetCdfEmulationDialogs() = default;
+  // The source dialog, offering the names (without directory) of the
+  // emulation files of the collection's directory made for this file.
+  // Returns 0 when cancelled; otherwise 1 with chosenBase = the directory and
+  // name of the chosen file without ".nce", or empty for a new emulation.
+  virtual int chooseEmulationSource(RCollection& collection, const std::vector<std::string>& offered,
+                                    std::string& chosenBase) = 0;
+  // The emulation wizard over source.emulation(): fills the dimensions'
+  // selection, profile flags and subsets, the variables' use and header
+  // conversions, the primary coordinate with its samples per station, the
+  // dummy coordinate and the header tables. False when cancelled.
+  virtual bool defineEmulation(RCollection& collection, NetCdfCollection& source) = 0;
+};
+
+class NetCdfCollection : public EmulatedStationSource {
+ public:
+  explicit NetCdfCollection(RCollection& collection);
+  // Closes the file and removes a listing made in the temporary directory.
+  ~NetCdfCollection() override;
+  NetCdfCollection(const NetCdfCollection&) = delete;
+  NetCdfCollection& operator=(const NetCdfCollection&) = delete;
+
+  // Opens the file, writes its listing and builds the dimension and variable
+  // records; false (reported, nothing left open) when that fails.
+  bool open(const std::string& fileName);
+  // The file closed and the description cleared.
+  void close();
+
+  NetCdfEmulation& emulation() { return emulation_; }
+  const NetCdfEmulation& emulation() const { return emulation_; }
+  // Where the header listing was written (empty when it could not be).
+  const std::string& infoPath() const { return infoPath_; }
+
+  int readStationHeader(int n, StationHeader& header, int16_t* counts) override;
+  int readStationValues(int n, RStation& station) override;
+
+ private:
+  std::string chooseInfoPath();
+  // The value of variable v at the current station (first of its slab).
+  double valueAtStation(int v);
+  // The station's date from the variables filling the date and time fields.
+  void stationDate(double dateValue, double timeValue, StationHeader& header) const;
+
+  RCollection& collection_;
+  NetCdfEmulation emulation_;
+  std::string infoPath_;
+  bool temporaryInfo_ = false;
+  std::vector<double> work_;  // one variable's slab
+  std::vector<double> timeWork_;
+};
+
+// The emulated source of an open netCDF collection; null for any other.
+NetCdfCollection* netCdfSource(RCollection& collection);
+
+// Opens fileName (a path or URL) as the collection: 0 opened and emulated,
+// 1 not (reported; nothing of the file stays open).
+int openNetCdf(RCollection& collection, const std::string& fileName, NetCdfEmulationDialogs* dialogs);
+
+// Sets up the emulation of the freshly opened source: a previous emulation
+// file or the wizard, the station count (asking above 250,000), the station
+// dimensions and the collection's variables. 1 when it stands, 0 when the
+// user cancelled or it cannot be made (reported).
+int openNetCdfEmulation(RCollection& collection, NetCdfCollection& source, NetCdfEmulationDialogs* dialogs);
+
+// The opener to install with RCollection::setNetCdfOpener.
+RCollection::NetCdfOpener netCdfOpener(NetCdfEmulationDialogs* dialogs);
+
+// base + ".nce" of the open emulation; 1 written, 0 not (also when the
+// collection is no netCDF emulation).
+int writeEmulationFile(RCollection& collection, const std::string& base);
+
+}  // namespace qel

@@ -1,0 +1,188 @@
+#include "qelmp/collection/netcdf_emulation.h"
+
+#include <netcdf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "bromlet/constants.h"
+
+namespace qel {
+
+namespace {
+
+// Types whose values arrive as numbers; text, strings and user-defined types do not.
+bool isNumericType(int type) {
+  switch (type) {
+    case NC_BYTE:
+    case NC_SHORT:
+    case NC_INT:
+    case NC_FLOAT:
+    case NC_DOUBLE:
+    case NC_UBYTE:
+    case NC_USHORT:
+    case NC_UINT:
+    case NC_INT64:
+    case NC_UINT64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Reads the slab as doubles; bytes arrive unsigned (0..255), as their
+// missing and fill attributes do.
+bool readValues(const NetCdfEmulation& e, const EmulatedVariable& var, const size_t* start, const size_t* count,
+                const ptrdiff_t* stride, size_t values, double* out) {
+  if (var.ncType == NC_BYTE) {
+    std::vector<unsigned char> bytes(values);
+    if (nc_get_vars_uchar(e.ncid, var.varId, start, count, stride, bytes.data()) != NC_NOERR) return false;
+    std::copy(bytes.begin(), bytes.end(), out);
+    return true;
+  }
+  return nc_get_vars_double(e.ncid, var.varId, start, count, stride, out) == NC_NOERR;
+}
+
+// A value equal to the variable's missing or fill value. A float variable
+// compares in float, so that an attribute written in double precision still
+// matches the values it marks.
+bool isMissing(const EmulatedVariable& var, double x) {
+  if (!std::isfinite(x)) return true;
+  if (var.ncType == NC_FLOAT) {
+    const float f = static_cast<float>(x);
+    return f == static_cast<float>(var.missingValue) || f == static_cast<float>(var.fillValue);
+  }
+  return x == var.missingValue || x == var.fillValue;
+}
+
+}  // namespace
+
+int32_t subsetCount(int32_t start, int32_t increment, int32_t end) {
+  if (increment < 1 || start > end) return 0;
+  return static_cast<int32_t>((int64_t{end} - start) / increment + 1);
+}
+
+bool hasKnownDimensions(const NetCdfEmulation& e, int v) {
+  if (v < 0 || v >= e.nvars()) return false;
+  const auto& dims = e.variables[v].dimIds;
+  return std::all_of(dims.begin(), dims.end(), [&](int32_t d) { return d >= 0 && d < e.ndims(); });
+}
+
+int64_t stationProduct(const NetCdfEmulation& e, int v) {
+  if (!hasKnownDimensions(e, v)) return 0;
+  int64_t product = 1;
+  for (int32_t d : e.variables[v].dimIds)
+    if (!e.dimensions[d].isProfileDim) product *= std::max<int32_t>(e.dimensions[d].count, 0);
+  return product;
+}
+
+int64_t countEmulatedStations(const NetCdfEmulation& e, int* templateVar) {
+  int64_t best = -1;
+  int found = -1;
+  for (int v = 0; v < e.nvars(); ++v) {
+    if (!e.variables[v].used || v == e.primaryCoordinate || !hasKnownDimensions(e, v)) continue;
+    const int64_t product = stationProduct(e, v);
+    if (product > best) {
+      best = product;
+      found = v;
+    }
+  }
+  if (templateVar) *templateVar = found;
+  return std::max<int64_t>(best, 1);
+}
+
+void makeStationDimensions(NetCdfEmulation& e, int templateVar, int64_t stations) {
+  e.stationDims.clear();
+  e.stationDivisors.clear();
+  if (stations <= 1 || !hasKnownDimensions(e, templateVar)) return;
+  int64_t running = 1;
+  for (int32_t d : e.variables[templateVar].dimIds) {
+    if (e.dimensions[d].isProfileDim) continue;
+    running *= std::max<int32_t>(e.dimensions[d].count, 1);
+    e.stationDims.push_back(d);
+    e.stationDivisors.push_back(static_cast<int32_t>(std::max<int64_t>(stations / running, 1)));
+  }
+}
+
+void setStationIndices(NetCdfEmulation& e, int n) {
+  for (EmulatedDimension& d : e.dimensions) d.current = d.start;
+  int64_t rest = std::max(n, 1) - 1;
+  for (size_t i = 0; i < e.stationDims.size(); ++i) {
+    EmulatedDimension& d = e.dimensions[e.stationDims[i]];
+    const int64_t divisor = e.stationDivisors[i];
+    const int64_t digit = rest / divisor;
+    rest %= divisor;
+    d.current = static_cast<int32_t>(d.start + digit * std::max<int32_t>(d.increment, 1));
+  }
+}
+
+int64_t getEmulatedSampleRefs(const NetCdfEmulation& e, int v, size_t* start, size_t* count, ptrdiff_t* stride) {
+  if (!hasKnownDimensions(e, v)) return 0;
+  int64_t product = 1;
+  const auto& dims = e.variables[v].dimIds;
+  for (size_t k = 0; k < dims.size(); ++k) {
+    const EmulatedDimension& d = e.dimensions[dims[k]];
+    // A stride must be positive even where only one index is read, so that
+    // a slab over an empty dimension is still a valid request.
+    if (d.isProfileDim) {
+      start[k] = static_cast<size_t>(std::max(d.start, 0));
+      count[k] = static_cast<size_t>(std::max(d.count, 0));
+      stride[k] = std::max(d.increment, 1);
+    } else {
+      start[k] = static_cast<size_t>(std::max(d.current, 0));
+      count[k] = 1;
+      stride[k] = 1;
+    }
+    product *= static_cast<int64_t>(count[k]);
+  }
+  return product;
+}
+
+int readNetCdfSlab(const NetCdfEmulation& e, int v, const size_t* start, const size_t* count, const ptrdiff_t* stride,
+                   int n, double* out) {
+  if (n < 1) return 0;
+  std::fill(out, out + n, static_cast<double>(bromlet::xmiss));
+  if (!hasKnownDimensions(e, v)) return 0;
+  const EmulatedVariable& var = e.variables[v];
+  const int ndims = var.ndims();
+  int64_t product = 1;
+  for (int k = 0; k < ndims; ++k) product *= static_cast<int64_t>(count[k]);
+  if (product < 1) return 0;
+  const bool all = product == n;
+
+  if (var.isDummy || (ndims == 1 && !var.coordValues.empty())) {
+    const auto& cache = var.coordValues;
+    for (int i = 0; i < n; ++i) {
+      const int64_t index = static_cast<int64_t>(start[0]) + (all ? i * static_cast<int64_t>(stride[0]) : 0);
+      if (index >= 0 && index < static_cast<int64_t>(cache.size())) out[i] = cache[static_cast<size_t>(index)];
+    }
+  } else if (isNumericType(var.ncType)) {
+    if (all) {
+      if (!readValues(e, var, start, count, stride, static_cast<size_t>(n), out)) {
+        std::fill(out, out + n, static_cast<double>(bromlet::xmiss));
+        return 0;
+      }
+    } else {
+      // Only the first value is wanted: read just that one.
+      const std::vector<size_t> one(static_cast<size_t>(std::max(ndims, 1)), 1);
+      double first = 0.0;
+      if (!readValues(e, var, start, one.data(), stride, 1, &first)) return 0;
+      std::fill(out, out + n, first);
+    }
+  } else {
+    return 0;  // text is no number: every value stays missing
+  }
+
+  int present = 0;
+  for (int i = 0; i < n; ++i) {
+    if (out[i] == static_cast<double>(bromlet::xmiss) || isMissing(var, out[i])) {
+      out[i] = bromlet::xmiss;
+    } else {
+      out[i] = out[i] * var.scaleFactor + var.addOffset;
+      ++present;
+    }
+  }
+  return present;
+}
+
+}  // namespace qel
