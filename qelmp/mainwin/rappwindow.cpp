@@ -14,6 +14,7 @@
 #include <QSysInfo>
 
 #include "bromlet/lifecycle.h"
+#include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/mainwin/canvasimagewidget.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filepaths.h"
@@ -59,6 +60,9 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
 
   paths.homeDir = homeDirectory();
   readSettings(settings, settingsFilePath(paths.homeDir));
+  // netCDF files open as collections; without the emulation dialogs a file
+  // that needs a new emulation is reported as such.
+  collection.setNetCdfOpener(netCdfOpener(nullptr));
   clearPopupPointers();
   helpBrowser = std::make_unique<HelpBrowser>(paths);
   setHelpBrowser(helpBrowser.get());
