@@ -1,8 +1,11 @@
 #pragma once
 // The Bromlet library: one header per family of routines.
+#include "bromlet/autoscale.h"
+#include "bromlet/axis_system.h"
 #include "bromlet/bathymetry.h"
 #include "bromlet/byteorder.h"
 #include "bromlet/carbonate.h"
+#include "bromlet/colormap.h"
 #include "bromlet/constants.h"
 #include "bromlet/dates.h"
 #include "bromlet/errorlog.h"

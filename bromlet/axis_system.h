@@ -1,0 +1,35 @@
+#pragma once
+// The user coordinate systems of the drawing state: one record per axis that
+// maps user values onto back-buffer pixels. The drawing set-up routines fill
+// them; routines that only compute positions (contour tracing) read them, so
+// they live with the numerical routines and are shared by every back end.
+#include <cstdint>
+
+namespace bromlet {
+
+struct AxisSystem {
+  int32_t pixExtent = 0;   // back-buffer pixels along the axis
+  int32_t pix0 = 0;        // pixel of the axis start (x: left column, y: bottom row)
+  int32_t pix1 = 0;        // pixel of the axis end (x: right column, y: top row)
+  float pageLength = 0;    // page length in page units
+  float pageMin = 0;       // user value at page position 0
+  float pageMax = 0;       // user value at the page's far edge
+  float length = 0;        // viewport length in page units (times the size scale)
+  float umin = 0;          // user value at the viewport start
+  float umax = 0;          // user value at the viewport end
+  float offset = 0;        // viewport offset from the page origin in page units
+  float pixPerPage = 0;    // pixels per page unit
+  float pixPerUser = 0;    // pixels per user unit (negative for y)
+  float userPerPage = 0;   // user units per page unit
+
+  // The pixel of a user value: trunc((value - umin) * pixPerUser + pix0),
+  // computed in extended precision; positions beyond the 32-bit range are
+  // held at its ends.
+  int32_t pixel(float value) const;
+};
+
+// x and y user coordinate systems.
+extern AxisSystem VX;
+extern AxisSystem VY;
+
+}  // namespace bromlet
