@@ -18,6 +18,7 @@
 #include "bromlet/linalg.h"
 #include "bromlet/neutral_density.h"
 #include "bromlet/nurbs.h"
+#include "bromlet/oa_files.h"
 #include "bromlet/objective_analysis.h"
 #include "bromlet/paths.h"
 #include "bromlet/process.h"
