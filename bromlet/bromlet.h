@@ -20,6 +20,7 @@
 #include "bromlet/nurbs.h"
 #include "bromlet/oa_files.h"
 #include "bromlet/objective_analysis.h"
+#include "bromlet/objective_analysis_3d.h"
 #include "bromlet/paths.h"
 #include "bromlet/process.h"
 #include "bromlet/projection.h"
