@@ -7,6 +7,7 @@
 #include "bromlet/carbonate.h"
 #include "bromlet/colormap.h"
 #include "bromlet/constants.h"
+#include "bromlet/contour.h"
 #include "bromlet/dates.h"
 #include "bromlet/errorlog.h"
 #include "bromlet/filelists.h"
