@@ -31,6 +31,10 @@ run_one() {
   mkdir -p "$corpus" "$artifacts"
   rm -f "$artifacts"*
   # Leak reports from system libraries are suppressed as in the test build.
+  # A C library asked for more memory than there is gets a null pointer, as
+  # without the sanitizer (netCDF-C then refuses the file); operator new of
+  # too much is still reported.
+  ASAN_OPTIONS="allocator_may_return_null=1" \
   LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   QT_QPA_PLATFORM=offscreen \

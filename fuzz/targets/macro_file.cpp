@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.setBasePath(fuzz::scratchDir() + "coll");
   c.writable = 1;
   c.storedVarCount = c.varCount = 4;
-  const char* labels[] = {"", "Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]", "Oxygen [umol/kg]"};
+  const char* labels[] = {"", "Depth [m]", "Temperature [\260C]", "Salinity [psu]", "Oxygen [umol/kg]"};
   for (int v = 1; v <= 4; ++v) setVariableLabel(c.vars[v], labels[v], 8, 3);
   fuzz::writeScratchFile("coll.idv", files[1]);
   const std::string path = fuzz::writeScratchFile("m.mac", files[0]);

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t end = std::min(names.find('\n', start), names.size());
     const std::string file = names.substr(start, end - start);
     start = end + 1;
-    if (!file.empty() && file.find('/') == std::string::npos && file != "." && file != "..")
+    if (!file.empty() && file.find_first_of(std::string("/\0", 2)) == std::string::npos && file != "." &&
+        file != "..")
       fuzz::writeScratchFile("c/" + file, file);
   }
   std::error_code ec;
