@@ -45,5 +45,15 @@ bench: grids
 	cmake --build $(RELEASE_DIR) -j$(JOBS)
 	cmake --build $(RELEASE_DIR) --target run_benchmarks
 
+# Every fuzz target (fuzz/) for QEL_FUZZ_SECONDS each (default 60), built
+# with clang and libFuzzer in its own build directory; crash inputs are kept
+# under tests/data/fuzz-regressions/ for `make test` to replay.
+fuzz:
+	@tools/install-deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DQEL_FUZZ=ON -DQEL_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target qel_fuzzers
+	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(JOBS)
+
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(FUZZ_DIR)

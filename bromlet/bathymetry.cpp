@@ -22,14 +22,12 @@ constexpr int kGlobalColumns = 4320;
 constexpr int kArcticCells = 2323;
 constexpr int kArcticPole = 1161;
 
-// A longitude brought into 0..360 for a grid row: one turn either way as
-// the grids expect, any further ones for the rare wild value.
+// A longitude brought into 0..360 for a grid row. The remainder is exact
+// for every finite value, so even a wild longitude lands on the grid.
 double gridLongitude(float lon) {
-  double l = lon;
+  double l = std::fmod(static_cast<double>(lon), 360.0);
   if (l < 0) l += 360.0;
-  if (l >= 360.0) l -= 360.0;
-  if (l < 0 || l >= 360.0) l -= 360.0 * std::floor(l / 360.0);
-  return l;
+  return l < 360.0 ? l : 0.0;  // a tiny negative remainder rounds up to 360
 }
 
 // Reads n bytes at a byte offset; false when the file is absent or too short.

@@ -96,12 +96,12 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
     removeFamily(rebuilt);
     return 0;
   }
-  appendLog("CHANGEVARSET");
   closeStationFiles();
   if (!finishRebuild({{rebuilt + ".hob", basePath + ".hob"},
                       {rebuilt + ".dob", basePath + ".dob"},
                       {rebuilt + ".var", basePath + ".var"}}))
     return 0;
+  appendLog("CHANGEVARSET");
   return openStationFiles("Opening " + basePath + " ...", 0) == 0 ? 1 : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "bromlet/files.h"
 #include "platform/cnumeric.h"
 #include "bromlet/rounding.h"
+#include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 
@@ -21,7 +22,9 @@ std::string formatLogTime(std::time_t when) {
 void RCollection::appendLog(const std::string& text) {
   const std::string line = formatLogTime(std::time(nullptr)) + "> " + host_.userName() + ":" +
                            host_.computerName() + " " + text;
-  bromlet::AppendRecord((basePath + ".log").c_str(), line.c_str());
+  const std::string path = basePath + ".log";
+  fileStep("append", path);
+  bromlet::AppendRecord(path.c_str(), line.c_str());
 }
 
 void RCollection::logEdit(RStation* station, DataEditRecord edit) {

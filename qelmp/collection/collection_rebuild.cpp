@@ -27,6 +27,26 @@ std::string journalPath(const std::string& directory, const std::string& name) {
 
 std::string rebuildPrefix(const std::string& name) { return "." + name + ".rebuild"; }
 
+// True when a journal entry renames a rebuilt file of the collection at
+// directory + name over the collection's file of the same kind. A damaged or
+// foreign journal could name any file; such entries are not acted on.
+bool isRebuildRename(const std::string& directory, const std::string& name, const std::string& from,
+                     const std::string& to) {
+  const size_t slash = from.rfind('/');
+  const std::string fromDir = slash == std::string::npos ? std::string() : from.substr(0, slash + 1);
+  const std::string fromFile = from.substr(fromDir.size());
+  // Rebuilt files are made in "." when the collection has no directory part.
+  if (fromDir != directory && !(directory.empty() && fromDir == "./")) return false;
+  const std::string prefix = rebuildPrefix(name);
+  for (const char* ext : kFamily) {
+    const std::string e = ext;
+    if (to == directory + name + e)
+      return fromFile.size() > prefix.size() + e.size() && fromFile.compare(0, prefix.size(), prefix) == 0 &&
+             fromFile.compare(fromFile.size() - e.size(), e.size(), e) == 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool isDiskSpaceAvailable(const std::string& directory, uintmax_t bytes) {
@@ -94,7 +114,8 @@ bool RCollection::endRebuildWriting(RCollection& target) {
 
 void RCollection::removeFamily(const std::string& base) {
   std::error_code ec;
-  for (const char* ext : kFamily) fs::remove(base + ext, ec);
+  for (const char* ext : kFamily)
+    if (fs::exists(base + ext, ec)) removeFile(base + ext);
 }
 
 bool RCollection::commitRebuild(const std::vector<std::pair<std::string, std::string>>& renames) {
@@ -107,13 +128,11 @@ bool RCollection::commitRebuild(const std::vector<std::pair<std::string, std::st
   const std::string path = journalPath(directory, name);
   if (!replaceFile(path, journal)) return false;
   stage("journal");
-  std::error_code ec;
   for (const auto& [from, to] : renames) {
-    fs::rename(from, to, ec);
-    if (ec) return false;  // the journal stays: the next open finishes the renames
+    if (!renameFile(from, to)) return false;  // the journal stays: the next open finishes the renames
     stage("renamed");
   }
-  fs::remove(path, ec);
+  removeFile(path);
   return true;
 }
 
@@ -135,9 +154,10 @@ void RCollection::recoverInterruptedRebuild() {
     const std::vector<std::string> lines = platform::readTextLines(path);
     if (!lines.empty() && lines[0] == kJournalMagic) {
       for (size_t i = 1; i + 1 < lines.size(); i += 2)
-        if (fs::exists(lines[i], ec)) fs::rename(lines[i], lines[i + 1], ec);
+        if (isRebuildRename(directory, name, lines[i], lines[i + 1]) && fs::exists(lines[i], ec))
+          renameFile(lines[i], lines[i + 1]);
     }
-    fs::remove(path, ec);
+    removeFile(path);
   }
   // Rebuilt files that never got their journal belong to an interrupted run.
   const std::string prefix = rebuildPrefix(name);
@@ -146,7 +166,7 @@ void RCollection::recoverInterruptedRebuild() {
     const std::string file = entry.path().filename().string();
     if (file.compare(0, prefix.size(), prefix) == 0) stale.push_back(entry.path());
   }
-  for (const fs::path& p : stale) fs::remove(p, ec);
+  for (const fs::path& p : stale) removeFile(p.string());
 }
 
 }  // namespace qel

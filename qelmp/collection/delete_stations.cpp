@@ -25,14 +25,10 @@ bool confirmDeletion(const std::string& text) {
 }
 }  // namespace
 
-// Copies the header records that are not marked into a new header file and
-// puts it in place together with the variable file of the new count. 0 when
-// the collection is left as it was.
-int RCollection::rewriteHeaderFileWithout(const std::vector<char>& marks, int deleted, const char* progressText) {
-  if (progressText) host_.startProgress(progressText);
-  const std::string rebuilt = reserveRebuildBase();
+bool RCollection::writeHeaderFileWithout(const std::string& path, const std::vector<char>& marks,
+                                          const unsigned char* appended, const char* progressText) {
   BinaryFile out;
-  bool ok = !rebuilt.empty() && out.open(rebuilt + ".hob", "wb");
+  bool ok = out.open(path, "wb");
   std::vector<unsigned char> record(static_cast<size_t>(std::max(hobRecordSize, kMagicSize)));
   ok = ok && hob_.readAt(0, record.data(), kMagicSize) && out.writeAt(0, record.data(), kMagicSize);
   const int step = std::max(30, stationCount / 100) + 1;
@@ -48,8 +44,19 @@ int RCollection::rewriteHeaderFileWithout(const std::vector<char>& marks, int de
       if (i % step == 0) host_.setProgress(static_cast<int>(int64_t{i} * 100 / stationCount));
     }
   }
+  if (ok && appended) ok = out.writeAt(at, appended, static_cast<size_t>(hobRecordSize));
   ok = ok && out.sync();
   out.close();
+  return ok;
+}
+
+// Copies the header records that are not marked into a new header file and
+// puts it in place together with the variable file of the new count. 0 when
+// the collection is left as it was.
+int RCollection::rewriteHeaderFileWithout(const std::vector<char>& marks, int deleted, const char* progressText) {
+  if (progressText) host_.startProgress(progressText);
+  const std::string rebuilt = reserveRebuildBase();
+  bool ok = !rebuilt.empty() && writeHeaderFileWithout(rebuilt + ".hob", marks, nullptr, progressText);
   if (ok) {
     // The variable file with the new count goes beside it under the rebuilt name.
     RCollection counted(host_);

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_header_check.h"
 
 namespace qel {
 
@@ -377,6 +378,10 @@ std::string NetCdfCollection::chooseInfoPath() {
 
 bool NetCdfCollection::open(const std::string& fileName) {
   close();
+  if (!classicNetCdfHeaderFits(fileName)) {
+    warn("Could not open file:\n  " + fileName + "\n\nIts header claims more than the file holds.");
+    return false;
+  }
   int ncid = -1;
   const int opened = nc_open(fileName.c_str(), NC_NOWRITE, &ncid);
   if (opened != NC_NOERR) {

@@ -282,6 +282,10 @@ class RCollection {
   // commitRebuild, and when it fails a report and the collection closed.
   bool finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames);
   void recoverInterruptedRebuild();
+  // Writes a header file at path: the magic, the records not marked, then
+  // `appended` (one record) when given; synced. False on failure.
+  bool writeHeaderFileWithout(const std::string& path, const std::vector<char>& marks, const unsigned char* appended,
+                              const char* progressText);
   int rewriteHeaderFileWithout(const std::vector<char>& marks, int deleted, const char* progressText);
   bool variablesFromTemplate(const std::string& templatePath);
   void abandonOpen();

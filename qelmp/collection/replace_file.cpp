@@ -1,9 +1,12 @@
 #include "qelmp/collection/replace_file.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/files.h"
+#include "qelmp/collection/binary_file.h"
 
 namespace qel {
 
@@ -13,13 +16,14 @@ bool replaceFile(const std::string& path, std::string_view content) {
   const fs::path dir = fs::path(path).parent_path();
   const std::string temporary = platform::createUniqueFile(dir.empty() ? "." : dir.string(), ".qelnew", ".tmp");
   if (temporary.empty()) return false;
+  fileStep("write", temporary);
   std::FILE* f = std::fopen(temporary.c_str(), "wb");
   bool ok = f && std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  // The new content is on the disk before its name is.
+  ok = ok && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
   if (f) ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) fs::rename(temporary, path, ec);
-  if (!ok || ec) {
-    fs::remove(temporary, ec);
+  if (!ok || !renameFile(temporary, path)) {
+    removeFile(temporary);
     return false;
   }
   return true;

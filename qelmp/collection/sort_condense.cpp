@@ -79,16 +79,17 @@ int RCollection::sortAndCondense(RStation* station) {
                           "Original source collection will be kept.");
     host_.setAbortFlag(true);
   }
-  std::error_code ec;
-  fs::remove(rebuilt + ".var", ec);
-  fs::remove(rebuilt + ".cfl", ec);
   if (host_.abortFlag()) {
     removeFamily(rebuilt);
     return 0;
   }
-  appendLog("SORTCONDENSE");
+  // The rebuilt variable file is not needed: the collection keeps its own.
+  std::error_code ec;
+  for (const char* ext : {".var", ".cfl"})
+    if (fs::exists(rebuilt + ext, ec)) removeFile(rebuilt + ext);
   closeStationFiles();
   if (!finishRebuild({{rebuilt + ".hob", basePath + ".hob"}, {rebuilt + ".dob", basePath + ".dob"}})) return 0;
+  appendLog("SORTCONDENSE");
   return openStationFiles("Opening " + basePath + " ...", 0) == 0 ? 1 : 0;
 }
 

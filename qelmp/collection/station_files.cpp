@@ -7,6 +7,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "bromlet/statistics.h"
+#include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 
@@ -308,37 +309,38 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
 }
 
 // A station that grew moves to the end: its new block goes behind the data
-// of the last station first, then the header records after it move up by one
-// with the station's record last, in one write. A failure before that write
-// leaves the collection as it was; a failed write is undone from the copy.
+// of the last station first; then a new header file, with the records after
+// it moved up by one and the station's record last, replaces the old one by
+// a rename. An interruption at any point leaves the collection as it was or
+// as it is afterwards, never a mixture.
 int RCollection::placeStationAtEnd(int n, RStation& st, const unsigned char* block) {
   StationHeader last;
   if (readStationHeader(stationCount, &last, nullptr) != 0) return 3;
   const int64_t offset = int64_t{last.dataOffset} + 5 * int64_t{last.valueCount};
   if (offset + 5 * int64_t{st.header.valueCount} > INT32_MAX) return 6;
-  if (!writeDataBlock(offset, block, st.header.valueCount)) return 6;
+  // The block is on the disk before any header refers to it.
+  if (!writeDataBlock(offset, block, st.header.valueCount) || !dob_.sync()) return 6;
 
-  const size_t recordSize = static_cast<size_t>(hobRecordSize);
-  const int moved = stationCount - n;  // records n+1 .. stationCount
-  std::vector<unsigned char> original((moved + 1) * recordSize);
-  if (!hob_.readAt(recordPosition(n, hobRecordSize), original.data(), original.size())) return 3;
-
-  std::vector<unsigned char> tail(original.size());
-  std::memcpy(tail.data(), original.data() + recordSize, moved * recordSize);
+  std::vector<unsigned char> own(static_cast<size_t>(hobRecordSize));
   StationHeader header = st.header;
   header.dataOffset = static_cast<int32_t>(offset);
   if (header.lon < 0.0f) header.lon += 360.0f;
-  unsigned char* own = tail.data() + moved * recordSize;
   const ByteOrder order = fileByteOrder();
-  encodeStationHeader(header, own, order, solDateOrder);
-  bromlet::RecordWriter w(own, recordSize, order);
+  encodeStationHeader(header, own.data(), order, solDateOrder);
+  bromlet::RecordWriter w(own.data(), own.size(), order);
   for (int v = 1; v <= storedVarCount; ++v) w.i16(kStationHeaderSize + 2 * (v - 1), st.count[v]);
 
-  if (!hob_.writeAt(recordPosition(n, hobRecordSize), tail.data(), tail.size()) || !hob_.flush()) {
-    hob_.writeAt(recordPosition(n, hobRecordSize), original.data(), original.size());
-    hob_.flush();
+  std::vector<char> marks(static_cast<size_t>(stationCount) + 1, 0);
+  marks[n] = 1;
+  const std::string rebuilt = reserveRebuildBase();
+  if (rebuilt.empty() || !writeHeaderFileWithout(rebuilt + ".hob", marks, own.data(), nullptr)) {
+    if (!rebuilt.empty()) removeFamily(rebuilt);
     return 4;
   }
+  hob_.close();
+  const bool replaced = renameFile(rebuilt + ".hob", basePath + ".hob");
+  removeFamily(rebuilt);
+  if (!hob_.open(basePath + ".hob", "rb+") || !replaced) return 4;
   st.header.dataOffset = header.dataOffset;
   for (CRUISEINFO& c : cruises) {
     if (c.firstStation > n) --c.firstStation;

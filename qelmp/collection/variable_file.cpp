@@ -85,7 +85,16 @@ int RCollection::parseVarFile(const std::string& file, const std::string& captio
     def.position = v;
     def.kind = -1;
   }
-  name = trimmed(valueText(lines[0]));
+  // The name makes the paths of the station files beside the variable
+  // file: a name with a directory part would lead them elsewhere.
+  const std::string storedName = trimmed(valueText(lines[0]));
+  if (storedName.find('/') != std::string::npos) {
+    refuse(caption, platform::cformat("Collection variable file %s names the collection \"%s\";\n"
+                                      "a collection name cannot hold a '/'.",
+                                      file.c_str(), storedName.c_str()));
+    return -1;
+  }
+  name = storedName;
   type = trimmed(valueText(lines[1]));
   stationCount = stations;
   storedVarCount = variables;

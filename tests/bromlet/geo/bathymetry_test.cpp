@@ -72,6 +72,8 @@ TEST(GlobalGridTest, EdgeRowsAndColumns) {
       {359.99f, 0, 1078, 4319},
       {180, 0, 1078, 2160},
       {725, -45, 538, 60},     // a wild longitude wraps on
+      {2.7e22f, 0, 1078, 2304}, // ... however large: 2.7e22 as a float is 192 modulo 360
+      {-1.0e30f, 0, 1078, 2880},
       {10, 1000, 2158, 120},   // latitudes beyond the pole read the last row read
   };
   {

@@ -96,6 +96,13 @@ TEST_F(CollectionTest, VarFileProblemsAreReported) {
       {varFile("big", 0, std::vector<std::string>(51, padded("V", " 6.0"))), -1, "at most 50 variables"},
       {"QEL4.0\nCollection: x\n      Type: HYD\n     Nstat: -4\n Variables: 1\n\n", -1, "-4 stations"},
       {"QEL4.0\nCollection: x\n      Type: HYD\n     Nstat: 4\n Variables: 3\n\nDepth\n", -1, "is incomplete"},
+      // The name decides where the station files are: never outside the directory.
+      {"QEL4.0\nCollection: ../elsewhere/x\n      Type: HYD\n     Nstat: 0\n Variables: 1\n\n" +
+           padded("Depth", " 6.0") + "\n",
+       -1, "cannot hold a '/'"},
+      {"QEL4.0\nCollection: /tmp/x\n      Type: HYD\n     Nstat: 0\n Variables: 1\n\n" + padded("Depth", " 6.0") +
+           "\n",
+       -1, "cannot hold a '/'"},
   };
   for (const Case& k : cases) {
     writeFile(base("probe") + ".var", k.content);

@@ -1,0 +1,74 @@
+#!/bin/sh
+# Runs every fuzz program of a fuzz build for a bounded time, several at once.
+#   fuzz/run_fuzzers.sh <fuzz build directory> <parallel jobs> [target...]
+# QEL_FUZZ_SECONDS sets the time of each target (default 60). Each target
+# starts from its seeds (fuzz/seeds/<target>/) and its kept crash inputs;
+# the corpus it grows stays in the build directory. An input that crashes,
+# leaks, trips a sanitizer or runs out of time or memory is copied to
+# tests/data/fuzz-regressions/<target>/, where `make test` replays it, and
+# the run fails.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+jobs=${2:-4}
+shift 2
+seconds=${QEL_FUZZ_SECONDS:-60}
+regressions=$root/tests/data/fuzz-regressions
+logs=$build/fuzz-logs
+mkdir -p "$logs"
+
+if [ $# -gt 0 ]; then
+  targets="$*"
+else
+  targets=$(cd "$build/fuzz" && ls fuzz_* 2>/dev/null | sed 's/^fuzz_//')
+fi
+[ -n "$targets" ] || { echo "no fuzz programs in $build/fuzz" >&2; exit 1; }
+
+run_one() {
+  t=$1
+  corpus=$build/fuzz-corpus/$t
+  artifacts=$build/fuzz-artifacts/$t/
+  mkdir -p "$corpus" "$artifacts"
+  rm -f "$artifacts"*
+  # Leak reports from system libraries are suppressed as in the test build.
+  # A C library asked for more memory than there is gets a null pointer, as
+  # without the sanitizer (netCDF-C then refuses the file); operator new of
+  # too much is still reported.
+  ASAN_OPTIONS="allocator_may_return_null=1" \
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  QT_QPA_PLATFORM=offscreen \
+    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+      -print_final_stats=1 -artifact_prefix="$artifacts" \
+      "$corpus" "$root/fuzz/seeds/$t" >"$logs/$t.log" 2>&1
+  status=$?
+  found=$(ls "$artifacts" 2>/dev/null)
+  if [ $status -ne 0 ] || [ -n "$found" ]; then
+    mkdir -p "$regressions/$t"
+    for a in $found; do cp "$artifacts$a" "$regressions/$t/$a"; done
+    echo "FAIL $t (exit $status): $(grep -m1 -E 'ERROR|runtime error|timeout|out-of-memory' "$logs/$t.log")"
+    echo "     inputs kept in tests/data/fuzz-regressions/$t/, log $logs/$t.log"
+    return 1
+  fi
+  echo "ok   $t: $(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$logs/$t.log" | sed 's/.*: //') runs"
+  return 0
+}
+
+echo "Fuzzing each target for $seconds s, $jobs at a time: $(echo $targets | wc -w) targets"
+failed=$build/fuzz-failed
+rm -f "$failed"
+running=0
+for t in $targets; do
+  ( run_one "$t" || echo "$t" >>"$failed" ) &
+  running=$((running + 1))
+  if [ $running -ge "$jobs" ]; then
+    wait
+    running=0
+  fi
+done
+wait
+if [ -s "$failed" ]; then
+  echo "Fuzzing found problems in: $(tr '\n' ' ' <"$failed")"
+  exit 1
+fi
+echo "Fuzzing found nothing."

@@ -1,0 +1,218 @@
+// Writes the seed inputs of the fuzz targets into fuzz/seeds/<target>/ with
+// the program's own writers, so that every seed is a file the program itself
+// would write (collections in both byte orders, inventories, cruise ids,
+// emulation files), plus small hand-made cases and netCDF files from CDL
+// text through ncgen. Run by fuzz/make_seeds.sh.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bromlet/byteorder.h"
+#include "fuzz/support/ctd_description.h"
+#include "fuzz/support/fuzz_support.h"
+#include "platform/process.h"
+#include "qelmp/collection/emulation_file.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace qel;
+
+namespace {
+
+std::string seedRoot;
+std::string work;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void seed(const std::string& target, const std::string& name, const std::string& bytes) {
+  fs::create_directories(seedRoot + target);
+  std::ofstream(seedRoot + target + "/" + name, std::ios::binary) << bytes;
+}
+
+std::string le32(uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+  return s;
+}
+std::string lef(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  return le32(bits);
+}
+
+void fill(RStation& st, const char* cruise, const char* label, float lon, float lat,
+          const std::vector<std::vector<float>>& columns) {
+  st.clear();
+  setHeaderText(st.header.cruise, sizeof st.header.cruise, cruise);
+  setHeaderText(st.header.station, sizeof st.header.station, label);
+  setHeaderText(st.header.type, sizeof st.header.type, "B");
+  st.header.lon = lon;
+  st.header.lat = lat;
+  st.header.year = 1998;
+  st.header.month = 3;
+  st.header.day = 14;
+  const int samples = static_cast<int>(columns[0].size());
+  int at = 0;
+  for (size_t v = 0; v < columns.size(); ++v) {
+    st.start[v + 1] = at;
+    st.count[v + 1] = static_cast<int16_t>(samples);
+    for (int i = 0; i < samples; ++i) {
+      st.values[at + i] = columns[v][i];
+      st.flags[at + i] = static_cast<uint8_t>(i % 3);
+    }
+    at += samples;
+  }
+  st.header.valueCount = at;
+}
+
+// A collection written through the collection in the byte order of magic;
+// its files as the station-file target takes them, and the inventory and
+// cruise ids it gets.
+void collectionSeeds(const std::string& magic, const std::string& tag, int stations) {
+  const std::string dir = work + tag + "/";
+  fs::create_directories(dir + "tmp");
+  HeadlessCollectionHost host(dir + "tmp");
+  host.setStationFileMagic(magic);
+  RCollection c(host);
+  c.setBasePath(dir + "st");
+  c.writable = 1;
+  VariableDef list[4];
+  setVariableLabel(list[1], "Depth [m]", 6, 0);
+  setVariableLabel(list[2], "Temperature [\xB0" "C]", 7, 3);
+  setVariableLabel(list[3], "Salinity [psu]", 7, 3);
+  c.createCollectionWithVariables(list, 3);
+  c.openStationFiles("", 1);
+  RStation st;
+  for (int i = 0; i < stations; ++i) {
+    const char* cruise = i % 2 ? "AB12" : "MT18";
+    const std::string label = std::to_string(i + 1);
+    std::vector<std::vector<float>> columns = {{5.0f, 50.0f, 500.0f}, {12.5f, 8.0f, -1.0e10f}, {35.0f, 34.9f, 34.8f}};
+    if (i == 2) columns = {{10.0f}, {4.0f}, {-1.0e10f}};
+    fill(st, cruise, label.c_str(), -30.0f + 7 * i, 45.0f - 3 * i, columns);
+    c.writeStation(0, &st, 0);
+  }
+  c.writeVarFile(c.basePath);
+  c.checkInventory(1);
+  c.close(true);
+  seed("station_files", tag, fuzz::joinFiles({readAll(dir + "st.var"), readAll(dir + "st.hob"), readAll(dir + "st.dob")}));
+  seed("variable_file", tag + ".var", readAll(dir + "st.var"));
+  if (stations > 0) {
+    seed("inventory", tag, std::string{static_cast<char>(stations), 3} + readAll(dir + "st.inv"));
+    seed("cruise_ids", tag, std::string{static_cast<char>(stations | (magic == "QELsol" ? 0x80 : 0))} +
+                                readAll(dir + "st.cid"));
+  }
+}
+
+void emulationSeeds() {
+  NetCdfEmulation e = fuzz::ctdDescription();
+  for (auto [order, tag] : {std::pair{bromlet::ByteOrder::Little, "win"}, std::pair{bromlet::ByteOrder::Big, "sol"}}) {
+    const std::vector<unsigned char> bytes = encodeEmulationFile(e, fuzz::kCtdPath, order);
+    seed("emulation_file", std::string(tag) + ".nce", std::string(bytes.begin(), bytes.end()));
+  }
+  e.dimensions[0].start = 1;
+  e.dimensions[0].end = 2;
+  e.dimensions[0].count = 2;
+  e.primaryCoordinate = kPrimaryDecimalTime;
+  const std::vector<unsigned char> bytes = encodeEmulationFile(e, fuzz::kCtdPath, bromlet::ByteOrder::Little);
+  seed("emulation_file", "subset.nce", std::string(bytes.begin(), bytes.end()));
+}
+
+void netCdfSeeds() {
+  // The CTD file of the netCDF tests, with its text variable and records.
+  const std::string cdl = work + "ctd.cdl";
+  std::ofstream(cdl) << test::ctdCdl(true);
+  // Classic, 64-bit offset and 64-bit data formats: the header layouts of
+  // netCDF-3 that the collection opener reads.
+  for (auto [kind, tag] : {std::pair{"1", "classic"}, std::pair{"2", "offset64"}, std::pair{"5", "data64"}}) {
+    const std::string out = work + tag + ".nc";
+    const platform::ProcessResult run = platform::runProcess({"ncgen", "-k", kind, "-o", out, cdl}, "", true);
+    if (!run.started || run.exitCode != 0) {
+      std::fprintf(stderr, "ncgen failed for the %s seed\n", tag);
+      std::exit(1);
+    }
+    seed("netcdf_header", std::string(tag) + ".nc", readAll(out));
+  }
+}
+
+void textSeeds(const std::string& source) {
+  const std::string include = source + "/data/include/";
+  for (const char* his : {"atmcfc11.his", "atmch4.his"}) seed("atm_history", his, readAll(include + "atmhist/" + his));
+  seed("atm_history", "crlf.his", "CFC-11 [ppt] year north south\r\n1990.5 260.1 250.2\r\n1991.5 nan 1e40\r\nend\r\n");
+  for (const char* mac : {"po.mac", "nstar.mac"})
+    seed("macro_file", mac,
+         fuzz::joinFiles({readAll(include + "macros/" + mac), "Phosphate [umol/kg]=4\nOxygen [umol/kg]=3\n"}));
+  const std::string ruler = ">|--->----------------------------------------------------------|>--|\n";
+  seed("macro_file", "sum.mac",
+       fuzz::joinFiles({"QEL4.0 Macro\r\nsum of two\r\n" + ruler +
+                            "     Sum [units]                                                  8.3\n"
+                            "#1   Temperature [\xB0" "C]\n#2   Salinity [psu]   \n\r\n#1\r\n   #2   \r\n\r\n+ 2\r\n*\r\n"
+                            "%t %d %x %y min max sqrt ln exp sin cos / - ** 0 /\n",
+                        "Temperature [\xB0" "C]=2\nSalinity [psu]=3\n"}));
+  seed("variable_ids", "roles.idv", "Depth [m]=1\nTemperature [\xB0" "C]=2\r\nSalinity [psu]=3\nno equals sign\n=5\nOxygen=x\n");
+  seed("variable_ids", "empty.idv", "");
+  seed("settings_file", "groups.cfg",
+       "[General]\nDirectory = /data/coll\nCount = 12\n[Paths]\nHelp=xdg-open\n[A]\nx = 1\n[B]\ny=2\n[A]\nz = 3\n");
+  seed("settings_file", "malformed.cfg", "x = 1\r\n[G]\r\ngarbage\r\n\r\ny = 2\n[Windows\nk = = v\n[]\n=\n");
+  seed("batch_commands", "all.cmd",
+       std::string(1, '\0') +
+           "# a command file\nopen_collection /data/a b.var   # the test\nload_cfg /cfg/ts.cfg\n"
+           "export_graphics map.png,0,150\nexport_graphics layout.png,-1,\nexport_data /out/sel.txt\n\tquit\n");
+  seed("batch_commands", "failing.cmd", std::string(1, '\x0f') + "open_collection x.var\nexport_graphics a,b,c\nquit\n");
+  seed("registry", "keys.ini",
+       "[HKEY_LOCAL_MACHINE\\Software\\Quelmar\\QEL\\4.0]\nInstallDir=/opt/qel\n@=default\n"
+       "[HKEY_CURRENT_USER\\Software\\Quelmar\\QEL\\4.0\\Settings]\nFuzz=0\nOther=a=b\n\n[broken\nname-only\n");
+  seed("rebuild_journal", "complete",
+       fuzz::joinFiles({"QELSWAP1\n@DIR@.j.rebuild17.hob\n@DIR@j.hob\n@DIR@.j.rebuild17.dob\n@DIR@j.dob\n",
+                        ".j.rebuild17.hob\n.j.rebuild17.dob\nj.hob\nj.dob\n"}));
+  seed("rebuild_journal", "foreign",
+       fuzz::joinFiles({"QELSWAP1\n@DIR@../outside.hob\n@DIR@j.hob\n@DIR@.j.rebuild1.var\n/tmp/x.var\n@DIR@.j.rebuild1.var\n@DIR@j.var\n", "j.hob\n.j.rebuild1.var\n"}));
+}
+
+void tableAndGridSeeds() {
+  // Neutral density: options, position, then changes (offset, 4 bytes).
+  seed("neutral_density_tables", "as_installed", std::string(1, '\0') + lef(187.3f) + lef(-30.0f));
+  seed("neutral_density_tables", "changed",
+       std::string(1, '\0') + lef(20.0f) + lef(-60.0f) + le32(0) + lef(1.0f) + le32(360 + 4 * 90) + le32(1000) +
+           le32(33072 + 5000) + lef(NAN));
+  seed("neutral_density_tables", "short", std::string(1, '\x03') + lef(0.0f) + lef(0.0f));
+  // ETOPO01 grids: positions, then header and cells.
+  std::string header = "ETOPO01" + std::string(1, '\0') + lef(1.0f) + lef(1.0f) + le32(360) + lef(0.0f) + lef(1.0f) + le32(0);
+  std::string cells;
+  for (int i = 0; i < 360 * 3; ++i) cells += std::string{static_cast<char>(i), static_cast<char>(-(i % 7))};
+  const std::string positions = lef(10.5f) + lef(-89.5f) + lef(-20.0f) + lef(-88.0f);
+  seed("etopo_grid", "etopo01", positions + header + cells);
+  seed("etopo_grid", "headless", positions + cells);
+  std::string arctic;
+  for (int i = 0; i < 4096; ++i) arctic += lef(-1000.0f - i);
+  seed("arctic_grid", "cells", lef(0.0f) + lef(89.9f) + lef(-120.0f) + lef(85.0f) + arctic);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <source directory> <seed directory>\n", argv[0]);
+    return 2;
+  }
+  seedRoot = std::string(argv[2]) + "/";
+  work = fuzz::scratchDir();
+  collectionSeeds("QEL4.0", "little", 5);
+  collectionSeeds("QELsol", "big", 4);
+  collectionSeeds("QEL4.0", "empty", 0);
+  emulationSeeds();
+  netCdfSeeds();
+  textSeeds(argv[1]);
+  tableAndGridSeeds();
+  return 0;
+}

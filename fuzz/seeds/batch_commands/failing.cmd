@@ -1,0 +1,3 @@
+open_collection x.var
+export_graphics a,b,c
+quit

@@ -1,0 +1,126 @@
+#include "fuzz/support/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/prompter.h"
+
+namespace qel::fuzz {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> splitFiles(const uint8_t* data, size_t size, size_t parts) {
+  const std::string_view all(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> files;
+  size_t start = 0;
+  while (files.size() + 1 < parts) {
+    const size_t at = all.find(kFileSeparator, start);
+    if (at == std::string_view::npos) break;
+    files.emplace_back(all.substr(start, at - start));
+    start = at + kFileSeparator.size();
+  }
+  files.emplace_back(all.substr(start));
+  files.resize(parts);
+  return files;
+}
+
+std::string joinFiles(const std::vector<std::string>& files) {
+  std::string out;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) out += kFileSeparator;
+    out += files[i];
+  }
+  return out;
+}
+
+namespace {
+
+std::string makeScratchDir() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qelfuzz.XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::perror("qel fuzz: no scratch directory");
+    std::abort();
+  }
+  return pattern + "/";
+}
+
+struct Scratch {
+  std::string path = makeScratchDir();
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+Scratch& scratch() {
+  static Scratch s;
+  return s;
+}
+
+// Answers as a user who closes every box: the escape button, or the default
+// one where Escape cannot close the box; no file is chosen, no dialog accepted.
+class SilentPrompter : public platform::Prompter {
+ public:
+  int ask(platform::MessageIcon, const std::string&, const std::string&, const std::vector<std::string>&,
+          int defaultButton, int escapeButton) override {
+    return escapeButton >= 0 ? escapeButton : defaultButton;
+  }
+  platform::FileDialogResult chooseFile(const platform::FileDialogRequest&) override { return {}; }
+  int runDialog(QDialog&) override { return 0; }
+};
+
+}  // namespace
+
+const std::string& scratchDir() { return scratch().path; }
+
+void startCase() {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(scratchDir(), ec)) fs::remove_all(entry.path(), ec);
+}
+
+std::string writeScratchFile(const std::string& name, std::string_view bytes) {
+  const std::string path = scratchDir() + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    std::perror(path.c_str());
+    std::abort();
+  }
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+namespace {
+// Installed before any target runs; never removed.
+const bool silentInstalled = [] {
+  static SilentPrompter silent;
+  platform::setPrompter(&silent);
+  return true;
+}();
+}  // namespace
+
+uint8_t InputCursor::u8() { return at_ < size_ ? data_[at_++] : 0; }
+
+uint32_t InputCursor::u32() {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t{u8()} << (8 * i);
+  return v;
+}
+
+float InputCursor::f32() {
+  const uint32_t bits = u32();
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+std::string_view InputCursor::rest() const {
+  return at_ < size_ ? std::string_view(reinterpret_cast<const char*>(data_) + at_, size_ - at_) : std::string_view();
+}
+
+}  // namespace qel::fuzz

@@ -1,0 +1,36 @@
+// The registry key file: "[ROOT\path]" section lines and "name=value"
+// lines, queried and changed as the program does.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "fuzz/support/fuzz_support.h"
+#include "platform/registry.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The key file goes to the scratch directory, never to the user's own.
+  setenv("XDG_CONFIG_HOME", qel::fuzz::scratchDir().c_str(), 1);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qel;
+  using platform::RegistryRoot;
+  fuzz::startCase();
+  const std::string file = platform::registryFilePath();
+  if (file.compare(0, fuzz::scratchDir().size(), fuzz::scratchDir()) != 0) __builtin_trap();
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) __builtin_trap();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  const std::string key = "Software\\Quelmar\\QEL\\4.0";
+  platform::registryKeyExists(RegistryRoot::LocalMachine, key);
+  platform::registryQueryValue(RegistryRoot::LocalMachine, key, "InstallDir");
+  platform::registryQueryValue(RegistryRoot::CurrentUser, key, "");
+  platform::registrySetValue(RegistryRoot::CurrentUser, key + "\\Settings", "Fuzz", "1");
+  if (platform::registryQueryValue(RegistryRoot::CurrentUser, key + "\\Settings", "fuzz") != "1") __builtin_trap();
+  return 0;
+}

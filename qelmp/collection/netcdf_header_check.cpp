@@ -1,0 +1,131 @@
+#include "qelmp/collection/netcdf_header_check.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace qel {
+
+namespace {
+
+// Headers larger than this are not checked (their files are no fuzzed toys).
+constexpr size_t kCheckedBytes = 16u << 20;
+constexpr uint32_t kDimensionTag = 0x0A, kVariableTag = 0x0B, kAttributeTag = 0x0C;
+
+class HeaderWalk {
+ public:
+  HeaderWalk(const std::vector<unsigned char>& bytes, uint64_t fileSize, bool wide)
+      : bytes_(bytes), fileSize_(fileSize), wide_(wide) {}
+
+  // Reading past what was read from the file: the walk cannot judge.
+  bool beyondRead() const { return beyondRead_; }
+
+  bool u32(uint32_t& v) {
+    uint64_t w = 0;
+    if (!number(4, w)) return false;
+    v = static_cast<uint32_t>(w);
+    return true;
+  }
+  // Counts and lengths: 8 bytes in the 64-bit data format, else 4.
+  bool count(uint64_t& v) { return number(wide_ ? 8 : 4, v); }
+  // Skips n bytes the header claims; false when they are not in the file.
+  bool skip(uint64_t n) {
+    if (n > fileSize_ - at_) return false;
+    at_ += n;
+    return true;
+  }
+  // n elements of size bytes each, padded to 4.
+  bool skipPadded(uint64_t n, uint64_t size) {
+    if (size != 0 && n > (fileSize_ - at_) / size) return false;
+    return skip((n * size + 3) / 4 * 4);
+  }
+  bool name() {
+    uint64_t length = 0;
+    return count(length) && skipPadded(length, 1);
+  }
+
+ private:
+  bool number(int width, uint64_t& v) {
+    if (at_ + width > bytes_.size()) {
+      beyondRead_ = at_ + width <= fileSize_;
+      return false;
+    }
+    v = 0;
+    for (int i = 0; i < width; ++i) v = v << 8 | bytes_[at_ + i];
+    at_ += width;
+    return true;
+  }
+
+  const std::vector<unsigned char>& bytes_;
+  uint64_t fileSize_;
+  bool wide_;
+  uint64_t at_ = 4;  // after the magic
+  bool beyondRead_ = false;
+};
+
+uint64_t typeSize(uint32_t type) {
+  switch (type) {
+    case 1: case 2: case 7: return 1;     // byte, char, ubyte
+    case 3: case 8: return 2;             // short, ushort
+    case 4: case 5: case 9: return 4;     // int, float, uint
+    case 6: case 10: case 11: return 8;   // double, int64, uint64
+    default: return 0;
+  }
+}
+
+// A list of tagged elements: ABSENT (two zeros) or the tag, a count and the
+// elements, each walked by one.
+template <typename Element>
+bool list(HeaderWalk& w, uint32_t tag, Element element) {
+  uint32_t found = 0;
+  uint64_t n = 0;
+  if (!w.u32(found) || !w.count(n)) return false;
+  if (found == 0) return n == 0;
+  if (found != tag) return false;
+  for (uint64_t i = 0; i < n; ++i)
+    if (!element()) return false;
+  return true;
+}
+
+bool attributes(HeaderWalk& w) {
+  return list(w, kAttributeTag, [&] {
+    uint32_t type = 0;
+    uint64_t n = 0;
+    return w.name() && w.u32(type) && typeSize(type) != 0 && w.count(n) && w.skipPadded(n, typeSize(type));
+  });
+}
+
+bool walk(HeaderWalk& w, int version) {
+  uint64_t records = 0;
+  if (!(version == 5 ? w.count(records) : w.skip(4))) return false;
+  const bool dims = list(w, kDimensionTag, [&] {
+    uint64_t length = 0;
+    return w.name() && w.count(length);
+  });
+  if (!dims || !attributes(w)) return false;
+  return list(w, kVariableTag, [&] {
+    uint64_t ndims = 0, size = 0;
+    uint32_t type = 0;
+    return w.name() && w.count(ndims) && w.skipPadded(ndims, version == 5 ? 8 : 4) && attributes(w) &&
+           w.u32(type) && w.count(size) && w.skip(version == 1 ? 4 : 8);
+  });
+}
+
+}  // namespace
+
+bool classicNetCdfHeaderFits(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return true;
+  std::vector<unsigned char> bytes(kCheckedBytes);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  uint64_t fileSize = bytes.size();
+  if (bytes.size() == kCheckedBytes && std::fseek(f, 0, SEEK_END) == 0) fileSize = static_cast<uint64_t>(std::ftell(f));
+  std::fclose(f);
+  if (bytes.size() < 4 || bytes[0] != 'C' || bytes[1] != 'D' || bytes[2] != 'F') return true;
+  const int version = bytes[3];
+  if (version != 1 && version != 2 && version != 5) return true;
+  HeaderWalk w(bytes, fileSize, version == 5);
+  return walk(w, version) || w.beyondRead();
+}
+
+}  // namespace qel

@@ -1,0 +1,16 @@
+#pragma once
+// A check of the header of a classic netCDF file (formats "CDF" 1, 2 and 5)
+// before the netCDF library reads it: every count, name and attribute value
+// the header claims must fit in the file. The library sizes its buffers by
+// these claims before it compares them with the file, and a header claiming
+// more than memory holds can end the program inside the library.
+#include <string>
+
+namespace qel {
+
+// False when path is a classic netCDF file whose header claims more than the
+// file holds; true otherwise (also for other formats and unreadable files,
+// which the library then judges).
+bool classicNetCdfHeaderFits(const std::string& path);
+
+}  // namespace qel

@@ -1,0 +1,70 @@
+// The check of classic netCDF headers before the netCDF library reads them.
+#include "qelmp/collection/netcdf_header_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/process.h"
+#include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+namespace {
+
+std::string be32(uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+const std::string kAbsent = be32(0) + be32(0);
+// A global attribute "t" of n characters, of which `present` are in the file.
+std::string textAttribute(uint32_t n, uint32_t present) {
+  return be32(0x0C) + be32(1) + be32(1) + std::string("t\0\0\0", 4) + be32(2) + be32(n) +
+         std::string((present + 3) / 4 * 4, 'x');
+}
+
+TEST(ClassicNetCdfHeader, ClaimsMustFitInTheFile) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool fits;
+  } cases[] = {
+      {"all lists absent", "CDF\x01" + be32(0) + kAbsent + kAbsent + kAbsent, true},
+      {"an attribute of 5 characters", "CDF\x01" + be32(0) + kAbsent + textAttribute(5, 5) + kAbsent, true},
+      {"an attribute claiming 2^31 characters", "CDF\x01" + be32(0) + kAbsent + textAttribute(0x80000000u, 5) + kAbsent,
+       false},
+      {"a dimension list of 2^32-1 entries", "CDF\x02" + be32(0) + be32(0x0A) + be32(0xffffffffu) + kAbsent, false},
+      {"a name longer than the file", "CDF\x01" + be32(0) + be32(0x0A) + be32(1) + be32(1000) + "abcd", false},
+      {"an absent list with a count", "CDF\x01" + be32(0) + be32(0) + be32(7) + kAbsent + kAbsent, false},
+      {"not a classic file", std::string("\x89HDF\r\n\x1a\n", 8) + std::string(100, '\xff'), true},
+      {"an unknown classic version", "CDF\x09" + std::string(20, '\xff'), true},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    writeFile(dir.file("h.nc"), c.bytes);
+    EXPECT_EQ(classicNetCdfHeaderFits(dir.file("h.nc")), c.fits) << c.what;
+  }
+  EXPECT_TRUE(classicNetCdfHeaderFits(dir.file("missing.nc"))) << "the library reports a missing file";
+}
+
+class NetCdfHeaderCheckTest : public NetCdfTest {};
+
+TEST_F(NetCdfHeaderCheckTest, RealFilesOfEveryClassicFormatPass) {
+  for (const char* kind : {"classic", "64-bit offset", "64-bit data"}) {
+    const std::string path = dir.file(std::string(kind) + ".nc");
+    const std::string cdl = ctdCdl(true);
+    writeFile(path + ".cdl", cdl);
+    const std::string flag = std::string(kind) == "classic" ? "1" : std::string(kind) == "64-bit offset" ? "2" : "5";
+    ASSERT_EQ(platform::runProcess({"ncgen", "-k", flag, "-o", path, path + ".cdl"}, "", true).exitCode, 0);
+    EXPECT_TRUE(classicNetCdfHeaderFits(path)) << kind;
+  }
+}
+
+TEST_F(NetCdfHeaderCheckTest, AFileClaimingTooMuchIsRefusedWithAMessage) {
+  writeFile(dir.file("claims.nc"), "CDF\x01" + be32(0) + kAbsent + textAttribute(0x7ffffff0u, 5) + kAbsent);
+  EXPECT_NE(open(dir.file("claims.nc")), 0);
+  ASSERT_FALSE(prompts.prompts().empty());
+  EXPECT_NE(prompts.prompts().back().text.find("Its header claims more than the file holds."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qel::test
