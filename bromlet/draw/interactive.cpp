@@ -1,0 +1,345 @@
+// Interactive zooming, point picking, polygon moving and panning.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "bromlet/draw/drawing_support.h"
+#include "bromlet/draw/interactive_session.h"
+#include "bromlet/drawing_primitives.h"
+#include "bromlet/errorlog.h"
+#include "bromlet/interactive.h"
+#include "bromlet/lifecycle.h"
+#include "bromlet/rounding.h"
+#include "platform/cnumeric.h"
+
+namespace bromlet {
+
+namespace {
+
+using draw::InteractiveSession;
+using qel::platform::cformat;
+
+float userX(int pixel) { return VX.pixPerUser != 0.0f ? (pixel - VX.pix0) / VX.pixPerUser + VX.umin : VX.umin; }
+float userY(int pixel) { return VY.pixPerUser != 0.0f ? (pixel - VY.pix0) / VY.pixPerUser + VY.umin : VY.umin; }
+
+void eraseZoomBox() { DrawZoomBox(xmiss, 0, 0, 0, 1, 0); }
+
+// Drag modes of ZoomViewPort: which of xmin, xmax, ymin, ymax a drag moves.
+struct DragMode {
+  int mode = 0;
+  CursorShape cursor = CursorShape::Arrow;
+};
+
+DragMode zoomZone(int x, int y, int L, int R, int T, int B) {
+  auto near = [](int v, int c) { return c - 5 < v && v < c + 5; };
+  auto alongX = [&] { return L + 10 < x && x < R - 10; };
+  auto alongY = [&] { return T + 10 < y && y < B - 10; };
+  if (near(x, R) && near(y, T)) return {2, CursorShape::SizeNESW};
+  if (near(x, L) && near(y, B)) return {1, CursorShape::SizeNESW};
+  if (near(x, L) && near(y, T)) return {4, CursorShape::SizeNWSE};
+  if (alongX() && near(y, T)) return {5, CursorShape::SizeNS};
+  if (near(x, R) && near(y, B)) return {3, CursorShape::SizeNWSE};
+  if (near(x, L) && alongY()) return {6, CursorShape::SizeWE};
+  if (alongX() && near(y, B)) return {7, CursorShape::SizeNS};
+  if (near(x, R) && alongY()) return {8, CursorShape::SizeWE};
+  if (L + 5 < x && x < R - 5 && T + 5 < y && y < B - 5) return {9, CursorShape::SizeAll};
+  return {};
+}
+
+// Moves the values that drag mode changes by (dx, dy).
+void applyDrag(int mode, float dx, float dy, float* xmin, float* xmax, float* ymin, float* ymax) {
+  const bool moveXmin = mode == 1 || mode == 4 || mode == 6 || mode == 9;
+  const bool moveXmax = mode == 2 || mode == 3 || mode == 8 || mode == 9;
+  const bool moveYmin = mode == 1 || mode == 3 || mode == 7 || mode == 9;
+  const bool moveYmax = mode == 2 || mode == 4 || mode == 5 || mode == 9;
+  if (moveXmin) *xmin += dx;
+  if (moveXmax) *xmax += dx;
+  if (moveYmin) *ymin += dy;
+  if (moveYmax) *ymax += dy;
+}
+
+// The feedback of GetPoints on the drawing window: circles around the
+// markers and a line through them to the mouse; erased by copying its
+// bounding box back from the back buffer.
+class PointFeedback {
+ public:
+  explicit PointFeedback(uint32_t color) : color_(color) {}
+
+  void erase(RasterSurface* win) {
+    if (!win || !shown_) return;
+    if (hdcMem) {
+      win->copyFrom(*hdcMem, box_.left(), box_.top(), box_.width(), box_.height(), box_.left() + iHscrollPos,
+                    box_.top() + iVscrollPos);
+    }
+    shown_ = false;
+  }
+
+  void draw(RasterSurface* win, const int32_t* markers, int count, QPoint mouse) {
+    if (!win) return;
+    erase(win);
+    SelectMyPalette(win, hMYpal);
+    const Pen pen = SelectMyPen(win, kPenSolid, 1, color_);
+    const Brush brush = win->selectBrush(kHollowBrush);
+    std::vector<QPoint> path;
+    QRect box(mouse, mouse);
+    for (int i = 0; i < count; ++i) {
+      const QPoint m(markers[2 * i], markers[2 * i + 1]);
+      win->ellipse(m.x() - 4, m.y() - 4, m.x() + 4, m.y() + 4);
+      path.push_back(m);
+      box = box.united(QRect(m.x() - 5, m.y() - 5, 11, 11));
+    }
+    path.push_back(mouse);
+    win->polyline(path.data(), static_cast<int>(path.size()));
+    win->selectBrush(brush);
+    ResetMyPen(win, pen);
+    ResetMyPalette(win);
+    box_ = box.adjusted(-1, -1, 1, 1);
+    shown_ = true;
+    hWndClient->presentSurface();
+  }
+
+ private:
+  uint32_t color_;
+  QRect box_;
+  bool shown_ = false;
+};
+
+}  // namespace
+
+int ZoomViewPort(float* xmin, float* xmax, int xdec, float* ymin, float* ymax, int ydec) {
+  int result = kKeyEscape;
+  {
+    InteractiveSession session("ZOOM:   L-MSE drag,  ENTER accept,  ESC abort ...");
+    bool redraw = true;
+    bool dragging = false;
+    DragMode zone;
+    int L = 0, R = 0, B = 0, T = 0, lastX = 0, lastY = 0;
+    while (session.running()) {
+      if (redraw) {
+        L = VX.pixel(*xmin);
+        R = VX.pixel(*xmax);
+        B = VY.pixel(*ymin);
+        T = VY.pixel(*ymax);
+        if (L == R) *xmax = userX(R = L + 1);
+        if (B == T) *ymax = userY(T = B - 1);
+        if (L > R) {
+          std::swap(*xmin, *xmax);
+          std::swap(L, R);
+        }
+        if (B < T) {
+          std::swap(*ymin, *ymax);
+          std::swap(B, T);
+        }
+        session.status1(cformat("LL: [%g/%g] - UR: [%g/%g]", roundf(*xmin, xdec), roundf(*ymin, ydec),
+                                roundf(*xmax, xdec), roundf(*ymax, ydec)));
+        DrawZoomBox(*xmin, *ymin, *xmax, *ymax, 1, 1);
+        redraw = false;
+      }
+      if (session.next() != HostEvent::Other) break;
+      InteractiveSession::normaliseMouse();
+      if (CM_Bstatus == 0) {
+        zone = zoomZone(CM_Xpos + iHscrollPos, CM_Ypos + iVscrollPos, L, R, T, B);
+        zone.mode ? session.capture(zone.cursor) : session.release();
+      }
+      const auto key = InteractiveSession::dragKey(zone.mode != 0, &result);
+      if (key == InteractiveSession::DragKey::Finish) break;
+      if (key == InteractiveSession::DragKey::EndDrag) dragging = false;
+      if (key == InteractiveSession::DragKey::StartDrag) {
+        dragging = true;
+        lastX = CM_Xpos;
+        lastY = CM_Ypos;
+      }
+      if (dragging && (CM_Bstatus & kLeftButton)) {
+        const float dx = VX.pixPerUser != 0.0f ? (CM_Xpos - lastX) / VX.pixPerUser : 0.0f;
+        const float dy = VY.pixPerUser != 0.0f ? (CM_Ypos - lastY) / VY.pixPerUser : 0.0f;
+        if (dx != 0.0f || dy != 0.0f) {
+          lastX = CM_Xpos;
+          lastY = CM_Ypos;
+          redraw = true;
+          applyDrag(zone.mode, dx, dy, xmin, xmax, ymin, ymax);
+        }
+      }
+    }
+    eraseZoomBox();
+  }
+  return result;
+}
+
+int ZoomViewPortQuick(int x0, int y0, float* xmin, float* xmax, float* ymin, float* ymax) {
+  bool moved = false;
+  int lastX = x0, lastY = y0;
+  {
+    InteractiveSession session("Quick Zoom ...");
+    *xmin = userX(x0);
+    *ymin = userY(y0);
+    while (session.running()) {
+      if (session.next() == HostEvent::Quit) break;
+      InteractiveSession::normaliseMouse();
+      const int x = CM_Xpos + iHscrollPos, y = CM_Ypos + iVscrollPos;
+      if (x != lastX || y != lastY) {
+        lastX = x;
+        lastY = y;
+        moved = true;
+        *xmax = userX(x);
+        *ymax = userY(y);
+        DrawZoomBox(*xmin, *ymin, *xmax, *ymax, 0, 0);
+      }
+      if (CM_Bstatus == 0) break;
+    }
+    eraseZoomBox();
+    session.status1("");
+  }
+  *xmin = userX(std::min(x0, lastX));
+  *xmax = userX(std::max(x0, lastX));
+  *ymin = userY(std::max(y0, lastY));
+  *ymax = userY(std::min(y0, lastY));
+  return moved ? 1 : 0;
+}
+
+int GetPoints(float* x, float* y, int max, int n, uint32_t color) {
+  if (!x || !y || !Vip) return n;
+  max = std::clamp(max, 0, kPointBufferPoints);
+  int count = std::clamp(n, 0, max);
+  const int startCount = count;
+  for (int i = 0; i < count; ++i) {
+    Vip[2 * i] = VX.pixel(x[i]) - iHscrollPos;
+    Vip[2 * i + 1] = VY.pixel(y[i]) - iVscrollPos;
+  }
+  PointFeedback feedback(color);
+  {
+    InteractiveSession session(
+        "GetPoints:   L-MSE-CLICK add point,  R-MSE-CLICK delete point,  ENTER accept,  ESC abort ...");
+    RasterSurface* win = InteractiveSession::windowSurface();
+    bool redraw = true;
+    QPoint lastMouse(CM_Xpos, CM_Ypos);
+    while (session.running()) {
+      const QPoint mouse(CM_Xpos, CM_Ypos);
+      if (redraw) {
+        if (count > 0) feedback.draw(win, Vip, count, mouse);
+        session.status1(cformat("%d/%d   [%10.3f/%10.3f]", count, max, userX(mouse.x() + iHscrollPos),
+                                userY(mouse.y() + iVscrollPos)));
+        redraw = false;
+      }
+      const HostEvent event = session.next();
+      if (event == HostEvent::LeftPressOutsideClient || event == HostEvent::Quit) {
+        count = 0;
+        break;
+      }
+      const QPoint now(CM_Xpos, CM_Ypos);
+      const bool inside = win && now.x() >= 0 && now.y() >= 0 && now.x() < win->width() && now.y() < win->height();
+      inside ? session.capture(CursorShape::Cross) : session.release();
+      if (inside && now != lastMouse) redraw = true;
+      lastMouse = now;
+      if (KBEmpty) continue;
+      int type = 0, one = 0, two = 0;
+      KBGetKey(&type, &one, &two);
+      if (CM_Bstatus != 0) continue;
+      if (type == kKeyTyped && one == kKeyEscape) {
+        count = 0;
+        break;
+      }
+      if (type == kKeyTyped && one == kKeyEnter) break;
+      if (type == kLeftReleased && count < max) {
+        Vip[2 * count] = now.x();
+        Vip[2 * count + 1] = now.y();
+        x[count] = userX(now.x() + iHscrollPos);
+        y[count] = userY(now.y() + iVscrollPos);
+        ++count;
+        redraw = true;
+        if (count >= max) break;
+      } else if (type == kRightReleased && count > startCount) {
+        int nearest = 0;
+        long best = 1000000;
+        for (int i = 0; i < count; ++i) {
+          const long dx = Vip[2 * i] - now.x(), dy = Vip[2 * i + 1] - now.y();
+          if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = i;
+          }
+        }
+        for (int i = nearest; i + 1 < count; ++i) {
+          x[i] = x[i + 1];
+          y[i] = y[i + 1];
+          Vip[2 * i] = Vip[2 * i + 2];
+          Vip[2 * i + 1] = Vip[2 * i + 3];
+        }
+        --count;
+        if (count == 0) feedback.erase(win);
+        redraw = true;
+      }
+    }
+  }
+  return count;
+}
+
+void TrackPolygon(const int* x, const int* y, int n, int* dx, int* dy) {
+  *dx = *dy = 0;
+  RasterSurface* win = InteractiveSession::windowSurface();
+  if (!win) {
+    LogLastError("ERROR: No hdc in TrackPolygon!", 0);
+    return;
+  }
+  if (!x || !y || n < 1) return;
+  InteractiveSession session("Move Polygon ...");
+  session.capture(CursorShape::SizeAll);
+  SetColor(0);
+  const QPoint start(CM_Xpos, CM_Ypos);
+  std::vector<QPoint> outline(static_cast<size_t>(n));
+  QRect shown;
+  while (session.running()) {
+    if (!shown.isNull() && hdcMem) {
+      win->copyFrom(*hdcMem, shown.left(), shown.top(), shown.width(), shown.height(), shown.left() + iHscrollPos,
+                    shown.top() + iVscrollPos);
+    }
+    *dx = CM_Xpos - start.x();
+    *dy = CM_Ypos - start.y();
+    QRect box;
+    for (int i = 0; i < n; ++i) {
+      outline[static_cast<size_t>(i)] = QPoint(x[i] - iHscrollPos + *dx, y[i] - iVscrollPos + *dy);
+      box = i == 0 ? QRect(outline[0], outline[0]) : box.united(QRect(outline[static_cast<size_t>(i)], QSize(1, 1)));
+    }
+    SelectMyPalette(win, hMYpal);
+    const Pen pen = SelectMyPen(win, kPenDot, 1, mCGS.color);
+    win->polyline(outline.data(), n);
+    ResetMyPen(win, pen);
+    ResetMyPalette(win);
+    shown = box.adjusted(-1, -1, 1, 1);
+    hWndClient->presentSurface();
+    const HostEvent event = session.next();
+    if (event != HostEvent::Other) {
+      session.restoreStatus();
+      break;
+    }
+    if (KBEmpty) continue;
+    int type = 0, one = 0, two = 0;
+    KBGetKey(&type, &one, &two);
+    if (CM_Bstatus != 0) continue;
+    if ((type == kKeyTyped && (one == kKeyEnter || one == kKeyEscape)) || type == kLeftReleased) break;
+  }
+}
+
+int MoveBitMap() {
+  if (!InteractiveSession::windowSurface()) {
+    LogLastError("ERROR: No hdc in MoveBitMap!", 0);
+    return 0;
+  }
+  InteractiveSession session("Move Canvas ...");
+  session.capture(CursorShape::SizeAll);
+  int total = 0;
+  int lastX = CM_Xpos, lastY = CM_Ypos;
+  while (session.running()) {
+    if (session.next() == HostEvent::Quit) break;
+    const int dx = CM_Xpos - lastX, dy = CM_Ypos - lastY;
+    if ((dx != 0 || dy != 0) && std::abs(dx) < 1000 && std::abs(dy) < 1000) {
+      hWndClient->scrollTo(ScrollBar::Horizontal, std::clamp(iHscrPos - dx, 0, std::max(0, iHscrollLim)));
+      hWndClient->scrollTo(ScrollBar::Vertical, std::clamp(iVscrPos - dy, 0, std::max(0, iVscrollLim)));
+      total += std::abs(dx) + std::abs(dy);
+    }
+    lastX = CM_Xpos;
+    lastY = CM_Ypos;
+    if (CM_Bstatus == 0) break;
+  }
+  return total;
+}
+
+}  // namespace bromlet

@@ -1,0 +1,190 @@
+#include "tests/bromlet/draw/drawing_fixture.h"
+
+#include <algorithm>
+
+#include "bromlet/axis_system.h"
+#include "bromlet/colour_table.h"
+#include "bromlet/drawing_state.h"
+#include "bromlet/fonts.h"
+#include "bromlet/interactive.h"
+#include "bromlet/lifecycle.h"
+#include "platform/process.h"
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+
+using namespace bromlet;
+
+void ScriptedHost::repaint() {
+  ++repaints;
+  if (hdcMem) surface_.copyFrom(*hdcMem, 0, 0, surface_.width(), surface_.height(), iHscrollPos, iVscrollPos);
+}
+
+void ScriptedHost::setStatusText(int part, const std::string& text) {
+  if (part < 0 || part >= 3) return;
+  status[part] = text;
+  statusHistory.push_back(std::to_string(part) + ":" + text);
+}
+
+HostEvent ScriptedHost::waitEvent() {
+  if (script.empty()) return HostEvent::Quit;
+  auto next = std::move(script.front());
+  script.pop_front();
+  ++steps;
+  return next();
+}
+
+void ScriptedHost::scrollTo(ScrollBar bar, int position) {
+  if (bar == ScrollBar::Horizontal) {
+    iHscrPos = iHscrollPos = std::clamp(position, 0, iHscrollLim);
+  } else {
+    iVscrPos = iVscrollPos = std::clamp(position, 0, iVscrollLim);
+  }
+}
+
+void ScriptedHost::screenRect(int rect[4]) const {
+  rect[0] = screenLeft;
+  rect[1] = screenTop;
+  rect[2] = screenLeft + surface_.width() - 1;
+  rect[3] = screenTop + surface_.height() - 1;
+}
+
+void ScriptedHost::cursorScreenPos(int* x, int* y) const {
+  *x = cursorX;
+  *y = cursorY;
+}
+
+HostWindow* ScriptedHost::createProgressBar(int x, int y, int w, int h, int range, int step) {
+  const int geometry[6] = {x, y, w, h, range, step};
+  std::copy(geometry, geometry + 6, progressGeometry);
+  progressBars.push_back(std::make_unique<ScriptedHost>(std::max(w, 1), std::max(h, 1)));
+  return progressBars.back().get();
+}
+
+void ScriptedHost::moveTo(int x, int y) {
+  step([x, y] {
+    CM_Xpos = x;
+    CM_Ypos = y;
+    return HostEvent::Other;
+  });
+}
+
+void ScriptedHost::leftPress(int x, int y) {
+  step([x, y] {
+    CM_Xpos = x;
+    CM_Ypos = y;
+    CM_Bstatus = kLeftButton;
+    if (mCGS.idle == 0) KBAddKey(kLeftPressed, x, y);
+    return HostEvent::Other;
+  });
+}
+
+void ScriptedHost::leftRelease(int x, int y) {
+  step([x, y] {
+    CM_Xpos = x;
+    CM_Ypos = y;
+    CM_Bstatus = 0;
+    if (mCGS.idle == 0) KBAddKey(kLeftReleased, x, y);
+    return HostEvent::Other;
+  });
+}
+
+void ScriptedHost::rightClick(int x, int y) {
+  step([x, y] {
+    CM_Xpos = x;
+    CM_Ypos = y;
+    CM_Bstatus = kRightButton;
+    if (mCGS.idle == 0) KBAddKey(kRightPressed, x, y);
+    return HostEvent::RightPress;
+  });
+  step([x, y] {
+    CM_Bstatus = 0;
+    if (mCGS.idle == 0) KBAddKey(kRightReleased, x, y);
+    return HostEvent::Other;
+  });
+}
+
+void ScriptedHost::key(int code) {
+  step([code] {
+    if (mCGS.idle == 0) KBAddKey(kKeyTyped, code, 0);
+    return HostEvent::Other;
+  });
+}
+
+void ScriptedHost::message(HostEvent event) {
+  step([event] { return event; });
+}
+
+void DrawingTest::SetUp() {
+  ASSERT_EQ(initBromlet(nullptr), 1);
+  surface = std::make_unique<RasterSurface>(kWidth, kHeight);
+  hdcMem = surface.get();
+  hBitmap = surface->bitmap();
+  Vbmp_size_cx = kWidth;
+  Vbmp_size_cy = kHeight;
+  VX = AxisSystem{};
+  VY = AxisSystem{};
+  VX.pixExtent = kWidth;
+  VY.pixExtent = kHeight;
+  VX.pageLength = 29.0f;
+  VY.pageLength = 20.2f;
+  VX.pixPerPage = kWidth / VX.pageLength;
+  VY.pixPerPage = kHeight / VY.pageLength;
+  mCGS.paletteName[0] = '\0';
+  InitCGS(hdcMem, &mCGS);
+  InitmemDC();
+  LoadPaletteFile(hdcMem, "/nonexistent/palette.pal");
+  KBInitialize();
+}
+
+void DrawingTest::TearDown() {
+  DeleteMYPalette();
+  hdcMem = nullptr;
+  hBitmap = nullptr;
+  hWnd = hWndClient = hWndStatusBar = nullptr;
+  iHscrPos = iVscrPos = iHscrollPos = iVscrollPos = iHscrollLim = iVscrollLim = 0;
+  CM_Xpos = CM_Ypos = CM_Bstatus = 0;
+  mCGS.paletteName[0] = '\0';
+  szErrorLogFile[0] = '\0';
+  freeBromlet();
+}
+
+QRect DrawingTest::inkBox() const { return inkBox(surface->bitmap()->image().rect()); }
+
+QRect DrawingTest::inkBox(const QRect& within) const {
+  const QImage& im = surface->bitmap()->image();
+  QRect box;
+  for (int y = within.top(); y <= within.bottom(); ++y) {
+    for (int x = within.left(); x <= within.right(); ++x) {
+      if (im.pixel(x, y) != qRgb(255, 255, 255)) box = box.united(QRect(x, y, 1, 1));
+    }
+  }
+  return box;
+}
+
+int DrawingTest::countColor(QRgb color) const {
+  const QImage& im = surface->bitmap()->image();
+  int n = 0;
+  for (int y = 0; y < im.height(); ++y) {
+    for (int x = 0; x < im.width(); ++x) n += im.pixel(x, y) == (color | 0xFF000000u) ? 1 : 0;
+  }
+  return n;
+}
+
+int DrawingTest::inkCount() const { return kWidth * kHeight - countColor(qRgb(255, 255, 255)); }
+
+QRgb DrawingTest::entryColor(int index) { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
+
+QImage renderPostScript(const std::string& path, int dpi) {
+  const std::string png = path + ".png";
+  const auto result = qel::platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                                                  "-sPAPERSIZE=a4", "-dFIXEDMEDIA",
+                                                  "-r" + std::to_string(dpi), "-sOutputFile=" + png, path},
+                                                 "", true);
+  if (!result.started || result.exitCode != 0) return QImage();
+  return QImage(QString::fromStdString(png));
+}
+
+std::string prologPath() { return sourceDir() + "/data/bin_lx/PSGraph.ps"; }
+
+}  // namespace qel::test
