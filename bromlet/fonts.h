@@ -82,7 +82,7 @@ void placeTextBox(TextLayout& layout, double xp, double yp, double margin, doubl
 // --- Back end ----------------------------------------------------------------
 
 // Creates the font of kind 1 or 2 at size (0.04 page units), angle in tenths
-// of a degree, and selects it into the device.
+// of a degree, and selects it into the device (none: nothing happens).
 void SetMYFont(RasterSurface* hdc, int kind, float size, int angle);
 // Label origin: mCGS.lorg, the layout offsets and the device's text alignment.
 void SetLorgVal(RasterSurface* hdc, int code);

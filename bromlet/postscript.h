@@ -97,7 +97,8 @@ void MkePSString(char* text, int capacity);
 
 // Writes a page of (width + 1) x (height + 1) coloured cells, pixel(x, y)
 // giving the colour value of each (PSDumpScreen's file without the status
-// display); false when the file could not be opened or written.
+// display); false when the file could not be opened or, after the message
+// "Could not write " + name, not be written.
 bool writePixelDump(const char* name, const char* preamble, int width, int height,
                     const std::function<uint32_t(int, int)>& pixel);
 

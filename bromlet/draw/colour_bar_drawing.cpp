@@ -89,9 +89,7 @@ int ZoomColorBar(float* zlo, float* zhi, int decimals) {
     const int bp = truncToPixel((VX.umax - VX.umin) * w * static_cast<double>(VX.pixPerUser));
     const int L = bp / 2 + VX.pix1 + 1;
     const int R = L + 2 * bp;
-    auto userX = [](int p) { return (p - VX.pix0) / VX.pixPerUser + VX.umin; };
-    auto userY = [](int p) { return (p - VY.pix0) / VY.pixPerUser + VY.umin; };
-    const float xl = userX(L), xr = userX(R);
+    const float xl = draw::userOf(VX, L), xr = draw::userOf(VX, R);
     float ylo = (*zlo - Vcmap.zMin) / scale + VY.umin;
     float yhi = (*zhi - Vcmap.zMin) / scale + VY.umin;
     bool redraw = true, dragging = false;
@@ -100,7 +98,7 @@ int ZoomColorBar(float* zlo, float* zhi, int decimals) {
       if (redraw) {
         lowerRow = VY.pixel(ylo);
         upperRow = VY.pixel(yhi);
-        if (lowerRow == upperRow) yhi = userY(--upperRow);
+        if (lowerRow == upperRow) yhi = draw::userAtPixelMiddle(VY, --upperRow);
         if (ylo > yhi) {
           std::swap(ylo, yhi);
           std::swap(lowerRow, upperRow);

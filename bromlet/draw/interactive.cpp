@@ -19,8 +19,8 @@ namespace {
 using draw::InteractiveSession;
 using qel::platform::cformat;
 
-float userX(int pixel) { return VX.pixPerUser != 0.0f ? (pixel - VX.pix0) / VX.pixPerUser + VX.umin : VX.umin; }
-float userY(int pixel) { return VY.pixPerUser != 0.0f ? (pixel - VY.pix0) / VY.pixPerUser + VY.umin : VY.umin; }
+float userX(int pixel) { return draw::userOf(VX, pixel); }
+float userY(int pixel) { return draw::userOf(VY, pixel); }
 
 void eraseZoomBox() { DrawZoomBox(xmiss, 0, 0, 0, 1, 0); }
 
@@ -120,8 +120,8 @@ int ZoomViewPort(float* xmin, float* xmax, int xdec, float* ymin, float* ymax, i
         R = VX.pixel(*xmax);
         B = VY.pixel(*ymin);
         T = VY.pixel(*ymax);
-        if (L == R) *xmax = userX(R = L + 1);
-        if (B == T) *ymax = userY(T = B - 1);
+        if (L == R) *xmax = draw::userAtPixelMiddle(VX, R = L + 1);
+        if (B == T) *ymax = draw::userAtPixelMiddle(VY, T = B - 1);
         if (L > R) {
           std::swap(*xmin, *xmax);
           std::swap(L, R);

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "bromlet/colormap.h"
 #include "bromlet/colour_table.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
 #include "bromlet/lifecycle.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
+#include "tests/support/test_paths.h"
 
 using namespace bromlet;
 using qel::test::DrawingTest;
@@ -96,6 +98,29 @@ TEST_F(DrawingState, SetColorAfterTheColourMode) {
   EXPECT_EQ(mCGS.color, rgbColor(255, 0, 0)) << "an index beyond the table reads nothing";
   SetColor(-1);
   EXPECT_EQ(mCGS.color, rgbColor(255, 0, 0));
+}
+
+TEST_F(DrawingState, ZColourIsTheColourMapsEntry) {
+  CMapInitialize(0, 10, 0.1f, 0.1f);
+  SetZColor(0);
+  EXPECT_EQ(mCGS.colorIndex[0], 33);
+  SetZColor(10);
+  EXPECT_EQ(mCGS.colorIndex[0], 143);
+  SetZColor(-1);
+  EXPECT_EQ(mCGS.colorIndex[0], 32);
+  SetZColor(11);
+  EXPECT_EQ(mCGS.color, kPaletteIndexFlag + 144u);
+}
+
+TEST_F(DrawingState, DrawingWithoutALibraryPaletteIsLogged) {
+  qel::test::TempDir dir;
+  std::strcpy(szErrorLogFile, dir.file("error.log").c_str());
+  DeleteMYPalette();
+  const float x[1] = {100}, y[1] = {100};
+  DrawSquares(hdcMem, x, y, 1, 1.0f);
+  EXPECT_NE(qel::test::readFile(dir.file("error.log")).find("ERROR: SelectPalette in <SelectMyPalette> failed!"),
+            std::string::npos);
+  EXPECT_GT(inkCount(), 0) << "drawing goes on";
 }
 
 TEST_F(DrawingState, InitmemDCResetsStateAndCoversTheWholeBuffer) {

@@ -110,6 +110,23 @@ TEST_F(PostScriptWriter, AnExistingFileIsReplacedOnlyWhenTheNewOneIsComplete) {
   EXPECT_EQ(readFile(path), "%!PS-Adobe-3.0\nx\n");
 }
 
+TEST_F(PostScriptWriter, APixelDumpThatCannotBeWrittenIsReported) {
+  qel::test::ScriptedPrompter prompter;
+  TempDir dir;
+  const std::string sub = dir.file("gone");
+  std::filesystem::create_directory(sub);
+  const std::string path = sub + "/dump.ps";
+  // The folder disappears while the dump is written.
+  const bool written = writePixelDump(path.c_str(), nullptr, 3, 2, [&](int, int) {
+    std::filesystem::remove_all(sub);
+    return rgbColor(1, 2, 3);
+  });
+  EXPECT_FALSE(written);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].text, "Could not write " + path);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(PostScriptWriter, ColoursOfTableEntries) {
   Vcolor[40][0] = Vcolor[40][1] = Vcolor[40][2] = 128;
   EXPECT_EQ(written([](PostScriptFile* ps) { PSSetColor(ps, 40); }), "0.5 setgray\n");

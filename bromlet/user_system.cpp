@@ -1,15 +1,13 @@
-#include "bromlet/drawing_state.h"
-
+// User coordinate systems and the sizes derived from the page; in an object
+// file of their own, so that a program with a drawing layer of its own can
+// give them its own definitions.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "bromlet/colormap.h"
-#include "bromlet/colour_table.h"
+#include "bromlet/drawing_state.h"
 
 namespace bromlet {
-
-GraphicsState mCGS;
 
 namespace {
 
@@ -31,13 +29,6 @@ void setupAxis(AxisSystem& a, float umin, float umax, float len, float off, int3
 }
 
 }  // namespace
-
-int32_t truncToPixel(double p) {
-  if (std::isnan(p)) return 0;
-  if (p <= -2147483648.0) return INT32_MIN;
-  if (p >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(std::trunc(p));
-}
 
 void SetupUsrSys(float xmin, float xmax, float xlen, float xoff, float ymin, float ymax, float ylen, float yoff) {
   const int32_t x0 = truncToPixel(static_cast<double>(VX.pixPerPage) * xoff);
@@ -64,19 +55,5 @@ int PixelLineWidth(int index, float* pageWidth) {
   const int pixels = static_cast<int>(std::trunc(*pageWidth * VX.pixPerPage));
   return std::max(std::min(index, 3), pixels);
 }
-
-void SetColor(int index) {
-  for (int32_t& slot : mCGS.colorIndex) slot = index;
-  if (index < 0 || index >= kColorTableSize) return;
-  if (mCGS.colorMode == 0) {
-    mCGS.color = VCR[index];
-  } else if (mCGS.colorMode == 1) {
-    mCGS.color = rgbColor(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
-  }
-}
-
-void SetColorMode(int mode) { mCGS.colorMode = mode; }
-
-void SetZColor(float value) { SetColor(CMapCalColor(value)); }
 
 }  // namespace bromlet
