@@ -147,6 +147,13 @@ TEST_F(Interactive, QuickZoomFromTheStartToTheRelease) {
   EXPECT_LT(ymin, ymax);
   EXPECT_NEAR(ymax, 2, 0.03);
   EXPECT_TRUE(statusShown("0:Quick Zoom ..."));
+  // A position left of the window, stored as an unsigned 16-bit value.
+  CM_Bstatus = kLeftButton;
+  host->moveTo(65530, y0);
+  host->leftRelease(65530, y0);
+  EXPECT_EQ(ZoomViewPortQuick(x0, y0, &xmin, &xmax, &ymin, &ymax), 1);
+  EXPECT_EQ(CM_Xpos, -5) << "written back";
+  EXPECT_NEAR(xmin, (-5 - VX.pix0) / VX.pixPerUser, 1e-4);
 }
 
 TEST_F(Interactive, GetPointsAddsAndRemovesByClicks) {

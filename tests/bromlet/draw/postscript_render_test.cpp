@@ -173,3 +173,30 @@ TEST_F(PostScriptRendering, TextEscapesAndTitlesRender) {
   for (int y = anchor.y() + 2; y < anchor.y() + 30; ++y)
     for (int x = anchor.x(); x < anchor.x() + 150; ++x) ASSERT_GT(qGray(page.pixel(x, y)), 128) << x << "," << y;
 }
+
+TEST_F(PostScriptRendering, ShadedAndErasedCellsClipAndFrame) {
+  auto ps = open();
+  ASSERT_NE(ps, nullptr);
+  // Two shaded cells of the column 1..2 and one erased cell of 3..4.
+  ps->write("/yg [\n0\n1\n2\n] def\n/xll 1 def /xur 2 def 0\n12 G\n1 G\npop\n");
+  PSSetColor(ps.get(), 2);
+  ps->write("/xll 3 def /xur 4 def\n1 E\n");
+  // Clipped to the viewport: a square reaching beyond its right edge.
+  ps->write("gsave dousrclip 0 C np 9 3 M 12 3 L 12 4 L 9 4 L Fill grestore\n");
+  ps->write("/frame? true def\n");
+  PSUsrSys(ps.get(), "", kWindow[0], kWindow[1], kWindow[2], kWindow[3], kWindow[4], kWindow[5], kWindow[6],
+           kWindow[7]);
+  const QImage page = finish(std::move(ps));
+  if (page.isNull()) GTEST_SKIP() << "Ghostscript (gs) is not available";
+  EXPECT_TRUE(near(page.pixel(pagePixel(page, 1.5, 0.5)), entryColor(12)));
+  EXPECT_TRUE(near(page.pixel(pagePixel(page, 1.5, 1.5)), entryColor(1)));
+  EXPECT_TRUE(near(page.pixel(pagePixel(page, 1.5, 2.5)), qRgb(255, 255, 255)));
+  EXPECT_TRUE(near(page.pixel(pagePixel(page, 3.5, 1.5)), entryColor(2)));
+  EXPECT_TRUE(near(page.pixel(pagePixel(page, 3.5, 0.5)), qRgb(255, 255, 255)));
+  EXPECT_TRUE(near(page.pixel(pagePixel(page, 9.5, 3.5)), qRgb(0, 0, 0)));
+  EXPECT_TRUE(near(page.pixel(pagePixel(page, 11, 3.5)), qRgb(255, 255, 255))) << "clipped";
+  const QPoint corner = pagePixel(page, 10, 0);
+  bool framed = false;
+  for (int d = -2; d <= 2; ++d) framed = framed || qGray(page.pixel(corner.x() + d, corner.y() - 30)) < 128;
+  EXPECT_TRUE(framed) << "frame? draws the viewport's frame";
+}
