@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bromlet/geo/neutral_density_cases.h"
 #include "tests/support/checkvalue_table.h"
 #include "tests/support/test_paths.h"
 
@@ -85,6 +86,37 @@ TEST_F(NeutralDensityTest, ExampleCastMatchesThePublishedLabels) {
   }
   EXPECT_EQ(l.lo[10], 0.0005f);  // a first error below the floor is raised to it
   EXPECT_EQ(l.hi[10], 0.0005f);
+}
+
+// Labels of a large generated cast set (neutral_density_cases.h) against the
+// table the labelling gave before it was reorganised for speed (made by
+// reference/make_neutral_density_reference.cpp): every path of the
+// algorithm, within 1e-5 kg m-3.
+TEST_F(NeutralDensityTest, GeneratedCastsKeepTheirReferenceLabels) {
+  const auto rows =
+      qel::test::checkTableRows(qel::test::sourceDir() + "/tests/bromlet/geo/data/neutral_density_labels.csv");
+  const std::vector<test::CaseCast> casts = test::referenceCasts(*tables_);
+  size_t row = 0, missing = 0;
+  for (size_t i = 0; i < casts.size(); ++i) {
+    const test::CaseCast& c = casts[i];
+    const Labels l = label(c.s, c.t, c.p, c.lon, c.lat, -1.0f);
+    for (size_t k = 0; k < c.s.size(); ++k, ++row) {
+      ASSERT_LT(row, rows.size());
+      const std::vector<double>& r = rows[row];
+      ASSERT_EQ(l.result, r[0]) << "cast " << i;
+      const float* got[3] = {&l.gamma[k], &l.lo[k], &l.hi[k]};
+      for (int v = 0; v < 3; ++v) {
+        if (r[1 + v] == kMissing || r[1 + v] == -1.0)
+          EXPECT_EQ(*got[v], r[1 + v]) << "cast " << i << " sample " << k << " value " << v;
+        else
+          EXPECT_NEAR(*got[v], r[1 + v], 1e-5) << "cast " << i << " sample " << k << " value " << v;
+      }
+      missing += r[1] == kMissing ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(row, rows.size());
+  EXPECT_GT(rows.size(), 5000u);
+  EXPECT_LT(missing, rows.size() / 20);  // nearly every sample gets a label
 }
 
 TEST_F(NeutralDensityTest, PositionsThatCannotBeLabelledLeaveTheOutputs) {
