@@ -1,0 +1,74 @@
+#pragma once
+// Equation-of-state evaluations of the neutral-density steps, queued and
+// then computed together, several side by side. A long series of dependent
+// operations (a potential temperature is three lapse rates in a row, the
+// density has several divisions) leaves the processor idle when computed one
+// value at a time; independent values computed side by side keep it busy.
+// Every value is the one the scalar routine gives, to the bit.
+#include <cstddef>
+#include <vector>
+
+namespace bromlet::nd_detail {
+
+// A sample with the lapse rate at its own pressure, the first slope of every
+// potential temperature taken from it.
+struct Sample {
+  float s, t, p;
+  double atg;
+};
+Sample makeSample(float s, float t, float p);
+
+class EosBatch {
+ public:
+  // Each request returns its slot among the requests of its kind; the
+  // results are there after run().
+
+  // Potential density anomaly of (s, t, p) referred to pRef, given the lapse
+  // rate atg at (s, t, p).
+  int potentialSigma(float s, float t, float p, float pRef, double atg);
+  // Potential temperature of (s, t, p) referred to pRef, given the lapse rate atg at (s, t, p).
+  int theta(float s, float t, float p, float pRef, double atg);
+  // Density anomaly of (s, t, p).
+  int sigma(float s, float t, float p);
+  // One step of a neutral-surface search on a cast: the water interpolated
+  // between two levels at pressure p (salinity s, potential temperature
+  // theta0 at 0 dbar) gets its in-situ temperature, and the difference of
+  // its potential density and the sample's, both referred to their mean
+  // pressure.
+  int neutralStep(float s, float theta0, float p, const Sample& x);
+
+  // Computes every queued request.
+  void run();
+  // Forgets the requests (results included), keeping the memory.
+  void clear();
+  bool empty() const { return potential_.size + theta_.size + sigma_.size + step_.size == 0; }
+
+  float potentialSigmaResult(int slot) const { return potential_.out[static_cast<std::size_t>(slot)]; }
+  double thetaResult(int slot) const { return theta_.outDouble[static_cast<std::size_t>(slot)]; }
+  float sigmaResult(int slot) const { return sigma_.out[static_cast<std::size_t>(slot)]; }
+  // In-situ temperature and difference of a neutral step.
+  float stepTemperature(int slot) const { return step_.tOut[static_cast<std::size_t>(slot)]; }
+  float stepDifference(int slot) const { return step_.out[static_cast<std::size_t>(slot)]; }
+
+ private:
+  // Requests of one kind, structure of arrays; the arrays grow together
+  // and keep their memory.
+  struct Queue {
+    std::vector<float> s, t, p, pRef, xs, xt, xp, out, tOut;
+    std::vector<double> atg, xatg, outDouble;
+    std::size_t size = 0;
+    int add(float sv, float tv, float pv, float pRefV, double atgV) {
+      if (size == s.size()) grow();
+      s[size] = sv, t[size] = tv, p[size] = pv, pRef[size] = pRefV, atg[size] = atgV;
+      return static_cast<int>(size++);
+    }
+    void grow();
+  };
+  // potential_, theta_ and sigma_ use s, t, p, pRef, atg and out (theta_:
+  // outDouble); step_ holds the interpolated water in s, t (potential
+  // temperature at 0 dbar), p, its mean pressure with the sample in pRef,
+  // the sample in xs, xt, xp, xatg, and gives tOut and out.
+  Queue potential_, theta_, sigma_, step_;
+};
+
+}  // namespace bromlet::nd_detail

@@ -1,0 +1,584 @@
+#include "bromlet/neutral_density_labelling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "bromlet/neutral_density_batch.h"
+#include "bromlet/neutral_density_eos.h"
+#include "bromlet/neutral_density_steps.h"
+
+namespace bromlet::nd_detail {
+
+namespace {
+
+[[gnu::always_inline]] inline NodeStencil stencil(float pr) {
+  const double x = pr / static_cast<double>(kNodeSpacing);
+  NodeStencil r;
+  r.first = std::max(static_cast<int>(x) - 1, 0);
+  const double u = x - r.first;  // 0..3 over the four nodes
+  r.w[0] = -(u - 1.0) * (u - 2.0) * (u - 3.0) / 6.0;
+  r.w[1] = u * (u - 2.0) * (u - 3.0) / 2.0;
+  r.w[2] = -u * (u - 1.0) * (u - 3.0) / 2.0;
+  r.w[3] = u * (u - 1.0) * (u - 2.0) / 6.0;
+  return r;
+}
+
+}  // namespace
+
+NodeStencil nodeStencil(float pr) { return stencil(pr); }
+
+namespace {
+
+constexpr int kCasts = 4;  // the casts of the cell, ii * 2 + jj
+constexpr int kLevels = kNdLevelCount;
+static_assert(kLevels <= 64, "levels are bits of a 64-bit mask");
+// An interpolated difference beyond this has the sign of the exact one,
+// which is then at least half as far from zero.
+constexpr double kCertain = 4.0 * kNodeInterpolationError;
+// An exact difference closer to zero than this, multiplied by an
+// interpolated one, might round to zero where the exact product does not:
+// its neighbours get exact differences too.
+constexpr float kTiny = 1e-30f;
+// With fewer samples the nodes cost more than the exact differences.
+constexpr size_t kMinSamplesForNodes = 6;
+// Reference pressures beyond this are computed level by level.
+constexpr float kMaxNodePressure = 1e6f;
+
+uint64_t bit(int k) { return uint64_t{1} << k; }
+uint64_t levelsBelow(int n) { return n >= 64 ? ~uint64_t{0} : bit(n) - 1; }
+
+// The signs of a sample's density differences with the levels of one cast,
+// one bit per level.
+struct Signs {
+  uint64_t negative = 0, zero = 0;
+  uint64_t exact = 0;   // e holds the exact difference (else only the sign is known)
+  uint64_t wanted = 0;  // the exact difference is wanted
+};
+
+// Levels k with a sign change between k-1 and k (the product of the
+// differences negative).
+uint64_t signChanges(const Signs& g, uint64_t levels) {
+  const uint64_t nonzero = ~g.zero & levels;
+  return nonzero & (nonzero << 1) & (g.negative ^ (g.negative << 1));
+}
+
+// What one reference cast gives one sample.
+struct Outcome {
+  float sns = kNoCrossing, tns = kNoCrossing, pns = kNoCrossing;
+  bool extrapolate = false;   // no crossing: extrapolation
+  bool extrapolated = false;  // ... that gave a label
+  float gw = 0, g1 = 0, g2Lo = 0, g2Hi = 0;
+};
+
+struct ReferenceCast {
+  int n = 0;
+  uint64_t levels = 0;
+  const float* s = nullptr;
+  const float* t = nullptr;
+  const float* gamma = nullptr;
+  const float* a = nullptr;
+  float lon = 0, lat = 0;
+  int ocean = 0;
+  float weight = 0;
+  CastCache cache;
+  CastView view{};
+};
+
+// The node values a station's samples need: for cast level k the nodes of
+// the reference pressures (pMin + p[k]) / 2 .. (pMax + p[k]) / 2, the four
+// casts side by side; for sample i those of (p + p[0]) / 2 .. (p + p[deepest - 1]) / 2.
+struct Nodes {
+  std::vector<int> castFirst, castOffset, sampleFirst, sampleOffset;
+  std::vector<float> cast, sample;
+};
+
+// The memory of the labelling, kept from call to call.
+struct Workspace {
+  std::vector<Sample> samples;
+  std::vector<int> sampleNumber;
+  std::vector<Signs> signs;      // sample * kCasts + cast
+  std::vector<float> e;          // (sample * kCasts + cast) * kLevels + level
+  std::vector<Outcome> outcomes;  // sample * kCasts + cast
+  Nodes nodes;
+  std::vector<int> slots;
+  struct Exact {
+    uint32_t pair;
+    int level, cast, sample;
+  };
+  std::vector<Exact> exact;
+  EosBatch batch, scratch;
+};
+
+// The signs of the interpolated differences of every sample with every
+// cast level: bit k of negative[q] where negative, of wanted[q] where too
+// close to zero to tell.
+ND_WIDE_CLONES void interpolatedSigns(size_t samples, const Sample* sample, int deepest, const float* pressure,
+                                      const Nodes& nodes, Signs* signs) {
+  typedef double Casts __attribute__((vector_size(kCasts * sizeof(double))));
+  typedef long long CastMask __attribute__((vector_size(kCasts * sizeof(long long))));
+  for (size_t i = 0; i < samples; ++i) {
+    const float* g = nodes.sample.data() + nodes.sampleOffset[i] - nodes.sampleFirst[i];
+    uint64_t negative[kCasts] = {}, uncertain[kCasts] = {};
+    for (int k = 0; k < deepest; ++k) {
+      const NodeStencil st = stencil((sample[i].p + pressure[k]) / 2.0f);
+      const float* gs = g + st.first;
+      const double sampleSigma = st.w[0] * gs[0] + st.w[1] * gs[1] + st.w[2] * gs[2] + st.w[3] * gs[3];
+      const float* f = nodes.cast.data() + (nodes.castOffset[k] + st.first - nodes.castFirst[k]) * kCasts;
+      Casts e = {-sampleSigma, -sampleSigma, -sampleSigma, -sampleSigma};
+      for (int m = 0; m < 4; ++m) {
+        const Casts fm = {f[m * kCasts], f[m * kCasts + 1], f[m * kCasts + 2], f[m * kCasts + 3]};
+        e += st.w[m] * fm;
+      }
+      const CastMask below = e < 0.0;
+      const CastMask near = (e <= kCertain) & (e >= -kCertain);
+      for (int c = 0; c < kCasts; ++c) {
+        negative[c] |= static_cast<uint64_t>(below[c] & 1) << k;
+        uncertain[c] |= static_cast<uint64_t>(near[c] & 1) << k;
+      }
+    }
+    for (int c = 0; c < kCasts; ++c) {
+      signs[i * kCasts + c].negative = negative[c];
+      signs[i * kCasts + c].wanted = uncertain[c];
+    }
+  }
+}
+
+class Labeller {
+ public:
+  Labeller(const NeutralDensityTables& nd, float lon, float lat, Workspace& w);
+  void label(const float* s, const float* t, const float* p, int n, float* gamma, float* dgLo, float* dgHi,
+             float missing);
+
+ private:
+  size_t pairs() const { return w_.samples.size() * kCasts; }
+  void levelDifferences();
+  bool interpolate();
+  void computeWanted();
+  bool wantBrackets();
+  void findCrossings();
+  struct SearchStart {
+    size_t pair;
+    int k;  // the crossing lies between levels k-1 and k
+  };
+  void searchCrossings(const std::vector<SearchStart>& starts);
+  void labelCrossings();
+  void extrapolate();
+  void combine(size_t sample, float pressure, float* gamma, float* dgLo, float* dgHi, float missing);
+
+  const float* pressure_;  // the casts' standard pressures
+  float lon_, lat_;
+  int basin_ = 0;
+  ReferenceCast casts_[kCasts];
+  int deepest_ = 0;
+  Workspace& w_;
+};
+
+Labeller::Labeller(const NeutralDensityTables& nd, float lon, float lat, Workspace& w)
+    : pressure_(nd.pressureGrid), lon_(lon), lat_(lat), w_(w) {
+  // The basin of the position: that of the nearest existing cast.
+  float nearest = 1e10f;
+  for (int jj = 0; jj < 2; ++jj) {
+    for (int ii = 0; ii < 2; ++ii) {
+      if (nd.cellLevelCount[ii][jj] == 0) continue;
+      const float dLon = nd.cellLon[ii] - lon;
+      const float dLat = nd.cellLat[jj] - lat;
+      const float d2 = dLon * dLon + dLat * dLat;
+      if (d2 < nearest) {
+        nearest = d2;
+        basin_ = nd.cellOceanCode[ii][jj];
+      }
+    }
+  }
+  const float dx = std::fabs(std::fmod(lon, 4.0f)) * 0.25f;
+  const float dy = std::fabs(std::fmod(lat + 80.0f, 4.0f)) * 0.25f;
+  const float weight[2][2] = {{(1 - dx) * (1 - dy) + 1e-6f, (1 - dx) * dy + 1e-6f},
+                              {dx * (1 - dy) + 1e-6f, dx * dy + 1e-6f}};
+  for (int ii = 0; ii < 2; ++ii) {
+    for (int jj = 0; jj < 2; ++jj) {
+      ReferenceCast& c = casts_[ii * 2 + jj];
+      c.n = nd.cellLevelCount[ii][jj];
+      c.levels = levelsBelow(c.n);
+      c.s = nd.cellSalinity[ii][jj];
+      c.t = nd.cellTemperature[ii][jj];
+      c.gamma = nd.cellGamma[ii][jj];
+      c.a = nd.cellA[ii][jj];
+      c.lon = nd.cellLon[ii];
+      c.lat = nd.cellLat[jj];
+      c.ocean = nd.cellOceanCode[ii][jj];
+      c.weight = weight[ii][jj];
+      c.view = c.cache.view(c.s, c.t, pressure_, c.n, w_.batch);
+      deepest_ = std::max(deepest_, c.n);
+    }
+  }
+}
+
+void Labeller::label(const float* s, const float* t, const float* p, int n, float* gamma, float* dgLo,
+                     float* dgHi, float missing) {
+  w_.samples.clear();
+  w_.sampleNumber.clear();
+  for (int k = 0; k < n; ++k) {
+    if (!(s[k] >= 0.0f && s[k] <= 42.0f && t[k] >= -2.5f && t[k] <= 40.0f && p[k] >= 0.0f &&
+          p[k] <= 10000.0f)) {
+      gamma[k] = dgLo[k] = dgHi[k] = missing;
+      continue;
+    }
+    w_.sampleNumber.push_back(k);
+    w_.samples.push_back(makeSample(s[k], t[k], p[k]));
+  }
+  w_.signs.assign(pairs(), Signs{});
+  w_.e.resize(pairs() * kLevels);
+  w_.outcomes.assign(pairs(), Outcome{});
+
+  levelDifferences();
+  findCrossings();
+  labelCrossings();
+  extrapolate();
+  for (size_t i = 0; i < w_.samples.size(); ++i) {
+    const int k = w_.sampleNumber[i];
+    combine(i, p[k], gamma + k, dgLo + k, dgHi + k, missing);
+  }
+}
+
+// The density differences of every sample with the levels of every cast:
+// the signs from interpolation where they are certain, exact values
+// elsewhere and around every sign change.
+void Labeller::levelDifferences() {
+  if (!interpolate()) {
+    for (size_t q = 0; q < pairs(); ++q) w_.signs[q].wanted = casts_[q % kCasts].levels;
+  }
+  do {
+    computeWanted();
+  } while (wantBrackets());
+}
+
+// The signs from node values; false when the nodes would cost more than they save.
+bool Labeller::interpolate() {
+  const std::vector<Sample>& samples = w_.samples;
+  if (samples.size() < kMinSamplesForNodes || deepest_ == 0) return false;
+  float pMin = samples[0].p, pMax = samples[0].p;
+  for (const Sample& x : samples) pMin = std::min(pMin, x.p), pMax = std::max(pMax, x.p);
+  const float* pk = pressure_;
+  if (!(pk[0] >= 0.0f && (pMax + pk[deepest_ - 1]) / 2.0f <= kMaxNodePressure)) return false;
+
+  Nodes& nodes = w_.nodes;
+  nodes.castFirst.resize(static_cast<size_t>(deepest_));
+  nodes.castOffset.resize(static_cast<size_t>(deepest_));
+  int castNodes = 0;
+  for (int k = 0; k < deepest_; ++k) {
+    nodes.castFirst[k] = stencil((pMin + pk[k]) / 2.0f).first;
+    nodes.castOffset[k] = castNodes;
+    castNodes += stencil((pMax + pk[k]) / 2.0f).first + 4 - nodes.castFirst[k];
+  }
+  nodes.sampleFirst.resize(samples.size());
+  nodes.sampleOffset.resize(samples.size());
+  int sampleNodes = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    nodes.sampleFirst[i] = stencil((samples[i].p + pk[0]) / 2.0f).first;
+    nodes.sampleOffset[i] = sampleNodes;
+    sampleNodes += stencil((samples[i].p + pk[deepest_ - 1]) / 2.0f).first + 4 - nodes.sampleFirst[i];
+  }
+
+  EosBatch& batch = w_.batch;
+  batch.clear();
+  nodes.cast.assign(static_cast<size_t>(castNodes) * kCasts, 0.0f);
+  std::vector<int>& slot = w_.slots;
+  slot.assign(nodes.cast.size(), -1);
+  for (int k = 0; k < deepest_; ++k) {
+    const int count = (k + 1 < deepest_ ? nodes.castOffset[k + 1] : castNodes) - nodes.castOffset[k];
+    for (int node = 0; node < count; ++node) {
+      const float pRef = static_cast<float>(nodes.castFirst[k] + node) * kNodeSpacing;
+      for (int c = 0; c < kCasts; ++c) {
+        const ReferenceCast& rc = casts_[c];
+        if (k < rc.n)
+          slot[(nodes.castOffset[k] + node) * kCasts + c] =
+              batch.potentialSigma(rc.s[k], rc.t[k], pk[k], pRef, rc.view.atg[k]);
+      }
+    }
+  }
+  int firstSampleSlot = -1;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const Sample& x = samples[i];
+    const int count = (i + 1 < samples.size() ? nodes.sampleOffset[i + 1] : sampleNodes) - nodes.sampleOffset[i];
+    for (int node = 0; node < count; ++node) {
+      const int j = batch.potentialSigma(x.s, x.t, x.p, static_cast<float>(nodes.sampleFirst[i] + node) * kNodeSpacing,
+                                         x.atg);
+      if (firstSampleSlot < 0) firstSampleSlot = j;
+    }
+  }
+  batch.run();
+  for (size_t j = 0; j < nodes.cast.size(); ++j)
+    if (slot[j] >= 0) nodes.cast[j] = batch.potentialSigmaResult(slot[j]);
+  nodes.sample.resize(static_cast<size_t>(sampleNodes));
+  for (int j = 0; j < sampleNodes; ++j) nodes.sample[j] = batch.potentialSigmaResult(firstSampleSlot + j);
+
+  interpolatedSigns(samples.size(), samples.data(), deepest_, pk, nodes, w_.signs.data());
+  for (size_t q = 0; q < pairs(); ++q) {
+    const uint64_t levels = casts_[q % kCasts].levels;
+    w_.signs[q].negative &= levels;
+    w_.signs[q].wanted &= levels;
+  }
+  return true;
+}
+
+// The exact differences wanted, the sample's side of a level shared by the casts.
+void Labeller::computeWanted() {
+  EosBatch& batch = w_.batch;
+  batch.clear();
+  w_.exact.clear();
+  const float* pk = pressure_;
+  for (size_t i = 0; i < w_.samples.size(); ++i) {
+    const Sample& x = w_.samples[i];
+    uint64_t any = 0;
+    for (int c = 0; c < kCasts; ++c) any |= w_.signs[i * kCasts + c].wanted;
+    for (uint64_t left = any; left != 0; left &= left - 1) {
+      const int k = __builtin_ctzll(left);
+      const float pm = (x.p + pk[k]) / 2.0f;
+      const int sampleSlot = batch.potentialSigma(x.s, x.t, x.p, pm, x.atg);
+      for (int c = 0; c < kCasts; ++c) {
+        if (!(w_.signs[i * kCasts + c].wanted & bit(k))) continue;
+        const ReferenceCast& rc = casts_[c];
+        const int castSlot = batch.potentialSigma(rc.s[k], rc.t[k], pk[k], pm, rc.view.atg[k]);
+        w_.exact.push_back({static_cast<uint32_t>(i * kCasts + c), k, castSlot, sampleSlot});
+      }
+    }
+  }
+  if (w_.exact.empty()) return;
+  batch.run();
+  for (const Workspace::Exact& x : w_.exact) {
+    const float e = batch.potentialSigmaResult(x.cast) - batch.potentialSigmaResult(x.sample);
+    w_.e[x.pair * kLevels + x.level] = e;
+    Signs& g = w_.signs[x.pair];
+    const uint64_t b = bit(x.level);
+    g.exact |= b;
+    g.wanted &= ~b;
+    g.negative = e < 0.0f ? g.negative | b : g.negative & ~b;
+    g.zero = e == 0.0f ? g.zero | b : g.zero & ~b;
+  }
+}
+
+// Marks the levels around every sign change (whose values the searches
+// start from) and the neighbours of exact differences next to zero; false
+// when none is left to compute.
+bool Labeller::wantBrackets() {
+  bool any = false;
+  for (size_t q = 0; q < pairs(); ++q) {
+    Signs& g = w_.signs[q];
+    const uint64_t levels = casts_[q % kCasts].levels;
+    const uint64_t change = signChanges(g, levels);
+    uint64_t tiny = 0;
+    for (uint64_t left = g.exact & ~g.zero; left != 0; left &= left - 1) {
+      const int k = __builtin_ctzll(left);
+      if (std::fabs(w_.e[q * kLevels + k]) < kTiny) tiny |= bit(k);
+    }
+    g.wanted = (change | change >> 1 | tiny | tiny << 1 | tiny >> 1) & levels & ~g.exact;
+    any = any || g.wanted != 0;
+  }
+  return any;
+}
+
+// Where each sample's neutral surface crosses each cast, as crossNeutral
+// finds it: one crossing at a level is taken as it is, one between levels is
+// searched (all searches side by side), several go through crossNeutral.
+void Labeller::findCrossings() {
+  std::vector<SearchStart> searches;
+  for (size_t q = 0; q < pairs(); ++q) {
+    const ReferenceCast& rc = casts_[q % kCasts];
+    if (rc.n == 0) continue;
+    const Signs& g = w_.signs[q];
+    Outcome& o = w_.outcomes[q];
+    const uint64_t atLevel = g.zero & rc.levels;
+    const uint64_t between = signChanges(g, rc.levels);
+    const int crossings = __builtin_popcountll(atLevel) + __builtin_popcountll(between);
+    if (crossings == 0) {
+      o.extrapolate = true;
+    } else if (crossings == 1 && atLevel != 0) {
+      const int k = __builtin_ctzll(atLevel);
+      o.sns = rc.s[k], o.tns = rc.t[k], o.pns = pressure_[k];
+    } else if (crossings == 1) {
+      searches.push_back({q, __builtin_ctzll(between)});
+    } else {
+      // The interpolated differences enter by their sign alone.
+      float e[kLevels];
+      for (int k = 0; k < rc.n; ++k)
+        e[k] = g.exact & bit(k) ? w_.e[q * kLevels + k] : (g.negative & bit(k) ? -1.0f : 1.0f);
+      crossNeutral(rc.view, NeutralDifference{w_.samples[q / kCasts]}, e, &o.sns, &o.tns, &o.pns);
+      o.extrapolate = o.pns == kNoCrossing;  // a search abandoned
+    }
+  }
+  searchCrossings(searches);
+}
+
+void Labeller::searchCrossings(const std::vector<SearchStart>& starts) {
+  std::vector<CrossingSearch> search;
+  std::vector<size_t> owner;
+  search.reserve(starts.size());
+  owner.reserve(starts.size());
+  for (const SearchStart& start : starts) {
+    search.emplace_back(casts_[start.pair % kCasts].view, &w_.e[start.pair * kLevels], start.k,
+                        CrossingSearch::Start::Secant);
+    owner.push_back(start.pair);
+  }
+  EosBatch& batch = w_.batch;
+  std::vector<int> slot(search.size());
+  while (!search.empty()) {
+    batch.clear();
+    for (size_t j = 0; j < search.size(); ++j)
+      slot[j] = batch.neutralStep(search[j].salinity(), search[j].theta0(), search[j].pressure(),
+                                  w_.samples[owner[j] / kCasts]);
+    batch.run();
+    size_t kept = 0;
+    for (size_t j = 0; j < search.size(); ++j) {
+      if (search[j].advance(batch.stepTemperature(slot[j]), batch.stepDifference(slot[j]))) {
+        Outcome& o = w_.outcomes[owner[j]];
+        o.sns = search[j].s, o.tns = search[j].t, o.pns = search[j].p;
+        o.extrapolate = o.pns == kNoCrossing;  // abandoned or failed
+      } else {
+        search[kept] = search[j];
+        owner[kept] = owner[j];
+        ++kept;
+      }
+    }
+    search.erase(search.begin() + static_cast<std::ptrdiff_t>(kept), search.end());
+    owner.resize(kept);
+  }
+}
+
+// The labels of the crossings, by quadratic interpolation of the cast's
+// gamma_n, with their error terms.
+void Labeller::labelCrossings() {
+  EosBatch& batch = w_.batch;
+  batch.clear();
+  struct Pending {
+    size_t pair;
+    int kns, thetaNs, rhoNs;
+  };
+  std::vector<Pending> pending;
+  std::vector<int> theta0(w_.samples.size(), -1);
+  int levelPair[kCasts][kLevels];  // slot of sigl of levels (k, k+1); sigh follows it
+  std::fill(&levelPair[0][0], &levelPair[0][0] + kCasts * kLevels, -1);
+  const float* pk = pressure_;
+  for (size_t q = 0; q < pairs(); ++q) {
+    Outcome& o = w_.outcomes[q];
+    if (!(o.pns > -99.0f)) continue;
+    const int c = static_cast<int>(q % kCasts);
+    const ReferenceCast& rc = casts_[c];
+    const int kns = NDindx(pk, rc.n, o.pns);
+    if (kns < 0 || kns + 1 >= rc.n) continue;
+    o.gw = static_cast<float>(NDgamma_qdr(pk[kns], rc.gamma[kns], rc.a[kns], pk[kns + 1], rc.gamma[kns + 1], o.pns));
+    const size_t i = q / kCasts;
+    const Sample& x = w_.samples[i];
+    if (theta0[i] < 0) theta0[i] = batch.theta(x.s, x.t, x.p, 0.0f, x.atg);
+    int& pair = levelPair[c][kns];
+    if (pair < 0) {
+      const float pm = (pk[kns] + pk[kns + 1]) / 2.0f;
+      pair = batch.potentialSigma(rc.s[kns], rc.t[kns], pk[kns], pm, rc.view.atg[kns]);
+      batch.potentialSigma(rc.s[kns + 1], rc.t[kns + 1], pk[kns + 1], pm, rc.view.atg[kns + 1]);
+    }
+    pending.push_back({q, kns, batch.theta(o.sns, o.tns, o.pns, 0.0f, NDatg(o.sns, o.tns, o.pns)),
+                       batch.sigma(o.sns, o.tns, o.pns)});
+  }
+  if (pending.empty()) return;
+  batch.run();
+  for (const Pending& u : pending) {
+    Outcome& o = w_.outcomes[u.pair];
+    const int c = static_cast<int>(u.pair % kCasts);
+    const ReferenceCast& rc = casts_[c];
+    const size_t i = u.pair / kCasts;
+    const int pair = levelPair[c][u.kns];
+    const ErrorInputs in{batch.thetaResult(theta0[i]), batch.thetaResult(u.thetaNs),
+                         1000.0 + batch.sigmaResult(u.rhoNs), batch.potentialSigmaResult(pair),
+                         batch.potentialSigmaResult(pair + 1)};
+    gammaErrors(rc.view, rc.gamma, rc.a, rc.lat, w_.samples[i], o.pns, u.kns, o.gw, in, w_.scratch, &o.g1,
+                &o.g2Lo, &o.g2Hi);
+  }
+}
+
+// The labels of the samples whose surface does not cross a cast, all
+// extrapolations side by side.
+void Labeller::extrapolate() {
+  std::vector<Extrapolation> task;
+  std::vector<size_t> owner;
+  for (size_t q = 0; q < pairs(); ++q) {
+    if (!w_.outcomes[q].extrapolate) continue;
+    const ReferenceCast& rc = casts_[q % kCasts];
+    const Sample& x = w_.samples[q / kCasts];
+    task.emplace_back(rc.s, rc.t, pressure_, rc.gamma, rc.n, x.s, x.t, x.p);
+    owner.push_back(q);
+  }
+  EosBatch& batch = w_.batch;
+  std::vector<size_t> active(task.size());
+  for (size_t j = 0; j < task.size(); ++j) active[j] = j;
+  while (!active.empty()) {
+    batch.clear();
+    size_t kept = 0;
+    for (size_t j : active) {
+      if (task[j].request(batch)) {
+        active[kept++] = j;
+        continue;
+      }
+      Outcome& o = w_.outcomes[owner[j]];
+      if (task[j].result == 0) {
+        o.extrapolated = true;
+        o.gw = task[j].gammab, o.g1 = task[j].g1Err, o.g2Lo = task[j].g2LoErr, o.g2Hi = task[j].g2HiErr;
+      }
+    }
+    active.resize(kept);
+    batch.run();
+    for (size_t j : active) task[j].receive(batch);
+  }
+}
+
+// The weighted mean of the casts' labels and the error bars, in the order
+// and precision of the single-sample computation.
+void Labeller::combine(size_t sample, float pressure, float* gamma, float* dgLo, float* dgHi,
+                       float missing) {
+  float gammaSum = 0, err1Sum = 0, err2Lo = 0, err2Hi = 0, weightSum = 0;
+  float labels[kCasts], weights[kCasts];
+  int labelled = 0;
+  for (int jj = 0; jj < 2; ++jj) {
+    for (int ii = 0; ii < 2; ++ii) {
+      const int c = ii * 2 + jj;
+      const ReferenceCast& rc = casts_[c];
+      if (rc.n == 0) continue;
+      float wt = rc.weight;
+      if (NDocean_test(lon_, lat_, basin_, rc.lon, rc.lat, rc.ocean, pressure) == 0) wt = 0.0f;
+      const Outcome& o = w_.outcomes[sample * kCasts + c];
+      const float deepest = rc.gamma[rc.n - 1];
+      if (o.extrapolated && o.gw > deepest) wt *= 1.0f - std::min(o.gw - deepest, 0.3f) / 0.3f;
+      if (o.gw > 0.0f) {
+        gammaSum += wt * o.gw;
+        err1Sum += wt * o.g1;
+        err2Lo = std::max(err2Lo, o.g2Lo);
+        err2Hi = std::max(err2Hi, o.g2Hi);
+        weightSum += wt;
+        labels[labelled] = o.gw;
+        weights[labelled] = wt;
+        ++labelled;
+      }
+    }
+  }
+  if (weightSum == 0.0f) {
+    *gamma = *dgLo = *dgHi = missing;
+    return;
+  }
+  const float g = gammaSum / weightSum;
+  const float e1 = std::max(err1Sum / weightSum, 0.0005f);
+  float spread = 0;
+  for (int i = 0; i < labelled; ++i) spread += weights[i] * std::fabs(labels[i] - g);
+  const float e3 = spread / weightSum;
+  *gamma = g;
+  *dgLo = std::max({err2Lo, e3, e1});
+  *dgHi = std::max({err2Hi, e3, e1});
+}
+
+}  // namespace
+
+void labelCast(const NeutralDensityTables& nd, float lon, float lat, const float* s, const float* t,
+               const float* p, int n, float* gamma, float* dgLo, float* dgHi, float missing) {
+  thread_local Workspace workspace;
+  Labeller(nd, lon, lat, workspace).label(s, t, p, n, gamma, dgLo, dgHi, missing);
+}
+
+}  // namespace bromlet::nd_detail
