@@ -13,63 +13,102 @@ namespace bromlet::nd_detail {
 
 namespace {
 
-// Lanes [i, i + kBatch) of x; the lanes past n repeat the last value.
-template <typename T>
-[[gnu::always_inline]] inline Batch load(const T* x, size_t i, size_t n) {
-  Batch r;
-  if (i + kBatch <= n) {
-    for (int j = 0; j < kBatch; ++j) r.v[j] = x[i + j];
+// Lanes [i, i + W) of x; the lanes past n repeat the last value.
+template <int W, typename T>
+[[gnu::always_inline]] inline Batch<W> load(const T* x, size_t i, size_t n) {
+  Batch<W> r;
+  if (i + W <= n) {
+    for (int j = 0; j < W; ++j) r.v[j] = x[i + j];
   } else {
-    for (int j = 0; j < kBatch; ++j) r.v[j] = x[std::min(i + j, n - 1)];
+    for (int j = 0; j < W; ++j) r.v[j] = x[std::min(i + j, n - 1)];
   }
   return r;
 }
 
-template <typename T>
-[[gnu::always_inline]] inline void store(T* out, size_t i, size_t n, Batch v) {
-  const size_t count = std::min<size_t>(kBatch, n - i);
+template <int W, typename T>
+[[gnu::always_inline]] inline void store(T* out, size_t i, size_t n, Batch<W> v) {
+  const size_t count = std::min<size_t>(W, n - i);
   for (size_t j = 0; j < count; ++j) out[i + j] = static_cast<T>(v.v[j]);
 }
 
-ND_WIDE_CLONES void evaluatePotentialSigma(size_t n, const float* s, const float* t, const float* p,
-                                           const float* pRef, const double* atg, float* out) {
-  for (size_t i = 0; i < n; i += kBatch)
-    store(out, i, n,
-          potentialSigmaKernel(load(s, i, n), load(t, i, n), load(p, i, n), load(pRef, i, n),
-                               load(atg, i, n)));
+// Runs chunk.run<W>(i) over [0, n): sixteen lanes at a time (enough
+// independent operations to keep the processor busy), the rest eight or
+// four at a time.
+template <typename Chunk>
+[[gnu::always_inline]] inline void inChunks(size_t n, const Chunk& chunk) {
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) chunk.template run<16>(i);
+  if (i + 8 <= n) {
+    chunk.template run<8>(i);
+    i += 8;
+  }
+  for (; i < n; i += 4) chunk.template run<4>(i);
 }
 
-ND_WIDE_CLONES void evaluateTheta(size_t n, const float* s, const float* t, const float* p,
-                                  const float* pRef, const double* atg, double* out) {
-  for (size_t i = 0; i < n; i += kBatch)
-    store(out, i, n,
-          thetaKernel(load(s, i, n), load(t, i, n), load(p, i, n), load(pRef, i, n), load(atg, i, n)));
-}
+// Potential density anomalies; atg null: the lapse rate is computed.
+struct PotentialChunk {
+  size_t n;
+  const float *s, *t, *p, *pRef;
+  const double* atg;
+  float* out;
+  template <int W>
+  [[gnu::always_inline]] void run(size_t i) const {
+    const Batch<W> sv = load<W>(s, i, n), tv = load<W>(t, i, n), pv = load<W>(p, i, n);
+    const Batch<W> slope = atg != nullptr ? load<W>(atg, i, n) : atgKernel(sv, tv, pv);
+    store(out, i, n, potentialSigmaKernel(sv, tv, pv, load<W>(pRef, i, n), slope));
+  }
+};
 
-ND_WIDE_CLONES void evaluateSigma(size_t n, const float* s, const float* t, const float* p, float* out) {
-  for (size_t i = 0; i < n; i += kBatch)
-    store(out, i, n, svanKernel(load(s, i, n), load(t, i, n), load(p, i, n)).sigma);
-}
+struct ThetaChunk {
+  size_t n;
+  const float *s, *t, *p, *pRef;
+  const double* atg;
+  double* out;
+  template <int W>
+  [[gnu::always_inline]] void run(size_t i) const {
+    const Batch<W> sv = load<W>(s, i, n), tv = load<W>(t, i, n), pv = load<W>(p, i, n);
+    const Batch<W> slope = atg != nullptr ? load<W>(atg, i, n) : atgKernel(sv, tv, pv);
+    store(out, i, n, thetaKernel(sv, tv, pv, load<W>(pRef, i, n), slope));
+  }
+};
+
+struct SigmaChunk {
+  size_t n;
+  const float *s, *t, *p;
+  float* out;
+  template <int W>
+  [[gnu::always_inline]] void run(size_t i) const {
+    store(out, i, n, svanKernel(load<W>(s, i, n), load<W>(t, i, n), load<W>(p, i, n)).sigma);
+  }
+};
 
 // The in-situ temperature at p of the interpolated water (s, theta0), and
 // the difference of its potential density and the sample's at pRef.
-ND_WIDE_CLONES void evaluateNeutralStep(size_t n, const float* s, const float* theta0, const float* p,
-                                        const float* pRef, const float* xs, const float* xt,
-                                        const float* xp, const double* xatg, float* tOut, float* out) {
-  const Batch zero = {};
-  for (size_t i = 0; i < n; i += kBatch) {
-    const Batch sv = load(s, i, n), th = load(theta0, i, n), pv = load(p, i, n);
-    const Batch pm = load(pRef, i, n);
-    const Batch t = toFloatPrecision(thetaKernel(sv, th, zero, pv, atgKernel(sv, th, zero)));
-    const Batch cast = potentialSigmaKernel(sv, t, pv, pm, atgKernel(sv, t, pv));
-    const Batch sample =
-        potentialSigmaKernel(load(xs, i, n), load(xt, i, n), load(xp, i, n), pm, load(xatg, i, n));
+struct StepChunk {
+  size_t n;
+  const float *s, *theta0, *p, *pRef, *xs, *xt, *xp;
+  const double* xatg;
+  float *tOut, *out;
+  template <int W>
+  [[gnu::always_inline]] void run(size_t i) const {
+    const Batch<W> zero = {};
+    const Batch<W> sv = load<W>(s, i, n), th = load<W>(theta0, i, n), pv = load<W>(p, i, n);
+    const Batch<W> pm = load<W>(pRef, i, n);
+    const Batch<W> t = toFloatPrecision(thetaKernel(sv, th, zero, pv, atgKernel(sv, th, zero)));
+    const Batch<W> cast = potentialSigmaKernel(sv, t, pv, pm, atgKernel(sv, t, pv));
+    const Batch<W> sample =
+        potentialSigmaKernel(load<W>(xs, i, n), load<W>(xt, i, n), load<W>(xp, i, n), pm, load<W>(xatg, i, n));
     store(tOut, i, n, t);
     // The difference of two single-precision values is exact in double: it
     // is rounded once, as in single precision.
     store(out, i, n, cast - sample);
   }
-}
+};
+
+ND_WIDE_CLONES void evaluate(const PotentialChunk& chunk) { inChunks(chunk.n, chunk); }
+ND_WIDE_CLONES void evaluate(const ThetaChunk& chunk) { inChunks(chunk.n, chunk); }
+ND_WIDE_CLONES void evaluate(const SigmaChunk& chunk) { inChunks(chunk.n, chunk); }
+ND_WIDE_CLONES void evaluate(const StepChunk& chunk) { inChunks(chunk.n, chunk); }
 
 }  // namespace
 
@@ -87,9 +126,15 @@ int EosBatch::potentialSigma(float s, float t, float p, float pRef, double atg) 
   return potential_.add(s, t, p, pRef, atg);
 }
 
+int EosBatch::potentialSigma(float s, float t, float p, float pRef) {
+  return -1 - potentialAtg_.add(s, t, p, pRef, 0.0);
+}
+
 int EosBatch::theta(float s, float t, float p, float pRef, double atg) {
   return theta_.add(s, t, p, pRef, atg);
 }
+
+int EosBatch::theta(float s, float t, float p, float pRef) { return -1 - thetaAtg_.add(s, t, p, pRef, 0.0); }
 
 int EosBatch::sigma(float s, float t, float p) { return sigma_.add(s, t, p, 0.0f, 0.0); }
 
@@ -103,16 +148,23 @@ int EosBatch::neutralStep(float s, float theta0, float p, const Sample& x) {
 }
 
 void EosBatch::run() {
-  Queue& q = potential_;
-  evaluatePotentialSigma(q.size, q.s.data(), q.t.data(), q.p.data(), q.pRef.data(), q.atg.data(), q.out.data());
-  evaluateTheta(theta_.size, theta_.s.data(), theta_.t.data(), theta_.p.data(), theta_.pRef.data(),
-                theta_.atg.data(), theta_.outDouble.data());
-  evaluateSigma(sigma_.size, sigma_.s.data(), sigma_.t.data(), sigma_.p.data(), sigma_.out.data());
-  evaluateNeutralStep(step_.size, step_.s.data(), step_.t.data(), step_.p.data(), step_.pRef.data(),
-                      step_.xs.data(), step_.xt.data(), step_.xp.data(), step_.xatg.data(),
-                      step_.tOut.data(), step_.out.data());
+  for (Queue* q : {&potential_, &potentialAtg_})
+    if (q->size > 0)
+      evaluate(PotentialChunk{q->size, q->s.data(), q->t.data(), q->p.data(), q->pRef.data(),
+                              q == &potential_ ? q->atg.data() : nullptr, q->out.data()});
+  for (Queue* q : {&theta_, &thetaAtg_})
+    if (q->size > 0)
+      evaluate(ThetaChunk{q->size, q->s.data(), q->t.data(), q->p.data(), q->pRef.data(),
+                          q == &theta_ ? q->atg.data() : nullptr, q->outDouble.data()});
+  if (sigma_.size > 0) evaluate(SigmaChunk{sigma_.size, sigma_.s.data(), sigma_.t.data(), sigma_.p.data(), sigma_.out.data()});
+  const Queue& q = step_;
+  if (q.size > 0)
+    evaluate(StepChunk{q.size, q.s.data(), q.t.data(), q.p.data(), q.pRef.data(), q.xs.data(), q.xt.data(),
+                       q.xp.data(), q.xatg.data(), step_.tOut.data(), step_.out.data()});
 }
 
-void EosBatch::clear() { potential_.size = theta_.size = sigma_.size = step_.size = 0; }
+void EosBatch::clear() {
+  for (Queue* q : {&potential_, &potentialAtg_, &theta_, &thetaAtg_, &sigma_, &step_}) q->size = 0;
+}
 
 }  // namespace bromlet::nd_detail

@@ -24,10 +24,13 @@ class EosBatch {
   // results are there after run().
 
   // Potential density anomaly of (s, t, p) referred to pRef, given the lapse
-  // rate atg at (s, t, p).
+  // rate atg at (s, t, p) or without it.
   int potentialSigma(float s, float t, float p, float pRef, double atg);
-  // Potential temperature of (s, t, p) referred to pRef, given the lapse rate atg at (s, t, p).
+  int potentialSigma(float s, float t, float p, float pRef);
+  // Potential temperature of (s, t, p) referred to pRef (NDtheta), given the
+  // lapse rate atg at (s, t, p) or without it.
   int theta(float s, float t, float p, float pRef, double atg);
+  int theta(float s, float t, float p, float pRef);
   // Density anomaly of (s, t, p).
   int sigma(float s, float t, float p);
   // One step of a neutral-surface search on a cast: the water interpolated
@@ -41,10 +44,19 @@ class EosBatch {
   void run();
   // Forgets the requests (results included), keeping the memory.
   void clear();
-  bool empty() const { return potential_.size + theta_.size + sigma_.size + step_.size == 0; }
+  bool empty() const {
+    return potential_.size + potentialAtg_.size + theta_.size + thetaAtg_.size + sigma_.size + step_.size == 0;
+  }
 
-  float potentialSigmaResult(int slot) const { return potential_.out[static_cast<std::size_t>(slot)]; }
-  double thetaResult(int slot) const { return theta_.outDouble[static_cast<std::size_t>(slot)]; }
+  // Slots of requests without the lapse rate are negative.
+  float potentialSigmaResult(int slot) const {
+    return slot >= 0 ? potential_.out[static_cast<std::size_t>(slot)]
+                     : potentialAtg_.out[static_cast<std::size_t>(-1 - slot)];
+  }
+  double thetaResult(int slot) const {
+    return slot >= 0 ? theta_.outDouble[static_cast<std::size_t>(slot)]
+                     : thetaAtg_.outDouble[static_cast<std::size_t>(-1 - slot)];
+  }
   float sigmaResult(int slot) const { return sigma_.out[static_cast<std::size_t>(slot)]; }
   // In-situ temperature and difference of a neutral step.
   float stepTemperature(int slot) const { return step_.tOut[static_cast<std::size_t>(slot)]; }
@@ -64,11 +76,12 @@ class EosBatch {
     }
     void grow();
   };
-  // potential_, theta_ and sigma_ use s, t, p, pRef, atg and out (theta_:
-  // outDouble); step_ holds the interpolated water in s, t (potential
-  // temperature at 0 dbar), p, its mean pressure with the sample in pRef,
-  // the sample in xs, xt, xp, xatg, and gives tOut and out.
-  Queue potential_, theta_, sigma_, step_;
+  // potential_, theta_ and sigma_ use s, t, p, pRef, atg and out (the
+  // theta queues: outDouble), the ...Atg_ queues compute atg; step_ holds
+  // the interpolated water in s, t (potential temperature at 0 dbar), p, its
+  // mean pressure with the sample in pRef, the sample in xs, xt, xp, xatg,
+  // and gives tOut and out.
+  Queue potential_, potentialAtg_, theta_, thetaAtg_, sigma_, step_;
 };
 
 }  // namespace bromlet::nd_detail

@@ -1,6 +1,6 @@
 #pragma once
 // The equation of state of the neutral-density routines as kernels over a
-// number type: `double` for one value, or `Batch`, kBatch doubles computed
+// number type: `double` for one value, or `Batch<W>`, W doubles computed
 // side by side with the same operations in the same order, so that every
 // lane gives the value the scalar routine gives, to the bit.
 #include <cmath>
@@ -23,45 +23,50 @@ namespace bromlet::nd_detail {
 #define ND_WIDE_CLONES
 #endif
 
-inline constexpr int kBatch = 8;
-
+template <int W>
 struct Batch {
-  typedef double Vector __attribute__((vector_size(kBatch * sizeof(double))));
-  typedef float FloatVector __attribute__((vector_size(kBatch * sizeof(float))));
-  typedef long long Mask __attribute__((vector_size(kBatch * sizeof(long long))));
+  static constexpr int kWidth = W;
+  typedef double Vector __attribute__((vector_size(W * sizeof(double))));
+  typedef float FloatVector __attribute__((vector_size(W * sizeof(float))));
+  typedef long long Mask __attribute__((vector_size(W * sizeof(long long))));
   Vector v;
 };
 
-ND_KERNEL Batch operator+(Batch a, Batch b) { return {a.v + b.v}; }
-ND_KERNEL Batch operator-(Batch a, Batch b) { return {a.v - b.v}; }
-ND_KERNEL Batch operator*(Batch a, Batch b) { return {a.v * b.v}; }
-ND_KERNEL Batch operator/(Batch a, Batch b) { return {a.v / b.v}; }
-ND_KERNEL Batch operator-(Batch a) { return {-a.v}; }
-ND_KERNEL Batch operator+(Batch a, double b) { return {a.v + b}; }
-ND_KERNEL Batch operator-(Batch a, double b) { return {a.v - b}; }
-ND_KERNEL Batch operator*(Batch a, double b) { return {a.v * b}; }
-ND_KERNEL Batch operator/(Batch a, double b) { return {a.v / b}; }
-ND_KERNEL Batch operator+(double a, Batch b) { return {a + b.v}; }
-ND_KERNEL Batch operator-(double a, Batch b) { return {a - b.v}; }
-ND_KERNEL Batch operator*(double a, Batch b) { return {a * b.v}; }
-ND_KERNEL Batch operator/(double a, Batch b) { return {a / b.v}; }
+template <int W> ND_KERNEL Batch<W> operator+(Batch<W> a, Batch<W> b) { return {a.v + b.v}; }
+template <int W> ND_KERNEL Batch<W> operator-(Batch<W> a, Batch<W> b) { return {a.v - b.v}; }
+template <int W> ND_KERNEL Batch<W> operator*(Batch<W> a, Batch<W> b) { return {a.v * b.v}; }
+template <int W> ND_KERNEL Batch<W> operator/(Batch<W> a, Batch<W> b) { return {a.v / b.v}; }
+template <int W> ND_KERNEL Batch<W> operator-(Batch<W> a) { return {-a.v}; }
+template <int W> ND_KERNEL Batch<W> operator+(Batch<W> a, double b) { return {a.v + b}; }
+template <int W> ND_KERNEL Batch<W> operator-(Batch<W> a, double b) { return {a.v - b}; }
+template <int W> ND_KERNEL Batch<W> operator*(Batch<W> a, double b) { return {a.v * b}; }
+template <int W> ND_KERNEL Batch<W> operator/(Batch<W> a, double b) { return {a.v / b}; }
+template <int W> ND_KERNEL Batch<W> operator+(double a, Batch<W> b) { return {a + b.v}; }
+template <int W> ND_KERNEL Batch<W> operator-(double a, Batch<W> b) { return {a - b.v}; }
+template <int W> ND_KERNEL Batch<W> operator*(double a, Batch<W> b) { return {a * b.v}; }
+template <int W> ND_KERNEL Batch<W> operator/(double a, Batch<W> b) { return {a / b.v}; }
 
 // Rounds to single precision (the routines hand values on as floats).
 ND_KERNEL double toFloatPrecision(double x) { return static_cast<float>(x); }
-ND_KERNEL Batch toFloatPrecision(Batch x) {
-  return {__builtin_convertvector(__builtin_convertvector(x.v, Batch::FloatVector), Batch::Vector)};
+template <int W>
+ND_KERNEL Batch<W> toFloatPrecision(Batch<W> x) {
+  typedef typename Batch<W>::FloatVector F;
+  typedef typename Batch<W>::Vector D;
+  return {__builtin_convertvector(__builtin_convertvector(x.v, F), D)};
 }
 ND_KERNEL double sqrtAbs(double x) { return std::sqrt(std::fabs(x)); }
-ND_KERNEL Batch sqrtAbs(Batch x) {
-  Batch r;
-  for (int i = 0; i < kBatch; ++i) r.v[i] = std::sqrt(std::fabs(x.v[i]));
+template <int W>
+ND_KERNEL Batch<W> sqrtAbs(Batch<W> x) {
+  Batch<W> r;
+  for (int i = 0; i < W; ++i) r.v[i] = std::sqrt(std::fabs(x.v[i]));
   return r;
 }
 ND_KERNEL double whereZero(double p, double atZero, double otherwise) {
   return p == 0.0 ? atZero : otherwise;
 }
-ND_KERNEL Batch whereZero(Batch p, Batch atZero, Batch otherwise) {
-  const Batch::Mask zero = p.v == 0.0;
+template <int W>
+ND_KERNEL Batch<W> whereZero(Batch<W> p, Batch<W> atZero, Batch<W> otherwise) {
+  const typename Batch<W>::Mask zero = p.v == 0.0;
   return {zero ? atZero.v : otherwise.v};
 }
 

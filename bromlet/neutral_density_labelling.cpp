@@ -13,38 +13,42 @@ namespace bromlet::nd_detail {
 
 namespace {
 
-[[gnu::always_inline]] inline NodeStencil stencil(float pr) {
-  const double x = pr / static_cast<double>(kNodeSpacing);
-  NodeStencil r;
-  r.first = std::max(static_cast<int>(x) - 1, 0);
-  const double u = x - r.first;  // 0..3 over the four nodes
-  r.w[0] = -(u - 1.0) * (u - 2.0) * (u - 3.0) / 6.0;
-  r.w[1] = u * (u - 2.0) * (u - 3.0) / 2.0;
-  r.w[2] = -u * (u - 1.0) * (u - 3.0) / 2.0;
-  r.w[3] = u * (u - 1.0) * (u - 2.0) / 6.0;
-  return r;
-}
+// Chebyshev nodes of [0, 1].
+constexpr double kNodeAt[kNodeCount] = {0.038060233744356624, 0.30865828381745514, 0.6913417161825449,
+                                        0.9619397662556434};
 
 }  // namespace
 
-NodeStencil nodeStencil(float pr) { return stencil(pr); }
+float nodePressure(double lo, double width, int m) { return static_cast<float>(lo + width * kNodeAt[m]); }
+
+void nodeWeights(double u, double* w) {
+  for (int m = 0; m < kNodeCount; ++m) {
+    double v = 1.0;
+    for (int r = 0; r < kNodeCount; ++r)
+      if (r != m) v *= (u - kNodeAt[r]) / (kNodeAt[m] - kNodeAt[r]);
+    w[m] = v;
+  }
+}
+
+double interpolationError(double width) {
+  const double w2 = width * width;
+  return 2.0 * (1e-5 + 1e-19 * w2 * w2) + 4e-6;
+}
 
 namespace {
 
 constexpr int kCasts = 4;  // the casts of the cell, ii * 2 + jj
 constexpr int kLevels = kNdLevelCount;
 static_assert(kLevels <= 64, "levels are bits of a 64-bit mask");
-// An interpolated difference beyond this has the sign of the exact one,
-// which is then at least half as far from zero.
-constexpr double kCertain = 4.0 * kNodeInterpolationError;
+constexpr int kPadded = (kLevels + 3) / 4 * 4;  // levels, four at a time
 // An exact difference closer to zero than this, multiplied by an
 // interpolated one, might round to zero where the exact product does not:
 // its neighbours get exact differences too.
 constexpr float kTiny = 1e-30f;
 // With fewer samples the nodes cost more than the exact differences.
 constexpr size_t kMinSamplesForNodes = 6;
-// Reference pressures beyond this are computed level by level.
-constexpr float kMaxNodePressure = 1e6f;
+// The reference pressures the interpolation error bound holds for.
+constexpr double kMaxNodePressure = 7750.0;
 
 uint64_t bit(int k) { return uint64_t{1} << k; }
 uint64_t levelsBelow(int n) { return n >= 64 ? ~uint64_t{0} : bit(n) - 1; }
@@ -86,12 +90,17 @@ struct ReferenceCast {
   CastView view{};
 };
 
-// The node values a station's samples need: for cast level k the nodes of
-// the reference pressures (pMin + p[k]) / 2 .. (pMax + p[k]) / 2, the four
-// casts side by side; for sample i those of (p + p[0]) / 2 .. (p + p[deepest - 1]) / 2.
+// The interpolation of a station's differences: node values of every cast
+// level over the mean pressures of the station's samples with it, and of
+// every sample over its mean pressures with the levels. The fraction of a
+// level's interval at a sample, and of a sample's interval at a level,
+// depend only on the sample, respectively the level.
 struct Nodes {
-  std::vector<int> castFirst, castOffset, sampleFirst, sampleOffset;
-  std::vector<float> cast, sample;
+  std::vector<double> cast;          // [cast][node][level], kPadded levels
+  std::vector<double> sample;        // [sample][node]
+  std::vector<double> castWeight;    // [sample][node]: weights of the level nodes at the sample
+  std::vector<double> sampleWeight;  // [node][level]: weights of the sample nodes at the level
+  double certain = 0;  // interpolated differences beyond this have a certain sign
 };
 
 // The memory of the labelling, kept from call to call.
@@ -111,31 +120,47 @@ struct Workspace {
   EosBatch batch, scratch;
 };
 
+// Bit l set where lane l of x is negative (sign bit set).
+typedef double Four __attribute__((vector_size(4 * sizeof(double))));
+[[gnu::always_inline]] inline unsigned negativeLanes(const Four& x) {
+  typedef float FourFloats __attribute__((vector_size(4 * sizeof(float))));
+  const FourFloats f = __builtin_convertvector(x, FourFloats);  // keeps the sign, even of tiny values
+#if defined(__SSE__)
+  return static_cast<unsigned>(__builtin_ia32_movmskps(f));
+#else
+  unsigned bits = 0;
+  for (int l = 0; l < 4; ++l) bits |= std::signbit(f[l]) ? 1u << l : 0u;
+  return bits;
+#endif
+}
+
 // The signs of the interpolated differences of every sample with every
-// cast level: bit k of negative[q] where negative, of wanted[q] where too
-// close to zero to tell.
-ND_WIDE_CLONES void interpolatedSigns(size_t samples, const Sample* sample, int deepest, const float* pressure,
-                                      const Nodes& nodes, Signs* signs) {
-  typedef double Casts __attribute__((vector_size(kCasts * sizeof(double))));
-  typedef long long CastMask __attribute__((vector_size(kCasts * sizeof(long long))));
+// cast level: bit k of negative where negative, of wanted where too close
+// to zero to tell.
+ND_WIDE_CLONES void interpolatedSigns(size_t samples, const Nodes& nodes, Signs* signs) {
+  const double* sampleWeight = nodes.sampleWeight.data();
   for (size_t i = 0; i < samples; ++i) {
-    const float* g = nodes.sample.data() + nodes.sampleOffset[i] - nodes.sampleFirst[i];
+    const double* g = &nodes.sample[i * kNodeCount];
+    const double* w = &nodes.castWeight[i * kNodeCount];
     uint64_t negative[kCasts] = {}, uncertain[kCasts] = {};
-    for (int k = 0; k < deepest; ++k) {
-      const NodeStencil st = stencil((sample[i].p + pressure[k]) / 2.0f);
-      const float* gs = g + st.first;
-      const double sampleSigma = st.w[0] * gs[0] + st.w[1] * gs[1] + st.w[2] * gs[2] + st.w[3] * gs[3];
-      const float* f = nodes.cast.data() + (nodes.castOffset[k] + st.first - nodes.castFirst[k]) * kCasts;
-      Casts e = {-sampleSigma, -sampleSigma, -sampleSigma, -sampleSigma};
-      for (int m = 0; m < 4; ++m) {
-        const Casts fm = {f[m * kCasts], f[m * kCasts + 1], f[m * kCasts + 2], f[m * kCasts + 3]};
-        e += st.w[m] * fm;
+    for (int k = 0; k < kPadded; k += 4) {
+      Four sampleSigma = {};
+      for (int m = 0; m < kNodeCount; ++m) {
+        Four wm;
+        __builtin_memcpy(&wm, sampleWeight + m * kPadded + k, sizeof wm);
+        sampleSigma += g[m] * wm;
       }
-      const CastMask below = e < 0.0;
-      const CastMask near = (e <= kCertain) & (e >= -kCertain);
       for (int c = 0; c < kCasts; ++c) {
-        negative[c] |= static_cast<uint64_t>(below[c] & 1) << k;
-        uncertain[c] |= static_cast<uint64_t>(near[c] & 1) << k;
+        Four e = -sampleSigma;
+        for (int m = 0; m < kNodeCount; ++m) {
+          Four f;
+          __builtin_memcpy(&f, &nodes.cast[(c * kNodeCount + m) * kPadded + k], sizeof f);
+          e += w[m] * f;
+        }
+        const Four e1 = e;
+        const Four far = (e1 < 0.0 ? -e1 : e1) - nodes.certain;
+        negative[c] |= static_cast<uint64_t>(negativeLanes(e1)) << k;
+        uncertain[c] |= static_cast<uint64_t>(negativeLanes(far)) << k;
       }
     }
     for (int c = 0; c < kCasts; ++c) {
@@ -253,67 +278,65 @@ void Labeller::levelDifferences() {
   } while (wantBrackets());
 }
 
-// The signs from node values; false when the nodes would cost more than they save.
+// The signs from node values; false when the nodes would cost more than
+// they save, or the pressures leave the range of the error bound.
 bool Labeller::interpolate() {
   const std::vector<Sample>& samples = w_.samples;
   if (samples.size() < kMinSamplesForNodes || deepest_ == 0) return false;
   float pMin = samples[0].p, pMax = samples[0].p;
   for (const Sample& x : samples) pMin = std::min(pMin, x.p), pMax = std::max(pMax, x.p);
   const float* pk = pressure_;
-  if (!(pk[0] >= 0.0f && (pMax + pk[deepest_ - 1]) / 2.0f <= kMaxNodePressure)) return false;
-
-  Nodes& nodes = w_.nodes;
-  nodes.castFirst.resize(static_cast<size_t>(deepest_));
-  nodes.castOffset.resize(static_cast<size_t>(deepest_));
-  int castNodes = 0;
-  for (int k = 0; k < deepest_; ++k) {
-    nodes.castFirst[k] = stencil((pMin + pk[k]) / 2.0f).first;
-    nodes.castOffset[k] = castNodes;
-    castNodes += stencil((pMax + pk[k]) / 2.0f).first + 4 - nodes.castFirst[k];
-  }
-  nodes.sampleFirst.resize(samples.size());
-  nodes.sampleOffset.resize(samples.size());
-  int sampleNodes = 0;
-  for (size_t i = 0; i < samples.size(); ++i) {
-    nodes.sampleFirst[i] = stencil((samples[i].p + pk[0]) / 2.0f).first;
-    nodes.sampleOffset[i] = sampleNodes;
-    sampleNodes += stencil((samples[i].p + pk[deepest_ - 1]) / 2.0f).first + 4 - nodes.sampleFirst[i];
-  }
+  const double castWidth = std::max((static_cast<double>(pMax) - pMin) / 2.0, 1.0);
+  const double sampleWidth = std::max((static_cast<double>(pk[deepest_ - 1]) - pk[0]) / 2.0, 1.0);
+  if (!(pk[0] >= 0.0f && castWidth <= kMaxNodeInterval && sampleWidth <= kMaxNodeInterval &&
+        (static_cast<double>(pMax) + pk[deepest_ - 1]) / 2.0 + 1.0 <= kMaxNodePressure))
+    return false;
 
   EosBatch& batch = w_.batch;
   batch.clear();
-  nodes.cast.assign(static_cast<size_t>(castNodes) * kCasts, 0.0f);
   std::vector<int>& slot = w_.slots;
-  slot.assign(nodes.cast.size(), -1);
+  slot.assign(static_cast<size_t>(kCasts * kNodeCount * kPadded), -1);
   for (int k = 0; k < deepest_; ++k) {
-    const int count = (k + 1 < deepest_ ? nodes.castOffset[k + 1] : castNodes) - nodes.castOffset[k];
-    for (int node = 0; node < count; ++node) {
-      const float pRef = static_cast<float>(nodes.castFirst[k] + node) * kNodeSpacing;
+    const double lo = (static_cast<double>(pMin) + pk[k]) / 2.0;
+    for (int m = 0; m < kNodeCount; ++m) {
+      const float pRef = nodePressure(lo, castWidth, m);
       for (int c = 0; c < kCasts; ++c) {
         const ReferenceCast& rc = casts_[c];
         if (k < rc.n)
-          slot[(nodes.castOffset[k] + node) * kCasts + c] =
-              batch.potentialSigma(rc.s[k], rc.t[k], pk[k], pRef, rc.view.atg[k]);
+          slot[(c * kNodeCount + m) * kPadded + k] = batch.potentialSigma(rc.s[k], rc.t[k], pk[k], pRef, rc.view.atg[k]);
       }
     }
   }
-  int firstSampleSlot = -1;
+  int firstSampleSlot = 0;
   for (size_t i = 0; i < samples.size(); ++i) {
     const Sample& x = samples[i];
-    const int count = (i + 1 < samples.size() ? nodes.sampleOffset[i + 1] : sampleNodes) - nodes.sampleOffset[i];
-    for (int node = 0; node < count; ++node) {
-      const int j = batch.potentialSigma(x.s, x.t, x.p, static_cast<float>(nodes.sampleFirst[i] + node) * kNodeSpacing,
-                                         x.atg);
-      if (firstSampleSlot < 0) firstSampleSlot = j;
+    const double lo = (static_cast<double>(x.p) + pk[0]) / 2.0;
+    for (int m = 0; m < kNodeCount; ++m) {
+      const int j = batch.potentialSigma(x.s, x.t, x.p, nodePressure(lo, sampleWidth, m), x.atg);
+      if (i == 0 && m == 0) firstSampleSlot = j;
     }
   }
   batch.run();
-  for (size_t j = 0; j < nodes.cast.size(); ++j)
-    if (slot[j] >= 0) nodes.cast[j] = batch.potentialSigmaResult(slot[j]);
-  nodes.sample.resize(static_cast<size_t>(sampleNodes));
-  for (int j = 0; j < sampleNodes; ++j) nodes.sample[j] = batch.potentialSigmaResult(firstSampleSlot + j);
 
-  interpolatedSigns(samples.size(), samples.data(), deepest_, pk, nodes, w_.signs.data());
+  Nodes& nodes = w_.nodes;
+  nodes.cast.assign(slot.size(), 0.0);
+  for (size_t j = 0; j < slot.size(); ++j)
+    if (slot[j] >= 0) nodes.cast[j] = batch.potentialSigmaResult(slot[j]);
+  nodes.sample.resize(samples.size() * kNodeCount);
+  for (size_t j = 0; j < nodes.sample.size(); ++j)
+    nodes.sample[j] = batch.potentialSigmaResult(firstSampleSlot + static_cast<int>(j));
+  nodes.sampleWeight.assign(static_cast<size_t>(kNodeCount * kPadded), 0.0);
+  for (int k = 0; k < deepest_; ++k) {
+    double weight[kNodeCount];
+    nodeWeights((static_cast<double>(pk[k]) - pk[0]) / 2.0 / sampleWidth, weight);
+    for (int m = 0; m < kNodeCount; ++m) nodes.sampleWeight[m * kPadded + k] = weight[m];
+  }
+  nodes.castWeight.resize(samples.size() * kNodeCount);
+  for (size_t i = 0; i < samples.size(); ++i)
+    nodeWeights((static_cast<double>(samples[i].p) - pMin) / 2.0 / castWidth, &nodes.castWeight[i * kNodeCount]);
+  nodes.certain = 2.0 * (interpolationError(castWidth) + interpolationError(sampleWidth));
+
+  interpolatedSigns(samples.size(), nodes, w_.signs.data());
   for (size_t q = 0; q < pairs(); ++q) {
     const uint64_t levels = casts_[q % kCasts].levels;
     w_.signs[q].negative &= levels;
@@ -476,7 +499,7 @@ void Labeller::labelCrossings() {
       pair = batch.potentialSigma(rc.s[kns], rc.t[kns], pk[kns], pm, rc.view.atg[kns]);
       batch.potentialSigma(rc.s[kns + 1], rc.t[kns + 1], pk[kns + 1], pm, rc.view.atg[kns + 1]);
     }
-    pending.push_back({q, kns, batch.theta(o.sns, o.tns, o.pns, 0.0f, NDatg(o.sns, o.tns, o.pns)),
+    pending.push_back({q, kns, batch.theta(o.sns, o.tns, o.pns, 0.0f),
                        batch.sigma(o.sns, o.tns, o.pns)});
   }
   if (pending.empty()) return;

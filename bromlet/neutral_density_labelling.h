@@ -5,35 +5,39 @@
 //
 // Most of the work of the single-sample computation is the density
 // difference of the sample with every level of the four casts, of which
-// only the sign matters except around a crossing. The potential density of
-// a cast level or of a sample referred to a pressure is a smooth function
-// of the reference pressure: it is interpolated (cubic, over four nodes
-// kNodeSpacing dbar apart) from values at the nodes, computed once per cast
-// level or sample. Where the interpolated difference exceeds twice the
-// interpolation error bound its sign is certain; every other level, and
-// both levels around each sign change, get the exact difference. The labels
-// are those of the level-by-level computation, to the bit.
+// only the sign matters except around a crossing. The difference at level
+// k is that of two potential densities referred to the mean pressure of the
+// sample and the level: the level's, over the mean pressures of the cast's
+// samples, and the sample's, over the mean pressures of the levels. Each is
+// a smooth function of the reference pressure and is interpolated by a
+// cubic through its values at four nodes: per cast level for all samples,
+// per sample for all levels. Where the interpolated difference exceeds
+// twice the bound of the interpolation error its sign is certain; every
+// other level, and both levels around each sign change, get the exact
+// difference. The labels are those of the level-by-level computation, to
+// the bit.
 #include "bromlet/neutral_density.h"
 
 namespace bromlet::nd_detail {
 
-// Reference pressures of the interpolation nodes: multiples of kNodeSpacing.
-inline constexpr float kNodeSpacing = 1250.0f;
-// Largest difference between a potential density anomaly (as potentialSigma
-// gives it, in single precision) and its interpolation (nodeStencil), for
-// any water of the admitted ranges (S 0..42, t -2.5..40, p 0..10000)
-// referred to 0..7750 dbar. Found below 3.4e-5 (rounding to single
-// precision, and the fourth derivative in the pressure of fresh cold
-// water); a margin of three.
-inline constexpr double kNodeInterpolationError = 1e-4;
-
-// The cubic interpolation at reference pressure pr >= 0 over the nodes
-// first .. first + 3, pr lying between the middle two where it can.
-struct NodeStencil {
-  int first;
-  double w[4];
-};
-NodeStencil nodeStencil(float pr);
+// The cubic through the values of a function at the Chebyshev nodes of an
+// interval [lo, lo + width] of reference pressures.
+inline constexpr int kNodeCount = 4;
+// The pressure (single precision) of node m.
+float nodePressure(double lo, double width, int m);
+// The weights of the node values at the fraction u (0..1) of the interval.
+void nodeWeights(double u, double* w);
+// Widest interval interpolated (dbar).
+inline constexpr double kMaxNodeInterval = 5000.0;
+// Bound of the difference between the interpolated and the computed
+// potential density anomaly (potentialSigma, single precision) over an
+// interval of the given width, for water of the admitted ranges (S 0..42,
+// t -2.5..40, p 0..10000) and reference pressures 0..7750 dbar: below
+// 1e-5 (rounding) plus 1e-19 width^4 (the fourth derivative in the
+// pressure, largest for fresh cold water) wherever we looked, with a margin
+// of two. Node pressures and the mean pressures of the samples are
+// rounded to single precision: 4e-6 more.
+double interpolationError(double width);
 
 // Labels the n samples of a cast at (lon, lat) from the current cell of nd
 // (NDread done), as NDgamma_n.

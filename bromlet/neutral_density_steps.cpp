@@ -33,16 +33,6 @@ bool halve(float mid, float em, float& lo, float& elo, float& hi, float& ehi) {
   return false;
 }
 
-// The potential density anomaly of (s, t, p) referred to pRef, queued.
-int queuePotentialSigma(EosBatch& batch, float s, float t, float p, float pRef) {
-  return batch.potentialSigma(s, t, p, pRef, NDatg(s, t, p));
-}
-
-// NDtheta(s, t, p, pRef), queued.
-int queueTheta(EosBatch& batch, float s, float t, float p, float pRef) {
-  return batch.theta(s, t, p, pRef, NDatg(s, t, p));
-}
-
 }  // namespace
 
 CastView CastCache::view(const float* s, const float* t, const float* p, int n, EosBatch& batch) {
@@ -298,8 +288,8 @@ WaterBisection::WaterBisection(float sl, float tl, float el, float su, float tu,
 bool WaterBisection::request(EosBatch& batch) {
   switch (phase_) {
     case Phase::Start:
-      slot_[0] = queueTheta(batch, sl_, tl_, p_, pm_);
-      slot_[1] = queueTheta(batch, su_, tu_, p_, pm_);
+      slot_[0] = batch.theta(sl_, tl_, p_, pm_);
+      slot_[1] = batch.theta(su_, tu_, p_, pm_);
       return true;
     case Phase::Halve: {
       const float rm = (rl_ + ru_) / 2.0f;
@@ -309,7 +299,7 @@ bool WaterBisection::request(EosBatch& batch) {
       return true;
     }
     case Phase::End:
-      slot_[0] = queueTheta(batch, sm_, thetaM_, pm_, p_);
+      slot_[0] = batch.theta(sm_, thetaM_, pm_, p_);
       return true;
     case Phase::Done:
       break;
@@ -362,22 +352,23 @@ bool Extrapolation::request(EosBatch& batch) {
       if (n_ < 2) break;  // extrapolation needs the slope of two levels
       end_ = n_ - 1;
       pm_ = (p_[end_] + pb_) / 2.0f;
-      slot_[0] = queuePotentialSigma(batch, s_[end_], t_[end_], p_[end_], pm_);
-      slot_[1] = queuePotentialSigma(batch, sb_, tb_, pb_, pm_);
+      slot_[0] = batch.potentialSigma(s_[end_], t_[end_], p_[end_], pm_);
+      slot_[1] = batch.potentialSigma(sb_, tb_, pb_, pm_);
       phase_ = Phase::CompareDeep;
       return true;
     case Phase::CompareShallow:
       pm_ = (p_[0] + pb_) / 2.0f;
-      slot_[0] = queuePotentialSigma(batch, s_[0], t_[0], p_[0], pm_);
-      slot_[1] = queuePotentialSigma(batch, sb_, tb_, pb_, pm_);
+      slot_[0] = batch.potentialSigma(s_[0], t_[0], p_[0], pm_);
+      slot_[1] = batch.potentialSigma(sb_, tb_, pb_, pm_);
       return true;
     case Phase::Step:
       // Below: saltier and colder water, step by step; above: warmer water.
+      // The next steps are asked for together, more of them the longer the
+      // stepping goes on; those beyond the end are not looked at.
       if (j_ > kMaxExtrapolationSteps) break;
-      sOld_ = sNew_, tOld_ = tNew_, eOld_ = eNew_;
-      sNew_ = deep_ ? s_[end_] + j_ * 0.014f : s_[end_];
-      tNew_ = deep_ ? t_[end_] - j_ * 0.1f : t_[end_] + j_ * 0.1f;
-      slot_[0] = queuePotentialSigma(batch, sNew_, tNew_, p_[end_], pm_);
+      stepsAsked_ = std::min({std::max(1, 2 * stepsAsked_), kStepsAhead, kMaxExtrapolationSteps + 1 - j_});
+      for (int q = 0; q < stepsAsked_; ++q)
+        slot_[q] = batch.potentialSigma(stepSalinity(j_ + q), stepTemperature(j_ + q), p_[end_], pm_);
       return true;
     case Phase::Slope: {
       // NDsig_vals of the end level and its neighbour, the density anomalies
@@ -385,12 +376,12 @@ bool Extrapolation::request(EosBatch& batch) {
       // of the error terms.
       const int lo = std::min(end_, next_), hi = std::max(end_, next_);
       const float pm = (p_[lo] + p_[hi]) / 2.0f;
-      slot_[0] = queuePotentialSigma(batch, s_[lo], t_[lo], p_[lo], pm);
-      slot_[1] = queuePotentialSigma(batch, s_[hi], t_[hi], p_[hi], pm);
+      slot_[0] = batch.potentialSigma(s_[lo], t_[lo], p_[lo], pm);
+      slot_[1] = batch.potentialSigma(s_[hi], t_[hi], p_[hi], pm);
       slot_[2] = batch.sigma(sns_, tns_, p_[end_]);
       slot_[3] = batch.sigma(s_[end_], t_[end_], p_[end_]);
-      slot_[4] = queueTheta(batch, sb_, tb_, pb_, 0.0f);
-      slot_[5] = queueTheta(batch, sns_, tns_, p_[end_], 0.0f);
+      slot_[4] = batch.theta(sb_, tb_, pb_, 0.0f);
+      slot_[5] = batch.theta(sns_, tns_, p_[end_], 0.0f);
       return true;
     }
     case Phase::CompareDeep:
@@ -427,13 +418,18 @@ void Extrapolation::receive(const EosBatch& batch) {
       sNew_ = s_[end_], tNew_ = t_[end_], eNew_ = sigma_ - sigb_;
       sOld_ = sNew_, tOld_ = tNew_, eOld_ = eNew_;
       j_ = 1;
+      stepsAsked_ = 0;
       phase_ = Phase::Step;
       return;
     case Phase::Step:
-      sigma_ = batch.potentialSigmaResult(slot_[0]);
-      eNew_ = sigma_ - sigb_;
-      ++j_;
-      stepTaken();
+      for (int q = 0; q < stepsAsked_ && phase_ == Phase::Step; ++q) {
+        sOld_ = sNew_, tOld_ = tNew_, eOld_ = eNew_;
+        sNew_ = stepSalinity(j_), tNew_ = stepTemperature(j_);
+        sigma_ = batch.potentialSigmaResult(slot_[q]);
+        eNew_ = sigma_ - sigb_;
+        ++j_;
+        stepTaken();
+      }
       return;
     case Phase::Solve:
       solve_.receive(batch);
@@ -446,6 +442,9 @@ void Extrapolation::receive(const EosBatch& batch) {
       return;
   }
 }
+
+float Extrapolation::stepSalinity(int j) const { return deep_ ? s_[end_] + j * 0.014f : s_[end_]; }
+float Extrapolation::stepTemperature(int j) const { return deep_ ? t_[end_] - j * 0.1f : t_[end_] + j * 0.1f; }
 
 // After a step: on while the stepped water has not reached the sample's
 // density; then the water of exactly that density, or the bisection between

@@ -6,6 +6,7 @@
 // equation-of-state values it needs next and takes them when they are
 // computed, so that the steps of many samples and casts are computed in one
 // batch (neutral_density_batch.h), or one after the other.
+#include <algorithm>
 #include <vector>
 
 #include "bromlet/neutral_density_batch.h"
@@ -171,6 +172,9 @@ class Extrapolation {
 
  private:
   enum class Phase { Start, CompareDeep, CompareShallow, Step, Solve, Slope, Done };
+  static constexpr int kStepsAhead = 8;
+  float stepSalinity(int j) const;
+  float stepTemperature(int j) const;
   void stepTaken();
   void finish(const EosBatch& batch);
 
@@ -186,10 +190,11 @@ class Extrapolation {
   int next_ = 0;       // its neighbour
   float pm_ = 0, sigma_ = 0, sigb_ = 0;
   int j_ = 0;
+  int stepsAsked_ = 0;
   float sNew_ = 0, tNew_ = 0, eNew_ = 0, sOld_ = 0, tOld_ = 0, eOld_ = 0;
   WaterBisection solve_;
   float sns_ = 0, tns_ = 0;
-  int slot_[6] = {};
+  int slot_[std::max(6, kStepsAhead)] = {};
 };
 
 // Run a state machine to its end, one step after the other (batch is scratch space).
