@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <type_traits>
 
 #include "bromlet/neutral_density_eos.h"
 
 // Batches live inside the functions below; how one would be passed between
 // builds does not matter.
 #pragma GCC diagnostic ignored "-Wpsabi"
+// A fused multiply-add rounds once where the scalar routines round twice.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("fp-contract=off")
+#endif
 
 namespace bromlet::nd_detail {
 
@@ -45,32 +50,26 @@ template <typename Chunk>
   for (; i < n; i += 4) chunk.template run<4>(i);
 }
 
-// Potential density anomalies; atg null: the lapse rate is computed.
-struct PotentialChunk {
+// Potential density anomalies of (s, t, p) referred to pRef, or potential
+// temperatures (Theta); atg null: the lapse rate at (s, t, p) is computed.
+template <bool Theta>
+struct ReferredChunk {
   size_t n;
   const float *s, *t, *p, *pRef;
   const double* atg;
-  float* out;
+  std::conditional_t<Theta, double, float>* out;
   template <int W>
   [[gnu::always_inline]] void run(size_t i) const {
     const Batch<W> sv = load<W>(s, i, n), tv = load<W>(t, i, n), pv = load<W>(p, i, n);
     const Batch<W> slope = atg != nullptr ? load<W>(atg, i, n) : atgKernel(sv, tv, pv);
-    store(out, i, n, potentialSigmaKernel(sv, tv, pv, load<W>(pRef, i, n), slope));
+    if constexpr (Theta)
+      store(out, i, n, thetaKernel(sv, tv, pv, load<W>(pRef, i, n), slope));
+    else
+      store(out, i, n, potentialSigmaKernel(sv, tv, pv, load<W>(pRef, i, n), slope));
   }
 };
-
-struct ThetaChunk {
-  size_t n;
-  const float *s, *t, *p, *pRef;
-  const double* atg;
-  double* out;
-  template <int W>
-  [[gnu::always_inline]] void run(size_t i) const {
-    const Batch<W> sv = load<W>(s, i, n), tv = load<W>(t, i, n), pv = load<W>(p, i, n);
-    const Batch<W> slope = atg != nullptr ? load<W>(atg, i, n) : atgKernel(sv, tv, pv);
-    store(out, i, n, thetaKernel(sv, tv, pv, load<W>(pRef, i, n), slope));
-  }
-};
+using PotentialChunk = ReferredChunk<false>;
+using ThetaChunk = ReferredChunk<true>;
 
 struct SigmaChunk {
   size_t n;
@@ -117,9 +116,26 @@ Sample makeSample(float s, float t, float p) {
 }
 
 void EosBatch::Queue::grow() {
-  const std::size_t capacity = std::max<std::size_t>(64, 2 * s.size());
-  for (std::vector<float>* v : {&s, &t, &p, &pRef, &xs, &xt, &xp, &out, &tOut}) v->resize(capacity);
-  for (std::vector<double>* v : {&atg, &xatg, &outDouble}) v->resize(capacity);
+  const std::size_t grown = std::max<std::size_t>(64, 2 * capacity);
+  // Columns a power of two apart would share cache sets.
+  const std::size_t stride = grown + 24;
+  std::vector<float> newFloats(stride * kFloatColumns);
+  std::vector<double> newDoubles(stride * kDoubleColumns);
+  float** floatColumns[kFloatColumns] = {&s, &t, &p, &pRef, &xs, &xt, &xp, &out, &tOut};
+  double** doubleColumns[kDoubleColumns] = {&atg, &xatg, &outDouble};
+  for (int c = 0; c < kFloatColumns; ++c) {
+    float* column = newFloats.data() + c * stride;
+    if (size > 0) std::copy(*floatColumns[c], *floatColumns[c] + size, column);
+    *floatColumns[c] = column;
+  }
+  for (int c = 0; c < kDoubleColumns; ++c) {
+    double* column = newDoubles.data() + c * stride;
+    if (size > 0) std::copy(*doubleColumns[c], *doubleColumns[c] + size, column);
+    *doubleColumns[c] = column;
+  }
+  floats.swap(newFloats);
+  doubles.swap(newDoubles);
+  capacity = grown;
 }
 
 int EosBatch::potentialSigma(float s, float t, float p, float pRef, double atg) {
@@ -150,17 +166,14 @@ int EosBatch::neutralStep(float s, float theta0, float p, const Sample& x) {
 void EosBatch::run() {
   for (Queue* q : {&potential_, &potentialAtg_})
     if (q->size > 0)
-      evaluate(PotentialChunk{q->size, q->s.data(), q->t.data(), q->p.data(), q->pRef.data(),
-                              q == &potential_ ? q->atg.data() : nullptr, q->out.data()});
+      evaluate(PotentialChunk{q->size, q->s, q->t, q->p, q->pRef, q == &potential_ ? q->atg : nullptr, q->out});
   for (Queue* q : {&theta_, &thetaAtg_})
     if (q->size > 0)
-      evaluate(ThetaChunk{q->size, q->s.data(), q->t.data(), q->p.data(), q->pRef.data(),
-                          q == &theta_ ? q->atg.data() : nullptr, q->outDouble.data()});
-  if (sigma_.size > 0) evaluate(SigmaChunk{sigma_.size, sigma_.s.data(), sigma_.t.data(), sigma_.p.data(), sigma_.out.data()});
+      evaluate(ThetaChunk{q->size, q->s, q->t, q->p, q->pRef, q == &theta_ ? q->atg : nullptr, q->outDouble});
+  if (sigma_.size > 0) evaluate(SigmaChunk{sigma_.size, sigma_.s, sigma_.t, sigma_.p, sigma_.out});
   const Queue& q = step_;
   if (q.size > 0)
-    evaluate(StepChunk{q.size, q.s.data(), q.t.data(), q.p.data(), q.pRef.data(), q.xs.data(), q.xt.data(),
-                       q.xp.data(), q.xatg.data(), step_.tOut.data(), step_.out.data()});
+    evaluate(StepChunk{q.size, q.s, q.t, q.p, q.pRef, q.xs, q.xt, q.xp, q.xatg, q.tOut, q.out});
 }
 
 void EosBatch::clear() {

@@ -20,8 +20,9 @@ Sample makeSample(float s, float t, float p);
 
 class EosBatch {
  public:
-  // Each request returns its slot among the requests of its kind; the
-  // results are there after run().
+  // Each request returns its slot among the requests of its kind (0, 1, 2,
+  // ... in the order of the requests since clear()); the results are there
+  // after run().
 
   // Potential density anomaly of (s, t, p) referred to pRef, given the lapse
   // rate atg at (s, t, p) or without it.
@@ -50,27 +51,32 @@ class EosBatch {
 
   // Slots of requests without the lapse rate are negative.
   float potentialSigmaResult(int slot) const {
-    return slot >= 0 ? potential_.out[static_cast<std::size_t>(slot)]
-                     : potentialAtg_.out[static_cast<std::size_t>(-1 - slot)];
+    return slot >= 0 ? potential_.out[slot] : potentialAtg_.out[-1 - slot];
   }
   double thetaResult(int slot) const {
-    return slot >= 0 ? theta_.outDouble[static_cast<std::size_t>(slot)]
-                     : thetaAtg_.outDouble[static_cast<std::size_t>(-1 - slot)];
+    return slot >= 0 ? theta_.outDouble[slot] : thetaAtg_.outDouble[-1 - slot];
   }
-  float sigmaResult(int slot) const { return sigma_.out[static_cast<std::size_t>(slot)]; }
+  float sigmaResult(int slot) const { return sigma_.out[slot]; }
   // In-situ temperature and difference of a neutral step.
-  float stepTemperature(int slot) const { return step_.tOut[static_cast<std::size_t>(slot)]; }
-  float stepDifference(int slot) const { return step_.out[static_cast<std::size_t>(slot)]; }
+  float stepTemperature(int slot) const { return step_.tOut[slot]; }
+  float stepDifference(int slot) const { return step_.out[slot]; }
 
  private:
-  // Requests of one kind, structure of arrays; the arrays grow together
-  // and keep their memory.
+  // Requests of one kind, structure of arrays: the columns of two blocks
+  // of memory that grow together and are kept.
   struct Queue {
-    std::vector<float> s, t, p, pRef, xs, xt, xp, out, tOut;
-    std::vector<double> atg, xatg, outDouble;
-    std::size_t size = 0;
+    Queue() = default;
+    Queue(const Queue&) = delete;  // the columns point into the queue's own memory
+    Queue& operator=(const Queue&) = delete;
+    static constexpr int kFloatColumns = 9, kDoubleColumns = 3;
+    std::vector<float> floats;
+    std::vector<double> doubles;
+    std::size_t size = 0, capacity = 0;
+    float *s = nullptr, *t = nullptr, *p = nullptr, *pRef = nullptr, *xs = nullptr, *xt = nullptr,
+          *xp = nullptr, *out = nullptr, *tOut = nullptr;
+    double *atg = nullptr, *xatg = nullptr, *outDouble = nullptr;
     int add(float sv, float tv, float pv, float pRefV, double atgV) {
-      if (size == s.size()) grow();
+      if (size == capacity) grow();
       s[size] = sv, t[size] = tv, p[size] = pv, pRef[size] = pRefV, atg[size] = atgV;
       return static_cast<int>(size++);
     }

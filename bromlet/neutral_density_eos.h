@@ -13,12 +13,13 @@ namespace bromlet::nd_detail {
 // compiler sees a wide vector in a function signature.
 #define ND_KERNEL [[gnu::always_inline]] inline
 
-// Where the processor has wider vector registers, GCC builds a function
-// holding batch loops a second time for them and picks the version at load
-// time. The wider build uses no fused multiply-add, so both give the same
+// Where the processor has wider vector registers (AVX2, AVX-512), GCC
+// builds a function holding batch loops again for them and picks the
+// version at load time. Files with such functions compile them without
+// fused multiply-add (AVX-512 has it), so every version gives the same
 // values.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define ND_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#define ND_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define ND_WIDE_CLONES
 #endif

@@ -9,6 +9,12 @@
 #include "bromlet/neutral_density_eos.h"
 #include "bromlet/neutral_density_steps.h"
 
+// Fused multiply-adds would only make the interpolated differences closer
+// (their error bound holds either way); off as everywhere in the batches.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 namespace bromlet::nd_detail {
 
 namespace {
@@ -86,6 +92,9 @@ struct ReferenceCast {
   float lon = 0, lat = 0;
   int ocean = 0;
   float weight = 0;
+  // NDocean_test with the position, which depends on the pressure only by
+  // whether it is at most 1200 dbar.
+  bool connected[2] = {};  // above and below 1200 dbar
   CastCache cache;
   CastView view{};
 };
@@ -117,6 +126,10 @@ struct Workspace {
     int level, cast, sample;
   };
   std::vector<Exact> exact;
+  std::vector<CrossingSearch> searches;
+  std::vector<Extrapolation> extrapolations;
+  std::vector<size_t> owner;
+  std::vector<int> active;
   EosBatch batch, scratch;
 };
 
@@ -193,16 +206,15 @@ class Labeller {
   void combine(size_t sample, float pressure, float* gamma, float* dgLo, float* dgHi, float missing);
 
   const float* pressure_;  // the casts' standard pressures
-  float lon_, lat_;
-  int basin_ = 0;
   ReferenceCast casts_[kCasts];
   int deepest_ = 0;
   Workspace& w_;
 };
 
 Labeller::Labeller(const NeutralDensityTables& nd, float lon, float lat, Workspace& w)
-    : pressure_(nd.pressureGrid), lon_(lon), lat_(lat), w_(w) {
+    : pressure_(nd.pressureGrid), w_(w) {
   // The basin of the position: that of the nearest existing cast.
+  int basin = 0;
   float nearest = 1e10f;
   for (int jj = 0; jj < 2; ++jj) {
     for (int ii = 0; ii < 2; ++ii) {
@@ -212,7 +224,7 @@ Labeller::Labeller(const NeutralDensityTables& nd, float lon, float lat, Workspa
       const float d2 = dLon * dLon + dLat * dLat;
       if (d2 < nearest) {
         nearest = d2;
-        basin_ = nd.cellOceanCode[ii][jj];
+        basin = nd.cellOceanCode[ii][jj];
       }
     }
   }
@@ -233,6 +245,8 @@ Labeller::Labeller(const NeutralDensityTables& nd, float lon, float lat, Workspa
       c.lat = nd.cellLat[jj];
       c.ocean = nd.cellOceanCode[ii][jj];
       c.weight = weight[ii][jj];
+      c.connected[0] = NDocean_test(lon, lat, basin, c.lon, c.lat, c.ocean, 1200.0f) != 0;
+      c.connected[1] = NDocean_test(lon, lat, basin, c.lon, c.lat, c.ocean, 10000.0f) != 0;
       c.view = c.cache.view(c.s, c.t, pressure_, c.n, w_.batch);
       deepest_ = std::max(deepest_, c.n);
     }
@@ -411,15 +425,17 @@ void Labeller::findCrossings() {
     if (rc.n == 0) continue;
     const Signs& g = w_.signs[q];
     Outcome& o = w_.outcomes[q];
+    // A crossing at level k (zero difference) or between k-1 and k (sign
+    // change): never both.
     const uint64_t atLevel = g.zero & rc.levels;
     const uint64_t between = signChanges(g, rc.levels);
-    const int crossings = __builtin_popcountll(atLevel) + __builtin_popcountll(between);
+    const uint64_t crossings = atLevel | between;
     if (crossings == 0) {
       o.extrapolate = true;
-    } else if (crossings == 1 && atLevel != 0) {
+    } else if ((crossings & (crossings - 1)) == 0 && atLevel != 0) {
       const int k = __builtin_ctzll(atLevel);
       o.sns = rc.s[k], o.tns = rc.t[k], o.pns = pressure_[k];
-    } else if (crossings == 1) {
+    } else if ((crossings & (crossings - 1)) == 0) {
       searches.push_back({q, __builtin_ctzll(between)});
     } else {
       // The interpolated differences enter by their sign alone.
@@ -434,37 +450,35 @@ void Labeller::findCrossings() {
 }
 
 void Labeller::searchCrossings(const std::vector<SearchStart>& starts) {
-  std::vector<CrossingSearch> search;
-  std::vector<size_t> owner;
-  search.reserve(starts.size());
-  owner.reserve(starts.size());
-  for (const SearchStart& start : starts) {
+  std::vector<CrossingSearch>& search = w_.searches;
+  search.clear();
+  for (const SearchStart& start : starts)
     search.emplace_back(casts_[start.pair % kCasts].view, &w_.e[start.pair * kLevels], start.k,
                         CrossingSearch::Start::Secant);
-    owner.push_back(start.pair);
-  }
+  std::vector<int>& active = w_.active;
+  active.resize(search.size());
+  for (size_t j = 0; j < active.size(); ++j) active[j] = static_cast<int>(j);
   EosBatch& batch = w_.batch;
-  std::vector<int> slot(search.size());
-  while (!search.empty()) {
+  while (!active.empty()) {
     batch.clear();
-    for (size_t j = 0; j < search.size(); ++j)
-      slot[j] = batch.neutralStep(search[j].salinity(), search[j].theta0(), search[j].pressure(),
-                                  w_.samples[owner[j] / kCasts]);
+    for (int j : active) {
+      const CrossingSearch& u = search[j];
+      batch.neutralStep(u.salinity(), u.theta0(), u.pressure(), w_.samples[starts[j].pair / kCasts]);
+    }
     batch.run();
     size_t kept = 0;
-    for (size_t j = 0; j < search.size(); ++j) {
-      if (search[j].advance(batch.stepTemperature(slot[j]), batch.stepDifference(slot[j]))) {
-        Outcome& o = w_.outcomes[owner[j]];
-        o.sns = search[j].s, o.tns = search[j].t, o.pns = search[j].p;
-        o.extrapolate = o.pns == kNoCrossing;  // abandoned or failed
-      } else {
-        search[kept] = search[j];
-        owner[kept] = owner[j];
-        ++kept;
+    for (size_t slot = 0; slot < active.size(); ++slot) {
+      const int j = active[slot];
+      CrossingSearch& u = search[j];
+      if (!u.advance(batch.stepTemperature(static_cast<int>(slot)), batch.stepDifference(static_cast<int>(slot)))) {
+        active[kept++] = j;
+        continue;
       }
+      Outcome& o = w_.outcomes[starts[j].pair];
+      o.sns = u.s, o.tns = u.t, o.pns = u.p;
+      o.extrapolate = o.pns == kNoCrossing;  // abandoned or failed
     }
-    search.erase(search.begin() + static_cast<std::ptrdiff_t>(kept), search.end());
-    owner.resize(kept);
+    active.resize(kept);
   }
 }
 
@@ -521,8 +535,10 @@ void Labeller::labelCrossings() {
 // The labels of the samples whose surface does not cross a cast, all
 // extrapolations side by side.
 void Labeller::extrapolate() {
-  std::vector<Extrapolation> task;
-  std::vector<size_t> owner;
+  std::vector<Extrapolation>& task = w_.extrapolations;
+  std::vector<size_t>& owner = w_.owner;
+  task.clear();
+  owner.clear();
   for (size_t q = 0; q < pairs(); ++q) {
     if (!w_.outcomes[q].extrapolate) continue;
     const ReferenceCast& rc = casts_[q % kCasts];
@@ -531,12 +547,13 @@ void Labeller::extrapolate() {
     owner.push_back(q);
   }
   EosBatch& batch = w_.batch;
-  std::vector<size_t> active(task.size());
-  for (size_t j = 0; j < task.size(); ++j) active[j] = j;
+  std::vector<int>& active = w_.active;
+  active.resize(task.size());
+  for (size_t j = 0; j < task.size(); ++j) active[j] = static_cast<int>(j);
   while (!active.empty()) {
     batch.clear();
     size_t kept = 0;
-    for (size_t j : active) {
+    for (int j : active) {
       if (task[j].request(batch)) {
         active[kept++] = j;
         continue;
@@ -549,7 +566,7 @@ void Labeller::extrapolate() {
     }
     active.resize(kept);
     batch.run();
-    for (size_t j : active) task[j].receive(batch);
+    for (int j : active) task[j].receive(batch);
   }
 }
 
@@ -566,7 +583,7 @@ void Labeller::combine(size_t sample, float pressure, float* gamma, float* dgLo,
       const ReferenceCast& rc = casts_[c];
       if (rc.n == 0) continue;
       float wt = rc.weight;
-      if (NDocean_test(lon_, lat_, basin_, rc.lon, rc.lat, rc.ocean, pressure) == 0) wt = 0.0f;
+      if (!rc.connected[pressure <= 1200.0f ? 0 : 1]) wt = 0.0f;
       const Outcome& o = w_.outcomes[sample * kCasts + c];
       const float deepest = rc.gamma[rc.n - 1];
       if (o.extrapolated && o.gw > deepest) wt *= 1.0f - std::min(o.gw - deepest, 0.3f) / 0.3f;
