@@ -126,6 +126,12 @@ struct Workspace {
     int level, cast, sample;
   };
   std::vector<Exact> exact;
+  struct Pending {  // a label's error terms, computed
+    size_t pair;
+    int kns, thetaNs, rhoNs;
+  };
+  std::vector<Pending> pending;
+  std::vector<int> theta0;  // slot of each sample's potential temperature
   std::vector<CrossingSearch> searches;
   std::vector<Extrapolation> extrapolations;
   std::vector<size_t> owner;
@@ -487,12 +493,10 @@ void Labeller::searchCrossings(const std::vector<SearchStart>& starts) {
 void Labeller::labelCrossings() {
   EosBatch& batch = w_.batch;
   batch.clear();
-  struct Pending {
-    size_t pair;
-    int kns, thetaNs, rhoNs;
-  };
-  std::vector<Pending> pending;
-  std::vector<int> theta0(w_.samples.size(), -1);
+  std::vector<Workspace::Pending>& pending = w_.pending;
+  pending.clear();
+  std::vector<int>& theta0 = w_.theta0;
+  theta0.assign(w_.samples.size(), -1);
   int levelPair[kCasts][kLevels];  // slot of sigl of levels (k, k+1); sigh follows it
   std::fill(&levelPair[0][0], &levelPair[0][0] + kCasts * kLevels, -1);
   const float* pk = pressure_;
@@ -518,7 +522,7 @@ void Labeller::labelCrossings() {
   }
   if (pending.empty()) return;
   batch.run();
-  for (const Pending& u : pending) {
+  for (const Workspace::Pending& u : pending) {
     Outcome& o = w_.outcomes[u.pair];
     const int c = static_cast<int>(u.pair % kCasts);
     const ReferenceCast& rc = casts_[c];

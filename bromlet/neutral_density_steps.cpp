@@ -257,9 +257,12 @@ int gammaErrors(const CastView& c, const float* gamma, const float* a, float lat
     } else if (n <= kMaxScvLevels) {
       float sscv[kNdMaxScvCrossings], tscv[kNdMaxScvCrossings], pscvAll[kNdMaxScvCrossings];
       int nscv = 0;
-      std::vector<float> e(static_cast<size_t>(n));
-      scvLevelDifferences(c, x, batch, e.data());
-      depthScv(c, ScvDifference{x}, e.data(), sscv, tscv, pscvAll, &nscv);
+      float local[kNdLevelCount];
+      std::vector<float> heap;
+      float* e = local;
+      if (n > kNdLevelCount) heap.resize(static_cast<size_t>(n)), e = heap.data();
+      scvLevelDifferences(c, x, batch, e);
+      depthScv(c, ScvDifference{x}, e, sscv, tscv, pscvAll, &nscv);
       if (nscv > 0) {
         float pscv = pscvAll[0];
         if (nscv > 1 && x.p > pscvAll[(nscv + 1) / 2 - 1]) pscv = pscvAll[nscv - 1];
@@ -292,10 +295,11 @@ bool WaterBisection::request(EosBatch& batch) {
       slot_[1] = batch.theta(su_, tu_, p_, pm_);
       return true;
     case Phase::Halve: {
+      // The midpoint, and those of both its halves, wanted next.
       const float rm = (rl_ + ru_) / 2.0f;
-      sm_ = sl_ + rm * (su_ - sl_);
-      thetaM_ = thetaL_ + rm * (thetaU_ - thetaL_);
-      slot_[0] = batch.sigma(sm_, thetaM_, pm_);
+      asked_[0] = rm, asked_[1] = (rl_ + rm) / 2.0f, asked_[2] = (rm + ru_) / 2.0f;
+      for (int a = 0; a < 3; ++a)
+        slot_[a] = batch.sigma(sl_ + asked_[a] * (su_ - sl_), thetaL_ + asked_[a] * (thetaU_ - thetaL_), pm_);
       return true;
     }
     case Phase::End:
@@ -316,16 +320,22 @@ void WaterBisection::receive(const EosBatch& batch) {
       iter_ = 0;
       phase_ = Phase::Halve;
       break;
-    case Phase::Halve: {
-      ++iter_;
-      const float rm = (rl_ + ru_) / 2.0f;
-      const float em = batch.sigmaResult(slot_[0]) - sigb_;
-      const bool found = halve(rm, em, rl_, el_, ru_, eu_);
-      if (found || (std::fabs(em) <= kDensityTolerance && std::fabs(ru_ - rl_) <= kPressureTolerance) ||
-          iter_ >= kHalvings)
-        phase_ = Phase::End;
+    case Phase::Halve:
+      // Halvings while their midpoint was asked for.
+      while (phase_ == Phase::Halve) {
+        const float rm = (rl_ + ru_) / 2.0f;
+        const int a = rm == asked_[0] ? 0 : rm == asked_[1] ? 1 : rm == asked_[2] ? 2 : -1;
+        if (a < 0) break;
+        ++iter_;
+        sm_ = sl_ + rm * (su_ - sl_);
+        thetaM_ = thetaL_ + rm * (thetaU_ - thetaL_);
+        const float em = batch.sigmaResult(slot_[a]) - sigb_;
+        const bool found = halve(rm, em, rl_, el_, ru_, eu_);
+        if (found || (std::fabs(em) <= kDensityTolerance && std::fabs(ru_ - rl_) <= kPressureTolerance) ||
+            iter_ >= kHalvings)
+          phase_ = Phase::End;
+      }
       break;
-    }
     case Phase::End:
       sns = sm_;
       tns = static_cast<float>(batch.thetaResult(slot_[0]));
@@ -347,20 +357,19 @@ bool Extrapolation::request(EosBatch& batch) {
     phase_ = Phase::Slope;
   }
   switch (phase_) {
-    case Phase::Start:
-      // Below the deepest level? Both referred to their mean pressure.
+    case Phase::Start: {
+      // Below the deepest level, or else above the top one? Each pair
+      // referred to its mean pressure; both asked for at once.
       if (n_ < 2) break;  // extrapolation needs the slope of two levels
-      end_ = n_ - 1;
-      pm_ = (p_[end_] + pb_) / 2.0f;
-      slot_[0] = batch.potentialSigma(s_[end_], t_[end_], p_[end_], pm_);
-      slot_[1] = batch.potentialSigma(sb_, tb_, pb_, pm_);
-      phase_ = Phase::CompareDeep;
+      const int last = n_ - 1;
+      const float pmDeep = (p_[last] + pb_) / 2.0f, pmShallow = (p_[0] + pb_) / 2.0f;
+      slot_[0] = batch.potentialSigma(s_[last], t_[last], p_[last], pmDeep);
+      slot_[1] = batch.potentialSigma(sb_, tb_, pb_, pmDeep);
+      slot_[2] = batch.potentialSigma(s_[0], t_[0], p_[0], pmShallow);
+      slot_[3] = batch.potentialSigma(sb_, tb_, pb_, pmShallow);
+      phase_ = Phase::Compare;
       return true;
-    case Phase::CompareShallow:
-      pm_ = (p_[0] + pb_) / 2.0f;
-      slot_[0] = batch.potentialSigma(s_[0], t_[0], p_[0], pm_);
-      slot_[1] = batch.potentialSigma(sb_, tb_, pb_, pm_);
-      return true;
+    }
     case Phase::Step:
       // Below: saltier and colder water, step by step; above: warmer water.
       // The next steps are asked for together, more of them the longer the
@@ -384,7 +393,7 @@ bool Extrapolation::request(EosBatch& batch) {
       slot_[5] = batch.theta(sns_, tns_, p_[end_], 0.0f);
       return true;
     }
-    case Phase::CompareDeep:
+    case Phase::Compare:
     case Phase::Solve:
     case Phase::Done:
       break;
@@ -395,25 +404,24 @@ bool Extrapolation::request(EosBatch& batch) {
 
 void Extrapolation::receive(const EosBatch& batch) {
   switch (phase_) {
-    case Phase::CompareDeep:
-    case Phase::CompareShallow:
+    case Phase::Compare:
       sigma_ = batch.potentialSigmaResult(slot_[0]);
       sigb_ = batch.potentialSigmaResult(slot_[1]);
-      if (phase_ == Phase::CompareDeep) {
-        if (!(sigb_ > sigma_)) {
-          phase_ = Phase::CompareShallow;
-          return;
-        }
-        deep_ = true;
+      deep_ = sigb_ > sigma_;
+      if (deep_) {
+        end_ = n_ - 1;
         next_ = end_ - 1;
+        pm_ = (p_[end_] + pb_) / 2.0f;
       } else {
+        sigma_ = batch.potentialSigmaResult(slot_[2]);
+        sigb_ = batch.potentialSigmaResult(slot_[3]);
         if (sigb_ >= sigma_) {
           phase_ = Phase::Done;  // neither denser nor lighter
           return;
         }
-        deep_ = false;
         end_ = 0;
         next_ = 1;
+        pm_ = (p_[0] + pb_) / 2.0f;
       }
       sNew_ = s_[end_], tNew_ = t_[end_], eNew_ = sigma_ - sigb_;
       sOld_ = sNew_, tOld_ = tNew_, eOld_ = eNew_;

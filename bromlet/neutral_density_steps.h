@@ -152,7 +152,8 @@ class WaterBisection {
   float sl_ = 0, tl_ = 0, el_ = 0, su_ = 0, tu_ = 0, eu_ = 0, p_ = 0, pm_ = 0, sigb_ = 0;
   float thetaL_ = 0, thetaU_ = 0, rl_ = 0, ru_ = 1, sm_ = 0, thetaM_ = 0;
   int iter_ = 0;
-  int slot_[2] = {};
+  float asked_[3] = {};  // fractions whose differences were asked for
+  int slot_[3] = {};
 };
 
 // The label by extrapolation of a sample whose neutral surface does not
@@ -171,7 +172,7 @@ class Extrapolation {
   float gammab = 0, g1Err = 0, g2LoErr = 0, g2HiErr = 0;
 
  private:
-  enum class Phase { Start, CompareDeep, CompareShallow, Step, Solve, Slope, Done };
+  enum class Phase { Start, Compare, Step, Solve, Slope, Done };
   static constexpr int kStepsAhead = 8;
   float stepSalinity(int j) const;
   float stepTemperature(int j) const;
