@@ -63,6 +63,7 @@ uint64_t levelsBelow(int n) { return n >= 64 ? ~uint64_t{0} : bit(n) - 1; }
 // one bit per level.
 struct Signs {
   uint64_t negative = 0, zero = 0;
+  uint64_t unordered = 0;  // not a number (from broken tables): no sign
   uint64_t exact = 0;   // e holds the exact difference (else only the sign is known)
   uint64_t wanted = 0;  // the exact difference is wanted
 };
@@ -70,8 +71,8 @@ struct Signs {
 // Levels k with a sign change between k-1 and k (the product of the
 // differences negative).
 uint64_t signChanges(const Signs& g, uint64_t levels) {
-  const uint64_t nonzero = ~g.zero & levels;
-  return nonzero & (nonzero << 1) & (g.negative ^ (g.negative << 1));
+  const uint64_t signedLevels = ~(g.zero | g.unordered) & levels;
+  return signedLevels & (signedLevels << 1) & (g.negative ^ (g.negative << 1));
 }
 
 // What one reference cast gives one sample.
@@ -141,6 +142,7 @@ struct Workspace {
 
 // Bit l set where lane l of x is negative (sign bit set).
 typedef double Four __attribute__((vector_size(4 * sizeof(double))));
+typedef long long FourMask __attribute__((vector_size(4 * sizeof(long long))));  // -1 where true
 [[gnu::always_inline]] inline unsigned negativeLanes(const Four& x) {
   typedef float FourFloats __attribute__((vector_size(4 * sizeof(float))));
   const FourFloats f = __builtin_convertvector(x, FourFloats);  // keeps the sign, even of tiny values
@@ -176,10 +178,10 @@ ND_WIDE_CLONES void interpolatedSigns(size_t samples, const Nodes& nodes, Signs*
           __builtin_memcpy(&f, &nodes.cast[(c * kNodeCount + m) * kPadded + k], sizeof f);
           e += w[m] * f;
         }
-        const Four e1 = e;
-        const Four far = (e1 < 0.0 ? -e1 : e1) - nodes.certain;
-        negative[c] |= static_cast<uint64_t>(negativeLanes(e1)) << k;
-        uncertain[c] |= static_cast<uint64_t>(negativeLanes(far)) << k;
+        // Not certain: within the bound, or not a number.
+        const FourMask certain = (e > nodes.certain) | (e < -nodes.certain);
+        negative[c] |= static_cast<uint64_t>(negativeLanes(e)) << k;
+        uncertain[c] |= static_cast<uint64_t>(~negativeLanes(__builtin_convertvector(certain, Four)) & 15u) << k;
       }
     }
     for (int c = 0; c < kCasts; ++c) {
@@ -398,6 +400,7 @@ void Labeller::computeWanted() {
     g.wanted &= ~b;
     g.negative = e < 0.0f ? g.negative | b : g.negative & ~b;
     g.zero = e == 0.0f ? g.zero | b : g.zero & ~b;
+    g.unordered = e != e ? g.unordered | b : g.unordered & ~b;
   }
 }
 
