@@ -138,31 +138,6 @@ void EosBatch::Queue::grow() {
   capacity = grown;
 }
 
-int EosBatch::potentialSigma(float s, float t, float p, float pRef, double atg) {
-  return potential_.add(s, t, p, pRef, atg);
-}
-
-int EosBatch::potentialSigma(float s, float t, float p, float pRef) {
-  return -1 - potentialAtg_.add(s, t, p, pRef, 0.0);
-}
-
-int EosBatch::theta(float s, float t, float p, float pRef, double atg) {
-  return theta_.add(s, t, p, pRef, atg);
-}
-
-int EosBatch::theta(float s, float t, float p, float pRef) { return -1 - thetaAtg_.add(s, t, p, pRef, 0.0); }
-
-int EosBatch::sigma(float s, float t, float p) { return sigma_.add(s, t, p, 0.0f, 0.0); }
-
-int EosBatch::neutralStep(float s, float theta0, float p, const Sample& x) {
-  const int slot = step_.add(s, theta0, p, (x.p + p) / 2.0f, 0.0);
-  step_.xs[slot] = x.s;
-  step_.xt[slot] = x.t;
-  step_.xp[slot] = x.p;
-  step_.xatg[slot] = x.atg;
-  return slot;
-}
-
 void EosBatch::run() {
   for (Queue* q : {&potential_, &potentialAtg_})
     if (q->size > 0)

@@ -26,20 +26,26 @@ class EosBatch {
 
   // Potential density anomaly of (s, t, p) referred to pRef, given the lapse
   // rate atg at (s, t, p) or without it.
-  int potentialSigma(float s, float t, float p, float pRef, double atg);
-  int potentialSigma(float s, float t, float p, float pRef);
+  int potentialSigma(float s, float t, float p, float pRef, double atg) {
+    return potential_.add(s, t, p, pRef, atg);
+  }
+  int potentialSigma(float s, float t, float p, float pRef) { return -1 - potentialAtg_.add(s, t, p, pRef, 0.0); }
   // Potential temperature of (s, t, p) referred to pRef (NDtheta), given the
   // lapse rate atg at (s, t, p) or without it.
-  int theta(float s, float t, float p, float pRef, double atg);
-  int theta(float s, float t, float p, float pRef);
+  int theta(float s, float t, float p, float pRef, double atg) { return theta_.add(s, t, p, pRef, atg); }
+  int theta(float s, float t, float p, float pRef) { return -1 - thetaAtg_.add(s, t, p, pRef, 0.0); }
   // Density anomaly of (s, t, p).
-  int sigma(float s, float t, float p);
+  int sigma(float s, float t, float p) { return sigma_.add(s, t, p, 0.0f, 0.0); }
   // One step of a neutral-surface search on a cast: the water interpolated
   // between two levels at pressure p (salinity s, potential temperature
   // theta0 at 0 dbar) gets its in-situ temperature, and the difference of
   // its potential density and the sample's, both referred to their mean
   // pressure.
-  int neutralStep(float s, float theta0, float p, const Sample& x);
+  int neutralStep(float s, float theta0, float p, const Sample& x) {
+    const int slot = step_.add(s, theta0, p, (x.p + p) / 2.0f, 0.0);
+    step_.xs[slot] = x.s, step_.xt[slot] = x.t, step_.xp[slot] = x.p, step_.xatg[slot] = x.atg;
+    return slot;
+  }
 
   // Computes every queued request.
   void run();

@@ -1,6 +1,7 @@
 #include "bromlet/neutral_density_labelling.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -28,12 +29,23 @@ constexpr double kNodeAt[kNodeCount] = {0.038060233744356624, 0.3086582838174551
 float nodePressure(double lo, double width, int m) { return static_cast<float>(lo + width * kNodeAt[m]); }
 
 void nodeWeights(double u, double* w) {
-  for (int m = 0; m < kNodeCount; ++m) {
-    double v = 1.0;
-    for (int r = 0; r < kNodeCount; ++r)
-      if (r != m) v *= (u - kNodeAt[r]) / (kNodeAt[m] - kNodeAt[r]);
-    w[m] = v;
-  }
+  static_assert(kNodeCount == 4, "four nodes");
+  // Lagrange polynomials: the products of (u - other node) over the nodes'
+  // own products.
+  static const auto scale = [] {
+    std::array<double, kNodeCount> r{};
+    for (int m = 0; m < kNodeCount; ++m) {
+      r[m] = 1.0;
+      for (int o = 0; o < kNodeCount; ++o)
+        if (o != m) r[m] /= kNodeAt[m] - kNodeAt[o];
+    }
+    return r;
+  }();
+  const double d[kNodeCount] = {u - kNodeAt[0], u - kNodeAt[1], u - kNodeAt[2], u - kNodeAt[3]};
+  w[0] = scale[0] * d[1] * d[2] * d[3];
+  w[1] = scale[1] * d[0] * d[2] * d[3];
+  w[2] = scale[2] * d[0] * d[1] * d[3];
+  w[3] = scale[3] * d[0] * d[1] * d[2];
 }
 
 double interpolationError(double width) {
@@ -142,7 +154,6 @@ struct Workspace {
 
 // Bit l set where lane l of x is negative (sign bit set).
 typedef double Four __attribute__((vector_size(4 * sizeof(double))));
-typedef long long FourMask __attribute__((vector_size(4 * sizeof(long long))));  // -1 where true
 [[gnu::always_inline]] inline unsigned negativeLanes(const Four& x) {
   typedef float FourFloats __attribute__((vector_size(4 * sizeof(float))));
   const FourFloats f = __builtin_convertvector(x, FourFloats);  // keeps the sign, even of tiny values
@@ -178,10 +189,12 @@ ND_WIDE_CLONES void interpolatedSigns(size_t samples, const Nodes& nodes, Signs*
           __builtin_memcpy(&f, &nodes.cast[(c * kNodeCount + m) * kPadded + k], sizeof f);
           e += w[m] * f;
         }
-        // Not certain: within the bound, or not a number.
-        const FourMask certain = (e > nodes.certain) | (e < -nodes.certain);
+        // Certain (-1): beyond the bound; not within it, nor a number.
+        const Four magnitude = e < 0.0 ? -e : e;
+        const Four minusOne = {-1.0, -1.0, -1.0, -1.0}, one = {1.0, 1.0, 1.0, 1.0};
+        const Four certain = magnitude > nodes.certain ? minusOne : one;
         negative[c] |= static_cast<uint64_t>(negativeLanes(e)) << k;
-        uncertain[c] |= static_cast<uint64_t>(~negativeLanes(__builtin_convertvector(certain, Four)) & 15u) << k;
+        uncertain[c] |= static_cast<uint64_t>(~negativeLanes(certain) & 15u) << k;
       }
     }
     for (int c = 0; c < kCasts; ++c) {
