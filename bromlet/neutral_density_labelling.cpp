@@ -98,6 +98,7 @@ struct Outcome {
 struct ReferenceCast {
   int n = 0;
   uint64_t levels = 0;
+  uint64_t admitted = 0;  // levels of water of the admitted ranges, which the error bound holds for
   const float* s = nullptr;
   const float* t = nullptr;
   const float* gamma = nullptr;
@@ -134,9 +135,9 @@ struct Workspace {
   std::vector<Outcome> outcomes;  // sample * kCasts + cast
   Nodes nodes;
   std::vector<int> slots;
-  struct Exact {
+  struct Exact {  // an exact difference wanted
     uint32_t pair;
-    int level, cast, sample;
+    int level, castSlot, sampleSlot;
   };
   std::vector<Exact> exact;
   struct Pending {  // a label's error terms, computed
@@ -145,6 +146,11 @@ struct Workspace {
   };
   std::vector<Pending> pending;
   std::vector<int> theta0;  // slot of each sample's potential temperature
+  struct SearchStart {
+    size_t pair;
+    int k;  // the crossing lies between levels k-1 and k
+  };
+  std::vector<SearchStart> starts;
   std::vector<CrossingSearch> searches;
   std::vector<Extrapolation> extrapolations;
   std::vector<size_t> owner;
@@ -217,11 +223,7 @@ class Labeller {
   void computeWanted();
   bool wantBrackets();
   void findCrossings();
-  struct SearchStart {
-    size_t pair;
-    int k;  // the crossing lies between levels k-1 and k
-  };
-  void searchCrossings(const std::vector<SearchStart>& starts);
+  void searchCrossings();
   void labelCrossings();
   void extrapolate();
   void combine(size_t sample, float pressure, float* gamma, float* dgLo, float* dgHi, float missing);
@@ -258,6 +260,11 @@ Labeller::Labeller(const NeutralDensityTables& nd, float lon, float lat, Workspa
       ReferenceCast& c = casts_[ii * 2 + jj];
       c.n = nd.cellLevelCount[ii][jj];
       c.levels = levelsBelow(c.n);
+      for (int k = 0; k < c.n; ++k)
+        if (nd.cellSalinity[ii][jj][k] >= 0.0f && nd.cellSalinity[ii][jj][k] <= 42.0f &&
+            nd.cellTemperature[ii][jj][k] >= -2.5f && nd.cellTemperature[ii][jj][k] <= 40.0f &&
+            pressure_[k] >= 0.0f && pressure_[k] <= 10000.0f)
+          c.admitted |= bit(k);
       c.s = nd.cellSalinity[ii][jj];
       c.t = nd.cellTemperature[ii][jj];
       c.gamma = nd.cellGamma[ii][jj];
@@ -373,9 +380,9 @@ bool Labeller::interpolate() {
 
   interpolatedSigns(samples.size(), nodes, w_.signs.data());
   for (size_t q = 0; q < pairs(); ++q) {
-    const uint64_t levels = casts_[q % kCasts].levels;
-    w_.signs[q].negative &= levels;
-    w_.signs[q].wanted &= levels;
+    const ReferenceCast& rc = casts_[q % kCasts];
+    w_.signs[q].negative &= rc.levels;
+    w_.signs[q].wanted = (w_.signs[q].wanted | ~rc.admitted) & rc.levels;
   }
   return true;
 }
@@ -405,7 +412,7 @@ void Labeller::computeWanted() {
   if (w_.exact.empty()) return;
   batch.run();
   for (const Workspace::Exact& x : w_.exact) {
-    const float e = batch.potentialSigmaResult(x.cast) - batch.potentialSigmaResult(x.sample);
+    const float e = batch.potentialSigmaResult(x.castSlot) - batch.potentialSigmaResult(x.sampleSlot);
     w_.e[x.pair * kLevels + x.level] = e;
     Signs& g = w_.signs[x.pair];
     const uint64_t b = bit(x.level);
@@ -441,7 +448,8 @@ bool Labeller::wantBrackets() {
 // finds it: one crossing at a level is taken as it is, one between levels is
 // searched (all searches side by side), several go through crossNeutral.
 void Labeller::findCrossings() {
-  std::vector<SearchStart> searches;
+  std::vector<Workspace::SearchStart>& starts = w_.starts;
+  starts.clear();
   for (size_t q = 0; q < pairs(); ++q) {
     const ReferenceCast& rc = casts_[q % kCasts];
     if (rc.n == 0) continue;
@@ -458,7 +466,7 @@ void Labeller::findCrossings() {
       const int k = __builtin_ctzll(atLevel);
       o.sns = rc.s[k], o.tns = rc.t[k], o.pns = pressure_[k];
     } else if ((crossings & (crossings - 1)) == 0) {
-      searches.push_back({q, __builtin_ctzll(between)});
+      starts.push_back({q, __builtin_ctzll(between)});
     } else {
       // The interpolated differences enter by their sign alone.
       float e[kLevels];
@@ -468,13 +476,14 @@ void Labeller::findCrossings() {
       o.extrapolate = o.pns == kNoCrossing;  // a search abandoned
     }
   }
-  searchCrossings(searches);
+  searchCrossings();
 }
 
-void Labeller::searchCrossings(const std::vector<SearchStart>& starts) {
+void Labeller::searchCrossings() {
+  const std::vector<Workspace::SearchStart>& starts = w_.starts;
   std::vector<CrossingSearch>& search = w_.searches;
   search.clear();
-  for (const SearchStart& start : starts)
+  for (const Workspace::SearchStart& start : starts)
     search.emplace_back(casts_[start.pair % kCasts].view, &w_.e[start.pair * kLevels], start.k,
                         CrossingSearch::Start::Secant);
   std::vector<int>& active = w_.active;
@@ -637,6 +646,7 @@ void Labeller::combine(size_t sample, float pressure, float* gamma, float* dgLo,
 
 void labelCast(const NeutralDensityTables& nd, float lon, float lat, const float* s, const float* t,
                const float* p, int n, float* gamma, float* dgLo, float* dgHi, float missing) {
+  // Each thread keeps its own memory from cast to cast.
   thread_local Workspace workspace;
   Labeller(nd, lon, lat, workspace).label(s, t, p, n, gamma, dgLo, dgHi, missing);
 }
