@@ -1,42 +1,74 @@
 #pragma once
 // The equation of state of the neutral-density routines as kernels over a
-// number type: `double` for the routines themselves, or `Lanes`, four doubles
-// computed side by side (the four reference casts around a position, or
-// four levels of one cast), with the same operations in the same order, so
-// every lane gives the value the scalar routine gives, to the bit.
+// number type: `double` for one value, or `Batch<W>`, W doubles computed
+// side by side with the same operations in the same order, so that every
+// lane gives the value the scalar routine gives, to the bit.
 #include <cmath>
-
-// The kernels are inline and internal to the library: how a four-double
-// vector is passed between functions of other builds does not matter here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace bromlet::nd_detail {
 
-using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
-using FloatLanes = float __attribute__((vector_size(4 * sizeof(float))));
-inline constexpr int kLanes = 4;
-
-// Every kernel is inlined where it is used: a caller built for wider vector
-// registers then computes it with them (and no vector crosses a call).
+// The kernels are always inlined where they are used: a caller compiled for
+// wider vector registers computes them with those, and a batch never
+// crosses a call. Batch is a structure (not a bare vector type) so that no
+// compiler sees a wide vector in a function signature.
 #define ND_KERNEL [[gnu::always_inline]] inline
+
+// Where the processor has wider vector registers (AVX2, AVX-512), GCC
+// builds a function holding batch loops again for them and picks the
+// version at load time. Files with such functions compile them without
+// fused multiply-add (AVX-512 has it), so every version gives the same
+// values.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define ND_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define ND_WIDE_CLONES
+#endif
+
+template <int W>
+struct Batch {
+  static constexpr int kWidth = W;
+  typedef double Vector __attribute__((vector_size(W * sizeof(double))));
+  typedef float FloatVector __attribute__((vector_size(W * sizeof(float))));
+  typedef long long Mask __attribute__((vector_size(W * sizeof(long long))));
+  Vector v;
+};
+
+template <int W> ND_KERNEL Batch<W> operator+(Batch<W> a, Batch<W> b) { return {a.v + b.v}; }
+template <int W> ND_KERNEL Batch<W> operator-(Batch<W> a, Batch<W> b) { return {a.v - b.v}; }
+template <int W> ND_KERNEL Batch<W> operator*(Batch<W> a, Batch<W> b) { return {a.v * b.v}; }
+template <int W> ND_KERNEL Batch<W> operator/(Batch<W> a, Batch<W> b) { return {a.v / b.v}; }
+template <int W> ND_KERNEL Batch<W> operator-(Batch<W> a) { return {-a.v}; }
+template <int W> ND_KERNEL Batch<W> operator+(Batch<W> a, double b) { return {a.v + b}; }
+template <int W> ND_KERNEL Batch<W> operator-(Batch<W> a, double b) { return {a.v - b}; }
+template <int W> ND_KERNEL Batch<W> operator*(Batch<W> a, double b) { return {a.v * b}; }
+template <int W> ND_KERNEL Batch<W> operator/(Batch<W> a, double b) { return {a.v / b}; }
+template <int W> ND_KERNEL Batch<W> operator+(double a, Batch<W> b) { return {a + b.v}; }
+template <int W> ND_KERNEL Batch<W> operator-(double a, Batch<W> b) { return {a - b.v}; }
+template <int W> ND_KERNEL Batch<W> operator*(double a, Batch<W> b) { return {a * b.v}; }
+template <int W> ND_KERNEL Batch<W> operator/(double a, Batch<W> b) { return {a / b.v}; }
 
 // Rounds to single precision (the routines hand values on as floats).
 ND_KERNEL double toFloatPrecision(double x) { return static_cast<float>(x); }
-ND_KERNEL Lanes toFloatPrecision(Lanes x) {
-  return __builtin_convertvector(__builtin_convertvector(x, FloatLanes), Lanes);
+template <int W>
+ND_KERNEL Batch<W> toFloatPrecision(Batch<W> x) {
+  typedef typename Batch<W>::FloatVector F;
+  typedef typename Batch<W>::Vector D;
+  return {__builtin_convertvector(__builtin_convertvector(x.v, F), D)};
 }
 ND_KERNEL double sqrtAbs(double x) { return std::sqrt(std::fabs(x)); }
-ND_KERNEL Lanes sqrtAbs(Lanes x) {
-  Lanes r;
-  for (int i = 0; i < kLanes; ++i) r[i] = std::sqrt(std::fabs(x[i]));
+template <int W>
+ND_KERNEL Batch<W> sqrtAbs(Batch<W> x) {
+  Batch<W> r;
+  for (int i = 0; i < W; ++i) r.v[i] = std::sqrt(std::fabs(x.v[i]));
   return r;
 }
 ND_KERNEL double whereZero(double p, double atZero, double otherwise) {
   return p == 0.0 ? atZero : otherwise;
 }
-ND_KERNEL Lanes whereZero(Lanes p, Lanes atZero, Lanes otherwise) {
-  return p == 0.0 ? atZero : otherwise;
+template <int W>
+ND_KERNEL Batch<W> whereZero(Batch<W> p, Batch<W> atZero, Batch<W> otherwise) {
+  const typename Batch<W>::Mask zero = p.v == 0.0;
+  return {zero ? atZero.v : otherwise.v};
 }
 
 // Adiabatic lapse rate, degrees C per dbar (Bryden 1973).
@@ -131,19 +163,29 @@ ND_KERNEL Svan<V> svanKernel(V s, V t, V p0) {
   return {whereZero(p, sva0 * 1.0e8, sva * 1.0e8), whereZero(p, sig + kDr350, kDr350 + dr35p - dvan)};
 }
 
+// Density anomaly of (s, t, p) taken adiabatically to pRef (potential
+// density anomaly referred to pRef), given atg0, the lapse rate at (s, t, p);
+// rounded to single precision as the routines hand it on.
+template <typename V>
+ND_KERNEL V potentialSigmaKernel(V s, V t, V p, V pRef, V atg0) {
+  const V theta = toFloatPrecision(thetaKernel(s, t, p, pRef, atg0));
+  return toFloatPrecision(svanKernel(s, theta, pRef).sigma);
+}
+
 // NDtheta(s, t0, p0, pr) given atg0 = NDatg(s, t0, p0); the same value to the bit.
 inline double thetaFromSlope(float s, float t0, float p0, float pr, double atg0) {
   return thetaKernel<double>(s, t0, p0, pr, atg0);
 }
 
-// Density anomaly of (s, t, p) taken adiabatically to pRef (potential
-// density anomaly referred to pRef), given atg0 = NDatg(s, t, p).
+// Density anomaly of (s, t, p) taken adiabatically to pRef, given atg0 = NDatg(s, t, p).
 inline float potentialSigma(float s, float t, float p, float pRef, double atg0) {
-  const double theta = toFloatPrecision(thetaKernel<double>(s, t, p, pRef, atg0));
-  return static_cast<float>(svanKernel<double>(s, theta, pRef).sigma);
+  return static_cast<float>(potentialSigmaKernel<double>(s, t, p, pRef, atg0));
+}
+
+// Density anomaly (kg m-3) of (s, t, p).
+inline float densityAnomaly(float s, float t, float p) {
+  return static_cast<float>(svanKernel<double>(s, t, p).sigma);
 }
 
 }  // namespace bromlet::nd_detail
 
-#undef ND_KERNEL
-#pragma GCC diagnostic pop

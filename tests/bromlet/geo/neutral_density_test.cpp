@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bromlet/neutral_density_batch.h"
+#include "bromlet/neutral_density_eos.h"
+#include "bromlet/neutral_density_labelling.h"
+#include "bromlet/neutral_density_steps.h"
+#include "tests/bromlet/geo/neutral_density_cases.h"
 #include "tests/support/checkvalue_table.h"
 #include "tests/support/test_paths.h"
 
@@ -85,6 +92,133 @@ TEST_F(NeutralDensityTest, ExampleCastMatchesThePublishedLabels) {
   }
   EXPECT_EQ(l.lo[10], 0.0005f);  // a first error below the floor is raised to it
   EXPECT_EQ(l.hi[10], 0.0005f);
+}
+
+// Labels of a large generated cast set (neutral_density_cases.h) against the
+// table the labelling gave before it was reorganised for speed (made by
+// reference/make_neutral_density_reference.cpp): every path of the
+// algorithm, within 1e-5 kg m-3.
+TEST_F(NeutralDensityTest, GeneratedCastsKeepTheirReferenceLabels) {
+  const auto rows =
+      qel::test::checkTableRows(qel::test::sourceDir() + "/tests/bromlet/geo/data/neutral_density_labels.csv");
+  const std::vector<test::CaseCast> casts = test::referenceCasts(*tables_);
+  size_t row = 0, missing = 0;
+  for (size_t i = 0; i < casts.size(); ++i) {
+    const test::CaseCast& c = casts[i];
+    const Labels l = label(c.s, c.t, c.p, c.lon, c.lat, -1.0f);
+    for (size_t k = 0; k < c.s.size(); ++k, ++row) {
+      ASSERT_LT(row, rows.size());
+      const std::vector<double>& r = rows[row];
+      ASSERT_EQ(l.result, r[0]) << "cast " << i;
+      const float* got[3] = {&l.gamma[k], &l.lo[k], &l.hi[k]};
+      for (int v = 0; v < 3; ++v) {
+        if (r[1 + v] == kMissing || r[1 + v] == -1.0)
+          EXPECT_EQ(*got[v], r[1 + v]) << "cast " << i << " sample " << k << " value " << v;
+        else
+          EXPECT_NEAR(*got[v], r[1 + v], 1e-5) << "cast " << i << " sample " << k << " value " << v;
+      }
+      missing += r[1] == kMissing ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(row, rows.size());
+  EXPECT_GT(rows.size(), 5000u);
+  EXPECT_LT(missing, rows.size() / 20);  // nearly every sample gets a label
+}
+
+// The labels of one sample composed from the exported steps, as the
+// labelling describes it: the neutral surface on each cast of the cell, its
+// label and error terms (or the extrapolation's), averaged with the weights.
+void stepByStepLabel(float s, float t, float p, float lon, float lat, NeutralDensityTables& nd, float* gamma,
+                     float* dgLo, float* dgHi) {
+  if (lon < 0) lon += 360;
+  if (lon == 360) lon = 0;
+  ASSERT_EQ(NDread(lon, lat, &nd), 0);
+  if (!(s >= 0 && s <= 42 && t >= -2.5f && t <= 40 && p >= 0 && p <= 10000)) {
+    *gamma = *dgLo = *dgHi = kMissing;
+    return;
+  }
+  int ocean = 0;
+  float nearest = 1e10f;
+  for (int jj = 0; jj < 2; ++jj)
+    for (int ii = 0; ii < 2; ++ii) {
+      const float dLon = nd.cellLon[ii] - lon, dLat = nd.cellLat[jj] - lat;
+      if (nd.cellLevelCount[ii][jj] > 0 && dLon * dLon + dLat * dLat < nearest)
+        nearest = dLon * dLon + dLat * dLat, ocean = nd.cellOceanCode[ii][jj];
+    }
+  const float dx = std::fabs(std::fmod(lon, 4.0f)) * 0.25f, dy = std::fabs(std::fmod(lat + 80.0f, 4.0f)) * 0.25f;
+  const float weight[2][2] = {{(1 - dx) * (1 - dy) + 1e-6f, (1 - dx) * dy + 1e-6f},
+                              {dx * (1 - dy) + 1e-6f, dx * dy + 1e-6f}};
+  const float* P = nd.pressureGrid;
+  float gammaSum = 0, err1Sum = 0, err2Lo = 0, err2Hi = 0, weightSum = 0, labels[4], weights[4];
+  int labelled = 0;
+  for (int jj = 0; jj < 2; ++jj) {
+    for (int ii = 0; ii < 2; ++ii) {
+      const int n = nd.cellLevelCount[ii][jj];
+      if (n == 0) continue;
+      const float *cs = nd.cellSalinity[ii][jj], *ct = nd.cellTemperature[ii][jj];
+      const float *cg = nd.cellGamma[ii][jj], *ca = nd.cellA[ii][jj];
+      float wt = weight[ii][jj];
+      if (NDocean_test(lon, lat, ocean, nd.cellLon[ii], nd.cellLat[jj], nd.cellOceanCode[ii][jj], p) == 0) wt = 0;
+      float sns, tns, pns, gw = 0, g1 = 0, g2Lo = 0, g2Hi = 0;
+      NDdepth_ns(cs, ct, P, n, s, t, p, &sns, &tns, &pns);
+      if (pns > -99.0f) {
+        const int kns = NDindx(P, n, pns);
+        if (kns >= 0 && kns + 1 < n) {
+          gw = static_cast<float>(NDgamma_qdr(P[kns], cg[kns], ca[kns], P[kns + 1], cg[kns + 1], pns));
+          NDgamma_errors(cs, ct, P, cg, ca, n, nd.cellLon[ii], nd.cellLat[jj], s, t, p, sns, tns, pns, kns, gw, &g1,
+                         &g2Lo, &g2Hi);
+        }
+      } else if (pns == -99.0f) {
+        if (NDgoor(cs, ct, P, cg, n, s, t, p, &gw, &g1, &g2Lo, &g2Hi) != 0)
+          gw = g1 = g2Lo = g2Hi = 0;
+        else if (gw > cg[n - 1])
+          wt *= 1.0f - std::min(gw - cg[n - 1], 0.3f) / 0.3f;
+      }
+      if (gw > 0) {
+        gammaSum += wt * gw, err1Sum += wt * g1, weightSum += wt;
+        err2Lo = std::max(err2Lo, g2Lo), err2Hi = std::max(err2Hi, g2Hi);
+        labels[labelled] = gw, weights[labelled++] = wt;
+      }
+    }
+  }
+  if (weightSum == 0) {
+    *gamma = *dgLo = *dgHi = kMissing;
+    return;
+  }
+  const float g = gammaSum / weightSum, e1 = std::max(err1Sum / weightSum, 0.0005f);
+  float spread = 0;
+  for (int i = 0; i < labelled; ++i) spread += weights[i] * std::fabs(labels[i] - g);
+  *gamma = g;
+  *dgLo = std::max({err2Lo, spread / weightSum, e1});
+  *dgHi = std::max({err2Hi, spread / weightSum, e1});
+}
+
+// A whole cast's labels equal those composed from the steps, to the bit:
+// the signs taken from interpolation decide only what is computed exactly.
+void expectStepByStepLabels(const std::vector<float>& s, const std::vector<float>& t, const std::vector<float>& p,
+                            float lon, float lat, NeutralDensityTables& nd, const std::string& what) {
+  const size_t n = s.size();
+  std::vector<float> g(n), lo(n), hi(n);
+  ASSERT_EQ(NDgamma_n(s.data(), t.data(), p.data(), static_cast<int>(n), lon, lat, g.data(), lo.data(), hi.data(),
+                      kMissing, &nd),
+            0)
+      << what;
+  for (size_t k = 0; k < n; ++k) {
+    float one[3];
+    stepByStepLabel(s[k], t[k], p[k], lon, lat, nd, &one[0], &one[1], &one[2]);
+    const float all[3] = {g[k], lo[k], hi[k]};
+    EXPECT_EQ(std::memcmp(all, one, sizeof all), 0) << what << " sample " << k << ": " << all[0] << " " << all[1]
+                                                    << " " << all[2] << ", step by step " << one[0] << " " << one[1]
+                                                    << " " << one[2];
+  }
+}
+
+TEST_F(NeutralDensityTest, CastsGetTheLabelsOfTheStepsToTheBit) {
+  const std::vector<test::CaseCast> casts = test::referenceCasts(*tables_);
+  for (size_t i = 0; i < casts.size(); i += 3) {
+    const test::CaseCast& c = casts[i];
+    expectStepByStepLabels(c.s, c.t, c.p, c.lon, c.lat, *tables_, "cast " + std::to_string(i));
+  }
 }
 
 TEST_F(NeutralDensityTest, PositionsThatCannotBeLabelledLeaveTheOutputs) {
@@ -431,6 +565,83 @@ TEST(NeutralDensityEosTest, ThetaDerivativesAgreeWithTheIntegration) {
   }
 }
 
+// Batches of every size (whole vectors of 16, 8 and 4 lanes and the rest)
+// give the values of the scalar routines to the bit, on whichever vector
+// registers the processor has.
+TEST(NeutralDensityBatchTest, BatchesGiveTheScalarValuesToTheBit) {
+  using namespace nd_detail;
+  EosBatch batch;
+  for (int n : {1, 3, 4, 5, 8, 13, 16, 17, 29, 40}) {
+    batch.clear();
+    auto water = [](int i, float* s, float* t, float* p) {
+      *s = 0.5f + 41.0f * static_cast<float>((i * 37) % 101) / 100.0f;
+      *t = -2.5f + 42.0f * static_cast<float>((i * 53) % 97) / 96.0f;
+      *p = 10000.0f * static_cast<float>((i * 29) % 89) / 88.0f;
+    };
+    const Sample x = makeSample(34.7f, 3.1f, 2345.6f);
+    for (int i = 0; i < n; ++i) {
+      float s, t, p;
+      water(i, &s, &t, &p);
+      const float pRef = 0.37f * p + 1000.0f;
+      batch.potentialSigma(s, t, p, pRef, NDatg(s, t, p));
+      batch.potentialSigma(s, t, p, pRef);
+      batch.theta(s, t, p, pRef, NDatg(s, t, p));
+      batch.theta(s, t, p, pRef);
+      batch.sigma(s, t, p);
+      batch.neutralStep(s, t, p, x);
+    }
+    batch.run();
+    for (int i = 0; i < n; ++i) {
+      float s, t, p;
+      water(i, &s, &t, &p);
+      const float pRef = 0.37f * p + 1000.0f;
+      const float potential = potentialSigma(s, t, p, pRef, NDatg(s, t, p));
+      EXPECT_EQ(batch.potentialSigmaResult(i), potential) << n << " " << i;
+      EXPECT_EQ(batch.potentialSigmaResult(-1 - i), potential) << n << " " << i;
+      EXPECT_EQ(batch.thetaResult(i), NDtheta(s, t, p, pRef)) << n << " " << i;
+      EXPECT_EQ(batch.thetaResult(-1 - i), NDtheta(s, t, p, pRef)) << n << " " << i;
+      float sigma = 0;
+      NDsvan(s, t, p, &sigma);
+      EXPECT_EQ(batch.sigmaResult(i), sigma) << n << " " << i;
+      const float tc = interpolatedTemperature(s, t, p);
+      EXPECT_EQ(batch.stepTemperature(i), tc) << n << " " << i;
+      EXPECT_EQ(batch.stepDifference(i), NeutralDifference{x}(s, tc, p)) << n << " " << i;
+    }
+  }
+}
+
+// The interpolation of potential density over reference pressure keeps
+// within half its error bound (the bound's margin) for water all over the
+// admitted ranges: the signs taken from it are certain.
+TEST(NeutralDensityBatchTest, InterpolationStaysWithinItsErrorBound) {
+  using namespace nd_detail;
+  double worst[3] = {};
+  const double widths[3] = {1000.0, 2750.0, kMaxNodeInterval};
+  for (float s : {0.0f, 10.0f, 20.0f, 30.0f, 35.0f, 42.0f}) {
+    for (float t : {-2.5f, 0.0f, 4.0f, 10.0f, 20.0f, 30.0f, 40.0f}) {
+      for (float p : {0.0f, 2500.0f, 5000.0f, 7500.0f, 10000.0f}) {
+        const double atg = NDatg(s, t, p);
+        for (int w = 0; w < 3; ++w) {
+          const double width = widths[w];
+          for (double lo = 0.0; lo + width <= 7750.0; lo += 750.0) {
+            double node[kNodeCount];
+            for (int m = 0; m < kNodeCount; ++m) node[m] = potentialSigma(s, t, p, nodePressure(lo, width, m), atg);
+            for (int j = 0; j <= 20; ++j) {
+              const float pr = static_cast<float>(lo + width * j / 20.0);
+              double weight[kNodeCount];
+              nodeWeights((pr - lo) / width, weight);
+              double interpolated = 0;
+              for (int m = 0; m < kNodeCount; ++m) interpolated += weight[m] * node[m];
+              worst[w] = std::max(worst[w], std::fabs(interpolated - potentialSigma(s, t, p, pr, atg)));
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int w = 0; w < 3; ++w) EXPECT_LE(worst[w], interpolationError(widths[w]) / 2) << "width " << widths[w];
+}
+
 class NeutralDensityOpenTest : public ::testing::Test {
  protected:
   void SetUp() override { nd_ = std::make_unique<NeutralDensityTables>(); }
@@ -482,6 +693,35 @@ TEST_F(NeutralDensityOpenTest, RefusedFilesLeaveTheRecordClosed) {
   std::filesystem::remove(dir_.file("stga.fdt"));
   EXPECT_EQ(NDopen(nd_.get(), (dir_.path() + "/").c_str()), 1);
   expectClosed();
+}
+
+// Cast values that are not numbers, infinite or absurd (tables the opening
+// does not check values of) count in a whole cast's labelling as in the
+// steps: a level whose difference is not a number takes part in no crossing.
+TEST_F(NeutralDensityOpenTest, BrokenCastValuesCountAsInTheSteps) {
+  const float lon = 187.3f, lat = -30.0f;  // cell of column 46, row 14
+  const std::string d = copyTables([](std::string&, std::string& stga) {
+    auto put = [&stga](int row, int column, int array, int level, float value) {
+      const size_t at = ((static_cast<size_t>(row) * 90 + column) * 132 + array * 33 + level) * 4;
+      std::memcpy(stga.data() + at, &value, 4);
+    };
+    put(14, 46, 0, 0, NAN);        // salinity at the top: beside it no sign change
+    put(14, 47, 0, 5, NAN);
+    put(15, 46, 1, 10, INFINITY);  // temperature
+    put(15, 47, 0, 3, 1e30f);
+    put(15, 47, 1, 20, -1e30f);
+  });
+  ASSERT_EQ(NDopen(nd_.get(), d.c_str()), 0);
+  std::vector<float> s, t, p;
+  for (int k = 0; k <= 24; ++k) {
+    p.push_back(200.0f * k);
+    t.push_back(std::max(1.2f, 19.0f - 0.006f * p.back()));
+    s.push_back(35.4f - 0.0003f * std::min(p.back(), 2500.0f));
+  }
+  // Water a little denser than the deepest level (4500 dbar) of the cast
+  // with the broken top level: no crossing on it, extrapolation.
+  for (float bottom : {4900.0f, 5000.0f, 5100.0f}) p.push_back(bottom), t.push_back(0.95f), s.push_back(34.72f);
+  expectStepByStepLabels(s, t, p, lon, lat, *nd_, "broken casts");
 }
 
 TEST_F(NeutralDensityOpenTest, OpenCloseLifeCycle) {
