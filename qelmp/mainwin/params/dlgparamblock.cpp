@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/dlgparamblock.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
 
 #include <cstring>
 
