@@ -113,12 +113,15 @@ int FindControlPoint(int x, int y) {
   const int channel = theEditor.selectedChannel - 1;
   if (channel < 0 || channel > 2) return -1;
   const float* points = theFit.spline[channel].points;
-  long long bound = 400;  // 20 pixels, squared
+  // In double precision: the pixels of far-off points lie at the ends of
+  // the int range, where the squared distances would overflow any integer;
+  // below the bound of 400 the values are exact.
+  double bound = 400;  // 20 pixels, squared
   int found = -1;
   for (int j = 0; j < theFit.n; ++j) {
-    const long long dx = static_cast<long long>(bromlet::VX.pixel(points[2 * j])) - x;
-    const long long dy = static_cast<long long>(bromlet::VY.pixel(points[2 * j + 1])) - y;
-    const long long d = dx * dx + dy * dy;
+    const double dx = static_cast<double>(bromlet::VX.pixel(points[2 * j])) - x;
+    const double dy = static_cast<double>(bromlet::VY.pixel(points[2 * j + 1])) - y;
+    const double d = dx * dx + dy * dy;
     if (d < bound) {
       bound = d;
       found = j;

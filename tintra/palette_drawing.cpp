@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPoint>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,13 @@ void rectangle(RasterSurface* hdc, int left, int top, int right, int bottom) {
   hdc->fillRect(left, top, right, bottom, hdc->brush());
   const QPoint path[5] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
   hdc->polyline(path, 5);
+}
+
+// A back-buffer pixel moved onto the window by the scroll offset; the
+// pixels of far-off values lie at the ends of the int range and stay there.
+int windowPixel(int32_t pixel, int offset) {
+  const int64_t p = static_cast<int64_t>(pixel) - offset;
+  return static_cast<int>(std::clamp<int64_t>(p, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 RowGeometry rowRecord(int first, int count, float xFirst, float xLast, float yBottom, float yTop) {
@@ -126,8 +135,8 @@ void DrawChannelLine(RasterSurface* hdc, const float* intensities, uint32_t colo
   std::vector<QPoint> path;
   path.reserve(kScaleEntries);
   for (int e = kScaleFirst; e <= kScaleLast; ++e)
-    path.emplace_back(VX.pixel(static_cast<float>(e) + 0.5f) - bromlet::iHscrollPos,
-                      VY.pixel(intensities[e]) - bromlet::iVscrollPos);
+    path.emplace_back(windowPixel(VX.pixel(static_cast<float>(e) + 0.5f), bromlet::iHscrollPos),
+                      windowPixel(VY.pixel(intensities[e]), bromlet::iVscrollPos));
   const bromlet::Pen pen = bromlet::SelectMyPen(hdc, bromlet::kPenSolid, 1, color);
   hdc->polyline(path.data(), static_cast<int>(path.size()));
   bromlet::ResetMyPen(hdc, pen);

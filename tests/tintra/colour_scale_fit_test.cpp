@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "bromlet/axis_system.h"
 #include "bromlet/drawing_state.h"
@@ -197,6 +198,14 @@ TEST_F(ColourScaleFitTest, PickingAControlPointNeedsLessThan20Pixels) {
     int dx, dy, expected;
   } cases[] = {{0, 0, 1}, {19, 0, 1}, {20, 0, -1}, {0, -19, 1}, {12, 16, -1}, {12, 15, 1}, {-19, 0, 1}};
   for (const auto& c : cases) EXPECT_EQ(FindControlPoint(px + c.dx, py + c.dy), c.expected) << c.dx << "," << c.dy;
+
+  // A palette of huge intensities fits control points far off the plot:
+  // their pixels lie at the ends of the pixel range, and the distance to
+  // them must still come out as large, not wrap around.
+  const float far[8] = {1e30f, 1e30f, -1e30f, -1e30f, 1e30f, -1e30f, -1e30f, 1e30f};
+  std::copy(far, far + 8, p);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{px, py}, std::pair{-5, 7}})
+    EXPECT_EQ(FindControlPoint(x, y), -1) << x << "," << y;
 }
 
 TEST_F(ColourScaleFitTest, SynchronizingCopiesTheSelectedChannelAndRefits) {

@@ -128,6 +128,20 @@ TEST_F(PaletteDrawingTest, CurvesAreDrawnOnTheWindowShiftedByTheScrollOffsets) {
   EXPECT_EQ(img.pixel(100, row - 1) & 0xFFFFFFu, kWhite);
   EXPECT_EQ(img.pixel(100, row + 1) & 0xFFFFFFu, kWhite);
   EXPECT_EQ(pixel(100, 114), kWhite) << "the back buffer stays as it was";
+
+  // Intensities far outside 0..1 (a palette file may hold any number) lie
+  // at the ends of the pixel range; shifting them by the offsets must not
+  // wrap them onto the window.
+  bromlet::RasterSurface farWindow(400, 200);
+  std::fill(std::begin(flat), std::end(flat), 1e30f);
+  bromlet::iHscrollPos = -30;
+  DrawChannelLine(&farWindow, flat, bromlet::rgbColor(0, 0, 255));
+  std::fill(std::begin(flat), std::end(flat), -1e30f);
+  bromlet::iVscrollPos = -10;
+  DrawChannelLine(&farWindow, flat, bromlet::rgbColor(0, 0, 255));
+  const QImage& farImage = farWindow.bitmap()->image();
+  for (int y = 0; y < 200; y += 7)
+    for (int x = 0; x < 400; x += 7) ASSERT_NE(farImage.pixel(x, y) & 0xFFFFFFu, 0x0000FFu) << x << "," << y;
 }
 
 TEST_F(PaletteDrawingTest, ControlPointsShowTheChannelsCoreColourAtEachPoint) {
