@@ -1,0 +1,169 @@
+// The program as a whole: its installation paths, its command line, the one
+// prompter it shares with the library, and a run from start to exit.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "bromlet/lifecycle.h"
+#include "platform/prompter.h"
+#include "platform/registry.h"
+#include "tests/tintra/window_fixture.h"
+#include "tintra/editor_state.h"
+#include "tintra/install_paths.h"
+#include "tintra/palette_model.h"
+#include "tintra/tintra_program.h"
+
+namespace fs = std::filesystem;
+
+namespace tintra::test {
+namespace {
+
+using ProgramTest = WindowTest;
+
+TEST(CommandLine, QuotedPathIsTakenUpToTheNextQuote) {
+  const struct {
+    const char* line;
+    const char* path;
+  } cases[] = {
+      {"", ""},
+      {"/data/pal/ocean.pal", "/data/pal/ocean.pal"},
+      {"/data/my pal/ocean.pal", "/data/my pal/ocean.pal"},
+      {"\"/data/my pal/ocean.pal\" -x", "/data/my pal/ocean.pal"},
+      {"-x \"/data/a b.pal", "/data/a b.pal"},
+      {"\"\"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(commandLinePath(c.line), c.path) << c.line;
+  EXPECT_EQ(commandLineOf({"Tintra"}), "");
+  EXPECT_EQ(commandLineOf({"Tintra", "/data/my", "pal.pal"}), "/data/my pal.pal");
+}
+
+TEST_F(ProgramTest, HelpPageLiesBelowTheRegisteredRootOrAboveTheProgramFolder) {
+  ReadInstallPaths(programDir);
+  EXPECT_EQ(theEditor.installRoot, "");
+  EXPECT_EQ(theEditor.helpFilePath, dir.path() + "/qel/doc/Tintra.htm");
+  EXPECT_EQ(theEditor.homeDirectory, home);
+
+  ASSERT_TRUE(qel::platform::registrySetValue(qel::platform::RegistryRoot::LocalMachine, "Software\\Quelmar",
+                                              "Install Root", "/opt/qel"));
+  ReadInstallPaths(programDir);
+  EXPECT_EQ(theEditor.installRoot, "/opt/qel");
+  EXPECT_EQ(theEditor.helpFilePath, "/opt/qel/doc/Tintra.htm");
+}
+
+TEST_F(ProgramTest, HelpPageIsPartOfTheInstallation) {
+  ReadInstallPaths(std::string(QEL_INSTALL_TREE) + "/bin_lx");
+  EXPECT_TRUE(fs::is_regular_file(theEditor.helpFilePath)) << theEditor.helpFilePath;
+}
+
+TEST_F(ProgramTest, HomeDirectoryIsTheFirstOfFourVariablesThatIsSet) {
+  const struct {
+    const char *home, *profile, *drive, *path, *expected;
+  } cases[] = {
+      {"/home/u", "/p", "/d", "/h", "/home/u/"},
+      {nullptr, "/profile/", "/d", "/h", "/profile/"},
+      {nullptr, nullptr, "/drive", "/h", "/drive/"},
+      {nullptr, nullptr, nullptr, "/hp", "/hp/"},
+      {nullptr, nullptr, nullptr, nullptr, "/"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv h("HOME", c.home), p("USERPROFILE", c.profile), d("HOMEDRIVE", c.drive), hp("HOMEPATH", c.path);
+    EXPECT_EQ(homeDirectoryFromEnvironment(), c.expected);
+  }
+}
+
+TEST(SharedLibrary, TheEditorAndTheLibraryShareOnePrompter) {
+  // The editor's prompter calls resolve into libBromlet.so, where the
+  // library's own message boxes and file dialogs look for the prompter.
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&qel::platform::setPrompter), &info), 0);
+  EXPECT_EQ(fs::canonical(info.dli_fname), fs::canonical(BROMLET_LIBRARY));
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&qel::platform::prompter), &info), 0);
+  EXPECT_EQ(fs::canonical(info.dli_fname), fs::canonical(BROMLET_LIBRARY));
+}
+
+TEST(SharedLibrary, TheProgramFindsTheLibraryBesideItAndEverySymbolInIt) {
+  // The dynamic loader lists what the program loads, binding every symbol
+  // first, and stops before main.
+  const QString program = QString(QEL_INSTALL_TREE) + "/bin_lx/Tintra";
+  QProcess loader;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LD_TRACE_LOADED_OBJECTS", "1");
+  env.insert("LD_WARN", "yes");
+  env.insert("LD_BIND_NOW", "yes");
+  loader.setProcessEnvironment(env);
+  loader.setProcessChannelMode(QProcess::MergedChannels);
+  loader.start(program, {});
+  ASSERT_TRUE(loader.waitForFinished(30000)) << program.toStdString();
+  const QString out = QString::fromLocal8Bit(loader.readAll());
+  EXPECT_EQ(loader.exitCode(), 0) << out.toStdString();
+  EXPECT_FALSE(out.contains("undefined symbol")) << out.toStdString();
+  EXPECT_FALSE(out.contains("not found")) << out.toStdString();
+  const QString beside = QFileInfo(QString(QEL_INSTALL_TREE) + "/bin_lx/libBromlet.so").canonicalFilePath();
+  EXPECT_TRUE(out.contains("libBromlet.so => " + beside)) << out.toStdString();
+}
+
+// Runs the program's start-up and event loop; step is called from the loop
+// until it returns true.
+int runUntil(const std::string& commandLine, const std::string& programDir, const std::function<bool()>& step) {
+  int turns = 0;
+  std::function<void()> poll = [&] {
+    if (++turns > 500) {
+      ADD_FAILURE() << "the program did not get there";
+      QApplication::exit(99);
+    } else if (!step()) {
+      QTimer::singleShot(10, poll);
+    }
+  };
+  QTimer::singleShot(0, poll);
+  return runTintra(commandLine, programDir, nullptr);
+}
+
+// The program's main window while it runs.
+TintraWindow* mainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<TintraWindow*>(w)) return t;
+  return nullptr;
+}
+
+TEST_F(ProgramTest, StartsOnTheCommandLinePaletteAndEndsWhenClosed) {
+  const int result = runUntil("\"" + palettePath + "\"", programDir, [] {
+    if (theEditor.viewMode != kPaletteShown) return false;
+    EXPECT_EQ(mainWindow()->windowTitle().toStdString(), "Palette Editor - " + theEditor.currentFile);
+    mainWindow()->command(kCmdExit);
+    return true;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(theEditor.currentFile, palettePath);
+  EXPECT_TRUE(prompter->fileRequests().empty());
+  EXPECT_TRUE(prompter->prompts().empty());
+  EXPECT_EQ(mainWindow(), nullptr);
+  EXPECT_EQ(bromlet::hWnd, nullptr);
+  EXPECT_EQ(bromlet::hdcMem, nullptr);
+  EXPECT_EQ(bromlet::UTwrk, nullptr) << "the library was shut down";
+}
+
+TEST_F(ProgramTest, StartsWithTheOpenDialogAndAsksBeforeClosingAnEditedPalette) {
+  prompter->chooseFileResult(palettePath);
+  prompter->answer("&No");
+  const int result = runUntil("", programDir, [] {
+    if (theEditor.viewMode != kPaletteShown) return false;
+    mainWindow()->command(kCmdRed);
+    mainWindow()->close();
+    return true;
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(prompter->fileRequests().size(), 1u);
+  EXPECT_EQ(prompter->fileRequests()[0].directory, home + "qel_local/palettes/");
+  ASSERT_EQ(prompter->prompts().size(), 1u);
+  EXPECT_EQ(prompter->prompts()[0].caption, "Closing Palette File ...");
+}
+
+}  // namespace
+}  // namespace tintra::test

@@ -1,0 +1,133 @@
+#include "tintra/colour_scale_fit.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "bromlet/axis_system.h"
+#include "bromlet/linalg.h"
+#include "bromlet/nurbs.h"
+#include "tintra/editor_state.h"
+
+namespace tintra {
+
+ColourScaleFit theFit;
+
+ColourScaleFit::ColourScaleFit() { std::fill(std::begin(weights), std::end(weights), 1.0f); }
+
+void resetColourScaleFit() { theFit = ColourScaleFit{}; }
+
+void makeKnotVector(int n, float* knots) {
+  for (int j = 0; j <= kSplineDegree; ++j) {
+    knots[j] = 0.0f;
+    knots[n + kSplineDegree - j] = 1.0f;
+  }
+  if (n <= kSplineDegree + 1) return;
+  const float du = 1.0f / static_cast<float>(n - kSplineDegree);
+  long double sum = 0.0L;
+  for (int j = kSplineDegree + 1; j < n; ++j) {
+    sum += du;
+    knots[j] = static_cast<float>(sum);
+  }
+}
+
+int FitChannelSpline(float* points, const float* weights, const float* knots, int n, const float* intensities,
+                     int first, int last) {
+  const int m = last - first + 1;
+  if (n < kFewestControlPoints || n > kMaxControlPoints || m < 2) return 0;
+  const float du = 1.0f / static_cast<float>(m - 1);
+  // Design matrix B (m x n) and its transpose, row by row.
+  std::vector<double> b(static_cast<size_t>(m) * n, 0.0), bt(static_cast<size_t>(n) * m, 0.0);
+  std::vector<double> tx(static_cast<size_t>(m)), ty(static_cast<size_t>(m));
+  float basis[kSplineDegree + 1];
+  for (int k = 0; k < m; ++k) {
+    const float u = static_cast<float>(k) * du;
+    const int span = bromlet::NURBSFindSpan(u, knots, n - 1, kSplineDegree);
+    bromlet::NURBSBasisFuns(u, knots, basis, span, kSplineDegree);
+    for (int j = 0; j <= kSplineDegree; ++j) {
+      const int col = span - kSplineDegree + j;
+      const double v = static_cast<double>(basis[j]) * weights[col];
+      b[static_cast<size_t>(k) * n + col] = v;
+      bt[static_cast<size_t>(col) * m + k] = v;
+    }
+    tx[k] = first + k;
+    ty[k] = intensities[first + k];
+  }
+  std::vector<double> a(static_cast<size_t>(n) * n);
+  bromlet::LAMMMultiply(n, m, bt.data(), n, b.data(), a.data());
+  std::vector<int> index(static_cast<size_t>(n));
+  double parity = 0;
+  if (!bromlet::LALUDcmp(n, a.data(), index.data(), &parity)) return 0;
+  std::vector<double> rhs(static_cast<size_t>(n));
+  for (int coordinate = 0; coordinate < 2; ++coordinate) {
+    bromlet::LAMVMultiply(n, m, bt.data(), coordinate == 0 ? tx.data() : ty.data(), rhs.data());
+    bromlet::LALUSolve(n, a.data(), index.data(), rhs.data());
+    for (int j = 0; j < n; ++j) points[2 * j + coordinate] = static_cast<float>(rhs[j]);
+  }
+  return 1;
+}
+
+int FitAllChannels() {
+  int result = 0;
+  for (int c = 0; c < 3; ++c) {
+    ChannelSpline& s = theFit.spline[c];
+    makeKnotVector(theFit.n, s.knots);
+    result = FitChannelSpline(s.points, theFit.weights, s.knots, theFit.n, thePalette.intensity[c], kScaleFirst,
+                              kScaleLast);
+  }
+  return result;
+}
+
+void evaluateSelectedCurve() {
+  const int channel = theEditor.selectedChannel - 1;
+  if (channel < 0 || channel > 2) return;
+  const ChannelSpline& s = theFit.spline[channel];
+  const int steps = kEvalStepsPerEntry * kScaleEntries;
+  const float du = 1.0f / static_cast<float>(steps);
+  for (int step = 0; step <= steps; ++step) {
+    float point[2];
+    bromlet::NURBSCurveEvalPoint(static_cast<float>(step) * du, point, s.knots, s.points, theFit.weights, theFit.n - 1,
+                                 kSplineDegree);
+    // Only points whose x truncates into the scale count (no number never does).
+    if (!(point[0] >= kScaleFirst && point[0] < kScaleLast + 1)) continue;
+    const int e = static_cast<int>(point[0]);
+    if (thePalette.intensity[channel][e] != point[1]) thePalette.change(channel, e, point[1]);
+  }
+}
+
+int SyncChannels() {
+  const int source = theEditor.selectedChannel - 1;
+  if (source < 0 || source > 2) return 0;
+  for (int c = 0; c < 3; ++c) {
+    if (c == source) continue;
+    for (int e = kScaleFirst; e <= kScaleLast; ++e) {
+      thePalette.intensity[c][e] = thePalette.intensity[source][e];
+      thePalette.byte[c][e] = thePalette.byte[source][e];
+    }
+  }
+  FitAllChannels();
+  return 1;
+}
+
+int FindControlPoint(int x, int y) {
+  const int channel = theEditor.selectedChannel - 1;
+  if (channel < 0 || channel > 2) return -1;
+  const float* points = theFit.spline[channel].points;
+  // In double precision: the pixels of far-off points lie at the ends of
+  // the int range, where the squared distances would overflow any integer;
+  // below the bound of 400 the values are exact.
+  double bound = 400;  // 20 pixels, squared
+  int found = -1;
+  for (int j = 0; j < theFit.n; ++j) {
+    const double dx = static_cast<double>(bromlet::VX.pixel(points[2 * j])) - x;
+    const double dy = static_cast<double>(bromlet::VY.pixel(points[2 * j + 1])) - y;
+    const double d = dx * dx + dy * dy;
+    if (d < bound) {
+      bound = d;
+      found = j;
+    }
+  }
+  return found;
+}
+
+}  // namespace tintra

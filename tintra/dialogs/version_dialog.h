@@ -1,0 +1,17 @@
+#pragma once
+// The program's version box.
+#include <QDialog>
+
+namespace tintra {
+
+class VersionDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit VersionDialog(QWidget* parent = nullptr);
+
+ public slots:
+  void reject() override;
+};
+
+}  // namespace tintra
