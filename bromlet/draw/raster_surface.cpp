@@ -83,12 +83,32 @@ void RasterSurface::selectFont(const QFont& font, int escapement) {
 void RasterSurface::setClipRect(int left, int top, int right, int bottom) {
   clip_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
   clipped_ = true;
+  clipMask_ = QImage();
   painter_.setClipRect(clip_);
 }
 
 void RasterSurface::clearClip() {
   clipped_ = false;
+  clipMask_ = QImage();
   painter_.setClipping(false);
+}
+
+void RasterSurface::setClipPolygon(const QPoint* points, int n) {
+  const QPolygon polygon = n >= 3 ? QPolygon(QList<QPoint>(points, points + n)) : QPolygon();
+  clipMask_ = QImage();
+  if (bitmap_) {
+    clipMask_ = QImage(bitmap_->image().size(), QImage::Format_Grayscale8);
+    clipMask_.fill(0);
+  }
+  if (bitmap_ && !polygon.isEmpty()) {
+    QPainter mask(&clipMask_);
+    mask.setPen(Qt::NoPen);
+    mask.setBrush(Qt::white);
+    mask.drawPolygon(polygon, Qt::OddEvenFill);
+  }
+  clip_ = polygon.boundingRect();
+  clipped_ = true;
+  painter_.setClipRegion(QRegion(polygon, Qt::OddEvenFill));
 }
 
 QColor RasterSurface::resolve(uint32_t color) const {
@@ -141,7 +161,7 @@ void RasterSurface::thinLine(QPoint a, QPoint b) {
   int left = pattern.empty() ? 0 : pattern[0];
   while (x != b.x() || y != b.y()) {
     const bool on = pattern.empty() || segment % 2 == 0;
-    if ((on || opaque_) && bounds.contains(x, y)) {
+    if ((on || opaque_) && bounds.contains(x, y) && (clipMask_.isNull() || clipMask_.constScanLine(y)[x])) {
       reinterpret_cast<QRgb*>(im.scanLine(y))[x] = on ? ink : background;
     }
     if (!pattern.empty() && --left == 0) {
