@@ -46,9 +46,11 @@ void AdjustMapLabelPos(float lo, float hi, float* start, float* minorStep, float
 // is the tick gap nearest the centre longitude.
 float LatMapLabelXPos(float lonMin, float lonMax, int* labelOrigin, int type, double centreLon);
 // Latitude at which the longitude labels stand; latRef is the drawn parallel
-// nearest the equator and latRefAbs its absolute value; centre is the
-// projection's centre latitude (oblique orthographic maps centred on the
-// equator label at the middle latitude). May change *labelOrigin.
+// nearest the equator and latRefAbs its absolute value; centre is the value
+// DrawMapFrame passes, the projection's centre longitude (an oblique
+// orthographic map whose centre is within 1 of it, or a wide one touching a
+// pole, labels at the tick gap nearest the middle latitude, others at the
+// domain edge nearer the equator). May change *labelOrigin.
 float LonMapLabelYPos(float lonMin, float lonMax, float latMin, float latMax, float latRef, float latRefAbs,
                       int* labelOrigin, int type, double centre);
 

@@ -236,7 +236,7 @@ void DrawMapFrame(RasterSurface* hdc, PostScriptFile* ps, float lonMin, float lo
       if (grid) DrawParallel(hdc, ps, lonMin, lonMax, lat, kGraticulePoints, 0);
     }
     const float labelLat = LonMapLabelYPos(lonMin, lonMax, latMin, latMax, latRef, std::fabs(latRef), &labelOrigin,
-                                           type, proj.centreLat);
+                                           type, proj.centreLon);
     if (hdc) SetLorgVal(hdc, labelOrigin);
     if (ps) ps->write(cformat("/lorg %d def\n", labelOrigin));
     for (int i = lonFirst; i <= lonLast; ++i) {

@@ -131,7 +131,7 @@ TEST_F(MapFrameMath, LongitudeLabelsStandOnTheParallelNearestTheEquatorOrAtAnEdg
   }
 }
 
-TEST_F(MapFrameMath, ObliqueMapsCentredOnTheEquatorLabelInTheMiddle) {
+TEST_F(MapFrameMath, ObliqueMapsCentredNearLongitudeZeroLabelInTheMiddle) {
   // Latitudes -60..60 are labelled every 20 from -60: the gaps between the
   // labels are the candidates; -10 and 10 are equally near the middle and
   // the first one found is kept.
@@ -141,7 +141,7 @@ TEST_F(MapFrameMath, ObliqueMapsCentredOnTheEquatorLabelInTheMiddle) {
   int origin = -1;
   EXPECT_EQ(LonMapLabelYPos(0, 100, -60, 60, 0, 0, &origin, 5, 0.5), -10.0f);
   EXPECT_EQ(origin, 0);
-  // Centred away from the equator the edge nearer the equator is taken.
+  // Centred away from longitude 0 the edge nearer the equator is taken.
   EXPECT_EQ(LonMapLabelYPos(0, 100, -60, 50, 0, 0, &origin, 5, 20), 50.0f);
   EXPECT_EQ(origin, 2);
 }

@@ -196,5 +196,51 @@ TEST_F(MapPostScript, ProjectedFrameDrawsGraticuleAndTurnedLabels) {
   EXPECT_NE(text_.find("gsave medium_line stroke grestore\n"), std::string::npos);
 }
 
+// Round a pole the meridian at lonMax is the one at lonMin: it is drawn and
+// labelled once.
+TEST_F(MapPostScript, FullCirclePolarFrameDrawsTheClosingMeridianOnce) {
+  map(kProjNorthPolar, 0, 360, 30, 90);
+  ASSERT_EQ(lonMax_ - lonMin_, 360.0f);
+  auto ps = open();
+  DrawMapFrame(nullptr, ps.get(), lonMin_, lonMax_, latMin_, latMax_, w_.xMin, w_.xMax, w_.xLength, w_.xOffset,
+               w_.yMin, w_.yMax, w_.yLength, w_.yOffset, 10, 0, 0, 1);
+  finish(std::move(ps));
+  auto count = [&](const std::string& what) {
+    int n = 0;
+    for (size_t at = text_.find(what); at != std::string::npos; at = text_.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("/labl [(\\312)] def"), 1) << "0 and 360 are one meridian";
+  EXPECT_EQ(count("/labl [(90\\312E)] def"), 1);
+  EXPECT_EQ(count("/labl [(180\\312E)] def"), 1);
+  EXPECT_EQ(count("/labl [(90\\312W)] def"), 1);
+}
+
+// On an oblique orthographic map the longitude labels stand in the middle
+// of the latitude range when the map is centred near longitude 0 (wherever
+// its centre latitude is), else on the domain edge nearer the equator.
+TEST_F(MapPostScript, ObliqueFrameLabelsLongitudesByItsCentreLongitude) {
+  struct Case {
+    float centreLon, centreLat;
+    bool middle;
+  };
+  for (const Case c : {Case{0, 40, true}, Case{60, 0, false}}) {
+    SCOPED_TRACE(c.centreLon);
+    w_ = qel::test::setUpMap(kProjOblique, c.centreLon - 40, c.centreLon + 40, -60, 50, c.centreLon, c.centreLat, 16,
+                             2.5f, 10, 4);
+    lonMin_ = static_cast<float>(proj.lonMin), lonMax_ = static_cast<float>(proj.lonMax);
+    latMin_ = static_cast<float>(proj.latMin), latMax_ = static_cast<float>(proj.latMax);
+    auto ps = open();
+    DrawMapFrame(nullptr, ps.get(), lonMin_, lonMax_, latMin_, latMax_, w_.xMin, w_.xMax, w_.xLength, w_.xOffset,
+                 w_.yMin, w_.yMax, w_.yLength, w_.yOffset, 10, 0, 0, 1);
+    ps->close();
+    const std::string text = qel::test::readFile(path_);
+    int origin = -1;
+    const float at = LonMapLabelYPos(lonMin_, lonMax_, latMin_, latMax_, 0, 0, &origin, kProjOblique, c.centreLon);
+    EXPECT_EQ(at == latMin_ || at == latMax_, !c.middle) << at << " in " << latMin_ << ".." << latMax_;
+    EXPECT_NE(text.find(qel::platform::cformat("/lorg %d def\n", origin)), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace bromlet
