@@ -12,7 +12,7 @@ PACKAGES := cmake g++ make pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	ghostscript zip unzip gzip tar locales xvfb xauth \
 	fonts-dejavu-core fonts-liberation fonts-urw-base35 \
-	python3 ferret-datasets gmt-common
+	python3 ferret-datasets gmt-common gmt-gshhg-low
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 .PHONY: deps grids test run bench fuzz clean

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/library_back_buffer.h"
 #include "bromlet/colour_table.h"
 #include "bromlet/constants.h"
 #include "bromlet/drawing_primitives.h"
@@ -44,28 +45,11 @@ Points randomPoints(int n, unsigned seed) {
 class BackBuffer {
  public:
   BackBuffer() : surface_(kWidth, kHeight) {
-    bromlet::initBromlet(nullptr);
-    bromlet::hdcMem = &surface_;
-    bromlet::Vbmp_size_cx = kWidth;
-    bromlet::Vbmp_size_cy = kHeight;
-    bromlet::VX.pixExtent = kWidth;
-    bromlet::VY.pixExtent = kHeight;
-    bromlet::VX.pageLength = 29.0f;
-    bromlet::VY.pageLength = 20.2f;
-    bromlet::VX.pixPerPage = kWidth / 29.0f;
-    bromlet::VY.pixPerPage = kHeight / 20.2f;
-    bromlet::InitCGS(&surface_, &bromlet::mCGS);
-    bromlet::InitmemDC();
-    bromlet::LoadPaletteFile(&surface_, "");
+    qel::bench::setUpLibraryOn(surface_);
     bromlet::UsrSys(&surface_, 0, 1, 29, 0, 0, 1, 20.2f, 0);
     bromlet::SetColor(4);
   }
-  ~BackBuffer() {
-    bromlet::DeleteMYPalette();
-    bromlet::hdcMem = nullptr;
-    bromlet::mCGS.paletteName[0] = '\0';
-    bromlet::freeBromlet();
-  }
+  ~BackBuffer() { qel::bench::tearDownLibrary(); }
   bromlet::RasterSurface* surface() { return &surface_; }
 
  private:

@@ -22,7 +22,7 @@ void setupAxis(AxisSystem& a, float umin, float umax, float len, float off, int3
   a.pix1 = pix1;
   const float span = umax - umin;
   const float userSpan = span != 0.0f && std::isfinite(span) ? span : 1.0f;
-  a.pixPerUser = static_cast<float>(pix1 - pix0 + 1) / userSpan;
+  a.pixPerUser = static_cast<float>(static_cast<double>(pix1) - pix0 + 1) / userSpan;  // pixels may span the int range
   a.userPerPage = a.length != 0.0f ? span / a.length : 0.0f;
   a.pageMin = umin - a.userPerPage * off;
   a.pageMax = a.pageLength * a.userPerPage + a.pageMin;

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPrinter>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -83,12 +85,32 @@ void RasterSurface::selectFont(const QFont& font, int escapement) {
 void RasterSurface::setClipRect(int left, int top, int right, int bottom) {
   clip_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
   clipped_ = true;
+  clipMask_ = QImage();
   painter_.setClipRect(clip_);
 }
 
 void RasterSurface::clearClip() {
   clipped_ = false;
+  clipMask_ = QImage();
   painter_.setClipping(false);
+}
+
+void RasterSurface::setClipPolygon(const QPoint* points, int n) {
+  const QPolygon polygon = n >= 3 ? QPolygon(QList<QPoint>(points, points + n)) : QPolygon();
+  clipMask_ = QImage();
+  if (bitmap_) {
+    clipMask_ = QImage(bitmap_->image().size(), QImage::Format_Grayscale8);
+    clipMask_.fill(0);
+  }
+  if (bitmap_ && !polygon.isEmpty()) {
+    QPainter mask(&clipMask_);
+    mask.setPen(Qt::NoPen);
+    mask.setBrush(Qt::white);
+    mask.drawPolygon(polygon, Qt::OddEvenFill);
+  }
+  clip_ = polygon.boundingRect();
+  clipped_ = true;
+  painter_.setClipRegion(QRegion(polygon, Qt::OddEvenFill));
 }
 
 QColor RasterSurface::resolve(uint32_t color) const {
@@ -123,6 +145,36 @@ void RasterSurface::moveTo(int x, int y) { current_ = QPoint(x, y); }
 
 bool RasterSurface::thinPen() const { return bitmap_ && pen_.width <= 1; }
 
+namespace {
+
+// The part of the segment a-b inside the rectangle (Liang-Barsky); false
+// when none of it is.
+bool clipSegment(QPoint& a, QPoint& b, const QRect& r) {
+  const double x0 = a.x(), y0 = a.y(), dx = double(b.x()) - x0, dy = double(b.y()) - y0;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - r.left(), r.right() - x0, y0 - r.top(), r.bottom() - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  const QPoint from(int(std::lround(x0 + t0 * dx)), int(std::lround(y0 + t0 * dy)));
+  const QPoint to(int(std::lround(x0 + t1 * dx)), int(std::lround(y0 + t1 * dy)));
+  a = from, b = to;
+  return true;
+}
+
+}  // namespace
+
 void RasterSurface::thinLine(QPoint a, QPoint b) {
   // Dash patterns of thin pens in pixels (on, off, ...), by style.
   static const std::vector<int> kPatterns[5] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
@@ -131,17 +183,37 @@ void RasterSurface::thinLine(QPoint a, QPoint b) {
   QImage& im = bitmap_->image();
   QRect bounds = im.rect();
   if (clipped_) bounds &= clip_;
+  size_t segment = 0;
+  int left = pattern.empty() ? 0 : pattern[0];
+  // Points far off the bitmap (a projection's far side, pixels clamped to
+  // the int range) would overflow the stepping and walk billions of pixels:
+  // only the part near the bitmap is walked, the dash pattern advanced by
+  // the steps left out.
+  const QRect near = bounds.adjusted(-2, -2, 2, 2);
+  if (!near.contains(a) || !near.contains(b)) {
+    const QPoint start = a;
+    if (!clipSegment(a, b, near)) return;
+    if (!pattern.empty()) {
+      const int64_t skipped = std::max(std::llabs(int64_t(a.x()) - start.x()), std::llabs(int64_t(a.y()) - start.y()));
+      int64_t period = 0;
+      for (int length : pattern) period += length;
+      for (int64_t k = skipped % period; k > 0; --k) {
+        if (--left == 0) {
+          segment = (segment + 1) % pattern.size();
+          left = pattern[segment];
+        }
+      }
+    }
+  }
   const QRgb ink = resolve(pen_.color).rgb();
   const QRgb background = qRgb(255, 255, 255);
   const int dx = std::abs(b.x() - a.x()), dy = -std::abs(b.y() - a.y());
   const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
   int err = dx + dy;
   int x = a.x(), y = a.y();
-  size_t segment = 0;
-  int left = pattern.empty() ? 0 : pattern[0];
   while (x != b.x() || y != b.y()) {
     const bool on = pattern.empty() || segment % 2 == 0;
-    if ((on || opaque_) && bounds.contains(x, y)) {
+    if ((on || opaque_) && bounds.contains(x, y) && (clipMask_.isNull() || clipMask_.constScanLine(y)[x])) {
       reinterpret_cast<QRgb*>(im.scanLine(y))[x] = on ? ink : background;
     }
     if (!pattern.empty() && --left == 0) {

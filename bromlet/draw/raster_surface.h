@@ -87,6 +87,9 @@ class RasterSurface {
   // Clip to the rectangle (right and bottom exclusive), or to nothing.
   void setClipRect(int left, int top, int right, int bottom);
   void clearClip();
+  // Clip to the inside of a polygon (odd-even rule); its bounding box is
+  // clipRect(). Fewer than 3 points clip everything away.
+  void setClipPolygon(const QPoint* points, int n);
   bool clipped() const { return clipped_; }
   QRect clipRect() const { return clip_; }
 
@@ -140,6 +143,9 @@ class RasterSurface {
   bool opaque_ = true;
   bool clipped_ = false;
   QRect clip_;
+  // The polygon clip's pixels (non-zero inside) for lines drawn pixel by
+  // pixel; null while the clip is a rectangle or off.
+  QImage clipMask_;
   QPoint current_;
 };
 

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "bromlet/constants.h"
 #include "bromlet/drawing_primitives.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/postscript.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
@@ -193,6 +195,31 @@ TEST_F(Primitives, ClippedPolylineMovesAfterEveryGap) {
   EXPECT_EQ(postscriptOf([&](PostScriptFile* ps) { DrawClippedPolyline(nullptr, ps, x, y, 6, 5, 5, 0, 3, 0); }),
             "np\nstroke\n")
       << "an empty range accepts nothing";
+}
+
+// Thin lines whose ends lie far off the bitmap (a projection's far side
+// gives pixels at the ends of the int range) ink only the part on the
+// bitmap, and a dashed one keeps the dash phase it has when walked whole.
+TEST(RasterSurfaceLines, FarOffEndsInkTheVisiblePartOnly) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  RasterSurface surface(40, 30);
+  surface.selectPen(Pen{kPenSolid, 1, 0x0000FFu});
+  surface.moveTo(kMin, 5);
+  surface.lineTo(kMax, 5);
+  surface.moveTo(-1000000000, -1000000000);
+  surface.lineTo(1000000000, 1000000000);
+  const QImage& im = surface.bitmap()->image();
+  for (int x = 0; x < 40; ++x) EXPECT_EQ(im.pixel(x, 5), qRgb(255, 0, 0)) << "row pixel " << x;
+  for (int d = 0; d < 30; ++d) EXPECT_EQ(im.pixel(d, d), qRgb(255, 0, 0)) << "diagonal pixel " << d;
+
+  RasterSurface whole(1200, 10), cut(100, 10);
+  for (RasterSurface* s : {&whole, &cut}) s->selectPen(Pen{kPenDashDot, 1, 0x0000FFu});
+  whole.moveTo(0, 5);
+  whole.lineTo(1100, 5);
+  cut.moveTo(-1000, 5);
+  cut.lineTo(100, 5);
+  for (int x = 0; x < 100; ++x)
+    EXPECT_EQ(cut.bitmap()->image().pixel(x, 5), whole.bitmap()->image().pixel(1000 + x, 5)) << "pixel " << x;
 }
 
 TEST_F(Primitives, ArrowsCentredOnTheirPoint) {

@@ -1,0 +1,98 @@
+// Reading map layer files and choosing what one pass of a record draws.
+#include "bromlet/map_layers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bromlet/byteorder.h"
+#include "bromlet/geometry.h"
+#include "bromlet/projection.h"
+
+namespace bromlet {
+
+namespace {
+
+bool pointCountFits(int32_t n) { return n >= 1 && n <= kMapRecordMaxPoints; }
+
+}  // namespace
+
+MapLayerReader::MapLayerReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+
+MapLayerReader::~MapLayerReader() {
+  if (file_) std::fclose(file_);
+}
+
+bool MapLayerReader::next(MapLayerRecord& record) {
+  if (!file_) return false;
+  unsigned char header[kMapRecordHeaderBytes];
+  const size_t got = std::fread(header, 1, sizeof header, file_);
+  if (got != sizeof header) {
+    malformed_ = malformed_ || got != 0;
+    std::fclose(file_);
+    file_ = nullptr;
+    return false;
+  }
+  RecordReader little(header, sizeof header, ByteOrder::Little), big(header, sizeof header, ByteOrder::Big);
+  const int32_t nLittle = little.i32(0), nBig = big.i32(0);
+  if (nLittle >= 0 && nLittle <= kMapRecordMaxPoints) {
+    record.bigEndian = false;
+  } else if (pointCountFits(nBig)) {
+    record.bigEndian = true;
+  } else if (nLittle < 0 && nBig < 0) {
+    record.bigEndian = false;  // a record without points
+  } else {
+    malformed_ = true;
+    std::fclose(file_);
+    file_ = nullptr;
+    return false;
+  }
+  RecordReader& fields = record.bigEndian ? big : little;
+  record.n = std::max(fields.i32(0), 0);
+  record.m = std::clamp(fields.i32(4), 0, record.n);
+  const size_t bytes = static_cast<size_t>(record.n) * 8;
+  std::vector<unsigned char> raw(bytes);
+  if (std::fread(raw.data(), 1, bytes, file_) != bytes) {
+    malformed_ = true;
+    std::fclose(file_);
+    file_ = nullptr;
+    return false;
+  }
+  RecordReader values(raw.data(), raw.size(), record.bigEndian ? ByteOrder::Big : ByteOrder::Little);
+  record.points.resize(static_cast<size_t>(record.n) * 2);
+  for (size_t i = 0; i < record.points.size(); ++i) record.points[i] = values.f32(4 * i);
+  return true;
+}
+
+MapRecordPass mapRecordPass(float lonMin, float lonMax, float latMin, float latMax, int fill, float shift,
+                            const float* points, int n) {
+  MapRecordPass pass;
+  if (!points || n < 1) return pass;
+  pass.x.resize(static_cast<size_t>(n));
+  pass.y.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    pass.x[i] = points[2 * i] - shift;
+    pass.y[i] = points[2 * i + 1];
+  }
+  pass.fill = fill && pass.x[0] == pass.x[n - 1] && pass.y[0] == pass.y[n - 1];
+  const bool oblique = proj.type == kProjOblique;
+  for (int i = 0; i < n; ++i) {
+    const float x = pass.x[i], y = pass.y[i];
+    const bool inLatitude = latMin <= y && y <= latMax;
+    if (oblique) {
+      const double v = lonVisibleRange(y);
+      if (inLatitude && std::fabs(x - proj.centreLon) < v) pass.draw = true;
+      if (x > proj.centreLon + v && v < 180.0) pass.x[i] = static_cast<float>(proj.centreLon + v);
+    } else if (inLatitude && lonMin <= x && x <= lonMax) {
+      pass.draw = true;
+    }
+  }
+  if (!pass.draw && pass.fill && !oblique) {
+    // A polygon that holds the whole domain has no point inside it.
+    float reference = lonMin;
+    if (shift >= 0.0f ? lonMin < 0.0f : lonMin > 0.0f) reference = 0.0f;
+    pass.draw = MyPtInPolygon(pass.x.data(), pass.y.data(), n, reference, latMin) == 1;
+  }
+  return pass;
+}
+
+}  // namespace bromlet
