@@ -103,24 +103,33 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   } catch (const std::bad_alloc&) {
     buffers = false;
   }
-  const exporting::StationLoopResult run = exporting::forEachValidStation(
-      c, kCaption, "Really Want to Abort and Delete Export Collection?", progressStep,
-      [&](int, const StationListEntry& entry) {
-        if (!buffers || c.readStation(entry.station, station, 1) != 0) return;
-        if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1) return;
-        repack(*station, chosen, values, flags);
-        target.writeStation(0, station, 0);  // a station without samples is refused, silently
-      });
-  target.writeVarFile(base);
+  // Without work buffers the new collection stays without stations.
+  constexpr int kStationRefused = 7;  // writeStation: no samples
+  bool failed = false;
+  exporting::StationLoopResult run;
+  if (buffers)
+    run = exporting::forEachValidStation(c, kCaption, "Really Want to Abort and Delete Export Collection?",
+                                         progressStep, [&](int, const StationListEntry& entry) {
+                                           if (failed || c.readStation(entry.station, station, 1) != 0) return;
+                                           if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1)
+                                             return;
+                                           repack(*station, chosen, values, flags);
+                                           // A station without samples is refused, silently.
+                                           const int written = target.writeStation(0, station, 0);
+                                           failed = written != 0 && written != kStationRefused;
+                                         });
+  failed = target.writeVarFile(base) != 0 || failed;
   target.closeStationFiles();
   // The new collection was never the program's open one: closing it as such
   // would reset the window caption and the map's gazetteer.
   target.isOpen = 0;
   target.dataSource = 0;
   target.appendLog("CREATE");
-  if (run.aborted) {
+  if (run.aborted || failed) {
     target.deleteCollection(1, 1, 0);
-    return run.processed;
+    if (!failed) return run.processed;
+    platform::showMessage(platform::MessageIcon::Warning, kCaption, "Could not write the collection " + base + "!");
+    return 0;
   }
   platform::showMessage(platform::MessageIcon::None, kCaption,
                         platform::cformat("%d Stations Exported to Collection\n\n%s", c.validCount, base.c_str()));

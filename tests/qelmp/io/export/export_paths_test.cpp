@@ -110,5 +110,24 @@ TEST_F(ExportTest, ListingThatCannotBeCreatedGivesZeroWithoutAMessage) {
   EXPECT_EQ(c.loadFlags, flagsBefore);
 }
 
+TEST_F(ExportTest, FileThatCannotReplaceItsTargetIsReportedAndRemoved) {
+  struct Case {
+    Exporter run;
+    const char* file;
+  };
+  host->setBatchMode(2);  // the spreadsheet asks nothing
+  for (const Case& k : {Case{exportSpreadsheet, "sheet.txt"}, Case{exportQ4xListing, "list.q4x"}}) {
+    SCOPED_TRACE(k.file);
+    fs::create_directories(out(k.file));  // a directory is in the way
+    chooseAll();
+    EXPECT_EQ(k.run(c, out(k.file), &work), 0);
+    EXPECT_EQ(lastMessage(), "Could not write " + out(k.file) + "!");
+    EXPECT_TRUE(fs::is_empty(out(k.file)));
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    EXPECT_EQ(c.loadFlags, flagsBefore);
+  }
+}
+
 }  // namespace
 }  // namespace qel::test
