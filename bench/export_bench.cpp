@@ -81,8 +81,9 @@ void makeCollection(qel::RCollection& c, const fs::path& dir, int n) {
   for (int k = 1; k <= n; ++k) c.appendValidStation({k, 0, 0, 0.0f, 0.0f});
 }
 
-template <int (*Export)(qel::RCollection&, const std::string&, qel::RStation*)>
-void BM_Export(benchmark::State& state, const char* target) {
+using ExportFunction = int (*)(qel::RCollection&, const std::string&, qel::RStation*);
+
+void BM_Export(benchmark::State& state, ExportFunction run, const char* target) {
   const int n = static_cast<int>(state.range(0));
   const fs::path dir = fs::temp_directory_path() / ("qel_bench_export_" + std::to_string(::getpid()));
   fs::create_directories(dir / "tmp");
@@ -95,7 +96,7 @@ void BM_Export(benchmark::State& state, const char* target) {
     makeCollection(c, dir, n);
     qel::RStation work;
     for (auto _ : state) {
-      if (Export(c, (dir / target).string(), &work) != n) state.SkipWithError("export failed");
+      if (run(c, (dir / target).string(), &work) != n) state.SkipWithError("export failed");
       state.PauseTiming();
       std::error_code ec;
       for (const char* ext : {".hob", ".dob", ".log"}) fs::remove(dir / (fs::path(target).stem().string() + ext), ec);
@@ -109,13 +110,13 @@ void BM_Export(benchmark::State& state, const char* target) {
   fs::remove_all(dir, ec);
 }
 
-BENCHMARK_CAPTURE(BM_Export<qel::exportSpreadsheet>, spreadsheet, "out.txt")
+BENCHMARK_CAPTURE(BM_Export, spreadsheet, qel::exportSpreadsheet, "out.txt")
     ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Export<qel::exportQ4xListing>, q4x, "out.q4x")
+BENCHMARK_CAPTURE(BM_Export, q4x, qel::exportQ4xListing, "out.q4x")
     ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Export<qel::exportQ3xListing>, q3x, "out.q3x")
+BENCHMARK_CAPTURE(BM_Export, q3x, qel::exportQ3xListing, "out.q3x")
     ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Export<qel::exportToCollection>, collection, "copy.var")
+BENCHMARK_CAPTURE(BM_Export, collection, qel::exportToCollection, "copy.var")
     ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
