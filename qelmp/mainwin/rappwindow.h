@@ -129,6 +129,13 @@ class RAppWindow : public QMainWindow {
   // Runs a batch command file.
   void executeCommandFile(const QString& file);
 
+  // Export menu: the selected stations as a new collection, as the version-3
+  // and version-4 exchange listings, and as a spreadsheet.
+  void expCollection();
+  void expQEL30List();
+  void expQEL4xList();
+  void expSpreadSheet();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -139,6 +146,9 @@ class RAppWindow : public QMainWindow {
   void addCommand(QMenu* target, const MenuDef& def, const MenuEntry& entry, const QString& text);
   void addExit(QMenu* target);
   void runCommand(MenuCommandId id);
+  // Asks for the export file starting from file and runs exporter on it.
+  void runExport(QString file, const char* caption, const char* filter, const char* extension,
+                 int (*exporter)(RCollection&, const std::string&, RStation*));
   // The directory of the newest recent file, ending with '/'; empty when the list is.
   QString lastFileDirectory() const;
   void chooseCommandFile();

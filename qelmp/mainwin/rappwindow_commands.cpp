@@ -86,6 +86,10 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40103: deleteCollectionFiles(); break;
     case 40104: collection.sortAndCondense(&currentStation); break;
     case 40106: case 40107: case 40108: deleteStations(id); break;
+    case 40401: expQEL30List(); break;
+    case 40402: expQEL4xList(); break;
+    case 40403: expSpreadSheet(); break;
+    case 40404: expCollection(); break;
     case 40501: writeInventoryTable(); break;
     case 40506: showTextFile(collectionFile(collection, ".log")); break;
     case 40507: showTextFile(collectionFile(collection, ".inv")); break;

@@ -1,6 +1,7 @@
 // The File menu's collection commands and batch command files.
 #include <QFileInfo>
 
+#include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/filedialogs.h"
@@ -23,8 +24,8 @@ QString openFilter(int which) {
   }
 }
 
-// A command file acts on the main window; the commands of the views and of
-// the exports that do not exist yet say so and end the file.
+// A command file acts on the main window; the commands of the views that do
+// not exist yet say so and end the file.
 class WindowBatchTarget final : public BatchTarget {
  public:
   explicit WindowBatchTarget(RAppWindow& window) : window_(window) {}
@@ -34,7 +35,9 @@ class WindowBatchTarget final : public BatchTarget {
   int openCollection(const std::string& file) override { return window_.collection.openFile(file); }
   int loadConfiguration(const std::string&) override { return notYetImplemented(40209); }
   int exportGraphics(const GraphicsExport&) override { return notYetImplemented(40007); }
-  int exportData(const std::string&) override { return notYetImplemented(40403); }
+  int exportData(const std::string& file) override {
+    return exportSpreadsheet(window_.collection, file, &window_.currentStation);
+  }
   void quit() override { window_.close(); }
   bool abortRequested() override { return window_.abortFlag; }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "qelmp/collection/collection_dialogs.h"
+#include "qelmp/io/export/dialogs/outvarseldlg.h"
+#include "qelmp/io/export/exports.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
@@ -72,7 +74,7 @@ TEST_F(CommandTest, CommandsNotYetAvailableSayTheirIdAndResetIt) {
   // The views, the configuration files, the dialogs, import and export, the
   // version box, the palette editor, and the template without a menu item.
   const int ids[] = {40006, 40007, 40105, 40201, 40206 /* no .idv: refused */, 40207, 40208, 40209, 40227, 40250,
-                     40305, 40403, 40502, 40505, 40603, 40704, 40916, 40997, 40998, 40999};
+                     40305, 40502, 40505, 40603, 40704, 40916, 40997, 40998, 40999};
   std::vector<std::string> expected;
   for (int id : ids) {
     SCOPED_TRACE(id);
@@ -400,7 +402,7 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtACommandNotYetAvailable
   window->collection.setViews(nullptr);
 }
 
-TEST_F(CommandTest, ExportsOfACommandFileAreNotYetAvailableEither) {
+TEST_F(CommandTest, GraphicsExportsOfACommandFileAreNotYetAvailable) {
   openCollection("a24");
   selectAllStations();
   struct Case {
@@ -410,7 +412,6 @@ TEST_F(CommandTest, ExportsOfACommandFileAreNotYetAvailableEither) {
   const Case cases[] = {
       {"export_graphics map.png,0,150", {"Option 40007 not yet implemented!"}},
       {"export_graphics map.png,0", {}},  // skipped: no resolution
-      {"export_data sel.txt", {"Option 40403 not yet implemented!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -420,6 +421,54 @@ TEST_F(CommandTest, ExportsOfACommandFileAreNotYetAvailableEither) {
     const std::vector<std::string> all = texts();
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.shown);
   }
+}
+
+TEST_F(CommandTest, ExportDataOfACommandFileWritesTheSpreadsheetWithoutAQuestion) {
+  openCollection("a24");
+  selectAllStations();
+  const size_t before = prompter.prompts().size();
+  writeFile(root.file("run.cmd"), "export_data " + root.file("sel.txt") + "\n");
+  window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
+  EXPECT_EQ(prompter.prompts().size(), before);
+  EXPECT_EQ(readFile(root.file("sel.txt")).rfind("Cruise\tStation\t", 0), 0u);
+}
+
+TEST_F(CommandTest, CollectionExportProposesTheNameWithUnderscoresAndKeepsTheChosenDirectory) {
+  openCollection("a24");
+  selectAllStations();
+  window->collection.name = "a.b";  // a collection name with a point
+  fs::create_directories(root.file("out"));
+  prompter.chooseFileResult(root.file("out/copy.var"));
+  prompter.onDialog([](QDialog& dialog) {
+    auto& choice = dynamic_cast<outvarselDlg&>(dialog);
+    choice.processAll();
+    choice.processOK();
+    return 1;
+  });
+  dispatch(40404);
+  ASSERT_EQ(prompter.fileRequests().size(), 1u);
+  EXPECT_EQ(prompter.fileRequests()[0].caption, "Export to QEL Collection ...");
+  EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("data_from_a_b"));
+  EXPECT_TRUE(fs::exists(root.file("out/copy.hob")));
+  EXPECT_EQ(window->collection.companionPaths[kExportDirectorySlot], root.file("out/"));
+}
+
+TEST_F(CommandTest, ListingExportsAskTheirQuestionsBeforeTheFile) {
+  openCollection("a24");
+  selectAllStations();
+  window->collection.name = "a.b";
+  prompter.answer("&Yes");
+  prompter.answer("&No");
+  dispatch(40401);  // q3x: Yes, then No to the selection question
+  EXPECT_TRUE(prompter.fileRequests().empty());
+  ASSERT_EQ(prompter.prompts().size(), 2u);
+  EXPECT_EQ(prompter.prompts()[1].caption, "Exporting data ...");
+
+  prompter.answer("&Yes");
+  dispatch(40402);  // q4x: the file dialog proposes the name with its extension; cancelled
+  ASSERT_EQ(prompter.fileRequests().size(), 1u);
+  EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("data_from_a.b.q4x"));
+  EXPECT_EQ(window->collection.companionPaths[kExportDirectorySlot], collectionBase(""));
 }
 
 TEST_F(CommandTest, QuitClosesTheWindowAndEndsTheFile) {

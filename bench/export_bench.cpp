@@ -1,0 +1,131 @@
+// The exports read, compute and write every selected station once; their
+// time must grow linearly with the number of stations (compare the
+// per-station rate of 5000 and 20000 stations).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/prompter.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/export/dialogs/outvarseldlg.h"
+#include "qelmp/io/export/exports.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kSamples = 24;
+
+// Chooses every variable and answers every box with its default button.
+class ChooseAllPrompter : public qel::platform::Prompter {
+ public:
+  int ask(qel::platform::MessageIcon, const std::string&, const std::string&, const std::vector<std::string>&,
+          int defaultButton, int) override {
+    return defaultButton;
+  }
+  qel::platform::FileDialogResult chooseFile(const qel::platform::FileDialogRequest&) override { return {}; }
+  int runDialog(QDialog& dialog) override {
+    auto* choice = dynamic_cast<qel::outvarselDlg*>(&dialog);
+    if (!choice) return 0;
+    choice->processAll();
+    choice->processOK();
+    return 1;
+  }
+};
+
+// A collection of n stations with depth, temperature, salinity and oxygen,
+// every station selected.
+void makeCollection(qel::RCollection& c, const fs::path& dir, int n) {
+  c.setBasePath((dir / "big").string());
+  c.writable = 1;
+  qel::VariableDef list[5];
+  qel::setVariableLabel(list[1], "Depth [m]", 6, 0);
+  qel::setVariableLabel(list[2], "Temperature", 7, 3);
+  qel::setVariableLabel(list[3], "Salinity", 7, 3);
+  qel::setVariableLabel(list[4], "Oxygen", 7, 1);
+  c.createCollectionWithVariables(list, 4);
+  c.openStationFiles("", 1);
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  qel::RStation st;
+  for (int k = 1; k <= n; ++k) {
+    st.clear();
+    qel::setHeaderText(st.header.cruise, 21, ("CRUISE" + std::to_string(k % 30)).c_str());
+    qel::setHeaderText(st.header.station, 21, std::to_string(k).c_str());
+    qel::setHeaderText(st.header.type, 2, "B");
+    st.header.lon = 360.0f * unit(random);
+    st.header.lat = 160.0f * unit(random) - 80.0f;
+    st.header.bottomDepth = 5000.0f;
+    st.header.month = 3;
+    st.header.day = 9;
+    st.header.year = 1995;
+    st.count[1] = kSamples;
+    for (int v = 1; v <= 4; ++v) {
+      st.start[v] = (v - 1) * kSamples;
+      if (v > 1) st.count[v] = kSamples;
+      for (int i = 0; i < kSamples; ++i) st.values[st.start[v] + i] = i * 200.0f / v + unit(random);
+    }
+    st.header.valueCount = 4 * kSamples;
+    c.writeStation(0, &st, 0);
+  }
+  c.writeVarFile(c.basePath);
+  c.close(true);
+  c.openFile((dir / "big.var").string());
+  for (int k = 1; k <= n; ++k) c.appendValidStation({k, 0, 0, 0.0f, 0.0f});
+}
+
+using ExportFunction = int (*)(qel::RCollection&, const std::string&, qel::RStation*);
+
+void BM_Export(benchmark::State& state, ExportFunction run, const char* target) {
+  const int n = static_cast<int>(state.range(0));
+  const fs::path dir = fs::temp_directory_path() / ("qel_bench_export_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "tmp");
+  qel::HeadlessCollectionHost host((dir / "tmp").string());
+  host.setBatchMode(2);  // the spreadsheet asks nothing
+  ChooseAllPrompter prompter;
+  qel::platform::setPrompter(&prompter);
+  {
+    qel::RCollection c(host);
+    makeCollection(c, dir, n);
+    qel::RStation work;
+    for (auto _ : state) {
+      if (run(c, (dir / target).string(), &work) != n) state.SkipWithError("export failed");
+      state.PauseTiming();
+      std::error_code ec;
+      for (const char* ext : {".hob", ".dob", ".log"}) fs::remove(dir / (fs::path(target).stem().string() + ext), ec);
+      state.ResumeTiming();
+    }
+    state.counters["stations/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate);
+  }
+  qel::platform::setPrompter(nullptr);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+BENCHMARK_CAPTURE(BM_Export, spreadsheet, qel::exportSpreadsheet, "out.txt")
+    ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Export, q4x, qel::exportQ4xListing, "out.q4x")
+    ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Export, q3x, qel::exportQ3xListing, "out.q3x")
+    ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Export, collection, qel::exportToCollection, "copy.var")
+    ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,139 @@
+// Export to a new collection: the chosen variables of the selected stations
+// are copied into a collection of their own; chosen derived variables are
+// computed per station and stored there as ordinary variables.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <vector>
+
+#include "bromlet/constants.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/export/export_support.h"
+#include "qelmp/io/export/exports.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kCaption[] = "Exporting data to collection ...";
+
+// The chosen name without its extension (cut at its last '.').
+std::string basePathOf(const std::string& file) {
+  const size_t dot = file.rfind('.');
+  const size_t slash = file.find_last_of('/');
+  return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? file : file.substr(0, dot);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
+
+// The station's chosen variables packed into slots 1..k of the new collection.
+void repack(RStation& st, const std::vector<int>& chosen, std::vector<float>& values, std::vector<uint8_t>& flags) {
+  const int used = std::clamp(st.header.valueCount, 0, st.capacity);
+  std::copy_n(st.values.begin(), used, values.begin());
+  std::copy_n(st.flags.begin(), used, flags.begin());
+  int32_t oldStart[kStationVarSlots];
+  std::copy(std::begin(st.start), std::end(st.start), oldStart);
+  const int samples = st.count[1];
+  std::fill(std::begin(st.count), std::end(st.count), int16_t{0});
+  std::fill(std::begin(st.start), std::end(st.start), -1);
+  int offset = 0;
+  int slot = 0;
+  for (int v : chosen) {
+    ++slot;
+    if (oldStart[v] < 0 || oldStart[v] + samples > used) continue;
+    std::copy_n(values.begin() + oldStart[v], samples, st.values.begin() + offset);
+    std::copy_n(flags.begin() + oldStart[v], samples, st.flags.begin() + offset);
+    st.start[slot] = offset;
+    st.count[slot] = static_cast<int16_t>(samples);
+    offset += samples;
+  }
+  // Without the first chosen variable the station carries no samples.
+  if (st.start[1] < 0) st.count[1] = 0;
+  st.header.valueCount = offset;
+}
+
+}  // namespace
+
+int exportToCollection(RCollection& c, const std::string& file, RStation* station) {
+  if (!station) return 0;
+  const int progressStep = std::max(10, c.stationCount / 100);
+  if (c.confirmSampleSelection(exporting::kSampleSelectionNote) != 0) return 0;
+  exporting::ExportScope scope(c);
+  if (exporting::chooseExportVariables(c, c.loadFlags.data()) == 0) return 0;
+  const std::vector<int> chosen = exporting::chosenVariables(c, c.loadFlags.data());
+  c.addDerivedDependencies();
+
+  const std::string base = basePathOf(file);
+  // Opening the new station files empties them: never those of the source.
+  if (sameFile(base + ".var", c.basePath + ".var") || sameFile(base + ".hob", c.basePath + ".hob")) {
+    platform::showMessage(platform::MessageIcon::Warning, kCaption,
+                          base + " is the open collection.\n\nChoose another name for the export collection.");
+    return 0;
+  }
+  c.criteria.qualityLimit = 8;  // no value is dropped by the quality filter
+  scope.reloadAtEnd();
+
+  RCollection target(c.host());
+  target.setBasePath(base);
+  target.type = c.type;
+  target.writable = 1;
+  target.stationCount = 0;
+  target.storedVarCount = target.varCount = static_cast<int>(chosen.size());
+  for (size_t k = 0; k < chosen.size(); ++k) target.vars[k + 1] = c.vars[chosen[k]];
+  if (target.writeVarFile(base) != 0) return 0;
+  if (target.openStationFiles("Opening " + base + " ...", 0) != 0) {
+    target.isOpen = 0;
+    return 0;
+  }
+
+  std::vector<float> values;
+  std::vector<uint8_t> flags;
+  bool buffers = true;
+  try {
+    values.resize(kStationCapacity);
+    flags.resize(kStationCapacity);
+  } catch (const std::bad_alloc&) {
+    buffers = false;
+  }
+  // Without work buffers the new collection stays without stations.
+  constexpr int kStationRefused = 7;  // writeStation: no samples
+  bool failed = false;
+  exporting::StationLoopResult run;
+  if (buffers)
+    run = exporting::forEachValidStation(c, kCaption, "Really Want to Abort and Delete Export Collection?",
+                                         progressStep, [&](int, const StationListEntry& entry) {
+                                           if (failed || c.readStation(entry.station, station, 1) != 0) return;
+                                           if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1)
+                                             return;
+                                           repack(*station, chosen, values, flags);
+                                           // A station without samples is refused, silently.
+                                           const int written = target.writeStation(0, station, 0);
+                                           failed = written != 0 && written != kStationRefused;
+                                         });
+  failed = target.writeVarFile(base) != 0 || failed;
+  target.closeStationFiles();
+  // The new collection was never the program's open one: closing it as such
+  // would reset the window caption and the map's gazetteer.
+  target.isOpen = 0;
+  target.dataSource = 0;
+  target.appendLog("CREATE");
+  if (run.aborted || failed) {
+    target.deleteCollection(1, 1, 0);
+    if (!failed) return run.processed;
+    platform::showMessage(platform::MessageIcon::Warning, kCaption, "Could not write the collection " + base + "!");
+    return 0;
+  }
+  platform::showMessage(platform::MessageIcon::None, kCaption,
+                        platform::cformat("%d Stations Exported to Collection\n\n%s", c.validCount, base.c_str()));
+  return run.processed;
+}
+
+}  // namespace qel

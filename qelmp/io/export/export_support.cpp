@@ -1,0 +1,127 @@
+#include "qelmp/io/export/export_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/prompter.h"
+#include "qelmp/io/export/dialogs/outvarseldlg.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+
+namespace qel::exporting {
+
+namespace fs = std::filesystem;
+
+int chooseExportVariables(RCollection& collection, int32_t* flags) {
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr2 = flags;
+  outvarselDlg dialog;
+  const int accepted = platform::prompter().runDialog(dialog);
+  const int chosen = accepted ? DlgParamBlock.result : 0;
+  DlgParamBlock.ptr1 = DlgParamBlock.ptr2 = nullptr;
+  return std::max(chosen, 0);
+}
+
+ExportScope::ExportScope(RCollection& collection)
+    : collection_(collection), loadFlags_(collection.loadFlags), criteria_(collection.criteria) {}
+
+ExportScope::~ExportScope() {
+  collection_.criteria = criteria_;
+  collection_.loadFlags = loadFlags_;
+  if (reload_ && collection_.currentIndex > 0) collection_.loadStation(collection_.currentIndex, collection_.currentSample);
+}
+
+ExportFile::ExportFile(std::string target) : target_(std::move(target)) {}
+
+ExportFile::~ExportFile() { discard(); }
+
+bool ExportFile::open() {
+  fs::path dir = fs::path(target_).parent_path();
+  if (dir.empty()) dir = ".";
+  temp_ = platform::createUniqueFile(dir.string(), ".qelexport", ".tmp");
+  if (temp_.empty()) return false;
+  file_ = std::fopen(temp_.c_str(), "w");
+  if (!file_) {
+    std::error_code ec;
+    fs::remove(temp_, ec);
+    temp_.clear();
+    return false;
+  }
+  return true;
+}
+
+void ExportFile::write(const char* text, size_t n) {
+  if (file_ && !failed_ && n > 0 && std::fwrite(text, 1, n, file_) != n) failed_ = true;
+}
+
+void ExportFile::write(const std::string& text) { write(text.data(), text.size()); }
+
+bool ExportFile::commit() {
+  if (!file_) return false;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  std::error_code ec;
+  if (!failed_ && closed) {
+    fs::rename(temp_, target_, ec);
+    if (!ec) {
+      temp_.clear();
+      return true;
+    }
+  }
+  discard();
+  return false;
+}
+
+void ExportFile::discard() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (!temp_.empty()) {
+    std::error_code ec;
+    fs::remove(temp_, ec);
+    temp_.clear();
+  }
+}
+
+StationLoopResult forEachValidStation(RCollection& collection, const std::string& caption,
+                                      const std::string& abortQuestion, int progressStep,
+                                      const std::function<void(int index, const StationListEntry& entry)>& body) {
+  CollectionHost& host = collection.host();
+  StationLoopResult result;
+  const int count = collection.validCount;
+  const int step = std::max(progressStep, 1);
+  host.startProgress(caption + kEscAborts);
+  for (int i = 0; i < count; ++i) {
+    host.processPendingEvents();
+    if (host.abortFlag() && confirmAbort(host, caption, abortQuestion)) {
+      result.aborted = true;
+      break;
+    }
+    if (i % step == 0) host.setProgress(static_cast<int>(int64_t{i} * 100 / count));
+    StationListEntry entry;
+    if (!collection.readValidStation(i + 1, entry)) entry.station = 0;
+    body(i, entry);
+    ++result.processed;
+  }
+  host.endProgress();
+  return result;
+}
+
+std::vector<int> chosenVariables(const RCollection& collection, const int32_t* flags) {
+  std::vector<int> chosen;
+  const int n = std::clamp(collection.varCount, 0, kMaxVariables);
+  for (int v = 1; v <= n; ++v)
+    if (flags[v] == 1) chosen.push_back(v);
+  return chosen;
+}
+
+int truncatedDepth(float depth) {
+  if (!std::isfinite(depth)) return 0;
+  const double t = std::trunc(static_cast<double>(depth));
+  return static_cast<int>(std::clamp(t, double{std::numeric_limits<int>::min()}, double{std::numeric_limits<int>::max()}));
+}
+
+}  // namespace qel::exporting

@@ -1,0 +1,91 @@
+#pragma once
+// What the exports share: the variable choice, the scope that puts the
+// collection's load flags and criteria back, the output file written beside
+// its target, and the loop over the valid-station list.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "qelmp/collection/rcollection.h"
+
+namespace qel::exporting {
+
+inline constexpr char kEscAborts[] = "     ESC aborts";
+inline constexpr char kSampleSelectionNote[] = "Only selected samples are written to the export file!";
+inline constexpr char kAbortFileQuestion[] = "Really Want to Abort and Delete Export File?";
+
+// Runs the variable choice dialog on flags (indexed by variable number);
+// the number of variables chosen, 0 when cancelled or none chosen.
+int chooseExportVariables(RCollection& collection, int32_t* flags);
+
+// The collection's load flags and selection criteria as they were when the
+// scope began come back when it ends; with reload set, the current station
+// is read again as well.
+class ExportScope {
+ public:
+  explicit ExportScope(RCollection& collection);
+  ~ExportScope();
+  ExportScope(const ExportScope&) = delete;
+  ExportScope& operator=(const ExportScope&) = delete;
+
+  void reloadAtEnd() { reload_ = true; }
+  const std::array<int32_t, kVariableSlots>& savedLoadFlags() const { return loadFlags_; }
+
+ private:
+  RCollection& collection_;
+  std::array<int32_t, kVariableSlots> loadFlags_;
+  SelectionCriteria criteria_;
+  bool reload_ = false;
+};
+
+// A text file written under a temporary name beside its target and renamed
+// over it by commit, so that an abort or a failure never leaves part of it
+// behind (nor destroys a file of that name that was there before).
+class ExportFile {
+ public:
+  explicit ExportFile(std::string target);
+  ~ExportFile();
+  ExportFile(const ExportFile&) = delete;
+  ExportFile& operator=(const ExportFile&) = delete;
+
+  bool open();
+  void write(const std::string& text);
+  void write(const char* text, size_t n);
+  // true when everything was written and the target replaced.
+  bool commit();
+  // Removes what was written; the target stays as it was.
+  void discard();
+
+ private:
+  std::string target_;
+  std::string temp_;
+  FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+struct StationLoopResult {
+  int processed = 0;
+  bool aborted = false;
+};
+
+// For every entry of the valid-station list in order: lets events through,
+// asks abortQuestion (caption) when Escape was pressed (Yes ends the loop),
+// calls body with the 0-based index and the entry and counts the entry.
+// The progress bar is set every progressStep entries. The progress display
+// runs with caption + "     ESC aborts" for the duration.
+StationLoopResult forEachValidStation(RCollection& collection, const std::string& caption,
+                                      const std::string& abortQuestion, int progressStep,
+                                      const std::function<void(int index, const StationListEntry& entry)>& body);
+
+// The chosen variables 1..varCount (flag 1) in variable order.
+std::vector<int> chosenVariables(const RCollection& collection, const int32_t* flags);
+
+// A stored longitude (0..360 east), also a negative one, as 0..360.
+inline double eastLongitude(float lon) { return lon < 0.0f ? lon + 360.0 : lon; }
+
+// A depth truncated toward zero, kept inside the int range.
+int truncatedDepth(float depth);
+
+}  // namespace qel::exporting

@@ -1,0 +1,165 @@
+// The exchange listings: the version-4 listing (.q4x, values and flags under
+// a self-describing header) and the version-3 listing (.q3x, values only,
+// with a companion variable file beside it).
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "bromlet/constants.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/export/export_support.h"
+#include "qelmp/io/export/exports.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ListingFormat {
+  int version;
+  const char* caption;
+  const char* notice;
+  const char* stationLine;
+  const char* columnNumber;
+};
+
+constexpr ListingFormat kQ4x{4, "Exporting data to .q4x file ...", "%d Stations Exported to .q4x File\n\n%s",
+                             "# %-20s %20s %1s %2d/%2d/%4d %7.3f %7.3f %5d %5d%5d %3d\n", "%15d"};
+constexpr ListingFormat kQ3x{3, "Exporting data to .q3x file ...", "%d Stations Exported to .q3x File\n\n%s",
+                             "# %-10.10s %10.10s %1s %2d/%2d/%4d %7.3f %7.3f %5d %5d %4d %3d\n", "%13d"};
+
+std::string q4xHeader(const RCollection& c, const std::string& file, const std::vector<int>& chosen) {
+  std::string text = "QEL4.0 Listing\n";
+  text += " File Name: " + fs::path(file).filename().string() + "\n";
+  text += platform::cformat("      Type: %3s\n", c.type.c_str());
+  text += platform::cformat("     Nstat: %-8d\n", c.validCount);
+  text += platform::cformat(" Variables: %-2d\n\n", static_cast<int>(chosen.size()));
+  for (int v : chosen)
+    text += platform::cformat("%-60s%2d.%1d\n", c.vars[v].label, c.vars[v].width, c.vars[v].decimals);
+  text += "\n";
+  return text;
+}
+
+std::string q3xVariableFile(const RCollection& c, const std::string& file, const std::vector<int>& chosen) {
+  std::string text = platform::cformat("Collection: %-8.8s  Type: %-3s  Nvar: %3d  Nstat: %5d\n",
+                                       fs::path(file).filename().string().c_str(), c.type.c_str(),
+                                       static_cast<int>(chosen.size()), 0);
+  text += "------------........--------...--------...---------.....\n";
+  text += "No.  Variable                 Min     Max     Start   Tic     Ltic    Form\n";
+  text += ".+---.-----------------------+.------+.------+.------+.------+.------+-.+-+\n";
+  int k = 0;
+  for (int v : chosen)
+    text += platform::cformat("%2d   %-25.24s%8.1f%8.1f%8.1f%8.2f%8.2f%3d.%1i\n", ++k, c.vars[v].label, 0.0, 1.0, 0.0,
+                              1.0, 1.0, c.vars[v].width, c.vars[v].decimals);
+  return text;
+}
+
+// A collection's own variable file must never be replaced by a companion.
+bool belongsToCollection(const std::string& varPath) {
+  std::error_code ec;
+  return fs::exists(fs::path(varPath).replace_extension(".hob"), ec);
+}
+
+// Appends the block of one station; nothing when it has no column.
+void appendBlock(std::string& out, const ListingFormat& format, const RStation& st, const std::vector<int>& chosen) {
+  std::vector<int> columns;  // positions among the chosen variables, 1-based
+  for (size_t k = 0; k < chosen.size(); ++k)
+    if (st.start[chosen[k]] >= 0) columns.push_back(static_cast<int>(k) + 1);
+  if (columns.empty()) return;
+  const StationHeader& h = st.header;
+  const int samples = st.count[1];
+  out += platform::cformat(format.stationLine, h.cruise, h.station, h.type, h.month, h.day, h.year,
+                           exporting::eastLongitude(h.lon), static_cast<double>(h.lat),
+                           exporting::truncatedDepth(h.bottomDepth), exporting::truncatedDepth(h.deepestDepth),
+                           samples, static_cast<int>(columns.size()));
+  char cell[64];
+  for (int k : columns) {
+    platform::csnprintf(cell, sizeof cell, format.columnNumber, k);
+    out += cell;
+  }
+  out += '\n';
+  for (int i = 0; i < samples; ++i) {
+    for (int k : columns) {
+      const int v = chosen[static_cast<size_t>(k) - 1];
+      const float value = st.getValue(v, i, bromlet::xmiss);
+      if (format.version == 3) {
+        platform::csnprintf(cell, sizeof cell, " %12.7g", static_cast<double>(value));
+      } else {
+        const uint8_t stored = st.getFlag(v, i);
+        const int flag = value == bromlet::xmiss || stored > kFlagBad ? int{kFlagUnknown} : int{stored};
+        platform::csnprintf(cell, sizeof cell, " %12.7g %1d", static_cast<double>(value), flag);
+      }
+      out += cell;
+    }
+    out += '\n';
+  }
+}
+
+int exportListing(RCollection& c, const std::string& file, RStation* station, const ListingFormat& format) {
+  if (!station) return 0;
+  if (c.confirmSampleSelection(exporting::kSampleSelectionNote) != 0) return 0;
+  exporting::ExportScope scope(c);
+  // The choice is made on the load flags, so that exactly the chosen
+  // variables are read and computed; their inputs are computed as well.
+  if (exporting::chooseExportVariables(c, c.loadFlags.data()) == 0) return 0;
+  const std::vector<int> chosen = exporting::chosenVariables(c, c.loadFlags.data());
+  c.addDerivedDependencies();
+
+  const std::string varPath = fs::path(file).replace_extension(".var").string();
+  if (format.version == 3) {
+    if (belongsToCollection(varPath)) {
+      platform::showMessage(platform::MessageIcon::Warning, format.caption,
+                            varPath + " is the variable file of a collection and is not replaced.\n\n"
+                                      "Choose another name for the .q3x listing.");
+      return 0;
+    }
+    exporting::ExportFile companion(varPath);
+    if (companion.open()) {
+      companion.write(q3xVariableFile(c, file, chosen));
+      companion.commit();
+    }
+  }
+  exporting::ExportFile out(file);
+  scope.reloadAtEnd();
+  if (!out.open()) return 0;
+  if (format.version == 4) {
+    c.criteria.qualityLimit = 8;  // every value is written with its own flag
+    out.write(q4xHeader(c, file, chosen));
+  }
+  std::string block;
+  const exporting::StationLoopResult run =
+      exporting::forEachValidStation(c, format.caption, exporting::kAbortFileQuestion, 1,
+                                     [&](int, const StationListEntry& entry) {
+                                       if (c.readStation(entry.station, station, 1) != 0) return;
+                                       if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1) return;
+                                       block.clear();
+                                       appendBlock(block, format, *station, chosen);
+                                       out.write(block);
+                                     });
+  if (run.aborted || !out.commit()) {
+    out.discard();
+    if (format.version == 3) {
+      std::error_code ec;
+      fs::remove(varPath, ec);
+    }
+    if (!run.aborted) platform::showMessage(platform::MessageIcon::Warning, format.caption, "Could not write " + file + "!");
+    return run.aborted ? run.processed : 0;
+  }
+  platform::showMessage(platform::MessageIcon::None, format.caption,
+                        platform::cformat(format.notice, c.validCount, file.c_str()));
+  return run.processed;
+}
+
+}  // namespace
+
+int exportQ4xListing(RCollection& c, const std::string& file, RStation* station) {
+  return exportListing(c, file, station, kQ4x);
+}
+
+int exportQ3xListing(RCollection& c, const std::string& file, RStation* station) {
+  return exportListing(c, file, station, kQ3x);
+}
+
+}  // namespace qel

@@ -1,0 +1,132 @@
+// The spreadsheet export: one tab-separated line per kept sample, the
+// station's metadata first, then a value and a flag per chosen variable.
+#include <QInputDialog>
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "bromlet/constants.h"
+#include "bromlet/strings.h"
+#include "platform/cnumeric.h"
+#include "platform/latin1.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/export/export_support.h"
+#include "qelmp/io/export/exports.h"
+
+namespace qel {
+namespace {
+
+constexpr char kCaption[] = "Exporting Station-Data ...";
+constexpr char kMissingCaption[] = "SpreadSheet Export - Set Missing Value String";
+// The missing-value text "\t%s\t8" lives in 32 bytes with its terminator.
+constexpr size_t kMissingStringMax = 28;
+
+// "Cruise" ... "Bot. Depth [m]", the degree signs as Latin-1 bytes.
+std::string headerLine(const RCollection& c, const std::vector<int>& chosen) {
+  std::string line = "Cruise\tStation\tType\tmon/day/yr\thh:mm\tLon (";
+  line += platform::kDegreeSign;
+  line += "E)\tLat (";
+  line += platform::kDegreeSign;
+  line += "N)\tBot. Depth [m]";
+  for (int v : chosen) {
+    line += '\t';
+    line += c.vars[v].label;
+    line += "\tQF";
+  }
+  line += '\n';
+  return line;
+}
+
+// The missing-value string the user enters (trimmed; empty: empty cells).
+std::string askMissingValueString() {
+  QInputDialog dialog;
+  dialog.setWindowTitle(kMissingCaption);
+  dialog.setLabelText(QString());
+  dialog.setTextValue(QString());
+  if (!platform::prompter().runDialog(dialog)) return {};
+  std::string text = platform::fromQString(dialog.textValue()).substr(0, 255);
+  std::array<char, 256> buffer{};
+  std::memcpy(buffer.data(), text.data(), text.size());
+  std::string trimmed = bromlet::Tstrip(buffer.data());
+  if (trimmed.size() > kMissingStringMax) trimmed.resize(kMissingStringMax);
+  return trimmed;
+}
+
+// Appends the data lines of one station.
+void appendStationLines(std::string& out, const RStation& st, const std::vector<int>& chosen,
+                        const std::string& missingText) {
+  const StationHeader& h = st.header;
+  char head[256];
+  platform::csnprintf(head, sizeof head, "%s\t%s\t%s\t%d/%d/%d\t%02d:%02d\t%g\t%g\t%d", h.cruise, h.station, h.type,
+                      h.month, h.day, h.year, h.hour, h.minute, static_cast<double>(h.lon),
+                      static_cast<double>(h.lat), exporting::truncatedDepth(h.bottomDepth));
+  char cell[64];
+  for (int i = 0; i < st.count[1]; ++i) {
+    out += head;
+    for (int v : chosen) {
+      const float value = st.getValue(v, i, bromlet::xmiss);
+      if (value == bromlet::xmiss) {
+        out += missingText;
+        continue;
+      }
+      platform::csnprintf(cell, sizeof cell, "\t%g\t%d", static_cast<double>(value), int{st.getFlag(v, i)});
+      out += cell;
+    }
+    out += '\n';
+  }
+}
+
+}  // namespace
+
+int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station) {
+  if (!station) return 0;
+  exporting::ExportScope scope(c);
+  const int n = std::clamp(c.varCount, 0, kMaxVariables);
+  // Every derived variable is computed, so that a chosen one finds its inputs.
+  for (int v = 1; v <= n; ++v) c.loadFlags[v] = 1;
+
+  const bool interactive = c.host().batchMode() != 2;
+  std::array<int32_t, kVariableSlots> output{};
+  std::string missingText = "\t\t";
+  if (interactive) {
+    if (c.confirmSampleSelection(exporting::kSampleSelectionNote) != 0) return 0;
+    if (exporting::chooseExportVariables(c, output.data()) == 0) return 0;
+    const std::string missing = askMissingValueString();
+    if (!missing.empty()) missingText = "\t" + missing + "\t8";
+  } else {
+    for (int v = 1; v <= std::min(c.storedVarCount, n); ++v) output[v] = 1;
+  }
+  const std::vector<int> chosen = exporting::chosenVariables(c, output.data());
+
+  exporting::ExportFile out(file);
+  scope.reloadAtEnd();
+  if (!out.open()) return 0;
+  c.criteria.qualityLimit = 8;  // every value is written with its own flag
+
+  out.write(headerLine(c, chosen));
+  std::string lines;
+  const exporting::StationLoopResult run =
+      exporting::forEachValidStation(c, kCaption, exporting::kAbortFileQuestion, 1,
+                                     [&](int, const StationListEntry& entry) {
+                                       if (c.readStation(entry.station, station, 1) != 0) return;
+                                       if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1) return;
+                                       lines.clear();
+                                       appendStationLines(lines, *station, chosen, missingText);
+                                       out.write(lines);
+                                     });
+  if (run.aborted) {
+    out.discard();
+    return run.processed;
+  }
+  if (!out.commit()) {
+    platform::showMessage(platform::MessageIcon::Warning, kCaption, "Could not write " + file + "!");
+    return 0;
+  }
+  if (interactive)
+    platform::showMessage(platform::MessageIcon::None, kCaption,
+                          platform::cformat("%d Stations Exported to File\n\n%s", c.validCount, file.c_str()));
+  return run.processed;
+}
+
+}  // namespace qel
