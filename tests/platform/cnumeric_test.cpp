@@ -6,33 +6,21 @@
 #include <string>
 
 #include "platform/cnumeric.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/test_paths.h"
 
 using namespace qel::platform;
 
 namespace {
 
-// Switches the process to a locale with a decimal comma, generating one with
-// localedef when none is installed. Empty when none can be had.
-std::string enterCommaLocale(const qel::test::TempDir& dir) {
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-    if (std::setlocale(LC_ALL, name)) return name;
-  const std::string target = dir.file("de_DE.UTF-8");
-  const std::string cmd = "localedef -i de_DE -f UTF-8 " + target + " >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return {};
-  setenv("LOCPATH", dir.path().c_str(), 1);
-  return std::setlocale(LC_ALL, "de_DE.UTF-8") ? "de_DE.UTF-8" : "";
-}
 
 }  // namespace
 
 TEST(CNumeric, FormatsAndParsesWithADotUnderACommaLocale) {
-  qel::test::TempDir dir;
-  const std::string locale = enterCommaLocale(dir);
-  if (locale.empty()) GTEST_SKIP() << "no comma-decimal locale available (install the locales package)";
+  QEL_COMMA_LOCALE_OR_SKIP(locale);
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-  ASSERT_STREQ(probe, "1,5") << "locale " << locale << " does not use a decimal comma";
+  ASSERT_STREQ(probe, "1,5") << "locale " << locale.name() << " does not use a decimal comma";
 
   EXPECT_EQ(cformat("%7.2f|%g|%e", 3.14159, 0.5, 1250.0), "   3.14|0.5|1.250000e+03");
   char buf[32];
@@ -46,9 +34,6 @@ TEST(CNumeric, FormatsAndParsesWithADotUnderACommaLocale) {
   double d = 0;
   EXPECT_TRUE(parseDouble(" 1.5e3 ", d));
   EXPECT_EQ(d, 1500.0);
-
-  std::setlocale(LC_ALL, "C");
-  unsetenv("LOCPATH");
 }
 
 TEST(CNumeric, WholeTextParses) {

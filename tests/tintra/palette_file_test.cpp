@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bromlet/colour_table.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/test_paths.h"
 #include "tests/tintra/editor_fixture.h"
 #include "tintra/palette_file.h"
@@ -161,26 +162,13 @@ TEST_F(PaletteFileTest, WritingReplacesTheFileAndLeavesItWhenItCannotWrite) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.pal")));
 }
 
-// A locale with a decimal comma, generated when none is installed; empty
-// when none can be had.
-std::string enterCommaLocale(const TempDir& dir) {
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-    if (std::setlocale(LC_ALL, name)) return name;
-  const std::string cmd = "localedef -i de_DE -f UTF-8 " + dir.file("de_DE.UTF-8") + " >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return {};
-  setenv("LOCPATH", dir.path().c_str(), 1);
-  return std::setlocale(LC_ALL, "de_DE.UTF-8") ? "de_DE.UTF-8" : "";
-}
-
 TEST_F(PaletteFileTest, NumbersUseAPointUnderACommaLocale) {
+  QEL_COMMA_LOCALE_OR_SKIP(locale);
   TempDir dir;
-  if (enterCommaLocale(dir).empty()) GTEST_SKIP() << "no comma-decimal locale available";
   writeFile(dir.file("in.pal"), "0 0.5 0.25 0.125\n");
   EXPECT_TRUE(readPaletteFile(dir.file("in.pal"), thePalette));
   EXPECT_EQ(thePalette.intensity[kBlue][0], 0.125f);
   EXPECT_EQ(paletteFileText(thePalette), "  0  0.500  0.250  0.125\n");
-  std::setlocale(LC_ALL, "C");
-  unsetenv("LOCPATH");
 }
 
 TEST_F(PaletteFileTest, InstalledDefaultPaletteIsTheBuiltInOne) {

@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/test_paths.h"
 
 using namespace bromlet;
@@ -46,21 +47,6 @@ std::string written(Write write) {
     write(&ps);
   }
   return readFile(path);
-}
-
-// Numbers of the process in a locale with a decimal comma, made with
-// localedef when none is installed; false when none can be had.
-bool enterCommaNumbers(const TempDir& dir) {
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name)) return true;
-  }
-  const auto made = qel::platform::runProcess({"localedef", "-i", "de_DE", "-f", "UTF-8", dir.file("de_DE.UTF-8")},
-                                              "", true);
-  if (!made.started || made.exitCode != 0) return false;
-  setenv("LOCPATH", dir.path().c_str(), 1);
-  const bool entered = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-  unsetenv("LOCPATH");
-  return entered;
 }
 
 }  // namespace
@@ -186,11 +172,7 @@ TEST_F(PostScriptWriter, UserSystemLine) {
 }
 
 TEST_F(PostScriptWriter, NumbersUseThePointWhateverTheLocale) {
-  struct CNumbersAtEnd {
-    ~CNumbersAtEnd() { std::setlocale(LC_NUMERIC, "C"); }
-  } restore;
-  TempDir localeDir;
-  if (!enterCommaNumbers(localeDir)) GTEST_SKIP() << "no comma-decimal locale available (install the locales package)";
+  QEL_COMMA_LOCALE_OR_SKIP(locale);
   char probe[8];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   ASSERT_STREQ(probe, "1,5");

@@ -8,6 +8,7 @@
 
 #include "qelmp/io/export/exports.h"
 #include "tests/qelmp/io/export/export_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace qel::test {
 namespace {
@@ -182,14 +183,10 @@ TEST_F(TextExportTest, EmptyValidStationListWritesOnlyTheHeaders) {
 }
 
 TEST_F(TextExportTest, NumbersUseThePointUnderACommaLocale) {
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous ? previous : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE"))
-    GTEST_SKIP() << "no German locale installed";
+  QEL_COMMA_LOCALE_OR_SKIP(locale);
   host->setBatchMode(2);
   const std::string file = out("locale.txt");
   const int written = exportSpreadsheet(c, file, &work);
-  std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(written, 3);
   EXPECT_NE(readFile(file).find(kMeta1 + "\t30\t0\t3.25\t12\t34.25\t0\n"), std::string::npos);
 }

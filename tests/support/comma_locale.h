@@ -1,0 +1,33 @@
+#pragma once
+// Runs a test's numbers in a locale with a decimal comma, so that a file
+// writer or reader relying on the C locale shows itself.
+#include <string>
+
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+
+// Enters a decimal-comma locale for the whole process (installed, or made
+// with localedef into a scratch directory when none is) and goes back to
+// the C locale when it goes. entered() is false when none can be had.
+class CommaLocale {
+ public:
+  CommaLocale();
+  ~CommaLocale();
+  CommaLocale(const CommaLocale&) = delete;
+  CommaLocale& operator=(const CommaLocale&) = delete;
+
+  bool entered() const { return !name_.empty(); }
+  const std::string& name() const { return name_; }
+
+ private:
+  TempDir scratch_;
+  std::string name_;
+};
+
+}  // namespace qel::test
+
+// Skips the current test when no decimal-comma locale can be had.
+#define QEL_COMMA_LOCALE_OR_SKIP(var)                                                      \
+  ::qel::test::CommaLocale var;                                                            \
+  if (!var.entered()) GTEST_SKIP() << "no decimal-comma locale available (localedef failed)"
