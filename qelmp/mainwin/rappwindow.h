@@ -128,6 +128,8 @@ class RAppWindow : public QMainWindow {
   void openAppFile(int which);
   // Runs a batch command file.
   void executeCommandFile(const QString& file);
+  // Installs the dialogs of the derived-variable questions and their folders.
+  void installDerivedVariableDialogs();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -148,6 +150,8 @@ class RAppWindow : public QMainWindow {
   void deleteStations(MenuCommandId id);
   void writeInventoryTable();
   void showReference();
+  void defineDerivedVariables();
+  void invokeMacroEditor();
   // The station map and the windows show the collection as it is now.
   void replotViews();
 

@@ -86,6 +86,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40103: deleteCollectionFiles(); break;
     case 40104: collection.sortAndCondense(&currentStation); break;
     case 40106: case 40107: case 40108: deleteStations(id); break;
+    case 40202: defineDerivedVariables(); break;
     case 40501: writeInventoryTable(); break;
     case 40506: showTextFile(collectionFile(collection, ".log")); break;
     case 40507: showTextFile(collectionFile(collection, ".inv")); break;
@@ -93,6 +94,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40512: chooseCommandFile(); break;
     case 40601: helpBrowser->showHelpTopic(""); break;
     case 40602: showReference(); break;
+    case 40997: invokeMacroEditor(); break;
     default: commandNotYetImplemented(id); break;
   }
 }

@@ -10,34 +10,25 @@
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/dialogform.h"
 #include "qelmp/mainwin/smalldialogs/helptopics.h"
 
 namespace qel {
 
 composepatches::composepatches(QWidget* parent) : QDialog(parent) {
-  setObjectName("composepatches");
-  setModal(true);
-  resize(493, 352);
-  setWindowTitle("Compose Patches");
-  AlreadyDefined = new QGroupBox("Already Defined", this);
-  AlreadyDefined->setGeometry(10, 10, 230, 290);
-  Defined = new QListWidget(AlreadyDefined);
-  Defined->setGeometry(10, 25, 210, 215);
-  DeleteButton = new QPushButton("Delete", AlreadyDefined);
-  DeleteButton->setGeometry(70, 250, 90, 28);
-  ChoicesGroup = new QGroupBox("Choices", this);
-  ChoicesGroup->setGeometry(253, 10, 230, 290);
-  Choices = new QListWidget(ChoicesGroup);
-  Choices->setGeometry(10, 25, 210, 215);
-  AddButton = new QPushButton("Add", ChoicesGroup);
-  AddButton->setGeometry(70, 250, 90, 28);
-  OKButton = new QPushButton("OK", this);
-  OKButton->setGeometry(90, 312, 90, 28);
+  initDialogForm(*this, "composepatches", true, 493, 352, "Compose Patches");
+  const ListPane defined = makeListPane(this, "Already Defined", "Delete", 10, 10, 230);
+  AlreadyDefined = defined.group;
+  Defined = defined.list;
+  DeleteButton = defined.button;
+  const ListPane choices = makeListPane(this, "Choices", "Add", 253, 10, 230);
+  ChoicesGroup = choices.group;
+  Choices = choices.list;
+  AddButton = choices.button;
+  OKButton = makeButton(this, "OK", "OK", 90, 312);
   OKButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setGeometry(200, 312, 90, 28);
-  HelpButton = new QPushButton("Help", this);
-  HelpButton->setGeometry(310, 312, 90, 28);
+  CancelButton = makeButton(this, "Cancel", "Cancel", 200, 312);
+  HelpButton = makeButton(this, "Help", "Help", 310, 312);
   connect(OKButton, &QPushButton::clicked, this, &composepatches::processOK);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

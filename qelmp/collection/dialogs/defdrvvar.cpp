@@ -11,34 +11,25 @@
 #include "qelmp/collection/dialogs/add_derived_variable.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/dialogform.h"
 #include "qelmp/mainwin/smalldialogs/helptopics.h"
 
 namespace qel {
 
 defdrvvar::defdrvvar(QWidget* parent) : QDialog(parent) {
-  setObjectName("defdrvvar");
-  setModal(true);
-  resize(501, 352);
-  setWindowTitle("Derived Variables");
-  ChoicesGroup = new QGroupBox("Choices", this);
-  ChoicesGroup->setGeometry(10, 10, 235, 290);
-  Choices = new QListWidget(ChoicesGroup);
-  Choices->setGeometry(10, 25, 215, 215);
-  AddButton = new QPushButton("Add", ChoicesGroup);
-  AddButton->setGeometry(72, 250, 90, 28);
-  AlreadyDefined = new QGroupBox("Already Defined", this);
-  AlreadyDefined->setGeometry(256, 10, 235, 290);
-  Defined = new QListWidget(AlreadyDefined);
-  Defined->setGeometry(10, 25, 215, 215);
-  DeleteButton = new QPushButton("Delete", AlreadyDefined);
-  DeleteButton->setGeometry(72, 250, 90, 28);
-  OKButton = new QPushButton("OK", this);
-  OKButton->setGeometry(95, 312, 90, 28);
+  initDialogForm(*this, "defdrvvar", true, 501, 352, "Derived Variables");
+  const ListPane choices = makeListPane(this, "Choices", "Add", 10, 10, 235);
+  ChoicesGroup = choices.group;
+  Choices = choices.list;
+  AddButton = choices.button;
+  const ListPane defined = makeListPane(this, "Already Defined", "Delete", 256, 10, 235);
+  AlreadyDefined = defined.group;
+  Defined = defined.list;
+  DeleteButton = defined.button;
+  OKButton = makeButton(this, "OK", "OK", 95, 312);
   OKButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setGeometry(205, 312, 90, 28);
-  HelpButton = new QPushButton("Help", this);
-  HelpButton->setGeometry(315, 312, 90, 28);
+  CancelButton = makeButton(this, "Cancel", "Cancel", 205, 312);
+  HelpButton = makeButton(this, "Help", "Help", 315, 312);
   connect(OKButton, &QPushButton::clicked, this, &defdrvvar::processOK);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

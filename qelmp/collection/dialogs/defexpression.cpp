@@ -13,66 +13,46 @@
 #include "platform/latin1.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/dialogs/formula_form.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/dialogform.h"
 #include "qelmp/mainwin/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
 
 constexpr int kMaxInputs = 9;
-constexpr int kLabelLimit = 60;
 constexpr char kMissing[] = "Information missing ...";
-
-QPushButton* button(QWidget* parent, const char* text, int x, int y, int w = 90) {
-  auto* b = new QPushButton(text, parent);
-  b->setGeometry(x, y, w, 28);
-  return b;
-}
 
 }  // namespace
 
 defexpression::defexpression(QWidget* parent) : QDialog(parent) {
-  setObjectName("defexpression");
-  setModal(true);
-  resize(531, 581);
-  setWindowTitle("Setup Expression Variable");
-  auto* labelCaption = new QLabel("Label", this);
-  labelCaption->setGeometry(10, 10, 60, 24);
-  Label = new QLineEdit("New Var [units]", this);
-  Label->setGeometry(70, 10, 300, 24);
-  Label->setMaxLength(kLabelLimit);
-  auto* formatCaption = new QLabel("Format", this);
-  formatCaption->setGeometry(385, 10, 50, 24);
-  FormatWidth = new QLineEdit("8", this);
-  FormatWidth->setGeometry(435, 10, 35, 24);
-  auto* dot = new QLabel(".", this);
-  dot->setGeometry(473, 10, 8, 24);
-  FormatDecimals = new QLineEdit("3", this);
-  FormatDecimals->setGeometry(484, 10, 35, 24);
+  initDialogForm(*this, "defexpression", true, 531, 581, "Setup Expression Variable");
+  const LabelFormatRow row = makeLabelFormatRow(this, "New Var [units]", "8", "3");
+  Label = row.label;
+  FormatWidth = row.width;
+  FormatDecimals = row.decimals;
 
   InputVariables = new QGroupBox("Input Variables", this);
   InputVariables->setGeometry(10, 45, 511, 250);
   Defined = new QListWidget(InputVariables);
   Defined->setGeometry(10, 25, 210, 215);
-  AddButton = button(InputVariables, "<<", 230, 90, 50);
-  RemoveButton = button(InputVariables, ">>", 230, 130, 50);
+  AddButton = makeButton(InputVariables, "<<", "<<", 230, 90, 50);
+  RemoveButton = makeButton(InputVariables, ">>", ">>", 230, 130, 50);
   Choices = new QListWidget(InputVariables);
   Choices->setGeometry(290, 25, 210, 215);
 
-  ExpressionGroup = new QGroupBox("Expression", this);
-  ExpressionGroup->setGeometry(10, 305, 511, 220);
-  Expression = new QPlainTextEdit(ExpressionGroup);
-  Expression->setGeometry(10, 25, 491, 140);
-  Operators = new QLabel("Operators: + - * / ** sqrt ln exp sin cos min max", ExpressionGroup);
-  Operators->setGeometry(10, 170, 491, 20);
-  Operands = new QLabel("Operands: #1,...; %t Time; %d Day-of-Year; %x Longitude; %y Latitude", ExpressionGroup);
-  Operands->setGeometry(10, 192, 491, 20);
+  const FormulaGroup formula = makeFormulaGroup(this, 305, 220);
+  ExpressionGroup = formula.group;
+  Expression = formula.text;
+  Operators = formula.operators;
+  Operands = formula.operands;
 
-  OKButton = button(this, "OK", 110, 540);
+  OKButton = makeButton(this, "OK", "OK", 110, 540);
   OKButton->setDefault(true);
-  CancelButton = button(this, "Cancel", 220, 540);
-  HelpButton = button(this, "Help", 330, 540);
+  CancelButton = makeButton(this, "Cancel", "Cancel", 220, 540);
+  HelpButton = makeButton(this, "Help", "Help", 330, 540);
 
   connect(OKButton, &QPushButton::clicked, this, &defexpression::processOK);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);

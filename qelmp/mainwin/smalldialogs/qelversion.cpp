@@ -15,9 +15,7 @@ qelversion::qelversion(QWidget* parent, const char* name, bool modal, Qt::Window
   Frame1 = new QFrame(this);
   Frame1->setObjectName("Frame1");
   Frame1->setGeometry(10, 10, 413, 240);
-  PushButton1 = new QPushButton("OK", this);
-  PushButton1->setObjectName("PushButton1");
-  PushButton1->setGeometry(171, 262, 90, 28);
+  PushButton1 = makeButton(this, "PushButton1", "OK", 171, 262);
   PushButton1->setDefault(true);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
 }

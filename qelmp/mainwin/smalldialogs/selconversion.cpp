@@ -17,13 +17,9 @@ selconversion::selconversion(QWidget* parent, const char* name, bool modal, Qt::
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(false);
   ComboBox1->setGeometry(10, 30, 400, 26);
-  PushButton1 = new QPushButton("OK", this);
-  PushButton1->setObjectName("PushButton1");
-  PushButton1->setGeometry(110, 120, 90, 28);
+  PushButton1 = makeButton(this, "PushButton1", "OK", 110, 120);
   PushButton1->setDefault(true);
-  PushButton2 = new QPushButton("Cancel", this);
-  PushButton2->setObjectName("PushButton2");
-  PushButton2->setGeometry(220, 120, 90, 28);
+  PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 120);
   connect(PushButton1, &QPushButton::clicked, this, &selconversion::processOK);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);

@@ -25,13 +25,9 @@ std::string lowered(const char* text) {
 selectavar::selectavar(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "selectavar", modal, 422, 363, "");
-  PushButton1 = new QPushButton("OK", this);
-  PushButton1->setObjectName("PushButton1");
-  PushButton1->setGeometry(110, 320, 90, 28);
+  PushButton1 = makeButton(this, "PushButton1", "OK", 110, 320);
   PushButton1->setDefault(true);
-  PushButton2 = new QPushButton("Cancel", this);
-  PushButton2->setObjectName("PushButton2");
-  PushButton2->setGeometry(220, 320, 90, 28);
+  PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 320);
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName("ListBox1");
   ListBox1->setGeometry(10, 10, 402, 295);

@@ -15,13 +15,9 @@ smpledit::smpledit(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
   LineEdit1->setObjectName("LineEdit1");
   LineEdit1->setGeometry(10, 20, 399, 24);
   LineEdit1->setMaxLength(255);  // the parameter block holds no more
-  PushButton1 = new QPushButton("OK", this);
-  PushButton1->setObjectName("PushButton1");
-  PushButton1->setGeometry(110, 70, 90, 28);
+  PushButton1 = makeButton(this, "PushButton1", "OK", 110, 70);
   PushButton1->setDefault(true);
-  PushButton2 = new QPushButton("Cancel", this);
-  PushButton2->setObjectName("PushButton2");
-  PushButton2->setGeometry(220, 70, 90, 28);
+  PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 70);
   connect(PushButton1, &QPushButton::clicked, this, &smpledit::processOK);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
