@@ -6,6 +6,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/blank_trim.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
@@ -16,12 +17,6 @@ namespace {
 constexpr size_t kLineLimit = 199;   // lines are read into 200 characters
 constexpr size_t kLabelColumn = 3;   // the label starts in the fourth column
 constexpr size_t kLabelLimit = 60;
-
-std::string trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 bool nextLine(platform::LineReader& reader, std::string& line) {
   if (!reader.next(line)) return false;
@@ -36,7 +31,7 @@ bool leadingNumber(const std::string& line, int& number) {
 }
 
 void copyLabel(char* field, const std::string& line) {
-  const std::string label = trimmed(line.size() > kLabelColumn ? line.substr(kLabelColumn) : std::string());
+  const std::string label = trimBlanks(line.size() > kLabelColumn ? line.substr(kLabelColumn) : std::string());
   const size_t n = std::min(label.size(), kLabelLimit);
   std::memset(field, 0, kLabelLimit + 1);
   std::memcpy(field, label.data(), n);
@@ -84,7 +79,7 @@ void relinkPatchVariables(RCollection& collection, int count) {
   const int t = std::min(collection.varCount, kMaxVariables);
   const auto find = [&](int& number, const char* label) {
     if (number <= s) return;
-    const std::string wanted = trimmed(label);
+    const std::string wanted = trimBlanks(label);
     number = 0;
     for (int v = s + 1; v <= t && number == 0; ++v)
       if (wanted == collection.vars[static_cast<size_t>(v)].label) number = v;

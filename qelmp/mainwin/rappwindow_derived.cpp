@@ -17,7 +17,7 @@ void RAppWindow::installDerivedVariableDialogs() {
   static VariableQuestionDialogs questions;
   setVariableQuestions(&questions);
   setHelpTopicOpener([](const std::string& topic) { showHelpTopic(topic); });
-  setDerivedVariableFolders({paths.includeDir, getMacroPath(paths, "")});
+  setDerivedVariableFolders({paths.includeDir, getMacroPath(paths, ""), paths.localDir + "reference/"});
 }
 
 void RAppWindow::defineDerivedVariables() {

@@ -14,6 +14,8 @@
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/composepatches.h"
 #include "qelmp/collection/dialogs/defexpression.h"
+#include "qelmp/collection/dialogs/reference_sets.h"
+#include "qelmp/collection/dialogs/selref.h"
 #include "qelmp/collection/macro_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_ids.h"
@@ -381,9 +383,28 @@ void addDerivedVariable(RCollection& c, int choice) {
         about(kCannotAdd, "Maximum number of 'Difference from Reference' variables reached.");
         return;
       }
-      // Binding a reference field to the new variable needs the gridded
-      // reference sets, which this program does not read yet.
-      return;
+      platform::FileDialogRequest request;
+      request.mode = platform::FileDialogRequest::Mode::Open;
+      request.caption = "Select Reference Data";
+      request.directory = folders().reference;
+      request.filters = {{"ExportID.txt Files (ExportID.txt)", "ExportID.txt"}};
+      const platform::FileDialogResult file = platform::prompter().chooseFile(request);
+      if (!file.accepted || file.path.empty()) return;
+      DlgParamBlock.setText2(file.path);
+      {
+        selrefDlg dialog;
+        if (dialog.setCount() == 0) return;
+        platform::prompter().runDialog(dialog);
+        if (DlgParamBlock.result != 1) return;
+      }
+      // The set is kept relative to the reference folder; one chosen
+      // elsewhere keeps its full path.
+      std::string chosen = DlgParamBlock.text;
+      const std::string& reference = folders().reference;
+      if (!reference.empty() && chosen.compare(0, reference.size(), reference) == 0) chosen.erase(0, reference.size());
+      if (setupDifferenceVariable(c, reference, chosen, slot, 1) != 0) return;
+      label = slot.label;
+      break;
     }
     default: break;  // 4, 5, 42, 43, 47: the three standard inputs
   }

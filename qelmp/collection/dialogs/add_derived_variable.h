@@ -17,6 +17,7 @@ class RCollection;
 struct DerivedVariableFolders {
   std::string include;  // the program's include directory
   std::string macros;   // the user's macro files
+  std::string reference;  // the user's exported reference sets
 };
 void setDerivedVariableFolders(const DerivedVariableFolders& folders);
 

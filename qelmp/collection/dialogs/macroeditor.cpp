@@ -13,6 +13,7 @@
 #include "platform/latin1.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/blank_trim.h"
 #include "qelmp/collection/dialogs/formula_form.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
@@ -30,12 +31,6 @@ constexpr size_t kLabelColumn = 5;
 constexpr size_t kLabelWidth = 60;
 constexpr size_t kFormatColumn = 65;
 constexpr char kFilterText[] = "QEL Macro Files (*.mac)";
-
-std::string trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::string from(const std::string& line, size_t column, size_t width = std::string::npos) {
   return column < line.size() ? line.substr(column, width) : std::string();
@@ -89,12 +84,12 @@ bool readMacroRecord(const std::string& path, MacroRecord& record) {
   if (!reader.next(line)) return false;
   const std::string format = from(line, kFormatColumn);
   if (platform::csscanf(format.c_str(), "%d.%d", &read.width, &read.decimals) != 2) return false;
-  read.label = trimmed(from(line, kLabelColumn, kLabelWidth));
+  read.label = trimBlanks(from(line, kLabelColumn, kLabelWidth));
   bool more = reader.next(line);
   for (; more && !line.empty() && line[0] == '#'; more = reader.next(line)) {
     int number = 0;
     if (platform::csscanf(line.c_str() + 1, "%d", &number) != 1 || read.inputCount >= kMacroInputs) return false;
-    read.inputs[static_cast<size_t>(read.inputCount++)] = trimmed(from(line, kLabelColumn));
+    read.inputs[static_cast<size_t>(read.inputCount++)] = trimBlanks(from(line, kLabelColumn));
   }
   // The line after the inputs (blank in written files) is skipped.
   total = 0;
@@ -209,7 +204,7 @@ void macroeditorDlg::processLBChoices() { AddButton->setEnabled(true); }
 void macroeditorDlg::processLBDefined() { RemoveButton->setEnabled(true); }
 
 void macroeditorDlg::processAdd() {
-  const std::string label = trimmed(platform::fromQString(New->text()));
+  const std::string label = trimBlanks(platform::fromQString(New->text()));
   // A macro names at most nine inputs (#1..#9).
   if (label.empty() || record_.inputCount >= kMacroInputs) return;
   record_.inputs[static_cast<size_t>(record_.inputCount++)] = label;
