@@ -7,6 +7,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/variable_ids.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/collectionfiles.h"
 #include "qelmp/mainwin/filedialogs.h"
@@ -87,6 +88,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40104: collection.sortAndCondense(&currentStation); break;
     case 40106: case 40107: case 40108: deleteStations(id); break;
     case 40202: defineDerivedVariables(); break;
+    case 40206: resetVariableIds(collection); break;
     case 40501: writeInventoryTable(); break;
     case 40506: showTextFile(collectionFile(collection, ".log")); break;
     case 40507: showTextFile(collectionFile(collection, ".inv")); break;

@@ -121,6 +121,10 @@ TEST_F(DifferenceVariables, NewVariableComparesWithTheSet) {
   ASSERT_EQ(addDifference(), 8);
   EXPECT_TRUE(questions.captions.empty());
   EXPECT_EQ(c.vars[8].param, 1);
+
+  c.close(true);
+  EXPECT_EQ(c.derived.referenceFields[0], nullptr) << "closing frees the reference sets";
+  EXPECT_EQ(c.derived.referenceFields[1], nullptr);
 }
 
 TEST_F(DifferenceVariables, SlotsOfRemovedVariablesAreReusedWithoutCollision) {

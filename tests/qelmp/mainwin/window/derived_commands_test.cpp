@@ -5,7 +5,9 @@
 
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"
+#include "qelmp/collection/variable_ids.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/selectavar.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
@@ -60,6 +62,29 @@ TEST_F(DerivedCommandTest, NothingChangedLeavesTheConfiguration) {
   dispatch(40202);
   EXPECT_EQ(window->collection.varCount, 3);
   EXPECT_EQ(window->collection.configChanged, 0);
+}
+
+TEST_F(DerivedCommandTest, IdentifyKeyVariablesAsksEveryRememberedRoleAgain) {
+  const std::string idFile = temp + "data/derived.idv";
+  writeFile(idFile, "Depth [m]=1\nSalinity [psu]=2\n");
+  prompter.onDialog([](QDialog& dialog) {
+    auto& choice = dynamic_cast<selectavarDlg&>(dialog);
+    EXPECT_EQ(choice.windowTitle().toStdString(), "Resetting Variable IDs ... - Identify Depth [m]");
+    choice.PushButton2->click();  // Cancel: the answer stays
+    return 0;
+  });
+  prompter.onDialog([](QDialog& dialog) {
+    auto& choice = dynamic_cast<selectavarDlg&>(dialog);
+    EXPECT_EQ(choice.ListBox1->currentRow(), 1);
+    choice.ListBox1->setCurrentRow(2);
+    choice.PushButton1->click();
+    return 1;
+  });
+  window->installDerivedVariableDialogs();
+  dispatch(40206);
+  EXPECT_EQ(window->selectedId, kNoCommand);
+  EXPECT_EQ(readFile(idFile), "Depth [m]=1\nSalinity [psu]=3\n");
+  setVariableQuestions(nullptr);
 }
 
 }  // namespace
