@@ -66,6 +66,7 @@ int RCollection::close(bool force) {
   if (dataSource == 2) emulated_.reset();
   closeStationLists();
   deleteTemporaryFiles();
+  freeReferenceDatasets();
   isoValues.clear();
   isoValuesValid = 0;
   for (int i = 0; i < std::min<int>(isoVarCount, kIsoSurfaceSlots); ++i) {

@@ -166,6 +166,20 @@ class RCollection {
   // Makes entry k of the valid-station list the current station.
   void loadStation(int k, int sample);
 
+  // --- removing derived variables (derived index j: 1 = the first derived) --
+  // Removes derived variable j with every derived and iso-surface variable
+  // that depends on it; the number of removed ones with index at most j.
+  int deleteDerivedVariable(int index);
+  // Removes exactly derived variable j and renumbers every reference.
+  void removeDerivedVariable(int index);
+  // keepDerived[1..derived count] and keepIso[1..isoVarCount] become 1 for
+  // what may stay when derived variable j goes, 0 for what must go with it.
+  void findDependants(std::vector<char>& keepDerived, std::vector<char>& keepIso, int index) const;
+  // Deletes every Difference from Reference variable with its dependants.
+  void removeReferenceDifferences();
+  // Drops the reference field of every Difference variable; counts stay.
+  void freeReferenceDatasets();
+
   // --- station files (.hob, .dob) -----------------------------------------
   int openStationFiles(const std::string& caption, int quiet);
   int readStationHeader(int n, StationHeader* header, int16_t* counts);

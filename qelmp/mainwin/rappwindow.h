@@ -128,6 +128,8 @@ class RAppWindow : public QMainWindow {
   void openAppFile(int which);
   // Runs a batch command file.
   void executeCommandFile(const QString& file);
+  // Installs the dialogs of the derived-variable questions and their folders.
+  void installDerivedVariableDialogs();
 
   // Export menu: the selected stations as a new collection, as the version-3
   // and version-4 exchange listings, and as a spreadsheet.
@@ -158,6 +160,8 @@ class RAppWindow : public QMainWindow {
   void deleteStations(MenuCommandId id);
   void writeInventoryTable();
   void showReference();
+  void defineDerivedVariables();
+  void invokeMacroEditor();
   // The station map and the windows show the collection as it is now.
   void replotViews();
 

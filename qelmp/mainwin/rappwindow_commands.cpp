@@ -7,6 +7,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/variable_ids.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/collectionfiles.h"
 #include "qelmp/mainwin/filedialogs.h"
@@ -86,6 +87,8 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40103: deleteCollectionFiles(); break;
     case 40104: collection.sortAndCondense(&currentStation); break;
     case 40106: case 40107: case 40108: deleteStations(id); break;
+    case 40202: defineDerivedVariables(); break;
+    case 40206: resetVariableIds(collection); break;
     case 40401: expQEL30List(); break;
     case 40402: expQEL4xList(); break;
     case 40403: expSpreadSheet(); break;
@@ -97,6 +100,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40512: chooseCommandFile(); break;
     case 40601: helpBrowser->showHelpTopic(""); break;
     case 40602: showReference(); break;
+    case 40997: invokeMacroEditor(); break;
     default: commandNotYetImplemented(id); break;
   }
 }

@@ -52,6 +52,7 @@ StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& arg
   window.showLogo();
   startupReadAtmosphericHistories(window.paths, window.collection);
   startupInitNeutralDensity(window.neutralDensity, window.collection);
+  window.installDerivedVariableDialogs();
 
   WindowArguments handler(window);
   return walkStartupArguments(args, handler) ? StartupResult::Running : StartupResult::Closed;

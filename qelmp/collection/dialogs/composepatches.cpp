@@ -1,0 +1,101 @@
+#include "qelmp/collection/dialogs/composepatches.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/latin1.h"
+#include "qelmp/collection/patch_files.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/dialogform.h"
+#include "qelmp/mainwin/smalldialogs/helptopics.h"
+
+namespace qel {
+
+composepatches::composepatches(QWidget* parent) : QDialog(parent) {
+  initDialogForm(*this, "composepatches", true, 493, 352, "Compose Patches");
+  const ListPane defined = makeListPane(this, "Already Defined", "Delete", 10, 10, 230);
+  AlreadyDefined = defined.group;
+  Defined = defined.list;
+  DeleteButton = defined.button;
+  const ListPane choices = makeListPane(this, "Choices", "Add", 253, 10, 230);
+  ChoicesGroup = choices.group;
+  Choices = choices.list;
+  AddButton = choices.button;
+  OKButton = makeButton(this, "OK", "OK", 90, 312);
+  OKButton->setDefault(true);
+  CancelButton = makeButton(this, "Cancel", "Cancel", 200, 312);
+  HelpButton = makeButton(this, "Help", "Help", 310, 312);
+  connect(OKButton, &QPushButton::clicked, this, &composepatches::processOK);
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpButton, &QPushButton::clicked, this, &composepatches::processHelp);
+  connect(AddButton, &QPushButton::clicked, this, &composepatches::processAdd);
+  connect(Choices, &QListWidget::itemDoubleClicked, this, &composepatches::processAdd);
+  connect(DeleteButton, &QPushButton::clicked, this, &composepatches::processDelete);
+  connect(Defined, &QListWidget::itemDoubleClicked, this, &composepatches::processDelete);
+  connect(Choices, &QListWidget::itemSelectionChanged, this, &composepatches::processLBChoices);
+  connect(Defined, &QListWidget::itemSelectionChanged, this, &composepatches::processLBDefined);
+}
+
+void composepatches::processAdd() { qWarning("composepatches::processAdd(): Not implemented yet!"); }
+void composepatches::processDelete() { qWarning("composepatches::processDelete(): Not implemented yet!"); }
+void composepatches::processHelp() { qWarning("composepatches::processHelp(): Not implemented yet!"); }
+void composepatches::processLBChoices() { qWarning("composepatches::processLBChoices(): Not implemented yet!"); }
+void composepatches::processLBDefined() { qWarning("composepatches::processLBDefined(): Not implemented yet!"); }
+void composepatches::processOK() { qWarning("composepatches::processOK(): Not implemented yet!"); }
+
+composepatchesDlg::composepatchesDlg(QWidget* parent)
+    : composepatches(parent),
+      collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
+      def_(static_cast<VariableDef*>(DlgParamBlock.ptr2)),
+      files_(static_cast<const std::vector<std::string>*>(DlgParamBlock.ptr3)) {
+  DlgParamBlock.result = 0;
+  DlgParamBlock.index = std::clamp(DlgParamBlock.index, 0, kPatchSlots);
+  for (size_t i = 0; files_ && i < files_->size(); ++i) Choices->addItem(platform::toQString((*files_)[i]));
+  updateControls();
+}
+
+void composepatchesDlg::updateControls() {
+  Defined->clear();
+  for (int p = 0; collection_ && p < DlgParamBlock.index; ++p)
+    Defined->addItem(platform::toQString(collection_->patches[static_cast<size_t>(p)].fileName));
+}
+
+void composepatchesDlg::processAdd() {
+  const int c = Choices->currentRow();
+  const int n = DlgParamBlock.index;
+  if (c < 0 || !collection_ || !files_ || n >= kPatchSlots) return;
+  PatchDefinition& patch = collection_->patches[static_cast<size_t>(n)];
+  const std::string& name = (*files_)[static_cast<size_t>(c)];
+  std::memset(patch.fileName, 0, sizeof patch.fileName);
+  std::memcpy(patch.fileName, name.data(), std::min(name.size(), sizeof patch.fileName - 1));
+  if (readPatchFile(*collection_, patch) != 0) return;
+  DlgParamBlock.index = n + 1;
+  changed_ = true;
+  updateControls();
+}
+
+void composepatchesDlg::processDelete() {
+  const int d = Defined->currentRow();
+  const int n = DlgParamBlock.index;
+  if (d < 0 || d >= n || !collection_) return;
+  auto& patches = collection_->patches;
+  std::move(patches.begin() + d + 1, patches.begin() + n, patches.begin() + d);
+  patches[static_cast<size_t>(n) - 1] = PatchDefinition{};
+  DlgParamBlock.index = n - 1;
+  changed_ = true;
+  updateControls();
+}
+
+void composepatchesDlg::processHelp() { openHelpTopic("IDH_QEL_DEFPATCH"); }
+
+void composepatchesDlg::processOK() {
+  DlgParamBlock.result = changed_ ? 1 : 0;
+  if (changed_ && collection_) relinkPatchVariables(*collection_, DlgParamBlock.index);
+}
+
+}  // namespace qel

@@ -1,0 +1,100 @@
+#include "qelmp/collection/dialogs/defdrvvar.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/latin1.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/dialogs/add_derived_variable.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/dialogform.h"
+#include "qelmp/mainwin/smalldialogs/helptopics.h"
+
+namespace qel {
+
+defdrvvar::defdrvvar(QWidget* parent) : QDialog(parent) {
+  initDialogForm(*this, "defdrvvar", true, 501, 352, "Derived Variables");
+  const ListPane choices = makeListPane(this, "Choices", "Add", 10, 10, 235);
+  ChoicesGroup = choices.group;
+  Choices = choices.list;
+  AddButton = choices.button;
+  const ListPane defined = makeListPane(this, "Already Defined", "Delete", 256, 10, 235);
+  AlreadyDefined = defined.group;
+  Defined = defined.list;
+  DeleteButton = defined.button;
+  OKButton = makeButton(this, "OK", "OK", 95, 312);
+  OKButton->setDefault(true);
+  CancelButton = makeButton(this, "Cancel", "Cancel", 205, 312);
+  HelpButton = makeButton(this, "Help", "Help", 315, 312);
+  connect(OKButton, &QPushButton::clicked, this, &defdrvvar::processOK);
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpButton, &QPushButton::clicked, this, &defdrvvar::processHelp);
+  connect(AddButton, &QPushButton::clicked, this, &defdrvvar::processAdd);
+  connect(DeleteButton, &QPushButton::clicked, this, &defdrvvar::processDelete);
+  connect(Choices, &QListWidget::itemSelectionChanged, this, &defdrvvar::processLBChoices);
+  connect(Choices, &QListWidget::itemDoubleClicked, this, &defdrvvar::processAdd);
+  connect(Defined, &QListWidget::itemSelectionChanged, this, &defdrvvar::processLBDefined);
+  connect(Defined, &QListWidget::itemDoubleClicked, this, &defdrvvar::processDelete);
+}
+
+void defdrvvar::processAdd() { qWarning("defdrvvar::processAdd(): Not implemented yet!"); }
+void defdrvvar::processDelete() { qWarning("defdrvvar::processDelete(): Not implemented yet!"); }
+void defdrvvar::processHelp() { qWarning("defdrvvar::processHelp(): Not implemented yet!"); }
+void defdrvvar::processLBChoices() { qWarning("defdrvvar::processLBChoices(): Not implemented yet!"); }
+void defdrvvar::processLBDefined() { qWarning("defdrvvar::processLBDefined(): Not implemented yet!"); }
+void defdrvvar::processOK() { qWarning("defdrvvar::processOK(): Not implemented yet!"); }
+
+defdrvvarDlg::defdrvvarDlg(QWidget* parent)
+    : defdrvvar(parent), collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)) {
+  DlgParamBlock.result = 0;
+  for (const DerivedVarChoice& choice : DerivedVarChoices) Choices->addItem(platform::toQString(choice.label));
+  updateControls();
+}
+
+void defdrvvarDlg::updateControls() {
+  Choices->clearSelection();
+  Choices->setCurrentRow(-1);
+  Defined->clear();
+  for (int v = collection_ ? collection_->storedVarCount + 1 : 1;
+       collection_ && v <= std::min(collection_->varCount, kMaxVariables); ++v)
+    Defined->addItem(platform::toQString(collection_->vars[static_cast<size_t>(v)].plainLabel));
+  Defined->setCurrentRow(-1);
+  AddButton->setEnabled(false);
+  DeleteButton->setEnabled(false);
+}
+
+void defdrvvarDlg::processLBChoices() { AddButton->setEnabled(Choices->currentRow() >= 0); }
+
+void defdrvvarDlg::processLBDefined() { DeleteButton->setEnabled(Defined->currentRow() >= 0); }
+
+void defdrvvarDlg::processAdd() {
+  index_ = Choices->currentRow();
+  if (index_ < 0 || !collection_) return;
+  if (collection_->varCount < kMaxVariables) {
+    addDerivedVariable(*collection_, index_);
+    changed_ = true;
+    updateControls();
+  } else {
+    platform::showMessage(platform::MessageIcon::Information, "Could not add derived variable ...",
+                          "Maximum number of variables reached!");
+  }
+}
+
+void defdrvvarDlg::processDelete() {
+  index_ = Defined->currentRow();
+  if (index_ < 0 || !collection_) return;
+  collection_->deleteDerivedVariable(index_ + 1);
+  changed_ = true;
+  updateControls();
+}
+
+void defdrvvarDlg::processHelp() { openHelpTopic("IDH_QEL_DEFDERIVED_OVERVIEW"); }
+
+void defdrvvarDlg::processOK() { DlgParamBlock.result = changed_ ? 1 : 0; }
+
+}  // namespace qel

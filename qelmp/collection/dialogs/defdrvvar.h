@@ -1,0 +1,64 @@
+#pragma once
+// "Derived Variables": adds built-in derived variables to the open
+// collection and deletes derived variables with their dependants.
+#include <QDialog>
+
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+
+namespace qel {
+
+class RCollection;
+
+class defdrvvar : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit defdrvvar(QWidget* parent = nullptr);
+
+  QGroupBox* ChoicesGroup;
+  QListWidget* Choices;
+  QPushButton* AddButton;
+  QGroupBox* AlreadyDefined;
+  QListWidget* Defined;
+  QPushButton* DeleteButton;
+  QPushButton* OKButton;
+  QPushButton* CancelButton;
+  QPushButton* HelpButton;
+
+ public slots:
+  virtual void processAdd();
+  virtual void processDelete();
+  virtual void processHelp();
+  virtual void processLBChoices();
+  virtual void processLBDefined();
+  virtual void processOK();
+};
+
+// Input: DlgParamBlock.ptr1 the collection. Additions and deletions take
+// effect at once; OK sets result 1 when anything changed, so that the
+// caller recomputes ranges and redraws.
+class defdrvvarDlg : public defdrvvar {
+  Q_OBJECT
+
+ public:
+  explicit defdrvvarDlg(QWidget* parent = nullptr);
+
+ public slots:
+  void processAdd() override;
+  void processDelete() override;
+  void processHelp() override;
+  void processLBChoices() override;
+  void processLBDefined() override;
+  void processOK() override;
+
+ private:
+  void updateControls();
+
+  RCollection* collection_;
+  bool changed_ = false;
+  int index_ = -1;
+};
+
+}  // namespace qel

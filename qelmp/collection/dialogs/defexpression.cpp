@@ -1,0 +1,168 @@
+#include "qelmp/collection/dialogs/defexpression.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/cnumeric.h"
+#include "platform/latin1.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/dialogs/formula_form.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/dialogform.h"
+#include "qelmp/mainwin/smalldialogs/helptopics.h"
+
+namespace qel {
+namespace {
+
+constexpr int kMaxInputs = 9;
+constexpr char kMissing[] = "Information missing ...";
+
+}  // namespace
+
+defexpression::defexpression(QWidget* parent) : QDialog(parent) {
+  initDialogForm(*this, "defexpression", true, 531, 581, "Setup Expression Variable");
+  const LabelFormatRow row = makeLabelFormatRow(this, "New Var [units]", "8", "3");
+  Label = row.label;
+  FormatWidth = row.width;
+  FormatDecimals = row.decimals;
+
+  InputVariables = new QGroupBox("Input Variables", this);
+  InputVariables->setGeometry(10, 45, 511, 250);
+  Defined = new QListWidget(InputVariables);
+  Defined->setGeometry(10, 25, 210, 215);
+  AddButton = makeButton(InputVariables, "<<", "<<", 230, 90, 50);
+  RemoveButton = makeButton(InputVariables, ">>", ">>", 230, 130, 50);
+  Choices = new QListWidget(InputVariables);
+  Choices->setGeometry(290, 25, 210, 215);
+
+  const FormulaGroup formula = makeFormulaGroup(this, 305, 220);
+  ExpressionGroup = formula.group;
+  Expression = formula.text;
+  Operators = formula.operators;
+  Operands = formula.operands;
+
+  OKButton = makeButton(this, "OK", "OK", 110, 540);
+  OKButton->setDefault(true);
+  CancelButton = makeButton(this, "Cancel", "Cancel", 220, 540);
+  HelpButton = makeButton(this, "Help", "Help", 330, 540);
+
+  connect(OKButton, &QPushButton::clicked, this, &defexpression::processOK);
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpButton, &QPushButton::clicked, this, &defexpression::processHelp);
+  connect(AddButton, &QPushButton::clicked, this, &defexpression::processAdd);
+  connect(RemoveButton, &QPushButton::clicked, this, &defexpression::processDelete);
+  connect(Choices, &QListWidget::itemSelectionChanged, this, &defexpression::processLBChoices);
+  connect(Choices, &QListWidget::itemDoubleClicked, this, &defexpression::processAdd);
+  connect(Defined, &QListWidget::itemDoubleClicked, this, &defexpression::processDelete);
+  connect(Defined, &QListWidget::itemSelectionChanged, this, &defexpression::processLBDefined);
+}
+
+void defexpression::processAdd() { qWarning("defexpression::processAdd(): Not implemented yet!"); }
+void defexpression::processDelete() { qWarning("defexpression::processDelete(): Not implemented yet!"); }
+void defexpression::processHelp() { qWarning("defexpression::processHelp(): Not implemented yet!"); }
+void defexpression::processLBChoices() { qWarning("defexpression::processLBChoices(): Not implemented yet!"); }
+void defexpression::processLBDefined() { qWarning("defexpression::processLBDefined(): Not implemented yet!"); }
+void defexpression::processOK() { qWarning("defexpression::processOK(): Not implemented yet!"); }
+
+defexpressionDlg::defexpressionDlg(QWidget* parent)
+    : defexpression(parent),
+      collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
+      def_(static_cast<VariableDef*>(DlgParamBlock.ptr2)),
+      choice_(DlgParamBlock.index) {
+  DlgParamBlock.result = 0;
+  if (choice_ >= 0 && choice_ < kDerivedVarChoiceCount) {
+    DerivedVarChoices[static_cast<size_t>(choice_)].width = 8;
+    DerivedVarChoices[static_cast<size_t>(choice_)].decimals = 3;
+  }
+  for (int v = 1; collection_ && v <= std::min(collection_->varCount, kMaxVariables); ++v)
+    Choices->addItem(platform::toQString(collection_->vars[static_cast<size_t>(v)].plainLabel));
+  AddButton->setEnabled(false);
+  if (def_) def_->depCount = 0;
+  updateControls();
+}
+
+void defexpressionDlg::updateControls() {
+  RemoveButton->setEnabled(false);
+  Defined->clear();
+  if (!def_ || !collection_) return;
+  for (int i = 0; i < def_->depCount; ++i) {
+    const int v = def_->deps[i];
+    const char* label = v >= 0 && v < kVariableSlots ? collection_->vars[static_cast<size_t>(v)].plainLabel : "";
+    Defined->addItem(platform::toQString(platform::cformat("#%1d %s", i + 1, label)));
+  }
+}
+
+void defexpressionDlg::processLBChoices() { AddButton->setEnabled(Choices->currentRow() >= 0); }
+
+void defexpressionDlg::processLBDefined() { RemoveButton->setEnabled(Defined->currentRow() >= 0); }
+
+void defexpressionDlg::processAdd() {
+  const int c = Choices->currentRow();
+  if (c < 0 || !def_) return;
+  if (def_->depCount < kMaxInputs) def_->deps[def_->depCount++] = c + 1;
+  updateControls();
+}
+
+void defexpressionDlg::processDelete() {
+  const int d = Defined->currentRow();
+  if (d < 0 || !def_ || d >= def_->depCount) return;
+  std::copy(def_->deps + d + 1, def_->deps + def_->depCount, def_->deps + d);
+  def_->deps[--def_->depCount] = 0;
+  updateControls();
+}
+
+void defexpressionDlg::processHelp() { openHelpTopic("IDH_QEL_DEFDERIVED_EXPR"); }
+
+void defexpressionDlg::processOK() {
+  DlgParamBlock.result = 1;
+  if (choice_ >= 0 && choice_ < kDerivedVarChoiceCount) {
+    DerivedVarChoice& row = DerivedVarChoices[static_cast<size_t>(choice_)];
+    int value = 0;
+    if (platform::csscanf(platform::fromQString(FormatWidth->text()).c_str(), "%d", &value) == 1) row.width = value;
+    if (platform::csscanf(platform::fromQString(FormatDecimals->text()).c_str(), "%d", &value) == 1)
+      row.decimals = value;
+  }
+  const std::string label = platform::fromQString(Label->text());
+  if (label.empty()) {
+    platform::showMessage(platform::MessageIcon::Information, kMissing, "You must enter a Label!");
+    DlgParamBlock.result = 0;
+    return;
+  }
+  if (def_) setVariableLabel(*def_, label, def_->width, def_->decimals);
+  std::string formula = platform::fromQString(Expression->toPlainText());
+  if (formula.empty()) {
+    platform::showMessage(platform::MessageIcon::Information, kMissing, "You must enter an Expression!");
+    DlgParamBlock.result = 0;
+    return;
+  }
+  std::replace(formula.begin(), formula.end(), '\n', ' ');
+  std::replace(formula.begin(), formula.end(), '\r', ' ');
+  // A cut formula would compute something else than what was typed.
+  if (formula.size() >= kMacroTextSize) {
+    platform::showMessage(platform::MessageIcon::Information, "Expression too long ...",
+                          platform::cformat("An Expression holds at most %d characters!", kMacroTextSize - 1));
+    DlgParamBlock.result = 0;
+    return;
+  }
+  const int slot = collection_ ? collection_->macroVarCount : -1;
+  if (slot < 0 || slot >= kMacroSlots || !def_) {
+    DlgParamBlock.result = 0;
+    return;
+  }
+  auto& text = collection_->derived.macroTexts[static_cast<size_t>(slot)];
+  text.fill('\0');
+  std::memcpy(text.data(), formula.data(), formula.size());
+  def_->param = slot;
+  ++collection_->macroVarCount;
+}
+
+}  // namespace qel

@@ -1,0 +1,42 @@
+#include "qelmp/collection/dialogs/formula_form.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace qel {
+
+LabelFormatRow makeLabelFormatRow(QWidget* parent, const QString& label, const QString& width,
+                                  const QString& decimals) {
+  auto* labelCaption = new QLabel("Label", parent);
+  labelCaption->setGeometry(10, 10, 60, 24);
+  LabelFormatRow row{};
+  row.label = new QLineEdit(label, parent);
+  row.label->setGeometry(70, 10, 300, 24);
+  row.label->setMaxLength(60);
+  auto* formatCaption = new QLabel("Format", parent);
+  formatCaption->setGeometry(385, 10, 50, 24);
+  row.width = new QLineEdit(width, parent);
+  row.width->setGeometry(435, 10, 35, 24);
+  auto* dot = new QLabel(".", parent);
+  dot->setGeometry(473, 10, 8, 24);
+  row.decimals = new QLineEdit(decimals, parent);
+  row.decimals->setGeometry(484, 10, 35, 24);
+  return row;
+}
+
+FormulaGroup makeFormulaGroup(QWidget* parent, int y, int height) {
+  FormulaGroup g{};
+  g.group = new QGroupBox("Expression", parent);
+  g.group->setGeometry(10, y, 511, height);
+  g.text = new QPlainTextEdit(g.group);
+  g.text->setGeometry(10, 25, 491, height - 80);
+  g.operators = new QLabel("Operators: + - * / ** sqrt ln exp sin cos min max", g.group);
+  g.operators->setGeometry(10, height - 50, 491, 20);
+  g.operands = new QLabel("Operands: #1,...; %t Time; %d Day-of-Year; %x Longitude; %y Latitude", g.group);
+  g.operands->setGeometry(10, height - 28, 491, 20);
+  return g;
+}
+
+}  // namespace qel

@@ -1,0 +1,39 @@
+// The main window's commands that define derived variables, and the
+// dialogs the collection store asks its questions with.
+#include "platform/prompter.h"
+#include "qelmp/collection/dialogs/add_derived_variable.h"
+#include "qelmp/collection/dialogs/defdrvvar.h"
+#include "qelmp/collection/dialogs/macroeditor.h"
+#include "qelmp/collection/dialogs/variable_question_dialogs.h"
+#include "qelmp/mainwin/childprocess.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/smalldialogs/helptopics.h"
+
+namespace qel {
+
+void RAppWindow::installDerivedVariableDialogs() {
+  static VariableQuestionDialogs questions;
+  setVariableQuestions(&questions);
+  setHelpTopicOpener([](const std::string& topic) { showHelpTopic(topic); });
+  setDerivedVariableFolders({paths.includeDir, getMacroPath(paths, ""), paths.localDir + "reference/"});
+}
+
+void RAppWindow::defineDerivedVariables() {
+  DlgParamBlock.ptr1 = &collection;
+  defdrvvarDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  if (DlgParamBlock.result != 1) return;
+  // Derived variables live in the configuration: closing asks to save it.
+  collection.configChanged = 1;
+  replotViews();
+}
+
+void RAppWindow::invokeMacroEditor() {
+  DlgParamBlock.setText2(getMacroPath(paths, ""));
+  macroeditorDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+}
+
+}  // namespace qel

@@ -1,0 +1,28 @@
+#include "qelmp/mainwin/smalldialogs/qelversion.h"
+
+#include <QFrame>
+#include <QPushButton>
+
+#include "platform/latin1.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/dialogform.h"
+#include "qelmp/mainwin/smalldialogs/userdrawnwidget.h"
+
+namespace qel {
+
+qelversion::qelversion(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
+  initDialogForm(*this, name ? name : "qelversion", modal, 433, 301, "QEL Version");
+  Frame1 = new QFrame(this);
+  Frame1->setObjectName("Frame1");
+  Frame1->setGeometry(10, 10, 413, 240);
+  PushButton1 = makeButton(this, "PushButton1", "OK", 171, 262);
+  PushButton1->setDefault(true);
+  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+qelversionDlg::qelversionDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : qelversion(parent, name, modal, flags), picture_(new UserDrawnWidget(Frame1, kUserDrawnPicture)) {
+  picture_->pictureFile = QString::fromLocal8Bit(DlgParamBlock.text2);
+}
+
+}  // namespace qel

@@ -1,0 +1,79 @@
+#include "qelmp/mainwin/smalldialogs/selectavar.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/latin1.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/dialogform.h"
+
+namespace qel {
+namespace {
+
+std::string lowered(const char* text) {
+  std::string s(text);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+}  // namespace
+
+selectavar::selectavar(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
+  initDialogForm(*this, name ? name : "selectavar", modal, 422, 363, "");
+  PushButton1 = makeButton(this, "PushButton1", "OK", 110, 320);
+  PushButton1->setDefault(true);
+  PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 320);
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName("ListBox1");
+  ListBox1->setGeometry(10, 10, 402, 295);
+  ListBox1->addItem("New Item");
+  connect(PushButton1, &QPushButton::clicked, this, &selectavar::processOK);
+  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void selectavar::processOK() { qWarning("selectavar::processOK(): Not implemented yet!"); }
+
+selectavarDlg::selectavarDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : selectavar(parent, name, modal, flags) {
+  DlgParamBlock.result = 0;
+  setWindowTitle(platform::toQString(DlgParamBlock.caption));
+  DlgParamBlock.setText(lowered(DlgParamBlock.text));
+  const std::string search = DlgParamBlock.text;
+  ListBox1->clear();
+  preselection_ = -1;
+  const auto* collection = static_cast<const RCollection*>(DlgParamBlock.ptr1);
+  if (collection && DlgParamBlock.mode == 0) {
+    const int count = std::min(collection->varCount, kMaxVariables);
+    if (DlgParamBlock.index > 0 && DlgParamBlock.index <= count) preselection_ = DlgParamBlock.index - 1;
+    for (entry_ = 1; entry_ <= count; ++entry_) {
+      const char* label = collection->vars[static_cast<size_t>(entry_)].label;
+      ListBox1->addItem(platform::toQString(label));
+      if (preselection_ < 0 && lowered(label).find(search) != std::string::npos) preselection_ = entry_ - 1;
+    }
+  } else if (collection && DlgParamBlock.mode == 1) {
+    const int count = std::min(collection->isoVarCount, kIsoSurfaceSlots);
+    for (entry_ = 0; entry_ < count; ++entry_) {
+      const char* label = collection->isoVars[static_cast<size_t>(entry_)].label;
+      ListBox1->addItem(platform::toQString(label));
+      if (preselection_ < 0 && lowered(label).find(search) != std::string::npos) preselection_ = entry_;
+    }
+  }
+  if (preselection_ >= 0) ListBox1->setCurrentRow(preselection_);
+}
+
+void selectavarDlg::processOK() {
+  int k = ListBox1->currentRow();
+  if (k < 0) return;
+  if (DlgParamBlock.mode == 0) ++k;
+  if (k == DlgParamBlock.index) return;
+  DlgParamBlock.index = k;
+  DlgParamBlock.result = 1;
+}
+
+}  // namespace qel

@@ -1,0 +1,40 @@
+#include "qelmp/mainwin/smalldialogs/smpledit.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/latin1.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/dialogform.h"
+
+namespace qel {
+
+smpledit::smpledit(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
+  initDialogForm(*this, name ? name : "smpledit", modal, 419, 113, "Form1");
+  LineEdit1 = new QLineEdit(this);
+  LineEdit1->setObjectName("LineEdit1");
+  LineEdit1->setGeometry(10, 20, 399, 24);
+  LineEdit1->setMaxLength(255);  // the parameter block holds no more
+  PushButton1 = makeButton(this, "PushButton1", "OK", 110, 70);
+  PushButton1->setDefault(true);
+  PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 70);
+  connect(PushButton1, &QPushButton::clicked, this, &smpledit::processOK);
+  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void smpledit::processOK() { qWarning("smpledit::processOK(): Not implemented yet!"); }
+
+smpleditDlg::smpleditDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : smpledit(parent, name, modal, flags) {
+  DlgParamBlock.result = 0;
+  setWindowTitle(platform::toQString(DlgParamBlock.caption));
+  LineEdit1->setText(platform::toQString(DlgParamBlock.text));
+}
+
+void smpleditDlg::processOK() {
+  DlgParamBlock.setText(platform::fromQString(LineEdit1->text()));
+  DlgParamBlock.result = 1;
+}
+
+}  // namespace qel

@@ -1,0 +1,91 @@
+// The Derived Variables command on a collection opened in the main window.
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
+
+#include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/dialogs/defdrvvar.h"
+#include "qelmp/collection/variable_ids.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/selectavar.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+class DerivedCommandTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    std::filesystem::create_directories(temp + "data");
+    makeCollection(temp, temp + "data/derived", 2);
+    ASSERT_EQ(window->collection.openFile(temp + "data/derived.var"), 0);
+    window->collection.configChanged = 0;
+  }
+
+  void dispatch(int id) {
+    window->getSelectedID(id);
+    window->processMenuItem();
+  }
+
+  static int rowOf(const char* label) {
+    for (int r = 0; r < kDerivedVarChoiceCount; ++r)
+      if (std::string(label) == DerivedVarChoices[static_cast<size_t>(r)].label) return r;
+    return -1;
+  }
+};
+
+TEST_F(DerivedCommandTest, AddingMarksTheConfigurationChanged) {
+  prompter.onDialog([](QDialog& dialog) {
+    auto& overview = dynamic_cast<defdrvvarDlg&>(dialog);
+    EXPECT_EQ(overview.Defined->count(), 0);
+    overview.Choices->setCurrentRow(rowOf("Station Number"));
+    overview.AddButton->click();
+    overview.OKButton->click();
+    return overview.result();
+  });
+  dispatch(40202);
+  EXPECT_EQ(window->selectedId, kNoCommand);
+  ASSERT_EQ(window->collection.varCount, 4);
+  EXPECT_STREQ(window->collection.vars[4].label, "Station Number []");
+  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(DerivedCommandTest, NothingChangedLeavesTheConfiguration) {
+  prompter.onDialog([](QDialog& dialog) {
+    dynamic_cast<defdrvvarDlg&>(dialog).OKButton->click();
+    return 1;
+  });
+  dispatch(40202);
+  EXPECT_EQ(window->collection.varCount, 3);
+  EXPECT_EQ(window->collection.configChanged, 0);
+}
+
+TEST_F(DerivedCommandTest, IdentifyKeyVariablesAsksEveryRememberedRoleAgain) {
+  const std::string idFile = temp + "data/derived.idv";
+  writeFile(idFile, "Depth [m]=1\nSalinity [psu]=2\n");
+  prompter.onDialog([](QDialog& dialog) {
+    auto& choice = dynamic_cast<selectavarDlg&>(dialog);
+    EXPECT_EQ(choice.windowTitle().toStdString(), "Resetting Variable IDs ... - Identify Depth [m]");
+    choice.PushButton2->click();  // Cancel: the answer stays
+    return 0;
+  });
+  prompter.onDialog([](QDialog& dialog) {
+    auto& choice = dynamic_cast<selectavarDlg&>(dialog);
+    EXPECT_EQ(choice.ListBox1->currentRow(), 1);
+    choice.ListBox1->setCurrentRow(2);
+    choice.PushButton1->click();
+    return 1;
+  });
+  window->installDerivedVariableDialogs();
+  dispatch(40206);
+  EXPECT_EQ(window->selectedId, kNoCommand);
+  EXPECT_EQ(readFile(idFile), "Depth [m]=1\nSalinity [psu]=3\n");
+  setVariableQuestions(nullptr);
+}
+
+}  // namespace
+}  // namespace qel::test
