@@ -154,6 +154,7 @@ class RAppWindow : public QMainWindow {
   // Commands of the collection store's dialogs.
   void editStationHeader();
   void editStationData();
+  void editIsoSurfaceVariables();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
 

@@ -2,6 +2,7 @@
 // and the current station.
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
@@ -43,6 +44,17 @@ void RAppWindow::editStationData() {
   collection.criteria = saved;
   collection.loadStation(collection.currentIndex, collection.currentSample);
   if (DlgParamBlock.result) replotViews();
+}
+
+// Changed definitions make the cached surface values stale.
+void RAppWindow::editIsoSurfaceVariables() {
+  DlgParamBlock.ptr1 = &collection;
+  defisovarDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  if (!DlgParamBlock.result) return;
+  collection.isoValues.clear();
+  collection.isoValuesValid = 0;
+  replotViews();
 }
 
 }  // namespace qel
