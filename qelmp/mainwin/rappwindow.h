@@ -155,6 +155,7 @@ class RAppWindow : public QMainWindow {
   void editStationHeader();
   void editStationData();
   void editIsoSurfaceVariables();
+  void editVariableSettings();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
 

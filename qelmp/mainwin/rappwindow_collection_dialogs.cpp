@@ -3,6 +3,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/defisovardlg.h"
+#include "qelmp/collection/dialogs/defvarsettingsdlg.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
@@ -54,6 +55,20 @@ void RAppWindow::editIsoSurfaceVariables() {
   if (!DlgParamBlock.result) return;
   collection.isoValues.clear();
   collection.isoValuesValid = 0;
+  replotViews();
+}
+
+// The plot windows do not yet keep display ranges the dialog could change:
+// it edits labels, formats and positions only.
+void RAppWindow::editVariableSettings() {
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr2 = nullptr;
+  DlgParamBlock.index = hoverVariable >= 1 ? hoverVariable : 1;
+  DlgParamBlock.mode = viewMode;
+  defvarsettingsDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  if (!DlgParamBlock.result) return;
+  collection.writeVarFile(collection.basePath);
   replotViews();
 }
 

@@ -94,6 +94,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40601: helpBrowser->showHelpTopic(""); break;
     case 40602: showReference(); break;
     case 40203: editIsoSurfaceVariables(); break;
+    case 40205: editVariableSettings(); break;
     case 40969: editStationHeader(); break;
     case 40970: editStationData(); break;
     default: commandNotYetImplemented(id); break;

@@ -8,6 +8,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
+#include "qelmp/collection/dialogs/field_text.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
 
@@ -16,14 +17,6 @@ namespace qel {
 namespace {
 
 std::string textOf(const QLineEdit* e) { return platform::fromQString(e->text()); }
-
-// Cut to n characters, then without leading and trailing blanks.
-std::string cutAndTrimmed(std::string s, size_t n) {
-  s = s.substr(0, n);
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // Stores text in a header text field; true when it changed the field.
 bool storeText(char* field, int size, const std::string& text) {
