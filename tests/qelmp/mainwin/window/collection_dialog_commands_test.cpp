@@ -1,12 +1,17 @@
 // The Edit Header and Edit Data commands on a collection opened in the main
-// window: the dialog's change reaches the station files and the log.
+// window: the dialog's change reaches the station files and the log. And the
+// netCDF emulation wizard the window runs when a file needs an emulation.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
 
+#include "platform/process.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
+#include "qelmp/collection/dialogs/ncemulation.h"
+#include "qelmp/collection/netcdf_collection.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
@@ -81,6 +86,34 @@ TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
   ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
   EXPECT_EQ(st.getFlag(2, 1), kFlagBad);
   EXPECT_EQ(st.getFlag(2, 0), kFlagGood);
+}
+
+TEST_F(CollectionDialogCommandTest, ANetCdfFileOpensThroughTheWizard) {
+  window->closeAppFile(true);
+  const std::string cdl = root.file("data/pair.cdl"), nc = root.file("data/pair.nc");
+  writeFile(cdl, "netcdf pair {\ndimensions:\n\tz = 2 ;\nvariables:\n\tfloat z(z) ;\n\tfloat t(z) ;\n"
+                 "data:\n z = 5, 15 ;\n t = 1.5, 2.5 ;\n}\n");
+  const platform::ProcessResult run = platform::runProcess({"ncgen", "-o", nc, cdl}, "", true);
+  ASSERT_TRUE(run.started && run.exitCode == 0);
+  prompter.onDialog([](QDialog& d) {
+    auto& wizard = dynamic_cast<ncemulation&>(d);
+    wizard.restart();
+    wizard.LB_ncdim->item(0)->setSelected(true);
+    wizard.lbDimension();
+    wizard.next();
+    wizard.next();
+    wizard.LB_coords->setCurrentRow(0);
+    wizard.lbCoordinates();
+    wizard.accept();
+    return wizard.result();
+  });
+  ASSERT_EQ(window->collection.openFile(nc), 0);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  EXPECT_EQ(window->collection.dataSource, 2);
+  RStation st;
+  ASSERT_EQ(window->collection.readStation(1, &st, 0), 0);
+  EXPECT_EQ(st.count[1], 2);
+  EXPECT_FLOAT_EQ(st.getValue(2, 1, 0.0f), 2.5f);
 }
 
 }  // namespace
