@@ -14,6 +14,8 @@
 #include <QSysInfo>
 
 #include "bromlet/lifecycle.h"
+#include "qelmp/collection/dialogs/dialog_viewers.h"
+#include "qelmp/collection/dialogs/netcdf_emulation_dialogs.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/mainwin/canvasimagewidget.h"
 #include "qelmp/mainwin/childprocess.h"
@@ -60,12 +62,15 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
 
   paths.homeDir = homeDirectory();
   readSettings(settings, settingsFilePath(paths.homeDir));
-  // netCDF files open as collections; without the emulation dialogs a file
-  // that needs a new emulation is reported as such.
-  collection.setNetCdfOpener(netCdfOpener(nullptr));
+  // netCDF files open as collections through the emulation's source dialog
+  // and wizard.
+  netCdfDialogs = std::make_unique<NetCdfEmulationWindows>(this);
+  collection.setNetCdfOpener(netCdfOpener(netCdfDialogs.get()));
   clearPopupPointers();
   helpBrowser = std::make_unique<HelpBrowser>(paths);
   setHelpBrowser(helpBrowser.get());
+  setDialogViewers({[](const std::string& topic) { return showHelpTopic(topic); },
+                    [](const std::string& path) { return showTextFile(path); }});
 
   menuBar = QMainWindow::menuBar();
   menuBarHeight = menuBarHeightWithTitles();
@@ -96,6 +101,7 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
 
 RAppWindow::~RAppWindow() {
   deletePopupMenus();
+  setDialogViewers({});
   setHelpBrowser(nullptr);
   helpBrowser.reset();  // ends a help browser that still runs
   bromlet::freeBromlet();

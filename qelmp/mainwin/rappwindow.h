@@ -34,6 +34,7 @@ namespace qel {
 
 class CanvasImageWidget;
 class HelpBrowser;
+class NetCdfEmulationDialogs;
 
 // The product name (window and message-box captions) and the version text
 // written under it on the start logo.
@@ -164,6 +165,11 @@ class RAppWindow : public QMainWindow {
   void invokeMacroEditor();
   // The station map and the windows show the collection as it is now.
   void replotViews();
+  // Commands of the collection store's dialogs.
+  void editStationHeader();
+  void editStationData();
+  void editIsoSurfaceVariables();
+  void editVariableSettings();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
 
@@ -197,6 +203,7 @@ class RAppWindow : public QMainWindow {
   QLabel* progressLabel = nullptr;
   QLabel* windowLabel = nullptr;
   std::unique_ptr<HelpBrowser> helpBrowser;
+  std::unique_ptr<NetCdfEmulationDialogs> netCdfDialogs;
   int canvasWidth = 0;
   int canvasHeight = 0;
   int txtWinWidth = 0;

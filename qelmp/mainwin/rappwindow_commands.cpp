@@ -88,6 +88,8 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40104: collection.sortAndCondense(&currentStation); break;
     case 40106: case 40107: case 40108: deleteStations(id); break;
     case 40202: defineDerivedVariables(); break;
+    case 40203: editIsoSurfaceVariables(); break;
+    case 40205: editVariableSettings(); break;
     case 40206: resetVariableIds(collection); break;
     case 40401: expQEL30List(); break;
     case 40402: expQEL4xList(); break;
@@ -100,6 +102,8 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40512: chooseCommandFile(); break;
     case 40601: helpBrowser->showHelpTopic(""); break;
     case 40602: showReference(); break;
+    case 40969: editStationHeader(); break;
+    case 40970: editStationData(); break;
     case 40997: invokeMacroEditor(); break;
     default: commandNotYetImplemented(id); break;
   }

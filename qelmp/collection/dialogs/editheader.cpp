@@ -1,0 +1,88 @@
+#include "qelmp/collection/dialogs/editheader.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <initializer_list>
+
+#include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "platform/latin1.h"
+
+namespace qel {
+
+namespace {
+
+QLineEdit* edit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  return e;
+}
+
+// A row of widgets with label texts between them.
+QHBoxLayout* fieldRow(std::initializer_list<QWidget*> widgets) {
+  auto* row = new QHBoxLayout;
+  for (QWidget* w : widgets) row->addWidget(w);
+  row->addStretch();
+  return row;
+}
+
+}  // namespace
+
+editheader::editheader(QWidget* parent) : QDialog(parent) {
+  setObjectName("editheader");
+  setWindowTitle("Edit Station Header");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  GroupBox1 = new QGroupBox(this);
+  GroupBox1->setObjectName("GroupBox1");
+  auto* grid = new QGridLayout(GroupBox1);
+  QWidget* box = GroupBox1;
+  auto text = [box](const char* t) { return new QLabel(platform::toQString(t), box); };
+  LE_cruise = edit(box, "LE_cruise");
+  LE_station = edit(box, "LE_station");
+  CB_type = new QComboBox(box);
+  CB_type->setObjectName("CB_type");
+  CB_type->addItems({"B", "C"});
+  LE_lon = edit(box, "LE_lon");
+  LE_lat = edit(box, "LE_lat");
+  LE_month = edit(box, "LE_month");
+  LE_day = edit(box, "LE_day");
+  LE_year = edit(box, "LE_year");
+  LE_hour = edit(box, "LE_hour");
+  LE_minute = edit(box, "LE_minute");
+  LE_depth = edit(box, "LE_depth");
+  int r = 0;
+  auto add = [&](const char* label, QLayout* fields) {
+    grid->addWidget(text(label), r, 0);
+    grid->addLayout(fields, r++, 1);
+  };
+  add("Cruise Label:", fieldRow({LE_cruise}));
+  add("Station Label:", fieldRow({LE_station}));
+  add("Station Type:", fieldRow({CB_type}));
+  add("Longitude:", fieldRow({LE_lon, text("\xB0" "E")}));
+  add("Latitude:", fieldRow({LE_lat, text("\xB0" "N")}));
+  add("Date (m/d/y):", fieldRow({LE_month, text("/"), LE_day, text("/"), LE_year}));
+  add("Time [h:m]:", fieldRow({LE_hour, text(":"), LE_minute}));
+  add("Bottom Depth:", fieldRow({LE_depth, text("m")}));
+  layout->addWidget(GroupBox1);
+  PB_ok = namedButton(this, "PB_ok", "OK");
+  PB_ok->setDefault(true);
+  PB_cancel = namedButton(this, "PB_cancel", "Cancel");
+  PB_help = namedButton(this, "PB_help", "Help");
+  layout->addLayout(buttonRow({PB_help}, {PB_ok, PB_cancel}));
+
+  connect(PB_ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(PB_ok, &QPushButton::clicked, this, &editheader::processOK);
+  connect(PB_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(PB_help, &QPushButton::clicked, this, &editheader::processHelp);
+}
+
+void editheader::processOK() { qWarning("editheader::processOK(): Not implemented yet!"); }
+void editheader::processHelp() { qWarning("editheader::processHelp(): Not implemented yet!"); }
+
+}  // namespace qel

@@ -1,0 +1,75 @@
+// Menu commands that open the collection store's dialogs on the collection
+// and the current station.
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/dialogs/defisovardlg.h"
+#include "qelmp/collection/dialogs/defvarsettingsdlg.h"
+#include "qelmp/collection/dialogs/editdatadlg.h"
+#include "qelmp/collection/dialogs/editheaderdlg.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+
+void RAppWindow::editStationHeader() {
+  DlgParamBlock.ptr1 = &currentStation;
+  editheaderDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  if (!DlgParamBlock.result) return;
+  const StationHeader& h = currentStation.header;
+  collection.writeStationHeader(currentStation.number, &h, currentStation.count);
+  collection.appendLog(platform::cformat("EDITHEADER <%s %s %s>", h.cruise, h.station, h.type));
+  collection.cruiseCount = collection.checkInventory(1);
+  replotViews();
+}
+
+// The editor sees every value and flag of the station: the criteria let all
+// pass while it runs, and the station is read again afterwards under the
+// user's criteria.
+void RAppWindow::editStationData() {
+  const int v = hoverVariable;
+  const SelectionCriteria saved = collection.criteria;
+  collection.resetSelectionCriteria(collection.criteria);
+  collection.criteria.qualityLimit = 8;
+  collection.readStation(currentStation.number, &currentStation, 0);
+  DlgParamBlock.setCaption(platform::cformat("Edit Data - %s", collection.vars[static_cast<size_t>(v)].plainLabel));
+  DlgParamBlock.index = v;
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr2 = &currentStation;
+  editdataDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  if (DlgParamBlock.result) {
+    collection.writeStation(currentStation.number, &currentStation, 0);
+    collection.logEdit(&currentStation, dialog.edit());
+  }
+  collection.criteria = saved;
+  collection.loadStation(collection.currentIndex, collection.currentSample);
+  if (DlgParamBlock.result) replotViews();
+}
+
+// Changed definitions make the cached surface values stale.
+void RAppWindow::editIsoSurfaceVariables() {
+  DlgParamBlock.ptr1 = &collection;
+  defisovarDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  if (!DlgParamBlock.result) return;
+  collection.isoValues.clear();
+  collection.isoValuesValid = 0;
+  replotViews();
+}
+
+// The plot windows do not yet keep display ranges the dialog could change:
+// it edits labels, formats and positions only.
+void RAppWindow::editVariableSettings() {
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr2 = nullptr;
+  DlgParamBlock.index = hoverVariable >= 1 ? hoverVariable : 1;
+  DlgParamBlock.mode = viewMode;
+  defvarsettingsDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  if (!DlgParamBlock.result) return;
+  collection.writeVarFile(collection.basePath);
+  replotViews();
+}
+
+}  // namespace qel

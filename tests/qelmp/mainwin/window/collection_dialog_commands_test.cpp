@@ -1,0 +1,120 @@
+// The Edit Header and Edit Data commands on a collection opened in the main
+// window: the dialog's change reaches the station files and the log. And the
+// netCDF emulation wizard the window runs when a file needs an emulation.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
+
+#include "platform/process.h"
+#include "qelmp/collection/dialogs/editdatadlg.h"
+#include "qelmp/collection/dialogs/editheaderdlg.h"
+#include "qelmp/collection/dialogs/ncemulation.h"
+#include "qelmp/collection/netcdf_collection.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CollectionDialogCommandTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    fs::create_directories(root.file("data"));
+    base = root.file("data/a24");
+    makeCollection(temp, base, 3);
+    ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(window->collection.appendValidStation({n, 0, 0, 0.0f, 0.0f}));
+    window->collection.loadStation(2, 1);  // station 2, its second sample
+    ASSERT_EQ(window->currentStation.number, 2);
+  }
+  void dispatch(int id) {
+    window->getSelectedID(id);
+    window->processMenuItem();
+  }
+  std::string log() const { return readFile(base + ".log"); }
+
+  std::string base;
+};
+
+TEST_F(CollectionDialogCommandTest, EditHeaderWritesLogsAndKeepsAnUnchangedHeader) {
+  prompter.onDialog([](QDialog& d) {
+    dynamic_cast<editheaderDlg&>(d).PB_ok->click();
+    return 1;
+  });
+  const std::string before = log();
+  dispatch(40969);
+  EXPECT_EQ(log(), before) << "nothing changed: nothing logged";
+
+  prompter.onDialog([](QDialog& d) {
+    auto& dlg = dynamic_cast<editheaderDlg&>(d);
+    dlg.LE_station->setText("2A");
+    dlg.LE_lon->setText("-20");
+    dlg.PB_ok->click();
+    return 1;
+  });
+  dispatch(40969);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  StationHeader h;
+  ASSERT_EQ(window->collection.readStationHeader(2, &h, nullptr), 0);
+  EXPECT_STREQ(h.station, "2A");
+  EXPECT_FLOAT_EQ(h.lon, 340.0f);
+  EXPECT_NE(log().find("EDITHEADER <A24 2A B>"), std::string::npos) << log();
+}
+
+TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
+  window->hoverVariable = 2;
+  window->collection.criteria.qualityLimit = 0;  // the user sees good values only
+  prompter.onDialog([](QDialog& d) {
+    auto& dlg = dynamic_cast<editdataDlg&>(d);
+    EXPECT_EQ(dlg.windowTitle().toStdString().rfind("Edit Data - Temperature", 0), 0u);
+    dlg.CheckBox4->click();
+    dlg.PushButton1->click();
+    return 1;
+  });
+  dispatch(40970);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  EXPECT_EQ(window->collection.criteria.qualityLimit, 0) << "the user's criteria come back";
+  EXPECT_NE(log().find("EDITFLAGS"), std::string::npos) << log();
+  window->collection.criteria.qualityLimit = 8;
+  RStation st;
+  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  EXPECT_EQ(st.getFlag(2, 1), kFlagBad);
+  EXPECT_EQ(st.getFlag(2, 0), kFlagGood);
+}
+
+TEST_F(CollectionDialogCommandTest, ANetCdfFileOpensThroughTheWizard) {
+  window->closeAppFile(true);
+  const std::string cdl = root.file("data/pair.cdl"), nc = root.file("data/pair.nc");
+  writeFile(cdl, "netcdf pair {\ndimensions:\n\tz = 2 ;\nvariables:\n\tfloat z(z) ;\n\tfloat t(z) ;\n"
+                 "data:\n z = 5, 15 ;\n t = 1.5, 2.5 ;\n}\n");
+  const platform::ProcessResult run = platform::runProcess({"ncgen", "-o", nc, cdl}, "", true);
+  ASSERT_TRUE(run.started && run.exitCode == 0);
+  prompter.onDialog([](QDialog& d) {
+    auto& wizard = dynamic_cast<ncemulation&>(d);
+    wizard.restart();
+    wizard.LB_ncdim->item(0)->setSelected(true);
+    wizard.lbDimension();
+    wizard.next();
+    wizard.next();
+    wizard.LB_coords->setCurrentRow(0);
+    wizard.lbCoordinates();
+    wizard.accept();
+    return wizard.result();
+  });
+  ASSERT_EQ(window->collection.openFile(nc), 0);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  EXPECT_EQ(window->collection.dataSource, 2);
+  RStation st;
+  ASSERT_EQ(window->collection.readStation(1, &st, 0), 0);
+  EXPECT_EQ(st.count[1], 2);
+  EXPECT_FLOAT_EQ(st.getValue(2, 1, 0.0f), 2.5f);
+}
+
+}  // namespace
+}  // namespace qel::test
