@@ -1,0 +1,28 @@
+#pragma once
+// A drawing state reset for every test: start values, the built-in palette
+// and a canvas of 40 pixels per cm (1200 x 600 pixels for a 30 x 15 cm page).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+namespace qel::test {
+
+class CanvasTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 1200;
+  static constexpr int kHeight = 600;
+  void SetUp() override;
+  void TearDown() override;
+  QImage image{kWidth, kHeight, QImage::Format_RGB32};
+  // Pixels of image with the colour.
+  int countColour(QRgb colour) const;
+  int countColour(const QImage& picture, QRgb colour) const;
+  QRgb entry(int index) const;
+};
+
+// Ghostscript's picture of a PostScript file at dpi (null when gs failed).
+QImage renderPostScript(const std::string& path, int dpi);
+std::string preamblePath();
+
+}  // namespace qel::test
