@@ -1,5 +1,7 @@
 #include "tests/qelmp/draw/canvas_fixture.h"
 
+#include <cstdlib>
+
 #include "bromlet/fonts.h"
 #include "platform/process.h"
 #include "qelmp/draw/drawing_state.h"
@@ -39,6 +41,10 @@ QImage renderPostScript(const std::string& path, int dpi) {
                                            "", true);
   if (!result.started || result.exitCode != 0) return QImage();
   return QImage(QString::fromStdString(png));
+}
+
+bool closeColours(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2;
 }
 
 std::string preamblePath() { return sourceDir() + "/data/bin_lx/PSGraph.ps"; }

@@ -24,5 +24,7 @@ class CanvasTest : public ::testing::Test {
 // Ghostscript's picture of a PostScript file at dpi (null when gs failed).
 QImage renderPostScript(const std::string& path, int dpi);
 std::string preamblePath();
+// Colours whose components differ by at most 2.
+bool closeColours(QRgb a, QRgb b);
 
 }  // namespace qel::test
