@@ -31,16 +31,10 @@ struct CellGrid {
     for (float v : xb) px.push_back(VX.pixel(v));
     for (float v : yb) py.push_back(VY.pixel(v));
   }
-  // Cell (i, j) on the screen, one pixel wider so that neighbours overlap.
-  QRect cell(int i, int j) const {
-    return QRect(QPoint(px[i], py[j + 1]), QPoint(px[i + 1], py[j]));
-  }
+  // Cell (i, j) on the screen, its far boundary pixels included, so that
+  // neighbours overlap by a pixel.
+  QRect cell(int i, int j) const { return QRect(QPoint(px[i], py[j + 1]), QPoint(px[i + 1], py[j])); }
 };
-
-void useCurrentColourForCells(QPainter* p) {
-  p->setBrush(currentColor);
-  p->setPen(QPen(currentColor, 1, Qt::SolidLine));
-}
 
 void writeRowBounds(PostScriptStream* ps, const std::vector<float>& yb, const char* opening) {
   std::string text = cformat(opening, yb[0]);
@@ -58,20 +52,17 @@ void ShadeField(QPainter* p, PostScriptStream* ps, const float* values, const fl
   const CellGrid grid(x, nx, y, ny);
   const auto colourOf = [&](int i, int j) { return bromlet::CMapCalColor(values[j * nx + i]); };
   if (p) {
-    p->save();
     int last = -1;
     for (int j = 0; j < ny; ++j) {
       for (int i = 0; i < nx; ++i) {
         const int c = colourOf(i, j);
         if (c != last) {
           SetColor(c);
-          useCurrentColourForCells(p);
           last = c;
         }
-        p->drawRect(grid.cell(i, j));
+        p->fillRect(grid.cell(i, j), currentColor);
       }
     }
-    p->restore();
   }
   if (!ps) return;
   writeRowBounds(ps, grid.yb, "\n%%%%PS-OBJECT: ShadedField begin\n/yg [\n%g\n");
@@ -97,14 +88,11 @@ void EraseField(QPainter* p, PostScriptStream* ps, const float* weights, float t
   const auto erased = [&](int i, int j) { return weights[j * nx + i] > threshold; };
   if (p) {
     SetColor(colour);
-    p->save();
-    useCurrentColourForCells(p);
     for (int j = 0; j < ny; ++j) {
       for (int i = 0; i < nx; ++i) {
-        if (erased(i, j)) p->drawRect(grid.cell(i, j));
+        if (erased(i, j)) p->fillRect(grid.cell(i, j), currentColor);
       }
     }
-    p->restore();
   }
   if (!ps) return;
   ps->write("\n%%PS-OBJECT: ErasedField begin\n\n");
@@ -147,7 +135,8 @@ void OAMarkDataPos(QPainter* p, PostScriptStream* ps, bromlet::OASet* set, float
   ps->forgetColour();
 }
 
-int OAAllocSet(bromlet::OASet* set, float xExtent, float yExtent, int maxColumns, int points) {
+int MainProgramAllocSet::operator()(bromlet::OASet* set, float xExtent, float yExtent, int maxColumns,
+                                    int points) const {
   return bromlet::OAAllocSetWithDensity(set, xExtent, yExtent, maxColumns, points, 30.0);
 }
 

@@ -25,7 +25,13 @@ void EraseField(QPainter* p, PostScriptStream* ps, const float* weights, float t
 // PostScript always those whose flag is set.
 void OAMarkDataPos(QPainter* p, PostScriptStream* ps, bromlet::OASet* set, float size, int colour, int which);
 
-// The main program grids at 30 nodes per unit of the x extent.
-int OAAllocSet(bromlet::OASet* set, float xExtent, float yExtent, int maxColumns, int points);
+// OAAllocSet of the main program: a grid of 30 nodes per unit of the x
+// extent (the library's has 20). It is an object rather than a function so
+// that inside namespace qel it wins over the library's routine, which
+// argument-dependent lookup would otherwise offer as an equal candidate.
+struct MainProgramAllocSet {
+  int operator()(bromlet::OASet* set, float xExtent, float yExtent, int maxColumns, int points) const;
+};
+inline constexpr MainProgramAllocSet OAAllocSet{};
 
 }  // namespace qel
