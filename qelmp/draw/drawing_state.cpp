@@ -1,5 +1,8 @@
 #include "qelmp/draw/drawing_state.h"
 
+#include "bromlet/interactive.h"
+
+#include <QApplication>
 #include <QFont>
 #include <QPainter>
 #include <QPen>
@@ -121,6 +124,15 @@ void SetMYFont(QPainter* p, int font, float size) {
   mCGS.fontKind = font;
   mCGS.fontSize = size;
   std::snprintf(mCGS.fontFace, sizeof mCGS.fontFace, "%s", family);
+}
+
+void KBAddKey(int type, int one, int two) {
+  using namespace bromlet;
+  if (!KBEmpty && (KBlast + 1) % kKeyBufferSize == KBfirst) {
+    QApplication::beep();
+    return;
+  }
+  bromlet::KBAddKey(type, one, two);
 }
 
 int GetTextHeight(QFontMetrics metrics) { return metrics.height(); }

@@ -85,6 +85,10 @@ int GetTextHeight(QFontMetrics metrics);
 // k = trunc(VX.pixPerPage * 0.015), straddling its border; screen only.
 void FrameVWP(QPainter* p, int colour);
 
+// Appends an entry to the key ring of the interactive routines (read with
+// bromlet::KBGetKey); a full ring beeps and drops the entry.
+void KBAddKey(int type, int one, int two);
+
 // A pen of the current colour, of width pixels and the given Qt style.
 QPen currentPen(int width, Qt::PenStyle style = Qt::SolidLine);
 

@@ -4,6 +4,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <string>
+
+#include "bromlet/interactive.h"
 
 #include "tests/qelmp/draw/canvas_fixture.h"
 
@@ -164,6 +167,21 @@ TEST_F(DrawingStateTest, UsrSysClipsToTheViewport) {
   EXPECT_EQ(image.pixel(880, 300), qRgb(0, 0, 0));
   EXPECT_EQ(image.pixel(881, 300), qRgb(255, 255, 255));
   EXPECT_GT(mCGS.dfltFontSize, 0.0f);
+}
+
+TEST_F(DrawingStateTest, FullKeyRingDropsTheEleventhKey) {
+  bromlet::KBInitialize();
+  for (int k = 0; k < 11; ++k) KBAddKey(0, 'a' + k, 0);
+  int type = 0, one = 0, two = 0;
+  bromlet::KBGetKey(&type, &one, &two);
+  EXPECT_EQ(one, 'a');
+  KBAddKey(0, 'z', 0);  // room again after one read
+  std::string keys;
+  while (!bromlet::KBEmpty) {
+    bromlet::KBGetKey(&type, &one, &two);
+    keys += static_cast<char>(one);
+  }
+  EXPECT_EQ(keys, "bcdefghijz");
 }
 
 }  // namespace
