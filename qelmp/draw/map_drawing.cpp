@@ -140,7 +140,7 @@ void DrawWorldPass(QPainter* p, PostScriptStream* ps, float lonMin, float lonMax
       p->restore();
     }
   }
-  if (ps) {
+  if (ps && xMax != xMin && yMax != yMin) {
     const float fx = kCoastlineGrid / (xMax - xMin);
     const float fy = kCoastlineGrid / (yMax - yMin);
     for (int k = 0; k < n; ++k) {
