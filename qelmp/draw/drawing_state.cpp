@@ -68,7 +68,7 @@ void UsrSys(QPainter* p, float xMin, float xMax, float xLength, float xOffset, f
 void ClipVWP(QPainter* p, int on) {
   if (!p) return;
   if (on) {
-    p->setClipRect(QRect(QPoint(VX.pix0, VY.pix1), QPoint(VX.pix1, VY.pix0)));
+    p->setClipRect(QRect(QPoint(VX.pix0, VY.pix1), QPoint(VX.pix1, VY.pix0)).normalized());
   } else {
     p->setClipping(false);
   }

@@ -33,6 +33,14 @@ int CanvasTest::countColour(const QImage& picture, QRgb colour) const {
 
 QRgb CanvasTest::entry(int index) const { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
 
+bool ghostscriptAvailable() {
+  static const bool available = [] {
+    const auto result = platform::runProcess({"gs", "--version"}, "", true);
+    return result.started && result.exitCode == 0;
+  }();
+  return available;
+}
+
 QImage renderPostScript(const std::string& path, int dpi) {
   const std::string png = path + ".png";
   const auto result = platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",

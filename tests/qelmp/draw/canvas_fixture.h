@@ -21,7 +21,10 @@ class CanvasTest : public ::testing::Test {
   QRgb entry(int index) const;
 };
 
-// Ghostscript's picture of a PostScript file at dpi (null when gs failed).
+// Whether Ghostscript can be run.
+bool ghostscriptAvailable();
+// Ghostscript's picture of a PostScript file at dpi (null when gs failed,
+// for instance on an error in the PostScript).
 QImage renderPostScript(const std::string& path, int dpi);
 std::string preamblePath();
 // Colours whose components differ by at most 2.

@@ -135,6 +135,7 @@ TEST_F(MapDrawingTest, PostScriptBlockOnTheIntegerGrid) {
 }
 
 TEST_F(MapDrawingTest, RenderedCoastlineFillsWhereTheScreenDoes) {
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   const std::string island = file("island.cdt", {kIsland});
   const std::string out = dir.path() + "/island.ps";
   {
@@ -147,7 +148,7 @@ TEST_F(MapDrawingTest, RenderedCoastlineFillsWhereTheScreenDoes) {
     ps->write("EndPlot\nshowpage\n");
   }
   const QImage page = renderPostScript(out, 72);
-  if (page.isNull()) GTEST_SKIP() << "Ghostscript is not available";
+  ASSERT_FALSE(page.isNull()) << readFile(out);
   // Longitude 15, latitude 10 lies at page cm (2 + 15 / 2, 2 + 10 / 2).
   const auto at = [&](float xcm, float ycm) {
     return page.pixel(static_cast<int>(xcm * 28.35f), page.height() - 1 - static_cast<int>(ycm * 28.35f));

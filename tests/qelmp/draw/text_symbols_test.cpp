@@ -55,6 +55,17 @@ TEST_F(TextTest, SubscriptCountsAsOneCharacter) {
   EXPECT_DOUBLE_EQ(dli.lineHeight, 1.2 * big.height());
 }
 
+TEST_F(TextTest, SymbolFontEscapeMeasuresInTheLargerSymbolFont) {
+  QPainter p(&image);
+  SetMYFont(&p, 2, 20);
+  const double symbol = p.fontMetrics().horizontalAdvance("a");
+  EXPECT_DOUBLE_EQ(p.font().pointSizeF(), 25.0);
+  SetMYFont(&p, 1, 20);
+  const double margin = p.fontMetrics().horizontalAdvance("I");
+  ScanString(&p, "~$a", 5, 5, 20, 0);
+  EXPECT_DOUBLE_EQ(dli.width, symbol + margin);
+}
+
 TEST_F(TextTest, LabelOriginPlacesTheBox) {
   const int px = VX.pixel(10), py = VY.pixel(5);
   QPainter p(&image);
@@ -211,6 +222,7 @@ TEST_F(SymbolPostScriptTest, PolygonPathWithRelativeSteps) {
 }
 
 TEST_F(SymbolPostScriptTest, RenderedSymbolsLandWhereTheScreenPutsThem) {
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   {
     auto ps = PSOpenFile(path.c_str(), preamblePath().c_str(), "", "BeginPlot\n", 0);
     ASSERT_TRUE(ps);
@@ -223,7 +235,7 @@ TEST_F(SymbolPostScriptTest, RenderedSymbolsLandWhereTheScreenPutsThem) {
     ps->write("EndPlot\nshowpage\n");
   }
   const QImage page = renderPostScript(path, 72);
-  if (page.isNull()) GTEST_SKIP() << "Ghostscript is not available";
+  ASSERT_FALSE(page.isNull()) << readFile(path);
   // 72 dpi: 28.35 points per cm; page origin at the bottom left.
   const auto pagePixel = [&](float xcm, float ycm) {
     return page.pixel(static_cast<int>(xcm * 28.35), page.height() - 1 - static_cast<int>(ycm * 28.35));
