@@ -57,4 +57,25 @@ bool closeColours(QRgb a, QRgb b) {
 
 std::string preamblePath() { return sourceDir() + "/data/bin_lx/PSGraph.ps"; }
 
+QImage renderPage(const std::string& path, const std::array<float, 8>& u,
+                  const std::function<void(PostScriptStream*)>& draw) {
+  {
+    auto ps = PSOpenFile(path.c_str(), preamblePath().c_str(), "", "BeginPlot\n", 0);
+    EXPECT_TRUE(ps);
+    if (!ps) return QImage();
+    PSPalette(ps.get());
+    PSUsrSys(ps.get(), "", u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7]);
+    draw(ps.get());
+    ps->write("EndPlot\nshowpage\n");
+  }
+  QImage page = renderPostScript(path, 72);
+  EXPECT_FALSE(page.isNull()) << readFile(path);
+  return page;
+}
+
+QRgb pagePixel(const QImage& page, float xcm, float ycm) {
+  constexpr float kPointsPerCm = 28.35f;
+  return page.pixel(static_cast<int>(xcm * kPointsPerCm), page.height() - 1 - static_cast<int>(ycm * kPointsPerCm));
+}
+
 }  // namespace qel::test

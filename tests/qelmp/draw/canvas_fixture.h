@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <array>
+#include <functional>
 #include <string>
+
+#include "qelmp/draw/postscript.h"
 
 namespace qel::test {
 
@@ -27,6 +31,13 @@ bool ghostscriptAvailable();
 // for instance on an error in the PostScript).
 QImage renderPostScript(const std::string& path, int dpi);
 std::string preamblePath();
+// Writes a PostScript page to path (preamble, colour table, the user system
+// of the eight PSUsrSys values, what draw writes) and renders it at 72 dpi;
+// fails the test when the document cannot be written or rendered.
+QImage renderPage(const std::string& path, const std::array<float, 8>& userSystem,
+                  const std::function<void(PostScriptStream*)>& draw);
+// The pixel of page position (x, y) in cm of a 72-dpi page picture.
+QRgb pagePixel(const QImage& page, float xcm, float ycm);
 // Colours whose components differ by at most 2.
 bool closeColours(QRgb a, QRgb b);
 

@@ -21,6 +21,9 @@ class FieldTest : public CanvasTest {
   }
   TempDir dir;
   std::string path = dir.path() + "/field.ps";
+  // Rendered pages: user (u, v) lies at page cm (0.5 + 2u, 0.5 + 2v).
+  static constexpr std::array<float, 8> kPageSystem{0, 10, 20, 0.5f, 0, 5, 10, 0.5f};
+  static QRgb atUser(const QImage& page, float u, float v) { return pagePixel(page, 0.5f + 2 * u, 0.5f + 2 * v); }
 };
 
 TEST_F(FieldTest, ShadedCellsTakeTheColourMapColourAndMeetHalfway) {
@@ -123,21 +126,11 @@ TEST(MainProgramGridding, ThirtyNodesPerUnit) {
 TEST_F(FieldTest, RenderedShadingMatchesTheScreen) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   const float x[] = {2, 6}, y[] = {1, 3}, values[] = {-5, 50, 50, -5};
-  {
-    auto ps = PSOpenFile(path.c_str(), preamblePath().c_str(), "", "BeginPlot\n", 0);
-    ASSERT_TRUE(ps);
-    PSPalette(ps.get());
-    PSUsrSys(ps.get(), "", 0, 10, 20, 0.5, 0, 5, 10, 0.5);
-    ShadeField(nullptr, ps.get(), values, nullptr, nullptr, x, 2, y, 2, 0, 1, 0, 10);
-    ps->write("EndPlot\nshowpage\n");
-  }
-  const QImage page = renderPostScript(path, 72);
-  ASSERT_FALSE(page.isNull()) << readFile(path);
-  // User (u, v) lies at page cm (0.5 + 2u, 0.5 + 2v); 72 dpi.
-  const auto at = [&](float u, float v) {
-    return page.pixel(static_cast<int>((0.5f + 2 * u) * 28.35f),
-                      page.height() - 1 - static_cast<int>((0.5f + 2 * v) * 28.35f));
-  };
+  const QImage page = renderPage(path, kPageSystem, [&](PostScriptStream* ps) {
+    ShadeField(nullptr, ps, values, nullptr, nullptr, x, 2, y, 2, 0, 1, 0, 10);
+  });
+  ASSERT_FALSE(page.isNull());
+  const auto at = [&](float u, float v) { return atUser(page, u, v); };
   EXPECT_TRUE(closeColours(at(3, 1.5f), entry(bromlet::kColorBelowRange)));
   EXPECT_TRUE(closeColours(at(5, 1.5f), entry(bromlet::kColorAboveRange)));
   EXPECT_TRUE(closeColours(at(3, 2.5f), entry(bromlet::kColorAboveRange)));
@@ -154,21 +147,12 @@ TEST_F(FieldTest, RenderedMarksAndErasedCells) {
   set.x[0] = 8;
   set.y[0] = 4;
   set.inUse[0] = 1;
-  {
-    auto ps = PSOpenFile(path.c_str(), preamblePath().c_str(), "", "BeginPlot\n", 0);
-    ASSERT_TRUE(ps);
-    PSPalette(ps.get());
-    PSUsrSys(ps.get(), "", 0, 10, 20, 0.5, 0, 5, 10, 0.5);
-    EraseField(nullptr, ps.get(), weights, 1.0f, x, 2, y, 2, 4);
-    OAMarkDataPos(nullptr, ps.get(), &set, 5.0f, 1, 1);
-    ps->write("EndPlot\nshowpage\n");
-  }
-  const QImage page = renderPostScript(path, 72);
-  ASSERT_FALSE(page.isNull()) << readFile(path);
-  const auto at = [&](float u, float v) {
-    return page.pixel(static_cast<int>((0.5f + 2 * u) * 28.35f),
-                      page.height() - 1 - static_cast<int>((0.5f + 2 * v) * 28.35f));
-  };
+  const QImage page = renderPage(path, kPageSystem, [&](PostScriptStream* ps) {
+    EraseField(nullptr, ps, weights, 1.0f, x, 2, y, 2, 4);
+    OAMarkDataPos(nullptr, ps, &set, 5.0f, 1, 1);
+  });
+  ASSERT_FALSE(page.isNull());
+  const auto at = [&](float u, float v) { return atUser(page, u, v); };
   EXPECT_TRUE(closeColours(at(3, 1.5f), entry(4)));  // the erased cell
   EXPECT_EQ(at(5, 1.5f), qRgb(255, 255, 255));
   EXPECT_TRUE(closeColours(at(8, 4), entry(1)));  // a filled dot of 3.75 mm

@@ -138,21 +138,13 @@ TEST_F(MapDrawingTest, RenderedCoastlineFillsWhereTheScreenDoes) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   const std::string island = file("island.cdt", {kIsland});
   const std::string out = dir.path() + "/island.ps";
-  {
-    auto ps = PSOpenFile(out.c_str(), preamblePath().c_str(), "", "BeginPlot\n", 0);
-    ASSERT_TRUE(ps);
-    PSPalette(ps.get());
-    PSUsrSys(ps.get(), "", kLonMin, kLonMax, 20, 2, kLatMin, kLatMax, 10, 2);
-    PSSetColor(ps.get(), 4);
-    drawWorld(nullptr, ps.get(), island, 1, 1);
-    ps->write("EndPlot\nshowpage\n");
-  }
-  const QImage page = renderPostScript(out, 72);
-  ASSERT_FALSE(page.isNull()) << readFile(out);
+  const QImage page = renderPage(out, {kLonMin, kLonMax, 20, 2, kLatMin, kLatMax, 10, 2}, [&](PostScriptStream* ps) {
+    PSSetColor(ps, 4);
+    drawWorld(nullptr, ps, island, 1, 1);
+  });
+  ASSERT_FALSE(page.isNull());
   // Longitude 15, latitude 10 lies at page cm (2 + 15 / 2, 2 + 10 / 2).
-  const auto at = [&](float xcm, float ycm) {
-    return page.pixel(static_cast<int>(xcm * 28.35f), page.height() - 1 - static_cast<int>(ycm * 28.35f));
-  };
+  const auto at = [&](float xcm, float ycm) { return pagePixel(page, xcm, ycm); };
   EXPECT_TRUE(closeColours(at(9.5f, 7.0f), entry(4)));
   EXPECT_EQ(at(14.0f, 7.0f), qRgb(255, 255, 255));
 }

@@ -223,27 +223,18 @@ TEST_F(SymbolPostScriptTest, PolygonPathWithRelativeSteps) {
 
 TEST_F(SymbolPostScriptTest, RenderedSymbolsLandWhereTheScreenPutsThem) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
-  {
-    auto ps = PSOpenFile(path.c_str(), preamblePath().c_str(), "", "BeginPlot\n", 0);
-    ASSERT_TRUE(ps);
-    PSPalette(ps.get());
-    PSUsrSys(ps.get(), "", 0, 20, 20, 0.5, 0, 20, 20, 0.5);
-    PSSetColor(ps.get(), 4);
+  const float x[] = {5, 15}, y[] = {5, 15};
+  const QImage page = renderPage(path, {0, 20, 20, 0.5f, 0, 20, 20, 0.5f}, [&](PostScriptStream* ps) {
+    PSSetColor(ps, 4);
     ps->write("/fill? true def\n");
-    const float x[] = {5, 15}, y[] = {5, 15};
-    DrawSymbols(nullptr, ps.get(), x, y, 2, kSymbolSquare, 1.0f);
-    ps->write("EndPlot\nshowpage\n");
-  }
-  const QImage page = renderPostScript(path, 72);
-  ASSERT_FALSE(page.isNull()) << readFile(path);
-  // 72 dpi: 28.35 points per cm; page origin at the bottom left.
-  const auto pagePixel = [&](float xcm, float ycm) {
-    return page.pixel(static_cast<int>(xcm * 28.35), page.height() - 1 - static_cast<int>(ycm * 28.35));
-  };
+    DrawSymbols(nullptr, ps, x, y, 2, kSymbolSquare, 1.0f);
+  });
+  ASSERT_FALSE(page.isNull());
+  const auto at = [&](float xcm, float ycm) { return pagePixel(page, xcm, ycm); };
   // PostScript colours are bytes / 256: a shade darker than the entry.
-  EXPECT_TRUE(closeColours(pagePixel(5.5f, 5.5f), entry(4)));
-  EXPECT_TRUE(closeColours(pagePixel(15.5f, 15.5f), entry(4)));
-  EXPECT_EQ(pagePixel(10.5f, 10.5f), qRgb(255, 255, 255));
+  EXPECT_TRUE(closeColours(at(5.5f, 5.5f), entry(4)));
+  EXPECT_TRUE(closeColours(at(15.5f, 15.5f), entry(4)));
+  EXPECT_EQ(at(10.5f, 10.5f), qRgb(255, 255, 255));
 }
 
 }  // namespace
