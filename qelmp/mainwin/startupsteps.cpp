@@ -3,12 +3,17 @@
 #include "bromlet/neutral_density.h"
 #include "qelmp/collection/atm_history.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/postscript.h"
 
 namespace qel {
 
-// Each empty body stays empty until the routine named in the header exists.
-void startupLoadDefaultPalette() {}
-void startupInitDrawingState(int, int, float, float) {}
+void startupLoadDefaultPalette() { LoadPaletteFile("dummy"); }
+
+void startupInitDrawingState(int canvasWidth, int canvasHeight, float pageWidth, float pageHeight) {
+  InitCGS(&mCGS, &currentColor);
+  setCanvasExtent(canvasWidth, canvasHeight, pageWidth, pageHeight);
+}
 
 void startupReadAtmosphericHistories(const AppPaths& paths, RCollection& collection) {
   readAtmHistories(paths.includeDir, collection.derived.atmHistories);

@@ -2,8 +2,7 @@
 // Steps of the program start whose routines belong to other parts of the
 // program: the colour table, the drawing state, the atmospheric tracer
 // histories, the neutral-density tables and opening a collection. The
-// start-up calls each step at its place in the sequence; until the routine
-// behind a step exists, the step does nothing.
+// start-up calls each step at its place in the sequence.
 #include <string>
 
 #include "qelmp/mainwin/apppaths.h"
@@ -16,10 +15,10 @@ namespace qel {
 
 class RCollection;
 
-// Will load the built-in default colour table (LoadPaletteFile with the name "dummy").
+// Loads the built-in default colour table (LoadPaletteFile with the name "dummy").
 void startupLoadDefaultPalette();
 
-// Will set the drawing state to its defaults (InitCGS) and the drawing
+// Sets the drawing state to its defaults (InitCGS) and the drawing
 // layer's x and y axis systems to the canvas: pixel extent, page length and
 // the whole pixels per page unit of each axis.
 void startupInitDrawingState(int canvasWidth, int canvasHeight, float pageWidth, float pageHeight);

@@ -1,0 +1,30 @@
+#pragma once
+// Axes of a data or map window on the canvas: ticks, tick labels, grid lines
+// at major ticks (when mCGS.gridLines is set) and titles; screen only (the
+// PostScript window frame has axis procedures of its own).
+class QPainter;
+
+namespace qel {
+
+// Flags of the axis routines.
+inline constexpr int kAxisMap = 1;               // graduated map bars, geographic labels
+inline constexpr int kAxisHorizontalLabels = 2;  // y labels written horizontally
+
+// The x axis at user height yPosition: minor ticks every minorStep and
+// labelled major ticks every majorStep from start, xTitle below and title
+// above the viewport.
+void XAxisLabels(QPainter* p, float yPosition, float start, float minorStep, float majorStep, const char* xTitle,
+                 const char* title, int flags);
+// The y axis at user x position xPosition; the distance from the axis to the
+// y title in cm.
+float YAxisLabels(QPainter* p, float xPosition, float start, float minorStep, float majorStep, const char* yTitle,
+                  int flags);
+
+// The plain and the map forms of the axes.
+void XAxLabels(QPainter* p, float yPosition, float start, float minorStep, float majorStep, const char* xTitle,
+               const char* title);
+void XMapLabels(QPainter* p, float yPosition, float start, float minorStep, float majorStep);
+float YAxLabels(QPainter* p, float xPosition, float start, float minorStep, float majorStep, const char* yTitle);
+void YMapLabels(QPainter* p, float xPosition, float start, float minorStep, float majorStep);
+
+}  // namespace qel

@@ -1,0 +1,162 @@
+#include "qelmp/draw/drawing_state.h"
+
+#include "bromlet/interactive.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+#include <cstdio>
+
+namespace qel {
+
+CanvasGraphicsState mCGSCanvas;
+QColor currentColor(0, 0, 0);
+
+void InitCGS(GraphicsState* state, QColor* colour) {
+  state->clipToViewport = 1;
+  state->frameAfterContour = 1;
+  state->gridLines = 1;
+  state->frameText = 0;
+  state->doFill = 0;
+  state->idle = 1;
+  state->colorIndex[0] = 0;
+  state->colorMode = 1;  // colour values are the RGB of Vcolor
+  state->lineWidth = 1;
+  state->fontKind = 1;
+  state->sizeScale = 1.0f;
+  state->dfltFontSize = 12.0f;
+  state->fontSize = 12.0f;
+  mCGSCanvas = CanvasGraphicsState{};
+  *colour = QColor(0, 0, 0);
+}
+
+void setCanvasExtent(int pixelWidth, int pixelHeight, float pageWidth, float pageHeight) {
+  VX.pixExtent = pixelWidth;
+  VY.pixExtent = pixelHeight;
+  VX.pageLength = pageWidth;
+  VY.pageLength = pageHeight;
+  VX.pixPerPage = pageWidth > 0.0f ? std::trunc(pixelWidth / pageWidth) : 0.0f;
+  VY.pixPerPage = pageHeight > 0.0f ? std::trunc(pixelHeight / pageHeight) : 0.0f;
+}
+
+void SetupUsrSys(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax, float yLength,
+                 float yOffset) {
+  if (mCGSCanvas.printing) {
+    const float shrink = 0.92f;
+    xLength = shrink * xLength;
+    xOffset = shrink * xOffset + 1.0f;
+    yLength = shrink * yLength;
+    yOffset = shrink * yOffset + 1.0f;
+  }
+  // The library's set-up scales the recorded lengths by sizeScale; the
+  // canvas's viewports are never scaled, its symbol factor notwithstanding.
+  const float symbolScale = mCGS.sizeScale;
+  mCGS.sizeScale = 1.0f;
+  bromlet::SetupUsrSys(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset);
+  mCGS.sizeScale = symbolScale;
+}
+
+void UsrSys(QPainter* p, float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
+            float yLength, float yOffset) {
+  SetupUsrSys(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset);
+  mCGS.dfltFontSize = bromlet::DfltFontSize(VX.length, VY.length);
+  ClipVWP(p, mCGS.clipToViewport);
+}
+
+void ClipVWP(QPainter* p, int on) {
+  if (!p) return;
+  if (on) {
+    p->setClipRect(QRect(QPoint(VX.pix0, VY.pix1), QPoint(VX.pix1, VY.pix0)).normalized());
+  } else {
+    p->setClipping(false);
+  }
+}
+
+void SetColor(int index) {
+  bromlet::SetColor(index);
+  // An index outside the table leaves the colour as it was.
+  if (index >= 0 && index < bromlet::kColorTableSize) {
+    currentColor = QColor(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
+  }
+}
+
+void SetDoFill(QPainter* p, int fill) {
+  mCGS.doFill = fill;
+  if (p) p->setBackgroundMode(fill ? Qt::OpaqueMode : Qt::TransparentMode);
+}
+
+void SetLineStyle(int style) {
+  switch (style) {
+    case 1:
+      mCGSCanvas.penStyle = Qt::DashLine;
+      break;
+    case 2:
+      mCGSCanvas.penStyle = Qt::DotLine;
+      break;
+    case 3:
+    case 4:
+      mCGSCanvas.penStyle = Qt::DashDotLine;
+      break;
+    default:
+      mCGSCanvas.penStyle = Qt::SolidLine;
+  }
+}
+
+void SetLorgVal(QPainter*, int lorg) {
+  mCGS.lorg = lorg;
+  bromlet::lorgOffsets(lorg, &bromlet::dli.lorgX, &bromlet::dli.lorgY);
+}
+
+void SetMYFont(QPainter* p, int font, float size) {
+  float points = mFS.sizeFactor * (mCGSCanvas.fontScale * size);
+  if (mCGSCanvas.printing) points *= 0.8f;
+  if (font == 2) points *= 1.25f;
+  const char* family = font == 2 ? mFS.symbolFace : font == 3 ? mFS.psFontName : mFS.textFace;
+  static const QFont::Weight kWeights[4] = {QFont::Light, QFont::Normal, QFont::DemiBold, QFont::Bold};
+  QFont f(QString::fromLatin1(family));
+  if (points > 0.0f) f.setPointSizeF(points);
+  f.setWeight(kWeights[mFS.weightIndex >= 0 && mFS.weightIndex <= 3 ? mFS.weightIndex : 1]);
+  f.setItalic(mFS.italic != 0);
+  f.setUnderline(mFS.underline != 0);
+  if (p) p->setFont(f);
+  mCGS.fontKind = font;
+  mCGS.fontSize = size;
+  std::snprintf(mCGS.fontFace, sizeof mCGS.fontFace, "%s", family);
+}
+
+void KBAddKey(int type, int one, int two) {
+  using namespace bromlet;
+  if (!KBEmpty && (KBlast + 1) % kKeyBufferSize == KBfirst) {
+    QApplication::beep();
+    return;
+  }
+  bromlet::KBAddKey(type, one, two);
+}
+
+int GetTextHeight(QFontMetrics metrics) { return metrics.height(); }
+
+QPen currentPen(int width, Qt::PenStyle style) {
+  QPen pen(currentColor, width, style);
+  return pen;
+}
+
+void FrameVWP(QPainter* p, int colour) {
+  if (!p) return;
+  const int k = static_cast<int>(std::trunc(VX.pixPerPage * 0.015f));
+  ClipVWP(p, 0);
+  SetColor(colour);
+  p->save();
+  p->setPen(currentPen(1));
+  p->setBrush(Qt::NoBrush);
+  for (int d = -k; d <= k; ++d) {
+    const QPoint corners[4] = {QPoint(VX.pix0 - d, VY.pix0 + d), QPoint(VX.pix1 + d, VY.pix0 + d),
+                               QPoint(VX.pix1 + d, VY.pix1 - d), QPoint(VX.pix0 - d, VY.pix1 - d)};
+    p->drawPolygon(corners, 4);
+  }
+  p->restore();
+  if (mCGS.clipToViewport) ClipVWP(p, 1);
+}
+
+}  // namespace qel

@@ -1,0 +1,234 @@
+#include "qelmp/draw/map_drawing.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bromlet/byteorder.h"
+#include "bromlet/geometry.h"
+#include "bromlet/projection.h"
+#include "platform/cnumeric.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/symbols.h"
+
+namespace qel {
+
+namespace {
+
+using platform::cformat;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+bool validCount(int32_t n) { return n >= 1 && n <= kCoastlineRecordPoints; }
+
+// Reads the next record into points (interleaved lon, lat); false at the end
+// of the file or at a record whose count fits neither byte order.
+bool readRecord(std::FILE* f, std::vector<float>& points, int* n, int* m) {
+  unsigned char header[8];
+  if (std::fread(header, 1, sizeof header, f) != sizeof header) return false;
+  auto order = bromlet::ByteOrder::Little;
+  int32_t count = bromlet::RecordReader(header, sizeof header, order).i32(0);
+  if (!validCount(count)) {
+    order = bromlet::ByteOrder::Big;
+    count = bromlet::RecordReader(header, sizeof header, order).i32(0);
+    if (!validCount(count)) return false;
+  }
+  const int32_t outlineCount = bromlet::RecordReader(header, sizeof header, order).i32(4);
+  std::vector<unsigned char> bytes(static_cast<size_t>(count) * 8);
+  if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return false;
+  bromlet::RecordReader reader(bytes.data(), bytes.size(), order);
+  points.resize(static_cast<size_t>(count) * 2);
+  for (size_t k = 0; k < points.size(); ++k) points[k] = reader.f32(4 * k);
+  *n = count;
+  *m = std::clamp(outlineCount, 0, count);
+  return true;
+}
+
+std::string userSystemLine(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
+                           float yLength, float yOffset) {
+  return cformat("%g %g %g %g %g %g %g %g SetupUsrSys\n", xMin, xMax, xLength, xOffset, yMin, yMax, yLength,
+                 yOffset);
+}
+
+}  // namespace
+
+void DrawWorld(QPainter* p, PostScriptStream* ps, const char* file, float lonMin, float lonMax, float latMin,
+               float latMax, float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
+               float yLength, float yOffset, int fill, int outline) {
+  std::unique_ptr<std::FILE, FileCloser> f(file ? std::fopen(file, "rb") : nullptr);
+  if (!f) return;
+  if (ps) {
+    ps->write(cformat("\n%%%%PS-OBJECT: CDT=%s begin\n\n", file));
+    ps->write(cformat("0 %d %g %g 0 %d %g %g SetupUsrSys\n", kCoastlineGrid, xLength, xOffset, kCoastlineGrid,
+                      yLength, yOffset));
+  }
+  std::vector<float> points;
+  int n = 0, m = 0;
+  while (readRecord(f.get(), points, &n, &m)) {
+    DrawWorldPass(p, ps, lonMin, lonMax, xMin, xMax, latMin, latMax, yMin, yMax, fill, outline, 0.0f,
+                  points.data(), n, m);
+    if (lonMin < 0.0f) {
+      DrawWorldPass(p, ps, lonMin, lonMax, xMin, xMax, latMin, latMax, yMin, yMax, fill, outline, 360.0f,
+                    points.data(), n, m);
+    }
+  }
+  f.reset();
+  if (ps) {
+    ps->write(userSystemLine(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset));
+    ps->write(cformat("\n%%%%PS-OBJECT: CDT=%s end\n", file));
+  }
+}
+
+void DrawWorldPass(QPainter* p, PostScriptStream* ps, float lonMin, float lonMax, float xMin, float xMax,
+                   float latMin, float latMax, float yMin, float yMax, int fill, int outline, float lonShift,
+                   const float* points, int n, int m) {
+  if (n < 1) return;
+  m = std::clamp(m, 0, n);
+  float testLon = lonMin;
+  if (lonShift >= 0.0f ? lonMin < 0.0f : lonMin > 0.0f) testLon = 0.0f;
+  if (points[0] != points[2 * (n - 1)] || points[1] != points[2 * (n - 1) + 1]) fill = 0;
+
+  std::vector<float> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
+  const bool oblique = bromlet::proj.type == bromlet::kProjOblique;
+  const float lon0 = static_cast<float>(bromlet::proj.centreLon);
+  bool visible = false;
+  for (int k = 0; k < n; ++k) {
+    float x = points[2 * k] - lonShift;
+    const float y = points[2 * k + 1];
+    const bool latInside = latMin <= y && y <= latMax;
+    if (oblique) {
+      const float r = static_cast<float>(bromlet::lonVisibleRange(y));
+      if (latInside && std::fabs(x - lon0) < r) visible = true;
+      if (x > lon0 + r && r < 180.0f) x = lon0 + r;
+    } else if (latInside && lonMin <= x && x <= lonMax) {
+      visible = true;
+    }
+    xs[static_cast<size_t>(k)] = x;
+    ys[static_cast<size_t>(k)] = y;
+  }
+  // A closed land polygon around the whole map has no point inside it, yet
+  // covers it.
+  if (!visible &&
+      !(fill && !oblique && bromlet::MyPtInPolygon(xs.data(), ys.data(), n, testLon, latMin))) {
+    return;
+  }
+  for (int k = 0; k < n; ++k) bromlet::Project(&xs[static_cast<size_t>(k)], &ys[static_cast<size_t>(k)]);
+
+  const auto style = static_cast<Qt::PenStyle>(mCGSCanvas.penStyle);
+  if (p) {
+    if (fill) {
+      p->save();
+      p->setBrush(currentColor);
+      p->setPen(QPen(currentColor, 1, style));
+      std::vector<float> fx(xs), fy(ys);
+      DrawPoly(p, nullptr, fx.data(), fy.data(), n, 0, kPolyFill);
+      p->restore();
+    }
+    if (outline && m > 1) {
+      QPolygon line(m);
+      for (int k = 0; k < m; ++k) line.setPoint(k, VX.pixel(xs[static_cast<size_t>(k)]), VY.pixel(ys[static_cast<size_t>(k)]));
+      p->save();
+      p->setPen(QPen(currentColor, mCGS.lineWidth, style));
+      p->setBrush(Qt::NoBrush);
+      p->drawPolyline(line);
+      p->restore();
+    }
+  }
+  if (ps && xMax != xMin && yMax != yMin) {
+    const float fx = kCoastlineGrid / (xMax - xMin);
+    const float fy = kCoastlineGrid / (yMax - yMin);
+    for (int k = 0; k < n; ++k) {
+      auto& x = xs[static_cast<size_t>(k)];
+      auto& y = ys[static_cast<size_t>(k)];
+      x = std::trunc((x - xMin) * fx);
+      y = std::trunc((y - yMin) * fy);
+    }
+    if (fill) DrawPoly(nullptr, ps, xs.data(), ys.data(), n, 0, kPolyFill);
+    if (outline && m > 0) DrawPoly(nullptr, ps, xs.data(), ys.data(), m, 0, kPolyOutline);
+  }
+}
+
+namespace {
+
+// Bar thickness in pixels for the current viewport.
+int barPixels() {
+  const float t = std::clamp(0.005f * (VY.length + VX.length), 0.01f, 0.09f);
+  return static_cast<int>(std::trunc(VX.pixPerPage * t));
+}
+
+// Calls segment(a, b) for the segments of the bars within lo..hi: the white
+// ones first (white = true), then the coloured ones.
+template <typename Segment>
+void forEachBarSegment(float start, float step, float lo, float hi, Segment segment) {
+  const double s = std::fabs(static_cast<double>(step));
+  if (!(s > 0.0) || !std::isfinite(s) || !std::isfinite(start) || lo > hi) return;
+  // Pairs of segments (one white, one coloured) on either side of start that
+  // can reach lo..hi; those far from the range are skipped.
+  const double up0 = std::max(0.0, std::floor((lo - start) / (2.0 * s)) - 1.0);
+  const double down0 = std::max(0.0, std::floor((start - hi) / (2.0 * s)) - 1.0);
+  const double pairs = std::ceil((hi - lo) / (2.0 * s)) + 3.0;
+  if (pairs > 1.0e6) return;  // a step too small to draw
+  const auto clipped = [&](double a, double b, bool white) {
+    if (b < lo || a > hi) return;
+    segment(static_cast<float>(std::max<double>(a, lo)), static_cast<float>(std::min<double>(b, hi)), white);
+  };
+  for (int colour = 0; colour < 2; ++colour) {
+    const bool white = colour == 0;
+    for (double k = up0; k < up0 + pairs; ++k) {
+      const double a = start + (2.0 * k + (white ? 0.0 : 1.0)) * s;
+      clipped(a, a + s, white);
+    }
+    for (double k = down0; k < down0 + pairs; ++k) {
+      const double b = start - (2.0 * k + (white ? 1.0 : 0.0)) * s;
+      clipped(b - s, b, white);
+    }
+  }
+}
+
+void useBarBrush(QPainter* p, bool white) {
+  p->setBrush(white ? QBrush(Qt::white) : QBrush(currentColor));
+}
+
+}  // namespace
+
+void DrawXMapFrame(QPainter* p, PostScriptStream*, float start, float step) {
+  if (!p) return;
+  const int w = barPixels();
+  const int bottom[2] = {VY.pix0, VY.pix0 + w};
+  const int top[2] = {VY.pix1 + 1 - w, VY.pix1};
+  p->save();
+  p->setPen(QPen(currentColor, 1, Qt::SolidLine));
+  p->setBrush(Qt::white);
+  for (const int* bar : {bottom, top}) {
+    for (int column : {VX.pix0 + 1 - w, VX.pix1}) p->drawRect(QRect(QPoint(column, bar[0]), QPoint(column + w - 1, bar[1])));
+  }
+  const float lo = std::min(VX.umin, VX.umax), hi = std::max(VX.umin, VX.umax);
+  forEachBarSegment(start, step, lo, hi, [&](float a, float b, bool white) {
+    useBarBrush(p, white);
+    for (const int* bar : {bottom, top}) p->drawRect(QRect(QPoint(VX.pixel(a), bar[0]), QPoint(VX.pixel(b), bar[1])));
+  });
+  p->restore();
+}
+
+void DrawYMapFrame(QPainter* p, PostScriptStream*, float start, float step) {
+  if (!p) return;
+  const int w = barPixels();
+  const int left[2] = {VX.pix0 - w + 1, VX.pix0};
+  const int right[2] = {VX.pix1, VX.pix1 + w - 1};
+  p->save();
+  p->setPen(QPen(currentColor, 1, Qt::SolidLine));
+  const float lo = std::min(VY.umin, VY.umax), hi = std::max(VY.umin, VY.umax);
+  forEachBarSegment(start, step, lo, hi, [&](float a, float b, bool white) {
+    useBarBrush(p, white);
+    for (const int* bar : {left, right}) p->drawRect(QRect(QPoint(bar[0], VY.pixel(b)), QPoint(bar[1], VY.pixel(a))));
+  });
+  p->restore();
+}
+
+}  // namespace qel

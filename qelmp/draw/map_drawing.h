@@ -1,0 +1,41 @@
+#pragma once
+// Map drawing on the canvas and in PostScript: coastline and layer files
+// (".cdt") in the current map projection and the graduated bars along the
+// edges of a map window. Maps are drawn in projected user coordinates.
+//
+// A ".cdt" file is a sequence of records until its end, each an int32 point
+// count n (1..1500), an int32 count m of the leading points that form the
+// record's outline line, and n longitude/latitude pairs of float32, all in
+// one byte order (a record whose count does not fit little-endian is read
+// big-endian). A record whose first and last points coincide is a closed
+// polygon and may be filled.
+#include "qelmp/draw/postscript.h"
+
+class QPainter;
+
+namespace qel {
+
+inline constexpr int kCoastlineRecordPoints = 1500;
+// The PostScript form of a coastline block runs both viewport axes 0..5000
+// and writes each point at the integer part of its position on that grid.
+inline constexpr int kCoastlineGrid = 5000;
+
+// Draws every record of a coastline file: the map domain in degrees, the map
+// window's user system (the eight SetupUsrSys values), fill closed polygons,
+// draw outline lines. A file that cannot be opened draws and writes nothing.
+void DrawWorld(QPainter* p, PostScriptStream* ps, const char* file, float lonMin, float lonMax, float latMin,
+               float latMax, float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
+               float yLength, float yOffset, int fill, int outline);
+// One record of n points (interleaved longitude, latitude), its longitudes
+// reduced by lonShift; the first m points form its outline line.
+void DrawWorldPass(QPainter* p, PostScriptStream* ps, float lonMin, float lonMax, float xMin, float xMax,
+                   float latMin, float latMax, float yMin, float yMax, int fill, int outline, float lonShift,
+                   const float* points, int n, int m);
+
+// Bars of alternating white and current-colour segments of |step| from start
+// along the bottom and top edges (x) or the left and right edges (y) of the
+// viewport; screen only, the stream is not used.
+void DrawXMapFrame(QPainter* p, PostScriptStream* ps, float start, float step);
+void DrawYMapFrame(QPainter* p, PostScriptStream* ps, float start, float step);
+
+}  // namespace qel

@@ -1,0 +1,72 @@
+#include "qelmp/draw/postscript.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bromlet/colour_table.h"
+#include "bromlet/drawing_state.h"
+#include "bromlet/files.h"
+#include "platform/prompter.h"
+#include "platform/textfile.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char* kOpenCaption = "Opening PostScript file ...";
+
+}  // namespace
+
+std::unique_ptr<PostScriptStream> PSOpenFile(const char* path, const char* preamble, const char* textBefore,
+                                           const char* textAfter, int eps) {
+  using platform::MessageIcon;
+  if (preamble && !bromlet::IsFileExisting(preamble)) {
+    platform::showMessage(MessageIcon::Warning, kOpenCaption,
+                          std::string("PS-Preamble ") + preamble + " not found!\n\nNo PostScript file will be written.");
+    return nullptr;
+  }
+  const std::string target = path ? path : "";
+  auto ps = std::make_unique<PostScriptStream>(target);
+  if (target.empty() || !ps->good()) {
+    ps->discard();
+    platform::showMessage(MessageIcon::Warning, kOpenCaption, "Could not open " + target);
+    return nullptr;
+  }
+  ps->write(eps ? "%!PS-Adobe-3.0 EPSF-3.0\n" : "%!PS-Adobe-3.0\n");
+  if (textBefore) ps->write(textBefore);
+  if (preamble) {
+    platform::LineReader reader(preamble);
+    std::string line;
+    while (reader.next(line)) {
+      ps->write(line);
+      ps->write("\n");
+    }
+  }
+  if (textAfter) ps->write(textAfter);
+  return ps;
+}
+
+void PSSetColor(PostScriptStream* ps, int index) {
+  if (!ps) return;
+  ps->forgetColour();
+  bromlet::PSSetColor(static_cast<bromlet::PostScriptFile*>(ps), index);
+}
+
+void LoadPaletteFile(const char* path) {
+  using bromlet::mCGS;
+  if (!path || std::strcmp(path, mCGS.paletteName) == 0) return;
+  const int n = bromlet::readPaletteFile(path, bromlet::Vcolor, bromlet::kColorTableSize);
+  if (n >= 0) {
+    mCGS.nPalEntries = n;
+    std::snprintf(mCGS.paletteName, sizeof mCGS.paletteName, "%s", path);
+    return;
+  }
+  for (int i = 0; i < bromlet::kBuiltinPaletteEntries; ++i) {
+    for (int c = 0; c < 3; ++c) bromlet::Vcolor[i][c] = bromlet::kBuiltinPalette[i][c];
+  }
+  mCGS.nPalEntries = bromlet::kBuiltinPaletteEntries;
+  std::snprintf(mCGS.paletteName, sizeof mCGS.paletteName, "%s", "DUMMY");
+}
+
+}  // namespace qel

@@ -1,0 +1,179 @@
+#include "qelmp/draw/map_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstring>
+#include <vector>
+
+#include "bromlet/projection.h"
+#include "qelmp/draw/drawing_state.h"
+#include "tests/qelmp/draw/canvas_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+namespace {
+
+struct CdtRecord {
+  int32_t m;
+  std::vector<float> points;  // lon, lat pairs
+};
+
+// The bytes of a coastline file in one byte order.
+std::string cdtBytes(const std::vector<CdtRecord>& records, bool bigEndian) {
+  std::string bytes;
+  const auto put = [&](const void* v) {
+    char b[4];
+    std::memcpy(b, v, 4);
+    if (bigEndian) std::swap(b[0], b[3]), std::swap(b[1], b[2]);
+    bytes.append(b, 4);
+  };
+  for (const auto& r : records) {
+    const int32_t n = static_cast<int32_t>(r.points.size() / 2);
+    put(&n);
+    put(&r.m);
+    for (float v : r.points) put(&v);
+  }
+  return bytes;
+}
+
+class MapDrawingTest : public CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    bromlet::proj = bromlet::MapProjection{};
+    SetupUsrSys(kLonMin, kLonMax, 20, 2, kLatMin, kLatMax, 10, 2);
+    SetColor(4);
+  }
+  void drawWorld(QPainter* p, PostScriptStream* ps, const std::string& file, int fill, int outline) {
+    DrawWorld(p, ps, file.c_str(), kLonMin, kLonMax, kLatMin, kLatMax, kLonMin, kLonMax, 20, 2, kLatMin, kLatMax,
+              10, 2, fill, outline);
+  }
+  std::string file(const std::string& name, const std::vector<CdtRecord>& records, bool bigEndian = false) {
+    const std::string path = dir.path() + "/" + name;
+    writeFile(path, cdtBytes(records, bigEndian));
+    return path;
+  }
+  static constexpr float kLonMin = 0, kLonMax = 40, kLatMin = 0, kLatMax = 20;
+  TempDir dir;
+};
+
+const CdtRecord kIsland{5, {10, 5, 20, 5, 20, 15, 10, 15, 10, 5}};
+const CdtRecord kCoastLine{3, {0, 10, 30, 10, 30, 18}};
+
+TEST_F(MapDrawingTest, BigEndianFileDrawsAsItsLittleEndianTwin) {
+  const std::string little = file("little.cdt", {kIsland, kCoastLine});
+  const std::string big = file("big.cdt", {kIsland, kCoastLine}, true);
+  QImage twin = image;
+  {
+    QPainter p(&image);
+    drawWorld(&p, nullptr, little, 1, 1);
+  }
+  {
+    QPainter p(&twin);
+    drawWorld(&p, nullptr, big, 1, 1);
+  }
+  EXPECT_GT(countColour(entry(4)), 1000);
+  EXPECT_EQ(image, twin);
+  // The island is filled, the open coastline is not.
+  EXPECT_EQ(image.pixel(VX.pixel(15), VY.pixel(10)), entry(4));
+  EXPECT_EQ(image.pixel(VX.pixel(25), VY.pixel(12)), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(VX.pixel(25), VY.pixel(10)), entry(4));
+}
+
+TEST_F(MapDrawingTest, ReadingStopsAtARecordThatFitsNeitherByteOrder) {
+  std::string bytes = cdtBytes({kCoastLine}, false);
+  const int32_t bad[2] = {0x7FFFFF, 1};
+  bytes.append(reinterpret_cast<const char*>(bad), sizeof bad);
+  bytes += cdtBytes({kIsland}, false);
+  const std::string path = dir.path() + "/broken.cdt";
+  writeFile(path, bytes);
+  QPainter p(&image);
+  drawWorld(&p, nullptr, path, 1, 1);
+  p.end();
+  EXPECT_EQ(image.pixel(VX.pixel(25), VY.pixel(10)), entry(4));
+  EXPECT_EQ(image.pixel(VX.pixel(15), VY.pixel(12)), qRgb(255, 255, 255));
+}
+
+TEST_F(MapDrawingTest, ALandPolygonAroundTheWholeMapIsFilled) {
+  const CdtRecord continent{5, {-50, -50, 100, -50, 100, 80, -50, 80, -50, -50}};
+  const CdtRecord farAway{5, {100, 50, 110, 50, 110, 60, 100, 60, 100, 50}};
+  QPainter p(&image);
+  ClipVWP(&p, 1);
+  drawWorld(&p, nullptr, file("world.cdt", {continent, farAway}), 1, 0);
+  p.end();
+  EXPECT_EQ(image.pixel(VX.pixel(20), VY.pixel(10)), entry(4));
+  EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));  // outside the viewport clip
+}
+
+TEST_F(MapDrawingTest, WesternDomainDrawsEveryRecordShiftedToo) {
+  // Domain -60..-20: a record stored at 310..330 (east of 0..360) is drawn
+  // by the second pass, shifted by -360.
+  SetupUsrSys(-60, -20, 20, 2, kLatMin, kLatMax, 10, 2);
+  const CdtRecord line{2, {310, 10, 330, 10}};
+  QPainter p(&image);
+  DrawWorld(&p, nullptr, file("west.cdt", {line}).c_str(), -60, -20, kLatMin, kLatMax, -60, -20, 20, 2, kLatMin,
+            kLatMax, 10, 2, 0, 1);
+  p.end();
+  EXPECT_EQ(image.pixel(VX.pixel(-40), VY.pixel(10)), entry(4));
+}
+
+TEST_F(MapDrawingTest, PostScriptBlockOnTheIntegerGrid) {
+  const std::string coast = file("coast.cdt", {kCoastLine});
+  const std::string out = dir.path() + "/coast.ps";
+  {
+    PostScriptStream ps(out);
+    drawWorld(nullptr, &ps, coast, 1, 1);
+    drawWorld(nullptr, &ps, dir.path() + "/missing.cdt", 1, 1);
+    ps.close();
+  }
+  // 5000 / 40 per degree of longitude, 5000 / 20 of latitude.
+  EXPECT_EQ(readFile(out), "\n%%PS-OBJECT: CDT=" + coast + " begin\n\n0 5000 20 2 0 5000 10 2 SetupUsrSys\n" +
+                               "\nnp\n0 2500 M\n3750 0 R\n0 2000 R\nstroke\n" +
+                               "0 40 20 2 0 20 10 2 SetupUsrSys\n\n%%PS-OBJECT: CDT=" + coast + " end\n");
+}
+
+TEST_F(MapDrawingTest, RenderedCoastlineFillsWhereTheScreenDoes) {
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
+  const std::string island = file("island.cdt", {kIsland});
+  const std::string out = dir.path() + "/island.ps";
+  const QImage page = renderPage(out, {kLonMin, kLonMax, 20, 2, kLatMin, kLatMax, 10, 2}, [&](PostScriptStream* ps) {
+    PSSetColor(ps, 4);
+    drawWorld(nullptr, ps, island, 1, 1);
+  });
+  ASSERT_FALSE(page.isNull());
+  // Longitude 15, latitude 10 lies at page cm (2 + 15 / 2, 2 + 10 / 2).
+  const auto at = [&](float xcm, float ycm) { return pagePixel(page, xcm, ycm); };
+  EXPECT_TRUE(closeColours(at(9.5f, 7.0f), entry(4)));
+  EXPECT_EQ(at(14.0f, 7.0f), qRgb(255, 255, 255));
+}
+
+TEST_F(MapDrawingTest, FrameBarsAlternateFromStartBothWays) {
+  SetupUsrSys(0, 40, 20, 2, 0, 20, 10, 2);
+  QImage negative = image;
+  {
+    QPainter p(&image);
+    DrawXMapFrame(&p, nullptr, 10, 5);
+    DrawYMapFrame(&p, nullptr, 10, 5);
+  }
+  {
+    QPainter p(&negative);
+    DrawXMapFrame(&p, nullptr, 10, -5);
+    DrawYMapFrame(&p, nullptr, 10, -5);
+  }
+  EXPECT_EQ(image, negative);
+  // Bar thickness trunc(40 * min(0.005 * 30, 0.09)) = 3 pixels; a row inside the bottom bar.
+  const int row = VY.pix0 + 1;
+  EXPECT_EQ(image.pixel(VX.pixel(12), row), qRgb(255, 255, 255));  // 10..15 white
+  EXPECT_EQ(image.pixel(VX.pixel(17), row), entry(4));             // 15..20 coloured
+  EXPECT_EQ(image.pixel(VX.pixel(7), row), entry(4));              // 5..10 coloured
+  EXPECT_EQ(image.pixel(VX.pixel(2), row), qRgb(255, 255, 255));   // 0..5 white
+  const int column = VX.pix0 - 1;
+  EXPECT_EQ(image.pixel(column, VY.pixel(12)), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(column, VY.pixel(17)), entry(4));
+  EXPECT_EQ(image.pixel(column, VY.pixel(7)), entry(4));
+}
+
+}  // namespace
+}  // namespace qel::test
