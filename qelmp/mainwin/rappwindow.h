@@ -33,6 +33,7 @@ class QStatusBar;
 namespace qel {
 
 class CanvasImageWidget;
+class CollectionImport;
 class HelpBrowser;
 
 // The product name (window and message-box captions) and the version text
@@ -148,10 +149,13 @@ class RAppWindow : public QMainWindow {
   void deleteStations(MenuCommandId id);
   void writeInventoryTable();
   void showReference();
+  // The import commands: asks for the input and runs the format's import.
+  void importData(MenuCommandId id);
   // The station map and the windows show the collection as it is now.
   void replotViews();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
+  std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
 
  public:
   // Members other parts of the program read and set.

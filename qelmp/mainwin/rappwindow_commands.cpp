@@ -86,6 +86,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40103: deleteCollectionFiles(); break;
     case 40104: collection.sortAndCondense(&currentStation); break;
     case 40106: case 40107: case 40108: deleteStations(id); break;
+    case 40324: case 40325: case 40326: case 40327: importData(id); break;
     case 40501: writeInventoryTable(); break;
     case 40506: showTextFile(collectionFile(collection, ".log")); break;
     case 40507: showTextFile(collectionFile(collection, ".inv")); break;

@@ -32,6 +32,8 @@ class CollectionImport {
   std::function<void(const std::string& path)> showTextFile;
   // Repaints the canvas while a run goes on; installed by the main window.
   std::function<void()> repaint;
+  // Shows a help topic (the Help button of the import options).
+  std::function<void(const std::string& topic)> showHelpTopic;
 
   // --- the run --------------------------------------------------------------
   // Size of the input (0: none given, or missing/unreadable, reported).

@@ -57,10 +57,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   tailStart_ = collection_.stationCount + 1;
   tail_.clear();
   if (inputPath) s.inputPath = *inputPath;
-  if (displayName) {
-    s.displayName = *displayName;
-    collection_.host().setStatusText("File: " + *displayName);
-  }
+  if (displayName) s.displayName = *displayName;
   if (collection_.stationCount == 0) {
     s.noQuestions = true;
     s.checkExisting = 0;

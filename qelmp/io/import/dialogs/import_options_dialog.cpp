@@ -87,7 +87,7 @@ bool askLinearConversion(const std::string& caption, float& a, float& b) {
 }  // namespace
 
 ImportOptionsDialog::ImportOptionsDialog(CollectionImport& run, int menuId, QWidget* parent)
-    : QDialog(parent), collection_(run.collection()), state_(run.state) {
+    : QDialog(parent), run_(run), collection_(run.collection()), state_(run.state) {
   (void)menuId;
   setWindowTitle("Import Options");
   mode_ = new QComboBox(this);
@@ -101,6 +101,7 @@ ImportOptionsDialog::ImportOptionsDialog(CollectionImport& run, int menuId, QWid
   associate_ = new QPushButton("Associate", this);
   convert_ = new QPushButton("Convert", this);
   undo_ = new QPushButton("Undo", this);
+  auto* help = new QPushButton("Help", this);
   auto* cancel = new QPushButton("Cancel", this);
   auto* ok = new QPushButton("OK", this);
 
@@ -124,6 +125,7 @@ ImportOptionsDialog::ImportOptionsDialog(CollectionImport& run, int menuId, QWid
   varLayout->addWidget(convert_, 2, 1);
   varLayout->addWidget(undo_, 3, 1);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(help);
   buttons->addStretch();
   buttons->addWidget(cancel);
   buttons->addWidget(ok);
@@ -151,6 +153,7 @@ ImportOptionsDialog::ImportOptionsDialog(CollectionImport& run, int menuId, QWid
   }
   updateControls();
 
+  connect(help, &QPushButton::clicked, this, &ImportOptionsDialog::processHelp);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(ok, &QPushButton::clicked, this, &ImportOptionsDialog::processOK);
@@ -285,6 +288,10 @@ void ImportOptionsDialog::processUndo() {
   if (targetRow_ >= 0) assocSource(state_.sourceVariables[targetRow_ + 1]) = 0;
   associated_ = false;
   updateControls();
+}
+
+void ImportOptionsDialog::processHelp() {
+  if (run_.showHelpTopic) run_.showHelpTopic("IDH_IMPDAT_DIALOG");
 }
 
 void ImportOptionsDialog::processOK() {

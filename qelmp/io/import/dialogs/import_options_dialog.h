@@ -41,6 +41,7 @@ class ImportOptionsDialog : public QDialog {
   void newTrgVar();
   void processAssociate();
   void processConvert();
+  void processHelp();
   void processOK();
   void processUndo();
   void updateControls();
@@ -48,6 +49,7 @@ class ImportOptionsDialog : public QDialog {
  private:
   void setButtons();
 
+  CollectionImport& run_;
   RCollection& collection_;
   ImportState& state_;
   int result_ = 0;

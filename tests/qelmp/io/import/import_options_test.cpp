@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "qelmp/io/import/dialogs/identify_variable_dialog.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 
@@ -120,6 +121,60 @@ TEST_F(ImportOptionsTest, SourceCruiseLabelGoesToTheSelectedCruise) {
   fillStationOn(incoming, "SOURCE_CRUISE_LABEL_", "2", 1.0f, 1.0f, 1, {{0}, {1}});
   run->mapImportedCruiseLabel(incoming);
   EXPECT_STREQ(incoming.header.cruise, "TARGET");
+}
+
+}  // namespace
+}  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+class IdentifyVariableTest : public ImportTest {
+ protected:
+  void SetUp() override {
+    create({"Depth [m]", "Temperature [C]", "Salinity [psu]", "Oxygen [umol/kg]"});
+    setVariableQuestions(&dialogs);
+  }
+  IdentifyVariableQuestions dialogs;
+};
+
+TEST_F(IdentifyVariableTest, DialogPreselectsByLabelAndTheAnswerIsRemembered) {
+  int preselected = -1;
+  std::string caption;
+  prompts.onDialog([&](QDialog& d) {
+    auto* dialog = dynamic_cast<IdentifyVariableDialog*>(&d);
+    if (!dialog) return 0;
+    preselected = dialog->list()->currentRow();
+    caption = d.windowTitle().toStdString();
+    dialog->processOK();
+    return 1;
+  });
+  int variable = 0;
+  EXPECT_EQ(identifyVariable(*collection, 1, "Importing WOCE data...", "Salinity [psu]", "Salinity [psu]", variable),
+            1);
+  EXPECT_EQ(preselected, 2);
+  EXPECT_EQ(variable, 3);
+  EXPECT_EQ(caption, "Importing WOCE data... - Identify Salinity [psu]");
+  // The second question is answered from the collection's identification file.
+  variable = 0;
+  EXPECT_EQ(identifyVariable(*collection, 1, "x", "Salinity [psu]", "Salinity [psu]", variable), 1);
+  EXPECT_EQ(variable, 3);
+  EXPECT_EQ(prompts.unusedAnswers(), 0u);
+}
+
+TEST_F(IdentifyVariableTest, CancelledDialogIdentifiesNothing) {
+  prompts.onDialog([](QDialog&) { return 0; });
+  int variable = 0;
+  EXPECT_EQ(identifyVariable(*collection, 1, " ", "Nitrate", "Nitrate [umol/kg]", variable), 0);
+  EXPECT_EQ(variable, 0);
+}
+
+TEST_F(ImportOptionsTest, HelpShowsTheTopicOfTheDialog) {
+  std::string shown;
+  run->showHelpTopic = [&shown](const std::string& topic) { shown = topic; };
+  ImportOptionsDialog d(*run, 40324);
+  d.processHelp();
+  EXPECT_EQ(shown, "IDH_IMPDAT_DIALOG");
 }
 
 }  // namespace

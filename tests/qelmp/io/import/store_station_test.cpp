@@ -196,5 +196,27 @@ TEST_F(StoreStationTest, RunWithoutStationsLogsAnErrorLineAndMissingInputIsSkipp
   EXPECT_EQ(prompts.prompts().back().caption, "myGetFileSize Error opening file ...");
 }
 
+TEST_F(StoreStationTest, LineErrorsNameTheLineAndItsText) {
+  struct Case {
+    int result;
+    const char* message;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-2, "", "Could not interpret header line 7.\n\nSTATION 7?   "},
+      {-3, "no number", "Could not interpret data line 7.\n\nSTATION 7?   \n\nno number"},
+      {-4, "", "STATION 7?   "},
+  };
+  for (const Case& c : cases) {
+    run->state.lineNumber = 7;
+    run->state.lineBuffer = "STATION 7?";
+    run->state.readerMessage = c.message;
+    prompts.answer("OK");
+    run->reportImportLineError(c.result);
+    EXPECT_EQ(prompts.prompts().back().caption, "Error reading input file ...");
+    EXPECT_EQ(prompts.prompts().back().text, c.text);
+  }
+}
+
 }  // namespace
 }  // namespace qel::test
