@@ -34,11 +34,11 @@ test: grids
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 
 # Optimised build without sanitizers; starts the main program from the
-# build's installation tree.
+# build's installation tree on the sample collection imported there.
 run: grids
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF
-	cmake --build $(RELEASE_DIR) -j$(JOBS) --target qelmp
-	$(RELEASE_DIR)/qel/bin_lx/qelmp
+	cmake --build $(RELEASE_DIR) -j$(JOBS) --target qelmp qel_sample_collection
+	$(RELEASE_DIR)/qel/bin_lx/qelmp $(RELEASE_DIR)/qel/samples/I06S.var
 
 bench: grids
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON

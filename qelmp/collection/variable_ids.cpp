@@ -63,6 +63,8 @@ std::string withoutLineEnd(std::string_view text) {
 
 void setVariableQuestions(VariableQuestions* questions) { gQuestions = questions; }
 
+VariableQuestions* variableQuestions() { return gQuestions; }
+
 std::string idFilePath(const RCollection& collection) { return collection.basePath + ".idv"; }
 
 int readIdFileKey(const std::string& path, std::string_view key) {

@@ -30,6 +30,8 @@ class VariableQuestions {
 // Installs the dialogs for the whole program; nullptr removes them. The
 // caller keeps ownership.
 void setVariableQuestions(VariableQuestions* questions);
+// The installed dialogs; null when none are.
+VariableQuestions* variableQuestions();
 
 // The identification file of a collection: its base path + ".idv".
 std::string idFilePath(const RCollection& collection);

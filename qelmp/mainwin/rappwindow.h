@@ -33,6 +33,7 @@ class QStatusBar;
 namespace qel {
 
 class CanvasImageWidget;
+class CollectionImport;
 class HelpBrowser;
 class NetCdfEmulationDialogs;
 
@@ -163,6 +164,8 @@ class RAppWindow : public QMainWindow {
   void showReference();
   void defineDerivedVariables();
   void invokeMacroEditor();
+  // The import commands: asks for the input and runs the format's import.
+  void importData(MenuCommandId id);
   // The station map and the windows show the collection as it is now.
   void replotViews();
   // Commands of the collection store's dialogs.
@@ -172,6 +175,7 @@ class RAppWindow : public QMainWindow {
   void editVariableSettings();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
+  std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
 
  public:
   // Members other parts of the program read and set.

@@ -4,7 +4,7 @@
 #include "qelmp/collection/dialogs/add_derived_variable.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/macroeditor.h"
-#include "qelmp/collection/dialogs/variable_question_dialogs.h"
+#include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
@@ -14,7 +14,7 @@
 namespace qel {
 
 void RAppWindow::installDerivedVariableDialogs() {
-  static VariableQuestionDialogs questions;
+  static IdentifyVariableQuestions questions;
   setVariableQuestions(&questions);
   setHelpTopicOpener([](const std::string& topic) { showHelpTopic(topic); });
   setDerivedVariableFolders({paths.includeDir, getMacroPath(paths, ""), paths.localDir + "reference/"});

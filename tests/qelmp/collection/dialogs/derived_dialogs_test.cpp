@@ -14,7 +14,7 @@
 #include "qelmp/collection/dialogs/composepatches.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/defexpression.h"
-#include "qelmp/collection/dialogs/variable_question_dialogs.h"
+#include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
 #include "qelmp/mainwin/smalldialogs/selectavar.h"
@@ -228,10 +228,10 @@ TEST_F(DerivedDialogs, PatchesWithoutChangeAreDropped) {
 }
 
 TEST_F(DerivedDialogs, IdentificationAskedWithTheVariableChoice) {
-  VariableQuestionDialogs dialogs;
+  IdentifyVariableQuestions dialogs;
   setVariableQuestions(&dialogs);
   prompts.onDialog([](QDialog& dialog) {
-    auto& choice = dynamic_cast<selectavarDlg&>(dialog);
+    auto& choice = dynamic_cast<identifyvarDlg&>(dialog);
     EXPECT_EQ(choice.windowTitle().toStdString(), "Oxygen Saturation - Identify Salinity [psu]");
     EXPECT_EQ(choice.ListBox1->currentRow(), 2) << "preselected by the key";
     choice.PushButton1->click();
@@ -244,7 +244,7 @@ TEST_F(DerivedDialogs, IdentificationAskedWithTheVariableChoice) {
 
   // Asking again: the stored answer preselected, only a change counts.
   prompts.onDialog([](QDialog& dialog) {
-    auto& choice = dynamic_cast<selectavarDlg&>(dialog);
+    auto& choice = dynamic_cast<identifyvarDlg&>(dialog);
     EXPECT_EQ(choice.windowTitle().toStdString(), "Resetting Variable IDs ... - Identify Salinity [psu]");
     EXPECT_EQ(choice.ListBox1->currentRow(), 2);
     choice.ListBox1->setCurrentRow(4);

@@ -5,9 +5,9 @@
 
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"
+#include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/selectavar.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
@@ -68,13 +68,13 @@ TEST_F(DerivedCommandTest, IdentifyKeyVariablesAsksEveryRememberedRoleAgain) {
   const std::string idFile = temp + "data/derived.idv";
   writeFile(idFile, "Depth [m]=1\nSalinity [psu]=2\n");
   prompter.onDialog([](QDialog& dialog) {
-    auto& choice = dynamic_cast<selectavarDlg&>(dialog);
+    auto& choice = dynamic_cast<identifyvarDlg&>(dialog);
     EXPECT_EQ(choice.windowTitle().toStdString(), "Resetting Variable IDs ... - Identify Depth [m]");
     choice.PushButton2->click();  // Cancel: the answer stays
     return 0;
   });
   prompter.onDialog([](QDialog& dialog) {
-    auto& choice = dynamic_cast<selectavarDlg&>(dialog);
+    auto& choice = dynamic_cast<identifyvarDlg&>(dialog);
     EXPECT_EQ(choice.ListBox1->currentRow(), 1);
     choice.ListBox1->setCurrentRow(2);
     choice.PushButton1->click();

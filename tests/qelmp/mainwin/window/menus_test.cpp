@@ -195,11 +195,13 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
     action->trigger();
     EXPECT_EQ(window->selectedId, kNoCommand);  // dispatched, then reset
   }
-  ASSERT_EQ(prompter.prompts().size(), 3u);
+  ASSERT_EQ(prompter.prompts().size(), 2u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Quelmar");
   EXPECT_EQ(prompter.prompts()[0].text, "Option 40306 not yet implemented!");
-  EXPECT_EQ(prompter.prompts()[1].text, "Option 40324 not yet implemented!");
-  EXPECT_EQ(prompter.prompts()[2].text, "Option 40930 not yet implemented!");
+  EXPECT_EQ(prompter.prompts()[1].text, "Option 40930 not yet implemented!");
+  // The WHP bottle import asks for its file.
+  ASSERT_EQ(prompter.fileRequests().size(), 1u);
+  EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WHP Bottle File (exchange format) ...");
   window->collection.isOpen = 0;
 }
 

@@ -1,0 +1,93 @@
+#include "qelmp/collection/dialogs/identifyvar.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <cctype>
+
+#include "platform/latin1.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/smalldialogs/dialogform.h"
+
+namespace qel {
+namespace {
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+int ask(RCollection& collection, const std::string& caption, const std::string& key, int previous, int& variable) {
+  DlgParamBlock.ptr1 = &collection;
+  if (!caption.empty()) DlgParamBlock.setCaption(caption);
+  DlgParamBlock.setText(key);
+  DlgParamBlock.index = previous;
+  identifyvarDlg dialog;
+  platform::prompter().runDialog(dialog);
+  if (DlgParamBlock.result != 1) return 0;
+  variable = DlgParamBlock.index;
+  return 1;
+}
+
+}  // namespace
+
+identifyvar::identifyvar(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
+  initDialogForm(*this, name ? name : "identifyvar", modal, 348, 429, "");
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName("ListBox1");
+  ListBox1->setGeometry(10, 10, 328, 365);
+  PushButton1 = makeButton(this, "PushButton1", "OK", 40, 390);
+  PushButton1->setDefault(true);
+  PushButton2 = makeButton(this, "PushButton2", "Cancel", 218, 390);
+  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(PushButton1, &QPushButton::clicked, this, &identifyvar::processOK);
+  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &identifyvar::processOK);
+  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &identifyvar::processListBox);
+}
+
+void identifyvar::processOK() { qWarning("identifyvar::processOK(): Not implemented yet!"); }
+void identifyvar::processListBox() { qWarning("identifyvar::processListBox(): Not implemented yet!"); }
+
+identifyvarDlg::identifyvarDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : identifyvar(parent, name, modal, flags) {
+  auto* collection = static_cast<RCollection*>(DlgParamBlock.ptr1);
+  previous_ = DlgParamBlock.index;
+  DlgParamBlock.result = 0;
+  if (DlgParamBlock.caption[0]) setWindowTitle(platform::toQString(DlgParamBlock.caption));
+  const std::string key = lowerCase(DlgParamBlock.text);
+  DlgParamBlock.setText(key);
+  int preselected = -1;
+  const int count = collection ? std::clamp(collection->varCount, 0, kMaxVariables) : 0;
+  for (int v = 1; v <= count; ++v) {
+    const std::string label = collection->vars[v].plainLabel;
+    ListBox1->addItem(platform::toQString(label));
+    if (preselected < 0 && !key.empty() && lowerCase(label).find(key) != std::string::npos) preselected = v - 1;
+  }
+  if (previous_ >= 1 && previous_ <= count) preselected = previous_ - 1;
+  if (preselected >= 0) ListBox1->setCurrentRow(preselected);
+}
+
+void identifyvarDlg::processOK() {
+  const int chosen = ListBox1->currentRow() + 1;
+  if (chosen < 1) return;
+  if (chosen != previous_) changed_ = true;
+  DlgParamBlock.index = chosen;
+  DlgParamBlock.result = 1;
+}
+
+int IdentifyVariableQuestions::identify(RCollection& collection, const std::string& caption, const std::string& key,
+                                        int& variable) {
+  return ask(collection, caption, key, -1, variable);
+}
+
+int IdentifyVariableQuestions::chooseVariable(RCollection& collection, const std::string& caption,
+                                              const std::string& key, int& variable) {
+  return ask(collection, caption, key, variable, variable);
+}
+
+}  // namespace qel

@@ -1,0 +1,96 @@
+#pragma once
+// The frame every import runs in, for one collection: starting and ending a
+// run (progress, criteria, summary with Undo, log line, variable file,
+// inventory), storing each station the reader delivers (append, replace,
+// merge, update, with the per-station questions), the association of WHP
+// parameters by name, and the format drivers built on it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qelmp/io/import/import_state.h"
+
+namespace qel {
+
+class RCollection;
+class RStation;
+
+// Import command ids of the WHP exchange formats.
+inline constexpr int kImportWhpBottleFile = 40324;
+inline constexpr int kImportWhpBottleList = 40325;
+inline constexpr int kImportWhpCtdFile = 40326;
+inline constexpr int kImportWhpCtdList = 40327;
+
+class CollectionImport {
+ public:
+  explicit CollectionImport(RCollection& collection) : collection_(collection) {}
+
+  RCollection& collection() { return collection_; }
+  ImportState state;
+
+  // Shows a text file (the problem report); installed by the main window.
+  std::function<void(const std::string& path)> showTextFile;
+  // Repaints the canvas while a run goes on; installed by the main window.
+  std::function<void()> repaint;
+  // Shows a help topic (the Help button of the import options).
+  std::function<void(const std::string& topic)> showHelpTopic;
+
+  // --- the run --------------------------------------------------------------
+  // Size of the input (0: none given, or missing/unreadable, reported).
+  int64_t beginImport(const std::string* inputPath, const std::string* displayName, int64_t firstLine, int menuId);
+  int finishImport(int interactive);
+  // The closing steps of a run that stores nothing: criteria back, progress off.
+  void abandonImport();
+  // true = undo.
+  bool showImportSummary();
+  void reportImportLineError(int result);
+  // 1 go on, 0 cancelled. Non-interactive: association by name, no dialog.
+  int askImportMode(int menuId, int interactive);
+  // Path of the list of inputs: for one file a temporary list holding it.
+  std::string openImportListFile(const std::string& inputPath, bool oneFile);
+  // Names of the list (blank lines dropped); empty when it cannot be read.
+  static std::vector<std::string> readImportList(const std::string& listPath);
+
+  // --- storing ----------------------------------------------------------------
+  // 1 stop the run, 0 go on.
+  int storeImportedStation(RStation& station, int everyStations, int64_t everyBytes);
+  void mapImportedCruiseLabel(RStation& station);
+  int findExistingStation(const RStation& station);
+  // 0 merged into the station object, 1 failed.
+  int mergeImportedStation(RStation& station, int found, int mode);
+  void writeImportedStation(RStation& station, int found);
+  void appendImportLog(const std::string& name, int stored);
+  // Appends a line to the run's problem log and notes that problems occurred.
+  void logProblem(const std::string& line);
+  // Appends a line of information to the problem log.
+  void appendProblemLog(const std::string& line);
+
+  // --- association --------------------------------------------------------------
+  // Associates the source variables with the collection's by WHP parameter
+  // name and by label; returns the number matched by label.
+  int assocWhpVariables();
+  // Number of parameters neither associated nor known to be of no use.
+  int reportUnusedVariables();
+
+  // --- drivers --------------------------------------------------------------------
+  void importWhpBottle(const std::string& path, int interactive, RStation& work, int menuId);
+  void importWhpCtd(const std::string& path, int interactive, RStation& work, int menuId);
+
+ private:
+  // 1..count, Yes To All sets noQuestions; store false skips.
+  void confirmStationImport(int found, bool& store, RStation& station);
+  void undoAppendedStations();
+
+  RCollection& collection_;
+  // Bookkeeping of the stations behind the collection's original ones, so that
+  // Undo takes back exactly the appended stations: stations at positions
+  // tailStart_.. in order, true for one appended in this run.
+  int tailStart_ = 1;
+  std::vector<bool> tail_;
+};
+
+// Pressure (dbar) to depth (m) of variable 1 at the station's latitude; the
+// deepest sample depth becomes the largest converted value.
+void convertPressureToDepth(RStation& station);
+
+}  // namespace qel

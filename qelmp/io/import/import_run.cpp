@@ -1,0 +1,184 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "bromlet/files.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "platform/textfile.h"
+#include "qelmp/collection/collection_log.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/dialogs/import_options_dialog.h"
+
+namespace qel {
+
+namespace {
+
+using platform::MessageIcon;
+
+// Size of a readable plain file; 0 after a message otherwise.
+int64_t importFileSize(const std::string& path) {
+  struct stat info {};
+  std::FILE* f = nullptr;
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    platform::showMessage(MessageIcon::None, "myGetFileSize Error opening file ...",
+                          "Could not open file\n\n" + path +
+                              "\n\nMake sure file exists and is currently not used by another application!");
+    return 0;
+  }
+  std::fclose(f);
+  return static_cast<int64_t>(info.st_size);
+}
+
+}  // namespace
+
+int64_t CollectionImport::beginImport(const std::string* inputPath, const std::string* displayName,
+                                      int64_t firstLine, int menuId) {
+  if (repaint) repaint();
+  ImportState& s = state;
+  s.lineNumber = firstLine;
+  s.fileSize = 0;
+  s.stationCountBefore = collection_.stationCount;
+  s.bytesRead = s.bytesAtLastProgress = 0;
+  s.stationsRead = s.stationsStored = 0;
+  s.noQuestions = s.undoRequested = s.problemsOccurred = false;
+  s.savedCriteria = collection_.criteria;
+  s.menuId = menuId;
+  s.inputPath.clear();
+  s.displayName.clear();
+  s.readerMessage.clear();
+  s.lineBuffer.clear();
+  s.problemLogPath = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".log";
+  tailStart_ = collection_.stationCount + 1;
+  tail_.clear();
+  if (inputPath) s.inputPath = *inputPath;
+  if (displayName) s.displayName = *displayName;
+  if (collection_.stationCount == 0) {
+    s.noQuestions = true;
+    s.checkExisting = 0;
+  }
+  if (inputPath) {
+    s.fileSize = importFileSize(*inputPath);
+    if (s.fileSize == 0) return 0;
+  }
+  collection_.resetSelectionCriteria(collection_.criteria);
+  collection_.criteria.qualityLimit = 8;
+  collection_.host().startProgress("Importing Data ...      ESC aborts");
+  return s.fileSize;
+}
+
+void CollectionImport::abandonImport() {
+  collection_.criteria = state.savedCriteria;
+  collection_.host().endProgress();
+  if (repaint) repaint();
+}
+
+int CollectionImport::finishImport(int interactive) {
+  abandonImport();
+  if (interactive || collection_.host().abortFlag()) state.undoRequested = showImportSummary();
+  if (state.undoRequested && state.mode == kImportAddReplace) undoAppendedStations();
+  appendImportLog(state.displayName, state.stationsStored);
+  collection_.writeVarFile(collection_.basePath);
+  if (interactive) collection_.cruiseCount = collection_.checkInventory(1);
+  return 1;
+}
+
+// The appended stations go; every replaced station stays. A replacement that
+// grew was moved behind the others, so the stations behind the original
+// ones are a mixture: the kept ones move up over the appended ones by their
+// header records (their data blocks stay where they are, in the same order).
+void CollectionImport::undoAppendedStations() {
+  int target = tailStart_;
+  int16_t counts[kStationVarSlots] = {};
+  for (size_t i = 0; i < tail_.size(); ++i) {
+    if (tail_[i]) continue;
+    const int at = tailStart_ + static_cast<int>(i);
+    if (at != target) {
+      StationHeader header;
+      if (collection_.readStationHeader(at, &header, counts) != 0 ||
+          collection_.writeStationHeader(target, &header, counts) != 0)
+        break;
+    }
+    ++target;
+  }
+  collection_.stationCount = target - 1;
+  tail_.clear();
+  state.stationsStored = 0;
+}
+
+bool CollectionImport::showImportSummary() {
+  static const char* const kWords[] = {"Imported", "Merged", "Updated"};
+  const int mode = std::clamp(state.mode, 1, 3);
+  const std::string name = state.displayName.empty() ? "Multiple Files" : state.displayName;
+  const std::string text = platform::cformat("%d Stations %s from\n\n", state.stationsStored, kWords[mode - 1]) + name;
+  const char* caption = "Importing Station-Data ...";
+  if (mode == kImportAddReplace)
+    return platform::prompter().ask(MessageIcon::Information, caption, text, {"&OK", "&Undo", "&Cancel"}, 0, 2) != 0;
+  platform::showMessage(MessageIcon::None, caption, text);
+  return false;
+}
+
+void CollectionImport::reportImportLineError(int result) {
+  std::string text;
+  if (result == -2) text = platform::cformat("Could not interpret header line %lld.\n\n", static_cast<long long>(state.lineNumber));
+  if (result == -3) text = platform::cformat("Could not interpret data line %lld.\n\n", static_cast<long long>(state.lineNumber));
+  text += state.lineBuffer + "   ";
+  if (!state.readerMessage.empty()) text += "\n\n" + state.readerMessage;
+  platform::showMessage(MessageIcon::None, "Error reading input file ...", text);
+}
+
+int CollectionImport::askImportMode(int menuId, int interactive) {
+  if (!interactive) {
+    assocWhpVariables();
+    return 1;
+  }
+  return runImportOptionsDialog(*this, menuId);
+}
+
+std::string CollectionImport::openImportListFile(const std::string& inputPath, bool oneFile) {
+  if (!oneFile) return inputPath;
+  const std::string list = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".lst";
+  std::ofstream out(list, std::ios::trunc);
+  out << inputPath << '\n';
+  return out ? list : std::string();
+}
+
+std::vector<std::string> CollectionImport::readImportList(const std::string& listPath) {
+  std::vector<std::string> names;
+  platform::LineReader in(listPath);
+  if (!in.good()) return names;
+  std::string line;
+  while (in.next(line))
+    if (line.find_first_not_of(" \t") != std::string::npos) names.push_back(line);
+  return names;
+}
+
+void CollectionImport::logProblem(const std::string& line) {
+  appendProblemLog(line);
+  state.problemsOccurred = true;
+}
+
+void CollectionImport::appendProblemLog(const std::string& line) {
+  bromlet::AppendRecord(state.problemLogPath.c_str(), line.c_str());
+}
+
+void CollectionImport::appendImportLog(const std::string& name, int stored) {
+  struct stat info {};
+  if (name.empty() || ::stat(name.c_str(), &info) != 0) {
+    logProblem("File " + name + " not found.");
+    return;
+  }
+  const std::string line =
+      platform::cformat("IMPORT%6d Stations ", stored) + name + " (" + formatLogTime(info.st_mtime) + ")";
+  if (stored == 0)
+    logProblem("ERROR: " + line);
+  else
+    collection_.appendLog(line);
+}
+
+}  // namespace qel

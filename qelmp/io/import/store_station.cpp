@@ -1,0 +1,240 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "bromlet/constants.h"
+#include "bromlet/dates.h"
+#include "bromlet/seawater.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
+
+namespace qel {
+
+namespace {
+
+using platform::MessageIcon;
+
+std::string stationIdentity(const RStation& st) {
+  return std::string(st.header.cruise) + "  - " + st.header.station + "  - " + st.header.type;
+}
+
+// The four-button question of a station already in the collection:
+// 1 Yes, 2 Yes To All, 0 No, -1 Cancel (also when the box is closed).
+int confirmStationReplace(const RStation& st) {
+  const std::string text = "Station: " + stationIdentity(st) + " Already in Collection!\n\nReplace It?";
+  static const int kResults[] = {1, 2, 0, -1};
+  const int answer = platform::prompter().ask(MessageIcon::Question, "Confirm Station Replace", text,
+                                              {"Yes", "Yes To All", "No", "Cancel"}, 0, 3);
+  return kResults[std::clamp(answer, 0, 3)];
+}
+
+}  // namespace
+
+void convertPressureToDepth(RStation& st) {
+  float deepest = 0.0f;
+  if (st.start[1] >= 0) {
+    float* z = st.values.data() + st.start[1];
+    for (int i = 0; i < st.count[1]; ++i) {
+      if (z[i] == bromlet::xmiss) continue;
+      z[i] = static_cast<float>(bromlet::calDepth(z[i], st.header.lat));
+      deepest = std::max(deepest, z[i]);
+    }
+  }
+  st.header.deepestDepth = deepest;
+}
+
+int CollectionImport::storeImportedStation(RStation& st, int everyStations, int64_t everyBytes) {
+  CollectionHost& host = collection_.host();
+  int found = 0;
+  bool store = true;
+  if (state.checkExisting) {
+    mapImportedCruiseLabel(st);
+    found = findExistingStation(st);
+  }
+  if (!state.noQuestions) confirmStationImport(found, store, st);
+  if (host.abortFlag() && confirmAbort(host, "Really Want to Abort?", "Importing Station-Data ...")) return 1;
+  if (state.mode == kImportMerge || state.mode == kImportUpdate) {
+    if (found <= 0 || mergeImportedStation(st, found, state.mode) != 0) store = false;
+  }
+  if (store) writeImportedStation(st, found);
+  if (everyStations > 0 &&
+      (state.stationsStored % everyStations == 0 || state.bytesRead - state.bytesAtLastProgress > everyBytes)) {
+    if (repaint) repaint();
+    state.bytesAtLastProgress = state.bytesRead;
+    if (state.fileSize > 0)
+      host.setProgress(static_cast<int>(std::min<int64_t>(100, state.bytesRead * 100 / state.fileSize)));
+  }
+  return 0;
+}
+
+void CollectionImport::confirmStationImport(int found, bool& store, RStation& st) {
+  if (found >= 1 && state.mode == kImportAddReplace) {
+    const int r = confirmStationReplace(st);
+    if (r == 2) state.noQuestions = true;
+    if (r == 0) store = false;
+    if (r < 0) collection_.host().setAbortFlag(true);
+  } else if (found == 0 && state.mode == kImportMerge) {
+    const std::string caption = stationIdentity(st) +
+                                " not in Collection!\nNo Data Import for this Station!\n\nContinue showing warnings?";
+    const int r = platform::prompter().ask(MessageIcon::Information, caption, "Station not Found ...",
+                                           {"&Yes", "&No", "&Abort"}, 0, 2);
+    if (r == 1) state.noQuestions = true;
+    if (r == 2) collection_.host().setAbortFlag(true);
+    store = false;
+  }
+}
+
+void CollectionImport::mapImportedCruiseLabel(RStation& st) {
+  for (const CRUISEINFO& c : collection_.cruises) {
+    if (std::strcmp(c.spareLabel, st.header.cruise) == 0 && std::strcmp(c.type, st.header.type) == 0) {
+      setHeaderText(st.header.cruise, sizeof st.header.cruise, c.label);
+      return;
+    }
+  }
+}
+
+int CollectionImport::findExistingStation(const RStation& st) {
+  const StationHeader& h = st.header;
+  const int d = bromlet::julday(h.month, h.day, h.year);
+  for (const CRUISEINFO& c : collection_.cruises) {
+    if (std::strcmp(c.label, h.cruise) == 0 && std::strcmp(c.type, h.type) == 0) {
+      const int last = std::min(c.lastStation, collection_.stationCount);
+      for (int k = std::max(1, c.firstStation); k <= last; ++k) {
+        StationHeader other;
+        if (collection_.readStationHeader(k, &other, nullptr) != 0) continue;
+        const int dk = bromlet::julday(other.month, other.day, other.year);
+        const float lon = h.lon < 0.0f ? other.lon - 360.0f : other.lon;
+        if (std::strcmp(h.station, other.station) == 0 && std::abs(d - dk) < 2 && std::abs(h.lon - lon) < 0.2f &&
+            std::abs(h.lat - other.lat) < 0.2f)
+          return k;
+      }
+    } else if (std::strcmp(c.label, h.cruise) > 0) {
+      break;
+    }
+  }
+  return 0;
+}
+
+int CollectionImport::mergeImportedStation(RStation& st, int found, int mode) {
+  const int nvar = std::min(collection_.storedVarCount, kStationVarSlots - 1);
+  const float miss = bromlet::xmiss;
+  // The incoming station as it is.
+  const int nNew = st.count[1];
+  int32_t startNew[kStationVarSlots];
+  std::copy(std::begin(st.start), std::end(st.start), startNew);
+  const int used = std::clamp(st.header.valueCount, 0, st.capacity);
+  const std::vector<float> valuesNew(st.values.begin(), st.values.begin() + used);
+  const std::vector<uint8_t> flagsNew(st.flags.begin(), st.flags.begin() + used);
+  auto newValue = [&](int v, int i) { return startNew[v] >= 0 ? valuesNew[startNew[v] + i] : miss; };
+
+  if (collection_.readStation(found, &st, 0) != 0) return 1;
+  const int nOld = st.count[1];
+  int32_t startOld[kStationVarSlots];
+  std::copy(std::begin(st.start), std::end(st.start), startOld);
+  const int usedOld = std::clamp(st.header.valueCount, 0, st.capacity);
+  const std::vector<float> valuesOld(st.values.begin(), st.values.begin() + usedOld);
+  const std::vector<uint8_t> flagsOld(st.flags.begin(), st.flags.begin() + usedOld);
+  if (startOld[1] < 0 || startNew[1] < 0) return 1;
+
+  // Levels: the existing ones, then incoming levels far from all of them.
+  std::vector<float> z(valuesOld.begin() + startOld[1], valuesOld.begin() + startOld[1] + nOld);
+  std::vector<uint8_t> zFlags(flagsOld.begin() + startOld[1], flagsOld.begin() + startOld[1] + nOld);
+  std::vector<int> level(static_cast<size_t>(nNew), -1);
+  for (int i = 0; i < nNew; ++i) {
+    bool hasValue = false;
+    for (int v = 2; v <= nvar && !hasValue; ++v) hasValue = newValue(v, i) != miss;
+    if (nvar < 2 || !hasValue) continue;
+    const float zi = valuesNew[startNew[1] + i];
+    int best = -1;
+    double bestDistance = 0.0;
+    for (int j = 0; j < nOld; ++j) {
+      const double distance = std::abs(double{zi} - z[j]);
+      if (best < 0 || distance < bestDistance) {
+        best = j;
+        bestDistance = distance;
+      }
+    }
+    if (best >= 0 && bestDistance < std::max(10.0, std::abs(0.02 * z[best]))) {
+      level[i] = best;
+    } else {
+      level[i] = static_cast<int>(z.size());
+      z.push_back(zi);
+      zFlags.push_back(flagsNew[startNew[1] + i]);
+    }
+  }
+  const int levels = static_cast<int>(z.size());
+  int blocks = 1;
+  for (int v = 2; v <= nvar; ++v)
+    if (startOld[v] >= 0 || startNew[v] >= 0) ++blocks;
+  // The merged station must fit the station object and its int16 counts.
+  if (int64_t{levels} * blocks > st.capacity || levels > INT16_MAX) return 1;
+
+  std::fill(std::begin(st.count), std::end(st.count), int16_t{0});
+  std::fill(std::begin(st.start), std::end(st.start), -1);
+  std::copy(z.begin(), z.end(), st.values.begin());
+  std::copy(zFlags.begin(), zFlags.end(), st.flags.begin());
+  st.start[1] = 0;
+  st.count[1] = static_cast<int16_t>(levels);
+  int at = levels;
+  for (int v = 2; v <= nvar; ++v) {
+    if (startOld[v] < 0 && startNew[v] < 0) continue;
+    float* values = st.values.data() + at;
+    uint8_t* flags = st.flags.data() + at;
+    std::fill(values, values + levels, miss);
+    std::fill(flags, flags + levels, uint8_t{kFlagUnknown});
+    if (startOld[v] >= 0 && !(mode == kImportUpdate && startNew[v] >= 0)) {
+      std::copy_n(valuesOld.begin() + startOld[v], nOld, values);
+      std::copy_n(flagsOld.begin() + startOld[v], nOld, flags);
+    }
+    if (startNew[v] >= 0) {
+      for (int i = 0; i < nNew; ++i) {
+        const int j = level[i];
+        const float x = valuesNew[startNew[v] + i];
+        if (j < 0 || x == miss) continue;
+        const uint8_t flag = flagsNew[startNew[v] + i];
+        if (values[j] == miss) {
+          values[j] = x;
+          flags[j] = flag;
+        } else {
+          values[j] = (x + values[j]) * 0.5f;
+          flags[j] = std::max(flags[j], flag);
+        }
+      }
+    }
+    st.start[v] = at;
+    st.count[v] = static_cast<int16_t>(std::count_if(values, values + levels, [&](float x) { return x != miss; }));
+    at += levels;
+  }
+  st.header.valueCount = at;
+  return 0;
+}
+
+void CollectionImport::writeImportedStation(RStation& st, int found) {
+  const int before = collection_.stationCount;
+  const int e = collection_.writeStation(found, &st, 1);
+  if (e != 0) {
+    platform::showMessage(MessageIcon::None, "Importing Data ...",
+                          platform::cformat("Write-Error %d!\n\n Import will be Aborted", e));
+    collection_.host().setAbortFlag(true);
+    return;
+  }
+  ++state.stationsStored;
+  if (found < 1 || found > before) {
+    tail_.push_back(true);
+  } else if (st.number != found) {  // a grown replacement moved behind the others
+    if (found >= tailStart_) {
+      const size_t i = static_cast<size_t>(found - tailStart_);
+      const bool appended = tail_[i];
+      tail_.erase(tail_.begin() + static_cast<std::ptrdiff_t>(i));
+      tail_.push_back(appended);
+    } else {
+      --tailStart_;
+      tail_.push_back(false);
+    }
+  }
+}
+
+}  // namespace qel

@@ -1,0 +1,186 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "bromlet/constants.h"
+#include "platform/archive.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_ids.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/dialogs/subsampling_dialog.h"
+#include "qelmp/io/import/staging.h"
+#include "qelmp/io/import/whp_fields.h"
+#include "qelmp/io/import/whp_readers.h"
+
+namespace qel {
+
+namespace {
+
+using whp::lowerCase;
+using whp::readFloat;
+using whp::readInt;
+using whp::splitFields;
+using whp::trimField;
+
+std::string trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+}  // namespace
+
+int readWhpCtdHeader(platform::LineReader& in, ImportState& s, StationHeader& h) {
+  s.sourceVariableCount = 0;
+  std::string line;
+  if (!in.next(line)) return 0;
+  if (lowerCase(line.substr(0, 3)) != "ctd") {
+    platform::showMessage(platform::MessageIcon::None, "Opening WHP exchange data file ...",
+                          "Not a standard WHP CTD exchange data file!");
+    return 0;
+  }
+  while (in.next(line) && !line.empty() && line[0] == '#') {
+  }
+  int headers = 0;
+  const size_t eq = line.find('=');
+  if (eq != std::string::npos) platform::csscanf(line.c_str() + eq + 1, "%d", &headers);
+  h = StationHeader{};
+  setHeaderText(h.type, sizeof h.type, "C");
+  std::string expocode;
+  std::string section;
+  for (int i = 1; i < headers && in.next(line); ++i) {
+    const size_t at = line.find('=');
+    const std::string value = at == std::string::npos ? std::string() : trimmed(line.substr(at + 1));
+    auto has = [&](const char* key) { return line.find(key) != std::string::npos; };
+    int a = 0, b = 0, c = 0;
+    if (has("EXPOCODE")) {
+      expocode = value;
+    } else if (has("SECTION_ID") || has("SECT")) {
+      section = value;
+    } else if (has("STATION") || has("STNNBR")) {
+      setHeaderText(h.station, sizeof h.station, value.c_str());
+    } else if (has("DATE")) {
+      if (platform::csscanf(value.c_str(), "%4d%2d%2d", &a, &b, &c) == 3) {
+        h.year = static_cast<int16_t>(a);
+        h.month = static_cast<int16_t>(b);
+        h.day = static_cast<int16_t>(c);
+      }
+    } else if (has("TIME")) {
+      if (platform::csscanf(value.c_str(), "%2d%2d", &a, &b) == 2) {
+        h.hour = static_cast<int16_t>(a);
+        h.minute = static_cast<int16_t>(b);
+      }
+    } else if (has("LATITUDE")) {
+      readFloat(value, h.lat);
+    } else if (has("LONGITUDE")) {
+      readFloat(value, h.lon);
+    } else if (has("BOTTOM") || has("DEPTH")) {
+      readFloat(value, h.bottomDepth);
+    }
+  }
+  const std::string cruise = section + "_" + expocode;
+  setHeaderText(h.cruise, sizeof h.cruise, cruise.c_str());
+  std::string names;
+  std::string units;
+  if (!in.next(names) || !in.next(units)) return 0;
+  const std::vector<std::string_view> nameFields = splitFields(names);
+  const std::vector<std::string_view> unitFields = splitFields(units);
+  const int n = static_cast<int>(nameFields.size());
+  for (int i = 0; i < n; ++i)
+    if (lowerCase(nameFields[i]).find("_flag_") == std::string::npos) whp::addSourceVariable(s, nameFields, unitFields, i);
+  return s.sourceVariableCount;
+}
+
+int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenVariable, CollectionImport& run,
+                      RStation& st) {
+  ImportState& s = run.state;
+  const RCollection& c = run.collection();
+  const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  st.clear();
+  st.header = StationHeader{};
+  platform::LineReader in(path);
+  if (!in.good() || readWhpCtdHeader(in, s, st.header) == 0) return 0;
+  run.assocWhpVariables();
+  auto& src = s.sourceVariables;
+  const int nsrc = s.sourceVariableCount;
+
+  // Levels by variables; a cast of any length as long as the station holds it.
+  whp::LevelGrid grid(nvar);
+  int64_t bytes = 0;
+  std::string line;
+  while (in.next(line) && line.find("END_DATA") == std::string::npos) {
+    bytes += static_cast<int64_t>(line.size()) + 1;
+    ++s.lineNumber;
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    if (grid.levels() >= INT16_MAX || int64_t{grid.levels() + 1} * std::max(nvar, 1) > st.capacity) {
+      run.logProblem(" !ERROR: cast " + path + " has more levels than a station can hold; the rest is left out.");
+      break;
+    }
+    s.lineBuffer = line;
+    const std::vector<std::string_view> f = splitFields(line);
+    grid.addLevel();
+    for (int v = 1; v <= nvar; ++v) {
+      const int sv = v == salinityVariable ? s.ctdSalinitySource()
+                     : v == oxygenVariable ? s.ctdOxygenSource()
+                                           : assocSource(src[v]);
+      if (sv >= 1 && sv <= nsrc) grid.read(f, src[sv], v, whpCtdFlag);
+    }
+  }
+  if (grid.levels() == 0) return 0;
+  grid.fillStation(st);
+  convertPressureToDepth(st);
+  st.subsample(&c, s.subsampling());
+  s.bytesRead += bytes;
+  ++s.stationsRead;
+  return static_cast<int>(std::clamp<int64_t>(bytes, 1, INT32_MAX));
+}
+
+void CollectionImport::importWhpCtd(const std::string& path, int interactive, RStation& work, int menuId) {
+  const bool single = menuId == kImportWhpCtdFile;
+  CollectionHost& host = collection_.host();
+  state.mode = kImportAddReplace;
+  state.checkExisting = 1;
+  int salinity = 0;
+  int oxygen = 0;
+  if (!identifyVariable(collection_, 1, "Importing WOCE data...", "Salinity [psu]", "Salinity [psu]", salinity))
+    return;
+  if (!identifyVariable(collection_, 1, "Importing WOCE data...", "Oxygen [umol/kg]", "Oxygen [umol/kg]", oxygen))
+    return;
+  runSubsamplingDialog(state, menuId);
+  const std::string listPath = openImportListFile(path, single);
+  for (const std::string& name : readImportList(listPath)) {
+    StagedFile staged;
+    if (copyImportFiles(host, name, staged) != 0) break;
+    if (lowerCase(staged.name).find(".zip") != std::string::npos) {
+      host.setStatusText("Unzipping " + staged.destination + "...");
+      const platform::ProcessResult r = platform::unzipJunkPaths(staged.destination, staged.folder);
+      std::remove(staged.destination.c_str());
+      host.setStatusText("");
+      if (!r.started || r.crashed || r.exitCode > 2) {
+        platform::prompter().ask(platform::MessageIcon::Information, "Unzipping",
+                                 "Could not unzip " + staged.destination + "!", {"&OK", "&Cancel"}, 0, 1);
+        break;
+      }
+    }
+    int64_t castBytes = 0;
+    const std::vector<std::string> casts = matchingFiles(staged.folder, ".csv", &castBytes);
+    if (!casts.empty()) {
+      beginImport(nullptr, &name, 0, menuId);
+      state.inputPath = name;
+      state.fileSize = castBytes;
+      for (const std::string& cast : casts) {
+        if (host.abortFlag()) break;
+        if (readWhpCtdStation(staged.folder + cast, salinity, oxygen, *this, work) == 0) continue;
+        host.processPendingEvents();
+        if (storeImportedStation(work, 1, 50000) != 0) host.setAbortFlag(true);
+      }
+      finishImport(interactive && single);
+    }
+    emptyFolder(staged.folder);
+  }
+  if (single && !listPath.empty()) std::remove(listPath.c_str());
+}
+
+}  // namespace qel

@@ -1,0 +1,110 @@
+#include "qelmp/io/import/whp_fields.h"
+
+#include <cctype>
+
+#include "bromlet/constants.h"
+#include "bromlet/strings.h"
+#include "platform/cnumeric.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/import_state.h"
+
+namespace qel::whp {
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t from = 0;
+  for (;;) {
+    const size_t comma = line.find(',', from);
+    if (comma == std::string_view::npos) {
+      fields.push_back(line.substr(from));
+      return fields;
+    }
+    fields.push_back(line.substr(from, comma - from));
+    from = comma + 1;
+  }
+}
+
+std::string trimField(std::string_view field) {
+  std::string buffer(field);
+  return bromlet::Tstrip(buffer.data());
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool readFloat(std::string_view field, float& value) {
+  const std::string text(field);
+  return platform::csscanf(text.c_str(), "%f", &value) == 1;
+}
+
+bool readInt(std::string_view field, int& value) {
+  const std::string text(field);
+  return platform::csscanf(text.c_str(), "%d", &value) == 1;
+}
+
+}  // namespace qel::whp
+
+namespace qel::whp {
+
+std::string columnLabel(const std::vector<std::string_view>& names, const std::vector<std::string_view>& units, int i) {
+  return trimField(names[i]) + " [" + trimField(i < static_cast<int>(units.size()) ? units[i] : std::string_view()) +
+         "]";
+}
+
+bool addSourceVariable(ImportState& s, const std::vector<std::string_view>& names,
+                       const std::vector<std::string_view>& units, int i, const std::string& label) {
+  if (s.sourceVariableCount >= kVariableSlots - 1) return false;
+  const int n = static_cast<int>(names.size());
+  AssociationRecord& r = s.sourceVariables[++s.sourceVariableCount];
+  r = AssociationRecord{};
+  setVariableLabel(r, label.empty() ? columnLabel(names, units, i) : label, 8, 2);
+  assocDataColumn(r) = i;
+  assocFlagColumn(r) = i + 1 < n && lowerCase(names[i + 1]).find("_flag_") != std::string::npos ? i + 1 : -1;
+  return true;
+}
+
+void LevelGrid::addLevel() {
+  ++levels_;
+  values_.resize(values_.size() + variables_, bromlet::xmiss);
+  flags_.resize(values_.size(), uint8_t{kFlagUnknown});
+}
+
+bool LevelGrid::read(const std::vector<std::string_view>& row, AssociationRecord& source, int v,
+                     uint8_t (*flagOf)(int)) {
+  const int column = assocDataColumn(source);
+  float x = 0.0f;
+  if (column < 0 || column >= static_cast<int>(row.size()) || !readFloat(row[column], x)) return false;
+  if (x == -999.0f) x = bromlet::xmiss;
+  value(v) = x;
+  ++provisional_[v];
+  const int flagColumn = assocFlagColumn(source);
+  int code = 0;
+  if (x != bromlet::xmiss && flagColumn >= 0 && flagColumn < static_cast<int>(row.size()) &&
+      readInt(row[flagColumn], code))
+    flag(v) = flagOf(code);
+  return true;
+}
+
+void LevelGrid::fillStation(RStation& st) const {
+  st.count[1] = static_cast<int16_t>(levels_);
+  int at = 0;
+  for (int v = 1; v <= variables_; ++v) {
+    if (provisional_[v] == 0) continue;
+    st.start[v] = at;
+    int present = 0;
+    for (int l = 0; l < levels_; ++l) {
+      const size_t c = static_cast<size_t>(l) * variables_ + (v - 1);
+      st.values[at + l] = values_[c];
+      st.flags[at + l] = flags_[c];
+      if (values_[c] != bromlet::xmiss) ++present;
+    }
+    st.count[v] = static_cast<int16_t>(v == 1 ? levels_ : present);
+    at += levels_;
+  }
+  st.header.valueCount = at;
+}
+
+}  // namespace qel::whp

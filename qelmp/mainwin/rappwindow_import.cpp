@@ -1,0 +1,57 @@
+// The import commands of the main window: the file dialog of each command
+// and the hand-over to the format's import.
+#include <QFileInfo>
+
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/mainwin/childprocess.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+namespace {
+
+// The collection's remembered directories: graphics, import, export, its own.
+constexpr int kImportDirectory = 1;
+
+struct ImportDialogRecord {
+  MenuCommandId id;
+  const char* caption;
+  const char* filter;
+};
+
+constexpr ImportDialogRecord kImportDialogTable[] = {
+    {40324, "Select WHP Bottle File (exchange format) ...", "WHP Bottle Files (*.csv *.CSV);;All Files (*.* *)"},
+    {40325, "Select WHP Bottle File List ...", "WHP Bottle File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40326, "Select WOCE CTD File ...", "WHP CTD Files (*.zip *.ZIP);;All Files (*.* *)"},
+    {40327, "Select WHP CTD File List ...", "WHP CTD File Lists (*.lst *.LST);;All Files (*.* *)"},
+};
+
+}  // namespace
+
+void RAppWindow::importData(MenuCommandId id) {
+  const ImportDialogRecord* record = nullptr;
+  for (const ImportDialogRecord& r : kImportDialogTable)
+    if (r.id == id) record = &r;
+  if (!record) return;
+  if (!importRun_) {
+    importRun_ = std::make_shared<CollectionImport>(collection);
+    importRun_->showTextFile = [](const std::string& path) { showTextFile(path); };
+    importRun_->repaint = [this] { repaintCanvas(); };
+    importRun_->showHelpTopic = [](const std::string& topic) { showHelpTopic(topic); };
+  }
+  QString name;
+  std::string& directory = collection.companionPaths[kImportDirectory];
+  if (MyGetFileName(record->caption, kOpenEmpty, record->filter, toQPath(directory), &name)) {
+    directory = fromQPath(QFileInfo(name).absolutePath() + "/");
+    const std::string path = fromQPath(name);
+    if (id == 40324 || id == 40325)
+      importRun_->importWhpBottle(path, 1, currentStation, id);
+    else
+      importRun_->importWhpCtd(path, 1, currentStation, id);
+  }
+  collection.cruiseCount = collection.checkInventory(1);
+  if (collection.isOpen) replotViews();
+}
+
+}  // namespace qel
