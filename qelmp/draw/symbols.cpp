@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bromlet/constants.h"
+#include "bromlet/lifecycle.h"
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
 #include "qelmp/draw/drawing_state.h"
@@ -132,31 +133,33 @@ void DrawSymbols(QPainter* p, PostScriptStream* ps, const float* x, const float*
 }
 
 void DrawPoly(QPainter* p, PostScriptStream* ps, float* x, float* y, int n, int project, int mode) {
+  // The polygon is built in the size of the program's point work buffer.
+  n = std::min(n, bromlet::kPointBufferPoints);
   if (n <= 0) return;
   if (project) {
     for (int i = 0; i < n; ++i) bromlet::Project(&x[i], &y[i]);
   }
-  if (p && mode != kPolyPathOnly) {
+  const bool fill = (mode & kPolyFill) != 0;
+  const bool outline = (mode & kPolyOutline) != 0;
+  if (p && (fill || outline)) {
+    // Far-off points are held where the painter's integer geometry is safe.
+    constexpr int kFar = 32760;
     QPolygon polygon(n);
-    for (int i = 0; i < n; ++i) polygon.setPoint(i, VX.pixel(x[i]), VY.pixel(y[i]));
-    p->save();
-    const bool fill = mode == kPolyFill || mode == kPolyFillOutline;
-    const bool outline = mode == kPolyOutline || mode == kPolyFillOutline;
-    p->setBrush(fill ? QBrush(currentColor) : QBrush(Qt::NoBrush));
-    const auto style = static_cast<Qt::PenStyle>(mCGSCanvas.penStyle);
-    p->setPen(QPen(currentColor, outline ? mCGS.lineWidth : 1, style));
-    if (fill) {
-      p->drawPolygon(polygon);
-    } else {
-      p->drawPolyline(polygon);
+    for (int i = 0; i < n; ++i) {
+      polygon.setPoint(i, std::clamp(VX.pixel(x[i]), -kFar, kFar), std::clamp(VY.pixel(y[i]), -kFar, kFar));
     }
-    p->restore();
+    // Pen and brush are the caller's.
+    if (fill) p->drawPolygon(polygon, Qt::OddEvenFill);
+    if (outline) p->drawPolyline(polygon);
   }
   if (!ps) return;
   std::string path = cformat("\nnp\n%g %g M\n", x[0], y[0]);
-  for (int i = 1; i < n; ++i) path += cformat("%g %g R\n", x[i] - x[i - 1], y[i] - y[i - 1]);
-  if (mode == kPolyFill || mode == kPolyFillOutline) path += "Fill\n";
-  if (mode == kPolyOutline || mode == kPolyFillOutline) path += "stroke\n";
+  for (int i = 1; i < n; ++i) {
+    const float dx = x[i] - x[i - 1], dy = y[i] - y[i - 1];
+    if (dx != 0.0f || dy != 0.0f) path += cformat("%g %g R\n", dx, dy);
+  }
+  if (fill) path += "Fill\n";
+  if (outline) path += "stroke\n";
   ps->write(path);
 }
 
