@@ -9,6 +9,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/projection.h"
+#include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
 #include "qelmp/draw/drawing_state.h"
 
@@ -28,7 +29,7 @@ int halfWidth(float size) {
 // Draws shape(px, py) at each point with the symbol pen and brush.
 template <typename Shape>
 void drawEach(QPainter* p, const float* x, const float* y, int n, float size, Shape shape) {
-  if (!p || size <= 0.0f) return;
+  if (!p || !(size > 0.0f)) return;
   p->save();
   p->setPen(QPen(currentColor, mCGS.lineWidth, Qt::SolidLine));
   if (mCGS.doFill) {
@@ -45,21 +46,51 @@ void drawEach(QPainter* p, const float* x, const float* y, int n, float size, Sh
 
 }  // namespace
 
+namespace {
+
+// A pixel extent trunc(factor * size * scale), at least 1.
+int atLeastOne(float factor, float size, float pixelsPerCm) {
+  return std::max(1, static_cast<int>(std::trunc(factor * size * mCGS.sizeScale * pixelsPerCm)));
+}
+
+// The pixels of a line from a to b, b itself left out.
+void drawOpenLine(QPainter* p, QPoint a, QPoint b) {
+  const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+  if (steps == 0) return;
+  const QPoint last(a.x() + (b.x() - a.x()) * (steps - 1) / steps, a.y() + (b.y() - a.y()) * (steps - 1) / steps);
+  p->drawLine(a, last);
+}
+
+}  // namespace
+
 void DrawDots(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
-  drawEach(p, x, y, n, size, [&](int px, int py) { p->drawEllipse(QPoint(px, py), h, h); });
+  const int r = std::max(0, static_cast<int>(bromlet::roundf(0.42f * size * mCGS.sizeScale * VX.pixPerPage, 0)));
+  drawEach(p, x, y, n, size, [&](int px, int py) {
+    if (r >= 2) {
+      p->drawEllipse(QRect(px - r, py - r, 2 * r, 2 * r));
+    } else if (r == 1) {
+      p->drawLine(px, py + 1, px, py - 1);
+      p->drawLine(px + 1, py, px - 1, py);
+    } else {
+      p->drawPoint(px, py);
+    }
+  });
 }
 
 void DrawSquares(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
-  drawEach(p, x, y, n, size, [&](int px, int py) { p->drawRect(QRect(QPoint(px - h, py - h), QPoint(px + h, py + h))); });
+  const int h = atLeastOne(0.41f, size, VX.pixPerPage);
+  drawEach(p, x, y, n, size, [&](int px, int py) {
+    const QPoint corners[5] = {{px - h, py + h}, {px + h, py + h}, {px + h, py - h}, {px - h, py - h}, {px - h, py + h}};
+    p->drawPolygon(corners, 5);
+  });
 }
 
 void DrawDiamonds(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
+  const int hx = atLeastOne(0.5f, size, VX.pixPerPage);
+  const int hy = std::min(0, static_cast<int>(std::trunc(-0.6f * size * mCGS.sizeScale * VY.pixPerPage)));
   drawEach(p, x, y, n, size, [&](int px, int py) {
-    const QPoint corners[4] = {QPoint(px, py - h), QPoint(px + h, py), QPoint(px, py + h), QPoint(px - h, py)};
-    p->drawPolygon(corners, 4);
+    const QPoint corners[5] = {{px, py - hy}, {px + hx, py}, {px, py + hy}, {px - hx, py}, {px, py - hy}};
+    p->drawPolygon(corners, 5);
   });
 }
 
@@ -86,29 +117,28 @@ void DrawTriangles(QPainter* p, const float* x, const float* y, int n, float siz
 }
 
 void DrawInvTriangles(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
-  int up = 0, down = 0;
-  triangleRows(size, &up, &down);
+  const int hx = atLeastOne(0.5f, size, VX.pixPerPage);
+  const int down = atLeastOne(0.6f, size, VY.pixPerPage);
+  const int up = atLeastOne(0.4f, size, VY.pixPerPage);
   drawEach(p, x, y, n, size, [&](int px, int py) {
-    const QPoint corners[4] = {QPoint(px - h, py + down), QPoint(px + h, py + down), QPoint(px, py - up),
-                               QPoint(px - h, py + down)};
+    const QPoint corners[4] = {{px - hx, py - up}, {px + hx, py - up}, {px, py + down}, {px - hx, py - up}};
     p->drawPolygon(corners, 4);
   });
 }
 
 void DrawCrosses(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
+  const int h = atLeastOne(0.5f, size, VX.pixPerPage);
   drawEach(p, x, y, n, size, [&](int px, int py) {
-    p->drawLine(px - h, py - h, px + h, py + h);
-    p->drawLine(px - h, py + h, px + h, py - h);
+    drawOpenLine(p, {px - h + 1, py + h - 1}, {px + h, py - h});
+    drawOpenLine(p, {px + h - 1, py + h - 1}, {px - h, py - h});
   });
 }
 
 void DrawPluses(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
+  const int h = atLeastOne(0.5f, size, VX.pixPerPage);
   drawEach(p, x, y, n, size, [&](int px, int py) {
-    p->drawLine(px - h, py, px + h, py);
-    p->drawLine(px, py - h, px, py + h);
+    drawOpenLine(p, {px, py + h}, {px, py - h - 1});
+    drawOpenLine(p, {px + h, py}, {px - h - 1, py});
   });
 }
 
