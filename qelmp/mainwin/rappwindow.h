@@ -14,6 +14,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/mainwin/apppaths.h"
+#include "qelmp/mainwin/canvashost.h"
 #include "qelmp/mainwin/canvaslayout.h"
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/mainwindowhost.h"
@@ -32,7 +33,7 @@ class QStatusBar;
 
 namespace qel {
 
-class CanvasImageWidget;
+class RCanvas;
 class HelpBrowser;
 class NetCdfEmulationDialogs;
 
@@ -172,11 +173,12 @@ class RAppWindow : public QMainWindow {
   void editVariableSettings();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
+  MainWindowCanvasHost canvasHost_{*this};
 
  public:
   // Members other parts of the program read and set.
   QApplication* app = nullptr;
-  CanvasImageWidget* canvas = nullptr;
+  RCanvas* canvas = nullptr;
   QWidget* txtWin = nullptr;  // the station text strip's area
   QScrollArea* scrollView = nullptr;
   AppPaths paths;            // home, installation, program, temporary, ... directories; user and computer
