@@ -1,6 +1,7 @@
 #include "qelmp/draw/drawing_state.h"
 
 #include "bromlet/interactive.h"
+#include "qelmp/draw/curves.h"
 
 #include <QApplication>
 #include <QFont>
@@ -61,7 +62,7 @@ void SetupUsrSys(float xMin, float xMax, float xLength, float xOffset, float yMi
 void UsrSys(QPainter* p, float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
             float yLength, float yOffset) {
   SetupUsrSys(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset);
-  mCGS.dfltFontSize = bromlet::DfltFontSize(VX.length, VY.length);
+  mCGS.dfltFontSize = static_cast<float>(DfltFontSize(VX.length, VY.length));
   ClipVWP(p, mCGS.clipToViewport);
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "bromlet/constants.h"
+#include "bromlet/lifecycle.h"
 #include "bromlet/projection.h"
+#include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
 #include "qelmp/draw/drawing_state.h"
 
@@ -27,7 +29,7 @@ int halfWidth(float size) {
 // Draws shape(px, py) at each point with the symbol pen and brush.
 template <typename Shape>
 void drawEach(QPainter* p, const float* x, const float* y, int n, float size, Shape shape) {
-  if (!p || size <= 0.0f) return;
+  if (!p || !(size > 0.0f)) return;
   p->save();
   p->setPen(QPen(currentColor, mCGS.lineWidth, Qt::SolidLine));
   if (mCGS.doFill) {
@@ -44,21 +46,51 @@ void drawEach(QPainter* p, const float* x, const float* y, int n, float size, Sh
 
 }  // namespace
 
+namespace {
+
+// A pixel extent trunc(factor * size * scale), at least 1.
+int atLeastOne(float factor, float size, float pixelsPerCm) {
+  return std::max(1, static_cast<int>(std::trunc(factor * size * mCGS.sizeScale * pixelsPerCm)));
+}
+
+// The pixels of a line from a to b, b itself left out.
+void drawOpenLine(QPainter* p, QPoint a, QPoint b) {
+  const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+  if (steps == 0) return;
+  const QPoint last(a.x() + (b.x() - a.x()) * (steps - 1) / steps, a.y() + (b.y() - a.y()) * (steps - 1) / steps);
+  p->drawLine(a, last);
+}
+
+}  // namespace
+
 void DrawDots(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
-  drawEach(p, x, y, n, size, [&](int px, int py) { p->drawEllipse(QPoint(px, py), h, h); });
+  const int r = std::max(0, static_cast<int>(bromlet::roundf(0.42f * size * mCGS.sizeScale * VX.pixPerPage, 0)));
+  drawEach(p, x, y, n, size, [&](int px, int py) {
+    if (r >= 2) {
+      p->drawEllipse(QRect(px - r, py - r, 2 * r, 2 * r));
+    } else if (r == 1) {
+      p->drawLine(px, py + 1, px, py - 1);
+      p->drawLine(px + 1, py, px - 1, py);
+    } else {
+      p->drawPoint(px, py);
+    }
+  });
 }
 
 void DrawSquares(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
-  drawEach(p, x, y, n, size, [&](int px, int py) { p->drawRect(QRect(QPoint(px - h, py - h), QPoint(px + h, py + h))); });
+  const int h = atLeastOne(0.41f, size, VX.pixPerPage);
+  drawEach(p, x, y, n, size, [&](int px, int py) {
+    const QPoint corners[5] = {{px - h, py + h}, {px + h, py + h}, {px + h, py - h}, {px - h, py - h}, {px - h, py + h}};
+    p->drawPolygon(corners, 5);
+  });
 }
 
 void DrawDiamonds(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
+  const int hx = atLeastOne(0.5f, size, VX.pixPerPage);
+  const int hy = std::min(0, static_cast<int>(std::trunc(-0.6f * size * mCGS.sizeScale * VY.pixPerPage)));
   drawEach(p, x, y, n, size, [&](int px, int py) {
-    const QPoint corners[4] = {QPoint(px, py - h), QPoint(px + h, py), QPoint(px, py + h), QPoint(px - h, py)};
-    p->drawPolygon(corners, 4);
+    const QPoint corners[5] = {{px, py - hy}, {px + hx, py}, {px, py + hy}, {px - hx, py}, {px, py - hy}};
+    p->drawPolygon(corners, 5);
   });
 }
 
@@ -85,29 +117,28 @@ void DrawTriangles(QPainter* p, const float* x, const float* y, int n, float siz
 }
 
 void DrawInvTriangles(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
-  int up = 0, down = 0;
-  triangleRows(size, &up, &down);
+  const int hx = atLeastOne(0.5f, size, VX.pixPerPage);
+  const int down = atLeastOne(0.6f, size, VY.pixPerPage);
+  const int up = atLeastOne(0.4f, size, VY.pixPerPage);
   drawEach(p, x, y, n, size, [&](int px, int py) {
-    const QPoint corners[4] = {QPoint(px - h, py + down), QPoint(px + h, py + down), QPoint(px, py - up),
-                               QPoint(px - h, py + down)};
+    const QPoint corners[4] = {{px - hx, py - up}, {px + hx, py - up}, {px, py + down}, {px - hx, py - up}};
     p->drawPolygon(corners, 4);
   });
 }
 
 void DrawCrosses(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
+  const int h = atLeastOne(0.5f, size, VX.pixPerPage);
   drawEach(p, x, y, n, size, [&](int px, int py) {
-    p->drawLine(px - h, py - h, px + h, py + h);
-    p->drawLine(px - h, py + h, px + h, py - h);
+    drawOpenLine(p, {px - h + 1, py + h - 1}, {px + h, py - h});
+    drawOpenLine(p, {px + h - 1, py + h - 1}, {px - h, py - h});
   });
 }
 
 void DrawPluses(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int h = halfWidth(size);
+  const int h = atLeastOne(0.5f, size, VX.pixPerPage);
   drawEach(p, x, y, n, size, [&](int px, int py) {
-    p->drawLine(px - h, py, px + h, py);
-    p->drawLine(px, py - h, px, py + h);
+    drawOpenLine(p, {px, py + h}, {px, py - h - 1});
+    drawOpenLine(p, {px + h, py}, {px - h - 1, py});
   });
 }
 
@@ -132,31 +163,33 @@ void DrawSymbols(QPainter* p, PostScriptStream* ps, const float* x, const float*
 }
 
 void DrawPoly(QPainter* p, PostScriptStream* ps, float* x, float* y, int n, int project, int mode) {
+  // The polygon is built in the size of the program's point work buffer.
+  n = std::min(n, bromlet::kPointBufferPoints);
   if (n <= 0) return;
   if (project) {
     for (int i = 0; i < n; ++i) bromlet::Project(&x[i], &y[i]);
   }
-  if (p && mode != kPolyPathOnly) {
+  const bool fill = (mode & kPolyFill) != 0;
+  const bool outline = (mode & kPolyOutline) != 0;
+  if (p && (fill || outline)) {
+    // Far-off points are held where the painter's integer geometry is safe.
+    constexpr int kFar = 32760;
     QPolygon polygon(n);
-    for (int i = 0; i < n; ++i) polygon.setPoint(i, VX.pixel(x[i]), VY.pixel(y[i]));
-    p->save();
-    const bool fill = mode == kPolyFill || mode == kPolyFillOutline;
-    const bool outline = mode == kPolyOutline || mode == kPolyFillOutline;
-    p->setBrush(fill ? QBrush(currentColor) : QBrush(Qt::NoBrush));
-    const auto style = static_cast<Qt::PenStyle>(mCGSCanvas.penStyle);
-    p->setPen(QPen(currentColor, outline ? mCGS.lineWidth : 1, style));
-    if (fill) {
-      p->drawPolygon(polygon);
-    } else {
-      p->drawPolyline(polygon);
+    for (int i = 0; i < n; ++i) {
+      polygon.setPoint(i, std::clamp(VX.pixel(x[i]), -kFar, kFar), std::clamp(VY.pixel(y[i]), -kFar, kFar));
     }
-    p->restore();
+    // Pen and brush are the caller's.
+    if (fill) p->drawPolygon(polygon, Qt::OddEvenFill);
+    if (outline) p->drawPolyline(polygon);
   }
   if (!ps) return;
   std::string path = cformat("\nnp\n%g %g M\n", x[0], y[0]);
-  for (int i = 1; i < n; ++i) path += cformat("%g %g R\n", x[i] - x[i - 1], y[i] - y[i - 1]);
-  if (mode == kPolyFill || mode == kPolyFillOutline) path += "Fill\n";
-  if (mode == kPolyOutline || mode == kPolyFillOutline) path += "stroke\n";
+  for (int i = 1; i < n; ++i) {
+    const float dx = x[i] - x[i - 1], dy = y[i] - y[i - 1];
+    if (dx != 0.0f || dy != 0.0f) path += cformat("%g %g R\n", dx, dy);
+  }
+  if (fill) path += "Fill\n";
+  if (outline) path += "stroke\n";
   ps->write(path);
 }
 

@@ -1,5 +1,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 
+#include "qelmp/draw/canvas.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -17,7 +19,6 @@
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/dialogs/netcdf_emulation_dialogs.h"
 #include "qelmp/collection/netcdf_collection.h"
-#include "qelmp/mainwin/canvasimagewidget.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/startlogo.h"
@@ -84,7 +85,7 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
 
   computeCanvasLayout(settings.font.txtFontPtSize);
   scrollView = new QScrollArea(this);
-  canvas = new CanvasImageWidget(scrollView, QSize(canvasWidth, canvasHeight), kCanvasBackground);
+  canvas = new RCanvas(scrollView, &canvasHost_, 0, 0, canvasWidth, canvasHeight, kCanvasBackground);
   scrollView->setWidget(canvas);
   canvas->setMouseTracking(true);
   startupInitDrawingState(canvasWidth, canvasHeight, pageWidth, pageHeight);
@@ -163,14 +164,15 @@ void RAppWindow::showLogo() {
   // Without an installation there is no logo to load, and nothing is looked
   // for in the current directory.
   const QImage logo = paths.programDir.empty() ? QImage() : QImage(toQPath(paths.programDir + kLogoBitmapName));
-  const QRect area = paintStartLogo(canvas->image(), logo, {gAppName, gAppVersion, toQPath(settings.font.fontName)});
+  const QRect area = paintStartLogo(*canvas->painter, canvas->pixmap->size(), logo,
+                                    {gAppName, gAppVersion, toQPath(settings.font.fontName)});
   const QPointF centre = QRectF(area).center();
   centerCanvas(static_cast<float>(centre.x() / pixelsPerUnitX),
                static_cast<float>((canvasHeight - centre.y()) / pixelsPerUnitY));
   txtWin->repaint();
   canvas->repaint();
   if (!logo.isNull() && !paths.tempDir.empty())
-    canvas->image().copy(area).save(toQPath(paths.tempDir + kLogoPictureName), "PNG");
+    canvas->pixmap->copy(area).save(toQPath(paths.tempDir + kLogoPictureName), "PNG");
   runState = kRunNoCollection;
   canvasCleared = 1;
   showStateHint(messageLabel, 1);

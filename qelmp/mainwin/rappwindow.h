@@ -14,6 +14,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/mainwin/apppaths.h"
+#include "qelmp/mainwin/canvashost.h"
 #include "qelmp/mainwin/canvaslayout.h"
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/mainwindowhost.h"
@@ -32,8 +33,8 @@ class QStatusBar;
 
 namespace qel {
 
-class CanvasImageWidget;
 class CollectionImport;
+class RCanvas;
 class HelpBrowser;
 class NetCdfEmulationDialogs;
 
@@ -176,11 +177,12 @@ class RAppWindow : public QMainWindow {
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
+  MainWindowCanvasHost canvasHost_{*this};
 
  public:
   // Members other parts of the program read and set.
   QApplication* app = nullptr;
-  CanvasImageWidget* canvas = nullptr;
+  RCanvas* canvas = nullptr;
   QWidget* txtWin = nullptr;  // the station text strip's area
   QScrollArea* scrollView = nullptr;
   AppPaths paths;            // home, installation, program, temporary, ... directories; user and computer

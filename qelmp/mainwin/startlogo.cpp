@@ -28,10 +28,10 @@ void drawCentred(QPainter& painter, const QString& text, QPointF centre, double 
 
 }  // namespace
 
-QRect paintStartLogo(QImage& canvas, const QImage& logo, const LogoTexts& texts) {
+QRect paintStartLogo(QPainter& painter, QSize canvas, const QImage& logo, const LogoTexts& texts) {
   const QRect area((canvas.width() - logo.width()) / 2, (canvas.height() - logo.height()) / 2, logo.width(),
                    logo.height());
-  QPainter painter(&canvas);
+  painter.save();
   painter.fillRect(area.translated(4, 4), kTextColour);
   if (!logo.isNull()) painter.drawImage(area.topLeft(), logo);
 
@@ -40,6 +40,7 @@ QRect paintStartLogo(QImage& canvas, const QImage& logo, const LogoTexts& texts)
   painter.setRenderHint(QPainter::TextAntialiasing);
   drawCentred(painter, texts.name, centre - QPointF(0, 0.4 * halfHeight), kNameSize, texts.fontFamily);
   drawCentred(painter, texts.version, centre - QPointF(0, 0.08 * halfHeight), kVersionSize, texts.fontFamily);
+  painter.restore();
   return area;
 }
 

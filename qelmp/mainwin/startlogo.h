@@ -2,6 +2,7 @@
 // The start logo: the installation's bitmap centred on the canvas with a
 // shadow, and the product name and version written onto it.
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QString>
 
@@ -22,6 +23,6 @@ struct LogoTexts {
 // bitmap, then each text centred at the logo's horizontal centre, first as a
 // grey shadow and then in black. A null logo is a logo of size zero: the
 // texts still go to the canvas centre. Returns the logo's rectangle.
-QRect paintStartLogo(QImage& canvas, const QImage& logo, const LogoTexts& texts);
+QRect paintStartLogo(QPainter& painter, QSize canvas, const QImage& logo, const LogoTexts& texts);
 
 }  // namespace qel

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QImage>
 #include <QPainter>
 
@@ -166,6 +168,57 @@ TEST_F(SymbolTest, TriangleGeometry) {
   EXPECT_NEAR(box.right(), px + 6, 1);
   EXPECT_EQ(box.top(), py - 7);
   EXPECT_NEAR(box.bottom(), py + 4, 1);
+}
+
+// Pixel figures at 40 pixels per cm, the point at (px, py).
+TEST_F(SymbolTest, PixelFiguresOfTheSymbolKinds) {
+  struct Case {
+    int kind;
+    float size;
+    QRect box;  // relative to the point
+    int pixels;  // -1: not counted
+  };
+  const Case cases[] = {
+      {kSymbolDot, 0.02f, QRect(0, 0, 1, 1), 1},          // radius round(0.336) = 0: one pixel
+      {kSymbolDot, 0.06f, QRect(-1, -1, 3, 3), 5},        // radius 1: a small plus
+      {kSymbolDot, 0.5f, QRect(-8, -8, 17, 17), -1},      // radius round(8.4): a circle 2r across
+      {kSymbolSquare, 0.25f, QRect(-4, -4, 9, 9), 32},    // h = trunc(4.1)
+      {kSymbolDiamond, 0.25f, QRect(-5, -6, 11, 13), -1},  // hx = 5, hy = -6
+      {kSymbolInvTriangle, 0.25f, QRect(-5, -4, 11, 11), -1},  // up 4, down 6
+      {kSymbolCross, 0.25f, QRect(-4, -4, 9, 9), 17},     // two diagonals of 2h - 1
+      {kSymbolPlus, 0.25f, QRect(-5, -5, 11, 11), 21},    // two bars of 2h + 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " size " << c.size);
+    image.fill(Qt::white);
+    const float x[] = {10}, y[] = {5};
+    QPainter p(&image);
+    SetColor(0);
+    SetDoFill(&p, 0);
+    DrawSymbols(&p, nullptr, x, y, 1, c.kind, c.size);
+    p.end();
+    const int px = VX.pixel(10), py = VY.pixel(5);
+    EXPECT_EQ(inkBox(), c.box.translated(px, py));
+    if (c.pixels >= 0) EXPECT_EQ(countColour(entry(0)), c.pixels);
+  }
+}
+
+TEST_F(SymbolTest, DotsAreFilledOnlyWithTheFillFlagAndNoSizeDrawsNothing) {
+  const float x[] = {10}, y[] = {5};
+  for (int fill : {0, 1}) {
+    image.fill(Qt::white);
+    QPainter p(&image);
+    SetColor(0);
+    SetDoFill(&p, fill);
+    DrawDots(&p, x, y, 1, 0.5f);
+    p.end();
+    EXPECT_EQ(image.pixel(VX.pixel(10), VY.pixel(5)) == entry(0), fill == 1);
+  }
+  image.fill(Qt::white);
+  QPainter p(&image);
+  for (float size : {0.0f, -1.0f, std::nanf("")}) DrawPluses(&p, x, y, 1, size);
+  p.end();
+  EXPECT_TRUE(inkBox().isEmpty());
 }
 
 TEST_F(SymbolTest, EveryKindDrawsAroundItsPointAndSkipsMissing) {

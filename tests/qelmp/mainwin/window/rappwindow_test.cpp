@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "qelmp/collection/collection_views.h"
-#include "qelmp/mainwin/canvasimagewidget.h"
+#include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/configfile.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
@@ -75,8 +75,8 @@ TEST_F(RAppWindowTest, CanvasLayoutFollowsTheDesktopAndTheTextFont) {
 
 TEST_F(RAppWindowTest, CanvasAndTextStripAreCreatedToTheLayout) {
   EXPECT_EQ(window->canvas->size(), QSize(window->canvasWidth, window->canvasHeight));
-  EXPECT_EQ(window->canvas->image().size(), window->canvas->size());
-  EXPECT_EQ(window->canvas->image().pixelColor(0, 0), QColor(255, 255, 255));
+  EXPECT_EQ(window->canvas->pixmap->size(), window->canvas->size());
+  EXPECT_EQ(window->canvas->pixmap->pixelColor(0, 0), QColor(255, 255, 255));
   EXPECT_EQ(window->scrollView->widget(), window->canvas);
   EXPECT_EQ(window->txtWin->geometry(), QRect(0, window->menuBarHeight, window->txtWinWidth, window->txtWinHeight));
   EXPECT_EQ(window->txtWin->palette().color(QPalette::Window), QColor(235, 235, 235));
@@ -127,7 +127,7 @@ TEST_F(RAppWindowTest, LogoIsPaintedIntoTheBackingImage) {
 
   const QImage logo(QString::fromStdString(install + "bin_lx/qel.bmp"));
   ASSERT_FALSE(logo.isNull());
-  const QImage& canvas = window->canvas->image();
+  const QImage& canvas = *window->canvas->pixmap;
   const QPoint at((canvas.width() - logo.width()) / 2, (canvas.height() - logo.height()) / 2);
   EXPECT_TRUE(sameOutsideTexts(canvas, at, logo));
   // The shadow below and right of the logo, and white canvas beyond it.
@@ -156,7 +156,7 @@ TEST_F(RAppWindowTest, LogoIsPaintedIntoTheBackingImage) {
 TEST_F(RAppWindowTest, MissingLogoStillWritesTheTextsAtTheCanvasCentre) {
   window->paths.tempDir = temp;  // no program folder: nothing to load
   window->showLogo();
-  const QImage& canvas = window->canvas->image();
+  const QImage& canvas = *window->canvas->pixmap;
   const QPoint centre(canvas.width() / 2, canvas.height() / 2);
   EXPECT_GT(darkPixels(canvas, QRect(centre - QPoint(60, 12), QSize(120, 24))), 20);
   EXPECT_EQ(canvas.pixelColor(5, 5), QColor(255, 255, 255));

@@ -1,0 +1,147 @@
+#include "qelmp/draw/canvas.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "bromlet/interactive.h"
+#include "bromlet/lifecycle.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/runstate.h"
+
+namespace qel {
+
+int gMouseButton = 0;
+int gClickX = 0, gClickY = 0;
+
+namespace {
+
+using bromlet::CM_Bstatus;
+using bromlet::CM_Xpos;
+using bromlet::CM_Ypos;
+
+// An interactive drawing routine runs its own event loop and reads the
+// mouse through the key buffer.
+bool interactiveRunning() { return mCGS.idle == 0; }
+
+// A right click is the right button, or the left button with Alt.
+bool rightClick(const QMouseEvent* event) {
+  return event->button() == Qt::RightButton ||
+         (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier));
+}
+bool leftClick(const QMouseEvent* event) {
+  return event->button() == Qt::LeftButton && !(event->modifiers() & Qt::AltModifier);
+}
+
+}  // namespace
+
+RCanvas::RCanvas(QWidget* parentView, CanvasHost* host, int x, int y, int width, int height, QColor background)
+    : QWidget(parentView), background(background), parentView(parentView), host_(host) {
+  setObjectName("canvas");
+  // The image covers every pixel: nothing to erase before a paint.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  pixmap = new QImage(width, height, QImage::Format_RGB32);
+  setGeometry(x, y, width, height);
+  setFixedSize(width, height);
+  painter = new QPainter(pixmap);
+  clear();
+}
+
+RCanvas::~RCanvas() {
+  delete painter;
+  delete pixmap;
+}
+
+void RCanvas::clear() {
+  painter->setClipping(false);
+  painter->fillRect(pixmap->rect(), background);
+}
+
+void RCanvas::refresh() { repaint(); }
+
+void RCanvas::paintEvent(QPaintEvent*) {
+  // The rubber-band and colour-bar routines draw on the widget themselves.
+  const int state = host_->runState();
+  if (state == kRunZoom || state == kRunColourZoom) return;
+  QPainter screen(this);
+  screen.drawImage(0, 0, *pixmap);
+}
+
+void RCanvas::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  gClickX = CM_Xpos;
+  gClickY = CM_Ypos;
+  CM_Xpos = at.x();
+  CM_Ypos = at.y();
+  gMouseButton = event->button();
+  const bool ctrl = event->modifiers() & Qt::ControlModifier, shift = event->modifiers() & Qt::ShiftModifier;
+  const int state = host_->runState();
+  if (leftClick(event)) {
+    CM_Bstatus = 1;
+    if (interactiveRunning()) qel::KBAddKey(bromlet::kLeftPressed, at.x(), at.y());
+    if (host_->canvasScrollable() && (state == kRunNoCollection || state == kRunIdle) && !ctrl && !shift) {
+      // The grabbed point follows the pointer until the release.
+      host_->setSavedRunState(state);
+      host_->setRunState(kRunCanvasDrag);
+      savedStatus = host_->messageText();
+      host_->setMessageText("Move Canvas ...");
+      QApplication::setOverrideCursor(Qt::SizeAllCursor);
+    }
+  } else if (rightClick(event)) {
+    CM_Bstatus = 2;
+    if (interactiveRunning()) {
+      if (state == kRunPointEntry) {
+        qel::KBAddKey(bromlet::kRightPressed, at.x(), at.y());
+      } else {
+        CM_Bstatus = 0;
+        qel::KBAddKey(bromlet::kKeyTyped, bromlet::kKeyEscape, 0);
+      }
+    }
+  }
+}
+
+void RCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (host_->runState() == kRunCanvasDrag) {
+    QApplication::restoreOverrideCursor();
+    host_->setRunState(host_->savedRunState());
+    host_->setMessageText(savedStatus);
+  }
+  if (leftClick(event)) {
+    if (interactiveRunning()) qel::KBAddKey(bromlet::kLeftReleased, gClickX, gClickY);
+  } else if (rightClick(event)) {
+    if (interactiveRunning()) qel::KBAddKey(bromlet::kRightReleased, gClickX, gClickY);
+  }
+  const QPoint at = event->position().toPoint();
+  CM_Xpos = at.x();
+  CM_Ypos = at.y();
+  CM_Bstatus = 0;
+  gMouseButton = event->button();
+}
+
+void RCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  CM_Xpos = at.x();
+  CM_Ypos = at.y();
+  CM_Bstatus = 0;
+  gMouseButton = event->button();
+  if (event->button() == Qt::LeftButton && interactiveRunning()) {
+    qel::KBAddKey(bromlet::kKeyTyped, bromlet::kKeyEnter, 0);
+  }
+}
+
+void RCanvas::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (host_->runState() == kRunCanvasDrag) {
+    // Scrolling moves the canvas under the pointer back onto the grabbed point.
+    host_->scrollCanvasBy(CM_Xpos - at.x(), CM_Ypos - at.y());
+    return;
+  }
+  CM_Xpos = at.x();
+  CM_Ypos = at.y();
+  gMouseButton = event->button();
+  const Qt::MouseButtons held = event->buttons();
+  CM_Bstatus = (held & Qt::LeftButton) ? 1 : (held & Qt::RightButton) ? 2 : 0;
+}
+
+}  // namespace qel

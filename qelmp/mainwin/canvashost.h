@@ -1,0 +1,30 @@
+#pragma once
+// The main window as the canvas sees it: run state, message text and the
+// scroll view over the canvas.
+#include "qelmp/draw/canvas.h"
+
+namespace qel {
+
+class RAppWindow;
+
+class MainWindowCanvasHost final : public CanvasHost {
+ public:
+  explicit MainWindowCanvasHost(RAppWindow& window) : window_(window) {}
+  virtual ~MainWindowCanvasHost() = default;
+  MainWindowCanvasHost(const MainWindowCanvasHost&) = delete;
+  MainWindowCanvasHost& operator=(const MainWindowCanvasHost&) = delete;
+
+  int runState() const override;
+  void setRunState(int state) override;
+  int savedRunState() const override;
+  void setSavedRunState(int state) override;
+  bool canvasScrollable() const override;
+  QString messageText() const override;
+  void setMessageText(const QString& text) override;
+  void scrollCanvasBy(int dx, int dy) override;
+
+ private:
+  RAppWindow& window_;
+};
+
+}  // namespace qel

@@ -1,0 +1,213 @@
+#include "qelmp/draw/contours.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <vector>
+
+#include "bromlet/colormap.h"
+#include "bromlet/lifecycle.h"
+#include "qelmp/draw/drawing_state.h"
+#include "tests/qelmp/draw/canvas_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+namespace {
+
+// A grid of 0..20 x 0..10 user units over 20 x 10 cm at (2, 2) (40 pixels a
+// unit); the field is the x coordinate, so each level is a vertical line.
+class ContourTest : public CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    ASSERT_EQ(bromlet::initBromlet(nullptr), 1);
+    SetupUsrSys(0, 20, 20, 2, 0, 10, 10, 2);
+    for (int i = 0; i < kNx; ++i) x[i] = static_cast<float>(i);
+    for (int j = 0; j < kNy; ++j) y[j] = static_cast<float>(j) * 10.0f / (kNy - 1);
+    for (int j = 0; j < kNy; ++j) {
+      for (int i = 0; i < kNx; ++i) field[j * kNx + i] = x[i];
+    }
+  }
+  void TearDown() override {
+    bromlet::freeBromlet();
+    CanvasTest::TearDown();
+  }
+  ContourLevelDef level(float value, int labelsPerPath) const {
+    ContourLevelDef d;
+    d.level = value;
+    d.lineColour = 4;
+    d.lineWidth = 0;
+    d.labelsPerPath = labelsPerPath;
+    d.labelColour = 1;
+    d.labelSize = 10;
+    return d;
+  }
+  // Vertical contour path at x = value with n points, in the point buffers.
+  void verticalPath(float value, int n) {
+    bromlet::nVp = n;
+    for (int i = 0; i < n; ++i) {
+      bromlet::Vfp[2 * i] = value;
+      bromlet::Vfp[2 * i + 1] = 10.0f * i / (n - 1);
+      bromlet::Vip[2 * i] = VX.pixel(value);
+      bromlet::Vip[2 * i + 1] = VY.pixel(bromlet::Vfp[2 * i + 1]);
+    }
+  }
+  static constexpr int kNx = 21, kNy = 61;
+  float x[kNx], y[kNy];
+  std::vector<float> field = std::vector<float>(kNx * kNy);
+  TempDir dir;
+  std::string path = dir.path() + "/contours.ps";
+};
+
+TEST_F(ContourTest, LabelsPerStartedQuarterThousandPointsUprightAlongThePath) {
+  struct Case {
+    int points, perPath, labels;
+  };
+  // (points / 250 + 1) * per path; no labels on paths of 20 points or fewer.
+  for (const Case c : {Case{21, 1, 1}, Case{20, 3, 0}, Case{260, 2, 4}, Case{499, 1, 2}, Case{100, 0, 0}}) {
+    SCOPED_TRACE(c.points);
+    verticalPath(7, c.points);
+    std::vector<ContourLabel> labels;
+    CToutpth(nullptr, nullptr, &labels, 7, 4, 0, 0, c.perPath, 1, 10, 1);
+    ASSERT_EQ(static_cast<int>(labels.size()), c.labels);
+    for (const ContourLabel& l : labels) {
+      EXPECT_EQ(l.x, 7.0f);
+      EXPECT_TRUE(l.y >= 0 && l.y <= 10) << l.y;
+      // A vertical path reads upwards: 90 degrees either way is kept.
+      EXPECT_TRUE(l.angle == 90.0f || l.angle == 270.0f) << l.angle;
+      EXPECT_EQ(l.colour, 1);
+      EXPECT_EQ(l.size, 10);
+      EXPECT_EQ(l.fill, 1);
+    }
+  }
+}
+
+TEST_F(ContourTest, LeftwardPathsAreTurnedUprightAndTheListHoldsAtMost500) {
+  // A horizontal path running right to left reads at 180 degrees: turned
+  // by 180 (angles are reduced only when they exceed 360).
+  bromlet::nVp = 30;
+  for (int i = 0; i < 30; ++i) {
+    bromlet::Vfp[2 * i] = 15.0f - 0.5f * i;
+    bromlet::Vfp[2 * i + 1] = 5;
+    bromlet::Vip[2 * i] = VX.pixel(bromlet::Vfp[2 * i]);
+    bromlet::Vip[2 * i + 1] = VY.pixel(5);
+  }
+  std::vector<ContourLabel> labels(499);
+  CToutpth(nullptr, nullptr, &labels, 3, 4, 0, 0, 3, 1, 10, 0);
+  ASSERT_EQ(labels.size(), 500u);
+  EXPECT_EQ(labels.back().angle, 360.0f);
+  EXPECT_EQ(labels.back().y, 5.0f);
+}
+
+TEST_F(ContourTest, PostScriptPathOfAPieceAndLabelsWrittenBeforeTheLines) {
+  verticalPath(7, 3);
+  {
+    PostScriptStream ps(path);
+    CToutpth(nullptr, &ps, nullptr, 7, 4, 0, 0, 1, 1, 10, 0);
+    ps.close();
+  }
+  EXPECT_EQ(readFile(path), "\n\n%%labl: (7)\nnp\n7 0 M\n7 5 L\n7 10 L\nstroke\n\n");
+
+  const ContourLevelDef levels[] = {level(5.5f, 1), level(12.5f, 0)};
+  {
+    PostScriptStream ps(path);
+    ContourField(nullptr, &ps, field.data(), x, kNx, y, kNy, levels, 2);
+    ps.close();
+  }
+  const std::string text = readFile(path);
+  const size_t labelsAt = text.find("%%PS-OBJECT: ContourLabels begin\ndousrclip\n\n");
+  // The tracer walks with the higher values on its left: down the grid.
+  const size_t label = text.find("10 SetMyFont /fill? false def\n(5.5) 270 5.5 ");
+  const size_t clipAt = text.find("clipRotatedText");
+  const size_t linesAt = text.find("%%PS-OBJECT: ContourLines begin\n");
+  const size_t line = text.find("%%labl: (12.5)");
+  ASSERT_NE(labelsAt, std::string::npos) << text;
+  ASSERT_NE(label, std::string::npos) << text;
+  ASSERT_NE(linesAt, std::string::npos);
+  EXPECT_LT(labelsAt, label);
+  EXPECT_LT(label, clipAt);
+  EXPECT_LT(clipAt, linesAt);
+  EXPECT_LT(linesAt, line);
+  EXPECT_NE(text.find("very_thin_line solid_line\n"), std::string::npos);
+  EXPECT_EQ(text.find("(12.5) "), std::string::npos) << "a level without labels";
+  EXPECT_NE(text.find("0 setgray very_thin_line solid_line\n%%PS-OBJECT: ContourLines end\n"
+                      "grestore\n%%PS-OBJECT: ContourField end\n\n"),
+            std::string::npos);
+}
+
+TEST_F(ContourTest, LabelsLandInTheSamePlacesEveryTime) {
+  const ContourLevelDef levels[] = {level(5.5f, 3)};
+  std::string first;
+  for (int run = 0; run < 2; ++run) {
+    {
+      PostScriptStream ps(path);
+      ContourField(nullptr, &ps, field.data(), x, kNx, y, kNy, levels, 1);
+      ps.close();
+    }
+    if (run == 0) {
+      first = readFile(path);
+    } else {
+      EXPECT_EQ(readFile(path), first);
+    }
+  }
+  EXPECT_NE(first.find("rotatedText"), std::string::npos);
+}
+
+TEST_F(ContourTest, ScreenLinesLeaveTheLabelBoxesFreeAndColourIsRestored) {
+  SetColor(2);
+  ContourLevelDef levels[] = {level(10.5f, 1), level(3.5f, 0)};
+  levels[0].labelSize = 14;
+  QPainter p(&image);
+  ContourField(&p, nullptr, field.data(), x, kNx, y, kNy, levels, 2);
+  EXPECT_EQ(mCGS.colorIndex[0], 2);
+  p.end();
+  // The unlabelled line runs the whole height of the viewport.
+  int lineRows = 0;
+  for (int row = VY.pix1; row < VY.pix0; ++row) lineRows += image.pixel(VX.pixel(3.5f), row) == entry(4);
+  EXPECT_GE(lineRows, VY.pix0 - VY.pix1 - 2);
+  // The labelled one is broken where its label stands.
+  const int column = VX.pixel(10.5f);
+  int gap = 0, labelInk = 0;
+  for (int row = VY.pix1 + 2; row < VY.pix0 - 2; ++row) {
+    gap += image.pixel(column, row) != entry(4);
+    for (int dx = -30; dx <= 30; ++dx) labelInk += image.pixel(column + dx, row) == entry(1);
+  }
+  EXPECT_GT(gap, 5);
+  EXPECT_GT(labelInk, 10);
+}
+
+TEST_F(ContourTest, RenderedContourLeavesItsLabelFree) {
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
+  const ContourLevelDef levels[] = {level(10.5f, 1)};
+  const QImage page = renderPage(path, {0, 20, 20, 2, 0, 10, 10, 2}, [&](PostScriptStream* ps) {
+    ContourField(nullptr, ps, field.data(), x, kNx, y, kNy, levels, 1);
+  });
+  ASSERT_FALSE(page.isNull());
+  // Page column of x = 10.5: 2 + 10.5 cm. The line is drawn away from the
+  // label and missing at it.
+  const std::string text = readFile(path);
+  const size_t at = text.find("(10.5) ");
+  ASSERT_NE(at, std::string::npos);
+  float angle = 0, lx = 0, ly = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + at + 7, "%f %f %f", &angle, &lx, &ly), 3);
+  const auto inked = [&](float ycm) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const QRgb c = pagePixel(page, 12.5f + dx * 0.02f, ycm);
+      if (qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200) return true;
+    }
+    return false;
+  };
+  const float labelRow = 2 + ly;
+  const float farRow = ly > 5 ? 2.5f : 11.5f;
+  EXPECT_TRUE(inked(farRow));
+  // At the label's centre there is text, but just beyond the text's half
+  // height the box holds neither text nor line... the line ends at the box.
+  int blankRows = 0;
+  for (float d = -0.12f; d <= 0.12f; d += 0.02f) blankRows += !inked(labelRow + d);
+  EXPECT_GT(blankRows, 0) << text;
+}
+
+}  // namespace
+}  // namespace qel::test
