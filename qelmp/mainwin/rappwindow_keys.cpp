@@ -68,7 +68,7 @@ void RAppWindow::keyPressEvent(QKeyEvent* event) {
       if (count > 0) collection.loadStation(k - 1 < 1 ? count : k - 1, s);
       return;
     case Qt::Key_Right:
-      if (count > 0) collection.loadStation(k + 1 > count ? 1 : k + 1, s);
+      if (count > 0) collection.loadStation(k + 1 > count || k + 1 < 1 ? 1 : k + 1, s);
       return;
     case Qt::Key_Up: s = s - 1 < 0 ? n - 1 : s - 1; break;
     case Qt::Key_Down: s = s + 1 >= n ? 0 : s + 1; break;

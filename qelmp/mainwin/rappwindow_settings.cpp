@@ -21,8 +21,6 @@ void RAppWindow::generalSettings() {
   if (DlgParamBlock.result == 0) return;
   settings.printStamp = DlgParamBlock.index;
   writeSettings();
-  computeCanvasLayout(settings.font.txtFontPtSize);
-  txtWin->setGeometry(0, menuBarHeight, txtWinWidth, txtWinHeight);
   txtWin->setFont(QFont("courier", settings.font.txtFontPtSize, QFont::Normal));
   setApplicationFont(settings.font);
   // The menus are rebuilt once the menu that ran this command has closed.

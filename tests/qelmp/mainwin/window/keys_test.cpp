@@ -63,6 +63,9 @@ TEST_F(KeysTest, LeftAndRightWrapThroughTheSelectedStations) {
   press(Qt::Key_Right);
   EXPECT_EQ(station(), 2);
   EXPECT_EQ(sample(), 0) << "the sample is kept";
+  window->collection.currentIndex = -1;
+  press(Qt::Key_Right);
+  EXPECT_EQ(station(), 1) << "without a current station Right starts at the first";
 }
 
 // Each row: samples, start sample, key, sample after it.
