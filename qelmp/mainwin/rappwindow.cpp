@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -69,6 +69,7 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   collection.setNetCdfOpener(netCdfOpener(netCdfDialogs.get()));
   clearPopupPointers();
   helpBrowser = std::make_unique<HelpBrowser>(paths);
+  printer = std::make_unique<QPrinter>();
   setHelpBrowser(helpBrowser.get());
   setDialogViewers({[](const std::string& topic) { return showHelpTopic(topic); },
                     [](const std::string& path) { return showTextFile(path); }});
@@ -87,6 +88,11 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   scrollView = new QScrollArea(this);
   canvas = new RCanvas(scrollView, &canvasHost_, 0, 0, canvasWidth, canvasHeight, kCanvasBackground);
   scrollView->setWidget(canvas);
+  // The window keeps the keys: arrows and pages step through stations and
+  // samples instead of scrolling the canvas.
+  scrollView->setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
   canvas->setMouseTracking(true);
   startupInitDrawingState(canvasWidth, canvasHeight, pageWidth, pageHeight);
 
@@ -211,14 +217,6 @@ void RAppWindow::closeEvent(QCloseEvent* event) {
   helpBrowser->terminate();
   writeSettings();
   event->accept();
-}
-
-void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && (runState == kRunLongOperation || runState == kRunOutliers)) {
-    abortDlg();
-    return;
-  }
-  QMainWindow::keyReleaseEvent(event);
 }
 
 }  // namespace qel

@@ -24,9 +24,12 @@
 #include "qelmp/mainwin/viewmode.h"
 
 class QApplication;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 class QProgressBar;
 class QScrollArea;
 class QStatusBar;
@@ -36,6 +39,7 @@ namespace qel {
 class CollectionImport;
 class RCanvas;
 class HelpBrowser;
+class LayoutOutput;
 class NetCdfEmulationDialogs;
 
 // The product name (window and message-box captions) and the version text
@@ -53,6 +57,10 @@ const char* viewModeWord(int viewMode);
 // empty the progress and window fields. The position readout (3) is the
 // canvas's; it and unknown hints give the empty text.
 QString stateHintText(int hint, int viewMode);
+// The file a text dropped on the window names: what follows "file:" on its
+// first line, with an encoded drive colon ("C%7c") restored and the other
+// encoded characters decoded; empty when there is no "file:".
+std::string droppedFileName(const QString& text);
 
 class RAppWindow : public QMainWindow {
   Q_OBJECT
@@ -113,6 +121,9 @@ class RAppWindow : public QMainWindow {
   // The one stand-in for every command whose part of the program does not
   // exist yet: tells the user so ("Option %d not yet implemented!").
   void commandNotYetImplemented(MenuCommandId id);
+  // Runs a context menu of the canvas or the text strip at the global
+  // position pos and dispatches the chosen item (nothing when dismissed).
+  void execPopupMenu(QMenu* popup, const QPoint& pos);
 
  public slots:
   void abortDlg();
@@ -141,10 +152,21 @@ class RAppWindow : public QMainWindow {
   void expQEL4xList();
   void expSpreadSheet();
 
+  // Print and Save As: the layout drawn once more for the printer or into a
+  // picture file. saveGraphicsFile writes window (-1 the whole canvas, 0 the
+  // map, 1..20 a data window) at resolution dots per inch (0 or less: ask)
+  // to file, by its extension: png, jpg, gif or eps; 1 when written.
+  void printScreen();
+  void saveScreenAs();
+  int saveGraphicsFile(const QString& file, int window, int resolution);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void fillMenu(MenuKey key);
@@ -174,6 +196,8 @@ class RAppWindow : public QMainWindow {
   void editStationData();
   void editIsoSurfaceVariables();
   void editVariableSettings();
+  // Configuration > General Settings.
+  void generalSettings();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
@@ -210,6 +234,8 @@ class RAppWindow : public QMainWindow {
   QLabel* windowLabel = nullptr;
   std::unique_ptr<HelpBrowser> helpBrowser;
   std::unique_ptr<NetCdfEmulationDialogs> netCdfDialogs;
+  std::unique_ptr<QPrinter> printer;      // the one printer of the run
+  LayoutOutput* layoutOutput = nullptr;  // installed by the views; not owned
   int canvasWidth = 0;
   int canvasHeight = 0;
   int txtWinWidth = 0;
@@ -245,6 +271,16 @@ class RAppWindow : public QMainWindow {
   std::function<DataWindowState(int window)> dataWindowState = [](int) { return DataWindowState{}; };
   std::function<int()> graphicsObjectCount = [] { return 0; };
   std::function<int()> selectedStripVariable = [] { return 0; };
+  // What the keys need of the views and the popup window, which install
+  // them: 'P' replots with the current station added to the picked stations
+  // (its label placed at the last pointer position on the canvas); 'Y' opens
+  // the popup information window or closes the open one; Delete takes the
+  // current station off the picked stations (true when it was among them);
+  // then the data windows are replotted.
+  std::function<void()> plotCurrentStation = [] {};
+  std::function<void()> togglePopupWindow = [] {};
+  std::function<bool()> removeCurrentPickedStation = [] { return false; };
+  std::function<void()> replotDataWindows = [] {};
 };
 
 }  // namespace qel

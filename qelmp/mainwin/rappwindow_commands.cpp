@@ -79,6 +79,8 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40002: openAppFile(0); break;
     case 40003: openAppFile(1); break;
     case 40005: closeAppFile(false); break;
+    case 40006: printScreen(); break;
+    case 40007: saveScreenAs(); break;
     case 40008: case 40009: case 40010: case 40011:
     case 40012: case 40013: case 40014: case 40015: openAppFile(0); break;
     case 40016: break;  // Exit closes every window without the dispatcher
@@ -91,6 +93,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40203: editIsoSurfaceVariables(); break;
     case 40205: editVariableSettings(); break;
     case 40206: resetVariableIds(collection); break;
+    case 40207: generalSettings(); break;
     case 40324: case 40325: case 40326: case 40327: importData(id); break;
     case 40401: expQEL30List(); break;
     case 40402: expQEL4xList(); break;

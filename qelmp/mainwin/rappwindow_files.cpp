@@ -34,7 +34,9 @@ class WindowBatchTarget final : public BatchTarget {
   bool commandAllowed(MenuCommandId id) override { return isCommandEnabled(window_.commandState(), id, 0); }
   int openCollection(const std::string& file) override { return window_.collection.openFile(file); }
   int loadConfiguration(const std::string&) override { return notYetImplemented(40209); }
-  int exportGraphics(const GraphicsExport&) override { return notYetImplemented(40007); }
+  int exportGraphics(const GraphicsExport& request) override {
+    return window_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution);
+  }
   int exportData(const std::string& file) override {
     return exportSpreadsheet(window_.collection, file, &window_.currentStation);
   }

@@ -73,8 +73,8 @@ TEST_F(CommandTest, CommandsNotYetAvailableSayTheirIdAndResetIt) {
   window->canvasCleared = 0;  // as if the views had drawn
   // The views, the configuration files, the dialogs, import and export, the
   // version box, the palette editor, and the template without a menu item.
-  const int ids[] = {40006, 40007, 40105, 40201, 40206 /* no .idv: refused */, 40207, 40208, 40209, 40227, 40250,
-                     40305, 40502, 40505, 40603, 40704, 40916, 40998, 40999};
+  const int ids[] = {40105, 40201, 40206 /* no .idv: refused */, 40208, 40209, 40227, 40250, 40305, 40502, 40505,
+                     40603, 40704, 40916, 40998, 40999};
   std::vector<std::string> expected;
   for (int id : ids) {
     SCOPED_TRACE(id);
@@ -402,25 +402,28 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtACommandNotYetAvailable
   window->collection.setViews(nullptr);
 }
 
-TEST_F(CommandTest, GraphicsExportsOfACommandFileAreNotYetAvailable) {
+// Without the views only the whole canvas can be written; nothing is asked
+// when the line gives the resolution.
+TEST_F(CommandTest, GraphicsExportsOfACommandFileWriteThePicture) {
   openCollection("a24");
   selectAllStations();
   struct Case {
-    const char* line;
-    std::vector<std::string> shown;
+    std::string line;
+    std::string file;
+    bool written;
   };
   const Case cases[] = {
-      {"export_graphics map.png,0,150", {"Option 40007 not yet implemented!"}},
-      {"export_graphics map.png,0", {}},  // skipped: no resolution
+      {"export_graphics " + root.file("all.png") + ",-1,150", root.file("all.png"), true},
+      {"export_graphics " + root.file("map.png") + ",0,150", root.file("map.png"), false},
+      {"export_graphics " + root.file("skip.png") + ",0", root.file("skip.png"), false},  // no resolution
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const size_t before = prompter.prompts().size();
-    writeFile(root.file("run.cmd"), std::string(c.line) + "\n");
+    writeFile(root.file("run.cmd"), c.line + "\n");
     window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
-    const std::vector<std::string> all = texts();
-    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.shown);
+    EXPECT_EQ(fs::exists(c.file), c.written);
   }
+  EXPECT_TRUE(texts().empty());
 }
 
 TEST_F(CommandTest, ExportDataOfACommandFileWritesTheSpreadsheetWithoutAQuestion) {

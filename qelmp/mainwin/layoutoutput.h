@@ -1,0 +1,42 @@
+#pragma once
+// What printing and picture files need of the views: the current layout
+// drawn once more onto another device, the layout's rectangles on the
+// canvas, the PostScript document of a window and the redraw of the screen.
+// The views install it in the main window; while none is installed, the
+// whole canvas as it stands is printed or saved, and there is neither a
+// single window to cut out nor a PostScript file.
+#include <QRect>
+#include <string>
+
+class QPainter;
+
+namespace qel {
+
+class LayoutOutput {
+ public:
+  virtual ~LayoutOutput() = default;
+
+  // Keeps (and later puts back) the map settings, the window records of the
+  // current view mode and the canvas's current-station marker sizes.
+  virtual void saveViewState() = 0;
+  virtual void restoreViewState() = 0;
+  // Marks for redraw and clears the drawn flag: -1 the map and every window
+  // of the view mode, 0 the map, n data window n only.
+  virtual void markForRedraw(int window) = 0;
+  // Draws what is marked with painter and no PostScript file: for window -1
+  // the graphics objects of no window (drawing order 0 first, 1 last), the
+  // windows of the view mode, the map with its overlays, decorations,
+  // station positions and graphics objects unless the view mode is SURFACE,
+  // and the collection stamp when stamp is set.
+  virtual void drawLayout(QPainter& painter, int window, bool stamp) = 0;
+  // Pixel rectangle of data window n (0 the map) on the screen canvas; -1
+  // the bounding rectangle of the whole layout.
+  virtual QRect windowRect(int window) const = 0;
+  // Writes window as Encapsulated PostScript (after the PostScript settings
+  // dialog); 1 when written.
+  virtual int writePostScript(const std::string& file, int window) = 0;
+  // The station map and all graphics objects on the screen canvas again.
+  virtual void redrawScreen() = 0;
+};
+
+}  // namespace qel

@@ -1,0 +1,140 @@
+// The main window's keys (stepping through stations and samples, plotting
+// the current station, the popup window, abort, removing a picked station),
+// files dropped on it and the context menus of the canvas and the text strip.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "bromlet/interactive.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/archiveinput.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+namespace {
+
+// Dropped texts that name something the open command takes.
+constexpr std::array<const char*, 7> kDropExtensions = {".var", ".txt", ".q4x", ".nc", ".cdf", ".zip", ".gz"};
+
+bool namesDroppableFile(const QString& text) {
+  const std::string s = text.toStdString();
+  for (const char* extension : kDropExtensions)
+    if (s.find(extension) != std::string::npos) return true;
+  return false;
+}
+
+// The text a drop carries: its plain text, else the address list that file
+// managers send.
+QString droppedText(const QMimeData* data) {
+  if (data->hasText()) return data->text();
+  if (data->hasUrls() && !data->urls().isEmpty()) return data->urls().first().toString(QUrl::FullyEncoded);
+  return {};
+}
+
+}  // namespace
+
+// The slashes of the address's empty host part fold into one.
+std::string droppedFileName(const QString& text) {
+  std::string s = text.toStdString();
+  s = s.substr(0, s.find_first_of("\r\n"));
+  const size_t file = s.find("file:");
+  if (file == std::string::npos) return {};
+  std::string name = s.substr(file + 5);
+  const size_t drive = name.find("%7c");
+  if (drive != std::string::npos && drive > 0) name = name.substr(drive - 1, 1) + ":" + name.substr(drive + 3);
+  name = QUrl::fromPercentEncoding(QByteArray::fromStdString(name)).toStdString();
+  const size_t first = name.find_first_not_of('/');
+  if (first != std::string::npos && first > 1) name.erase(0, first - 1);
+  return name;
+}
+
+void RAppWindow::keyPressEvent(QKeyEvent* event) {
+  if (mCGS.idle == 0) return;
+  const int n = currentStation.count[1];
+  const int step = std::max(n / 8, 2);
+  int s = collection.currentSample;
+  const bool movable = s >= 0 && viewMode != kViewSurface;
+  const int count = collection.validCount;
+  int k = collection.currentIndex;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      if (count > 0) collection.loadStation(k - 1 < 1 ? count : k - 1, s);
+      return;
+    case Qt::Key_Right:
+      if (count > 0) collection.loadStation(k + 1 > count || k + 1 < 1 ? 1 : k + 1, s);
+      return;
+    case Qt::Key_Up: s = s - 1 < 0 ? n - 1 : s - 1; break;
+    case Qt::Key_Down: s = s + 1 >= n ? 0 : s + 1; break;
+    case Qt::Key_PageUp: s = s - step < 0 ? n - 1 : s - step; break;
+    case Qt::Key_PageDown: s = s + step >= n ? 0 : s + step; break;
+    case Qt::Key_Home: s = 0; break;
+    case Qt::Key_End: s = n - 1; break;
+    default: QMainWindow::keyPressEvent(event); return;
+  }
+  if (!movable) return;
+  collection.currentSample = s;
+  host_.showCurrentStation(collection);
+}
+
+void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (mCGS.idle == 0) {
+    // An interactive routine reads its keys (Enter accepts, Escape aborts)
+    // from the key buffer.
+    const QString text = event->text();
+    qel::KBAddKey(bromlet::kKeyTyped, text.isEmpty() ? 0 : text.at(0).unicode(), 0);
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_P:
+      plotCurrentStation();
+      togglePopupWindow();
+      break;
+    case Qt::Key_Y: togglePopupWindow(); break;
+    case Qt::Key_Escape:
+      if (runState == kRunLongOperation || runState == kRunOutliers) abortDlg();
+      break;
+    case Qt::Key_Delete:
+      if (runState == kRunIdle && (viewMode == kViewMap || viewMode == kViewStation) &&
+          removeCurrentPickedStation() && viewMode == kViewStation)
+        replotDataWindows();
+      break;
+    default: QMainWindow::keyReleaseEvent(event); break;
+  }
+}
+
+void RAppWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (namesDroppableFile(droppedText(event->mimeData())))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void RAppWindow::dropEvent(QDropEvent* event) {
+  const QString text = droppedText(event->mimeData());
+  if (!namesDroppableFile(text)) return;
+  std::string name = droppedFileName(text);
+  if (name.empty()) return;
+  event->acceptProposedAction();
+  if (archiveType(name) != kArchiveNone) {
+    int temporaryInput = 0;
+    if (prepareArchiveInput(paths, statusText(), name, temporaryInput) != 1) return;
+  }
+  collection.openFile(name);
+}
+
+void RAppWindow::execPopupMenu(QMenu* popup, const QPoint& pos) {
+  contextMenuActive = 1;
+  const QAction* chosen = popup->exec(pos);
+  selectedId = chosen ? chosen->data().toInt() : kNoCommand;
+  contextMenuActive = 0;
+  processMenuItem();
+}
+
+}  // namespace qel

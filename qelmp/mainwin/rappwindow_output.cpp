@@ -1,0 +1,214 @@
+// Print, Save As and the batch graphics export: the layout is drawn once
+// more for the printer or into a fresh picture instead of copying the
+// screen, with every piece of drawing state it changes saved and put back,
+// so that the screen plot stays as it was.
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/cnumeric.h"
+#include "platform/latin1.h"
+#include "platform/prompter.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/dialogs/bmresolution.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/gifpicture.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/mainwin/layoutoutput.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/mainwin/progressguard.h"
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+namespace {
+
+constexpr char kSaveCaption[] = "Save Screen to File ...";
+// Among the collection's companion paths: the directory pictures go to.
+constexpr int kGraphicsDirectorySlot = 0;
+
+// The drawing state a redraw for another device changes.
+struct SavedDrawingState {
+  bromlet::AxisSystem vx = VX;
+  bromlet::AxisSystem vy = VY;
+  GraphicsState graphics = mCGS;
+  CanvasGraphicsState canvas = mCGSCanvas;
+
+  void restore() const {
+    VX = vx;
+    VY = vy;
+    mCGS = graphics;
+    mCGSCanvas = canvas;
+  }
+};
+
+// Screen dots per inch: pixels per centimetre of the x axis times 2.54.
+int screenDpi() { return static_cast<int>(VX.pixPerPage * 2.54f); }
+
+// The whole canvas as it stands, stretched over the device's pixels.
+void drawCanvasImage(QPainter& painter, const QImage& image, int width, int height) {
+  painter.drawImage(QRect(0, 0, width, height), image);
+}
+
+bool writePicture(const QImage& image, const QString& file, const QString& extension) {
+  if (extension == "gif") return writeGifPicture(image, fromQPath(file));
+  const char* format = extension == "png" ? "PNG" : extension == "jpg" ? "JPEG" : nullptr;
+  if (!format) return false;
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (!image.save(&out, format)) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+}  // namespace
+
+void RAppWindow::printScreen() {
+  printer->setPageOrientation(QPageLayout::Landscape);
+  printer->setResolution(300);
+  printer->setFullPage(false);
+  printer->setDocName("QEL Plot");
+  {
+    QPrintDialog setup(printer.get(), this);
+    if (platform::prompter().runDialog(setup) != QDialog::Accepted) return;
+  }
+  const QString savedText = messageLabel->text();
+  setStatusText("Printing...");
+  QPainter painter;
+  if (!painter.begin(printer.get())) {
+    setStatusText(savedText);
+    return;
+  }
+  const SavedDrawingState saved;
+  if (layoutOutput) {
+    layoutOutput->saveViewState();
+    layoutOutput->markForRedraw(-1);
+  }
+  // The canvas keeps its proportions on the page.
+  const int width = painter.device()->width();
+  const int height = painter.device()->height();
+  VX.pixExtent = width;
+  VY.pixExtent = height;
+  const float scale = VX.pageLength > 0 && VY.pageLength > 0
+                          ? std::min(static_cast<float>(width) / VX.pageLength, static_cast<float>(height) / VY.pageLength)
+                          : 0.0f;
+  VX.pixPerPage = VY.pixPerPage = scale;
+  drawingForOutput = 1;
+  mCGSCanvas.printing = 1;
+  if (layoutOutput)
+    layoutOutput->drawLayout(painter, -1, settings.printStamp != 0);
+  else
+    drawCanvasImage(painter, *canvas->pixmap, static_cast<int>(scale * VX.pageLength),
+                    static_cast<int>(scale * VY.pageLength));
+  saved.restore();
+  if (layoutOutput) layoutOutput->restoreViewState();
+  setStatusText(savedText);
+  if (collection.isOpen) collection.loadStation(collection.currentIndex, collection.currentSample);
+  drawingForOutput = 0;
+  mCGSCanvas.printing = 0;
+  painter.end();
+}
+
+void RAppWindow::saveScreenAs() {
+  const int window = std::max(hitWindow, -1);
+  QString name = toQPath(collection.companionPaths[kGraphicsDirectorySlot]) +
+                 QFileInfo(toQPath(collection.configBase)).fileName();
+  if (window == 0) name += "_map";
+  if (window > 0) name += QString("_%1").arg(window);
+  if (!MyGetFileName(kSaveCaption, kSaveNamed, "PNG (*.png);;JPEG (*.jpg);;PostScript (*.eps)", QString(), &name))
+    return;
+  if (saveGraphicsFile(name, window, -1) == 0) {
+    platform::showMessage(platform::MessageIcon::Warning, kSaveCaption,
+                          "File " + fromQPath(name) + " could not be written.");
+    return;
+  }
+  const QString directory = QFileInfo(name).path();
+  collection.companionPaths[kGraphicsDirectorySlot] =
+      directory.isEmpty() || !name.contains('/') ? collection.directory : fromQPath(directory + "/");
+  platform::showMessage(platform::MessageIcon::Information, kSaveCaption, "Plot written to: " + fromQPath(name));
+}
+
+int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution) {
+  const float screenPixPerCm = VX.pixPerPage;
+  const int margin = static_cast<int>(screenPixPerCm * 0.35f);
+  const QString extension = QFileInfo(file).completeSuffix().toLower();
+
+  if (extension == "eps") {
+    if (!layoutOutput) return 0;
+    ProgressGuard progress(*this, kSaveCaption);
+    return layoutOutput->writePostScript(fromQPath(file), window);
+  }
+  // Without the views only the whole canvas is there to save.
+  if (!layoutOutput && window != -1) return 0;
+
+  DlgParamBlock.result = 0;
+  DlgParamBlock.index = resolution;
+  if (resolution <= 0) {
+    bmresolutionDlg dialog(screenDpi(), this, nullptr, true);
+    platform::prompter().runDialog(dialog);
+    if (DlgParamBlock.result == 0) return 0;
+  }
+  resolution = DlgParamBlock.index;
+  if (resolution <= 0 || screenPixPerCm <= 0) return 0;
+  const float scale = static_cast<float>(resolution) / (screenPixPerCm * 2.54f);
+
+  const SavedDrawingState saved;
+  const QRect screenCanvas(0, 0, VX.pixExtent, VY.pixExtent);
+  if (layoutOutput) {
+    layoutOutput->saveViewState();
+    layoutOutput->markForRedraw(window);
+  }
+  mCGSCanvas.fontScale *= scale;
+  VX.pixExtent = static_cast<int>(static_cast<float>(VX.pixExtent) * scale);
+  VY.pixExtent = static_cast<int>(static_cast<float>(VY.pixExtent) * scale);
+  if (VX.pageLength > 0) VX.pixPerPage = static_cast<float>(VX.pixExtent) / VX.pageLength;
+  if (VY.pageLength > 0) VY.pixPerPage = static_cast<float>(VY.pixExtent) / VY.pageLength;
+
+  int result = 0;
+  QImage picture(VX.pixExtent, VY.pixExtent, QImage::Format_RGB32);
+  if (!picture.isNull()) {
+    const int savedState = runState;
+    runState = kRunLongOperation;
+    picture.fill(Qt::white);
+    {
+      ProgressGuard progress(*this, kSaveCaption);
+      QPainter painter(&picture);
+      painter.setClipping(false);
+      drawingForOutput = 1;
+      if (layoutOutput)
+        layoutOutput->drawLayout(painter, window, false);
+      else
+        drawCanvasImage(painter, *canvas->pixmap, picture.width(), picture.height());
+      painter.end();
+      drawingForOutput = 0;
+
+      // The window's rectangle with a margin, within the canvas, scaled.
+      QRect area = layoutOutput ? layoutOutput->windowRect(window) : screenCanvas;
+      area = area.adjusted(-margin, -margin, margin, margin).intersected(screenCanvas);
+      const int x0 = static_cast<int>(static_cast<float>(area.left()) * scale);
+      const int y0 = static_cast<int>(static_cast<float>(area.top()) * scale);
+      const int w = std::min(static_cast<int>(static_cast<float>(area.width()) * scale), VX.pixExtent - x0);
+      const int h = std::min(static_cast<int>(static_cast<float>(area.height()) * scale), VY.pixExtent - y0);
+      if (w > 0 && h > 0) result = writePicture(picture.copy(x0, y0, w, h), file, extension) ? 1 : 0;
+    }
+    runState = savedState;
+  }
+  saved.restore();
+  if (layoutOutput) {
+    layoutOutput->restoreViewState();
+    layoutOutput->redrawScreen();
+  }
+  if (collection.isOpen) collection.loadStation(collection.currentIndex, collection.currentSample);
+  return result;
+}
+
+}  // namespace qel

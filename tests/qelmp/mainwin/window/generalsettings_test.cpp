@@ -1,0 +1,223 @@
+// The general settings dialog, driven through its slots, and the command
+// that runs it on the main window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
+#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+class GeneralSettingsDialog : public ::testing::Test {
+ protected:
+  GeneralSettingsDialog() : host(dir.path()), collection(host) {
+    resetDlgParamBlock();
+    DlgParamBlock.ptr1 = &collection;
+    DlgParamBlock.index = 1;
+    DlgParamBlock.mode = 7;
+    fonts.fontName = QFontDatabase::families().value(0).toStdString();
+    fonts.fontScaleFac = 1.0f;
+    fonts.fontWeight = 3;
+    fonts.fontItalic = 0;
+    fonts.fontUnderline = 0;
+    fonts.txtFontPtSize = 8;
+    gBrowserCommand = "firefox";
+    gViewerCommand = "mousepad";
+  }
+
+  TempDir dir;
+  HeadlessCollectionHost host;
+  RCollection collection;
+  FontSettings fonts;
+};
+
+TEST_F(GeneralSettingsDialog, FormHoldsItsTabsAndCaption) {
+  generalsettingsDlg dialog(fonts);
+  EXPECT_EQ(dialog.objectName().toStdString(), "generalsettings");
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "General Settings");
+  ASSERT_EQ(dialog.tabWidget->count(), 4);
+  const char* tabs[] = {"Font", "Print", "Good Coverage Criteria", "Program Locations"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog.tabWidget->tabText(i).toStdString(), tabs[i]);
+  ASSERT_EQ(dialog.ComboBox2->count(), 4);
+  EXPECT_EQ(dialog.ComboBox2->itemText(2).toStdString(), "medium");
+  EXPECT_EQ(dialog.ComboBox1->count(), QFontDatabase::families().size());
+}
+
+TEST_F(GeneralSettingsDialog, ShowsTheValuesInTheirFormats) {
+  generalsettingsDlg dialog(fonts);
+  EXPECT_EQ(dialog.LineEdit1->text().toStdString(), "1.00");
+  EXPECT_EQ(dialog.LineEdit2->text().toStdString(), "8");
+  EXPECT_EQ(dialog.LineEdit3->text().toStdString(), "4");
+  EXPECT_EQ(dialog.LineEdit4->text().toStdString(), "60");
+  EXPECT_EQ(dialog.LineEdit5->text().toStdString(), "175");
+  EXPECT_EQ(dialog.LineEdit6->text().toStdString(), "0.5");
+  EXPECT_EQ(dialog.LineEdit7->text().toStdString(), "700");
+  EXPECT_EQ(dialog.ComboBox2->currentIndex(), 3);
+  EXPECT_TRUE(dialog.CheckBox3->isChecked());
+  EXPECT_FALSE(dialog.CheckBox1->isChecked());
+  EXPECT_EQ(dialog.LEBrowser->text().toStdString(), "firefox");
+  EXPECT_EQ(dialog.LEViewer->text().toStdString(), "mousepad");
+  EXPECT_EQ(DlgParamBlock.result, 0);
+}
+
+TEST_F(GeneralSettingsDialog, OkWithoutChangesReportsNone) {
+  const FontSettings before = fonts;
+  generalsettingsDlg dialog(fonts);
+  dialog.processOK();
+  EXPECT_EQ(DlgParamBlock.result, 0);
+  EXPECT_EQ(DlgParamBlock.index, 1);
+  EXPECT_EQ(DlgParamBlock.mode, 7) << "handed through untouched";
+  EXPECT_EQ(fonts.fontName, before.fontName);
+  EXPECT_EQ(fonts.PSFontName, before.PSFontName);
+}
+
+// Entries that are no numbers keep their values and count as no change.
+TEST_F(GeneralSettingsDialog, EntriesThatAreNoNumbersKeepTheirValues) {
+  generalsettingsDlg dialog(fonts);
+  dialog.LineEdit1->setText("abc");
+  dialog.LineEdit2->setText("");
+  dialog.LineEdit3->setText("4x");
+  dialog.LineEdit6->setText("half");
+  dialog.processOK();
+  EXPECT_EQ(DlgParamBlock.result, 0);
+  EXPECT_FLOAT_EQ(fonts.fontScaleFac, 1.0f);
+  EXPECT_EQ(fonts.txtFontPtSize, 8);
+  EXPECT_EQ(collection.minCoverageLevels, 4);
+  EXPECT_FLOAT_EQ(collection.gapFactor, 0.5f);
+}
+
+TEST_F(GeneralSettingsDialog, FontDefaultsOnlyReachTheSettingsOnOk) {
+  {
+    generalsettingsDlg dialog(fonts);
+    dialog.PushButton1->click();
+    EXPECT_EQ(dialog.LineEdit2->text().toStdString(), "10");
+    dialog.reject();
+  }
+  EXPECT_EQ(fonts.fontWeight, 3) << "Cancel keeps everything";
+  EXPECT_EQ(fonts.txtFontPtSize, 8);
+
+  generalsettingsDlg dialog(fonts);
+  dialog.dfltFont();
+  dialog.processOK();
+  EXPECT_EQ(DlgParamBlock.result, 1);
+  EXPECT_FLOAT_EQ(fonts.fontScaleFac, 1.0f);
+  EXPECT_EQ(fonts.fontWeight, 2);
+  EXPECT_EQ(fonts.fontItalic, 1);
+  EXPECT_EQ(fonts.fontUnderline, 0);
+  EXPECT_EQ(fonts.txtFontPtSize, 10);
+  const std::string arial = findFontFamily("Arial");
+  EXPECT_EQ(fonts.fontName, QFontDatabase::families().contains(QString::fromStdString(arial))
+                                ? arial
+                                : QFontDatabase::families().value(0).toStdString());
+}
+
+// A changed font derives the PostScript font from the family and style.
+TEST_F(GeneralSettingsDialog, FontChangeDerivesThePostScriptFont) {
+  fonts.PSFontName = "unset";
+  generalsettingsDlg dialog(fonts);
+  dialog.CheckBox1->setChecked(true);
+  dialog.processOK();
+  EXPECT_EQ(DlgParamBlock.result, 1);
+  EXPECT_EQ(fonts.fontItalic, 1);
+  EXPECT_NE(fonts.PSFontName, "unset");
+}
+
+TEST_F(GeneralSettingsDialog, ProgramLocationsAreTakenOverWithoutCountingAsChange) {
+  generalsettingsDlg dialog(fonts);
+  dialog.LEBrowser->setText("chromium --new-window");
+  dialog.LEViewer->setText(QString(300, 'v'));
+  dialog.processOK();
+  EXPECT_EQ(DlgParamBlock.result, 0);
+  EXPECT_EQ(gBrowserCommand, "chromium --new-window");
+  EXPECT_EQ(gViewerCommand, std::string(255, 'v')) << "a command holds 255 characters";
+}
+
+TEST_F(GeneralSettingsDialog, PrintFlagAndCriteriaAreReturned) {
+  generalsettingsDlg dialog(fonts);
+  dialog.CheckBox3->setChecked(false);
+  dialog.LineEdit3->setText("6");
+  dialog.LineEdit7->setText("650.5");
+  dialog.processOK();
+  EXPECT_EQ(DlgParamBlock.result, 1);
+  EXPECT_EQ(DlgParamBlock.index, 0);
+  EXPECT_EQ(collection.minCoverageLevels, 6);
+  EXPECT_FLOAT_EQ(collection.gapMax, 650.5f);
+  EXPECT_EQ(collection.minCoveragePercent, 60);
+}
+
+TEST_F(GeneralSettingsDialog, CriteriaDefaultsRestoreTheStandardValues) {
+  collection.minCoverageLevels = 9;
+  collection.gapBase = 10.0f;
+  generalsettingsDlg dialog(fonts);
+  dialog.PushButton2->click();
+  EXPECT_EQ(dialog.LineEdit3->text().toStdString(), "4");
+  EXPECT_EQ(dialog.LineEdit5->text().toStdString(), "175");
+  dialog.processOK();
+  EXPECT_EQ(DlgParamBlock.result, 1);
+  EXPECT_EQ(collection.minCoverageLevels, 4);
+  EXPECT_FLOAT_EQ(collection.gapBase, 175.0f);
+}
+
+class GeneralSettingsCommand : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    makeCollection(temp, root.file("c1"), 2);
+    ASSERT_EQ(window->collection.openFile(root.file("c1.var")), 0);
+    std::filesystem::remove(home + ".qel_lx");
+    // A family that is installed, so that the dialog shows it unchanged.
+    window->settings.font.fontName = QFontDatabase::families().value(0).toStdString();
+  }
+  void run() {
+    window->getSelectedID(40207);
+    window->processMenuItem();
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(GeneralSettingsCommand, AChangeIsSavedAndTheMenusRebuilt) {
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
+    dialog.CheckBox3->setChecked(false);
+    dialog.LineEdit2->setText("11");
+    dialog.accept();
+    dialog.processOK();
+    return 1;
+  });
+  window->settings.printStamp = 1;
+  QMenu* before = window->menu(MenuKey::File);
+  run();
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  EXPECT_EQ(window->settings.printStamp, 0);
+  ASSERT_TRUE(std::filesystem::exists(home + ".qel_lx"));
+  ProgramSettings reread;
+  readSettings(reread, home + ".qel_lx");
+  EXPECT_EQ(reread.font.txtFontPtSize, 11);
+  EXPECT_NE(window->menu(MenuKey::File), nullptr);
+  EXPECT_TRUE(before == nullptr || window->menu(MenuKey::File) != before);
+}
+
+TEST_F(GeneralSettingsCommand, NoChangeWritesNoSettings) {
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
+    dialog.LEBrowser->setText("lynx");
+    dialog.accept();
+    dialog.processOK();
+    return 1;
+  });
+  run();
+  EXPECT_EQ(gBrowserCommand, "lynx") << "in use at once";
+  EXPECT_FALSE(std::filesystem::exists(home + ".qel_lx"));
+}
+
+}  // namespace
+}  // namespace qel::test
