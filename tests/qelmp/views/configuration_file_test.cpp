@@ -44,6 +44,8 @@ class ConfigurationFileTest : public ::testing::Test {
       c->vars[v].position = v;
     }
     c->isoVarCount = 6;
+    c->isoVars[0].variable = kLongitudeVar;  // loading always points the first two there
+    c->isoVars[1].variable = kLatitudeVar;
     EXPECT_TRUE(c->openStationLists());
     parseStationLabelRange(c->criteria);  // as every load leaves the label bounds
     setDefaultMap(viewModel(), *c, kViewStation, 1, dir.path() + "/");
@@ -81,8 +83,6 @@ class ConfigurationFileTest : public ::testing::Test {
     c->macroVarCount = 1;
     std::strcpy(c->derived.macroTexts[0].data(), "a b +");
     std::strcpy(c->isoVars[5].label, "Oxygen at 100 m");
-    c->isoVars[0].variable = kLongitudeVar;  // loading always points the first two there
-    c->isoVars[1].variable = kLatitudeVar;
     std::strcpy(c->patches[1].fileName, "p2.ptc");
     c->patches[1].x[19] = 7.0f;
     c->gapMax = 650.0f;
