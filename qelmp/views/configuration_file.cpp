@@ -9,6 +9,7 @@
 
 #include "bromlet/files.h"
 #include "bromlet/paths.h"
+#include "platform/prompter.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/meta_conversions.h"
 #include "qelmp/collection/rcollection.h"
@@ -487,6 +488,22 @@ int loadConfiguration(const std::string& base, RCollection& collection, ViewFlag
   std::ostringstream content;
   content << file.rdbuf();
   return loadConfigurationBytes(content.str(), path, collection, flags, context);
+}
+
+int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
+                             const ConfigurationContext& context, const std::string& caption, bool showMessages) {
+  collection.configChanged = 0;
+  int code = loadConfiguration(base, collection, flags, context);
+  if (collection.stationCount == 0) code = -code;
+  if (code == kConfigLoaded) {
+    const auto orCollectionDir = [&](std::string dir) { return dir.empty() ? collection.directory : dir; };
+    collection.configDir = orCollectionDir(directoryOf(base));
+    collection.sectionDir = orCollectionDir(directoryOf(viewModel().section.path));
+  } else if (code > 0 && showMessages) {
+    platform::showMessage(platform::MessageIcon::Information, caption,
+                          "Configuration file  " + base + "  " + configurationLoadReason(code));
+  }
+  return code;
 }
 
 const char* configurationLoadReason(int code) {

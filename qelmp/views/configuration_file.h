@@ -50,6 +50,12 @@ int loadConfiguration(const std::string& base, RCollection& collection, ViewFlag
 int loadConfigurationBytes(const std::string& bytes, const std::string& path, RCollection& collection,
                            ViewFlags& flags, const ConfigurationContext& context);
 
+// Loading for the user: the configuration and section directories follow a
+// loaded file; a failure is shown (when showMessages) in an information box
+// with the caption. The code is negated when the collection has no stations.
+int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
+                             const ConfigurationContext& context, const std::string& caption, bool showMessages);
+
 // The message reason of a load code 1..4, "" for others.
 const char* configurationLoadReason(int code);
 

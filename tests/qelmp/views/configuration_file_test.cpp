@@ -14,6 +14,7 @@
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/view_model.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {
@@ -193,6 +194,30 @@ TEST_F(ConfigurationFileTest, TruncatedFilesAreRefused) {
     ViewFlags flags;
     EXPECT_EQ(kConfigUnreadable, loadConfigurationBytes(bytes.substr(0, cut), "x.cfg", *c, flags, {})) << cut;
   }
+}
+
+TEST_F(ConfigurationFileTest, CheckedLoadingReportsAndSetsDirectories) {
+  qel::test::ScriptedPrompter prompts;
+  c->setBasePath(dir.path() + "/Atlantic.var");
+  c->name = "Atlantic";
+  ViewFlags flags;
+  // A collection without stations is told nothing.
+  EXPECT_EQ(-kConfigUnreadable, loadConfigurationChecked(base(), *c, flags, {}, "Loading Configuration ...", true));
+  EXPECT_TRUE(prompts.prompts().empty());
+  c->stationCount = 3;
+  EXPECT_EQ(kConfigUnreadable, loadConfigurationChecked(base(), *c, flags, {}, "Loading Configuration ...", true));
+  ASSERT_EQ(1u, prompts.prompts().size());
+  EXPECT_EQ("Loading Configuration ...", prompts.prompts()[0].caption);
+  EXPECT_EQ("Configuration file  " + base() + "  not found!", prompts.prompts()[0].text);
+  EXPECT_EQ(kConfigUnreadable, loadConfigurationChecked(base(), *c, flags, {}, "", false));
+  EXPECT_EQ(1u, prompts.prompts().size());
+
+  save(bromlet::hostByteOrder());
+  c->configChanged = 1;
+  EXPECT_EQ(kConfigLoaded, loadConfigurationChecked(base(), *c, flags, {}, "", true));
+  EXPECT_EQ(0, c->configChanged);
+  EXPECT_EQ(dir.path() + "/", c->configDir);
+  EXPECT_EQ(c->directory, c->sectionDir);  // no section file
 }
 
 // A version-19 file written field by field: no picked stations, the 868-byte
