@@ -91,6 +91,8 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40203: editIsoSurfaceVariables(); break;
     case 40205: editVariableSettings(); break;
     case 40206: resetVariableIds(collection); break;
+    case 40208: saveConfigurationAs(); break;
+    case 40209: loadConfigurationCommand(); break;
     case 40401: expQEL30List(); break;
     case 40402: expQEL4xList(); break;
     case 40403: expSpreadSheet(); break;
