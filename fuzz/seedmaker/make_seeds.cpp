@@ -20,6 +20,10 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/mainwin/viewmode.h"
+#include "qelmp/views/configuration_file.h"
+#include "qelmp/views/default_view.h"
+#include "qelmp/views/gobject_block.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
 
 namespace fs = std::filesystem;
@@ -198,6 +202,43 @@ void tableAndGridSeeds() {
   seed("arctic_grid", "cells", lef(0.0f) + lef(89.9f) + lef(-120.0f) + lef(85.0f) + arctic);
 }
 
+// Configurations written by the writer in both byte orders, in a mode with
+// picked stations and one without, with one graphics object of each kind.
+void viewSeeds() {
+  HeadlessCollectionHost host(work);
+  RCollection c(host);
+  c.name = "Atlantic";
+  c.storedVarCount = c.varCount = 6;
+  c.isoVarCount = 6;
+  if (!c.openStationLists()) return;
+  setDefaultMap(viewModel(), c, kViewStation, 1, work);
+  c.appendPickedStation({1, 2, 0.0f, 3});
+  GObjectTable& table = gobjectTable();
+  table.create(GO_ANNOTATION, -1, 0, 0, 1, 0, 0, {});
+  table.create(GO_SYMBOL, 0, 1, 1, 0, 0, 1, {});
+  table.create(GO_POLYGON, 0, 1, 1, 0, 0, 3, {});
+  table.create(GO_SYMBOLSET, 0, 2, 2, 0, 0, 2, {});
+  table.create(GO_UNITARROW, 0, 2, 2, 1, 0, 1, {});
+  table.rebuildLegendSets({});
+  const struct {
+    const char* name;
+    int mode;
+    bromlet::ByteOrder order;
+  } files[] = {{"station_little", kViewStation, bromlet::ByteOrder::Little},
+               {"station_big", kViewStation, bromlet::ByteOrder::Big},
+               {"scatter_little", kViewScatter, bromlet::ByteOrder::Little}};
+  for (const auto& f : files) {
+    if (saveConfiguration(work + "seed", c, ViewFlags{f.mode, false}, 0, f.order) != 0) continue;
+    seed("configuration_file", f.name, readAll(work + "seed.cfg"));
+  }
+  for (int big = 0; big < 2; ++big) {
+    ByteSink out(big ? bromlet::ByteOrder::Big : bromlet::ByteOrder::Little);
+    writeGObjectsBinary(out, table, 0);
+    seed("gobject_block", big ? "big" : "little", std::string{'\x05', static_cast<char>(big)} + out.data());
+  }
+  c.closeStationLists();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,5 +255,6 @@ int main(int argc, char** argv) {
   netCdfSeeds();
   textSeeds(argv[1]);
   tableAndGridSeeds();
+  viewSeeds();
   return 0;
 }

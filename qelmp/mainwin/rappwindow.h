@@ -140,6 +140,9 @@ class RAppWindow : public QMainWindow {
   // its file without asking).
   void newAppFile();
   void openAppFile(int which);
+  // Loads a configuration of the collection (any extension of the name is
+  // dropped); 1 when loaded, 0 otherwise (the reader reports why).
+  int loadCFG(RCollection& c, const QString& fileName);
   // Runs a batch command file.
   void executeCommandFile(const QString& file);
   // Installs the dialogs of the derived-variable questions and their folders.
@@ -191,6 +194,10 @@ class RAppWindow : public QMainWindow {
   void importData(MenuCommandId id);
   // The station map and the windows show the collection as it is now.
   void replotViews();
+  // Configuration commands: the file dialog of Load Configuration, and
+  // Save Configuration As.
+  void loadConfigurationCommand();
+  void saveConfigurationAs();
   // Commands of the collection store's dialogs.
   void editStationHeader();
   void editStationData();

@@ -94,6 +94,8 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40205: editVariableSettings(); break;
     case 40206: resetVariableIds(collection); break;
     case 40207: generalSettings(); break;
+    case 40208: saveConfigurationAs(); break;
+    case 40209: loadConfigurationCommand(); break;
     case 40324: case 40325: case 40326: case 40327: importData(id); break;
     case 40401: expQEL30List(); break;
     case 40402: expQEL4xList(); break;

@@ -33,7 +33,9 @@ class WindowBatchTarget final : public BatchTarget {
   void setBatchMode(int mode) override { window_.batchMode = mode; }
   bool commandAllowed(MenuCommandId id) override { return isCommandEnabled(window_.commandState(), id, 0); }
   int openCollection(const std::string& file) override { return window_.collection.openFile(file); }
-  int loadConfiguration(const std::string&) override { return notYetImplemented(40209); }
+  int loadConfiguration(const std::string& file) override {
+    return window_.loadCFG(window_.collection, toQPath(file));
+  }
   int exportGraphics(const GraphicsExport& request) override {
     return window_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution);
   }

@@ -71,9 +71,9 @@ TEST_F(CommandTest, CommandsNotYetAvailableSayTheirIdAndResetIt) {
   window->collection.validCount = 3;
   window->viewMode = kViewScatter;
   window->canvasCleared = 0;  // as if the views had drawn
-  // The views, the configuration files, the dialogs, import and export, the
-  // version box, the palette editor, and the template without a menu item.
-  const int ids[] = {40105, 40201, 40206 /* no .idv: refused */, 40208, 40209, 40227, 40250, 40305, 40502, 40505,
+  // The views, the dialogs, import and export, the version box, the palette
+  // editor, and the template without a menu item.
+  const int ids[] = {40105, 40201, 40206 /* no .idv: refused */, 40227, 40250, 40305, 40502, 40505,
                      40603, 40704, 40916, 40998, 40999};
   std::vector<std::string> expected;
   for (int id : ids) {
@@ -383,7 +383,7 @@ class CountingViews : public CollectionViews {
   RAppWindow& window_;
 };
 
-TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtACommandNotYetAvailable) {
+TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtAConfigurationThatDoesNotLoad) {
   makeCollection(temp, collectionBase("a24"), 3);
   makeCollection(temp, collectionBase("s04"), 2);
   CountingViews views(*window);
@@ -396,7 +396,7 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtACommandNotYetAvailable
   EXPECT_EQ(views.batchModes, std::vector<int>{2});
   EXPECT_EQ(views.interactiveOpens, 0);
   EXPECT_EQ(window->batchMode, 1);
-  EXPECT_EQ(texts(), std::vector<std::string>{"Option 40209 not yet implemented!"});
+  EXPECT_EQ(texts(), std::vector<std::string>{"Configuration file  " + collectionBase("a24") + "  not found!"});
   EXPECT_EQ(window->collection.basePath, collectionBase("a24"));  // the file stopped before s04
   window->collection.close(true);
   window->collection.setViews(nullptr);

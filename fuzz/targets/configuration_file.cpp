@@ -1,0 +1,28 @@
+// Configuration files (.cfg) of every version and byte order, read into the
+// view model, the graphics objects and a collection of six variables with
+// its station lists open.
+#include "fuzz/support/fuzz_support.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/views/configuration_file.h"
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/view_model.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qel;
+  fuzz::startCase();
+  resetViewModel();
+  resetGObjectTable();
+  HeadlessCollectionHost host(fuzz::scratchDir());
+  RCollection c(host);
+  c.name = "Atlantic";
+  c.storedVarCount = c.varCount = 6;
+  c.isoVarCount = 6;
+  if (!c.openStationLists()) return 0;
+  ViewFlags flags;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (loadConfigurationBytes(bytes, fuzz::scratchDir() + "f.cfg", c, flags, {fuzz::scratchDir()}) == 0)
+    saveConfiguration(fuzz::scratchDir() + "again", c, flags, 0);
+  c.closeStationLists();
+  return 0;
+}

@@ -1,0 +1,71 @@
+// The Configuration menu's load and save commands and the batch file's
+// load_cfg: the view state of the collection from and to ".cfg" files.
+#include "bromlet/strings.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/configuration_file.h"
+#include "qelmp/views/view_model.h"
+
+namespace qel {
+namespace {
+
+constexpr char kLoadCaption[] = "Loading Configuration ...";
+constexpr char kConfigFilter[] = "QEL Configuration Files (*.cfg)";
+
+// The name without its extension, as the configuration routines take it.
+std::string withoutExtension(const std::string& name) {
+  char buffer[256] = {};
+  name.copy(buffer, sizeof buffer - 1);
+  bromlet::rmext(buffer);
+  return buffer;
+}
+
+}  // namespace
+
+int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
+  if (CollectionViews* views = c.views())
+    if (views->askSaveConfiguration(c) == 1) return 0;
+  c.freeReferenceDatasets();
+  const std::string base = withoutExtension(fromQPath(fileName));
+  ViewFlags flags{viewMode, gazetteerShown};
+  if (loadConfigurationChecked(base, c, flags, ConfigurationContext{paths.coastDir}, kLoadCaption, true) != 0)
+    return 0;
+  viewMode = flags.viewMode;
+  c.configBase = base;
+  updateCollectionLabel(&c);
+  viewModel().map.redraw = 1;
+  replotViews();
+  return 1;
+}
+
+void RAppWindow::loadConfigurationCommand() {
+  QString name = toQPath(collection.configBase + ".cfg");
+  if (!MyGetFileName(kLoadCaption, kOpenNamed, kConfigFilter, QString(), &name)) return;
+  loadCFG(collection, name);
+}
+
+void RAppWindow::saveConfigurationAs() {
+  QString name = toQPath(collection.configBase + ".cfg");
+  if (!MyGetFileName("Save Configuration As ...", kSaveNamed, kConfigFilter, QString(), &name)) return;
+  const std::string base = withoutExtension(fromQPath(name));
+  collection.configBase = base;
+  QString directory;
+  QString file;
+  dcmpnam(toQPath(base), &directory, &file);
+  collection.configDir = directory.isEmpty() ? collection.directory : fromQPath(directory);
+  if (collection.dataSource == 2) writeEmulationFile(collection, base);
+  const ViewFlags flags{viewMode, gazetteerShown};
+  if (saveConfiguration(base, collection, flags, 0) != 0) {
+    platform::showMessage(platform::MessageIcon::Information, "Write Error!",
+                          "cfg file could not be saved!\n\n Check whether file is read-only?");
+    return;
+  }
+  collection.configChanged = 0;
+  updateCollectionLabel(&collection);
+}
+
+}  // namespace qel

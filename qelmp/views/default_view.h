@@ -1,0 +1,25 @@
+#pragma once
+// The default station map, window layouts and map layer sets of a view
+// that has no configuration yet.
+#include <string>
+
+#include "qelmp/views/view_model.h"
+
+namespace qel {
+
+class RCollection;
+
+// Menu command id of the collection's default layout template: "STATION 2
+// Win" for a netCDF emulation, else "STATION 6 Win".
+int defaultLayoutTemplate(const RCollection& collection);
+
+// The default content of map layer set 0..6.
+void setDefaultBathymetry(ViewModel& model, int set);
+
+// full 1: the whole map record, its domain and layer sets as well; full 0:
+// only the map's layout lengths and the window tables. coastDataDir is the
+// folder of the coastline data sets, ending in '/'; mode the current view
+// mode, whose map placement is set up.
+void setDefaultMap(ViewModel& model, RCollection& collection, int mode, int full, const std::string& coastDataDir);
+
+}  // namespace qel

@@ -1,0 +1,55 @@
+#pragma once
+// Gridding and contour settings of the windows of the SCATTER, SECTION and
+// SURFACE view modes. Stored in configuration files as a 48-byte record per
+// window followed by its 32-byte contour levels.
+#include <cstdint>
+
+#include "bromlet/byteorder.h"
+
+namespace qel {
+
+inline constexpr int kGriddingPropertiesSize = 48;
+inline constexpr int kContourLevelDefSize = 32;
+inline constexpr int kMaxContourLevels = 50;
+
+// Initial values are the defaults of a reset view.
+struct GriddingProperties {
+  int32_t markDataPoints = 0;
+  float markSize = 0.2f;
+  int32_t markColor = 0;
+  int32_t excludeOutliers = 0;
+  float reserved4 = 1.5f;
+  float reserved5 = 1.5f;
+  float outlierLimit = 3.0f;
+  int32_t hideBadEstimates = 1;
+  float errorLimit = 2.5f;
+  int32_t colorShading = 1;
+  int32_t contourLines = 0;
+  int32_t levelCount = 0;  // levels in use, 0..50
+};
+
+struct ContourLevelDef {
+  float value = 0.0f;
+  int32_t lineColor = 0;   // -1 automatic
+  int32_t lineStyle = 0;   // 0 solid .. 4 dash-dot-dot
+  int32_t lineWidth = 0;   // 0 very thin .. 5 extra thick
+  int32_t labelMode = 0;   // 1: label the lines with the value
+  int32_t labelColor = 0;  // -1 automatic
+  int32_t labelSize = 0;   // points
+  int32_t reserved = 0;
+};
+
+namespace gridding_offset {
+inline constexpr int levelCount = 44;
+}
+
+// The default record of a window.
+void setDefaultGridding(GriddingProperties& record);
+
+// out receives kGriddingPropertiesSize / kContourLevelDefSize bytes.
+void encodeGriddingProperties(const GriddingProperties& g, unsigned char* out, bromlet::ByteOrder order);
+GriddingProperties decodeGriddingProperties(const unsigned char* in, bromlet::ByteOrder order);
+void encodeContourLevelDef(const ContourLevelDef& c, unsigned char* out, bromlet::ByteOrder order);
+ContourLevelDef decodeContourLevelDef(const unsigned char* in, bromlet::ByteOrder order);
+
+}  // namespace qel

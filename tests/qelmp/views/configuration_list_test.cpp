@@ -1,0 +1,79 @@
+// The configuration list "<collection>.cfl".
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/views/configuration_list.h"
+#include "tests/support/test_paths.h"
+
+namespace qel {
+namespace {
+
+class ConfigurationListTest : public ::testing::Test {
+ protected:
+  ConfigurationListTest() {
+    host = std::make_unique<HeadlessCollectionHost>(dir.path());
+    c = std::make_unique<RCollection>(*host);
+    c->setBasePath(dir.path() + "/coll");
+    c->companionPaths = {dir.path() + "/ps/", "", "/elsewhere/exports/", dir.path() + "/gob/"};
+  }
+  std::string list() const { return dir.path() + "/coll.cfl"; }
+
+  qel::test::TempDir dir;
+  std::unique_ptr<HeadlessCollectionHost> host;
+  std::unique_ptr<RCollection> c;
+};
+
+TEST_F(ConfigurationListTest, WritesPathsRelativeToTheCollection) {
+  c->configBase = dir.path() + "/views/summer";
+  ASSERT_EQ(1, saveConfigurationList(*c));
+  EXPECT_EQ("views/summer\nps/\n\n/elsewhere/exports/\ngob/\n", qel::test::readFile(list()));
+  c->configBase.clear();
+  c->companionPaths = {c->directory, c->directory, c->directory, c->directory};
+  ASSERT_EQ(1, saveConfigurationList(*c));
+  EXPECT_EQ("coll\n\n\n\n\n", qel::test::readFile(list()));
+}
+
+TEST_F(ConfigurationListTest, ReadsBackWhatWasWritten) {
+  c->configBase = dir.path() + "/views/summer";
+  c->companionPaths[1] = dir.path() + "/imports/";
+  ASSERT_EQ(1, saveConfigurationList(*c));
+  const auto written = c->companionPaths;
+  c->configBase = "x";
+  c->companionPaths = {"a", "b", "c", "d"};
+  EXPECT_EQ(5, readConfigurationList(*c));
+  EXPECT_EQ(dir.path() + "/views/summer", c->configBase);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(written[i], c->companionPaths[i]) << i;
+  setConfigurationDirectoryFromName(*c);
+  EXPECT_EQ(dir.path() + "/views/", c->configDir);
+}
+
+TEST_F(ConfigurationListTest, ShortAndForeignLists) {
+  struct Case {
+    const char* text;
+    std::string config;
+    std::string ps;
+  };
+  const Case cases[] = {
+      {"only\n", "/only", "keep"},                          // one line: the directories stay
+      {"cfg\n\n", "/cfg", "/"},                              // an empty line: the collection directory
+      {"sub\\dir\\name.cfg\r\n", "/sub/dir/name", "keep"},  // backslashes, extension and CR
+  };
+  for (const Case& k : cases) {
+    qel::test::writeFile(list(), k.text);
+    c->companionPaths[0] = "keep";
+    readConfigurationList(*c);
+    EXPECT_EQ(dir.path() + k.config, c->configBase) << k.text;
+    EXPECT_EQ(k.ps == "keep" ? "keep" : dir.path() + k.ps, c->companionPaths[0]) << k.text;
+  }
+  std::remove(list().c_str());
+  c->configBase = "x";
+  EXPECT_EQ(0, readConfigurationList(*c));
+  EXPECT_EQ(c->basePath, c->configBase);
+}
+
+}  // namespace
+}  // namespace qel
