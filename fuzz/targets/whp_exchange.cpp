@@ -6,9 +6,8 @@
 // (tests/samples/bottle_exchange, MIT-style licence of Scripps/UCSD);
 // i08s_cast_head_ct1.csv is the head of 00101_ct1.csv of
 // i08s_33RR20070204_ct1.zip of the same repository and licence.
-#include <filesystem>
-
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/import_collection.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/headless_collection_host.h"
@@ -22,16 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::startCase();
   const std::string input =
       fuzz::writeScratchFile("in.csv", std::string_view(reinterpret_cast<const char*>(data), size));
-  std::filesystem::create_directory(fuzz::scratchDir() + "tmp");
-  HeadlessCollectionHost host(fuzz::scratchDir() + "tmp");
+  HeadlessCollectionHost host(fuzz::importTemporaryDirectory());
   RCollection c(host);
-  c.setBasePath(fuzz::scratchDir() + "coll");
-  c.type = "HYD";
-  int count = 0;
-  setWhpBottleVariables(c.vars.data(), &count);
-  c.storedVarCount = c.varCount = count;
-  c.writable = 1;
-  if (c.writeVarFile(c.basePath) != 0 || c.openStationFiles("", 1) != 0) return 0;
+  if (!fuzz::openImportCollection(c, setWhpBottleVariables)) return 0;
   CollectionImport run(c);
   RStation work;
 

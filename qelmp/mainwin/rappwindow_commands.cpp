@@ -97,6 +97,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40208: saveConfigurationAs(); break;
     case 40209: loadConfigurationCommand(); break;
     case 40324: case 40325: case 40326: case 40327: importData(id); break;
+    case 40305: case 40306: case 40307: case 40308: case 40309: case 40310: importData(id); break;
     case 40401: expQEL30List(); break;
     case 40402: expQEL4xList(); break;
     case 40403: expSpreadSheet(); break;

@@ -21,6 +21,12 @@ struct ImportDialogRecord {
 };
 
 constexpr ImportDialogRecord kImportDialogTable[] = {
+    {40305, "Select WOA94 Data File ...", "WOA94 Data Files (*.ol *.OL);;All Files (*.* *)"},
+    {40306, "Select WOA94 File List ...", "WOA94 File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40307, "Select World Ocean Database File ...", "WOD Data Files (*.gz *.GZ);;All Files (*.* *)"},
+    {40308, "Select World Ocean Database File List ...", "WOD File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40309, "Select SD2 Data File ...", "SD2 Data Files (*.sd2 *.SD2);;All Files (*.* *)"},
+    {40310, "Select SD2 File List ...", "SD2 File Lists (*.lst *.LST);;All Files (*.* *)"},
     {40324, "Select WHP Bottle File (exchange format) ...", "WHP Bottle Files (*.csv *.CSV);;All Files (*.* *)"},
     {40325, "Select WHP Bottle File List ...", "WHP Bottle File Lists (*.lst *.LST);;All Files (*.* *)"},
     {40326, "Select WOCE CTD File ...", "WHP CTD Files (*.zip *.ZIP);;All Files (*.* *)"},
@@ -47,6 +53,12 @@ void RAppWindow::importData(MenuCommandId id) {
     const std::string path = fromQPath(name);
     if (id == 40324 || id == 40325)
       importRun_->importWhpBottle(path, 1, currentStation, id);
+    else if (id == 40305 || id == 40306)
+      importRun_->importWoa94(path, 1, currentStation, id);
+    else if (id == 40307 || id == 40308)
+      importRun_->importWod(path, 1, currentStation, id);
+    else if (id == 40309 || id == 40310)
+      importRun_->importNodcSd2(path, 1, currentStation, id);
     else
       importRun_->importWhpCtd(path, 1, currentStation, id);
   }

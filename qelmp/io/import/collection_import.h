@@ -34,6 +34,10 @@ class CollectionImport {
   std::function<void()> repaint;
   // Shows a help topic (the Help button of the import options).
   std::function<void(const std::string& topic)> showHelpTopic;
+  // Lets the user edit the collection's selection criteria (and polygon) as
+  // the domain of an import that selects stations; false when cancelled.
+  // Installed by the main window; without it the domain is everything.
+  std::function<bool()> editImportDomain;
 
   // --- the run --------------------------------------------------------------
   // Size of the input (0: none given, or missing/unreadable, reported).
@@ -75,11 +79,19 @@ class CollectionImport {
   // --- drivers --------------------------------------------------------------------
   void importWhpBottle(const std::string& path, int interactive, RStation& work, int menuId);
   void importWhpCtd(const std::string& path, int interactive, RStation& work, int menuId);
+  // The NODC formats, storing only the stations inside the domain the user
+  // chooses (nodc_import.cpp).
+  void importNodcSd2(const std::string& path, int interactive, RStation& work, int menuId);
+  void importWoa94(const std::string& path, int interactive, RStation& work, int menuId);
+  void importWod(const std::string& path, int interactive, RStation& work, int menuId);
 
  private:
   // 1..count, Yes To All sets noQuestions; store false skips.
   void confirmStationImport(int found, bool& store, RStation& station);
   void undoAppendedStations();
+  struct DomainImportFormat;
+  void importInDomain(const std::string& path, int interactive, RStation& work, int menuId,
+                      const DomainImportFormat& format);
 
   RCollection& collection_;
   // Bookkeeping of the stations behind the collection's original ones, so that

@@ -180,8 +180,8 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
     MenuKey menu;
     int id;
   };
-  // "Multiple Files" of World Ocean Atlas 94, "Single File" of WHP Bottle,
-  // and a context-menu item.
+  // "Multiple Files" of World Ocean Atlas 94, "Single File" of WHP Bottle
+  // (both ask for their file), and a context-menu item.
   const Case cases[] = {{importSubMenu(10), 40306}, {importSubMenu(0), 40324}, {MenuKey::Map, 40930}};
   // A hydrographic collection with stations, idle: every one of them may run.
   window->collection.isOpen = 1;
@@ -195,13 +195,12 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
     action->trigger();
     EXPECT_EQ(window->selectedId, kNoCommand);  // dispatched, then reset
   }
-  ASSERT_EQ(prompter.prompts().size(), 2u);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Quelmar");
-  EXPECT_EQ(prompter.prompts()[0].text, "Option 40306 not yet implemented!");
-  EXPECT_EQ(prompter.prompts()[1].text, "Option 40930 not yet implemented!");
-  // The WHP bottle import asks for its file.
-  ASSERT_EQ(prompter.fileRequests().size(), 1u);
-  EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WHP Bottle File (exchange format) ...");
+  EXPECT_EQ(prompter.prompts()[0].text, "Option 40930 not yet implemented!");
+  ASSERT_EQ(prompter.fileRequests().size(), 2u);
+  EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WOA94 File List ...");
+  EXPECT_EQ(prompter.fileRequests()[1].caption, "Select WHP Bottle File (exchange format) ...");
   window->collection.isOpen = 0;
 }
 
