@@ -97,7 +97,11 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40208: saveConfigurationAs(); break;
     case 40209: loadConfigurationCommand(); break;
     case 40324: case 40325: case 40326: case 40327: importData(id); break;
-    case 40305: case 40306: case 40307: case 40308: case 40309: case 40310: importData(id); break;
+    case 40305: case 40306: case 40307: case 40308: case 40309: case 40310:
+    case 40316: case 40317: case 40318: case 40319: case 40322: case 40323:
+    case 40328: case 40329: case 40330: case 40331: case 40332: case 40333: case 40334: case 40335:
+      importData(id);
+      break;
     case 40401: expQEL30List(); break;
     case 40402: expQEL4xList(); break;
     case 40403: expSpreadSheet(); break;

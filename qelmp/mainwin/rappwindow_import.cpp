@@ -31,6 +31,21 @@ constexpr ImportDialogRecord kImportDialogTable[] = {
     {40325, "Select WHP Bottle File List ...", "WHP Bottle File Lists (*.lst *.LST);;All Files (*.* *)"},
     {40326, "Select WOCE CTD File ...", "WHP CTD Files (*.zip *.ZIP);;All Files (*.* *)"},
     {40327, "Select WHP CTD File List ...", "WHP CTD File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40316, "Select WOCE CM File ...", "WOCE CM Files (*.zip *.ZIP);;All Files (*.* *)"},
+    {40317, "Select WOCE CM File List ...", "WOCE CM File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40318, "Select WOCE SL-fast File ...", "WOCE SL-fast Files (*.nc *.NC);;All Files (*.* *)"},
+    {40319, "Select WOCE SL-fast File List ...", "WOCE SL-fast File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40332, "Select WOCE SL-delayed File ...", "WOCE SL-delayed Files (*.zip *.ZIP);;All Files (*.* *)"},
+    {40333, "Select WOCE SL-delayed File List ...", "WOCE SL-delayed File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40322, "Select WOCE SVP File ...", "WOCE SVP Files (*.zip *.ZIP);;All Files (*.* *)"},
+    {40323, "Select SVP File List ...", "SVP File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40328, "Select WOCE Float File ...", "WOCE Float Files (*.zip *.ZIP);;All Files (*.* *)"},
+    {40329, "Select WOCE Float File List ...", "WOCE Float File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40330, "Select WOCE ADCP File ...", "WOCE ADCP Files (*.nc *.NC);;All Files (*.* *)"},
+    {40331, "Select WOCE ADCP File List ...", "WOCE ADCP File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40334, "Select WOCE Profiling Float File ...", "WOCE Profiling Float Files (*.gz *.GZ);;All Files (*.* *)"},
+    {40335, "Select WOCE Profiling Float File List ...",
+     "WOCE Profiling Float File Lists (*.lst *.LST);;All Files (*.* *)"},
 };
 
 }  // namespace
@@ -59,8 +74,22 @@ void RAppWindow::importData(MenuCommandId id) {
       importRun_->importWod(path, 1, currentStation, id);
     else if (id == 40309 || id == 40310)
       importRun_->importNodcSd2(path, 1, currentStation, id);
-    else
+    else if (id == 40326 || id == 40327)
       importRun_->importWhpCtd(path, 1, currentStation, id);
+    else if (id == 40316 || id == 40317)
+      importRun_->importWoceCurrentMeter(path, 1, currentStation, id);
+    else if (id == 40318 || id == 40319)
+      importRun_->importWoceSeaLevelFast(path, 1, currentStation, id);
+    else if (id == 40332 || id == 40333)
+      importRun_->importWoceSeaLevelDelayed(path, 1, currentStation, id);
+    else if (id == 40322 || id == 40323)
+      importRun_->importWoceSvp(path, 1, currentStation, id);
+    else if (id == 40328 || id == 40329)
+      importRun_->importWoceSubsurfaceFloats(path, 1, currentStation, id);
+    else if (id == 40330 || id == 40331)
+      importRun_->importWoceAdcp(path, 1, currentStation, id);
+    else if (id == 40334 || id == 40335)
+      importRun_->importWoceProfilingFloats(path, 1, currentStation, id);
   }
   collection.cruiseCount = collection.checkInventory(1);
   if (collection.isOpen) replotViews();

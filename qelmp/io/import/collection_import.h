@@ -20,6 +20,21 @@ inline constexpr int kImportWhpBottleFile = 40324;
 inline constexpr int kImportWhpBottleList = 40325;
 inline constexpr int kImportWhpCtdFile = 40326;
 inline constexpr int kImportWhpCtdList = 40327;
+// Import command ids of the WOCE netCDF products.
+inline constexpr int kImportWoceCurrentMeterFile = 40316;
+inline constexpr int kImportWoceCurrentMeterList = 40317;
+inline constexpr int kImportWoceSeaLevelFastFile = 40318;
+inline constexpr int kImportWoceSeaLevelFastList = 40319;
+inline constexpr int kImportWoceSeaLevelDelayedFile = 40332;
+inline constexpr int kImportWoceSeaLevelDelayedList = 40333;
+inline constexpr int kImportWoceAdcpFile = 40330;
+inline constexpr int kImportWoceAdcpList = 40331;
+inline constexpr int kImportWoceSvpFile = 40322;
+inline constexpr int kImportWoceSvpList = 40323;
+inline constexpr int kImportWoceSubsurfaceFloatFile = 40328;
+inline constexpr int kImportWoceSubsurfaceFloatList = 40329;
+inline constexpr int kImportWoceProfilingFloatFile = 40334;
+inline constexpr int kImportWoceProfilingFloatList = 40335;
 
 class CollectionImport {
  public:
@@ -84,6 +99,18 @@ class CollectionImport {
   void importNodcSd2(const std::string& path, int interactive, RStation& work, int menuId);
   void importWoa94(const std::string& path, int interactive, RStation& work, int menuId);
   void importWod(const std::string& path, int interactive, RStation& work, int menuId);
+  // The WOCE imports return the abort flag at their end; true also when the
+  // options were cancelled or copying or unpacking an archive was cancelled.
+  // The WOCE formats import in Add/Replace mode with a fixed set of source
+  // variables (cut to count when count > 0).
+  void useWoceSources(void (*set)(VariableDef*, int*), int checkExisting, int count = 0);
+  bool importWoceCurrentMeter(const std::string& path, int interactive, RStation& work, int menuId);
+  bool importWoceSeaLevelFast(const std::string& path, int interactive, RStation& work, int menuId);
+  bool importWoceSeaLevelDelayed(const std::string& path, int interactive, RStation& work, int menuId);
+  bool importWoceAdcp(const std::string& path, int interactive, RStation& work, int menuId);
+  bool importWoceSvp(const std::string& path, int interactive, RStation& work, int menuId);
+  bool importWoceSubsurfaceFloats(const std::string& path, int interactive, RStation& work, int menuId);
+  bool importWoceProfilingFloats(const std::string& path, int interactive, RStation& work, int menuId);
 
  private:
   // 1..count, Yes To All sets noQuestions; store false skips.

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "bromlet/strings.h"
+#include "platform/archive.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
@@ -42,6 +45,58 @@ int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile&
   }
   host.setStatusText("");
   return result;
+}
+
+namespace {
+
+bool succeeded(const platform::ProcessResult& r, int worstExitCode) {
+  return r.started && !r.crashed && r.exitCode <= worstExitCode;
+}
+
+// 1 "&OK", 2 "&Cancel" after a failed unpacking.
+int askAfterFailure(const std::string& caption, const std::string& text, int defaultButton) {
+  return platform::prompter().ask(platform::MessageIcon::Information, caption, text, {"&OK", "&Cancel"},
+                                  defaultButton, 1) == 1
+             ? 2
+             : 1;
+}
+
+}  // namespace
+
+int unzipStagedArchive(CollectionHost& host, const StagedFile& staged) {
+  host.setStatusText("Unzipping " + staged.destination + "...");
+  const platform::ProcessResult r = platform::unzipJunkPaths(staged.destination, staged.folder);
+  std::remove(staged.destination.c_str());
+  host.setStatusText("");
+  // unzip's exit codes 1 and 2 are warnings: the members were extracted.
+  return succeeded(r, 2) ? 0 : askAfterFailure("Unzipping", "Could not unzip " + staged.destination + "!", 0);
+}
+
+int gunzipStagedArchive(CollectionHost& host, StagedFile& staged) {
+  host.setStatusText("Unzipping " + staged.destination + "...");
+  const platform::ProcessResult r = platform::gunzipFile(staged.destination);
+  host.setStatusText("");
+  if (!succeeded(r, 0)) return askAfterFailure("Unzipping", "Could not unzip " + staged.destination + "!", 0);
+  for (std::string* path : {&staged.destination, &staged.name}) {
+    const size_t dot = path->rfind('.');
+    if (dot != std::string::npos && path->find('/', dot) == std::string::npos) path->resize(dot);
+  }
+  return 0;
+}
+
+int untarStagedArchive(CollectionHost& host, const std::string& tarPath, const std::string& folder) {
+  host.setStatusText("Unpacking " + tarPath + "...");
+  const platform::ProcessResult r = platform::untar(tarPath, folder, false);
+  host.setStatusText("");
+  std::remove(tarPath.c_str());
+  return succeeded(r, 0) ? 0 : askAfterFailure("Unpacking", "Could not unpack " + tarPath + "!", 1);
+}
+
+std::string withExtension(const std::string& path, const std::string& extension) {
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  bromlet::rmext(name.data());
+  return std::string(name.data()) + extension;
 }
 
 std::vector<std::string> matchingFiles(const std::string& folder, const std::string& suffix, int64_t* totalSize) {

@@ -19,6 +19,22 @@ struct StagedFile {
 // into it. 0 copied; when the copy fails, 1 the user answered "&OK", 2 "&Cancel".
 int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile& staged);
 
+// Unpacks the staged ".zip" into its folder, without member folders, and
+// deletes the copy. 0 unpacked; otherwise the button that closed "Could not
+// unzip %s!": 1 "&OK", 2 "&Cancel".
+int unzipStagedArchive(CollectionHost& host, const StagedFile& staged);
+
+// Runs "gzip -d" on the staged ".gz" copy; destination and name then lose
+// their ".gz". 0 done, otherwise as unzipStagedArchive.
+int gunzipStagedArchive(CollectionHost& host, StagedFile& staged);
+
+// Unpacks the tar file into folder and deletes it. 0 unpacked; otherwise the
+// button that closed "Could not unpack %s!": 1 "&OK", 2 "&Cancel".
+int untarStagedArchive(CollectionHost& host, const std::string& tarPath, const std::string& folder);
+
+// The path with its extension replaced by extension (".nc").
+std::string withExtension(const std::string& path, const std::string& extension);
+
 // Names in folder whose name ends with suffix (case ignored), sorted by name
 // ignoring case, and their total size.
 std::vector<std::string> matchingFiles(const std::string& folder, const std::string& suffix, int64_t* totalSize);

@@ -153,17 +153,7 @@ void CollectionImport::importWhpCtd(const std::string& path, int interactive, RS
   for (const std::string& name : readImportList(listPath)) {
     StagedFile staged;
     if (copyImportFiles(host, name, staged) != 0) break;
-    if (lowerCase(staged.name).find(".zip") != std::string::npos) {
-      host.setStatusText("Unzipping " + staged.destination + "...");
-      const platform::ProcessResult r = platform::unzipJunkPaths(staged.destination, staged.folder);
-      std::remove(staged.destination.c_str());
-      host.setStatusText("");
-      if (!r.started || r.crashed || r.exitCode > 2) {
-        platform::prompter().ask(platform::MessageIcon::Information, "Unzipping",
-                                 "Could not unzip " + staged.destination + "!", {"&OK", "&Cancel"}, 0, 1);
-        break;
-      }
-    }
+    if (lowerCase(staged.name).find(".zip") != std::string::npos && unzipStagedArchive(host, staged) != 0) break;
     int64_t castBytes = 0;
     const std::vector<std::string> casts = matchingFiles(staged.folder, ".csv", &castBytes);
     if (!casts.empty()) {

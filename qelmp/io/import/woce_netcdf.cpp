@@ -1,0 +1,176 @@
+#include "qelmp/io/import/woce_netcdf.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "bromlet/constants.h"
+#include "bromlet/dates.h"
+#include "bromlet/strings.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/io/import/collection_import.h"
+
+namespace qel::woce {
+
+NetCdfInput::NetCdfInput(const std::string& path) {
+  status_ = nc_open(path.c_str(), NC_NOWRITE, &ncid_);
+  open_ = status_ == NC_NOERR;
+}
+
+NetCdfInput::~NetCdfInput() { close(); }
+
+int NetCdfInput::close() {
+  if (!open_) return NC_NOERR;
+  open_ = false;
+  return nc_close(ncid_);
+}
+
+bool NetCdfInput::textAttribute(const char* name, std::string& text) const {
+  nc_type type = NC_NAT;
+  size_t length = 0;
+  if (!open_ || nc_inq_att(ncid_, NC_GLOBAL, name, &type, &length) != NC_NOERR || type != NC_CHAR) return false;
+  text.assign(length, '\0');
+  if (length > 0 && nc_get_att_text(ncid_, NC_GLOBAL, name, text.data()) != NC_NOERR) return false;
+  // A text may carry its own terminator inside the stored length.
+  const size_t end = text.find('\0');
+  if (end != std::string::npos) text.resize(end);
+  return true;
+}
+
+bool NetCdfInput::textAttributeAt(int a, std::string& name, std::string& text) const {
+  char buffer[NC_MAX_NAME + 1] = {};
+  if (!open_ || nc_inq_attname(ncid_, NC_GLOBAL, a, buffer) != NC_NOERR) return false;
+  name = buffer;
+  return textAttribute(buffer, text);
+}
+
+bool NetCdfInput::numberAttribute(const char* name, double& value) const {
+  nc_type type = NC_NAT;
+  size_t length = 0;
+  if (!open_ || nc_inq_att(ncid_, NC_GLOBAL, name, &type, &length) != NC_NOERR) return false;
+  if (type == NC_CHAR || type == NC_STRING || length < 1) return false;
+  std::vector<double> all(length);
+  if (nc_get_att_double(ncid_, NC_GLOBAL, name, all.data()) != NC_NOERR) return false;
+  value = all[0];
+  return true;
+}
+
+int NetCdfInput::attributeCount() const {
+  int n = 0;
+  return open_ && nc_inq_natts(ncid_, &n) == NC_NOERR ? n : 0;
+}
+
+int NetCdfInput::variableCount() const {
+  int n = 0;
+  return open_ && nc_inq_nvars(ncid_, &n) == NC_NOERR ? n : 0;
+}
+
+bool NetCdfInput::dimensionLength(const char* name, size_t& length) const {
+  int dim = -1;
+  return open_ && nc_inq_dimid(ncid_, name, &dim) == NC_NOERR && nc_inq_dimlen(ncid_, dim, &length) == NC_NOERR;
+}
+
+int NetCdfInput::variableOfSize(const char* name, size_t expected) const {
+  int var = -1;
+  int ndims = 0;
+  if (!open_ || nc_inq_varid(ncid_, name, &var) != NC_NOERR || nc_inq_varndims(ncid_, var, &ndims) != NC_NOERR)
+    return -1;
+  std::vector<int> dims(static_cast<size_t>(ndims));
+  if (ndims > 0 && nc_inq_vardimid(ncid_, var, dims.data()) != NC_NOERR) return -1;
+  size_t total = 1;
+  for (int d : dims) {
+    size_t length = 0;
+    if (nc_inq_dimlen(ncid_, d, &length) != NC_NOERR) return -1;
+    total *= length;
+  }
+  return total == expected ? var : -1;
+}
+
+template <typename T, typename Get>
+bool NetCdfInput::readWhole(const char* name, size_t expected, std::vector<T>& out, Get get) const {
+  out.clear();
+  const int var = variableOfSize(name, expected);
+  if (var < 0) return false;
+  out.resize(expected);
+  if (expected > 0 && get(ncid_, var, out.data()) != NC_NOERR) out.clear();
+  return out.size() == expected;
+}
+
+bool NetCdfInput::readInts(const char* name, size_t expected, std::vector<int>& out) const {
+  return readWhole(name, expected, out, nc_get_var_int);
+}
+
+bool NetCdfInput::readFloats(const char* name, size_t expected, std::vector<float>& out) const {
+  return readWhole(name, expected, out, nc_get_var_float);
+}
+
+bool NetCdfInput::readShorts(const char* name, size_t expected, std::vector<short>& out) const {
+  return readWhole(name, expected, out, nc_get_var_short);
+}
+
+bool NetCdfInput::readChars(const char* name, size_t expected, std::vector<char>& out) const {
+  return readWhole(name, expected, out, nc_get_var_text);
+}
+
+WoceDateTime splitDateTime(int date, double time) {
+  WoceDateTime t{};
+  t.year = date / 10000;
+  t.month = date / 100 - 100 * t.year;
+  t.day = date - 100 * (100 * t.year + t.month);
+  t.hour = static_cast<int>(std::trunc(time / 10000.0));
+  t.minute = static_cast<int>(std::trunc(time / 100.0)) - 100 * t.hour;
+  return t;
+}
+
+void setHeaderDate(StationHeader& h, const WoceDateTime& t) {
+  h.year = static_cast<int16_t>(t.year);
+  h.month = static_cast<int16_t>(t.month);
+  h.day = static_cast<int16_t>(t.day);
+  h.hour = static_cast<int16_t>(t.hour);
+  h.minute = static_cast<int16_t>(t.minute);
+}
+
+float daysSince1900(const WoceDateTime& t) {
+  static const int d1900 = bromlet::GregorianDay(1, 1, 1900);
+  return static_cast<float>(bromlet::GregorianDay(t.month, t.day, t.year) - d1900 + (t.hour + t.minute / 60.0) / 24.0);
+}
+
+void resetStation(RStation& st) {
+  st.clear();
+  std::fill(st.values.begin(), st.values.end(), bromlet::xmiss);
+  std::fill(st.flags.begin(), st.flags.end(), uint8_t{kFlagUnknown});
+  st.header = StationHeader{};
+}
+
+std::string stripped(const std::string& text) {
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.push_back('\0');
+  return bromlet::Tstrip(buffer.data());
+}
+
+int64_t fileSize(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+}
+
+void reportNetCdfError(int status) { reportNetCdfProblem(nc_strerror(status)); }
+
+void reportNetCdfProblem(const std::string& text) {
+  platform::showMessage(platform::MessageIcon::None, kNetCdfCaption, text);
+}
+
+}  // namespace qel::woce
+
+namespace qel {
+
+void CollectionImport::useWoceSources(void (*set)(VariableDef*, int*), int checkExisting, int count) {
+  state.mode = kImportAddReplace;
+  state.checkExisting = checkExisting;
+  set(state.sourceVariables.data(), &state.sourceVariableCount);
+  if (count > 0) state.sourceVariableCount = count;
+}
+
+}  // namespace qel

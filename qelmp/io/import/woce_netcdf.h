@@ -1,0 +1,88 @@
+#pragma once
+// Reading the WOCE netCDF products: an open file closed on every path out,
+// text attributes, dimension lengths and whole one-dimensional variables
+// whose length is checked against the dimension the reader expects.
+#include <netcdf.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qel {
+class RStation;
+struct StationHeader;
+}
+
+namespace qel::woce {
+
+// Caption of every netCDF failure of these importers.
+inline constexpr char kNetCdfCaption[] = "Error handling netCDF file ...";
+
+class NetCdfInput {
+ public:
+  // Opens path read-only; on failure status() holds the library's code.
+  explicit NetCdfInput(const std::string& path);
+  ~NetCdfInput();
+  NetCdfInput(const NetCdfInput&) = delete;
+  NetCdfInput& operator=(const NetCdfInput&) = delete;
+
+  bool isOpen() const { return open_; }
+  int status() const { return status_; }
+  int id() const { return ncid_; }
+  // Closes the file; the library's status (NC_NOERR when closed).
+  int close();
+
+  // The global text attribute name; false when absent or not text.
+  bool textAttribute(const char* name, std::string& text) const;
+  // Global attribute number a when it is text: its name and value.
+  bool textAttributeAt(int a, std::string& name, std::string& text) const;
+  // A global numeric attribute as double; false when absent.
+  bool numberAttribute(const char* name, double& value) const;
+  // Number of global attributes and of variables.
+  int attributeCount() const;
+  int variableCount() const;
+  // Length of the dimension; false when absent.
+  bool dimensionLength(const char* name, size_t& length) const;
+  // A whole variable of `expected` elements converted to T; false (out left
+  // empty) when absent or of another size.
+  bool readInts(const char* name, size_t expected, std::vector<int>& out) const;
+  bool readFloats(const char* name, size_t expected, std::vector<float>& out) const;
+  bool readShorts(const char* name, size_t expected, std::vector<short>& out) const;
+  bool readChars(const char* name, size_t expected, std::vector<char>& out) const;
+
+ private:
+  // The variable's id when it holds exactly `expected` elements, else -1.
+  int variableOfSize(const char* name, size_t expected) const;
+  template <typename T, typename Get>
+  bool readWhole(const char* name, size_t expected, std::vector<T>& out, Get get) const;
+
+  int ncid_ = -1;
+  int status_ = NC_NOERR;
+  bool open_ = false;
+};
+
+// Date and time of a record: date as yyyymmdd, time as hhmmss (seconds dropped).
+struct WoceDateTime {
+  int year, month, day, hour, minute;
+};
+WoceDateTime splitDateTime(int date, double time);
+void setHeaderDate(StationHeader& header, const WoceDateTime& t);
+// Days since 1900-01-01 00:00 of the record's date and time.
+float daysSince1900(const WoceDateTime& t);
+
+// No variable present, every value slot missing with flag 1, header zeroed.
+void resetStation(RStation& station);
+
+// Text of an attribute trimmed as header texts are.
+std::string stripped(const std::string& text);
+
+// Size of the file in bytes (0 when it cannot be inquired).
+int64_t fileSize(const std::string& path);
+
+// Shows kNetCdfCaption with the library's text for status.
+void reportNetCdfError(int status);
+// Shows kNetCdfCaption with a text of our own.
+void reportNetCdfProblem(const std::string& text);
+
+}  // namespace qel::woce

@@ -1,0 +1,190 @@
+// WOCE profiling floats: one gzip-compressed tar archive per float holding a
+// netCDF file per profile; each profile becomes one station.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "bromlet/constants.h"
+#include "bromlet/seawater.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/staging.h"
+#include "qelmp/io/import/whp_fields.h"
+#include "qelmp/io/import/woce_netcdf.h"
+#include "qelmp/io/import/woce_readers.h"
+
+namespace qel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Most levels a profile may have.
+constexpr size_t kMaxLevels = 20000;
+
+// Source numbers of the profile variables.
+enum ProfileSource { kProfileDepth = 1, kProfileTemperature, kProfileSalinity };
+
+// The missing-value codes of the float products.
+bool isMissingCode(float x) { return x == 1000.0f || x == 99.9f; }
+
+struct ProfileColumn {
+  std::vector<float> values;
+  std::vector<short> codes;
+};
+
+// A value column with its quality codes; codes are 0 when the file has none.
+ProfileColumn readColumn(const woce::NetCdfInput& nc, const char* name, const char* qparm, size_t levels) {
+  ProfileColumn c;
+  if (!nc.readFloats(name, levels, c.values)) return c;
+  for (float& x : c.values)
+    if (isMissingCode(x)) x = bromlet::xmiss;
+  if (!nc.readShorts(qparm, levels, c.codes)) c.codes.assign(levels, 0);
+  return c;
+}
+
+// The .nc files of the unpacked archive, sorted by name ignoring case, and
+// their total size.
+std::vector<fs::path> profileFiles(const std::string& folder, int64_t& total) {
+  std::vector<fs::path> files;
+  total = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored) || whp::lowerCase(it->path().extension().string()) != ".nc") continue;
+    files.push_back(it->path());
+    total += static_cast<int64_t>(it->file_size(ignored));
+  }
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return whp::lowerCase(a.filename().string()) < whp::lowerCase(b.filename().string());
+  });
+  return files;
+}
+
+}  // namespace
+
+uint8_t woceQparmFlag(int code) {
+  static constexpr std::array<uint8_t, 6> kFlags = {kFlagUnknown, kFlagGood, kFlagGood, kFlagQuestionable, kFlagBad,
+                                                    kFlagUnknown};
+  return code >= 0 && code < static_cast<int>(kFlags.size()) ? kFlags[static_cast<size_t>(code)] : uint8_t{kFlagUnknown};
+}
+
+int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RStation& st) {
+  ImportState& s = run.state;
+  const RCollection& c = run.collection();
+  woce::resetStation(st);
+  StationHeader& h = st.header;
+  woce::NetCdfInput nc(path);
+  if (!nc.isOpen()) {
+    woce::reportNetCdfError(nc.status());
+    return 0;
+  }
+  std::string label = "unknown";
+  if (std::string text; nc.textAttribute("station_number", text)) label = woce::stripped(text.substr(0, 20));
+  setHeaderText(h.station, sizeof h.station, label.c_str());
+  setHeaderText(h.type, sizeof h.type, "C");
+
+  size_t levels = 0;
+  std::vector<int> date;
+  std::vector<int> time;
+  std::vector<float> lon;
+  std::vector<float> lat;
+  if (!nc.dimensionLength("pressure", levels) || levels == 0 || levels > kMaxLevels ||
+      !nc.readInts("woce_date", 1, date) || !nc.readInts("woce_time", 1, time) || !nc.readFloats("longitude", 1, lon) ||
+      !nc.readFloats("latitude", 1, lat)) {
+    woce::reportNetCdfProblem(path + ":\nnot a float profile: it needs 1 to 20000 pressure levels, "
+                                     "woce_date, woce_time, longitude and latitude.");
+    return 0;
+  }
+  woce::setHeaderDate(h, woce::splitDateTime(date[0], time[0]));
+  h.lon = lon[0] < 0.0f ? lon[0] + 360.0f : lon[0];
+  h.lat = lat[0];
+
+  std::vector<float> depth;
+  if (nc.readFloats("pressure", levels, depth))
+    for (float& p : depth) p = isMissingCode(p) ? bromlet::xmiss : static_cast<float>(bromlet::calDepth(p, h.lat));
+  const ProfileColumn temperature = readColumn(nc, "temperature", "TEMP_qparm", levels);
+  const ProfileColumn salinity = readColumn(nc, "salinity", "PSAL_qparm", levels);
+  if (!depth.empty()) h.deepestDepth = depth.back();
+  h.bottomDepth = 0.0f;
+  if (const int status = nc.close(); status != NC_NOERR) woce::reportNetCdfError(status);
+
+  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  const int n = static_cast<int>(levels);
+  for (int v = 1; v <= nvar; ++v) {
+    const int src = assocSource(s.sourceVariables[v]);
+    const std::vector<float>* values = src == kProfileDepth         ? &depth
+                                       : src == kProfileTemperature ? &temperature.values
+                                       : src == kProfileSalinity    ? &salinity.values
+                                                                    : nullptr;
+    if (!values || values->empty() || h.valueCount + n > st.capacity) continue;
+    const std::vector<short>* codes = src == kProfileTemperature ? &temperature.codes
+                                      : src == kProfileSalinity  ? &salinity.codes
+                                                                 : nullptr;
+    const int at = h.valueCount;
+    st.start[v] = at;
+    st.count[v] = static_cast<int16_t>(n);
+    for (int i = 0; i < n; ++i) {
+      st.values[at + i] = (*values)[static_cast<size_t>(i)];
+      st.flags[at + i] = codes ? woceQparmFlag((*codes)[static_cast<size_t>(i)]) : uint8_t{kFlagUnknown};
+    }
+    h.valueCount += n;
+  }
+  ImportConversions conversions = s.conversions(nvar);
+  st.applyImportConversions(&c, conversions);
+  s.bytesRead += woce::fileSize(path);
+  ++s.stationsRead;
+  return 1;
+}
+
+bool CollectionImport::importWoceProfilingFloats(const std::string& path, int interactive, RStation& work,
+                                                 int menuId) {
+  const bool single = menuId == kImportWoceProfilingFloatFile;
+  CollectionHost& host = collection_.host();
+  useWoceSources(setHydrographicVariables, 0, 3);
+  if (!askImportMode(menuId, interactive)) return true;
+  const std::string listPath = openImportListFile(path, single);
+  for (const std::string& line : readImportList(listPath)) {
+    // Only archives are taken; any other line names nothing to unpack.
+    if (line.find(".gz") == std::string::npos && line.find(".GZ") == std::string::npos) continue;
+    StagedFile staged;
+    if (copyImportFiles(host, line, staged) != 0 || gunzipStagedArchive(host, staged) != 0 ||
+        untarStagedArchive(host, staged.destination, staged.folder) != 0)
+      break;
+    const std::string base = fs::path(staged.name).stem().string();
+    int64_t size = 0;
+    const std::vector<fs::path> files = profileFiles(staged.folder, size);
+    if (size != 0) {
+      beginImport(nullptr, &line, 0, menuId);
+      state.fileSize = size;
+      for (const fs::path& file : files) {
+        if (readProfilingFloatNetCdf(file.string(), *this, work) == 1) {
+          host.processPendingEvents();
+          const std::string name = file.stem().string();
+          const std::string cruise = base + "_" + name.substr(0, name.find('_'));
+          setHeaderText(work.header.cruise, sizeof work.header.cruise, cruise.c_str());
+          if (storeImportedStation(work, 20, 50000) == 1) break;
+        }
+        if (host.abortFlag()) break;
+      }
+      finishImport(single ? interactive : 0);
+    }
+    host.setStatusText("Deleting netCDF files...");
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(staged.folder, ec)) {
+      std::error_code ignored;
+      fs::remove_all(e.path(), ignored);
+    }
+    host.setStatusText("");
+  }
+  if (single && !listPath.empty()) std::remove(listPath.c_str());
+  return host.abortFlag();
+}
+
+}  // namespace qel

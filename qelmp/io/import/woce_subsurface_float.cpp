@@ -1,0 +1,168 @@
+// WOCE subsurface floats: zipped fixed-column text files, one line per float
+// position; every line becomes a one-sample station.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "bromlet/constants.h"
+#include "bromlet/dates.h"
+#include "platform/cnumeric.h"
+#include "platform/textfile.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/dialogs/subsampling_dialog.h"
+#include "qelmp/io/import/staging.h"
+#include "qelmp/io/import/whp_fields.h"
+#include "qelmp/io/import/woce_netcdf.h"
+#include "qelmp/io/import/woce_readers.h"
+
+namespace qel {
+
+namespace {
+
+constexpr size_t kLineLimit = 1999;
+constexpr float kMissingVelocity = -9999.0f;
+constexpr float kMissingValue = -999.0f;
+
+enum FloatSource { kFlTime = 1, kFlLongitude, kFlLatitude, kFlU, kFlV, kFlTemperature, kFlPressure };
+
+// The line from column (1-based) on; empty past its end.
+const char* fromColumn(const std::string& line, size_t column) {
+  return column - 1 < line.size() ? line.c_str() + column - 1 : "";
+}
+
+// Columns first..last (1-based) of the line.
+std::string columns(const std::string& line, size_t first, size_t last) {
+  return first - 1 < line.size() ? line.substr(first - 1, last - first + 1) : std::string();
+}
+
+}  // namespace
+
+int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RStation& st) {
+  ImportState& s = run.state;
+  CollectionHost& host = run.collection().host();
+  const RCollection& c = run.collection();
+  const int day1900 = bromlet::GregorianDay(1, 1, 1900);
+  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
+  float tLast = bromlet::xmiss;
+  int firstDay = 0;
+  int lineNumber = 0;
+  int64_t read = 0;
+  platform::LineReader in(path);
+  if (!in.good()) return 0;
+  std::string line;
+  while (in.next(line)) {
+    if (line.size() > kLineLimit) line.resize(kLineLimit);
+    s.lineBuffer = line;
+    read += static_cast<int64_t>(line.size()) + 1;
+    s.bytesRead += static_cast<int64_t>(line.size()) + 1;
+    ++lineNumber;
+    woce::resetStation(st);
+    StationHeader& h = st.header;
+
+    int yy = 0, month = 0, day = 0, hour = 0, minute = 0;
+    if (platform::csscanf(columns(line, 10, 19).c_str(), "%2d%2d%2d%2d%2d", &yy, &month, &day, &hour, &minute) < 3)
+      break;
+    const int year = yy < 51 ? 2000 + yy : 1900 + yy;
+    const int d = bromlet::GregorianDay(month, day, year);
+    woce::setHeaderDate(h, {year, month, day, hour, minute});
+    if (lineNumber == 1) firstDay = d;
+
+    bool keep = true;
+    const long double t = static_cast<long double>(d - firstDay) +
+                          static_cast<long double>((hour + minute * 0.016666668f) * 0.041666668f);
+    if (s.subsample) keep = t - static_cast<long double>(tLast) > static_cast<long double>(s.subsampleOffset);
+
+    setHeaderText(h.type, sizeof h.type, "C");
+    setHeaderText(h.station, sizeof h.station, std::to_string(lineNumber).c_str());
+    std::string cruise = woce::stripped(columns(line, 1, 3));
+    int number = 0;
+    if (platform::csscanf(columns(line, 4, 9).c_str(), "%d", &number) == 1 && number >= 0)
+      cruise += "_" + std::to_string(number);
+    setHeaderText(h.cruise, sizeof h.cruise, cruise.c_str());
+
+    float lat = 0.0f, lon = 0.0f;
+    int unused1 = 0, unused2 = 0;
+    if (platform::csscanf(fromColumn(line, 20), "%7g%7g%1d%1d", &lat, &lon, &unused1, &unused2) < 2) continue;
+    if (lon == -999.0f || lat == -99.0f) break;
+    h.lat = lat;
+    h.lon = lon < 0.0f ? lon + 360.0f : lon;
+
+    float u = kMissingVelocity, v = kMissingVelocity;
+    platform::csscanf(fromColumn(line, 41), "%10g%10g", &u, &v);
+    float temperature = bromlet::xmiss, pressure = bromlet::xmiss;
+    for (size_t col = 61; col <= line.size(); col += 10) {
+      char code[2] = {};
+      float value = 0.0f;
+      if (platform::csscanf(fromColumn(line, col), "%1s%9g", code, &value) != 2 || value == kMissingValue) continue;
+      if (code[0] == 'T') temperature = value;
+      if (code[0] == 'P') pressure = value;
+    }
+
+    for (int k = 1; k <= nvar; ++k) {
+      float value = bromlet::xmiss;
+      switch (assocSource(s.sourceVariables[k])) {
+        case kFlTime:
+          value = static_cast<float>(static_cast<float>(d - day1900) + (hour + minute / 60.0) / 24.0);
+          break;
+        case kFlLongitude: value = h.lon; break;
+        case kFlLatitude: value = h.lat; break;
+        case kFlU: value = u == kMissingVelocity ? bromlet::xmiss : u; break;
+        case kFlV: value = v == kMissingVelocity ? bromlet::xmiss : v; break;
+        case kFlTemperature: value = temperature; break;
+        case kFlPressure: value = pressure; break;
+        default: break;
+      }
+      if (value == bromlet::xmiss) continue;
+      st.start[k] = h.valueCount;
+      st.values[h.valueCount++] = value;
+      st.count[k] = 1;
+    }
+    ImportConversions conversions = s.conversions(nvar);
+    st.applyImportConversions(&c, conversions);
+    host.processPendingEvents();
+    if (!keep) continue;
+    ++s.stationsRead;
+    if (run.storeImportedStation(st, 10, 50000) == 1) break;
+    tLast = static_cast<float>(t);
+  }
+  return read;
+}
+
+bool CollectionImport::importWoceSubsurfaceFloats(const std::string& path, int interactive, RStation& work,
+                                                  int menuId) {
+  const bool single = menuId == kImportWoceSubsurfaceFloatFile;
+  CollectionHost& host = collection_.host();
+  useWoceSources(setDrifterVariables, 0, 7);
+  AssociationRecord& pressure = state.sourceVariables[7];
+  std::snprintf(pressure.label, sizeof pressure.label, "%s", "Pressure [dbar]");
+  labelToVarName(pressure);
+  if (!askImportMode(menuId, interactive)) return true;
+  runSubsamplingDialog(state, menuId);
+  const std::string listPath = openImportListFile(path, single);
+  for (const std::string& line : readImportList(listPath)) {
+    if (line.find(".zip") == std::string::npos && line.find(".ZIP") == std::string::npos) continue;
+    StagedFile staged;
+    if (copyImportFiles(host, line, staged) != 0 || unzipStagedArchive(host, staged) != 0) break;
+    int64_t size = 0;
+    const std::vector<std::string> files = matchingFiles(staged.folder, "", &size);
+    if (size != 0) {
+      beginImport(nullptr, &line, 0, menuId);
+      state.fileSize = size;
+      for (const std::string& name : files) {
+        const std::string file = staged.folder + name;
+        if (file.find(".nc") == std::string::npos) readFloatTextStation(file, *this, work);
+        if (host.abortFlag()) break;
+      }
+      finishImport(single ? interactive : 0);
+    }
+    emptyFolder(staged.folder);
+  }
+  if (single && !listPath.empty()) std::remove(listPath.c_str());
+  return host.abortFlag();
+}
+
+}  // namespace qel
