@@ -9,6 +9,10 @@
 namespace qel::test {
 
 class TextImportTest : public ImportTest {
+ public:
+  // The variables of both collections.
+  static const std::vector<std::string> kLabels;
+
  protected:
   TextImportTest();
   ~TextImportTest() override;
@@ -19,7 +23,6 @@ class TextImportTest : public ImportTest {
   std::string exportedQ4x();
   bool prompted(const std::string& caption) const;
 
-  static const std::vector<std::string> kLabels;
   RCollection source{*host};
 };
 
