@@ -66,6 +66,7 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   // and wizard.
   netCdfDialogs = std::make_unique<NetCdfEmulationWindows>(this);
   collection.setNetCdfOpener(netCdfOpener(netCdfDialogs.get()));
+  installImporter();
   clearPopupPointers();
   helpBrowser = std::make_unique<HelpBrowser>(paths);
   setHelpBrowser(helpBrowser.get());

@@ -34,6 +34,7 @@ namespace qel {
 
 class CanvasImageWidget;
 class CollectionImport;
+class CollectionImporter;
 class HelpBrowser;
 class NetCdfEmulationDialogs;
 
@@ -166,6 +167,10 @@ class RAppWindow : public QMainWindow {
   void invokeMacroEditor();
   // The import commands: asks for the input and runs the format's import.
   void importData(MenuCommandId id);
+  // The collection's import run, made at its first use.
+  CollectionImport& importRun();
+  // Lets opening and creating a collection read listings and spreadsheets.
+  void installImporter();
   // The station map and the windows show the collection as it is now.
   void replotViews();
   // Commands of the collection store's dialogs.
@@ -176,6 +181,7 @@ class RAppWindow : public QMainWindow {
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
+  std::shared_ptr<CollectionImporter> importer_;
 
  public:
   // Members other parts of the program read and set.

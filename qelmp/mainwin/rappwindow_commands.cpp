@@ -92,6 +92,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40205: editVariableSettings(); break;
     case 40206: resetVariableIds(collection); break;
     case 40324: case 40325: case 40326: case 40327: importData(id); break;
+    case 40313: case 40315: importData(id); break;
     case 40401: expQEL30List(); break;
     case 40402: expQEL4xList(); break;
     case 40403: expSpreadSheet(); break;
