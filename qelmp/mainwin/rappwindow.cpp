@@ -67,6 +67,7 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   // and wizard.
   netCdfDialogs = std::make_unique<NetCdfEmulationWindows>(this);
   collection.setNetCdfOpener(netCdfOpener(netCdfDialogs.get()));
+  installImporter();
   clearPopupPointers();
   helpBrowser = std::make_unique<HelpBrowser>(paths);
   printer = std::make_unique<QPrinter>();

@@ -38,6 +38,7 @@ namespace qel {
 
 class CollectionImport;
 class RCanvas;
+class CollectionImporter;
 class HelpBrowser;
 class LayoutOutput;
 class NetCdfEmulationDialogs;
@@ -192,6 +193,10 @@ class RAppWindow : public QMainWindow {
   void invokeMacroEditor();
   // The import commands: asks for the input and runs the format's import.
   void importData(MenuCommandId id);
+  // The collection's import run, made at its first use.
+  CollectionImport& importRun();
+  // Lets opening and creating a collection read listings and spreadsheets.
+  void installImporter();
   // The station map and the windows show the collection as it is now.
   void replotViews();
   // Configuration commands: the file dialog of Load Configuration, and
@@ -209,6 +214,7 @@ class RAppWindow : public QMainWindow {
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
   MainWindowCanvasHost canvasHost_{*this};
+  std::shared_ptr<CollectionImporter> importer_;
 
  public:
   // Members other parts of the program read and set.

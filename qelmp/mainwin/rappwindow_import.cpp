@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/file_importer.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
@@ -46,50 +47,66 @@ constexpr ImportDialogRecord kImportDialogTable[] = {
     {40334, "Select WOCE Profiling Float File ...", "WOCE Profiling Float Files (*.gz *.GZ);;All Files (*.* *)"},
     {40335, "Select WOCE Profiling Float File List ...",
      "WOCE Profiling Float File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40313, "Select SpreadSheet Data File ...", "QEL SpreadSheet Files (*.txt *.TXT);;All Files (*.* *)"},
+    {40315, "Select .q4x Import Data File ...", "QEL4.x List Files (*.q4x *.Q4X);;All Files (*.* *)"},
 };
 
 }  // namespace
 
-void RAppWindow::importData(MenuCommandId id) {
-  const ImportDialogRecord* record = nullptr;
-  for (const ImportDialogRecord& r : kImportDialogTable)
-    if (r.id == id) record = &r;
-  if (!record) return;
+CollectionImport& RAppWindow::importRun() {
   if (!importRun_) {
     importRun_ = std::make_shared<CollectionImport>(collection);
     importRun_->showTextFile = [](const std::string& path) { showTextFile(path); };
     importRun_->repaint = [this] { repaintCanvas(); };
     importRun_->showHelpTopic = [](const std::string& topic) { showHelpTopic(topic); };
   }
+  return *importRun_;
+}
+
+void RAppWindow::installImporter() {
+  importer_ = std::make_shared<FileImporter>([this](RCollection&) -> CollectionImport& { return importRun(); });
+  collection.setImporter(importer_.get());
+}
+
+void RAppWindow::importData(MenuCommandId id) {
+  const ImportDialogRecord* record = nullptr;
+  for (const ImportDialogRecord& r : kImportDialogTable)
+    if (r.id == id) record = &r;
+  if (!record) return;
+  CollectionImport& run = importRun();
   QString name;
   std::string& directory = collection.companionPaths[kImportDirectory];
   if (MyGetFileName(record->caption, kOpenEmpty, record->filter, toQPath(directory), &name)) {
     directory = fromQPath(QFileInfo(name).absolutePath() + "/");
     const std::string path = fromQPath(name);
     if (id == 40324 || id == 40325)
-      importRun_->importWhpBottle(path, 1, currentStation, id);
+      run.importWhpBottle(path, 1, currentStation, id);
+    else if (id == kImportSpreadsheet)
+      run.importSpreadsheet(path, 1, 1, currentStation);
+    else if (id == kImportQ4xListing)
+      run.importQ4xListing(path, 1, currentStation);
     else if (id == 40305 || id == 40306)
-      importRun_->importWoa94(path, 1, currentStation, id);
+      run.importWoa94(path, 1, currentStation, id);
     else if (id == 40307 || id == 40308)
-      importRun_->importWod(path, 1, currentStation, id);
+      run.importWod(path, 1, currentStation, id);
     else if (id == 40309 || id == 40310)
-      importRun_->importNodcSd2(path, 1, currentStation, id);
+      run.importNodcSd2(path, 1, currentStation, id);
     else if (id == 40326 || id == 40327)
-      importRun_->importWhpCtd(path, 1, currentStation, id);
+      run.importWhpCtd(path, 1, currentStation, id);
     else if (id == 40316 || id == 40317)
-      importRun_->importWoceCurrentMeter(path, 1, currentStation, id);
+      run.importWoceCurrentMeter(path, 1, currentStation, id);
     else if (id == 40318 || id == 40319)
-      importRun_->importWoceSeaLevelFast(path, 1, currentStation, id);
+      run.importWoceSeaLevelFast(path, 1, currentStation, id);
     else if (id == 40332 || id == 40333)
-      importRun_->importWoceSeaLevelDelayed(path, 1, currentStation, id);
+      run.importWoceSeaLevelDelayed(path, 1, currentStation, id);
     else if (id == 40322 || id == 40323)
-      importRun_->importWoceSvp(path, 1, currentStation, id);
+      run.importWoceSvp(path, 1, currentStation, id);
     else if (id == 40328 || id == 40329)
-      importRun_->importWoceSubsurfaceFloats(path, 1, currentStation, id);
+      run.importWoceSubsurfaceFloats(path, 1, currentStation, id);
     else if (id == 40330 || id == 40331)
-      importRun_->importWoceAdcp(path, 1, currentStation, id);
+      run.importWoceAdcp(path, 1, currentStation, id);
     else if (id == 40334 || id == 40335)
-      importRun_->importWoceProfilingFloats(path, 1, currentStation, id);
+      run.importWoceProfilingFloats(path, 1, currentStation, id);
   }
   collection.cruiseCount = collection.checkInventory(1);
   if (collection.isOpen) replotViews();

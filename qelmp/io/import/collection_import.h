@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qelmp/io/import/import_state.h"
+#include "qelmp/io/import/spreadsheet_settings.h"
 
 namespace qel {
 
@@ -35,6 +36,10 @@ inline constexpr int kImportWoceSubsurfaceFloatFile = 40328;
 inline constexpr int kImportWoceSubsurfaceFloatList = 40329;
 inline constexpr int kImportWoceProfilingFloatFile = 40334;
 inline constexpr int kImportWoceProfilingFloatList = 40335;
+// Import command ids of the spreadsheet and the exchange listings.
+inline constexpr int kImportSpreadsheet = 40313;
+inline constexpr int kImportQ3xListing = 40314;
+inline constexpr int kImportQ4xListing = 40315;
 
 class CollectionImport {
  public:
@@ -42,6 +47,17 @@ class CollectionImport {
 
   RCollection& collection() { return collection_; }
   ImportState state;
+  // Layout of the spreadsheet being imported; reset by every preparation.
+  SpreadsheetImportSettings spreadsheet;
+
+  // The layout dialog of a spreadsheet that is not of this system's own
+  // layout (1 OK, 0 cancelled); it leaves the header text in the state's
+  // line buffer. Installed by the main window; without it such files are
+  // refused.
+  std::function<int(SpreadsheetImportSettings&, ImportState&, const std::string& path)> spreadsheetPropertiesDialog;
+  // The header association dialog (1 OK, 0 cancelled); without it an
+  // incomplete association is refused.
+  std::function<int(const std::vector<std::string>& labels, SpreadsheetImportSettings&)> headerAssociationDialog;
 
   // Shows a text file (the problem report); installed by the main window.
   std::function<void(const std::string& path)> showTextFile;
@@ -111,6 +127,11 @@ class CollectionImport {
   bool importWoceSvp(const std::string& path, int interactive, RStation& work, int menuId);
   bool importWoceSubsurfaceFloats(const std::string& path, int interactive, RStation& work, int menuId);
   bool importWoceProfilingFloats(const std::string& path, int interactive, RStation& work, int menuId);
+  // Layout of a spreadsheet and its columns as source variables; the number
+  // of source variables, 0 when the file cannot be used or the user cancels.
+  int prepareSpreadsheetImport(const std::string& path, int interactive);
+  void importSpreadsheet(const std::string& path, int interactive, int prepare, RStation& work);
+  void importQ4xListing(const std::string& path, int interactive, RStation& work);
 
  private:
   // 1..count, Yes To All sets noQuestions; store false skips.

@@ -31,6 +31,8 @@ inline int32_t& assocTarget(AssociationRecord& r) { return r.kind; }
 inline int32_t& assocSource(AssociationRecord& r) { return r.position; }
 inline int32_t& assocDataColumn(AssociationRecord& r) { return r.param; }
 inline int32_t& assocFlagColumn(AssociationRecord& r) { return r.ncVarId; }
+// The constant a collection variable gets when its source is -1.
+inline float& assocDefaultValue(AssociationRecord& r) { return r.refValue; }
 
 struct ImportState {
   int32_t menuId = 0;

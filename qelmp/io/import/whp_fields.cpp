@@ -88,6 +88,16 @@ bool LevelGrid::read(const std::vector<std::string_view>& row, AssociationRecord
   return true;
 }
 
+int LevelGrid::firstOverflow(int capacity) const {
+  int64_t total = 0;
+  for (int v = 1; v <= variables_; ++v) {
+    if (provisional_[v] == 0) continue;
+    if (total + levels_ >= capacity) return v;
+    total += levels_;
+  }
+  return 0;
+}
+
 void LevelGrid::fillStation(RStation& st) const {
   st.count[1] = static_cast<int16_t>(levels_);
   int at = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Splitting and reading the comma-separated fields of WHP exchange lines.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,15 @@ class LevelGrid {
   // last level (-999 is missing), with the flag its code maps to when the
   // value is present; false when the field is absent or no number.
   bool read(const std::vector<std::string_view>& row, AssociationRecord& source, int v, uint8_t (*flagOf)(int));
+  // Puts x into the cell of variable v of the last level and counts it.
+  void store(int v, float x) {
+    value(v) = x;
+    ++provisional_[v];
+  }
+  // The first variable whose block would not fit below capacity values
+  // (0: all fit); dropFrom(v) leaves v and every later variable out.
+  int firstOverflow(int capacity) const;
+  void dropFrom(int v) { std::fill(provisional_.begin() + std::clamp(v, 0, variables_ + 1), provisional_.end(), 0); }
   // Puts every variable that was read into the station, one block per
   // variable (counts: the levels for variable 1, the present values for the
   // others), and sets the station's value count.

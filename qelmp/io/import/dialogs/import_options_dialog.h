@@ -4,6 +4,8 @@
 // collection variable (with a unit conversion).
 #include <QDialog>
 
+#include "qelmp/collection/meta_conversions.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -73,14 +75,8 @@ class ImportOptionsDialog : public QDialog {
 // Runs the dialog through the prompter; 1 go on, 0 cancelled.
 int runImportOptionsDialog(CollectionImport& run, int menuId);
 
-// One unit conversion the import offers: factor and offset of a linear
+// The unit conversions the import offers: factor and offset of a linear
 // conversion, or the offset the missing marker and the factor a code.
-struct VarConversion {
-  int32_t code;
-  const char* name;
-  float factor;
-  float offset;
-};
 inline constexpr int kVarConversionCount = 9;
 extern const VarConversion VarConversionTable[kVarConversionCount];
 

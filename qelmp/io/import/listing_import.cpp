@@ -1,0 +1,314 @@
+// The import of a version-4 exchange listing: the header describes the
+// variables, then one block per station: the station line, the column line
+// (the variable number of each column) and one line of value/flag pairs per
+// level.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "bromlet/constants.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_ids.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/listing_readers.h"
+#include "qelmp/io/import/whp_fields.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int kMaxListingLevels = 20000;
+constexpr int kMaxListingColumns = 50;
+
+// The text from the 1-based position on; empty when the line is shorter.
+const char* at(const std::string& line, size_t position) {
+  return position - 1 < line.size() ? line.c_str() + position - 1 : "";
+}
+
+// Splits at blanks into the tokens of the line.
+std::vector<std::string_view> tokens(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const size_t b = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > b) out.push_back(line.substr(b, i - b));
+  }
+  return out;
+}
+
+// 0 go on, 1 the user cancelled.
+int clipQuestion(const std::string& text) {
+  return platform::prompter().ask(platform::MessageIcon::Information, "QEL Data Import", text, {"&OK", "&Cancel"}, 1,
+                                  1) == 0
+             ? 0
+             : 1;
+}
+
+struct StationLineField {
+  size_t position;
+  const char* reason;
+};
+constexpr StationLineField kQ4xFields[] = {
+    {3, "cruise label"}, {24, "station label"}, {45, "station type"},  {47, "month"},
+    {50, "day"},         {53, "year"},          {58, "longitude"},     {66, "latitude"},
+    {74, "bottom depth"}, {80, "deepest depth"}, {85, "nlvls"},         {91, "ncols"}};
+
+// Reads the station line; the index of the first field that does not
+// convert, or -1 when all did.
+int readQ4xStationLine(const std::string& line, StationHeader& h, int& nlvls, int& ncols) {
+  char cruise[21] = {}, station[21] = {}, type[2] = {};
+  int month = 0, day = 0, year = 0;
+  float lon = 0, lat = 0, bottom = 0, deepest = 0;
+  auto pos = [&](int k) { return at(line, kQ4xFields[k].position); };
+  if (platform::csscanf(pos(0), "%20s", cruise) != 1) return 0;
+  if (platform::csscanf(pos(1), "%20s", station) != 1) return 1;
+  if (platform::csscanf(pos(2), "%1s", type) != 1) return 2;
+  if (platform::csscanf(pos(3), "%2d", &month) != 1) return 3;
+  if (platform::csscanf(pos(4), "%2d", &day) != 1) return 4;
+  if (platform::csscanf(pos(5), "%4d", &year) != 1) return 5;
+  if (platform::csscanf(pos(6), "%7f", &lon) != 1) return 6;
+  if (platform::csscanf(pos(7), "%7f", &lat) != 1) return 7;
+  if (platform::csscanf(pos(8), "%6f", &bottom) != 1) return 8;
+  if (platform::csscanf(pos(9), "%6f", &deepest) != 1) return 9;
+  if (platform::csscanf(pos(10), "%5d", &nlvls) != 1) return 10;
+  if (platform::csscanf(pos(11), "%3d", &ncols) != 1) return 11;
+  setHeaderText(h.cruise, sizeof h.cruise, cruise);
+  setHeaderText(h.station, sizeof h.station, station);
+  setHeaderText(h.type, sizeof h.type, type);
+  h.month = static_cast<int16_t>(month);
+  h.day = static_cast<int16_t>(day);
+  h.year = static_cast<int16_t>(std::clamp(year, -32768, 32767));
+  h.lon = lon;
+  h.lat = lat;
+  h.bottomDepth = bottom;
+  h.deepestDepth = deepest;
+  return -1;
+}
+
+// > 0 bytes of the station, 0 end of file, -2 bad station or column line,
+// -3 bad level line, -4 cancelled.
+int readQ4xStation(platform::LineReader& in, CollectionImport& run, RStation& st) {
+  ImportState& s = run.state;
+  RCollection& c = run.collection();
+  const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  auto& src = s.sourceVariables;
+  st.clear();
+  st.header = StationHeader{};
+  std::fill(std::begin(st.count), std::end(st.count), int16_t{0});
+  std::fill(std::begin(st.start), std::end(st.start), -1);
+  s.readerMessage.clear();
+  std::array<int, kMaxListingColumns + 1> columnOf;
+  columnOf.fill(-1);
+  int associated = 0;
+  for (int v = 1; v <= nvar; ++v)
+    if (assocSource(src[v]) > 0) ++associated;
+
+  int64_t bytes = 0;
+  auto nextLine = [&]() {
+    if (!in.next(s.lineBuffer)) return false;
+    ++s.lineNumber;
+    bytes += static_cast<int64_t>(s.lineBuffer.size()) + 1;
+    return true;
+  };
+  if (!nextLine()) return 0;
+  if (s.lineBuffer.rfind("# ", 0) != 0) {
+    s.readerMessage = "reason: stopped at character 1 (not a header line).";
+    return -2;
+  }
+  StationHeader& h = st.header;
+  int nlvls = 0, ncols = 0;
+  if (const int bad = readQ4xStationLine(s.lineBuffer, h, nlvls, ncols); bad >= 0) {
+    s.readerMessage = platform::cformat("reason: stopped at character %zu (%s).", kQ4xFields[bad].position,
+                                        kQ4xFields[bad].reason);
+    return -2;
+  }
+  const SelectionCriteria& criteria = c.criteria;
+  const int yearMin = std::min(criteria.yearMin, 0), yearMax = std::max(criteria.yearMax, 9999);
+  if (h.day < 1 || h.day > 31 || h.month < 1 || h.month > 12 || h.year < yearMin || h.year > yearMax) {
+    platform::showMessage(platform::MessageIcon::Warning, "QEL Data Import",
+                          platform::cformat("Invalid Date (mm/dd/yyyy) %d/%d/%d for Station\n\n%s %s\n\nImport will "
+                                            "be aborted...",
+                                            h.month, h.day, h.year, h.cruise, h.station));
+    return -2;
+  }
+  if (h.lon < 0.0f) h.lon += 360.0f;
+  if (h.lon > 360.0f || !(h.lat >= -90.0f && h.lat <= 90.0f)) {
+    platform::showMessage(platform::MessageIcon::Warning, "QEL Data Import",
+                          platform::cformat("Invalid Position for Station\n\n%s %s\n\nImport will be aborted...",
+                                            h.cruise, h.station));
+    return -2;
+  }
+  if (nlvls < 0 || ncols < 0) {
+    s.readerMessage = "reason: stopped at character 85 (nlvls).";
+    return -2;
+  }
+  int levels = nlvls;
+  if (levels > kMaxListingLevels) {
+    if (clipQuestion(platform::cformat("More than %d levels! Station: %s -- %s clipped.", kMaxListingLevels, h.cruise,
+                                       h.station)))
+      return -4;
+    levels = kMaxListingLevels;
+  }
+  int columns = ncols;
+  if (columns > kMaxListingColumns) {
+    if (clipQuestion(platform::cformat("More than %d variables! Station: %s -- %s clipped.", kMaxListingColumns,
+                                       h.cruise, h.station)))
+      return -4;
+    columns = kMaxListingColumns;
+  }
+  if (associated > 0) levels = std::min(levels, st.capacity / associated - 1);
+  if (levels < std::min(nlvls, kMaxListingLevels) &&
+      clipQuestion(platform::cformat("Station: %s -- %s truncated to first %d of %d levels..", h.cruise, h.station,
+                                     levels, nlvls)))
+    return -4;
+
+  if (!nextLine()) return -2;
+  {
+    const std::vector<std::string_view> numbers = tokens(s.lineBuffer);
+    if (static_cast<int>(numbers.size()) < columns) return -2;
+    for (int k = 0; k < columns; ++k) {
+      int number = 0;
+      // A column of no variable number has no place in the table: the block is refused.
+      if (!whp::readInt(numbers[k], number) || number < 1 || number > kMaxListingColumns) return -2;
+      columnOf[number] = k;
+    }
+  }
+  int total = 0;
+  for (int v = 1; v <= nvar; ++v) {
+    if (assocSource(src[v]) <= 0) continue;
+    st.start[v] = total;
+    total += levels;
+  }
+  h.valueCount = total;
+  std::vector<float> rowValues(static_cast<size_t>(columns));
+  std::vector<uint8_t> rowFlags(static_cast<size_t>(columns));
+  for (int i = 0; i < nlvls; ++i) {
+    if (!nextLine()) return -3;
+    if (i >= levels) continue;
+    const std::vector<std::string_view> t = tokens(s.lineBuffer);
+    if (static_cast<int>(t.size()) < 2 * columns) return -3;
+    for (int k = 0; k < columns; ++k) {
+      int flag = 0;
+      if (!whp::readFloat(t[2 * k], rowValues[k]) || !whp::readInt(t[2 * k + 1], flag)) return -3;
+      rowFlags[k] = static_cast<uint8_t>(flag);
+    }
+    for (int v = 1; v <= nvar; ++v) {
+      const int a = assocSource(src[v]);
+      if (a <= 0) continue;
+      const int k = a <= kMaxListingColumns ? columnOf[a] : -1;
+      const size_t cell = static_cast<size_t>(st.start[v] + i);
+      if (k >= 0 && rowValues[k] != bromlet::xmiss) {
+        st.values[cell] = rowValues[k];
+        st.flags[cell] = rowFlags[k];
+        ++st.count[v];
+      } else {
+        st.values[cell] = bromlet::xmiss;
+        st.flags[cell] = kFlagUnknown;
+        if (v == 1) ++st.count[v];
+      }
+    }
+  }
+  ImportConversions conversions = s.conversions(nvar);
+  conversions.identify = [&run](const std::string& caption, const std::string& role, int& variable) {
+    return identifyVariable(run.collection(), 1, caption, role, role, variable) == 1;
+  };
+  st.applyImportConversions(&c, conversions);
+  s.bytesRead += bytes;
+  ++s.stationsRead;
+  return static_cast<int>(std::clamp<int64_t>(bytes, 1, INT32_MAX));
+}
+
+}  // namespace
+
+int readQ4xHeader(platform::LineReader& in, VariableDef* vars, int& count, std::string& type) {
+  std::string line;
+  if (!in.next(line) || line.compare(0, 14, "QEL4.0 Listing") != 0) {
+    platform::showMessage(platform::MessageIcon::Warning, "Opening .q4x file ...",
+                          "Import File is not of .q4x Format!");
+    return -1;
+  }
+  char word[200] = {};
+  int stations = 0, n = 0;
+  if (!in.next(line) || !in.next(line) || platform::csscanf(at(line, 13), "%199s", word) != 1) return 1;
+  type = word;
+  if (!in.next(line) || platform::csscanf(at(line, 13), "%d", &stations) != 1) return 1;
+  if (!in.next(line) || platform::csscanf(at(line, 13), "%d", &n) != 1) return 1;
+  if (n < 0 || n > kMaxVariables || !in.next(line)) return 1;
+  for (int k = 1; k <= n; ++k) {
+    int width = 0, decimals = 0;
+    if (!in.next(line) || platform::csscanf(at(line, 61), "%d.%d", &width, &decimals) != 2) return 1;
+    std::string label = line.substr(0, 60);
+    const size_t first = label.find_first_not_of(' ');
+    label = first == std::string::npos ? std::string() : label.substr(first, label.find_last_not_of(' ') - first + 1);
+    VariableDef& r = vars[k];
+    setVariableLabel(r, label, std::min(width, 12), std::min(decimals, 4));
+    assocTarget(r) = -1;
+    assocSource(r) = k;
+  }
+  if (!in.next(line)) return 1;
+  count = n;
+  return 0;
+}
+
+int readQ3xVarFile(const std::string& basePath, VariableDef* vars, int& count, std::string& type) {
+  platform::LineReader in(basePath + ".var");
+  std::string line;
+  int n = 0, stations = 0;
+  if (!in.good() || !in.next(line) || platform::csscanf(at(line, 40), "%d", &n) != 1 ||
+      platform::csscanf(at(line, 52), "%d", &stations) != 1 || n < 0 || n > kMaxVariables)
+    return 1;
+  std::string typeField = line.size() >= 29 ? line.substr(28, 3) : std::string();
+  const size_t first = typeField.find_first_not_of(' ');
+  typeField = first == std::string::npos ? std::string()
+                                         : typeField.substr(first, typeField.find_last_not_of(' ') - first + 1);
+  for (int i = 0; i < 3; ++i)
+    if (!in.next(line)) return 1;
+  for (int i = 1; i <= n; ++i) {
+    int k = 0, width = 0, decimals = 0;
+    float ignored[5];
+    if (!in.next(line) || platform::csscanf(line.c_str(), "%d", &k) != 1 ||
+        platform::csscanf(at(line, 31), "%f%f%f%f%f%d.%d", &ignored[0], &ignored[1], &ignored[2], &ignored[3],
+                          &ignored[4], &width, &decimals) != 7)
+      return 1;
+    // Entries stay within the table: a number outside 1..n makes the file unusable.
+    if (k < 1 || k > n) return 1;
+    std::string label = line.substr(5, 25);
+    const size_t b = label.find_first_not_of(' ');
+    label = b == std::string::npos ? std::string() : label.substr(b, label.find_last_not_of(' ') - b + 1);
+    setVariableLabel(vars[k], label, width, decimals);
+  }
+  type = typeField;
+  count = n;
+  return 0;
+}
+
+void CollectionImport::importQ4xListing(const std::string& path, int interactive, RStation& work) {
+  if (beginImport(&path, &path, 0, kImportQ4xListing) == 0) return;
+  platform::LineReader in(path);
+  std::string type;
+  if (readQ4xHeader(in, state.sourceVariables.data(), state.sourceVariableCount, type) != 0) {
+    abandonImport();
+    return;
+  }
+  state.lineNumber = state.sourceVariableCount + 7;
+  state.mode = kImportAddReplace;
+  state.checkExisting = 1;
+  if (!askImportMode(kImportQ4xListing, interactive)) {
+    abandonImport();
+    return;
+  }
+  int result = 0;
+  while ((result = readQ4xStation(in, *this, work)) > 0) {
+    collection_.host().processPendingEvents();
+    if (storeImportedStation(work, 10, 50000) != 0) break;
+  }
+  if (result == -2 || result == -3) reportImportLineError(result);
+  finishImport(interactive);
+}
+
+}  // namespace qel

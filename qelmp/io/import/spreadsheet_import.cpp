@@ -1,0 +1,187 @@
+// The spreadsheet import: the preparation (layout, header association,
+// columns as source variables) and the reader that groups consecutive rows
+// of equal station identity into stations.
+#include <algorithm>
+#include <cstdint>
+
+#include "bromlet/constants.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "platform/textfile.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_ids.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/whp_fields.h"
+
+namespace qel {
+
+namespace {
+
+// Makes the source variables of the data columns; quality-flag columns go
+// with the variable made last.
+int makeSpreadsheetSources(ImportState& s, const SpreadsheetImportSettings& settings,
+                           const std::vector<std::string>& labels) {
+  int n = 0;
+  const int columns = std::min<int>(static_cast<int>(labels.size()), kSpreadsheetMaxColumns);
+  for (int j = 0; j < columns; ++j) {
+    if (settings.assoc.column[static_cast<size_t>(j)] != -1) continue;
+    const std::string& label = labels[static_cast<size_t>(j)];
+    if (isQualityFlagLabel(label)) {
+      if (n > 0) assocFlagColumn(s.sourceVariables[n]) = j;
+      continue;
+    }
+    if (n == kSpreadsheetMaxVariables) break;
+    const std::string trimmed = whp::trimField(label);
+    if (trimmed.empty()) continue;
+    AssociationRecord& r = s.sourceVariables[++n];
+    r = AssociationRecord{};
+    setVariableLabel(r, trimmed, 8, 2);
+    assocDataColumn(r) = j;
+    assocFlagColumn(r) = 0;
+    assocDefaultValue(r) = 0.0f;
+  }
+  s.sourceVariableCount = n;
+  return n;
+}
+
+bool sameStation(const StationHeader& a, const StationHeader& b) {
+  return std::string_view(a.cruise) == b.cruise && std::string_view(a.station) == b.station &&
+         std::string_view(a.type) == b.type && a.month == b.month && a.day == b.day && a.year == b.year &&
+         a.lon == b.lon && a.lat == b.lat;
+}
+
+// The next station of the file; > 0 bytes read, 0 end of data.
+int readSpreadsheetStation(platform::LineReader& in, CollectionImport& run, RStation& st) {
+  ImportState& s = run.state;
+  const SpreadsheetImportSettings& settings = run.spreadsheet;
+  const int nvar = std::clamp(run.collection().storedVarCount, 0, kMaxVariables);
+  int64_t bytes = 0;
+  st.clear();
+  st.header = StationHeader{};
+  std::fill(std::begin(st.count), std::end(st.count), int16_t{0});
+  std::fill(std::begin(st.start), std::end(st.start), -1);
+  if (s.stationsRead == 0) {
+    if (!in.next(s.lineBuffer)) return 0;
+    bytes += static_cast<int64_t>(s.lineBuffer.size()) + 1;
+    ++s.lineNumber;
+  }
+  std::vector<std::string> f;
+  StationHeader& h = st.header;
+  if (parseSpreadsheetRow(settings, s.lineBuffer, s.stationsRead + 1, h, f) <= settings.metaCount) return 0;
+  std::string reason;
+  if (!validateStationHeader(h, reason)) {
+    platform::showMessage(platform::MessageIcon::Warning, "QEL Data Import",
+                          platform::cformat("Line %lld: %s\nImport will be aborted.",
+                                            static_cast<long long>(s.lineNumber), reason.c_str()));
+    return 0;
+  }
+  whp::LevelGrid grid(nvar);
+  auto& src = s.sourceVariables;
+  const int nsrc = s.sourceVariableCount;
+  auto field = [&f](int c) { return c >= 0 && c < static_cast<int>(f.size()) ? std::string_view(f[c]) : ""; };
+  StationHeader next;
+  for (;;) {
+    grid.addLevel();
+    for (int v = 1; v <= nvar; ++v) {
+      const int a = assocSource(src[v]);
+      if (a == -1) {
+        grid.store(v, assocDefaultValue(src[v]));
+        continue;
+      }
+      if (a < 1 || a > nsrc) continue;
+      float x = 0.0f;
+      if (!whp::readFloat(field(assocDataColumn(src[a])), x) || x == settings.missingValue) continue;
+      grid.store(v, x);
+      int flag = 0;
+      const int fc = assocFlagColumn(src[a]);
+      if (fc != 0 && whp::readInt(field(fc), flag)) grid.flag(v) = static_cast<uint8_t>(flag);
+    }
+    // The sample count of a station is 16 bits: the rows beyond form the next station.
+    if (grid.levels() == INT16_MAX) {
+      s.lineBuffer.clear();
+      if (!in.next(s.lineBuffer)) break;
+      bytes += static_cast<int64_t>(s.lineBuffer.size()) + 1;
+      ++s.lineNumber;
+      break;
+    }
+    s.lineBuffer.clear();
+    if (!in.next(s.lineBuffer)) {
+      ++bytes;
+      break;
+    }
+    bytes += static_cast<int64_t>(s.lineBuffer.size()) + 1;
+    ++s.lineNumber;
+    next = StationHeader{};
+    if (parseSpreadsheetRow(settings, s.lineBuffer, s.stationsRead + 1, next, f) <= settings.metaCount) break;
+    if (!sameStation(next, h)) break;
+  }
+  const int rows = grid.levels();
+  if (const int v = grid.firstOverflow(st.capacity); v > 0) {
+    platform::showMessage(platform::MessageIcon::Warning, platform::cformat("Variable %d and following omitted!", v),
+                          platform::cformat("Too many data points for Station %s %s", h.cruise, h.station));
+    grid.dropFrom(v);
+  }
+  grid.fillStation(st);
+  if (std::string_view(h.type).find('*') != std::string_view::npos || h.type[0] == '\0')
+    setHeaderText(h.type, sizeof h.type, rows <= 250 ? "B" : "C");
+  ImportConversions conversions = s.conversions(nvar);
+  conversions.identify = [&run](const std::string& caption, const std::string& role, int& variable) {
+    return identifyVariable(run.collection(), 1, caption, role, role, variable) == 1;
+  };
+  st.applyImportConversions(&run.collection(), conversions);
+  s.bytesRead += bytes;
+  ++s.stationsRead;
+  return static_cast<int>(std::clamp<int64_t>(bytes, 1, INT32_MAX));
+}
+
+}  // namespace
+
+int CollectionImport::prepareSpreadsheetImport(const std::string& path, int interactive) {
+  SpreadsheetImportSettings& settings = spreadsheet;
+  initImportSettings(settings, path);
+  std::string first;
+  {
+    platform::LineReader in(path);
+    if (!in.good() || !in.next(first)) return 0;
+  }
+  std::vector<std::string> labels = splitSpreadsheetLine(first, settings.separator());
+  const int standard = isMetaVariableHeader(labels);
+  if (!standard) {
+    if (!spreadsheetPropertiesDialog || !spreadsheetPropertiesDialog(settings, state, path)) return 0;
+    labels = splitSpreadsheetLine(state.lineBuffer, settings.separator());
+  }
+  int needDialog = 0;
+  assocMetaVariables(settings, labels, standard, interactive, needDialog);
+  if (needDialog && (!headerAssociationDialog || !headerAssociationDialog(labels, settings))) return 0;
+  const int n = makeSpreadsheetSources(state, settings, labels);
+  if (!collection_.isOpen) {
+    collection_.storedVarCount = collection_.varCount = n;
+    for (int k = 1; k <= n; ++k) collection_.vars[k] = state.sourceVariables[k];
+  }
+  if (n < 1) return 0;
+  state.mode = kImportAddReplace;
+  state.checkExisting = 1;
+  if (!askImportMode(kImportSpreadsheet, interactive)) return 0;
+  return n;
+}
+
+void CollectionImport::importSpreadsheet(const std::string& path, int interactive, int prepare, RStation& work) {
+  const std::string displayName = path;
+  if (beginImport(&path, &displayName, 0, kImportSpreadsheet) != 0) {
+    if (!prepare || prepareSpreadsheetImport(path, interactive) != 0) {
+      platform::LineReader in(path);
+      state.lineNumber = std::max(spreadsheet.firstDataLine, 1) - 1;
+      std::string skipped;
+      for (int i = 1; i < spreadsheet.firstDataLine && in.next(skipped); ++i)
+        state.bytesRead += static_cast<int64_t>(skipped.size()) + 1;
+      while (readSpreadsheetStation(in, *this, work) > 0) {
+        collection_.host().processPendingEvents();
+        if (storeImportedStation(work, 10, 50000) != 0) break;
+      }
+    }
+    finishImport(interactive);
+  }
+}
+
+}  // namespace qel
