@@ -175,12 +175,9 @@ TEST_F(WhpBottleImportTest, ListImportOfTheP16cFileStoresEveryStation) {
 // A bottle file of one-sample stations at the pressures and latitudes of
 // the published depth table.
 TEST_F(WhpBottleImportTest, PressureIsStoredAsTheDepthOfThePublishedTable) {
-  const CheckTable table = [] {
-    CheckTable t;
-    EXPECT_TRUE(t.read(sharedDataFile("checkvalues/unesco1983_depth.csv"))) << t.error();
-    return t;
-  }();
-  if (table.rowCount() == 0) GTEST_SKIP() << "check values not present";
+  QEL_SHARED_DATA_OR_SKIP(depthTable, "checkvalues/unesco1983_depth.csv");
+  CheckTable table;
+  ASSERT_TRUE(table.read(depthTable)) << table.error();
   std::string text = "BOTTLE,TEST\nEXPOCODE,SECT_ID,STNNBR,DATE,TIME,LATITUDE,LONGITUDE,CTDPRS,CTDTMP\n"
                      ",,,,,,,DBAR,ITS-90\n";
   for (size_t i = 0; i < table.rowCount(); ++i) {
