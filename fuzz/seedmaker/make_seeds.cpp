@@ -20,7 +20,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/mainwin/viewmode.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/views/configuration_file.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/gobject_block.h"

@@ -10,8 +10,8 @@
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/mainwin/collectionfiles.h"
 #include "qelmp/mainwin/filepaths.h"
-#include "qelmp/mainwin/runstate.h"
-#include "qelmp/mainwin/viewmode.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 
 namespace qel {
 namespace {

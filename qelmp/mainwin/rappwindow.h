@@ -20,8 +20,8 @@
 #include "qelmp/mainwin/mainwindowhost.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/programsettings.h"
-#include "qelmp/mainwin/runstate.h"
-#include "qelmp/mainwin/viewmode.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 
 class QApplication;
 class QDragEnterEvent;

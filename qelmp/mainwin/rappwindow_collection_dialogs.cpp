@@ -6,7 +6,7 @@
 #include "qelmp/collection/dialogs/defvarsettingsdlg.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/mainwin/rappwindow.h"
 
 namespace qel {

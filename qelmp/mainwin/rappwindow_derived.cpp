@@ -7,9 +7,9 @@
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filepaths.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/mainwin/smalldialogs/helptopics.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 

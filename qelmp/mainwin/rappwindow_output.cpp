@@ -23,7 +23,7 @@
 #include "qelmp/mainwin/gifpicture.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/layoutoutput.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/mainwin/progressguard.h"
 #include "qelmp/mainwin/rappwindow.h"
 

@@ -5,7 +5,7 @@
 #include <QMetaObject>
 
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "platform/prompter.h"
 #include "qelmp/mainwin/rappwindow.h"
 

@@ -15,7 +15,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/variable_ids.h"
-#include "qelmp/mainwin/viewmode.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/views/byte_stream.h"
 #include "qelmp/views/collection_records.h"
 #include "qelmp/views/gobject_block.h"

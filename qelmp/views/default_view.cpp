@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/viewmode.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/views/window_geometry.h"
 
 namespace qel {

@@ -7,7 +7,7 @@
 #include "bromlet/axis_system.h"
 #include "bromlet/projection.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/viewmode.h"
+#include "qelmp/common/viewmode.h"
 
 namespace qel {
 

@@ -19,9 +19,9 @@
 #include "qelmp/collection/macro_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_ids.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/selconversion.h"
-#include "qelmp/mainwin/smalldialogs/smpledit.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/selconversion.h"
+#include "qelmp/widgets/smalldialogs/smpledit.h"
 
 namespace qel {
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/latin1.h"
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/dialogform.h"
-#include "qelmp/mainwin/smalldialogs/helptopics.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 

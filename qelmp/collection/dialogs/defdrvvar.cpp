@@ -10,9 +10,9 @@
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/add_derived_variable.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/dialogform.h"
-#include "qelmp/mainwin/smalldialogs/helptopics.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 

@@ -15,9 +15,9 @@
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/formula_form.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/dialogform.h"
-#include "qelmp/mainwin/smalldialogs/helptopics.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {

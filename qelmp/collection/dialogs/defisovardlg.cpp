@@ -15,7 +15,7 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 

@@ -9,7 +9,7 @@
 #include "qelmp/collection/dialogs/dialog_buttons.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 

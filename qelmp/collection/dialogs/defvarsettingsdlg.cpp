@@ -12,7 +12,7 @@
 #include "qelmp/collection/dialogs/field_text.h"
 #include "qelmp/collection/dialogs/display_ranges.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 

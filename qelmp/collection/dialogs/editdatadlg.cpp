@@ -14,7 +14,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 

@@ -10,7 +10,7 @@
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/dialogs/field_text.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 

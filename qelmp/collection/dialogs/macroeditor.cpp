@@ -16,9 +16,9 @@
 #include "qelmp/collection/blank_trim.h"
 #include "qelmp/collection/dialogs/formula_form.h"
 #include "qelmp/collection/replace_file.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/dialogform.h"
-#include "qelmp/mainwin/smalldialogs/helptopics.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {

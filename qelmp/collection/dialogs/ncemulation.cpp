@@ -18,10 +18,10 @@
 #include "qelmp/collection/dialogs/deflinconversiondlg.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/dialogs/ncsubsetdimdlg.h"
-#include "qelmp/mainwin/smalldialogs/selconversion.h"
-#include "qelmp/mainwin/smalldialogs/smpledit.h"
+#include "qelmp/widgets/smalldialogs/selconversion.h"
+#include "qelmp/widgets/smalldialogs/smpledit.h"
 #include "qelmp/collection/netcdf_collection.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 

@@ -8,7 +8,7 @@
 #include "platform/latin1.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 

@@ -3,7 +3,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/ncemulation.h"
 #include "qelmp/collection/dialogs/ncsourcedlg.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 

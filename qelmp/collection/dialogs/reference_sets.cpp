@@ -13,8 +13,8 @@
 #include "qelmp/collection/oa_reference_field.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_ids.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/selectavar.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/selectavar.h"
 
 namespace qel {
 namespace {

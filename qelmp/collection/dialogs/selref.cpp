@@ -12,9 +12,9 @@
 #include "platform/latin1.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/reference_sets.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/dialogform.h"
-#include "qelmp/mainwin/smalldialogs/helptopics.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {

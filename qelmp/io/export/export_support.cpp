@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel::exporting {
 

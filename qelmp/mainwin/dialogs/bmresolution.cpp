@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/dialogform.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 

@@ -11,8 +11,8 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/helptopics.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {

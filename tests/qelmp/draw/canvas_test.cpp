@@ -12,7 +12,7 @@
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/mainwin/runstate.h"
+#include "qelmp/common/runstate.h"
 
 namespace qel::test {
 namespace {

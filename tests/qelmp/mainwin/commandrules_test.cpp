@@ -11,8 +11,8 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/mainwin/runstate.h"
-#include "qelmp/mainwin/viewmode.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {

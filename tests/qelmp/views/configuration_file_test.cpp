@@ -8,7 +8,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
-#include "qelmp/mainwin/viewmode.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/views/byte_stream.h"
 #include "qelmp/views/configuration_file.h"
 #include "qelmp/views/default_view.h"

@@ -8,7 +8,7 @@
 #include "bromlet/projection.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/viewmode.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/view_model.h"
 #include "tests/support/test_paths.h"

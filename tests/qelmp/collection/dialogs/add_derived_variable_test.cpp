@@ -9,8 +9,8 @@
 #include "bromlet/dates.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/add_derived_variable.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/selconversion.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/selconversion.h"
 #include "tests/qelmp/collection/dialogs/derived_dialogs_fixture.h"
 
 namespace qel::test {

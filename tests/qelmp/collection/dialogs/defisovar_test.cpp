@@ -15,7 +15,7 @@
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace qel {

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "qelmp/collection/derived_var_choices.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/smpledit.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/smpledit.h"
 
 namespace qel::test {
 

@@ -16,8 +16,8 @@
 #include "qelmp/collection/dialogs/defexpression.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/patch_files.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/selectavar.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/selectavar.h"
 #include "tests/qelmp/collection/dialogs/derived_dialogs_fixture.h"
 
 namespace qel::test {

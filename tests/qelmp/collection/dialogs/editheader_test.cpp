@@ -9,7 +9,7 @@
 
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "qelmp/collection/dialogs/macroeditor.h"
 #include "qelmp/collection/macro_file.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/collection/dialogs/derived_dialogs_fixture.h"
 
 namespace qel::test {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 
 namespace qel::test {

@@ -4,7 +4,7 @@
 
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/export/exports.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel::test {
 

@@ -7,7 +7,7 @@
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/variable_ids.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 

@@ -9,7 +9,7 @@
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "qelmp/mainwin/layoutoutput.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/smalldialogs/userdrawnwidget.h"
+#include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -13,7 +13,7 @@
 #include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 namespace {

@@ -1,12 +1,12 @@
-#include "qelmp/mainwin/smalldialogs/selconversion.h"
+#include "qelmp/widgets/smalldialogs/selconversion.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <cstring>
 
 #include "platform/latin1.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/dialogform.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 

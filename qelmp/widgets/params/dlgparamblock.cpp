@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/smalldialogs/helptopics.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 #include <utility>
 

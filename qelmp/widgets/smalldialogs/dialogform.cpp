@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 #include <QGroupBox>
 #include <QListWidget>

@@ -1,12 +1,12 @@
-#include "qelmp/mainwin/smalldialogs/qelversion.h"
+#include "qelmp/widgets/smalldialogs/qelversion.h"
 
 #include <QFrame>
 #include <QPushButton>
 
 #include "platform/latin1.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/dialogform.h"
-#include "qelmp/mainwin/smalldialogs/userdrawnwidget.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 
 namespace qel {
 

@@ -1,5 +1,5 @@
 // The program-wide dialog parameter block.
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The pictures the program draws into dialog frames: colour bar, dot and
 // temporal distribution (the picture file is covered with the version box).
-#include "qelmp/mainwin/smalldialogs/userdrawnwidget.h"
+#include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "bromlet/colormap.h"
 #include "bromlet/colour_table.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/qelversion.h"
-#include "qelmp/mainwin/smalldialogs/selconversion.h"
-#include "qelmp/mainwin/smalldialogs/selectavar.h"
-#include "qelmp/mainwin/smalldialogs/smpledit.h"
-#include "qelmp/mainwin/smalldialogs/userdrawnwidget.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/qelversion.h"
+#include "qelmp/widgets/smalldialogs/selconversion.h"
+#include "qelmp/widgets/smalldialogs/selectavar.h"
+#include "qelmp/widgets/smalldialogs/smpledit.h"
+#include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {

@@ -1,11 +1,11 @@
-#include "qelmp/mainwin/smalldialogs/smpledit.h"
+#include "qelmp/widgets/smalldialogs/smpledit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/latin1.h"
-#include "qelmp/mainwin/params/dlgparamblock.h"
-#include "qelmp/mainwin/smalldialogs/dialogform.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
