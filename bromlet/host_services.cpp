@@ -81,6 +81,14 @@ HostWindow* MyProgressBar(int range, int step) {
                                           step);
 }
 
+void SetProgressBarPos(HostWindow* bar, int position) {
+  if (bar) bar->setProgressPosition(position);
+}
+
+void RemoveProgressBar(HostWindow* bar) {
+  if (bar && hWndStatusBar) hWndStatusBar->destroyProgressBar(bar);
+}
+
 void UpdateView() {
   if (hWndClient) hWndClient->repaint();
 }

@@ -75,6 +75,10 @@ class HostWindow {
     (void)x, (void)y, (void)w, (void)h, (void)range, (void)step;
     return nullptr;
   }
+  // Of a status bar: destroys a progress bar it made.
+  virtual void destroyProgressBar(HostWindow* bar) { (void)bar; }
+  // Of a progress bar: moves it to position (0..its range).
+  virtual void setProgressPosition(int position) { (void)position; }
 };
 
 }  // namespace bromlet

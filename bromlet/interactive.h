@@ -60,6 +60,10 @@ int MouseOverWindow(HostWindow* window);
 void UpdateStatusBar(const char* text);
 // A progress bar in the status bar between its first two parts; the host keeps it.
 HostWindow* MyProgressBar(int range, int step);
+// Moves a progress bar of MyProgressBar (null: none) to position.
+void SetProgressBarPos(HostWindow* bar, int position);
+// Removes a progress bar of MyProgressBar (null: none).
+void RemoveProgressBar(HostWindow* bar);
 // Repaints the drawing window hWndClient at once.
 void UpdateView();
 // Dispatches every message waiting for hWnd.

@@ -9,6 +9,9 @@
 
 namespace bromlet {
 
+class RasterSurface;
+class PostScriptFile;
+
 // Knot span k with U[k] <= u < U[k+1]; n for u at (or beyond) the upper end
 // U[n+1], p for u at (or below) the lower end U[p]. u: parameter; U: knots;
 // n: index of the last control point; p: degree.
@@ -27,5 +30,13 @@ void NURBSCurveEvalPoint(float u, float* C, const float* U, const float* P, cons
 // point the last one. 1 when the points were written; 0 (nothing written)
 // when the curve is not defined: p < 0, m < p + 1 or nOut < 2.
 int NURBSCurveEvalXYPoints(const float* x, const float* y, int m, int p, float* xOut, float* yOut, int nOut);
+
+// The curve of degree p on the m control points (x[i], y[i]) as
+// NURBSCurveEvalXYPoints gives it, min(10 m, 1500) points evaluated into the
+// work buffer UTwrk, drawn by DrawPoly (no map projection; mode as DrawPoly
+// takes it: bit 1 polyline, bit 2 filled polygon) with the device's pen and
+// brush and/or into the PostScript file. Nothing when the curve is not
+// defined (see NURBSCurveEvalXYPoints) or the library is not started.
+void NURBSCurveDraw(RasterSurface* hdc, PostScriptFile* ps, const float* x, const float* y, int m, int p, int mode);
 
 }  // namespace bromlet

@@ -50,6 +50,9 @@ class PostScriptFile {
   void font(float size);                    // "<size> SetMyFont"
   // Forgets the current colour after a procedure that sets colours itself.
   void forgetColour();
+  // Forgets all of the current state after text written as it stands set
+  // some of it.
+  void forgetState();
   void gsave();     // writes "gsave "
   void grestore();  // writes "grestore "
 

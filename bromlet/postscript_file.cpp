@@ -28,6 +28,8 @@ void PostScriptFile::font(float size) { setState(&State::font, qel::platform::cf
 
 void PostScriptFile::forgetColour() { state_.colour.clear(); }
 
+void PostScriptFile::forgetState() { state_ = State{}; }
+
 void PostScriptFile::gsave() {
   saved_.push_back(state_);
   out_.write("gsave ");

@@ -9,11 +9,10 @@
 #include <new>
 #include <numbers>
 
-#include "bromlet/colormap.h"
 #include "bromlet/constants.h"
+#include "bromlet/contour_output.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
-#include "bromlet/geometry.h"
 #include "bromlet/lifecycle.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
@@ -32,14 +31,8 @@ constexpr const char* kStyleNames[5] = {"solid_line", "dashed_line", "dotted_lin
 const char* widthName(int index) { return bromlet::szPSlWidth[std::clamp(index, 0, 5)]; }
 const char* styleName(int index) { return kStyleNames[std::clamp(index, 0, 4)]; }
 
-// The label places' pseudo-random sequence: numbers 0..32767 from a linear
-// congruential generator, the same on every platform.
-uint32_t randomState = 1;
-void seedLabelPlaces(uint32_t seed) { randomState = seed; }
-int nextLabelPlace() {
-  randomState = randomState * 214013u + 2531011u;
-  return static_cast<int>((randomState >> 16) & 0x7FFFu);
-}
+// Paths are labelled per started this many points.
+constexpr int kLabelGroupPoints = 250;
 
 }  // namespace
 
@@ -47,42 +40,19 @@ void CToutpth(QPainter* p, PostScriptStream* ps, std::vector<ContourLabel>* labe
               int labelsPerPath, int labelColour, int labelSize, int labelFill) {
   const int n = bromlet::nVp;
   if (n < 2) return;
-  const float* u = bromlet::Vfp;
-  const int32_t* pix = bromlet::Vip;
   if (p) {
+    const int32_t* pix = bromlet::Vip;
     QPolygon line(n);
     for (int i = 0; i < n; ++i) line.setPoint(i, pix[2 * i], pix[2 * i + 1]);
     p->drawPolyline(line);
   }
-  if (ps) {
-    std::string path = cformat("\n\n%%%%labl: (%g)\nnp\n%g %g M\n", value, u[0], u[1]);
-    for (int i = 1; i < n; ++i) path += cformat("%g %g L\n", u[2 * i], u[2 * i + 1]);
-    ps->write(path + "stroke\n\n");
-  }
-  if (n <= 20 || labelsPerPath <= 0 || !labels) return;
-  const int count = (n / 250 + 1) * labelsPerPath;
-  const int segment = n / count;
-  const double chord = labelSize * VY.pixPerPage * 0.03;
-  const auto distance = [&](int a, int b) {
-    return std::hypot(static_cast<double>(pix[2 * b] - pix[2 * a]), static_cast<double>(pix[2 * b + 1] - pix[2 * a + 1]));
-  };
-  for (int j = 0; j < count; ++j) {
-    const double r = nextLabelPlace() / 32767.0;
-    const int t = std::clamp(static_cast<int>(std::trunc((j + r) * segment)), 0, n - 2);
-    int low = t, high = t + 1;
-    for (int widened = 0; widened < 10 && distance(low, high) < chord; ++widened) {
-      low = std::max(0, low - 1);
-      high = std::min(n - 1, high + 1);
-    }
-    if (static_cast<int>(labels->size()) >= bromlet::kContourLabelCapacity) continue;
-    const int middle = (low + high) / 2;
-    double a = bromlet::angle(u[2 * low], u[2 * low + 1], u[2 * high], u[2 * high + 1], 1.0f / VX.userPerPage,
-                              1.0f / VY.userPerPage);
-    if (a > 90.0 && a < 270.0) a += 180.0;
-    if (a > 360.0) a -= 360.0;
-    labels->push_back(ContourLabel{value, u[2 * middle], u[2 * middle + 1], static_cast<float>(a), labelColour,
-                                   labelSize, labelFill});
-  }
+  bromlet::CTwritePath(ps, value, 0);
+  if (!labels) return;
+  bromlet::CTplaceLabels(value, labelsPerPath, labelColour, labelSize, labelFill, kLabelGroupPoints,
+                         [&](const ContourLabel& label) {
+                           if (static_cast<int>(labels->size()) < bromlet::kContourLabelCapacity)
+                             labels->push_back(label);
+                         });
 }
 
 void CToutlbl(QPainter* p, PostScriptStream* ps, const std::vector<ContourLabel>& labels) {
@@ -115,21 +85,18 @@ void CToutlbl(QPainter* p, PostScriptStream* ps, const std::vector<ContourLabel>
   if (ps) {
     ps->write("dousrclip\n\n");
     for (const ContourLabel& label : labels) {
-      PSSetColor(ps, label.colour);
-      std::string out = cformat("%d SetMyFont %s", label.size, label.fill ? "/fill? true def\n" : "/fill? false def\n");
-      out += cformat("(%g) %g %g %g rotatedText\n\n", label.value, label.angle, label.x, label.y);
-      out += cformat("%g %g %g clipRotatedText\n\n", label.angle, label.x, label.y);
-      ps->write(out);
+      bromlet::CTwriteLabel(ps, label);
+      ps->write(cformat("%g %g %g clipRotatedText\n\n", label.angle, label.x, label.y));
     }
     ps->write("0 setgray\n");
+    ps->forgetColour();
   }
 }
 
 void ContourField(QPainter* p, PostScriptStream* ps, const float* field, const float* x, int nx, const float* y,
                   int ny, const ContourLevelDef* levels, int nLevels) {
   const int remembered = mCGS.colorIndex[0];
-  seedLabelPlaces(1);
-  nextLabelPlace();
+  bromlet::CTseedLabelPlaces();
   std::vector<ContourLabel> labels;
   try {
     labels.reserve(bromlet::kContourLabelCapacity);
@@ -139,11 +106,8 @@ void ContourField(QPainter* p, PostScriptStream* ps, const float* field, const f
     return;
   }
   // A colour of -1 is the colour map's colour of the level.
-  std::vector<ContourLevelDef> defs(levels, levels + std::max(0, nLevels));
-  for (ContourLevelDef& d : defs) {
-    if (d.lineColour == -1) d.lineColour = bromlet::CMapCalColor(d.level);
-    if (d.labelColour == -1) d.labelColour = bromlet::CMapCalColor(d.level);
-  }
+  std::vector<ContourLevelDef> defs;
+  for (int k = 0; k < nLevels; ++k) defs.push_back(bromlet::CTlevelColours(levels[k]));
   const auto trace = [&](QPainter* painter, PostScriptStream* stream, std::vector<ContourLabel>* list,
                          const ContourLevelDef& d, int labelsPerPath) {
     bromlet::CTtrace(field, x, nx, y, ny, d.level, [&] {
@@ -177,12 +141,14 @@ void ContourField(QPainter* p, PostScriptStream* ps, const float* field, const f
     if (ps) {
       PSSetColor(ps, d.lineColour);
       ps->write(cformat("%s %s\n", widthName(d.lineWidth), styleName(d.lineStyle)));
+      ps->forgetState();
       trace(nullptr, ps, &unused, d, p ? 0 : d.labelsPerPath);
     }
     unused.clear();
   }
   if (ps) {
     ps->write(cformat("0 setgray %s %s\n%%%%PS-OBJECT: ContourLines end\n", "very_thin_line", "solid_line"));
+    ps->forgetState();
     ps->write("grestore\n%%PS-OBJECT: ContourField end\n\n");
   }
   if (p) {

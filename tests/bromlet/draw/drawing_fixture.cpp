@@ -1,8 +1,11 @@
 #include "tests/bromlet/draw/drawing_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "bromlet/axis_system.h"
+#include "bromlet/colormap.h"
 #include "bromlet/colour_table.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
@@ -59,6 +62,14 @@ HostWindow* ScriptedHost::createProgressBar(int x, int y, int w, int h, int rang
   std::copy(geometry, geometry + 6, progressGeometry);
   progressBars.push_back(std::make_unique<ScriptedHost>(std::max(w, 1), std::max(h, 1)));
   return progressBars.back().get();
+}
+
+void ScriptedHost::destroyProgressBar(HostWindow* bar) {
+  const auto made = std::find_if(progressBars.begin(), progressBars.end(),
+                                 [&](const std::unique_ptr<ScriptedHost>& b) { return b.get() == bar; });
+  if (made == progressBars.end()) return;
+  destroyedBars.push_back(std::move(*made));
+  progressBars.erase(made);
 }
 
 void ScriptedHost::moveTo(int x, int y) {
@@ -175,6 +186,22 @@ int DrawingTest::inkCount() const { return kWidth * kHeight - countColor(qRgb(25
 
 QRgb DrawingTest::entryColor(int index) { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
 
+int mapColour(double z, double zmin, double zmax, double s0, double s1) {
+  const double t = (z - zmin) / (zmax - zmin);
+  const double g = (std::tanh(t * (s1 - s0) + s0) - std::tanh(s0)) / (std::tanh(s1) - std::tanh(s0));
+  if (g < 0) return kColorBelowRange;
+  if (g > 1) return kColorAboveRange;
+  return kColorScaleFirst + static_cast<int>(110 * g);
+}
+
+bool ghostscriptAvailable() {
+  static const bool available = [] {
+    const auto result = qel::platform::runProcess({"gs", "--version"}, "", true);
+    return result.started && result.exitCode == 0;
+  }();
+  return available;
+}
+
 QImage renderPostScript(const std::string& path, int dpi) {
   const std::string png = path + ".png";
   const auto result = qel::platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
@@ -183,6 +210,43 @@ QImage renderPostScript(const std::string& path, int dpi) {
                                                  "", true);
   if (!result.started || result.exitCode != 0) return QImage();
   return QImage(QString::fromStdString(png));
+}
+
+void PostScriptRendering::SetUp() {
+  DrawingTest::SetUp();
+  path_ = dir_.file("plot.ps");
+}
+
+std::unique_ptr<PostScriptFile> PostScriptRendering::open() {
+  auto ps = PSOpenFile(path_.c_str(), prologPath().c_str(), "", "\nBeginPlot\n", 0);
+  PSPalette(ps.get());
+  PSUsrSys(ps.get(), "", kWindow[0], kWindow[1], kWindow[2], kWindow[3], kWindow[4], kWindow[5], kWindow[6],
+           kWindow[7]);
+  return ps;
+}
+
+QImage PostScriptRendering::finish(std::unique_ptr<PostScriptFile> ps) {
+  ps->write("showpage\nEndPlot\n");
+  EXPECT_TRUE(ps->close());
+  ps.reset();
+  const QImage page = render(path_);
+  // Only a missing Ghostscript may leave the page unrendered.
+  if (page.isNull() && ghostscriptAvailable()) ADD_FAILURE() << "Ghostscript refused " << path_;
+  return page;
+}
+
+QImage PostScriptRendering::render(const std::string& path) const { return renderPostScript(path, 72); }
+
+QPoint PostScriptRendering::pagePixel(const QImage& page, double x, double y) {
+  const double cx = kWindow[3] + (x - kWindow[0]) / (kWindow[1] - kWindow[0]) * kWindow[2];
+  const double cy = kWindow[7] + (y - kWindow[4]) / (kWindow[5] - kWindow[4]) * kWindow[6];
+  return QPoint(static_cast<int>(std::lround(cx * kPointsPerCm)),
+                page.height() - static_cast<int>(std::lround(cy * kPointsPerCm)));
+}
+
+bool near(QRgb a, QRgb b, int tolerance) {
+  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 std::string prologPath() { return sourceDir() + "/data/bin_lx/PSGraph.ps"; }

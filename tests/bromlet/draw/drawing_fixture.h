@@ -14,6 +14,8 @@
 #include "bromlet/draw/raster_surface.h"
 #include "bromlet/host_window.h"
 #include "bromlet/lifecycle.h"
+#include "bromlet/postscript.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 
@@ -37,6 +39,8 @@ class ScriptedHost : public bromlet::HostWindow {
   void cursorScreenPos(int* x, int* y) const override;
   void beep() override { ++beeps; }
   bromlet::HostWindow* createProgressBar(int x, int y, int w, int h, int range, int step) override;
+  void destroyProgressBar(bromlet::HostWindow* bar) override;
+  void setProgressPosition(int position) override { progressPositions.push_back(position); }
 
   // Script steps, in the order the routine will take them.
   void step(std::function<bromlet::HostEvent()> s) { script.push_back(std::move(s)); }
@@ -53,7 +57,9 @@ class ScriptedHost : public bromlet::HostWindow {
   bromlet::CursorShape cursor = bromlet::CursorShape::Arrow;
   int repaints = 0, pumped = 0, beeps = 0, steps = 0;
   std::deque<std::function<bromlet::HostEvent()>> script;
-  std::vector<std::unique_ptr<ScriptedHost>> progressBars;
+  std::vector<std::unique_ptr<ScriptedHost>> progressBars;  // those not destroyed yet
+  std::vector<std::unique_ptr<ScriptedHost>> destroyedBars;
+  std::vector<int> progressPositions;  // of a progress bar: the positions it was moved to
   int progressGeometry[6] = {};
   int screenLeft = 100, screenTop = 50, cursorX = -1, cursorY = -1;
 
@@ -85,6 +91,37 @@ class DrawingTest : public ::testing::Test {
   std::unique_ptr<bromlet::RasterSurface> surface;
 };
 
+// A PostScript page with the installed prolog, the colour table and one
+// window's user system, rendered by Ghostscript at 72 dpi.
+class PostScriptRendering : public DrawingTest {
+ protected:
+  static constexpr double kPointsPerCm = 72.0 / 2.54;
+  // The viewport written for the window: 0..10 x 0..5 on 16 x 8 cm, 2 cm
+  // from the page's left and 3 cm from its bottom edge.
+  static constexpr float kWindow[8] = {0, 10, 16, 2, 0, 5, 8, 3};
+
+  void SetUp() override;
+  std::unique_ptr<bromlet::PostScriptFile> open();
+  // Ends the page, closes the file and renders it on an A4 portrait page;
+  // null when Ghostscript is absent (a page it refuses fails the test).
+  QImage finish(std::unique_ptr<bromlet::PostScriptFile> ps);
+  QImage render(const std::string& path) const;
+  // Pixel of a user point of the window on the rendered portrait page.
+  static QPoint pagePixel(const QImage& page, double x, double y);
+
+  TempDir dir_;
+  std::string path_;
+};
+
+// Colours whose components differ by at most tolerance.
+bool near(QRgb a, QRgb b, int tolerance = 24);
+
+// The colour-map entry of z for the value range zmin..zmax and the stretch
+// parameters s0 < s1, worked out from the map's definition.
+int mapColour(double z, double zmin, double zmax, double s0, double s1);
+
+// Whether Ghostscript can be run.
+bool ghostscriptAvailable();
 // Renders a PostScript file on an A4 page with Ghostscript at dpi dots per inch; a null
 // image when Ghostscript is absent or fails.
 QImage renderPostScript(const std::string& path, int dpi);

@@ -19,55 +19,8 @@
 using namespace bromlet;
 using qel::test::DrawingTest;
 
-namespace {
-
-constexpr int kDpi = 72;  // one pixel per point
-constexpr double kPointsPerCm = 72.0 / 2.54;
-
-// A4 portrait page rendered at kDpi.
-QImage render(const std::string& path) { return qel::test::renderPostScript(path, kDpi); }
-
-bool near(QRgb a, QRgb b, int tolerance = 24) {
-  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-}  // namespace
-
-class PostScriptRendering : public DrawingTest {
- protected:
-  // The viewport written for the window: 0..10 x 0..5 on 16 x 8 cm, 2 cm
-  // from the page's left and 3 cm from its bottom edge.
-  static constexpr float kWindow[8] = {0, 10, 16, 2, 0, 5, 8, 3};
-
-  void SetUp() override {
-    DrawingTest::SetUp();
-    path_ = dir_.file("plot.ps");
-  }
-  std::unique_ptr<PostScriptFile> open() {
-    auto ps = PSOpenFile(path_.c_str(), qel::test::prologPath().c_str(), "", "\nBeginPlot\n", 0);
-    PSPalette(ps.get());
-    PSUsrSys(ps.get(), "", kWindow[0], kWindow[1], kWindow[2], kWindow[3], kWindow[4], kWindow[5], kWindow[6],
-             kWindow[7]);
-    return ps;
-  }
-  QImage finish(std::unique_ptr<PostScriptFile> ps) {
-    ps->write("showpage\nEndPlot\n");
-    EXPECT_TRUE(ps->close());
-    ps.reset();
-    return render(path_);
-  }
-  // Pixel of a user point of the window on the rendered portrait page.
-  static QPoint pagePixel(const QImage& page, double x, double y) {
-    const double cx = kWindow[3] + (x - kWindow[0]) / (kWindow[1] - kWindow[0]) * kWindow[2];
-    const double cy = kWindow[7] + (y - kWindow[4]) / (kWindow[5] - kWindow[4]) * kWindow[6];
-    return QPoint(static_cast<int>(std::lround(cx * kPointsPerCm)),
-                  page.height() - static_cast<int>(std::lround(cy * kPointsPerCm)));
-  }
-
-  qel::test::TempDir dir_;
-  std::string path_;
-};
+using qel::test::PostScriptRendering;
+using qel::test::near;
 
 TEST_F(PostScriptRendering, CurveSymbolsAndPolygonLandWhereTheUserSystemPutsThem) {
   auto ps = open();

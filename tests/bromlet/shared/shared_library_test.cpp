@@ -31,7 +31,17 @@ TEST_F(SharedLibrary, ExportsTheRoutinesOfBothHalves) {
                            "_ZN7bromlet11XAxisLabelsEPNS_13RasterSurfaceEffffPKcS3_i",
                            "_ZN7bromlet12ZoomViewPortEPfS0_iS0_S0_i",
                            "_ZN7bromlet8BMPtoGIFEPNS_13RasterSurfaceEPNS_6BitmapEPiPKc",
-                           "_ZN7bromlet12GetPrinterDCEsPc", "_ZN7bromlet4mCGSE", "_ZN7bromlet2VXE", "_ZN7bromlet6hdcMemE"}) {
+                           "_ZN7bromlet12GetPrinterDCEsPc", "_ZN7bromlet4mCGSE", "_ZN7bromlet2VXE", "_ZN7bromlet6hdcMemE",
+                           // Contouring, shading and curves.
+                           "_ZN7bromlet12ContourFieldEPKfS1_iS1_iPKNS_12ContourLevelEiPNS_13RasterSurfaceEPNS_14PostScriptFileE",
+                           "_ZN7bromlet11ContourLineEPNS_13RasterSurfaceEPNS_14PostScriptFileEPKfPNS_12ContourLabelEPiS5_iS5_"
+                           "iNS_12ContourLevelE",
+                           "_ZN7bromlet8CToutpthEPNS_13RasterSurfaceEPNS_14PostScriptFileEPNS_12ContourLabelEPifiiiiiii",
+                           "_ZN7bromlet8CToutlblEPNS_13RasterSurfaceEPNS_14PostScriptFileEPKNS_12ContourLabelEi",
+                           "_ZN7bromlet10EraseFieldEPKffS1_iS1_iiPNS_13RasterSurfaceEPNS_14PostScriptFileE",
+                           "_ZN7bromlet10ShadeFieldEPKfS1_S1_S1_iS1_iffffPNS_13RasterSurfaceEPNS_14PostScriptFileE",
+                           "_ZN7bromlet14NURBSCurveDrawEPNS_13RasterSurfaceEPNS_14PostScriptFileEPKfS5_iii",
+                           "_ZN7bromlet14CToutpthFormatE"}) {
     EXPECT_NE(dlsym(handle, name), nullptr) << name;
   }
 }
