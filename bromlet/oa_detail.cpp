@@ -35,6 +35,11 @@ float usableTileWidth(float width, float maxLength) {
   return maxLength > 0.0f ? maxLength : 1.0f;
 }
 
+float searchFactor(const OAAxisGrid& a, float L) {
+  const float f = 2.0f * a.invMaxLength / L;
+  return f > 0.0f && std::isfinite(f) ? f : 0.0f;
+}
+
 int tileOf(float c, float origin, float inv, int nTiles) {
   const double t = std::floor((double(c) - origin) * inv);
   if (!(t >= 0.0 && t < nTiles)) return -1;

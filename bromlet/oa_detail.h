@@ -25,6 +25,10 @@ double stretch(float maxLength, float length);
 // number), one largest length scale (or 1) so that its inverse is a number.
 float usableTileWidth(float width, float maxLength);
 
+// Search factor a = 2 / (L * maxLength) of one axis; 0 when the axis cannot
+// be estimated along.
+float searchFactor(const OAAxisGrid& a, float L);
+
 // floor((c - origin) * inv) when it lies in 0..nTiles-1, else -1 (also for a
 // coordinate that is not a number).
 int tileOf(float c, float origin, float inv, int nTiles);

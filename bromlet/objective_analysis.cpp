@@ -113,13 +113,6 @@ void axisTiles(const OAAxisGrid& a, float* origin, float* width, float* inv) {
   *inv = 1.0f / *width;
 }
 
-// Search factor a = 2 / (L * maxLength) of one axis; 0 when the axis cannot
-// be estimated along.
-float searchFactor(const OAAxisGrid& a, float L) {
-  const float f = 2.0f * a.invMaxLength / L;
-  return f > 0.0f && std::isfinite(f) ? f : 0.0f;
-}
-
 }  // namespace
 
 int OAInitializeSet(OASet* set) {

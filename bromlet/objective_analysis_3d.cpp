@@ -52,11 +52,6 @@ void axisTiles(const OAAxisGrid& a, int32_t* nTiles, float* origin, float* width
   *inv = 1.0f / *width;
 }
 
-float searchFactor(const OAAxisGrid& a, float L) {
-  const float f = 2.0f * a.invMaxLength / L;
-  return f > 0.0f && std::isfinite(f) ? f : 0.0f;
-}
-
 }  // namespace
 
 int D3AllocSet(D3Set* set, int nx, int ny, int nz, int maxPoints) {

@@ -1,3 +1,15 @@
+# With QEL_UNITY_BUILD the sources of a target are compiled in batches of
+# eight: headers (Qt, GoogleTest) and the templates they instantiate are then
+# compiled once per batch instead of once per file, which halves a clean
+# build. Names at file scope must therefore be unique within a target: give
+# file-local helpers names that say what they do, or share them through a
+# fixture header.
+function(qel_batch_sources target)
+  if(QEL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # One static library per source folder: every .cpp of the folder (not of its
 # sub-folders unless listed) goes in, so adding a file needs no CMake edit.
 #
@@ -10,6 +22,7 @@ function(qel_add_module target)
     list(APPEND sources ${dir_sources})
   endforeach()
   add_library(${target} STATIC ${sources})
+  qel_batch_sources(${target})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
 endfunction()
@@ -27,6 +40,7 @@ function(qel_add_test_suite target)
     list(APPEND sources ${dir_sources})
   endforeach()
   add_executable(${target} ${sources})
+  qel_batch_sources(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LINK} qel_test_support GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE qel_gui_test_main)

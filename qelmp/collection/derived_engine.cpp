@@ -15,12 +15,12 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/derived_calculator.h"
 #include "qelmp/collection/time_conversions.h"
+#include "qelmp/common/viewmode.h"
 
 namespace qel {
 
 namespace {
 
-constexpr int kViewSurface = 3;
 
 // The ranges of the usual inputs, inclusive.
 bool depthInRange(float z) { return z >= 0.0f && z <= 15000.0f; }

@@ -14,6 +14,7 @@
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
 
 namespace qel {
 
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kHintChoose = 1;
-constexpr int kViewStation = 0, kViewScatter = 1, kViewSection = 2, kViewSurface = 3;
 
 bool containsUrl(const std::string& name) {
   std::string lower = name;

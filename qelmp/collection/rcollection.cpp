@@ -12,6 +12,7 @@
 #include "bromlet/paths.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
 
 namespace qel {
 
@@ -19,8 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kKindPatches = 17;
-constexpr int kViewSurface = 3;
-constexpr int kViewStation = 0;
 }  // namespace
 
 bool confirmAbort(CollectionHost& host, const std::string& caption, const std::string& text) {

@@ -13,13 +13,13 @@
 #include "qelmp/collection/oa_reference_field.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/selectavar.h"
 
 namespace qel {
 namespace {
 
-constexpr int kViewSurface = 3;
 constexpr int kDifferenceKind = 18;
 
 // The variable of one role: an iso-surface variable picked in the SURFACE

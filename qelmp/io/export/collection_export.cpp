@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kCaption[] = "Exporting data to collection ...";
+constexpr char kCollectionExportCaption[] = "Exporting data to collection ...";
 
 // The chosen name without its extension (cut at its last '.').
 std::string basePathOf(const std::string& file) {
@@ -74,7 +74,7 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   const std::string base = basePathOf(file);
   // Opening the new station files empties them: never those of the source.
   if (sameFile(base + ".var", c.basePath + ".var") || sameFile(base + ".hob", c.basePath + ".hob")) {
-    platform::showMessage(platform::MessageIcon::Warning, kCaption,
+    platform::showMessage(platform::MessageIcon::Warning, kCollectionExportCaption,
                           base + " is the open collection.\n\nChoose another name for the export collection.");
     return 0;
   }
@@ -108,7 +108,7 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   bool failed = false;
   exporting::StationLoopResult run;
   if (buffers)
-    run = exporting::forEachValidStation(c, kCaption, "Really Want to Abort and Delete Export Collection?",
+    run = exporting::forEachValidStation(c, kCollectionExportCaption, "Really Want to Abort and Delete Export Collection?",
                                          progressStep, [&](int, const StationListEntry& entry) {
                                            if (failed || c.readStation(entry.station, station, 1) != 0) return;
                                            if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1)
@@ -128,10 +128,10 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   if (run.aborted || failed) {
     target.deleteCollection(1, 1, 0);
     if (!failed) return run.processed;
-    platform::showMessage(platform::MessageIcon::Warning, kCaption, "Could not write the collection " + base + "!");
+    platform::showMessage(platform::MessageIcon::Warning, kCollectionExportCaption, "Could not write the collection " + base + "!");
     return 0;
   }
-  platform::showMessage(platform::MessageIcon::None, kCaption,
+  platform::showMessage(platform::MessageIcon::None, kCollectionExportCaption,
                         platform::cformat("%d Stations Exported to Collection\n\n%s", c.validCount, base.c_str()));
   return run.processed;
 }

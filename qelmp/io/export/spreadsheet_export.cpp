@@ -17,7 +17,7 @@
 namespace qel {
 namespace {
 
-constexpr char kCaption[] = "Exporting Station-Data ...";
+constexpr char kSpreadsheetExportCaption[] = "Exporting Station-Data ...";
 constexpr char kMissingCaption[] = "SpreadSheet Export - Set Missing Value String";
 // The missing-value text "\t%s\t8" lives in 32 bytes with its terminator.
 constexpr size_t kMissingStringMax = 28;
@@ -107,7 +107,7 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
   out.write(headerLine(c, chosen));
   std::string lines;
   const exporting::StationLoopResult run =
-      exporting::forEachValidStation(c, kCaption, exporting::kAbortFileQuestion, 1,
+      exporting::forEachValidStation(c, kSpreadsheetExportCaption, exporting::kAbortFileQuestion, 1,
                                      [&](int, const StationListEntry& entry) {
                                        if (c.readStation(entry.station, station, 1) != 0) return;
                                        if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1) return;
@@ -120,11 +120,11 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
     return run.processed;
   }
   if (!out.commit()) {
-    platform::showMessage(platform::MessageIcon::Warning, kCaption, "Could not write " + file + "!");
+    platform::showMessage(platform::MessageIcon::Warning, kSpreadsheetExportCaption, "Could not write " + file + "!");
     return 0;
   }
   if (interactive)
-    platform::showMessage(platform::MessageIcon::None, kCaption,
+    platform::showMessage(platform::MessageIcon::None, kSpreadsheetExportCaption,
                           platform::cformat("%d Stations Exported to File\n\n%s", c.validCount, file.c_str()));
   return run.processed;
 }

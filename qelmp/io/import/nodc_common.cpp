@@ -10,6 +10,12 @@
 
 namespace qel::nodc {
 
+std::string trimSpaces(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
 bool readLine(std::FILE* in, std::string& line, bool& terminated) {
   line.clear();
   terminated = false;

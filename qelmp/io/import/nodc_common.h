@@ -18,6 +18,9 @@ namespace nodc {
 // end of the file. terminated tells whether a line end closed it.
 bool readLine(std::FILE* in, std::string& line, bool& terminated);
 
+// The field without its leading and trailing blanks.
+std::string trimSpaces(const std::string& s);
+
 // A negative longitude moves to 0..360; back west again when the station
 // map's domain starts west of Greenwich and the longitude lies east of it.
 float wrapLongitude(CollectionImport& run, float lon);

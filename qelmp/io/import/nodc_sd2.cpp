@@ -52,12 +52,6 @@ int intField(const std::string& record, int first, int width) {
   return v;
 }
 
-std::string trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 char hemisphere(const std::string& record, int column, char none) {
   const char c = record[static_cast<size_t>(column - 1)];
   return c == ' ' ? none : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -71,7 +65,7 @@ float position(const std::string& r, int degreesColumn, int degreesWidth) {
 }
 
 void readMasterRecord(const std::string& r, StationHeader& h) {
-  const std::string cruise = trimmed(columns(r, 3, 2) + columns(r, 50, 2) + columns(r, 6, 4));
+  const std::string cruise = nodc::trimSpaces(columns(r, 3, 2) + columns(r, 50, 2) + columns(r, 6, 4));
   setHeaderText(h.cruise, sizeof h.cruise, cruise.c_str());
   float lat = position(r, 28, 2);
   if (hemisphere(r, 27, 'N') == 'S') lat = -lat;
@@ -146,7 +140,7 @@ int readSd2Station(std::FILE* in, CollectionImport& run, RStation& st) {
   s.lineBuffer = line;
   const std::string second = sd2Record(line);
   if (second[kSd2RecordWidth - 1] != '2') return -2;
-  std::string label = trimmed(columns(second, 18, 9));
+  std::string label = nodc::trimSpaces(columns(second, 18, 9));
   if (label.empty()) label = "0";
   setHeaderText(h.station, sizeof h.station, label.c_str());
   setHeaderText(h.type, sizeof h.type, "B");

@@ -34,12 +34,6 @@ std::string fieldAt(const std::string& line, size_t& at, size_t width) {
   return f;
 }
 
-std::string trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 int intOf(const std::string& f) {
   int v = 0;
   return platform::csscanf(f.c_str(), "%d", &v) == 1 ? v : 0;
@@ -65,8 +59,8 @@ int parseWoa94Station(std::FILE* in, CollectionImport& run, StationHeader& h, Wo
   bool terminated = false;
   if (!nodc::readLine(in, line, terminated)) return 0;
   size_t at = 0;
-  const std::string cruiseA = trimmed(fieldAt(line, at, 2));
-  const std::string cruiseB = trimmed(fieldAt(line, at, 5));
+  const std::string cruiseA = nodc::trimSpaces(fieldAt(line, at, 2));
+  const std::string cruiseB = nodc::trimSpaces(fieldAt(line, at, 5));
   float lat = 0.0f, lon = 0.0f;
   platform::csscanf(fieldAt(line, at, 7).c_str(), "%f", &lat);
   platform::csscanf(fieldAt(line, at, 8).c_str(), "%f", &lon);
@@ -74,7 +68,7 @@ int parseWoa94Station(std::FILE* in, CollectionImport& run, StationHeader& h, Wo
   const int month = intOf(fieldAt(line, at, 2));
   const int day = intOf(fieldAt(line, at, 2));
   fieldAt(line, at, 6);
-  const std::string label = trimmed(fieldAt(line, at, 8));
+  const std::string label = nodc::trimSpaces(fieldAt(line, at, 8));
   const std::string cruise = cruiseA + "_" + cruiseB;
   setHeaderText(h.cruise, sizeof h.cruise, cruise.c_str());
   setHeaderText(h.station, sizeof h.station, label.c_str());

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kLabels = {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]",
+const std::vector<std::string> kStationFileLabels = {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]",
                                           "Oxygen [ml/l]"};
 
 // Three stations with different layouts: all variables; variable 3 all missing;
@@ -57,7 +57,7 @@ TEST_P(StationFilesTest, WrittenStationsReadBackIdenticalAfterReopening) {
   const auto stations = sampleStations();
   {
     RCollection c(*host);
-    create(c, "round", kLabels);
+    create(c, "round", kStationFileLabels);
     RStation st;
     for (const Expected& e : stations) {
       fillStation(st, e.cruise, e.label, "B", e.lon, -30.0f, e.columns, e.flags);
@@ -111,7 +111,7 @@ TEST_P(StationFilesTest, WrittenStationsReadBackIdenticalAfterReopening) {
 TEST_P(StationFilesTest, AStationThatGrowsMovesToTheEnd) {
   host->setStationFileMagic(GetParam());
   RCollection c(*host);
-  create(c, "grow", kLabels);
+  create(c, "grow", kStationFileLabels);
   const auto stations = sampleStations();
   RStation st;
   for (const Expected& e : stations) {
@@ -159,7 +159,7 @@ TEST_P(StationFilesTest, AStationThatGrowsMovesToTheEnd) {
 
 TEST_F(CollectionTest, NewCollectionHoldsOnlyTheMagic) {
   RCollection c(*host);
-  create(c, "empty", kLabels);
+  create(c, "empty", kStationFileLabels);
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_EQ(c.dataSource, 1);
   EXPECT_EQ(c.hobRecordSize, 88);
@@ -170,7 +170,7 @@ TEST_F(CollectionTest, NewCollectionHoldsOnlyTheMagic) {
 
 TEST_F(CollectionTest, WriteStationRules) {
   RCollection c(*host);
-  create(c, "rules", kLabels, "HYD");
+  create(c, "rules", kStationFileLabels, "HYD");
   RStation st;
 
   // No samples: refused.
@@ -214,7 +214,7 @@ TEST_F(CollectionTest, WriteStationRules) {
 
 TEST_F(CollectionTest, ReadModeOneFiltersByQualityAndValidatesSamples) {
   RCollection c(*host);
-  create(c, "filter", kLabels);
+  create(c, "filter", kStationFileLabels);
   RStation st;
   fillStation(st, "X", "1", "B", 1, 1, {{10, 20, 30}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
               {{8, 8, 8}, {0, 1, 4}, {8, 0, 0}, {0, 0, 0}});
@@ -237,7 +237,7 @@ TEST_F(CollectionTest, ReadModeOneFiltersByQualityAndValidatesSamples) {
 
 TEST_F(CollectionTest, StationNumbersOutsideTheCollectionAreRefused) {
   RCollection c(*host);
-  create(c, "bounds", kLabels);
+  create(c, "bounds", kStationFileLabels);
   RStation st;
   StationHeader h;
   EXPECT_EQ(c.readStation(1, &st, 0), 1);
@@ -261,7 +261,7 @@ void patchRecord(const std::string& hob, int offset, int32_t value) {
 TEST_F(CollectionTest, DamagedStationRecordsAreRefusedWithAMessage) {
   {
     RCollection c(*host);
-    create(c, "damaged", kLabels);
+    create(c, "damaged", kStationFileLabels);
     RStation st;
     fillStation(st, "X", "1", "B", 1, 1, {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
@@ -294,7 +294,7 @@ TEST_F(CollectionTest, DamagedStationRecordsAreRefusedWithAMessage) {
 TEST_F(CollectionTest, OpeningRefusesWrongMagicAndShortHeaderFiles) {
   {
     RCollection c(*host);
-    create(c, "magic", kLabels);
+    create(c, "magic", kStationFileLabels);
     RStation st;
     fillStation(st, "X", "1", "B", 1, 1, {{1}, {2}, {3}, {4}});
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
@@ -318,7 +318,7 @@ TEST_F(CollectionTest, OpeningRefusesWrongMagicAndShortHeaderFiles) {
 TEST_F(CollectionTest, ReadOnlyCollectionOpensWithoutWriting) {
   {
     RCollection c(*host);
-    create(c, "readonly", kLabels);
+    create(c, "readonly", kStationFileLabels);
   }
   RCollection c(*host);
   ASSERT_EQ(reopen(c, "readonly", false), 0);

@@ -204,7 +204,7 @@ struct BottleCase {
   const char* problem;  // expected in the problem log, or nullptr
 };
 
-const char* const kHeader =
+const char* const kBottleHeader =
     "EXPOCODE,SECT_ID,STNNBR,DATE,TIME,LATITUDE,LONGITUDE,CTDPRS,CTDTMP,SALNTY,SALNTY_FLAG_W\n"
     ",,,,,,,DBAR,ITS-90,PSS-78,\n";
 
@@ -226,7 +226,7 @@ TEST_P(WhpBottleCases, StoresWhatTheFileHolds) {
   }
 }
 
-const std::string kRows = std::string(kHeader) +
+const std::string kRows = std::string(kBottleHeader) +
                           "E,AB,1,20000101,0930,10.0,-30.0,10,5.0,35.0,2\n"
                           "E,AB,1,20000101,0930,10.0,-30.0,20,4.0,35.1,3\n"
                           "E,AB,2,20000102,0930,10.5,-30.0,10,5.0,35.0,2\n";
@@ -236,19 +236,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BottleCase{"complete", (kRows + "END_DATA\n"), 2, nullptr},
         BottleCase{"no end marker", kRows, 2, nullptr},
-        BottleCase{"cut inside a row", (std::string(kHeader) + "E,AB,1,20000101,0930,10.0,-30.0,10,5.0,35.0,2\n"
+        BottleCase{"cut inside a row", (std::string(kBottleHeader) + "E,AB,1,20000101,0930,10.0,-30.0,10,5.0,35.0,2\n"
                                                                "E,AB,1,2000")
                                            ,
                    1, " !ERROR: invalid date"},
         BottleCase{"month 13 ends the file", (kRows + "E,AB,3,20001301,0930,11.0,-30.0,10,5.0,35.0,2\nEND_DATA\n"),
                    2, " !ERROR: invalid date 13/01/2000 (mm/dd/yyyy) on line 7. import aborted after 2 stations."},
-        BottleCase{"no data rows", (std::string(kHeader) + "END_DATA\n"), 0, nullptr},
+        BottleCase{"no data rows", (std::string(kBottleHeader) + "END_DATA\n"), 0, nullptr},
         BottleCase{"only comments", "#one\n#two\n", 0, " !ERROR: Not a standard WHP bottle exchange data file."},
         BottleCase{"names without units", "EXPOCODE,STNNBR\n", 0,
                    " !ERROR: Not a standard WHP bottle exchange data file."},
-        BottleCase{"rows shorter than the header", (std::string(kHeader) + "E,AB,1,20000101,0930,10.0,-30.0,10\nEND_DATA\n"),
+        BottleCase{"rows shorter than the header", (std::string(kBottleHeader) + "E,AB,1,20000101,0930,10.0,-30.0,10\nEND_DATA\n"),
                    1, nullptr},
-        BottleCase{"garbage rows", (std::string(kHeader) + ",,,,,,,,,,\n\x01\x02,,,\nEND_DATA\n"), 0,
+        BottleCase{"garbage rows", (std::string(kBottleHeader) + ",,,,,,,,,,\n\x01\x02,,,\nEND_DATA\n"), 0,
                    " !ERROR: invalid date"}),
     [](const ::testing::TestParamInfo<BottleCase>& info) {
       std::string n = info.param.name;
@@ -271,7 +271,7 @@ TEST_F(WhpBottleImportTest, FirstLineMustNameTheFormat) {
 }
 
 TEST_F(WhpBottleImportTest, RowsGroupByLabelAndPositionAndFlagsMapByCode) {
-  const std::string text = std::string("BOTTLE,X\n") + kHeader +
+  const std::string text = std::string("BOTTLE,X\n") + kBottleHeader +
                            "E,A,7,20000101,0930,10.0,-30.0,10,5.0,35.0,2\n"
                            "E,A,7,20000101,0930,10.0,-30.0,20,5.0,35.0,3\n"
                            "E,A,7,20000105,0930,10.0,-30.04,30,5.0,35.0,4\n"  // other date, 0.04 away: same station

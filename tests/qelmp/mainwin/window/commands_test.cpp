@@ -16,12 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QAction* findAction(QMenu* menu, int id) {
-  for (QAction* action : menu->actions())
-    if (!action->menu() && !action->isSeparator() && action->data().toInt() == id) return action;
-  return nullptr;
-}
-
 class CommandTest : public MainWindowTest {
  protected:
   void SetUp() override {

@@ -72,12 +72,6 @@ std::string goldenMenus() {
   return kept;
 }
 
-QAction* findAction(QMenu* menu, int id) {
-  for (QAction* action : menu->actions())
-    if (!action->menu() && action->data().toInt() == id) return action;
-  return nullptr;
-}
-
 std::vector<int> ids(QMenu* menu) {
   std::vector<int> found;
   for (QAction* action : menu->actions())

@@ -4,8 +4,10 @@
 // directory; the prompter records every message box.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QPointer>
 #include <filesystem>
 #include <string>
@@ -56,5 +58,12 @@ class MainWindowTest : public ::testing::Test, protected TestUser {
     return runStartup(*window, args, install + "bin_lx/qelmp");
   }
 };
+
+// The command item id of menu (not of its sub-menus); null when absent.
+inline QAction* findAction(QMenu* menu, int id) {
+  for (QAction* action : menu->actions())
+    if (!action->menu() && !action->isSeparator() && action->data().toInt() == id) return action;
+  return nullptr;
+}
 
 }  // namespace qel::test
