@@ -60,6 +60,8 @@ void Views::loadConfigurationList(RCollection& c, const std::string& caption) {
     c.configDir = c.directory;
     applyLayoutTemplate(defaultLayoutTemplate(c));
   }
+  // A collection opened anew starts with a full map pass.
+  viewModel().map.redraw = 1;
   host_.updateCollectionLabel();
   setConfigurationDirectoryFromName(c);
 }
