@@ -38,7 +38,7 @@ test: grids
 run: grids
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j$(JOBS) --target qelmp qel_sample_collection
-	$(RELEASE_DIR)/qel/bin_lx/qelmp $(RELEASE_DIR)/qel/samples/I06S.var
+	$(RELEASE_DIR)/qel/bin_lx/qelmp $(RELEASE_DIR)/qel/samples/P16C.var
 
 bench: grids
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON

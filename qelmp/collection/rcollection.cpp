@@ -317,6 +317,15 @@ bool RCollection::appendValidStation(const StationListEntry& entry) {
   return appendListEntry(val_, validCount, record);
 }
 
+bool RCollection::appendValidStations(const StationListEntry* entries, int n) {
+  if (n <= 0) return true;
+  blockBuffer_.resize(static_cast<size_t>(n) * kStationListEntrySize);
+  for (int i = 0; i < n; ++i) encodeStationListEntry(entries[i], blockBuffer_.data() + i * kStationListEntrySize);
+  if (!val_.writeAt(int64_t{kStationListEntrySize} * validCount, blockBuffer_.data(), blockBuffer_.size())) return false;
+  validCount += n;
+  return true;
+}
+
 void RCollection::clearValidStations() { validCount = 0; }
 
 bool RCollection::readPickedStation(int k, SelListEntry& entry) {

@@ -269,6 +269,8 @@ class RCollection {
   void closeStationLists();
   bool readValidStation(int k, StationListEntry& entry);
   bool appendValidStation(const StationListEntry& entry);
+  // The same for n entries in one write.
+  bool appendValidStations(const StationListEntry* entries, int n);
   void clearValidStations();
   bool readPickedStation(int k, SelListEntry& entry);
   bool appendPickedStation(const SelListEntry& entry);

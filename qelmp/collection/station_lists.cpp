@@ -24,13 +24,13 @@ void encodeSelListEntry(const SelListEntry& e, unsigned char* out) {
   bromlet::RecordWriter w(out, kStationListEntrySize, hostByteOrder());
   w.i32(0, e.listPosition);
   w.i32(4, e.station);
-  w.f32(8, e.sectionDistance);
-  w.i32(12, e.labelPosition);
+  w.f32(8, e.position);
+  w.f32(12, e.bottomDepth);
 }
 
 SelListEntry decodeSelListEntry(const unsigned char* in) {
   bromlet::RecordReader r(in, kStationListEntrySize, hostByteOrder());
-  return {r.i32(0), r.i32(4), r.f32(8), r.i32(12)};
+  return {r.i32(0), r.i32(4), r.f32(8), r.f32(12)};
 }
 
 }  // namespace qel

@@ -17,11 +17,14 @@ struct StationListEntry {
   float lat = 0.0f;
 };
 
+// A picked station keeps its label position code 1..8 in `position` and 0 in
+// `bottomDepth`; a station of the section list keeps its section coordinate
+// and the bottom depth there.
 struct SelListEntry {
-  int32_t listPosition = 0;  // in the valid-station list
+  int32_t listPosition = 0;  // 1-based in the valid-station list
   int32_t station = 0;
-  float sectionDistance = 0.0f;
-  int32_t labelPosition = 0;
+  float position = 0.0f;
+  float bottomDepth = 0.0f;
 };
 
 void encodeStationListEntry(const StationListEntry& e, unsigned char* out);

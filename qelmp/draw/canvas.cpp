@@ -58,7 +58,37 @@ void RCanvas::clear() {
   painter->fillRect(pixmap->rect(), background);
 }
 
-void RCanvas::refresh() { repaint(); }
+void RCanvas::refresh() {
+  markers.reset();
+  repaint();
+}
+
+void RCanvas::setMarkerSize(int radius) {
+  markers.dotRadius = radius;
+  markers.crossHalf = static_cast<int>(0.25f * VX.pixPerPage);
+}
+
+// The map marker is a circle; a window's cross is left out where a
+// later window covers it.
+void RCanvas::drawOverlay(QPainter& screen) const {
+  if (host_->runState() != kRunIdle) return;
+  const QColor colour(Vcolor[12][0], Vcolor[12][1], Vcolor[12][2]);
+  screen.setPen(QPen(colour, 1, Qt::SolidLine));
+  screen.setBrush(Qt::NoBrush);
+  const int r = markers.dotRadius, h = markers.crossHalf;
+  if (markers.x[0] >= 0) screen.drawEllipse(QPoint(markers.x[0], markers.y[0]), r, r);
+  std::array<bool, CanvasMarkers::kCount> covered{};
+  for (int n = CanvasMarkers::kCount - 1; n >= 1; --n) {
+    if (markers.x[n] < 0 || markers.box[n].isEmpty()) continue;
+    const int x = markers.x[n], y = markers.y[n];
+    if (!covered[n]) {
+      screen.drawLine(x, y + h, x, y - h - 1);
+      screen.drawLine(x + h, y, x - h - 1, y);
+    }
+    for (int k = 1; k < n; ++k)
+      if (markers.x[k] >= 0 && markers.box[n].contains(markers.x[k], markers.y[k])) covered[k] = true;
+  }
+}
 
 void RCanvas::paintEvent(QPaintEvent*) {
   // The rubber-band and colour-bar routines draw on the widget themselves.
@@ -66,6 +96,7 @@ void RCanvas::paintEvent(QPaintEvent*) {
   if (state == kRunZoom || state == kRunColourZoom) return;
   QPainter screen(this);
   screen.drawImage(0, 0, *pixmap);
+  drawOverlay(screen);
 }
 
 void RCanvas::mousePressEvent(QMouseEvent* event) {
@@ -77,6 +108,7 @@ void RCanvas::mousePressEvent(QMouseEvent* event) {
   gMouseButton = event->button();
   const bool ctrl = event->modifiers() & Qt::ControlModifier, shift = event->modifiers() & Qt::ShiftModifier;
   const int state = host_->runState();
+  host_->hitTest(at.x(), at.y());
   if (leftClick(event)) {
     CM_Bstatus = 1;
     if (interactiveRunning()) qel::KBAddKey(bromlet::kLeftPressed, at.x(), at.y());
@@ -97,7 +129,9 @@ void RCanvas::mousePressEvent(QMouseEvent* event) {
         CM_Bstatus = 0;
         qel::KBAddKey(bromlet::kKeyTyped, bromlet::kKeyEscape, 0);
       }
+      return;
     }
+    host_->openContextMenu(event->globalPosition().toPoint());
   }
 }
 
@@ -125,8 +159,13 @@ void RCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
   CM_Ypos = at.y();
   CM_Bstatus = 0;
   gMouseButton = event->button();
-  if (event->button() == Qt::LeftButton && interactiveRunning()) {
+  if (event->button() != Qt::LeftButton) return;
+  if (interactiveRunning()) {
     qel::KBAddKey(bromlet::kKeyTyped, bromlet::kKeyEnter, 0);
+  } else if (host_->hitTest(at.x(), at.y()) == 0 && host_->runState() == kRunIdle) {
+    gClickX = at.x();
+    gClickY = at.y();
+    host_->plotPickedStation();
   }
 }
 
@@ -142,6 +181,8 @@ void RCanvas::mouseMoveEvent(QMouseEvent* event) {
   gMouseButton = event->button();
   const Qt::MouseButtons held = event->buttons();
   CM_Bstatus = (held & Qt::LeftButton) ? 1 : (held & Qt::RightButton) ? 2 : 0;
+  const int state = host_->runState();
+  if (state == kRunIdle || state == kRunLayoutView) host_->hitTest(at.x(), at.y());
 }
 
 }  // namespace qel

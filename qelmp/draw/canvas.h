@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <array>
 
 class QPainter;
 
@@ -34,9 +35,31 @@ class CanvasHost {
   virtual void setMessageText(const QString& text) = 0;
   // Scrolls the view over the canvas by (dx, dy) pixels.
   virtual void scrollCanvasBy(int dx, int dy) = 0;
+  // The window under a canvas pixel (-1 none, 0 the map, 1..20 a data
+  // window), remembered as the main window's hit window; the position
+  // readout of the status bar follows it.
+  virtual int hitTest(int x, int y) = 0;
+  // A right click at the global position outside interactive input.
+  virtual void openContextMenu(const QPoint& global) = 0;
+  // A left double-click on the map: the current station picked for plotting.
+  virtual void plotPickedStation() = 0;
 
  protected:
   ~CanvasHost() = default;
+};
+
+// The current station on the map and the current sample in each data
+// window, drawn over the canvas image: index 0 the map, 1..20 the windows.
+struct CanvasMarkers {
+  static constexpr int kCount = 21;
+  std::array<int, kCount> x{};  // -1: no marker
+  std::array<int, kCount> y{};
+  std::array<QRect, kCount> box{};  // pixel box of the window, for covering
+  int dotRadius = 3;  // circle round the current station
+  int crossHalf = 5;  // half length of a sample's cross
+
+  CanvasMarkers() { x.fill(-1); }
+  void reset() { x.fill(-1); }
 };
 
 class RCanvas : public QWidget {
@@ -50,14 +73,17 @@ class RCanvas : public QWidget {
 
   // Switches the painter's clipping off and fills the image with the background.
   void clear();
-  // Repaints the whole widget.
+  // Drops the markers and repaints the whole widget.
   void refresh();
+  // Marker sizes: the circle's radius in pixels, the cross a quarter of a cm.
+  void setMarkerSize(int radius);
 
   QImage* pixmap = nullptr;     // the whole canvas
   QPainter* painter = nullptr;  // open on pixmap while the canvas lives
   QColor background;
   QWidget* parentView = nullptr;
   QString savedStatus;  // the message shown before a canvas drag
+  CanvasMarkers markers;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -67,6 +93,7 @@ class RCanvas : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void drawOverlay(QPainter& screen) const;
   CanvasHost* host_;
 };
 

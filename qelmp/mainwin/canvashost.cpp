@@ -30,4 +30,8 @@ void MainWindowCanvasHost::scrollCanvasBy(int dx, int dy) {
   v->setValue(v->value() + dy);
 }
 
+int MainWindowCanvasHost::hitTest(int x, int y) { return window_.hitTestCanvas(x, y); }
+void MainWindowCanvasHost::openContextMenu(const QPoint& global) { window_.openCanvasMenu(global); }
+void MainWindowCanvasHost::plotPickedStation() { window_.plotCurrentStation(); }
+
 }  // namespace qel

@@ -22,6 +22,9 @@ class MainWindowCanvasHost final : public CanvasHost {
   QString messageText() const override;
   void setMessageText(const QString& text) override;
   void scrollCanvasBy(int dx, int dy) override;
+  int hitTest(int x, int y) override;
+  void openContextMenu(const QPoint& global) override;
+  void plotPickedStation() override;
 
  private:
   RAppWindow& window_;

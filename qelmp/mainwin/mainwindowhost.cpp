@@ -8,6 +8,7 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/progressguard.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/views.h"
 
 namespace qel {
 namespace {
@@ -52,9 +53,12 @@ bool MainWindowHost::abortFlag() const { return window_.abortFlag; }
 void MainWindowHost::setAbortFlag(bool on) { window_.abortFlag = on; }
 RStation& MainWindowHost::currentStation() { return window_.currentStation; }
 
-// The text strip, the canvas markers and the popup window that show the
-// current station come with the views; until then the canvas is refreshed.
-void MainWindowHost::showCurrentStation(RCollection&) { window_.repaintCanvas(); }
+// The canvas markers follow the current station; the text strip and the
+// popup window come with their own parts.
+void MainWindowHost::showCurrentStation(RCollection&) {
+  window_.views().placeMarkers();
+  window_.repaintCanvas();
+}
 
 void MainWindowHost::setCollectionCaption(const std::string& basePath) {
   window_.setWindowTitle(basePath.empty() ? gAppName : gAppName + " - " + toQPath(basePath));

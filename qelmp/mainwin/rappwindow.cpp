@@ -23,6 +23,8 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/startupsteps.h"
+#include "qelmp/mainwin/viewhost.h"
+#include "qelmp/views/views.h"
 #include "qelmp/mainwin/workarrays.h"
 
 namespace qel {
@@ -96,6 +98,7 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   setAcceptDrops(true);
   canvas->setMouseTracking(true);
   startupInitDrawingState(canvasWidth, canvasHeight, pageWidth, pageHeight);
+  installViews();
 
   txtWin = new QWidget(this);
   txtWin->setGeometry(0, menuBarHeight, txtWinWidth, txtWinHeight);
@@ -108,6 +111,9 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
 }
 
 RAppWindow::~RAppWindow() {
+  // The collection closes with the window without asking the views.
+  collection.setViews(nullptr);
+  layoutOutput = nullptr;
   deletePopupMenus();
   setDialogViewers({});
   setHelpBrowser(nullptr);

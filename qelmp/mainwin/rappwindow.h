@@ -41,7 +41,9 @@ class RCanvas;
 class CollectionImporter;
 class HelpBrowser;
 class LayoutOutput;
+class MainWindowViewHost;
 class NetCdfEmulationDialogs;
+class Views;
 
 // The product name (window and message-box captions) and the version text
 // written under it on the start logo.
@@ -126,6 +128,22 @@ class RAppWindow : public QMainWindow {
   // position pos and dispatches the chosen item (nothing when dismissed).
   void execPopupMenu(QMenu* popup, const QPoint& pos);
 
+  // --- the canvas and the views ---------------------------------------------
+  Views& views() { return *views_; }
+  // Closes the popup window, drops the canvas markers and clears the text strip.
+  void clearDisplay();
+  // The end of a command that changed the view: replots (full: the map
+  // too), or takes the snapshot back when nothing changed; markChanged marks
+  // the configuration as changed.
+  void finishViewCommand(int changed, int full, int markChanged);
+  // The window under a canvas pixel, kept in hitWindow, with the position
+  // readout in the status bar (run states 1 and 4).
+  int hitTestCanvas(int x, int y);
+  // The context menu of what lies under a right click on the canvas.
+  void openCanvasMenu(const QPoint& global);
+  // Save Configuration As; false when cancelled or not written.
+  bool saveConfigurationAs();
+
  public slots:
   void abortDlg();
   void getSelectedID(int id);
@@ -202,7 +220,6 @@ class RAppWindow : public QMainWindow {
   // Configuration commands: the file dialog of Load Configuration, and
   // Save Configuration As.
   void loadConfigurationCommand();
-  void saveConfigurationAs();
   // Commands of the collection store's dialogs.
   void editStationHeader();
   void editStationData();
@@ -210,11 +227,19 @@ class RAppWindow : public QMainWindow {
   void editVariableSettings();
   // Configuration > General Settings.
   void generalSettings();
+  // The view commands of the canvas menus and the View menu.
+  void runViewCommand(MenuCommandId id);
+  void applyLayoutTemplateCommand(MenuCommandId id);
+  // The status bar's position readout of a canvas pixel in window w.
+  QString positionReadout(int w, int x, int y) const;
+  void installViews();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
   MainWindowCanvasHost canvasHost_{*this};
   std::shared_ptr<CollectionImporter> importer_;
+  std::unique_ptr<MainWindowViewHost> viewHost_;
+  std::unique_ptr<Views> views_;  // made once the canvas exists
 
  public:
   // Members other parts of the program read and set.

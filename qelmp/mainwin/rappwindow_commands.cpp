@@ -117,6 +117,14 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40969: editStationHeader(); break;
     case 40970: editStationData(); break;
     case 40997: invokeMacroEditor(); break;
+    case 40940: case 40999: case 40981: case 40936: case 40961: case 40932:
+    case 40700: case 40701: case 40702: case 40703: case 40704:
+      runViewCommand(id);
+      break;
+    case 40220: case 40221: case 40222: case 40223: case 40224: case 40225: case 40226:
+    case 40227: case 40228: case 40229: case 40230: case 40231: case 40232: case 40233:
+      applyLayoutTemplateCommand(id);
+      break;
     default: commandNotYetImplemented(id); break;
   }
 }

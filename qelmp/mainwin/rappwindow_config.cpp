@@ -48,9 +48,9 @@ void RAppWindow::loadConfigurationCommand() {
   loadCFG(collection, name);
 }
 
-void RAppWindow::saveConfigurationAs() {
+bool RAppWindow::saveConfigurationAs() {
   QString name = toQPath(collection.configBase + ".cfg");
-  if (!MyGetFileName("Save Configuration As ...", kSaveNamed, kConfigFilter, QString(), &name)) return;
+  if (!MyGetFileName("Save Configuration As ...", kSaveNamed, kConfigFilter, QString(), &name)) return false;
   const std::string base = withoutExtension(fromQPath(name));
   collection.configBase = base;
   QString directory;
@@ -62,10 +62,11 @@ void RAppWindow::saveConfigurationAs() {
   if (saveConfiguration(base, collection, flags, 0) != 0) {
     platform::showMessage(platform::MessageIcon::Information, "Write Error!",
                           "cfg file could not be saved!\n\n Check whether file is read-only?");
-    return;
+    return false;
   }
   collection.configChanged = 0;
   updateCollectionLabel(&collection);
+  return true;
 }
 
 }  // namespace qel

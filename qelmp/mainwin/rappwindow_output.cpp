@@ -22,7 +22,7 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/gifpicture.h"
 #include "qelmp/draw/canvas.h"
-#include "qelmp/mainwin/layoutoutput.h"
+#include "qelmp/views/layout_output.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/mainwin/progressguard.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -147,8 +147,9 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
     ProgressGuard progress(*this, kSaveCaption);
     return layoutOutput->writePostScript(fromQPath(file), window);
   }
-  // Without the views only the whole canvas is there to save.
-  if (!layoutOutput && window != -1) return 0;
+  // Without the views only the whole canvas is there to save; a window
+  // that is not on the canvas has nothing to cut out.
+  if (window != -1 && (!layoutOutput || layoutOutput->windowRect(window).isEmpty())) return 0;
 
   DlgParamBlock.result = 0;
   DlgParamBlock.index = resolution;

@@ -61,8 +61,8 @@ bool writePickedStations(ByteSink& out, RCollection& c) {
     if (!c.readPickedStation(k, e)) return false;
     out.i32(e.listPosition);
     out.i32(e.station);
-    out.f32(e.sectionDistance);
-    out.i32(e.labelPosition);
+    out.f32(e.position);
+    out.f32(e.bottomDepth);
   }
   return true;
 }
@@ -180,7 +180,7 @@ bool readPickedStations(Reader& r, RCollection& c) {
   c.pickedCount = 0;
   for (int k = 0; k < count; ++k) {
     bromlet::RecordReader rec(records + k * kStationListEntrySize, kStationListEntrySize, r.in.order());
-    const SelListEntry e{rec.i32(0), rec.i32(4), rec.f32(8), rec.i32(12)};
+    const SelListEntry e{rec.i32(0), rec.i32(4), rec.f32(8), rec.f32(12)};
     if (!c.appendPickedStation(e)) return false;
   }
   return true;

@@ -7,7 +7,9 @@
 
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/gobjects.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/window_management.h"
 
 namespace qel {
 
@@ -185,6 +187,42 @@ void setDefaultMap(ViewModel& model, RCollection& collection, int mode, int full
   setProfileAndScatterLayouts(model);
   setSectionLayout(model);
   setSurfaceLayout(model, collection.isoVarCount);
+}
+
+int setDefaultView(ViewModel& model, RCollection& c, const std::string& coastDataDir) {
+  c.minCoverageLevels = 4;
+  c.minCoveragePercent = 60;
+  c.gapBase = 175.0f;
+  c.gapFactor = 0.5f;
+  c.gapMax = 700.0f;
+  c.hasSection = 0;
+  model.section = SectionDefinition{};
+  c.isoValues.clear();
+  c.isoValuesValid = 0;
+  c.varCount = c.storedVarCount;
+  c.macroVarCount = 0;
+  c.patchCount = 0;
+  c.differenceVarCount = 0;
+  for (int v = 0; v < kVariableSlots; ++v) {
+    VariableDef& def = c.vars[v];
+    def.rangeMin = 1.0e10f;
+    def.rangeMax = -1.0e10f;
+    def.position = v;
+    def.choiceFlag = 1;
+    def.choiceStep = 1.0f;
+    def.choiceFraction = 0.01f;
+  }
+  setDefaultMap(model, c, kViewStation, 1, coastDataDir);
+  if (c.dataSource == 2) model.layerSets.layers[3][0].fillColor = kLayerColorNone;
+  c.resetSelectionCriteria(c.criteria);
+  if (c.dataSource == 2) {
+    c.criteria.yearMin = -40000;
+    c.criteria.yearMax = 5000;
+  }
+  c.initIsoSurfaceVariables();
+  gobjectTable().removeAll();
+  validateWindowVariables(model, c);
+  return c.setVariablesToLoad(0, nullptr, nullptr);
 }
 
 }  // namespace qel

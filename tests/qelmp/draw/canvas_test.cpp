@@ -30,6 +30,15 @@ struct FakeHost final : CanvasHost {
   QString messageText() const override { return message; }
   void setMessageText(const QString& text) override { message = text; }
   void scrollCanvasBy(int dx, int dy) override { scrolls.emplace_back(dx, dy); }
+  int hitTest(int x, int y) override {
+    hits.emplace_back(x, y);
+    return hitWindow;
+  }
+  void openContextMenu(const QPoint& global) override { menus.push_back(global); }
+  void plotPickedStation() override { ++plotted; }
+  int hitWindow = -1;
+  std::vector<QPoint> hits, menus;
+  int plotted = 0;
 };
 
 struct Entry {

@@ -68,8 +68,8 @@ class ConfigurationFileTest : public ::testing::Test {
     std::snprintf(v.section.path, sizeof v.section.path, "%s/sections/line1", dir.path().c_str());
     std::strcpy(v.gazetteer.gazetteerName, "World.gzt");
     v.gazetteer.markerSize = 1.5f;
-    c->appendPickedStation({3, 17, 0.0f, 4});
-    c->appendPickedStation({5, 21, 0.0f, 2});
+    c->appendPickedStation({3, 17, 4.0f, 0.0f});
+    c->appendPickedStation({5, 21, 2.0f, 0.0f});
     c->criteria.usePolygon = 1;
     c->polygon.count = 3;
     c->polygon.lon[2] = -20.0f;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/views/gridding_properties.h"
 #include "qelmp/views/map_layer.h"
 #include "qelmp/views/map_settings.h"
@@ -55,6 +56,24 @@ void expectSameWindow(const WindowSettings& a, const WindowSettings& b) {
   encodeWindowSettings(a, ea, ByteOrder::Little);
   encodeWindowSettings(b, eb, ByteOrder::Little);
   EXPECT_EQ(0, std::memcmp(ea, eb, kWindowSettingsSize));
+}
+
+// The picked-station record: list index, station number, then two floats
+// (a pick's label position code and 0; a section entry's coordinate and
+// bottom depth).
+TEST(SelListEntryRecord, FieldsAreTwoIntsAndTwoFloats) {
+  unsigned char bytes[kStationListEntrySize] = {};
+  encodeSelListEntry({12, 345, 6.0f, 4321.5f}, bytes);
+  bromlet::RecordReader r(bytes, sizeof bytes, bromlet::hostByteOrder());
+  EXPECT_EQ(r.i32(0), 12);
+  EXPECT_EQ(r.i32(4), 345);
+  EXPECT_FLOAT_EQ(r.f32(8), 6.0f);
+  EXPECT_FLOAT_EQ(r.f32(12), 4321.5f);
+  const SelListEntry back = decodeSelListEntry(bytes);
+  EXPECT_EQ(back.listPosition, 12);
+  EXPECT_EQ(back.station, 345);
+  EXPECT_FLOAT_EQ(back.position, 6.0f);
+  EXPECT_FLOAT_EQ(back.bottomDepth, 4321.5f);
 }
 
 TEST(WindowSettingsRecord, FieldOffsetsAndRoundTripInBothOrders) {

@@ -3,8 +3,10 @@
 // collection store's own writers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/headless_collection_host.h"
@@ -15,9 +17,11 @@ namespace qel::test {
 
 // A closed collection at base (without ".var") of stations 1..count with
 // depth, temperature and salinity at two depths; the stations in `empty`
-// hold depths only. tempDir must exist.
+// hold depths only; position(n) gives station n's longitude and latitude
+// (default 330 + n, -20 + n). tempDir must exist.
 inline void makeCollection(const std::string& tempDir, const std::string& base, int count,
-                           const std::set<int>& empty = {}) {
+                           const std::set<int>& empty = {},
+                           const std::function<std::pair<float, float>(int)>& position = {}) {
   HeadlessCollectionHost host(tempDir);
   RCollection c(host);
   c.setBasePath(base);
@@ -35,8 +39,9 @@ inline void makeCollection(const std::string& tempDir, const std::string& base, 
     setHeaderText(st.header.cruise, sizeof st.header.cruise, "A24");
     setHeaderText(st.header.station, sizeof st.header.station, std::to_string(n).c_str());
     setHeaderText(st.header.type, sizeof st.header.type, "B");
-    st.header.lon = 330.0f + n;
-    st.header.lat = -20.0f + n;
+    const auto [lon, lat] = position ? position(n) : std::pair<float, float>(330.0f + n, -20.0f + n);
+    st.header.lon = lon;
+    st.header.lat = lat;
     st.header.year = 1998;
     st.header.month = 7;
     st.header.day = 14;

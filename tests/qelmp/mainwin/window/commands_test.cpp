@@ -2,10 +2,13 @@
 // yet available, menus greyed by the command rules, the File and Collection
 // commands on collections made here, and batch command files.
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <filesystem>
 
 #include "qelmp/collection/collection_dialogs.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/layout_output.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/export/exports.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
@@ -67,8 +70,8 @@ TEST_F(CommandTest, CommandsNotYetAvailableSayTheirIdAndResetIt) {
   window->canvasCleared = 0;  // as if the views had drawn
   // The views, the dialogs, import and export, the version box, the palette
   // editor, and the template without a menu item.
-  const int ids[] = {40105, 40201, 40206 /* no .idv: refused */, 40227, 40250, 40311, 40502, 40505,
-                     40603, 40704, 40916, 40998, 40999};
+  const int ids[] = {40105, 40201, 40206 /* no .idv: refused */, 40250, 40311, 40502, 40505,
+                     40603, 40916, 40998};
   std::vector<std::string> expected;
   for (int id : ids) {
     SCOPED_TRACE(id);
@@ -103,10 +106,12 @@ TEST_F(CommandTest, ContextIsTheWindowUnderThePointerOnlyWhenItWasOverTheCanvas)
     window->hoverKey = c.hoverKey;
     window->hitWindow = c.hitWindow;
     window->hoverVariable = c.hoverVariable;
+    window->canvasCleared = 0;
     dispatch(40940);
     EXPECT_EQ(window->selectedId, c.dispatched ? kNoCommand : 40940);
+    EXPECT_EQ(window->canvasCleared, c.dispatched ? 1 : 0) << "Clear Screen ran";
   }
-  EXPECT_EQ(prompter.prompts().size(), 2u);
+  EXPECT_TRUE(prompter.prompts().empty());
 }
 
 // --- menus greyed by the rules ------------------------------------------------
@@ -122,13 +127,13 @@ TEST_F(CommandTest, MenusGreyOutWhatMayNotRunWhenTheyOpen) {
   const Case cases[] = {
       {MenuKey::Coll, 40001, false, true},  {MenuKey::Coll, 40005, false, false},
       {MenuKey::Coll, 40005, true, true},   {MenuKey::Coll, 40104, true, true},
-      {MenuKey::Coll, 40106, true, false},  // nothing selected
+      {MenuKey::Coll, 40106, true, true},   // the station map selected every station
       {MenuKey::File, 40005, false, false}, {MenuKey::File, 40512, false, true},
       {MenuKey::Util, 40506, true, true},   // the log of its creation
       {MenuKey::Conf, 40206, true, false},  // no identification file
       {MenuKey::Util, 40501, true, true},   {importSubMenu(0), 40324, false, false},
-      {importSubMenu(0), 40324, true, true}, {MenuKey::Bckgrd, 40700, true, false},
-      {MenuKey::Bckgrd, 40701, true, true}, {MenuKey::WinPr, 40250, false, false},
+      {importSubMenu(0), 40324, true, true}, {MenuKey::Bckgrd, 40700, true, true},
+      {MenuKey::Bckgrd, 40701, true, false},  // a new collection shows the STATION mode {MenuKey::WinPr, 40250, false, false},
       {MenuKey::WinPr, 40250, true, true},
   };
   bool open = false;
@@ -165,7 +170,8 @@ TEST_F(CommandTest, ContextMenusAskWithTheirWindowOrTheSelectedVariable) {
   for (int variable : {0, 2, 3}) {
     window->selectedStripVariable = [variable] { return variable; };
     emit strip->aboutToShow();
-    EXPECT_EQ(findAction(strip, 40970)->isEnabled(), variable == 2) << variable;  // Edit Data
+    // Edit Data of a variable the current station holds.
+    EXPECT_EQ(findAction(strip, 40970)->isEnabled(), variable != 0) << variable;
   }
 }
 
@@ -396,26 +402,36 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtAConfigurationThatDoesN
   window->collection.setViews(nullptr);
 }
 
-// Without the views only the whole canvas can be written; nothing is asked
-// when the line gives the resolution.
+// The station map (window 0) and the whole layout (-1) at 150 dots per
+// inch: each picture is its rectangle on the screen with a margin, scaled
+// from the screen's resolution; nothing is asked when the line gives the
+// resolution, and a line without one writes nothing in a batch.
 TEST_F(CommandTest, GraphicsExportsOfACommandFileWriteThePicture) {
   openCollection("a24");
-  selectAllStations();
+  const float scale = 150.0f / (VX.pixPerPage * 2.54f);
+  const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
+  const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
   struct Case {
     std::string line;
     std::string file;
+    int window;
     bool written;
   };
   const Case cases[] = {
-      {"export_graphics " + root.file("all.png") + ",-1,150", root.file("all.png"), true},
-      {"export_graphics " + root.file("map.png") + ",0,150", root.file("map.png"), false},
-      {"export_graphics " + root.file("skip.png") + ",0", root.file("skip.png"), false},  // no resolution
+      {"export_graphics " + root.file("all.png") + ",-1,150", root.file("all.png"), -1, true},
+      {"export_graphics " + root.file("map.png") + ",0,150", root.file("map.png"), 0, true},
+      {"export_graphics " + root.file("skip.png") + ",0", root.file("skip.png"), 0, false},  // no resolution
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     writeFile(root.file("run.cmd"), c.line + "\n");
     window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
-    EXPECT_EQ(fs::exists(c.file), c.written);
+    ASSERT_EQ(fs::exists(c.file), c.written);
+    if (!c.written) continue;
+    const QRect area = window->layoutOutput->windowRect(c.window).adjusted(-margin, -margin, margin, margin) & canvas;
+    const QImage picture(QString::fromStdString(c.file));
+    EXPECT_NEAR(picture.width(), area.width() * scale, 2.0);
+    EXPECT_NEAR(picture.height(), area.height() * scale, 2.0);
   }
   EXPECT_TRUE(texts().empty());
 }

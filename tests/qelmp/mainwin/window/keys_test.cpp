@@ -27,12 +27,12 @@ class KeysTest : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
-  // A collection of `stations` stations, all selected, station 1 current at sample 0.
+  // A collection of `stations` stations, all selected by the station map,
+  // station 1 current at sample 0.
   void openCollection(int stations) {
     makeCollection(temp, root.file("keys"), stations);
     ASSERT_EQ(window->collection.openFile(root.file("keys.var")), 0);
-    for (int n = 1; n <= stations; ++n)
-      ASSERT_TRUE(window->collection.appendValidStation({n, 0, 0, 0.0f, 0.0f}));
+    ASSERT_EQ(window->collection.validCount, stations);
     window->collection.loadStation(1, 0);
     ASSERT_EQ(window->collection.currentIndex, 1);
   }

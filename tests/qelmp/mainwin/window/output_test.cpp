@@ -15,7 +15,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
-#include "qelmp/mainwin/layoutoutput.h"
+#include "qelmp/views/layout_output.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -151,8 +151,9 @@ TEST_F(OutputTest, DrawingStateIsPutBackAfterwards) {
   EXPECT_EQ(window->runState, kRunNoCollection);
 }
 
-// Other extensions, and single windows or PostScript without the views,
-// write nothing; an existing file stays as it was.
+// Other extensions, single windows that are not on the canvas (no
+// collection is open) and PostScript write nothing; an existing file stays
+// as it was.
 TEST_F(OutputTest, WhatCannotBeWrittenGivesZero) {
   writeFile(root.file("keep.bmp"), "old");
   const struct {

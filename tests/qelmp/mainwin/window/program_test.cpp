@@ -1,6 +1,7 @@
 // The qelmp program of the build's installation tree, started as a user would.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 #include <filesystem>
 
@@ -61,6 +62,38 @@ TEST(Program, CommandFileRunsWithoutTheUserAndQuits) {
   EXPECT_EQ(settings.readEntry("File0", "").toStdString(), base);
   settings.setGroup("Geometry");
   EXPECT_EQ(settings.readNumEntry("Width", -1), 620);
+}
+
+// The program draws the station map of the collection it opens and writes
+// it as a picture of the command file: one blue dot per station.
+TEST(Program, CommandFileWritesTheStationMap) {
+  const TestUser user;
+  std::filesystem::create_directories(user.home);
+  std::filesystem::create_directories(user.temp);
+  user.writeSettings(kTree);
+  const std::string base = user.root.file("a24");
+  makeCollection(user.temp, base, 4, {}, [](int n) { return std::pair<float, float>(301.3f + 9.7f * n, -37.1f + 8.3f * n); });
+  const std::string map = user.root.file("map.png");
+  writeFile(user.root.file("run.cmd"), "open_collection " + base + ".var\n"
+                                       "export_graphics " + map + ",0,150\n"
+                                       "quit\n");
+  QProcess program;
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(QString::fromStdString(kTree + "bin_lx/qelmp"),
+                {"-x", QString::fromStdString(user.root.file("run.cmd"))});
+  ASSERT_TRUE(program.waitForFinished(120000)) << "qelmp -x did not end";
+  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+  const QImage picture(QString::fromStdString(map));
+  ASSERT_FALSE(picture.isNull());
+  // Dots of the default dot colour (palette entry 1, blue) stand apart.
+  int blue = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++blue;
+    }
+  EXPECT_GT(blue, 4);
+  EXPECT_LT(blue, 4 * 200);
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// The station map of a collection of 10^6 stations: the full pass (header
+// read, selection test, projection, dot and valid-station record of every
+// station) and the light pass (the cached map restamped, its decorations and
+// the current station). Goals: full pass within 0.15 s, light pass under 0.02 s.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/default_view.h"
+#include "qelmp/views/map/station_pass.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+
+namespace {
+
+constexpr int kStations = 1000000;
+namespace fs = std::filesystem;
+
+const std::string& collectionBase() {
+  static const std::string base = [] {
+    const fs::path dir = fs::temp_directory_path() / "qel_station_map_bench";
+    fs::create_directories(dir);
+    const std::string path = (dir / "million").string();
+    if (fs::exists(path + ".hob")) return path;
+    qel::HeadlessCollectionHost host(dir.string() + "/");
+    qel::RCollection c(host);
+    c.setBasePath(path);
+    c.writable = 1;
+    qel::VariableDef list[3];
+    qel::setVariableLabel(list[1], "Depth [m]", 6, 0);
+    qel::setVariableLabel(list[2], "Temperature [~$d~#C]", 7, 2);
+    c.createCollectionWithVariables(list, 2);
+    c.openStationFiles("", 1);
+    std::mt19937 random(3);
+    qel::RStation st;
+    for (int n = 1; n <= kStations; ++n) {
+      st.clear();
+      st.header = qel::StationHeader{};
+      qel::setHeaderText(st.header.cruise, sizeof st.header.cruise, "A24");
+      qel::setHeaderText(st.header.station, sizeof st.header.station, std::to_string(n % 1000).c_str());
+      qel::setHeaderText(st.header.type, sizeof st.header.type, "B");
+      st.header.lon = static_cast<float>(random() % 36000) / 100.0f;
+      st.header.lat = static_cast<float>(random() % 17000) / 100.0f - 85.0f;
+      st.header.year = 1998;
+      st.header.month = 7;
+      st.header.day = 14;
+      st.count[1] = 1;
+      st.count[2] = 1;
+      st.start[1] = 0;
+      st.start[2] = 1;
+      st.values[0] = 10.0f;
+      st.values[1] = 5.0f;
+      st.flags[0] = st.flags[1] = 0;
+      st.header.valueCount = 2;
+      c.writeStation(0, &st, 0);
+    }
+    c.writeVarFile(c.basePath);
+    c.close(true);
+    return path;
+  }();
+  return base;
+}
+
+class BenchCanvasHost final : public qel::CanvasHost {
+ public:
+  int runState() const override { return 1; }
+  void setRunState(int) override {}
+  int savedRunState() const override { return 1; }
+  void setSavedRunState(int) override {}
+  bool canvasScrollable() const override { return false; }
+  QString messageText() const override { return {}; }
+  void setMessageText(const QString&) override {}
+  void scrollCanvasBy(int, int) override {}
+  int hitTest(int, int) override { return -1; }
+  void openContextMenu(const QPoint&) override {}
+  void plotPickedStation() override {}
+};
+
+class BenchViewHost final : public qel::ViewHost {
+ public:
+  explicit BenchViewHost(qel::RCanvas& canvas) : canvas_(canvas) {}
+  qel::RCanvas& canvas() override { return canvas_; }
+  int viewMode() const override { return qel::kViewMap; }
+  void setViewMode(int) override {}
+  int runState() const override { return 1; }
+  void setRunState(int) override {}
+  int drawingForOutput() const override { return 0; }
+  bool gazetteerShown() const override { return false; }
+  void setGazetteerShown(bool) override {}
+  void setCanvasCleared(int) override {}
+  void clearDisplay() override {}
+  std::string statusText() const override { return {}; }
+  void updateCollectionLabel() override {}
+  void centerCanvas(float, float) override {}
+  bool saveConfigurationAs() override { return false; }
+  std::string coastDataDir() const override { return {}; }
+  std::string paletteFilePath(const std::string&) const override { return "dummy"; }
+
+ private:
+  qel::RCanvas& canvas_;
+};
+
+// The collection open with the default map of the whole globe on a canvas
+// of a 30 x 22 cm page at 38 pixels per cm.
+struct MapFixture {
+  MapFixture() : canvas(nullptr, &canvasHost, 0, 0, 1140, 836, Qt::white), host(fs::temp_directory_path().string() + "/") {
+    qel::setCanvasExtent(1140, 836, 30.0f, 22.0f);
+    collection = std::make_unique<qel::RCollection>(host);
+    collection->openFile(collectionBase() + ".var");
+    qel::setDefaultMap(qel::viewModel(), *collection, qel::kViewMap, 1, "");
+    qel::MapSettings& m = qel::viewModel().map;
+    qel::setupWindowProjection(qel::viewModel(), *collection, qel::kViewMap, 0, true);
+    qel::SetupUsrSys(m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm,
+                     m.yOffsetCm);
+  }
+  BenchCanvasHost canvasHost;
+  qel::RCanvas canvas;
+  qel::HeadlessCollectionHost host;
+  std::unique_ptr<qel::RCollection> collection;
+};
+
+class NoControl final : public qel::StationPassControl {
+ public:
+  void processEvents() override {}
+  bool batchDrawn(int, int) override { return true; }
+};
+
+void BM_FullPassStations(benchmark::State& state) {
+  MapFixture f;
+  NoControl control;
+  int valid = 0;
+  for (auto _ : state) valid = qel::runStationPass(*f.collection, qel::viewModel().map, f.canvas.painter, control).valid;
+  benchmark::DoNotOptimize(valid);
+  state.counters["stations/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kStations, benchmark::Counter::kIsRate);
+  state.counters["valid"] = valid;
+}
+
+void BM_LightPass(benchmark::State& state) {
+  MapFixture f;
+  BenchViewHost viewHost(f.canvas);
+  qel::Views views(viewHost, *f.collection);
+  f.collection->setViews(&views);
+  qel::viewModel().map.redraw = 1;
+  views.replot(0);  // the full pass once, to cache the map
+  for (auto _ : state) views.drawStationMap(f.canvas.painter, 0);
+  f.collection->setViews(nullptr);
+}
+
+BENCHMARK(BM_FullPassStations)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LightPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,178 @@
+// The main window's side of the views: their installation, the canvas's
+// hit test and context menus, the position readout and the view commands.
+#include <QLabel>
+#include <QMenu>
+#include <cmath>
+
+#include "bromlet/lifecycle.h"
+#include "bromlet/map_axes.h"
+#include "bromlet/projection.h"
+#include "bromlet/rounding.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/viewhost.h"
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/layout_templates.h"
+
+namespace qel {
+namespace {
+
+constexpr int kCanvasHoverId = 2;
+
+// Longitude and latitude labels of a map pixel, reduced to the map's decimals.
+QString mapPosition(const ViewModel& model, int mode, int n, int decimals, int x, int y) {
+  float u = 0.0f, v = 0.0f;
+  pixelToWindowCoords(model, mode, n, currentDrawingArea(), x, y, u, v);
+  bromlet::UnProject(&u, &v);
+  char lon[64] = {}, lat[64] = {};
+  bromlet::MkeLonLabel(static_cast<float>(bromlet::roundf(u, decimals)), lon, 0);
+  bromlet::MkeLatLabel(static_cast<float>(bromlet::roundf(v, decimals)), lat, 0);
+  return QString("%1/%2").arg(QString::fromLatin1(lon), QString::fromLatin1(lat));
+}
+
+}  // namespace
+
+void RAppWindow::installViews() {
+  viewHost_ = std::make_unique<MainWindowViewHost>(*this);
+  views_ = std::make_unique<Views>(*viewHost_, collection);
+  collection.setViews(views_.get());
+  layoutOutput = views_.get();
+  dataWindowCount = [](int mode) {
+    return mode >= kViewStation && mode <= kViewSurface ? viewModel().windowCounts[mode] : 0;
+  };
+  dataWindowState = [this](int n) {
+    DataWindowState state;
+    if (viewMode < kViewStation || n < 1 || n > kMaxWindows) return state;
+    const WindowSettings& w = viewModel().window(viewMode, n);
+    state.xVar = w.xVar;
+    state.yVar = w.yVar;
+    state.zVar = w.zVar;
+    state.plotMode = w.plotMode;
+    state.colourShading = viewMode > kViewStation && viewModel().griddingOf(viewMode, n).colorShading != 0;
+    return state;
+  };
+  graphicsObjectCount = [] { return gobjectTable().count(); };
+  plotCurrentStation = [this] {
+    gClickX = bromlet::CM_Xpos;
+    gClickY = bromlet::CM_Ypos;
+    views_->replot(1);
+  };
+  removeCurrentPickedStation = [this] { return views_->removeCurrentPickedStation(); };
+  replotDataWindows = [this] { views_->replot(0); };
+}
+
+void RAppWindow::clearDisplay() {
+  canvas->refresh();
+  txtWin->repaint();
+}
+
+void RAppWindow::finishViewCommand(int changed, int full, int markChanged) {
+  if (!changed) {
+    views_->popViewUndo(0);
+    host_.showCurrentStation(collection);
+    return;
+  }
+  if (full) viewModel().map.redraw = 1;
+  if (runState == kRunIdle) {
+    const bool mapMarked = full || viewModel().map.redraw;
+    views_->replot(0);
+    if (mapMarked && canvasCleared == 0) views_->replot(0);
+  }
+  if (markChanged) collection.configChanged = 1;
+}
+
+int RAppWindow::hitTestCanvas(int x, int y) {
+  hitWindow = hitObject = hitPoint = -1;
+  hoverKey = kCanvasHoverId;
+  if (runState != kRunIdle && runState != kRunLayoutView) return hitWindow;
+  hitWindow = views_->windowAt(x, y);
+  menuWindow = hitWindow;
+  if (runState == kRunIdle || runState == kRunLayoutView) progressLabel->setText(positionReadout(hitWindow, x, y));
+  return hitWindow;
+}
+
+QString RAppWindow::positionReadout(int w, int x, int y) const {
+  const ViewModel& model = viewModel();
+  if (w == -1) return "Background";
+  const bool idle = runState == kRunIdle && collection.isOpen;
+  if (w == 0) {
+    if (!idle) return "Map";
+    return "Map:  " + mapPosition(model, viewMode, 0, collection.vars[collection.lonVar].decimals, x, y);
+  }
+  if (w < 1 || w > kMaxWindows || viewMode < kViewStation) return {};
+  if (!idle) return QString("Window %1").arg(w);
+  if (isMapWindow(model, viewMode, w))
+    return QString("Win %1:  ").arg(w) +
+           mapPosition(model, viewMode, w, collection.vars[collection.lonVar].decimals, x, y);
+  float u = 0.0f, v = 0.0f;
+  pixelToWindowCoords(model, viewMode, w, currentDrawingArea(), x, y, u, v);
+  const WindowSettings& window = model.window(viewMode, w);
+  const auto decimalsOf = [&](int var) {
+    int v2 = std::abs(var);
+    if (viewMode == kViewSurface) v2 = v2 < kIsoSurfaceSlots ? collection.isoVars[v2].variable : 0;
+    return v2 >= 0 && v2 < kVariableSlots ? collection.vars[v2].decimals : 0;
+  };
+  return QString::asprintf("Win %d:  %g/%g", w, bromlet::roundf(u, decimalsOf(window.xVar)),
+                           bromlet::roundf(v, decimalsOf(window.yVar)));
+}
+
+void RAppWindow::openCanvasMenu(const QPoint& global) {
+  if (!collection.isOpen) return;
+  MenuKey key;
+  if (runState == kRunIdle)
+    key = hitObject >= 0 ? MenuKey::GObjEdt : hitWindow < 0 ? MenuKey::Bckgrd : hitWindow == 0 ? MenuKey::Map
+                                                                                                : MenuKey::DatWin;
+  else if (runState == kRunLayoutView)
+    key = MenuKey::GLay;
+  else
+    return;
+  QMenu* popup = menu(key);
+  if (!popup) return;
+  enableMenu(key);
+  execPopupMenu(popup, global);
+}
+
+void RAppWindow::applyLayoutTemplateCommand(MenuCommandId id) {
+  if (views_->askSaveConfiguration(collection) == 1) return;
+  collection.removeReferenceDifferences();
+  const int mode = layoutTemplateMode(id);
+  views_->applyLayoutTemplate(id);
+  views_->leaveViewMode(mode);
+  views_->switchViewMode(mode);
+}
+
+void RAppWindow::runViewCommand(MenuCommandId id) {
+  switch (id) {
+    case 40940:
+      if (canvasCleared && viewMode <= kViewStation) collection.pickedCount = 0;
+      views_->resetWindows(1);
+      break;
+    case 40999: views_->replotWindow(hitWindow); break;
+    case 40981: views_->popViewUndo(1); break;
+    case 40936:
+      views_->pushViewUndo();
+      finishViewCommand(setFullDomain(viewModel(), collection), 1, 1);
+      break;
+    case 40961:
+      views_->pushViewUndo();
+      finishViewCommand(setGlobalMap(viewModel(), collection), 1, 1);
+      break;
+    case 40932:
+      views_->pushViewUndo();
+      defineAsFullDomain(viewModel());
+      collection.configChanged = 1;
+      break;
+    default:
+      if (id >= 40700 && id <= 40704) {
+        views_->leaveViewMode(id - 40701);
+        views_->switchViewMode(id - 40701);
+      }
+      break;
+  }
+}
+
+}  // namespace qel

@@ -1,0 +1,28 @@
+#include "qelmp/mainwin/viewhost.h"
+
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+
+RCanvas& MainWindowViewHost::canvas() { return *window_.canvas; }
+int MainWindowViewHost::viewMode() const { return window_.viewMode; }
+void MainWindowViewHost::setViewMode(int mode) { window_.viewMode = mode; }
+int MainWindowViewHost::runState() const { return window_.runState; }
+void MainWindowViewHost::setRunState(int state) { window_.runState = state; }
+int MainWindowViewHost::drawingForOutput() const { return window_.drawingForOutput; }
+bool MainWindowViewHost::gazetteerShown() const { return window_.gazetteerShown; }
+void MainWindowViewHost::setGazetteerShown(bool shown) { window_.gazetteerShown = shown; }
+void MainWindowViewHost::setCanvasCleared(int cleared) { window_.canvasCleared = cleared; }
+void MainWindowViewHost::clearDisplay() { window_.clearDisplay(); }
+std::string MainWindowViewHost::statusText() const { return window_.statusText().text(); }
+void MainWindowViewHost::updateCollectionLabel() { window_.updateCollectionLabel(&window_.collection); }
+void MainWindowViewHost::centerCanvas(float x, float y) { window_.centerCanvas(x, y); }
+bool MainWindowViewHost::saveConfigurationAs() { return window_.saveConfigurationAs(); }
+std::string MainWindowViewHost::coastDataDir() const { return window_.paths.coastDir; }
+
+std::string MainWindowViewHost::paletteFilePath(const std::string& name) const {
+  return getPaletteFilePath(window_.paths, name);
+}
+
+}  // namespace qel

@@ -1,0 +1,34 @@
+#pragma once
+// The main window as the views see it.
+#include "qelmp/views/view_host.h"
+
+namespace qel {
+
+class RAppWindow;
+
+class MainWindowViewHost final : public ViewHost {
+ public:
+  explicit MainWindowViewHost(RAppWindow& window) : window_(window) {}
+
+  RCanvas& canvas() override;
+  int viewMode() const override;
+  void setViewMode(int mode) override;
+  int runState() const override;
+  void setRunState(int state) override;
+  int drawingForOutput() const override;
+  bool gazetteerShown() const override;
+  void setGazetteerShown(bool shown) override;
+  void setCanvasCleared(int cleared) override;
+  void clearDisplay() override;
+  std::string statusText() const override;
+  void updateCollectionLabel() override;
+  void centerCanvas(float x, float y) override;
+  bool saveConfigurationAs() override;
+  std::string coastDataDir() const override;
+  std::string paletteFilePath(const std::string& name) const override;
+
+ private:
+  RAppWindow& window_;
+};
+
+}  // namespace qel

@@ -1,0 +1,74 @@
+#include "qelmp/views/map/map_domain.h"
+
+#include <algorithm>
+
+#include "bromlet/projection.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/views/view_model.h"
+
+namespace qel {
+namespace {
+
+// Tells the collection the map's domain; 1 when its criteria changed.
+int tellCollection(const MapSettings& m, RCollection& c) {
+  return c.setMapDomain(m.lonMin, m.latMin, m.lonMax, m.latMax, MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax});
+}
+
+int applyDomain(ViewModel& model, RCollection& c, float lonMin, float latMin, float lonMax, float latMax) {
+  const int changed = clampMapDomain(model, c, lonMin, latMin, lonMax, latMax);
+  return tellCollection(model.map, c) != 0 || changed != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int clampMapDomain(ViewModel& model, RCollection& c, float lonMin, float latMin, float lonMax, float latMax) {
+  bromlet::checkMapDomain(&lonMin, &lonMax, &latMin, &latMax);
+  latMin = std::max(latMin, -90.0f);
+  latMax = std::min(latMax, 90.0f);
+  MapSettings& m = model.map;
+  if (lonMin == m.lonMin && lonMax == m.lonMax && latMin == m.latMin && latMax == m.latMax) return 0;
+  m.lonMin = lonMin;
+  m.lonMax = lonMax;
+  m.latMin = latMin;
+  m.latMax = latMax;
+  m.centerLon = (lonMin + lonMax) / 2.0f;
+  tellCollection(m, c);
+  m.redraw = 1;
+  return 1;
+}
+
+int setGlobalMap(ViewModel& model, RCollection& c) {
+  const float centre = model.map.centerLon;
+  switch (model.map.projection) {
+    case bromlet::kProjNorthPolar: return applyDomain(model, c, centre - 180.0f, 0.1f, centre + 180.0f, 90.0f);
+    case bromlet::kProjEquatorial: return applyDomain(model, c, centre - 90.0f, -90.0f, centre + 90.0f, 90.0f);
+    case bromlet::kProjSouthPolar: return applyDomain(model, c, centre - 180.0f, -90.0f, centre + 180.0f, -0.1f);
+    default: return applyDomain(model, c, centre - 180.0f, -90.0f, centre + 180.0f, 90.0f);
+  }
+}
+
+int setFullDomain(ViewModel& model, RCollection& c) {
+  const MapSettings& m = model.map;
+  bool shown = true;
+  switch (m.projection) {
+    case bromlet::kProjNorthPolar: shown = m.fullLatMax >= 0.1f; break;
+    case bromlet::kProjSouthPolar: shown = m.fullLatMin <= -0.1f; break;
+    case bromlet::kProjOblique:
+      shown = m.centerLon > m.fullLonMin && m.centerLon < m.fullLonMax && m.centerLat > m.fullLatMin &&
+              m.centerLat < m.fullLatMax;
+      break;
+    default: break;
+  }
+  if (!shown) return setGlobalMap(model, c);
+  return applyDomain(model, c, m.fullLonMin, m.fullLatMin, m.fullLonMax, m.fullLatMax);
+}
+
+void defineAsFullDomain(ViewModel& model) {
+  MapSettings& m = model.map;
+  m.fullLonMin = m.lonMin;
+  m.fullLonMax = m.lonMax;
+  m.fullLatMin = m.latMin;
+  m.fullLatMax = m.latMax;
+}
+
+}  // namespace qel

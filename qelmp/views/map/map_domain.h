@@ -1,0 +1,20 @@
+#pragma once
+// The station map's domain: checked and stored, with the collection's
+// selection criteria following it; the Full Domain, Global Map and Define
+// As Full Domain commands.
+namespace qel {
+
+class RCollection;
+struct ViewModel;
+
+// Orders and bounds the domain and stores it with its centre longitude;
+// 1 when it changed.
+int clampMapDomain(ViewModel& model, RCollection& collection, float lonMin, float latMin, float lonMax, float latMax);
+// The full domain (or the global map where the projection cannot show it); 1 when changed.
+int setFullDomain(ViewModel& model, RCollection& collection);
+// The whole globe the projection shows around its centre; 1 when changed.
+int setGlobalMap(ViewModel& model, RCollection& collection);
+// The current domain becomes the full domain.
+void defineAsFullDomain(ViewModel& model);
+
+}  // namespace qel

@@ -1,0 +1,307 @@
+// The station map: the full pass that rebuilds the valid-station list and
+// caches the map image, the light pass that restamps it, and the map frame,
+// layers and decorations that map-type windows share.
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "bromlet/interactive.h"
+#include "bromlet/projection.h"
+#include "bromlet/rounding.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/curves.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/map_drawing.h"
+#include "qelmp/draw/map_frame.h"
+#include "qelmp/draw/postscript.h"
+#include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/map/section_band.h"
+#include "qelmp/views/map/station_pass.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+
+namespace qel {
+namespace {
+
+constexpr char kMapCaption[] = "Drawing Station-Map ...";
+
+// The progress and abort question of the full pass.
+class MapPassControl final : public StationPassControl {
+ public:
+  MapPassControl(CollectionHost& host, RCanvas& canvas) : host_(host), canvas_(canvas) {}
+  void processEvents() override { host_.processPendingEvents(); }
+  bool batchDrawn(int done, int count) override {
+    canvas_.repaint();
+    host_.setProgress(static_cast<int>(100LL * done / std::max(count, 1)));
+    return !confirmAbort(host_, kMapCaption, "Really Want to Abort?");
+  }
+
+ private:
+  CollectionHost& host_;
+  RCanvas& canvas_;
+};
+
+void setWindowBackground(QPainter* p, int colour) {
+  if (colour < 0 || !p) return;
+  SetColor(colour);
+  p->fillRect(QRect(QPoint(VX.pix0, VY.pix1), QPoint(VX.pix1, VY.pix0)), currentColor);
+}
+
+}  // namespace
+
+MapDrawContext Views::mapContext() {
+  return MapDrawContext{viewModel(), host_.viewMode(), host_.coastDataDir(),
+                        host_.paletteFilePath(viewModel().map.palette), nullptr};
+}
+
+void Views::useMapUserSystem(QPainter* p) {
+  MapSettings& m = viewModel().map;
+  UsrSys(p, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm, m.yOffsetCm);
+  mCGS.dfltFontSize = static_cast<float>(DfltFontSize(m.xLengthCm, m.yLengthCm));
+  bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
+}
+
+void Views::drawMapWindow(QPainter* p, int n, int colourRamp) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  const bool output = host_.drawingForOutput() != 0;
+  setupWindowProjection(model, collection_, mode, n, true);
+  mCGS.frameAfterContour = 0;
+  const WindowParams w = getWindowParams(model, mode, n, false);
+  UsrSys(p, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
+  int background = 0;
+  if (n > 0) {
+    WindowSettings& window = model.window(mode, n);
+    bromlet::CopyRectPix(window.pixelBox, &window.xPixPerUser, &window.yPixPerUser);
+    background = window.backgroundColor;
+  } else {
+    MapSettings& m = model.map;
+    const float f = std::clamp(mCGS.dfltFontSize, 7.0f, 11.0f);
+    if (!output) host_.canvas().setMarkerSize(static_cast<int>(f * VX.pixPerPage * 0.015f));
+    bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
+    background = m.backgroundColor;
+  }
+  if (!output) host_.centerCanvas(w.xOffset + w.xLength / 2.0f, w.yOffset + w.yLength / 2.0f);
+  LoadPaletteFile(host_.paletteFilePath(model.map.palette).c_str());
+  const MapSettings& m = model.map;
+  if (output)
+    ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
+                  w.yMax, w.yLength, w.yOffset, 0);
+  else
+    ClipVWP(p, 1);
+  setWindowBackground(p, background);
+  if (windowShowsBaseLayers(model, mode, n)) {
+    const MapDrawContext context = mapContext();
+    qel::drawMapOverlays(p, context, n, 0, colourRamp);
+    qel::drawMapOverlays(p, context, n, 1, colourRamp);
+  }
+}
+
+void Views::drawMapOverlays(QPainter* p, int n, int colourRamp) {
+  const ViewModel& model = viewModel();
+  const MapSettings& m = model.map;
+  LoadPaletteFile(host_.paletteFilePath(m.palette).c_str());
+  if (host_.drawingForOutput() && n > 0) {
+    const WindowParams w = getWindowParams(model, host_.viewMode(), n, false);
+    fillWindowBackground(p, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
+                         w.yMax, w.yLength, w.yOffset);
+    ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
+                  w.yMax, w.yLength, w.yOffset, 0);
+  }
+  const MapDrawContext context = mapContext();
+  for (int set = 2; set < kMapLayerSetCount; ++set) qel::drawMapOverlays(p, context, n, set, colourRamp);
+}
+
+void Views::drawMapDecorations(QPainter* p, int n, int fillOutside) {
+  const ViewModel& model = viewModel();
+  const MapSettings& m = model.map;
+  const int mode = host_.viewMode();
+  const bool output = host_.drawingForOutput() != 0;
+  const int axis = n > 0 ? model.window(mode, n).axisColor : m.axisColor;
+  const int grid = n > 0 ? model.window(mode, n).gridOn : m.gridOn;
+  const int labels = m.projection == 0 || grid ? 1 : 0;
+  LoadPaletteFile(host_.paletteFilePath(m.palette).c_str());
+  const WindowParams w = getWindowParams(model, mode, n, false);
+  if (output)
+    ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
+                  w.yMax, w.yLength, w.yOffset, 0);
+  const MapDrawContext context = mapContext();
+  if (m.layerCount[3] > 0) {
+    const MapLayer& coast = model.layerSets.layers[3][0];
+    const int colour = autoLayerLineColor(coast.lineColor, 0, m.layerCount[3], kLayerKindCoastlines, 1);
+    if (colour >= 0) {
+      SetColor(colour);
+      SetLineStyle(coast.lineStyle);
+      float page = 0.0f;
+      mCGS.lineWidth = bromlet::PixelLineWidth(coast.lineWidth, &page);
+      DrawWorld(p, nullptr, context.layerFilePath("", coast.fileName).c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax,
+                w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset, 0, 1);
+    }
+  }
+  if (fillOutside && !output)
+    fillWindowBackground(p, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
+                         w.yMax, w.yLength, w.yOffset);
+  if (axis > -1)
+    DrawMapFrame(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
+                 w.yMax, w.yLength, w.yOffset, mCGS.dfltFontSize * 0.84f, axis, grid, labels);
+  if (n == 0 && m.drawColorBar) drawMapColorBar(p, context);
+  mCGS.frameText = 0;
+  SetDoFill(p, 0);
+  mCGS.frameAfterContour = 1;
+}
+
+void Views::drawStationMap(QPainter* p, int full) {
+  if (full) {
+    fullMapPass(p);
+  } else {
+    const int mode = host_.viewMode();
+    if (mode < kViewSurface || collection_.validCount < 1 || noDataWindowShown) lightMapPass(p);
+  }
+  commonMapTail(p);
+}
+
+void Views::fullMapPass(QPainter* p) {
+  RCollection& c = collection_;
+  CollectionHost& host = c.host();
+  ViewModel& model = viewModel();
+  MapSettings& m = model.map;
+  host.startProgress(std::string(kMapCaption) + "     ESC aborts");
+  setupWindowProjection(model, c, host_.viewMode(), 0, true);
+  const float extent = m.projXMax - m.projXMin;
+  for (int v : {c.lonVar, c.latVar}) {
+    c.vars[v].width = 8;
+    c.vars[v].decimals = bromlet::dfltNDecimals(extent, 0.5f, 2.5f, 30.0f, 400.0f);
+  }
+  c.isoValues.clear();
+  c.isoValuesValid = 0;
+  for (ISOSURVAR& iso : c.isoVars) {
+    iso.valid = 0;
+    iso.dirty = 1;
+  }
+  c.clearValidStations();
+  resetWindows(0);
+  drawMapWindow(p, 0, 1);
+  drawMapOverlays(p, 0, 1);
+  host_.canvas().repaint();
+  m.painted = 1;
+
+  SetColor(m.dotColor);
+  SetDoFill(p, 1);
+  mCGS.lineWidth = 1;
+  MapPassControl control(host, host_.canvas());
+  runStationPass(c, m, p, control);
+  host_.canvas().repaint();
+  drawMapDecorations(p, 0, 1);
+  host.endProgress();
+  cacheMapImage(p);
+  c.validCruiseCount = c.makeCruiseTable(0);
+  host_.setRunState(kRunIdle);
+  if (!host.abortFlag()) m.redraw = 0;
+  if (c.stationCount > 0 && c.validCount == 0)
+    platform::showMessage(platform::MessageIcon::Information, kMapCaption,
+                          "No Valid Station Found!\n\nUse\n Configuration->Selection Criteria to Open Criteria\n\nor "
+                          "select\n Global Map from the Map-Menu.");
+  if (c.validCount == 0) c.pickedCount = 0;
+  c.currentSample = 0;
+  c.currentIndex = c.validCount > 0 ? 1 : -1;
+}
+
+void Views::cacheMapImage(QPainter*) {
+  const MapSettings& m = viewModel().map;
+  const QRect viewport(QPoint(m.pixelBox[0], m.pixelBox[1]), QPoint(m.pixelBox[2], m.pixelBox[3]));
+  collection_.host().startProgress("Storing pixmap...");
+  mapImage_ = host_.canvas().pixmap->copy(viewport);
+  collection_.host().endProgress();
+}
+
+void Views::pasteCachedStationMap(QPainter* p) {
+  if (mapImage_.isNull() || !p) return;
+  const MapSettings& m = viewModel().map;
+  ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm,
+                m.projYMin, m.projYMax, m.yLengthCm, m.yOffsetCm, 0);
+  p->drawImage(QPoint(m.pixelBox[0], m.pixelBox[1]), mapImage_);
+  ClipVWP(p, 1);
+}
+
+void Views::lightMapPass(QPainter* p) {
+  MapSettings& m = viewModel().map;
+  const int mode = host_.viewMode();
+  useMapUserSystem(p);
+  pasteCachedStationMap(p);
+  drawMapDecorations(p, 0, 0);
+  if ((mode == kViewMap || (mode == kViewStation && !noDataWindowShown)) && collection_.pickedCount != 0) {
+    RStation work;
+    drawStationPositions(p, mapContext(), collection_, work, 0);
+  }
+  drawSectionOutline(p, viewModel(), collection_);
+  m.painted = 1;
+  m.redraw = 0;
+}
+
+void Views::commonMapTail(QPainter*) {
+  collection_.host().showStateHint(noDataWindowShown ? 2 : 0);
+  collection_.loadStation(collection_.currentIndex, collection_.currentSample);
+  host_.canvas().repaint();
+}
+
+void Views::markCruiseStations(int k) {
+  QPainter* p = &canvasPainter();
+  useMapUserSystem(p);
+  ClipVWP(p, 1);
+  lightMapPass(p);
+  RCollection& c = collection_;
+  if (k < 0 || k >= static_cast<int>(c.cruises.size())) {
+    host_.canvas().repaint();
+    return;
+  }
+  const MapSettings& m = viewModel().map;
+  const int r = std::max(1 + static_cast<int>(0.05f * mCGS.sizeScale * VX.pixPerPage * m.dotSize), 1);
+  const int colour = mCGS.colorIndex[0];
+  SetColor(12);
+  CollectionHost& host = c.host();
+  const std::string text = host_.statusText();
+  const int state = host_.runState();
+  host.setStatusText("Identifying stations ...");
+  host_.setRunState(kRunLongOperation);
+  p->save();
+  p->setPen(QPen(currentColor, 1));
+  p->setBrush(currentColor);
+  const CRUISEINFO& cruise = c.cruises[k];
+  StationHeader h;
+  for (int s = cruise.firstStation; s <= cruise.lastStation; ++s) {
+    if (c.readStationHeader(s, &h, nullptr) != 0) continue;
+    if (std::string(h.cruise) != cruise.label || std::string(h.type) != cruise.type) continue;
+    float x = m.lonMin < 0.0f && h.lon > m.lonMax ? h.lon - 360.0f : h.lon, y = h.lat;
+    bromlet::Project(&x, &y);
+    p->drawEllipse(QPoint(VX.pixel(x), VY.pixel(y)), r, r);
+  }
+  p->restore();
+  SetColor(colour);
+  host.setStatusText(text);
+  host_.setRunState(state);
+  host_.canvas().repaint();
+}
+
+void Views::previewSectionBand(int show) {
+  QPainter* p = &canvasPainter();
+  useMapUserSystem(p);
+  pasteCachedStationMap(p);
+  if (show) {
+    const int ready = collection_.hasSection;
+    collection_.hasSection = 1;
+    computeSectionBand(viewModel().section, viewModel().map);
+    drawSectionOutline(p, viewModel(), collection_);
+    collection_.hasSection = ready;
+  }
+  host_.canvas().repaint();
+}
+
+}  // namespace qel

@@ -1,0 +1,85 @@
+#include "qelmp/views/map/station_pass.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "bromlet/projection.h"
+#include "qelmp/collection/cruise_pattern.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_selection.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/map/dot_stamp.h"
+#include "qelmp/views/map_settings.h"
+
+namespace qel {
+namespace {
+
+// Per station: whether its cruise passes the criteria's cruise pattern;
+// empty when the pattern is "*" and every cruise passes.
+std::vector<char> cruiseFilter(RCollection& c) {
+  if (std::strcmp(c.criteria.cruise, "*") == 0) return {};
+  const CruisePattern pattern(c.criteria.cruise);
+  std::vector<char> cruiseOk(c.cruises.size());
+  for (size_t i = 0; i < c.cruises.size(); ++i) cruiseOk[i] = pattern.matches(c.cruises[i].label) ? 1 : 0;
+  const std::vector<int32_t> ids = c.readCruiseIds(0);
+  std::vector<char> stationOk(ids.size(), 0);
+  for (size_t s = 0; s < ids.size(); ++s)
+    stationOk[s] = ids[s] >= 0 && static_cast<size_t>(ids[s]) < cruiseOk.size() ? cruiseOk[ids[s]] : 0;
+  return stationOk;
+}
+
+}  // namespace
+
+int stationBatchSize(int stationCount) { return std::max(stationCount / 100, 100); }
+
+StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainter* p, StationPassControl& control) {
+  StationPassResult result;
+  const int count = c.stationCount;
+  const int batch = stationBatchSize(count);
+  const int half = std::max(batch / 2, 1);
+  const std::vector<char> cruiseOk = cruiseFilter(c);
+  StationSelector selector(c.criteria, c.polygon);
+  const DotStamp dot(map.dotSize * 0.1f);
+  std::vector<float> xs(batch), ys(batch);
+  std::vector<StationListEntry> entries(batch);
+  int buffered = 0;
+  StationHeader header;
+  int16_t counts[kStationVarSlots] = {};
+  c.clearValidStations();
+
+  const auto flush = [&] {
+    dot.draw(p, xs.data(), ys.data(), buffered);
+    c.appendValidStations(entries.data(), buffered);
+    buffered = 0;
+  };
+  for (int k = 1; k <= count; ++k) {
+    if (k % half == 0) control.processEvents();
+    if (c.readStationHeader(k, &header, counts) == 0) {
+      if (map.lonMin < 0.0f && header.lon > map.lonMax) header.lon -= 360.0f;
+      const bool cruisePasses = cruiseOk.empty() || cruiseOk[k - 1] != 0;
+      if (cruisePasses && selector.matches(k, header, counts, 0) && bromlet::IsInsideMapDomain(header.lon, header.lat)) {
+        float x = header.lon, y = header.lat;
+        bromlet::Project(&x, &y);
+        xs[buffered] = x;
+        ys[buffered] = y;
+        entries[buffered] = {k, static_cast<int16_t>(VX.pixel(x)), static_cast<int16_t>(VY.pixel(y)), header.lon,
+                             header.lat};
+        ++buffered;
+        ++result.valid;
+      }
+    }
+    if (k % batch == 0) {
+      flush();
+      if (!control.batchDrawn(k, count)) {
+        result.stopped = true;
+        break;
+      }
+    }
+  }
+  flush();
+  return result;
+}
+
+}  // namespace qel

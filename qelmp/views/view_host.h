@@ -1,0 +1,46 @@
+#pragma once
+// What the views need of the main window beyond what the collection store
+// already reaches through its host (progress, abort flag, status text, the
+// current station): the canvas, the view mode and run state, the output and
+// gazetteer flags, the display of the current station, the installation's
+// map data and palettes, and the Save Configuration As command.
+#include <string>
+
+namespace qel {
+
+class RCanvas;
+
+class ViewHost {
+ public:
+  virtual ~ViewHost() = default;
+
+  virtual RCanvas& canvas() = 0;
+  virtual int viewMode() const = 0;
+  virtual void setViewMode(int mode) = 0;
+  virtual int runState() const = 0;
+  virtual void setRunState(int state) = 0;
+  // 1 while the layout is drawn for a printer or a picture file.
+  virtual int drawingForOutput() const = 0;
+  virtual bool gazetteerShown() const = 0;
+  virtual void setGazetteerShown(bool shown) = 0;
+  // Set when the canvas was cleared, cleared once a data window is drawn.
+  virtual void setCanvasCleared(int cleared) = 0;
+
+  // Closes the popup window, resets the canvas markers and clears the text strip.
+  virtual void clearDisplay() = 0;
+  // The status bar's message.
+  virtual std::string statusText() const = 0;
+  // The mode word and configuration name in the status bar.
+  virtual void updateCollectionLabel() = 0;
+  // Scrolls the canvas so that the point (page cm, y up) is centred.
+  virtual void centerCanvas(float x, float y) = 0;
+  // Asks for a name and saves the configuration there; false when cancelled or not written.
+  virtual bool saveConfigurationAs() = 0;
+
+  // Folder of the coastline data sets, ending in '/'.
+  virtual std::string coastDataDir() const = 0;
+  // Full path of a palette file of the user's palette folder.
+  virtual std::string paletteFilePath(const std::string& name) const = 0;
+};
+
+}  // namespace qel

@@ -1,0 +1,135 @@
+#include "qelmp/views/views.h"
+
+#include "bromlet/constants.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/configuration_file.h"
+#include "qelmp/views/configuration_list.h"
+#include "qelmp/views/default_view.h"
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/windows/layout_templates.h"
+#include "qelmp/views/windows/window_labels.h"
+#include "qelmp/views/windows/window_management.h"
+
+namespace qel {
+namespace {
+
+constexpr int kYes = 0, kCancel = 2;
+const std::vector<std::string> kYesNoCancel = {"&Yes", "&No", "&Cancel"};
+
+}  // namespace
+
+Views::Views(ViewHost& host, RCollection& collection) : host_(host), collection_(collection) {}
+Views::~Views() = default;
+
+int Views::askSaveConfiguration(RCollection& c) {
+  if (!c.isOpen || !c.configChanged) return 0;
+  const int answer = platform::prompter().ask(
+      platform::MessageIcon::Question, "Saving Configuration As ...",
+      "Current configuration\n\n" + c.configBase + "\n\nhas been changed!  Save now?", kYesNoCancel, kYes, kCancel);
+  if (answer == kCancel) return 1;
+  if (answer == kYes) host_.saveConfigurationAs();
+  return 0;
+}
+
+// Sections are set up with their own commands; a changed one is offered
+// for saving before it is thrown away.
+int Views::askSaveSection(RCollection& c, int ask) {
+  if (host_.viewMode() != kViewSection || !c.isOpen || !c.hasSection || !c.sectionChanged) return 0;
+  if (!ask) return 0;
+  const int answer = platform::prompter().ask(platform::MessageIcon::Question, "Saving Section As ...",
+                                              "Current section has been changed!  Save now?", kYesNoCancel, kYes,
+                                              kCancel);
+  return answer == kCancel ? 1 : 0;
+}
+
+void Views::saveConfigurationList(RCollection& c) { qel::saveConfigurationList(c); }
+
+void Views::loadConfigurationList(RCollection& c, const std::string& caption) {
+  readConfigurationList(c);
+  ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
+  const ConfigurationContext context{host_.coastDataDir()};
+  if (loadConfigurationChecked(c.configBase, c, flags, context, caption, false) == kConfigLoaded) {
+    host_.setViewMode(flags.viewMode);
+    host_.setGazetteerShown(flags.showGazetteer);
+    validateWindowVariables(viewModel(), c);
+  } else {
+    setDefaultViewAndLayout(c);
+    c.configDir = c.directory;
+    applyLayoutTemplate(defaultLayoutTemplate(c));
+  }
+  // A collection opened anew starts with a full map pass.
+  viewModel().map.redraw = 1;
+  host_.updateCollectionLabel();
+  setConfigurationDirectoryFromName(c);
+}
+
+void Views::setDefaultViewAndLayout(RCollection& c) {
+  host_.setViewMode(kViewStation);
+  host_.setGazetteerShown(false);
+  setDefaultView(viewModel(), c, host_.coastDataDir());
+  applyLayoutTemplate(defaultLayoutTemplate(c));
+}
+
+void Views::applyLayoutTemplate(int id) {
+  qel::applyLayoutTemplate(viewModel(), collection_, id, host_.viewMode());
+  const int mode = layoutTemplateMode(id);
+  if (mode >= kViewMap) host_.setViewMode(mode);
+}
+
+void Views::resetWindows(RCollection&) { resetWindows(0); }
+void Views::resetViewUndo(RCollection& c) { c.viewUndoLevel = -1; }
+void Views::replotWindows(RCollection&, RStation&) { replot(0); }
+
+MapDomain Views::mapDomain() const {
+  const MapSettings& m = viewModel().map;
+  if (!m.valid) return MapDomain{};
+  return MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax};
+}
+
+int Views::sectionSampleCount() const { return viewModel().section.sampleCount; }
+
+void Views::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) { qel::makeIsoSurfaceVarLabel(iso, vars); }
+
+// --- view undo ---------------------------------------------------------------
+
+std::string Views::snapshotBase(int level) const {
+  return collection_.host().temporaryDirectory() + collection_.name + "_" + std::to_string(level);
+}
+
+int Views::pushViewUndo() {
+  ++collection_.viewUndoLevel;
+  const ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
+  return saveConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, 0);
+}
+
+void Views::popViewUndo(int replotAll) {
+  if (collection_.viewUndoLevel < 0) return;
+  ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
+  const int changed = collection_.configChanged;
+  gobjectTable().removeAll();
+  loadConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, {host_.coastDataDir()});
+  collection_.configChanged = changed;
+  host_.setViewMode(flags.viewMode);
+  --collection_.viewUndoLevel;
+  if (replotAll) {
+    viewModel().map.redraw = 1;
+    replot(0);
+    replot(0);
+  } else {
+    drawStationMap(&canvasPainter(), 0);
+  }
+}
+
+void Views::leaveViewMode(int newMode) {
+  pushViewUndo();
+  gobjectTable().removeAll();
+  collection_.pickedCount = 0;
+  collection_.configChanged = 1;
+  askSaveSection(collection_, 1);
+  if (host_.viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();
+}
+
+}  // namespace qel

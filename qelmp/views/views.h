@@ -1,0 +1,133 @@
+#pragma once
+// The views of the main window: the station map and the data windows of the
+// current view mode, drawn from the program-wide view model onto the canvas.
+// The main window owns one and installs it as the collection's views and as
+// its layout output. The replot driver, the station map passes, window
+// management with the view undo, the layout templates and the configuration
+// questions all work through it.
+#include <QImage>
+#include <QRect>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qelmp/collection/collection_views.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/views/layout_output.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/windows/profile_style.h"
+
+class QPainter;
+
+namespace qel {
+
+class ViewHost;
+struct MapDrawContext;
+
+class Views final : public CollectionViews, public LayoutOutput {
+ public:
+  Views(ViewHost& host, RCollection& collection);
+  ~Views() override;
+  Views(const Views&) = delete;
+  Views& operator=(const Views&) = delete;
+
+  // --- CollectionViews -------------------------------------------------------
+  int askSaveSection(RCollection& collection, int ask) override;
+  int askSaveConfiguration(RCollection& collection) override;
+  void saveConfigurationList(RCollection& collection) override;
+  void loadConfigurationList(RCollection& collection, const std::string& caption) override;
+  void setDefaultViewAndLayout(RCollection& collection) override;
+  void resetWindows(RCollection& collection) override;
+  void resetViewUndo(RCollection& collection) override;
+  void replotWindows(RCollection& collection, RStation& current) override;
+  MapDomain mapDomain() const override;
+  int sectionSampleCount() const override;
+  void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
+
+  // --- LayoutOutput ----------------------------------------------------------
+  void saveViewState() override;
+  void restoreViewState() override;
+  void markForRedraw(int window) override;
+  void drawLayout(QPainter& painter, int window, bool stamp) override;
+  QRect windowRect(int window) const override;
+  int writePostScript(const std::string& file, int window) override;
+  void redrawScreen() override;
+
+  // --- replot driver -----------------------------------------------------------
+  // Brings the map and the marked windows up to date; addPickedStation adds
+  // the current station to the picked stations first (MAP, STATION modes).
+  void replot(int addPickedStation);
+  // Marks window n (0 the map, -1 all after a reset) and replots.
+  void replotWindow(int n);
+  void switchViewMode(int mode);
+  // redrawNow 1: the map again at once; 0: the map marked for a full pass.
+  void resetWindows(int redrawNow);
+
+  // --- station map -------------------------------------------------------------
+  // full 1: the full pass that rebuilds the valid-station list; 0 the light pass.
+  void drawStationMap(QPainter* p, int full);
+  // The light pass, then circles round the stations of cruise k (none for k < 0).
+  void markCruiseStations(int k);
+  // The cached map, with the section band of the current definition when show is set.
+  void previewSectionBand(int show);
+  // The cached map image back on the canvas, clipped to the map outline.
+  void pasteCachedStationMap(QPainter* p);
+  const QImage& mapImage() const { return mapImage_; }
+
+  // The canvas markers of the current station and sample.
+  void placeMarkers();
+
+  // --- picked stations -----------------------------------------------------------
+  // The current station appended to the picked stations with the label
+  // position of the pick pixel (pickX, pickY).
+  void addCurrentStationToSelList(int pickX, int pickY);
+  // Takes the current station off the picked stations; true when it was among them.
+  bool removeCurrentPickedStation();
+
+  // --- view undo and window management ---------------------------------------
+  int pushViewUndo();
+  void popViewUndo(int replot);
+  void leaveViewMode(int newMode);
+  // A layout template 40220..40233 applied to the window tables.
+  void applyLayoutTemplate(int id);
+  // Recomputes the pixel rectangles of the map and the windows of the view mode.
+  void layoutWindowRects();
+  // Window under a canvas pixel: 0 the map, 1..20 a data window, -1 none.
+  int windowAt(int x, int y) const;
+
+  // Set when the canvas holds no data window.
+  int noDataWindowShown = 1;
+  ProfileStyle profileStyle;
+
+ private:
+  MapDrawContext mapContext();
+  QPainter& canvasPainter();
+  void plotDataWindows(QPainter* p);
+  void drawMapWindow(QPainter* p, int n, int colourRamp);
+  void drawMapOverlays(QPainter* p, int n, int colourRamp);
+  void drawMapDecorations(QPainter* p, int n, int fillOutside);
+  void fullMapPass(QPainter* p);
+  void lightMapPass(QPainter* p);
+  void cacheMapImage(QPainter* p);
+  void commonMapTail(QPainter* p);
+  void useMapUserSystem(QPainter* p);
+  std::string snapshotBase(int level) const;
+
+  ViewHost& host_;
+  RCollection& collection_;
+  QImage mapImage_;  // the map viewport after the last full pass
+  // Pixel rectangles of the layout: 0 the map, 1..20 the data windows; and all.
+  std::array<QRect, kMaxWindows + 1> windowRects_{};
+  QRect layoutRect_;
+  // What printing and picture files put back afterwards.
+  struct SavedState {
+    MapSettings map;
+    std::vector<WindowSettings> windows;
+    int mode = 0;
+    CanvasMarkers markers;
+  };
+  std::unique_ptr<SavedState> saved_;
+};
+
+}  // namespace qel

@@ -1,0 +1,66 @@
+// The markers of the current station: a circle on the map, a cross at the
+// current sample in every drawn data window.
+#include <cmath>
+
+#include "bromlet/constants.h"
+#include "bromlet/projection.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+
+namespace qel {
+namespace {
+
+QRect boxOf(const int32_t box[4]) { return QRect(QPoint(box[0], box[1]), QPoint(box[2], box[3])); }
+
+// A value of the station at a sample, missing where its flag is above the limit.
+float sampleValue(const RStation& station, int var, int sample, int qualityLimit) {
+  const float value = station.getValue(var, sample, bromlet::xmiss);
+  if (value == bromlet::xmiss || station.getFlag(var, sample) > qualityLimit) return bromlet::xmiss;
+  return value;
+}
+
+}  // namespace
+
+void Views::placeMarkers() {
+  CanvasMarkers& markers = host_.canvas().markers;
+  markers.reset();
+  RCollection& c = collection_;
+  if (c.validCount < 1 || c.currentIndex < 1) return;
+  const ViewModel& model = viewModel();
+  const MapSettings& m = model.map;
+  const int mode = host_.viewMode();
+  const RStation& station = c.host().currentStation();
+  if (mode != kViewSurface || noDataWindowShown) {
+    float x = m.lonMin < 0.0f && station.header.lon > m.lonMax ? station.header.lon - 360.0f : station.header.lon;
+    float y = station.header.lat;
+    bromlet::Project(&x, &y);
+    const int px = static_cast<int>((x - m.projXMin) * m.xPixPerUser + static_cast<float>(m.pixelBox[0]));
+    const int py = static_cast<int>((y - m.projYMin) * m.yPixPerUser + static_cast<float>(m.pixelBox[3]));
+    if (boxOf(m.pixelBox).contains(px, py)) {
+      markers.x[0] = px;
+      markers.y[0] = py;
+    }
+  }
+  if (mode < kViewStation || mode == kViewSurface) return;
+  const int sample = c.currentSample;
+  const int limit = c.criteria.qualityLimit;
+  for (int n = 1; n <= model.windowCounts[mode]; ++n) {
+    const WindowSettings& w = model.window(mode, n);
+    if (w.redraw || !w.painted || std::abs(w.xVar) == 0) continue;
+    const float x = sampleValue(station, std::abs(w.xVar), sample, limit);
+    const float y = sampleValue(station, std::abs(w.yVar), sample, limit);
+    if (x == bromlet::xmiss || y == bromlet::xmiss) continue;
+    const int px = static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0]));
+    const int py = static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]));
+    if (!boxOf(w.pixelBox).contains(px, py)) continue;
+    markers.x[n] = px;
+    markers.y[n] = py;
+    markers.box[n] = boxOf(w.pixelBox);
+  }
+}
+
+}  // namespace qel

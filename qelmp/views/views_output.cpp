@@ -1,0 +1,98 @@
+// The layout drawn once more for a printer or a picture file, with the view
+// state that drawing changes kept and put back.
+#include <QPainter>
+#include <vector>
+
+#include "bromlet/projection.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/map/dot_stamp.h"
+#include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+
+namespace qel {
+
+void Views::saveViewState() {
+  saved_ = std::make_unique<SavedState>();
+  const ViewModel& model = viewModel();
+  saved_->map = model.map;
+  saved_->mode = host_.viewMode();
+  if (saved_->mode >= kViewStation)
+    for (int n = 1; n <= kMaxWindows; ++n) saved_->windows.push_back(model.window(saved_->mode, n));
+  saved_->markers = host_.canvas().markers;
+}
+
+void Views::restoreViewState() {
+  if (!saved_) return;
+  ViewModel& model = viewModel();
+  model.map = saved_->map;
+  for (size_t i = 0; i < saved_->windows.size(); ++i)
+    model.window(saved_->mode, static_cast<int>(i) + 1) = saved_->windows[i];
+  host_.canvas().markers = saved_->markers;
+  saved_.reset();
+}
+
+void Views::markForRedraw(int window) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  if (window <= 0) {
+    model.map.redraw = 1;
+    model.map.painted = 0;
+  }
+  if (mode < kViewStation) return;
+  for (int n = 1; n <= model.windowCounts[mode]; ++n)
+    if (window < 0 || window == n) {
+      model.window(mode, n).redraw = 1;
+      model.window(mode, n).painted = 0;
+    }
+}
+
+void Views::drawLayout(QPainter& painter, int window, bool) {
+  if (!collection_.isOpen) {
+    // Without a collection the canvas shows the start logo: taken as it stands.
+    const QImage& image = *host_.canvas().pixmap;
+    painter.drawImage(QRect(0, 0, painter.device()->width(), painter.device()->height()), image);
+    return;
+  }
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  if (mode >= kViewStation && window != 0) plotDataWindows(&painter);
+  if (window > 0 || mode == kViewSurface) return;
+  // The map with every valid station, as the full pass drew it on the screen.
+  drawMapWindow(&painter, 0, 1);
+  drawMapOverlays(&painter, 0, 1);
+  const MapSettings& m = model.map;
+  SetColor(m.dotColor);
+  SetDoFill(&painter, 1);
+  mCGS.lineWidth = 1;
+  const DotStamp dot(m.dotSize * 0.1f);
+  for (int k = 1; k <= collection_.validCount; ++k) {
+    StationListEntry entry;
+    if (!collection_.readValidStation(k, entry)) continue;
+    float x = entry.lon, y = entry.lat;
+    bromlet::Project(&x, &y);
+    dot.draw(&painter, &x, &y, 1);
+  }
+  drawMapDecorations(&painter, 0, 1);
+  if (mode <= kViewStation && collection_.pickedCount != 0) {
+    RStation work;
+    drawStationPositions(&painter, mapContext(), collection_, work, 0);
+  }
+  drawSectionOutline(&painter, model, collection_);
+  model.map.painted = 1;
+  model.map.redraw = 0;
+}
+
+// The PostScript document of the canvas is not part of this program yet.
+int Views::writePostScript(const std::string&, int) { return 0; }
+
+void Views::redrawScreen() {
+  viewModel().map.redraw = 0;
+  drawStationMap(&canvasPainter(), 0);
+}
+
+}  // namespace qel

@@ -1,0 +1,208 @@
+// The replot driver: every change of the view ends here, and the map or the
+// marked data windows are brought up to date from the redraw flags.
+#include <QPainter>
+#include <cmath>
+
+#include "bromlet/interactive.h"
+#include "bromlet/projection.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/curves.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/window_rects.h"
+
+namespace qel {
+namespace {
+
+// Label position code of a station at pixel (sx, sy) picked at (px, py).
+int labelPositionCode(int sx, int sy, int px, int py) {
+  const int column = px <= sx - 2 ? 0 : px >= sx + 2 ? 2 : 1;
+  const int row = py >= sy + 2 ? 0 : py <= sy - 2 ? 2 : 1;
+  static constexpr int kCodes[3][3] = {{3, 1, 5}, {7, 6, 8}, {4, 2, 6}};
+  return kCodes[row][column];
+}
+
+}  // namespace
+
+QPainter& Views::canvasPainter() { return *host_.canvas().painter; }
+
+void Views::replot(int addPickedStation) {
+  QPainter* p = &canvasPainter();
+  host_.clearDisplay();
+  ViewModel& model = viewModel();
+  if (model.map.redraw) {
+    drawStationMap(p, 1);
+  } else {
+    const int mode = host_.viewMode();
+    if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
+      addCurrentStationToSelList(gClickX, gClickY);
+    if (mode == kViewSection && !collection_.hasSection && collection_.host().batchMode() == 1) {
+      platform::showMessage(platform::MessageIcon::Information, "Plotting section ...",
+                            "No section defined yet!\n\nUse   'Define Section'->'Define Section Spine'  or  "
+                            "'Define Section'->'Load Section'\nfrom the map popup menu to define a new section.");
+    } else if (mode >= kViewStation) {
+      plotDataWindows(p);
+    }
+  }
+  drawStationMap(p, 0);
+  layoutWindowRects();
+}
+
+void Views::replotWindow(int n) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  if (n >= 1 && mode >= kViewStation && n <= model.windowCounts[mode]) model.window(mode, n).redraw = 1;
+  if (n == 0) model.map.redraw = 1;
+  if (n < 0 && mode != kViewMap) resetWindows(1);
+  replot(0);
+}
+
+void Views::switchViewMode(int mode) {
+  collection_.isoValues.clear();
+  collection_.isoValuesValid = 0;
+  host_.setViewMode(mode);
+  host_.updateCollectionLabel();
+  viewModel().map.redraw = 1;
+  replot(0);
+  if (mode >= kViewScatter || collection_.pickedCount != 0) replot(0);
+}
+
+void Views::resetWindows(int redrawNow) {
+  host_.clearDisplay();
+  RCanvas& canvas = host_.canvas();
+  ClipVWP(canvas.painter, 0);
+  gobjectTable().removeAuto(-1);
+  canvas.clear();
+  noDataWindowShown = 1;
+  host_.setCanvasCleared(1);
+  profileStyle = ProfileStyle{};
+  ViewModel& model = viewModel();
+  for (int mode = kViewStation; mode <= kViewSurface; ++mode)
+    for (int n = 1; n <= kMaxWindows; ++n) {
+      WindowSettings& w = model.window(mode, n);
+      w.painted = 0;
+      w.redraw = 1;
+    }
+  for (WindowStatistics& s : model.statistics)
+    for (int i = 0; i < 3; ++i) s.mean[i] = s.stdDev[i] = kUnsetRange;
+  if (redrawNow) {
+    drawStationMap(canvas.painter, 0);
+  } else {
+    model.map.painted = 0;
+    model.map.redraw = 1;
+    collection_.currentIndex = -1;
+    canvas.refresh();
+  }
+}
+
+// Until the plot passes of the data windows come, a window shows its
+// background and frame.
+void Views::plotDataWindows(QPainter* p) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  if (mode == kViewStation && collection_.pickedCount == 0) return;
+  for (int n = 1; n <= model.windowCounts[mode]; ++n) {
+    WindowSettings& w = model.window(mode, n);
+    if (!w.valid || !w.redraw) continue;
+    setupWindowProjection(model, collection_, mode, n, false);
+    SetupUsrSys(w.xMin, w.xMax, w.xLengthCm, w.xOffsetCm, w.yMin, w.yMax, w.yLengthCm, w.yOffsetCm);
+    bromlet::CopyRectPix(w.pixelBox, &w.xPixPerUser, &w.yPixPerUser);
+    const QRect box(QPoint(w.pixelBox[0], w.pixelBox[1]), QPoint(w.pixelBox[2], w.pixelBox[3]));
+    if (w.backgroundColor >= 0) {
+      SetColor(w.backgroundColor);
+      p->fillRect(box, currentColor);
+    }
+    if (w.axisColor >= 0) FrameVWP(p, w.axisColor);
+    w.painted = 1;
+    w.redraw = 0;
+    noDataWindowShown = 0;
+    host_.setCanvasCleared(0);
+    collection_.host().processPendingEvents();
+  }
+}
+
+void Views::addCurrentStationToSelList(int pickX, int pickY) {
+  RCollection& c = collection_;
+  if (c.currentIndex < 1) return;
+  StationListEntry listed;
+  if (!c.readValidStation(c.currentIndex, listed)) return;
+  const MapSettings& m = viewModel().map;
+  const RStation& station = c.host().currentStation();
+  float x = station.header.lon, y = station.header.lat;
+  if (m.lonMin < 0.0f && x > m.lonMax) x -= 360.0f;
+  bromlet::Project(&x, &y);
+  const int sx = m.pixelBox[0] + static_cast<int>((x - m.projXMin) * m.xPixPerUser);
+  const int sy = m.pixelBox[3] + static_cast<int>((y - m.projYMin) * m.yPixPerUser);
+  const int code = labelPositionCode(sx, sy, pickX, pickY);
+  c.appendPickedStation({c.currentIndex, listed.station, static_cast<float>(code), 0.0f});
+  if (host_.viewMode() == kViewStation)
+    for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewStation, n).redraw = 1;
+}
+
+bool Views::removeCurrentPickedStation() {
+  RCollection& c = collection_;
+  std::vector<SelListEntry> kept;
+  bool found = false;
+  for (int k = 1; k <= c.pickedCount; ++k) {
+    SelListEntry e;
+    if (!c.readPickedStation(k, e)) continue;
+    if (e.listPosition == c.currentIndex)
+      found = true;
+    else
+      kept.push_back(e);
+  }
+  if (!found) return false;
+  c.pickedCount = 0;
+  for (const SelListEntry& e : kept) c.appendPickedStation(e);
+  for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewStation, n).redraw = 1;
+  return true;
+}
+
+void Views::layoutWindowRects() {
+  const ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  layoutRect_ = QRect();
+  windowRects_.fill(QRect());
+  // A window not laid out yet has no placement and no rectangle.
+  if (mode >= kViewStation)
+    for (int n = 1; n <= model.windowCounts[mode]; ++n) {
+      const WindowSettings& w = model.window(mode, n);
+      if (!(w.xLengthCm > 0.0f && w.yLengthCm > 0.0f)) continue;
+      windowRects_[n] = windowPixelRect(w);
+      layoutRect_ |= windowRects_[n];
+    }
+  const MapSettings& m = model.map;
+  if (m.xLengthCm > 0.0f && m.yLengthCm > 0.0f) windowRects_[0] = mapPixelRect(m);
+  if (mode != kViewSurface) layoutRect_ |= windowRects_[0];
+  const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
+  const float f = m.xLengthCm > 0.0f ? static_cast<float>(DfltFontSize(m.xLengthCm, m.yLengthCm)) : 0.0f;
+  const int growX = static_cast<int>(0.5f * VX.pixPerPage * f * 0.03527337f);
+  const int growY = static_cast<int>(0.5f * VY.pixPerPage * f * 0.03527337f);
+  layoutRect_ = layoutRect_.adjusted(-growX, -growY, growX, growY).intersected(canvas);
+  for (QRect& r : windowRects_) r = r.intersected(canvas);
+}
+
+int Views::windowAt(int x, int y) const {
+  const int mode = host_.viewMode();
+  // A later window lies over an earlier one and over the map.
+  if (mode >= kViewStation)
+    for (int n = viewModel().windowCounts[mode]; n >= 1; --n)
+      if (windowRects_[n].contains(x, y)) return n;
+  if (mode != kViewSurface && windowRects_[0].contains(x, y)) return 0;
+  return -1;
+}
+
+QRect Views::windowRect(int window) const {
+  if (window < 0) return collection_.isOpen ? layoutRect_ : QRect(0, 0, VX.pixExtent, VY.pixExtent);
+  if (window <= kMaxWindows && collection_.isOpen) return windowRects_[window];
+  return {};
+}
+
+}  // namespace qel

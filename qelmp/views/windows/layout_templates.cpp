@@ -1,0 +1,99 @@
+#include "qelmp/views/windows/layout_templates.h"
+
+#include <algorithm>
+
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/default_view.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/windows/window_management.h"
+
+namespace qel {
+namespace {
+
+struct Slot {
+  float xLength, yLength, xOffset, yOffset;
+  int xVar, yVar, zVar;
+};
+
+void place(WindowSettings& w, const Slot& s, bool variables) {
+  w.templateXLengthCm = s.xLength;
+  w.templateYLengthCm = s.yLength;
+  w.templateXOffsetCm = s.xOffset;
+  w.templateYOffsetCm = s.yOffset;
+  if (!variables) return;
+  w.xVar = s.xVar;
+  w.yVar = s.yVar;
+  w.zVar = s.zVar;
+}
+
+// Equal windows in rows and columns, window 1 top left, row by row.
+void grid(ViewModel& model, float xLength, float yLength, std::initializer_list<float> columns,
+          std::initializer_list<float> rows) {
+  int n = 0;
+  for (float y : rows)
+    for (float x : columns) place(model.window(kViewSurface, ++n), {xLength, yLength, x, y, 0, 0, 0}, false);
+  model.windowCounts[kViewSurface] = n;
+}
+
+void setWindows(ViewModel& model, int mode, std::initializer_list<Slot> slots, bool variables = true) {
+  int n = 0;
+  for (const Slot& s : slots) place(model.window(mode, ++n), s, variables);
+  model.windowCounts[mode] = n;
+}
+
+}  // namespace
+
+int layoutTemplateMode(int id) {
+  if (id < kFirstLayoutTemplate || id > kLastLayoutTemplate) return -2;
+  if (id <= 40221) return kViewStation;
+  if (id <= 40223) return kViewScatter;
+  if (id <= 40227) return kViewSection;
+  return kViewSurface;
+}
+
+void applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int currentMode) {
+  setDefaultMap(model, c, currentMode, 0, "");
+  c.configBase = c.configDir + c.name;
+  static const char* const kSuffixes[] = {"_STATION_2Win", "",
+                                          "_SCATTER_2Win", "_SCATTER_6Win",
+                                          "_SECTION_2Win", "_SECTION_3Win",
+                                          "_SECTION_5Win", "_SECTION_6Win",
+                                          "_SURFACE_1Win", "_SURFACE_2Win",
+                                          "_SURFACE_4Win", "_SURFACE_6Win",
+                                          "_SURFACE_9Win", "_SURFACE_12Win"};
+  if (layoutTemplateMode(id) < -1) {
+    validateWindowVariables(model, c);
+    return;
+  }
+  c.configBase += kSuffixes[id - kFirstLayoutTemplate];
+  const Slot twoWide = {13.0f, 16.3f, 14.0f, 2.3f, 2, -1, 0};
+  const Slot twoSmall = {8.3f, 8.3f, 2.1f, 10.3f, 3, -1, 0};
+  const Slot sectionBig = {23.4f, 9.6f, 3.0f, 8.9f, 0, -1, 2};
+  switch (id) {
+    case 40220: setWindows(model, kViewStation, {twoWide, twoSmall}); break;
+    case 40222: setWindows(model, kViewScatter, {twoWide, twoSmall}); break;
+    case 40224: setWindows(model, kViewSection, {sectionBig, {12.3f, 5.5f, 14.5f, 1.5f, 0, -1, 3}}); break;
+    case 40225:
+      place(model.window(kViewSection, 1), sectionBig, true);
+      model.window(kViewSection, 2) = model.window(kViewSection, 5);
+      model.window(kViewSection, 3) = model.window(kViewSection, 6);
+      model.windowCounts[kViewSection] = 3;
+      break;
+    case 40226:
+      place(model.window(kViewSection, 5), {10.2f, 4.0f, 16.5f, 2.6f, 0, -1, 3}, true);
+      model.windowCounts[kViewSection] = 5;
+      break;
+    case 40228: setWindows(model, kViewSurface, {{23.0f, 16.0f, 2.5f, 2.0f, 0, 0, 0}}, false); break;
+    case 40229:
+      setWindows(model, kViewSurface, {{17.0f, 7.9f, 5.5f, 10.8f, 0, 0, 0}, {17.0f, 7.9f, 5.5f, 0.7f, 0, 0, 0}}, false);
+      break;
+    case 40231: grid(model, 11.4f, 5.2f, {1.6f, 15.5f}, {13.5f, 7.0f, 0.5f}); break;
+    case 40232: grid(model, 7.0f, 5.1f, {1.0f, 10.3f, 19.6f}, {14.0f, 7.5f, 1.0f}); break;
+    case 40233: grid(model, 6.8f, 4.0f, {1.0f, 10.3f, 19.6f}, {15.5f, 10.6f, 5.7f, 0.8f}); break;
+    default: break;  // 40221, 40223, 40227, 40230: the default window sets
+  }
+  validateWindowVariables(model, c);
+}
+
+}  // namespace qel

@@ -1,0 +1,22 @@
+#pragma once
+// The layout templates of the View menu (40220 "STATION 2 Win" .. 40233
+// "SURFACE 12 Win"): a fixed window set of one view mode.
+#include <string>
+
+namespace qel {
+
+class RCollection;
+struct ViewModel;
+
+inline constexpr int kFirstLayoutTemplate = 40220;
+inline constexpr int kLastLayoutTemplate = 40233;
+
+// The view mode a template shows; -2 for an id outside the templates.
+int layoutTemplateMode(int id);
+
+// Resets the window sets (the map's domain stays), names the configuration
+// after the collection and the template, and lays out the template's
+// windows in their mode.
+void applyLayoutTemplate(ViewModel& model, RCollection& collection, int id, int currentMode);
+
+}  // namespace qel

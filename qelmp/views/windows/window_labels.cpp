@@ -1,0 +1,112 @@
+#include "qelmp/views/windows/window_labels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "bromlet/rounding.h"
+#include "bromlet/strings.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+
+namespace qel {
+namespace {
+
+constexpr float kMissing = -1.0e10f;
+constexpr int kNeededSlots = 51;
+
+// A value rounded to decimals, printed with "%g" and trimmed.
+std::string numberText(float value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(bromlet::roundf(value, decimals)));
+  bromlet::Tstrip(text);
+  return text;
+}
+
+const char* flagName(int flag) {
+  switch (flag) {
+    case 0: return "good";
+    case 1: return "unknown";
+    case 4: return "questionable";
+    case 8: return "bad";
+    default: return "";
+  }
+}
+
+void setText(char* field, size_t size, const std::string& text) {
+  std::snprintf(field, size, "%s", text.c_str());
+}
+
+}  // namespace
+
+std::string formatSampleValue(const RCollection& c, const RStation& station, int viewMode, int var, int maxLength) {
+  std::string line;
+  if (viewMode == kViewSurface) {
+    if (var < 0 || var >= kIsoSurfaceSlots) return {};
+    const ISOSURVAR& iso = c.isoVars[var];
+    line = std::string(iso.label) + ": ";
+    const size_t index = static_cast<size_t>(var) * c.validCount + (c.currentIndex - 1);
+    const float value = c.currentIndex >= 1 && index < c.isoValues.size() ? c.isoValues[index] : kMissing;
+    const int shown = iso.variable >= 0 && iso.variable < kVariableSlots ? iso.variable : 0;
+    line += value == kMissing ? "no data" : numberText(value, c.vars[shown].decimals);
+  } else {
+    if (var < 1 || var >= kStationVarSlots) return {};
+    char head[96];
+    std::snprintf(head, sizeof head, "%d: %s= ", var, c.vars[var].label);
+    line = head;
+    const int sample = c.currentSample;
+    const bool present = station.start[var] >= 0 && sample >= 0;
+    const float value = present ? station.values[station.start[var] + sample] : kMissing;
+    if (value == kMissing) {
+      line += "no data";
+    } else {
+      line += numberText(value, c.vars[var].decimals);
+      line += std::string("    QF= ") + flagName(station.flags[station.start[var] + sample]);
+    }
+  }
+  if (static_cast<int>(line.size()) > maxLength) line.resize(static_cast<size_t>(std::max(maxLength, 0)));
+  return line;
+}
+
+void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) {
+  static const char* const kFixed[4] = {"Projected Longitude", "Projected Latitude", "Time [yr]", "Day of Year"};
+  if (iso.kind >= 0 && iso.kind < 4) {
+    setText(iso.label, sizeof iso.label, kFixed[iso.kind]);
+    setText(iso.plainLabel, sizeof iso.plainLabel, kFixed[iso.kind]);
+    setText(iso.name, sizeof iso.name, kFixed[iso.kind]);
+    return;
+  }
+  const VariableDef& shown = vars[std::clamp(iso.variable, 0, kVariableSlots - 1)];
+  const VariableDef& surface = vars[std::clamp(iso.surfaceVariable, 0, kVariableSlots - 1)];
+  std::string value;
+  if (iso.isoValue == 9999.0f) {
+    value = "Bottom";
+  } else if (iso.isoValue == -9999.0f) {
+    value = "Top";
+  } else {
+    iso.isoValue = static_cast<float>(bromlet::roundf(iso.isoValue, surface.decimals));
+    value = numberText(iso.isoValue, surface.decimals);
+  }
+  setText(iso.label, sizeof iso.label, std::string(shown.label) + " on " + surface.label + "=" + value);
+  setText(iso.plainLabel, sizeof iso.plainLabel, std::string(shown.plainLabel) + " on " + surface.plainLabel + "=" + value);
+  setText(iso.name, sizeof iso.name, std::string(shown.name) + " on " + surface.name + "=" + value);
+}
+
+void markIsoSurfaceVariables(const RCollection& c, int* needed, int* neededOffSurface, int levelVar) {
+  std::fill(needed, needed + kNeededSlots, 0);
+  std::fill(neededOffSurface, neededOffSurface + kNeededSlots, 0);
+  for (int i = 4; i < std::min<int>(c.isoVarCount, kIsoSurfaceSlots); ++i) {
+    const ISOSURVAR& iso = c.isoVars[i];
+    const bool shownOk = iso.variable >= 0 && iso.variable < kNeededSlots;
+    const bool surfaceOk = iso.surfaceVariable >= 0 && iso.surfaceVariable < kNeededSlots;
+    if (shownOk) needed[iso.variable] = 1;
+    if (surfaceOk) needed[iso.surfaceVariable] = 1;
+    if (iso.surfaceVariable == levelVar && std::fabs(iso.isoValue) == 9999.0f) continue;
+    if (shownOk) neededOffSurface[iso.variable] = 1;
+    if (surfaceOk) neededOffSurface[iso.surfaceVariable] = 1;
+  }
+}
+
+}  // namespace qel

@@ -1,0 +1,28 @@
+#pragma once
+// Texts the windows and the popup window show of variables and values.
+#include <string>
+
+namespace qel {
+
+class RCollection;
+class RStation;
+struct ISOSURVAR;
+struct VariableDef;
+
+// The value line of variable var at the current station and sample (in the
+// SURFACE mode of iso-surface variable var at the current station), at most
+// maxLength characters.
+std::string formatSampleValue(const RCollection& collection, const RStation& station, int viewMode, int var,
+                              int maxLength);
+
+// Label, plain label and name of an iso-surface variable ("<shown> on
+// <surface>=<value>"); rounds its surface value to the surface variable's
+// decimals.
+void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars);
+
+// needed[v] (51 entries) = 1 for the variables the user iso-surface
+// variables show or are defined on; neededOffSurface the same except for
+// surfaces at the top or bottom of levelVar.
+void markIsoSurfaceVariables(const RCollection& collection, int* needed, int* neededOffSurface, int levelVar);
+
+}  // namespace qel

@@ -1,0 +1,21 @@
+#pragma once
+// Window management on the window tables: variables brought into range,
+// twins and deletion.
+namespace qel {
+
+class RCollection;
+struct ViewModel;
+
+// Every window's variables fitted to the collection's variable counts, with
+// their valid flags and, where a variable changed, unset ranges and redraw.
+void validateWindowVariables(ViewModel& model, const RCollection& collection);
+
+// Window count + 1 of the mode becomes a copy of window n centred on the
+// page (pageWidth x pageHeight cm); 0 when the mode has 20 windows.
+int createTwinWindow(ViewModel& model, int mode, int n, float pageWidth, float pageHeight);
+
+// Removes window n of the mode; the windows above move down. The graphics
+// objects are the caller's.
+int deleteWindow(ViewModel& model, int mode, int n);
+
+}  // namespace qel

@@ -1,0 +1,232 @@
+// The station map of the real main window: dots where the projection puts
+// them, the valid-station list, the configuration list kept across a close,
+// the map's context menu, undo of a map command and a public section.
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+
+#include "bromlet/projection.h"
+#include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/views/layout_output.h"
+#include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Eight stations well apart and off the graticule lines; station 5 holds
+// depths only and fails a selection that requires temperature.
+std::pair<float, float> stationPosition(int n) { return {302.5f + 6.3f * n, -44.3f + 5.9f * n}; }
+
+class StationMapTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    window->paths.coastDir = sourceDir() + "/data/coast/";
+  }
+
+  void open(const std::string& name, int count = 8) {
+    if (!fs::exists(root.file(name + ".var"))) makeCollection(temp, root.file(name), count, {5}, stationPosition);
+    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
+  }
+  void dispatch(int id) {
+    window->getSelectedID(id);
+    window->processMenuItem();
+  }
+  void redrawMap() {
+    viewModel().map.redraw = 1;
+    window->views().replot(0);
+  }
+  QColor dotColour() const {
+    const int c = viewModel().map.dotColor;
+    return QColor(Vcolor[c][0], Vcolor[c][1], Vcolor[c][2]);
+  }
+  // The pixel the map's projection and user system give a position.
+  QPoint expectedPixel(float lon, float lat) const {
+    const MapSettings& m = viewModel().map;
+    if (m.lonMin < 0.0f && lon > m.lonMax) lon -= 360.0f;
+    bromlet::Project(&lon, &lat);
+    return {static_cast<int>((lon - m.projXMin) * m.xPixPerUser + static_cast<float>(m.pixelBox[0])),
+            static_cast<int>((lat - m.projYMin) * m.yPixPerUser + static_cast<float>(m.pixelBox[3]))};
+  }
+  bool dotNear(const QImage& image, QPoint p, int reach = 1) const {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
+        if (image.pixelColor(p.x() + dx, p.y() + dy) == dotColour()) return true;
+    return false;
+  }
+};
+
+// Both projections: each selected station's dot and list record sit at the
+// pixel of its projected position; the station that fails the selection has
+// neither.
+TEST_F(StationMapTest, DotsAndListRecordsSitWhereTheProjectionPutsThem) {
+  open("dots");
+  window->collection.criteria.requiredVars[0] = 2;
+  window->collection.criteria.requiredCount = 1;
+  for (int projection : {bromlet::kProjDefault, bromlet::kProjMollweide}) {
+    SCOPED_TRACE(projection);
+    viewModel().map.projection = projection;
+    redrawMap();
+    RCollection& c = window->collection;
+    ASSERT_EQ(c.validCount, 7);
+    const QImage& canvas = *window->canvas->pixmap;
+    int k = 0;
+    for (int n = 1; n <= 8; ++n) {
+      const auto [lon, lat] = stationPosition(n);
+      const QPoint pixel = expectedPixel(lon, lat);
+      if (n == 5) {
+        EXPECT_FALSE(dotNear(canvas, pixel)) << "no dot for the unselected station";
+        continue;
+      }
+      StationListEntry e;
+      ASSERT_TRUE(c.readValidStation(++k, e));
+      EXPECT_EQ(e.station, n);
+      EXPECT_NEAR(e.lon, lon - 360.0f, 1e-3);
+      EXPECT_NEAR(e.lat, lat, 1e-4);
+      EXPECT_NEAR(e.x, pixel.x(), 1);
+      EXPECT_NEAR(e.y, pixel.y(), 1);
+      EXPECT_EQ(canvas.pixelColor(e.x, e.y), dotColour()) << "station " << n;
+    }
+    EXPECT_EQ(c.currentIndex, 1);
+  }
+}
+
+TEST_F(StationMapTest, ACollectionWithoutConfigurationOpensWithTheDefaultView) {
+  open("fresh");
+  const MapSettings& m = viewModel().map;
+  EXPECT_EQ(window->viewMode, kViewStation);
+  EXPECT_FLOAT_EQ(m.lonMin, -180.0f);
+  EXPECT_FLOAT_EQ(m.latMax, 90.0f);
+  EXPECT_EQ(viewModel().windowCounts[kViewStation], 6);
+  EXPECT_EQ(window->collection.configBase, root.file("fresh"));
+  EXPECT_FALSE(fs::exists(root.file("fresh.cfl")));
+  window->closeAppFile(false);
+  EXPECT_TRUE(fs::exists(root.file("fresh.cfl"))) << "written where the collection closes";
+}
+
+// Open, change the map domain, close answering Yes to the save question,
+// reopen: the domain is back.
+TEST_F(StationMapTest, ConfigurationListBringsTheSavedViewBack) {
+  open("trip");
+  ASSERT_EQ(clampMapDomain(viewModel(), window->collection, -60.0f, -50.0f, 0.0f, 10.0f), 1);
+  window->collection.configChanged = 1;
+  redrawMap();
+  prompter.answer("&Yes");
+  prompter.chooseFileResult(root.file("trip_view.cfg"));
+  ASSERT_EQ(window->closeAppFile(false), 1);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Saving Configuration As ...");
+  EXPECT_TRUE(fs::exists(root.file("trip_view.cfg")));
+  EXPECT_EQ(readFile(root.file("trip.cfl")).substr(0, 10), "trip_view\n");
+
+  resetViewModel();
+  open("trip");
+  const MapSettings& m = viewModel().map;
+  EXPECT_FLOAT_EQ(m.lonMin, -60.0f);
+  EXPECT_FLOAT_EQ(m.lonMax, 0.0f);
+  EXPECT_FLOAT_EQ(m.latMin, -50.0f);
+  EXPECT_FLOAT_EQ(m.latMax, 10.0f);
+  EXPECT_EQ(window->collection.configBase, root.file("trip_view"));
+  EXPECT_EQ(window->collection.validCount, 8);
+}
+
+TEST_F(StationMapTest, RightClickOnTheMapOpensTheMapMenu) {
+  window->createMenuBar();
+  open("menu");
+  const QRect map = window->layoutOutput->windowRect(0);
+  ASSERT_FALSE(map.isEmpty());
+  const MapSettings& m = viewModel().map;
+  const QPoint inside((m.pixelBox[0] + m.pixelBox[2]) / 2, (m.pixelBox[1] + m.pixelBox[3]) / 2);
+  QWidget* shown = nullptr;
+  QTimer::singleShot(0, [&] {
+    shown = QApplication::activePopupWidget();
+    if (shown) shown->close();
+  });
+  QTest::mouseClick(window->canvas, Qt::RightButton, Qt::NoModifier, inside);
+  EXPECT_EQ(shown, window->menu(MenuKey::Map));
+  EXPECT_EQ(window->hitWindow, 0);
+  EXPECT_TRUE(window->progressLabel->text().startsWith("Map:  "));
+}
+
+TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
+  open("undo");
+  ASSERT_EQ(clampMapDomain(viewModel(), window->collection, -45.0f, -40.0f, 5.0f, 10.0f), 1);
+  redrawMap();
+  dispatch(40961);  // Global Map
+  EXPECT_FLOAT_EQ(viewModel().map.latMin, -90.0f);
+  EXPECT_FLOAT_EQ(viewModel().map.latMax, 90.0f);
+  EXPECT_EQ(window->collection.configChanged, 1);
+  dispatch(40981);  // Undo last Change
+  const MapSettings& m = viewModel().map;
+  EXPECT_FLOAT_EQ(m.lonMin, -45.0f);
+  EXPECT_FLOAT_EQ(m.lonMax, 5.0f);
+  EXPECT_FLOAT_EQ(m.latMin, -40.0f);
+  EXPECT_FLOAT_EQ(m.latMax, 10.0f);
+  EXPECT_EQ(window->collection.criteria.latMin, -40.0f) << "the selection follows the domain";
+  EXPECT_EQ(window->collection.viewUndoLevel, -1);
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+// The public P16C section opened in the window: one dot per station on the
+// real canvas, as a grab of the widget shows it.
+TEST_F(StationMapTest, ImportedPublicSectionShowsOneDotPerStation) {
+  QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
+  {
+    // A collection of the WHP bottle variables with the file imported into it.
+    HeadlessCollectionHost host(temp);
+    RCollection imported(host);
+    imported.setBasePath(root.file("p16c"));
+    imported.writable = 1;
+    imported.type = "HYD";
+    int count = 0;
+    setWhpBottleVariables(imported.vars.data(), &count);
+    imported.storedVarCount = imported.varCount = count;
+    ASSERT_EQ(imported.writeVarFile(imported.basePath), 0);
+    ASSERT_EQ(imported.openStationFiles("", 1), 0);
+    prompter.answer("&Yes");  // go on with the WHP labels
+    CollectionImport import(imported);
+    RStation work;
+    import.importWhpBottle(path, 0, work, kImportWhpBottleFile);
+    imported.cruiseCount = imported.checkInventory(1);
+    imported.close(true);
+  }
+  ASSERT_EQ(window->collection.openFile(root.file("p16c.var")), 0);
+  RCollection& c = window->collection;
+  ASSERT_GT(c.stationCount, 50);
+  EXPECT_EQ(c.validCount, c.stationCount);
+  const QImage grab = window->canvas->grab().toImage();
+  for (int k = 1; k <= c.validCount; ++k) {
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(k, e));
+    EXPECT_NEAR(e.lon, -151.0f, 5.0f);  // along 150 W
+    const QPoint pixel = expectedPixel(e.lon, e.lat);
+    EXPECT_NEAR(e.x, pixel.x(), 1);
+    EXPECT_NEAR(e.y, pixel.y(), 1);
+    EXPECT_TRUE(dotNear(grab, QPoint(e.x, e.y), 2)) << "station " << e.station;
+  }
+  // Away from the section there are no dots.
+  EXPECT_FALSE(dotNear(grab, expectedPixel(-30.0f, -45.0f), 3));
+}
+
+}  // namespace
+}  // namespace qel::test
