@@ -36,9 +36,9 @@ void grid(ViewModel& model, float xLength, float yLength, std::initializer_list<
   model.windowCounts[kViewSurface] = n;
 }
 
-void setWindows(ViewModel& model, int mode, std::initializer_list<Slot> slots, bool variables = true) {
+void setWindows(ViewModel& model, int mode, std::initializer_list<Slot> places, bool variables = true) {
   int n = 0;
-  for (const Slot& s : slots) place(model.window(mode, ++n), s, variables);
+  for (const Slot& s : places) place(model.window(mode, ++n), s, variables);
   model.windowCounts[mode] = n;
 }
 
