@@ -52,6 +52,9 @@ class RCanvas : public QWidget {
   void clear();
   // Repaints the whole widget.
   void refresh();
+  // Gives the canvas width x height pixels, cleared; the painter stays the
+  // same object, open on the new image.
+  void resizeCanvas(int width, int height);
 
   QImage* pixmap = nullptr;     // the whole canvas
   QPainter* painter = nullptr;  // open on pixmap while the canvas lives

@@ -56,6 +56,8 @@ RStation& MainWindowHost::currentStation() { return window_.currentStation; }
 // current station come with the views; until then the canvas is refreshed.
 void MainWindowHost::showCurrentStation(RCollection&) { window_.repaintCanvas(); }
 
+bool MainWindowHost::showsCollection(const RCollection& collection) const { return &collection == &window_.collection; }
+
 void MainWindowHost::setCollectionCaption(const std::string& basePath) {
   window_.setWindowTitle(basePath.empty() ? gAppName : gAppName + " - " + toQPath(basePath));
 }
