@@ -10,7 +10,7 @@ PACKAGES := cmake g++ make pkg-config \
 	qt6-base-dev libgl-dev \
 	libnetcdf-dev netcdf-bin libdap-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	ghostscript zip unzip gzip tar locales xvfb xauth \
+	ghostscript zip unzip gzip tar locales xvfb xauth xdg-utils \
 	fonts-dejavu-core fonts-liberation fonts-urw-base35 \
 	python3 ferret-datasets gmt-common gmt-gshhg-low
 FUZZ_PACKAGES := clang libclang-rt-14-dev

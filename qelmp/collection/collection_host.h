@@ -45,6 +45,9 @@ class CollectionHost {
   virtual RStation& currentStation() = 0;
   virtual void showCurrentStation(RCollection& collection) = 0;
 
+  // Whether collection is the one the window shows (caption, map and its
+  // gazetteer); the working collections of a rebuild or an export are not.
+  virtual bool showsCollection(const RCollection& collection) const = 0;
   // Caption: base caption + " - " + basePath; an empty basePath restores
   // the base caption.
   virtual void setCollectionCaption(const std::string& basePath) = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/gamma_n_package.h"
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/collection/rcollection.h"
 
@@ -15,6 +16,12 @@ constexpr int kBuiltInIsoVars = 4;
 
 bool usesFormulaSlot(int kind) {
   return kind == static_cast<int>(DerivedKind::MacroFile) || kind == static_cast<int>(DerivedKind::Expression);
+}
+
+bool hasOtherNeutralDensity(const RCollection& c, int except) {
+  for (int v = c.storedVarCount + 1; v <= std::min(c.varCount, kMaxVariables); ++v)
+    if (v != except && c.vars[static_cast<size_t>(v)].kind == static_cast<int>(DerivedKind::NeutralDensity)) return true;
+  return false;
 }
 
 }  // namespace
@@ -92,6 +99,8 @@ void RCollection::removeDerivedVariable(int index) {
     }
     --macroVarCount;
   }
+  if (removed.kind == static_cast<int>(DerivedKind::NeutralDensity) && !hasOtherNeutralDensity(*this, v))
+    checkGammaNPackage(derived.neutralDensity, {}, 0);  // the 2 MB of tables go with the last user
   if (removed.kind == static_cast<int>(DerivedKind::DifferenceFromReference)) {
     if (removed.param >= 0 && removed.param < kReferenceSlots) derived.referenceFields[static_cast<size_t>(removed.param)].reset();
     differenceVarCount = std::max(0, differenceVarCount - 1);

@@ -37,6 +37,7 @@ class HeadlessCollectionHost : public CollectionHost {
 
   RStation& currentStation() override { return *current_; }
   void showCurrentStation(RCollection&) override { ++currentStationShown; }
+  bool showsCollection(const RCollection& collection) const override { return !shown || shown == &collection; }
   void setCollectionCaption(const std::string& basePath) override { caption = basePath; }
   void collectionOpened(RCollection&) override { ++opened; }
   void releaseGazetteer() override {}
@@ -62,6 +63,7 @@ class HeadlessCollectionHost : public CollectionHost {
   int opened = 0;
   int logos = 0;
   std::string caption;
+  const RCollection* shown = nullptr;  // the collection shown; null: every one
 
  private:
   std::string temporaryDirectory_;

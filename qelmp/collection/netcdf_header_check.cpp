@@ -28,6 +28,9 @@ class HeaderWalk {
   }
   // Counts and lengths: 8 bytes in the 64-bit data format, else 4.
   bool count(uint64_t& v) { return number(wide_ ? 8 : 4, v); }
+  // A variable's data offset: 4 bytes in the first format, else 8.
+  bool offset(int version, uint64_t& v) { return number(version == 1 ? 4 : 8, v); }
+  uint64_t fileSize() const { return fileSize_; }
   // Skips n bytes the header claims; false when they are not in the file.
   bool skip(uint64_t n) {
     if (n > fileSize_ - at_) return false;
@@ -95,20 +98,92 @@ bool attributes(HeaderWalk& w) {
   });
 }
 
-bool walk(HeaderWalk& w, int version) {
+// What the header says of the data: the dimension lengths (0: the record
+// dimension), the number of records and where each variable's data lie.
+struct DataLayout {
+  static constexpr uint64_t kStreaming = 0xFFFFFFFFu;  // records still being written
   uint64_t records = 0;
-  if (!(version == 5 ? w.count(records) : w.skip(4))) return false;
+  std::vector<uint64_t> dimensions;
+  struct Variable {
+    std::vector<uint64_t> dimensionIds;
+    uint64_t typeBytes = 0;
+    uint64_t begin = 0;
+  };
+  std::vector<Variable> variables;
+};
+
+bool walk(HeaderWalk& w, int version, DataLayout& layout) {
+  if (!w.count(layout.records)) return false;
   const bool dims = list(w, kDimensionTag, [&] {
     uint64_t length = 0;
-    return w.name() && w.count(length);
+    if (!(w.name() && w.count(length))) return false;
+    layout.dimensions.push_back(length);
+    return true;
   });
   if (!dims || !attributes(w)) return false;
   return list(w, kVariableTag, [&] {
+    DataLayout::Variable v;
     uint64_t ndims = 0, size = 0;
     uint32_t type = 0;
-    return w.name() && w.count(ndims) && w.skipPadded(ndims, version == 5 ? 8 : 4) && attributes(w) &&
-           w.u32(type) && w.count(size) && w.skip(version == 1 ? 4 : 8);
+    if (!(w.name() && w.count(ndims))) return false;
+    for (uint64_t i = 0; i < ndims; ++i) {
+      uint64_t id = 0;
+      if (!w.count(id) || id >= layout.dimensions.size()) return false;
+      v.dimensionIds.push_back(id);
+    }
+    if (!(attributes(w) && w.u32(type) && w.count(size) && w.offset(version, v.begin))) return false;
+    v.typeBytes = typeSize(type);
+    if (v.typeBytes == 0) return false;
+    layout.variables.push_back(v);
+    return true;
   });
+}
+
+// Bytes of one record of a record variable, or of the whole of another;
+// false when the product overflows.
+bool variableBytes(const DataLayout& layout, const DataLayout::Variable& v, uint64_t& bytes) {
+  bytes = v.typeBytes;
+  for (size_t i = 0; i < v.dimensionIds.size(); ++i) {
+    const uint64_t length = layout.dimensions[v.dimensionIds[i]];
+    if (i == 0 && length == 0) continue;  // the record dimension
+    if (__builtin_mul_overflow(bytes, length, &bytes)) return false;
+  }
+  return true;
+}
+
+bool isRecordVariable(const DataLayout& layout, const DataLayout::Variable& v) {
+  return !v.dimensionIds.empty() && layout.dimensions[v.dimensionIds[0]] == 0;
+}
+
+// Every variable's data end within the file. Records follow each other at
+// the sum of the record variables' record sizes, each padded to 4 bytes
+// unless there is only one record variable.
+bool dataFit(const DataLayout& layout, uint64_t fileSize) {
+  std::vector<uint64_t> recordBytes(layout.variables.size(), 0);
+  std::vector<const DataLayout::Variable*> recordVariables;
+  for (size_t i = 0; i < layout.variables.size(); ++i) {
+    const DataLayout::Variable& v = layout.variables[i];
+    uint64_t bytes = 0;
+    if (!variableBytes(layout, v, bytes)) return false;
+    if (isRecordVariable(layout, v)) {
+      recordBytes[recordVariables.size()] = bytes;
+      recordVariables.push_back(&v);
+    } else if (v.begin > fileSize || bytes > fileSize - v.begin) {
+      return false;
+    }
+  }
+  if (layout.records == 0 || layout.records == DataLayout::kStreaming) return true;
+  uint64_t recordSize = recordVariables.size() == 1 ? recordBytes[0] : 0;
+  for (size_t i = 0; recordVariables.size() > 1 && i < recordVariables.size(); ++i)
+    if (__builtin_add_overflow(recordSize, (recordBytes[i] + 3) / 4 * 4, &recordSize)) return false;
+  for (size_t i = 0; i < recordVariables.size(); ++i) {
+    uint64_t before = 0, end = 0;
+    if (__builtin_mul_overflow(layout.records - 1, recordSize, &before) ||
+        __builtin_add_overflow(recordVariables[i]->begin, before, &end) ||
+        __builtin_add_overflow(end, recordBytes[i], &end) || end > fileSize)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -125,7 +200,9 @@ bool classicNetCdfHeaderFits(const std::string& path) {
   const int version = bytes[3];
   if (version != 1 && version != 2 && version != 5) return true;
   HeaderWalk w(bytes, fileSize, version == 5);
-  return walk(w, version) || w.beyondRead();
+  DataLayout layout;
+  if (!walk(w, version, layout)) return w.beyondRead();
+  return dataFit(layout, fileSize);
 }
 
 }  // namespace qel

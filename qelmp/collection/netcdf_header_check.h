@@ -1,9 +1,11 @@
 #pragma once
 // A check of the header of a classic netCDF file (formats "CDF" 1, 2 and 5)
 // before the netCDF library reads it: every count, name and attribute value
-// the header claims must fit in the file. The library sizes its buffers by
-// these claims before it compares them with the file, and a header claiming
-// more than memory holds can end the program inside the library.
+// the header claims, and every variable's data, must fit in the file. The
+// library sizes its buffers by these claims before it compares them with the
+// file, and a header claiming more than memory holds can end the program
+// inside the library; data past the end of a file cut short would read as
+// zeros and fill values without a word.
 #include <string>
 
 namespace qel {

@@ -56,7 +56,7 @@ int RCollection::close(bool force) {
   }
   configChanged = 0;
   sectionChanged = 0;
-  host_.releaseGazetteer();
+  if (host_.showsCollection(*this)) host_.releaseGazetteer();
   if (views_) views_->saveConfigurationList(*this);
   configBase.clear();
   hasSection = 0;
@@ -78,7 +78,7 @@ int RCollection::close(bool force) {
   validCruiseCount = 0;
   isOpen = 0;
   dataSource = 0;
-  host_.setCollectionCaption("");
+  if (host_.showsCollection(*this)) host_.setCollectionCaption("");
   return 1;
 }
 

@@ -90,6 +90,14 @@ void RCanvas::drawOverlay(QPainter& screen) const {
   }
 }
 
+void RCanvas::resizeCanvas(int width, int height) {
+  painter->end();
+  *pixmap = QImage(width, height, QImage::Format_RGB32);
+  painter->begin(pixmap);
+  setFixedSize(width, height);
+  clear();
+}
+
 void RCanvas::paintEvent(QPaintEvent*) {
   // The rubber-band and colour-bar routines draw on the widget themselves.
   const int state = host_->runState();

@@ -77,6 +77,9 @@ class RCanvas : public QWidget {
   void refresh();
   // Marker sizes: the circle's radius in pixels, the cross a quarter of a cm.
   void setMarkerSize(int radius);
+  // Gives the canvas width x height pixels, cleared; the painter stays the
+  // same object, open on the new image.
+  void resizeCanvas(int width, int height);
 
   QImage* pixmap = nullptr;     // the whole canvas
   QPainter* painter = nullptr;  // open on pixmap while the canvas lives

@@ -11,6 +11,9 @@ inline const std::string gPlatformSuffix = "_lx";
 // The program folder of an installation, without a trailing separator.
 inline std::string programFolderName() { return "bin" + gPlatformSuffix; }
 
+// The palette editor's program in the program folder.
+inline constexpr char kPaletteEditorName[] = "Tintra";
+
 struct AppPaths {
   std::string homeDir;          // the user's home directory
   std::string installDir;       // installation root; empty until the set-up found one

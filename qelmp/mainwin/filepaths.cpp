@@ -103,6 +103,8 @@ std::string getGazetteerPath(const AppPaths& paths, const std::string& name) {
 
 std::string getMacroPath(const AppPaths& paths, const std::string& name) { return paths.localDir + "macros/" + name; }
 
+std::string getReferencePath(const AppPaths& paths) { return paths.localDir + "reference/"; }
+
 std::string getPaletteFilePath(const AppPaths& paths, const std::string& name) {
   std::string path = paths.localDir + "palettes/" + name;
   if (!name.empty() && !contains(lowered(path), ".pal")) path += ".pal";

@@ -44,6 +44,8 @@ std::string getCoastFilePath(const AppPaths& paths, const std::string& dataSetFo
 std::string getGazetteerPath(const AppPaths& paths, const std::string& name);
 // localDir + "macros/" + name; an empty name gives the macro directory.
 std::string getMacroPath(const AppPaths& paths, const std::string& name);
+// localDir + "reference/": the reference sets exported for difference variables.
+std::string getReferencePath(const AppPaths& paths);
 // localDir + "palettes/" + name, with ".pal" appended to a name that lacks it;
 // an empty name gives the palette directory.
 std::string getPaletteFilePath(const AppPaths& paths, const std::string& name);

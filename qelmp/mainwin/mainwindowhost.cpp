@@ -60,6 +60,8 @@ void MainWindowHost::showCurrentStation(RCollection&) {
   window_.repaintCanvas();
 }
 
+bool MainWindowHost::showsCollection(const RCollection& collection) const { return &collection == &window_.collection; }
+
 void MainWindowHost::setCollectionCaption(const std::string& basePath) {
   window_.setWindowTitle(basePath.empty() ? gAppName : gAppName + " - " + toQPath(basePath));
 }

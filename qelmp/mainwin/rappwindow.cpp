@@ -1,6 +1,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 
 #include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -151,10 +152,19 @@ void RAppWindow::computeCanvasLayout(int ptSize) {
   pageHeight = layout.pageHeight;
 }
 
+void RAppWindow::applyCanvasLayout() {
+  txtWin->setGeometry(0, menuBarHeight, txtWinWidth, txtWinHeight);
+  canvas->resizeCanvas(canvasWidth, canvasHeight);
+  setCanvasExtent(canvasWidth, canvasHeight, pageWidth, pageHeight);
+  layoutChildren(width(), height());
+}
+
 void RAppWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  const int w = event->size().width();
-  const int h = event->size().height();
+  layoutChildren(event->size().width(), event->size().height());
+}
+
+void RAppWindow::layoutChildren(int w, int h) {
   scrollView->setGeometry(scrollViewGeometry(w, h, frameSide, txtWinHeight, menuBarHeight, statusBarHeight));
   const StatusFields fields = statusFieldLayout(w, menuBarHeight, statusBarHeight, pixelsPerUnitX);
   messageLabel->setGeometry(fields.message);

@@ -20,6 +20,7 @@
 #include "qelmp/mainwin/mainwindowhost.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/programsettings.h"
+#include "qelmp/views/configuration_file.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 
@@ -86,6 +87,9 @@ class RAppWindow : public QMainWindow {
   // Sizes the canvas, the text strip and the page from the desktop and the
   // text strip's font of ptSize points.
   void computeCanvasLayout(int ptSize);
+  // Gives the text strip, the canvas and the drawing page the sizes
+  // computeCanvasLayout found.
+  void applyCanvasLayout();
   // Scrolls so that the point (page units, y up from the canvas bottom) is centred.
   void centerCanvas(float x, float y);
   // Paints the start logo into the canvas, saves a copy in the temporary
@@ -191,6 +195,8 @@ class RAppWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // Places the scroll view and the status fields in a window of w x h pixels.
+  void layoutChildren(int w, int h);
   void fillMenu(MenuKey key);
   void addCommand(QMenu* target, const MenuDef& def, const MenuEntry& entry, const QString& text);
   void addExit(QMenu* target);
@@ -206,6 +212,10 @@ class RAppWindow : public QMainWindow {
   void deleteCollectionFiles();
   void deleteStations(MenuCommandId id);
   void writeInventoryTable();
+  // Utilities > Add log File Comment and Invoke Palette Editor; Help > Version.
+  void addLogComment();
+  void invokePaletteEditor();
+  void showVersion();
   void showReference();
   void defineDerivedVariables();
   void invokeMacroEditor();
@@ -217,6 +227,8 @@ class RAppWindow : public QMainWindow {
   void installImporter();
   // The station map and the windows show the collection as it is now.
   void replotViews();
+  // Where reading a configuration finds the data outside the collection.
+  ConfigurationContext configurationContext() const;
   // Configuration commands: the file dialog of Load Configuration, and
   // Save Configuration As.
   void loadConfigurationCommand();

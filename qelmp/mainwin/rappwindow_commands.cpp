@@ -108,15 +108,18 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40403: expSpreadSheet(); break;
     case 40404: expCollection(); break;
     case 40501: writeInventoryTable(); break;
+    case 40505: addLogComment(); break;
     case 40506: showTextFile(collectionFile(collection, ".log")); break;
     case 40507: showTextFile(collectionFile(collection, ".inv")); break;
     case 40511: showTextFile(collectionInfoFile(paths, collection)); break;
     case 40512: chooseCommandFile(); break;
     case 40601: helpBrowser->showHelpTopic(""); break;
     case 40602: showReference(); break;
+    case 40603: showVersion(); break;
     case 40969: editStationHeader(); break;
     case 40970: editStationData(); break;
     case 40997: invokeMacroEditor(); break;
+    case 40998: invokePaletteEditor(); break;
     case 40940: case 40999: case 40981: case 40936: case 40961: case 40932:
     case 40700: case 40701: case 40702: case 40703: case 40704:
       runViewCommand(id);

@@ -26,13 +26,17 @@ std::string withoutExtension(const std::string& name) {
 
 }  // namespace
 
+ConfigurationContext RAppWindow::configurationContext() const {
+  return {paths.coastDir, getReferencePath(paths), paths.includeDir};
+}
+
 int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   if (CollectionViews* views = c.views())
     if (views->askSaveConfiguration(c) == 1) return 0;
   c.freeReferenceDatasets();
   const std::string base = withoutExtension(fromQPath(fileName));
   ViewFlags flags{viewMode, gazetteerShown};
-  if (loadConfigurationChecked(base, c, flags, ConfigurationContext{paths.coastDir}, kLoadCaption, true) != 0)
+  if (loadConfigurationChecked(base, c, flags, configurationContext(), kLoadCaption, true) != 0)
     return 0;
   viewMode = flags.viewMode;
   c.configBase = base;

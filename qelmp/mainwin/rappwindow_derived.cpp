@@ -17,7 +17,7 @@ void RAppWindow::installDerivedVariableDialogs() {
   static IdentifyVariableQuestions questions;
   setVariableQuestions(&questions);
   setHelpTopicOpener([](const std::string& topic) { showHelpTopic(topic); });
-  setDerivedVariableFolders({paths.includeDir, getMacroPath(paths, ""), paths.localDir + "reference/"});
+  setDerivedVariableFolders({paths.includeDir, getMacroPath(paths, ""), getReferencePath(paths)});
 }
 
 void RAppWindow::defineDerivedVariables() {

@@ -18,6 +18,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/byte_stream.h"
 #include "qelmp/views/collection_records.h"
+#include "qelmp/views/configuration_derived.h"
 #include "qelmp/views/gobject_block.h"
 #include "qelmp/views/old_map_records.h"
 #include "qelmp/views/view_model.h"
@@ -493,8 +494,7 @@ int loadConfiguration(const std::string& base, RCollection& collection, ViewFlag
 int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
                              const ConfigurationContext& context, const std::string& caption, bool showMessages) {
   collection.configChanged = 0;
-  int code = loadConfiguration(base, collection, flags, context);
-  if (collection.stationCount == 0) code = -code;
+  const int code = loadConfigurationWithDerived(base, collection, 1, flags, context);
   if (code == kConfigLoaded) {
     const auto orCollectionDir = [&](std::string dir) { return dir.empty() ? collection.directory : dir; };
     collection.configDir = orCollectionDir(directoryOf(base));

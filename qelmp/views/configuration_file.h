@@ -21,10 +21,14 @@ struct ViewFlags {
   bool showGazetteer = false;
 };
 
-// What reading needs from outside the model: the folder of the coastline
-// data sets (ending in '/'), where the coastline layer's file is looked for.
+// What reading needs from outside the model (folders ending in '/'): the
+// coastline data sets, where the coastline layer's file is looked for; the
+// user's reference sets and the program's include directory, where the
+// derived variables find their outside data.
 struct ConfigurationContext {
   std::string coastDataDir;
+  std::string referenceDir;
+  std::string includeDir;
 };
 
 enum ConfigLoadCode {
@@ -50,9 +54,11 @@ int loadConfiguration(const std::string& base, RCollection& collection, ViewFlag
 int loadConfigurationBytes(const std::string& bytes, const std::string& path, RCollection& collection,
                            ViewFlags& flags, const ConfigurationContext& context);
 
-// Loading for the user: the configuration and section directories follow a
-// loaded file; a failure is shown (when showMessages) in an information box
-// with the caption. The code is negated when the collection has no stations.
+// Loading for the user, with the derived variables' outside data
+// (loadConfigurationWithDerived): the configuration and section directories
+// follow a loaded file; a failure is shown (when showMessages) in an
+// information box with the caption. The code is negated when the collection
+// has no stations.
 int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
                              const ConfigurationContext& context, const std::string& caption, bool showMessages);
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bromlet/dates.h"
-#include "bromlet/neutral_density.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
@@ -16,6 +15,7 @@
 #include "qelmp/collection/dialogs/defexpression.h"
 #include "qelmp/collection/dialogs/reference_sets.h"
 #include "qelmp/collection/dialogs/selref.h"
+#include "qelmp/collection/gamma_n_package.h"
 #include "qelmp/collection/macro_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_ids.h"
@@ -95,13 +95,6 @@ int tracerHistory(int kind) {
     case 26: case 31: return 4;
     default: return -1;
   }
-}
-
-// The neutral-density tables must be loaded for a Neutral Density variable.
-bool checkGammaNPackage(const RCollection& collection) {
-  if (collection.derived.neutralDensity && collection.derived.neutralDensity->loaded) return true;
-  about("gamma_n support files not found ...", "You should install the <gamma_n> optional package!");
-  return false;
 }
 
 bool hasPatchesVariable(const RCollection& c) {
@@ -338,7 +331,7 @@ void addDerivedVariable(RCollection& c, int choice) {
       break;
     }
     case 44:
-      if (!checkGammaNPackage(c)) return;
+      if (!checkGammaNPackage(c.derived.neutralDensity, folders().include, 1)) return;
       label = cformat("%s ~$g~#~^n %s", row.label, row.unit);
       break;
     case 48: case 49: {

@@ -32,6 +32,9 @@ int64_t importFileSize(const std::string& path) {
     return 0;
   }
   std::fclose(f);
+  if (info.st_size == 0)
+    platform::showMessage(MessageIcon::Warning, "Importing Station-Data ...",
+                          "File\n\n" + path + "\n\nis empty: there is nothing to import.");
   return static_cast<int64_t>(info.st_size);
 }
 
@@ -52,6 +55,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   s.inputPath.clear();
   s.displayName.clear();
   s.readerMessage.clear();
+  s.summaryNote.clear();
   s.lineBuffer.clear();
   s.problemLogPath = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".log";
   tailStart_ = collection_.stationCount + 1;
@@ -115,7 +119,8 @@ bool CollectionImport::showImportSummary() {
   static const char* const kWords[] = {"Imported", "Merged", "Updated"};
   const int mode = std::clamp(state.mode, 1, 3);
   const std::string name = state.displayName.empty() ? "Multiple Files" : state.displayName;
-  const std::string text = platform::cformat("%d Stations %s from\n\n", state.stationsStored, kWords[mode - 1]) + name;
+  std::string text = platform::cformat("%d Stations %s from\n\n", state.stationsStored, kWords[mode - 1]) + name;
+  if (!state.summaryNote.empty()) text += "\n\n" + state.summaryNote;
   const char* caption = "Importing Station-Data ...";
   if (mode == kImportAddReplace)
     return platform::prompter().ask(MessageIcon::Information, caption, text, {"&OK", "&Undo", "&Cancel"}, 0, 2) != 0;

@@ -61,6 +61,7 @@ struct ImportState {
   std::string inputPath;
   std::string displayName;
   std::string readerMessage;
+  std::string summaryNote;  // what the reader adds to the import summary (a file that ended early)
   std::string problemLogPath;
 
   int32_t& ctdSalinitySource() { return sourceVariables[0].position; }

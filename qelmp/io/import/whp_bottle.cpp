@@ -68,9 +68,12 @@ uint8_t whpCtdFlag(int code) { return code >= 0 && code <= 9 ? kWhpCtdQualityMap
 int readWhpBottleHeader(platform::LineReader& in, CollectionImport& run, WhpMetaColumns& meta) {
   ImportState& s = run.state;
   s.sourceVariableCount = 0;
-  meta.fill(-1);
+  meta.columns.fill(-1);
   std::string line;
-  if (!in.next(line)) return 0;
+  if (!in.next(line)) {
+    whp::reportEmptyFile(run);
+    return 0;
+  }
   if (lowerCase(line.substr(0, 6)) != "bottle") {
     run.logProblem(" !ERROR: Not a standard WHP bottle exchange data file.");
     return 0;
@@ -87,6 +90,7 @@ int readWhpBottleHeader(platform::LineReader& in, CollectionImport& run, WhpMeta
   const std::vector<std::string_view> nameFields = splitFields(names);
   const std::vector<std::string_view> unitFields = splitFields(units);
   const int n = static_cast<int>(nameFields.size());
+  meta.fieldCount = n;
   std::string dropped;
   for (int i = 0; i < n; ++i) {
     const std::string lower = lowerCase(nameFields[i]);
@@ -122,7 +126,12 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
     while (in.next(line)) {
       bytes += static_cast<int64_t>(line.size()) + 1;
       s.lineNumber = in.lineNumber();
-      if (!blank(line)) return true;
+      if (blank(line)) continue;
+      if (const int fields = whp::fieldCount(line); fields < meta.fieldCount && !isEnd(line)) {
+        whp::reportIncompleteRow(run, s.inputPath, in.lineNumber(), fields, meta.fieldCount);
+        continue;
+      }
+      return true;
     }
     line.clear();
     return false;
@@ -246,6 +255,8 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
         }
         if (state.lineBuffer.find("END_DATA") != std::string::npos) break;
       }
+      // Only the end of the file leaves the line buffer empty.
+      if (state.lineBuffer.empty() && !host.abortFlag()) whp::reportEarlyEnd(*this, name);
     }
     if (state.problemsOccurred) problems = true;
     finishImport(interactive && single);

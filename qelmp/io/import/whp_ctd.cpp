@@ -32,10 +32,15 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
-int readWhpCtdHeader(platform::LineReader& in, ImportState& s, StationHeader& h) {
+int readWhpCtdHeader(platform::LineReader& in, CollectionImport& run, StationHeader& h, int& fieldCount) {
+  ImportState& s = run.state;
   s.sourceVariableCount = 0;
+  fieldCount = 0;
   std::string line;
-  if (!in.next(line)) return 0;
+  if (!in.next(line)) {
+    whp::reportEmptyFile(run);
+    return 0;
+  }
   if (lowerCase(line.substr(0, 3)) != "ctd") {
     platform::showMessage(platform::MessageIcon::None, "Opening WHP exchange data file ...",
                           "Not a standard WHP CTD exchange data file!");
@@ -88,6 +93,7 @@ int readWhpCtdHeader(platform::LineReader& in, ImportState& s, StationHeader& h)
   const std::vector<std::string_view> nameFields = splitFields(names);
   const std::vector<std::string_view> unitFields = splitFields(units);
   const int n = static_cast<int>(nameFields.size());
+  fieldCount = n;
   for (int i = 0; i < n; ++i)
     if (lowerCase(nameFields[i]).find("_flag_") == std::string::npos) whp::addSourceVariable(s, nameFields, unitFields, i);
   return s.sourceVariableCount;
@@ -101,7 +107,8 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
   st.clear();
   st.header = StationHeader{};
   platform::LineReader in(path);
-  if (!in.good() || readWhpCtdHeader(in, s, st.header) == 0) return 0;
+  int columns = 0;
+  if (!in.good() || readWhpCtdHeader(in, run, st.header, columns) == 0) return 0;
   run.assocWhpVariables();
   auto& src = s.sourceVariables;
   const int nsrc = s.sourceVariableCount;
@@ -110,12 +117,22 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
   whp::LevelGrid grid(nvar);
   int64_t bytes = 0;
   std::string line;
-  while (in.next(line) && line.find("END_DATA") == std::string::npos) {
+  bool ended = false;
+  while (in.next(line)) {
+    if (line.find("END_DATA") != std::string::npos) {
+      ended = true;
+      break;
+    }
     bytes += static_cast<int64_t>(line.size()) + 1;
     ++s.lineNumber;
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    if (const int fields = whp::fieldCount(line); fields < columns) {
+      whp::reportIncompleteRow(run, path, in.lineNumber(), fields, columns);
+      continue;
+    }
     if (grid.levels() >= INT16_MAX || int64_t{grid.levels() + 1} * std::max(nvar, 1) > st.capacity) {
       run.logProblem(" !ERROR: cast " + path + " has more levels than a station can hold; the rest is left out.");
+      ended = true;  // the cast is complete, only too long
       break;
     }
     s.lineBuffer = line;
@@ -128,6 +145,7 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
       if (sv >= 1 && sv <= nsrc) grid.read(f, src[sv], v, whpCtdFlag);
     }
   }
+  if (!ended) whp::reportEarlyEnd(run, path);
   if (grid.levels() == 0) return 0;
   grid.fillStation(st);
   convertPressureToDepth(st);

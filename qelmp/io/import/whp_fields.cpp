@@ -1,11 +1,15 @@
 #include "qelmp/io/import/whp_fields.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "bromlet/constants.h"
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
+#include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 
 namespace qel::whp {
@@ -22,6 +26,25 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     fields.push_back(line.substr(from, comma - from));
     from = comma + 1;
   }
+}
+
+int fieldCount(std::string_view line) { return static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1; }
+
+void reportIncompleteRow(CollectionImport& run, const std::string& file, long line, int fields, int columns) {
+  run.logProblem(platform::cformat(" !ERROR: %s line %ld holds %d of its %d fields; the row is left out.", file.c_str(),
+                                   line, fields, columns));
+}
+
+void reportEarlyEnd(CollectionImport& run, const std::string& file) {
+  run.logProblem(" !ERROR: " + file + " ended before its END_DATA line: the file was cut short.");
+  run.state.summaryNote = std::filesystem::path(file).filename().string() +
+                          " ended early, without its END_DATA line:\nonly its complete rows were imported.";
+}
+
+void reportEmptyFile(CollectionImport& run) {
+  run.logProblem(" !ERROR: the file is empty.");
+  platform::showMessage(platform::MessageIcon::Warning, "Opening WHP exchange data file ...",
+                        "The file is empty: there is nothing to import.");
 }
 
 std::string trimField(std::string_view field) {

@@ -10,6 +10,8 @@ namespace qel::whp {
 
 // Every field between commas (empty ones included).
 std::vector<std::string_view> splitFields(std::string_view line);
+// The number of those fields.
+int fieldCount(std::string_view line);
 // Field without surrounding blanks and, in a number, without trailing zeros
 // after its decimal point (the trimming of labels).
 std::string trimField(std::string_view field);
@@ -23,6 +25,7 @@ bool readInt(std::string_view field, int& value);
 #include "qelmp/io/import/import_state.h"
 
 namespace qel {
+class CollectionImport;
 class RStation;
 }  // namespace qel
 
@@ -36,6 +39,15 @@ bool addSourceVariable(ImportState& state, const std::vector<std::string_view>& 
 
 // The label "name [unit]" of column i.
 std::string columnLabel(const std::vector<std::string_view>& names, const std::vector<std::string_view>& units, int i);
+
+// A data line with fewer fields than the column names: the row the file
+// was cut short in. Told in the problem log; the row is left out.
+void reportIncompleteRow(CollectionImport& run, const std::string& file, long line, int fields, int columns);
+// A file that ends without its END_DATA line was cut short: its complete
+// rows are kept, and the problem log and the import summary say so.
+void reportEarlyEnd(CollectionImport& run, const std::string& file);
+// An input file without a single line: the user is told.
+void reportEmptyFile(CollectionImport& run);
 
 // Samples gathered level by level for collection variables 1..variables.
 class LevelGrid {

@@ -2,8 +2,11 @@
 // Small gridding sets for the tests: evenly spaced axis nodes with one length
 // scale everywhere, so that scaled coordinates are the user coordinates less
 // the first node and distances can be worked out by hand.
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "bromlet/oa_files.h"
 #include "bromlet/objective_analysis.h"
 
 namespace gridding_test {
@@ -62,5 +65,20 @@ inline bromlet::OASet preparedSet(const EvenAxis& x, const EvenAxis& y, const st
 
 // Nodes 0, 1, .., 10 on both axes, length scale 1: scaled = user coordinates.
 inline const EvenAxis kUnitAxis{0.0f, 10.0f, 11, 1.0f};
+
+// A reference set of the exports written at base: salinity (x, 34..36) and
+// depth (y, 0..4000 m) points holding x + y / 100, with its titles. True
+// when its layout, grid and data files were written.
+inline bool writeSalinityDepthSet(const std::string& base, const char* title) {
+  std::vector<Point> points;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 5; ++j) points.push_back({34.0f + 0.4f * i, 1000.0f * j, 34.0f + 0.4f * i + 10.0f * j});
+  bromlet::OASet set = preparedSet(EvenAxis{34.0f, 36.0f, 6, 0.8f}, EvenAxis{0.0f, 4000.0f, 5, 2000.0f}, points);
+  std::snprintf(set.title, sizeof set.title, "%s", title);
+  std::snprintf(set.xtitle, sizeof set.xtitle, "%s", "Salinity [psu]");
+  std::snprintf(set.ytitle, sizeof set.ytitle, "%s", "Depth [m]");
+  return bromlet::OAWriteLayout(base.c_str(), &set) == 0 && bromlet::OAWriteGrid(base.c_str(), &set) == 0 &&
+         bromlet::OAWriteData(base.c_str(), &set, 0) == 0;
+}
 
 }  // namespace gridding_test

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <cstring>
 #include <filesystem>
 
 #include "bromlet/oa_files.h"
@@ -20,8 +19,6 @@
 namespace qel::test {
 namespace {
 
-using gridding_test::EvenAxis;
-using gridding_test::Point;
 
 class DifferenceVariables : public DerivedDialogTest {
  protected:
@@ -31,19 +28,8 @@ class DifferenceVariables : public DerivedDialogTest {
     setDerivedVariableFolders({"/opt/qel/include/", dir.path() + "/macros/", reference});
   }
 
-  // A set of salinity (x) and depth (y) points holding x + y / 100.
   void writeSet(const std::string& base, const char* title) {
-    std::vector<Point> points;
-    for (int i = 0; i < 6; ++i)
-      for (int j = 0; j < 5; ++j) points.push_back({34.0f + 0.4f * i, 1000.0f * j, 34.0f + 0.4f * i + 10.0f * j});
-    bromlet::OASet set =
-        gridding_test::preparedSet(EvenAxis{34.0f, 36.0f, 6, 0.8f}, EvenAxis{0.0f, 4000.0f, 5, 2000.0f}, points);
-    std::strcpy(set.title, title);
-    std::strcpy(set.xtitle, "Salinity [psu]");
-    std::strcpy(set.ytitle, "Depth [m]");
-    ASSERT_EQ(bromlet::OAWriteLayout(base.c_str(), &set), 0);
-    ASSERT_EQ(bromlet::OAWriteGrid(base.c_str(), &set), 0);
-    ASSERT_EQ(bromlet::OAWriteData(base.c_str(), &set, 0), 0);
+    ASSERT_TRUE(gridding_test::writeSalinityDepthSet(base, title));
   }
 
   void makeWoa01() {

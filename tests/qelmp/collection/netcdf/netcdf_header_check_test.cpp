@@ -59,6 +59,48 @@ TEST_F(NetCdfHeaderCheckTest, RealFilesOfEveryClassicFormatPass) {
   }
 }
 
+// Copies of a public netCDF file cut short at different places: its header
+// promises data the file does not hold.
+TEST_F(NetCdfHeaderCheckTest, ACopyCutShortIsRefusedWithAMessageBeforeItIsRead) {
+  QEL_SHARED_DATA_OR_SKIP(path, "woce-netcdf/i08s_33RR20070204_00101_ctd.nc");
+  const std::string whole = readFile(path);
+  ASSERT_TRUE(classicNetCdfHeaderFits(path));
+  const size_t cuts[] = {whole.size() - 1, whole.size() - 100, whole.size() / 2, 1400};
+  for (size_t size : cuts) {
+    SCOPED_TRACE(size);
+    const std::string copy = dir.file("cut_ctd.nc");
+    writeFile(copy, whole.substr(0, size));
+    EXPECT_FALSE(classicNetCdfHeaderFits(copy));
+    const size_t before = prompts.prompts().size();
+    EXPECT_NE(open(copy), 0);
+    ASSERT_EQ(prompts.prompts().size(), before + 1);
+    EXPECT_EQ(prompts.prompts().back().text,
+              "Could not open file:\n  " + copy + "\n\nIts header claims more than the file holds.");
+  }
+}
+
+// Record variables: each record holds every record variable's slab in turn,
+// padded to 4 bytes when there are several; the last record must be whole.
+TEST_F(NetCdfHeaderCheckTest, RecordsMustAllBeInTheFile) {
+  const std::string cdl =
+      "netcdf r {\ndimensions:\n time = UNLIMITED ;\n depth = 3 ;\nvariables:\n"
+      " short flag(time) ;\n float t(time, depth) ;\n byte b(time) ;\n"
+      "data:\n flag = 1, 2, 3, 4, 5 ;\n t = 1,2,3, 4,5,6, 7,8,9, 10,11,12, 13,14,15 ;\n b = 1, 2, 3, 4, 5 ;\n}\n";
+  for (const char* kind : {"1", "2", "5"}) {
+    SCOPED_TRACE(kind);
+    const std::string path = dir.file(std::string("r") + kind + ".nc");
+    writeFile(path + ".cdl", cdl);
+    ASSERT_EQ(platform::runProcess({"ncgen", "-k", kind, "-o", path, path + ".cdl"}, "", true).exitCode, 0);
+    EXPECT_TRUE(classicNetCdfHeaderFits(path));
+    const std::string whole = readFile(path);
+    // The last record ends with its byte variable; padding after it may be absent.
+    writeFile(path, whole.substr(0, whole.size() - 3));
+    EXPECT_TRUE(classicNetCdfHeaderFits(path)) << "only the padding of the last record is missing";
+    writeFile(path, whole.substr(0, whole.size() - 4));
+    EXPECT_FALSE(classicNetCdfHeaderFits(path)) << "the last record's byte is missing";
+  }
+}
+
 TEST_F(NetCdfHeaderCheckTest, AFileClaimingTooMuchIsRefusedWithAMessage) {
   writeFile(dir.file("claims.nc"), "CDF\x01" + be32(0) + kAbsent + textAttribute(0x7ffffff0u, 5) + kAbsent);
   EXPECT_NE(open(dir.file("claims.nc")), 0);

@@ -2,6 +2,7 @@
 // from the stored station files; expected values read off the source files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,13 @@ int acceptOptions(QDialog& d) {
   if (!options) return 0;
   options->processOK();
   return 1;
+}
+
+std::vector<std::string> splitCsv(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
 }
 
 std::string textOf(const std::string& path) {
@@ -235,19 +243,20 @@ INSTANTIATE_TEST_SUITE_P(
     Files, WhpBottleCases,
     ::testing::Values(
         BottleCase{"complete", (kRows + "END_DATA\n"), 2, nullptr},
-        BottleCase{"no end marker", kRows, 2, nullptr},
+        BottleCase{"no end marker", kRows, 2, "ended before its END_DATA line: the file was cut short."},
         BottleCase{"cut inside a row", (std::string(kBottleHeader) + "E,AB,1,20000101,0930,10.0,-30.0,10,5.0,35.0,2\n"
-                                                               "E,AB,1,2000")
-                                           ,
-                   1, " !ERROR: invalid date"},
+                                                               "E,AB,1,2000"),
+                   1, "line 5 holds 4 of its 11 fields; the row is left out."},
         BottleCase{"month 13 ends the file", (kRows + "E,AB,3,20001301,0930,11.0,-30.0,10,5.0,35.0,2\nEND_DATA\n"),
                    2, " !ERROR: invalid date 13/01/2000 (mm/dd/yyyy) on line 7. import aborted after 2 stations."},
         BottleCase{"no data rows", (std::string(kBottleHeader) + "END_DATA\n"), 0, nullptr},
         BottleCase{"only comments", "#one\n#two\n", 0, " !ERROR: Not a standard WHP bottle exchange data file."},
         BottleCase{"names without units", "EXPOCODE,STNNBR\n", 0,
                    " !ERROR: Not a standard WHP bottle exchange data file."},
-        BottleCase{"rows shorter than the header", (std::string(kBottleHeader) + "E,AB,1,20000101,0930,10.0,-30.0,10\nEND_DATA\n"),
-                   1, nullptr},
+        BottleCase{"rows shorter than the header",
+                   (std::string(kBottleHeader) + "E,AB,1,20000101,0930,10.0,-30.0,10\n" + kRows.substr(std::string(kBottleHeader).size()) +
+                    "END_DATA\n"),
+                   2, "line 4 holds 8 of its 11 fields; the row is left out."},
         BottleCase{"garbage rows", (std::string(kBottleHeader) + ",,,,,,,,,,\n\x01\x02,,,\nEND_DATA\n"), 0,
                    " !ERROR: invalid date"}),
     [](const ::testing::TestParamInfo<BottleCase>& info) {
@@ -256,6 +265,69 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// Cut-short copies of a public bottle file: the cut falls inside the row
+// after `kept` complete data rows.
+class WhpBottleCutShort : public WhpBottleImportTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WhpBottleCutShort, KeepsTheCompleteRowsAndSaysTheFileEndedEarly) {
+  QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/33RR20080204_mini_hy1.csv");
+  const std::vector<std::string> lines = platform::readTextLines(path);
+  size_t names = 1;
+  while (names < lines.size() && lines[names].rfind('#', 0) == 0) ++names;
+  const size_t firstRow = names + 2;
+  const int kept = GetParam();
+  ASSERT_LT(firstRow + kept, lines.size());
+  std::string text;
+  for (size_t i = 0; i < firstRow + kept; ++i) text += lines[i] + "\n";
+  text += lines[firstRow + kept].substr(0, 25);
+  // What the kept rows hold, read off the text: their stations in order.
+  std::vector<std::string> stations;
+  const size_t stnnbr = [&] {
+    const std::vector<std::string> columns = splitCsv(lines[names]);
+    return static_cast<size_t>(std::find(columns.begin(), columns.end(), "STNNBR") - columns.begin());
+  }();
+  for (int r = 0; r < kept; ++r) {
+    std::string label = splitCsv(lines[firstRow + r]).at(stnnbr);
+    label.erase(0, label.find_first_not_of(' '));
+    if (stations.empty() || stations.back() != label) stations.push_back(label);
+  }
+
+  prompts.onDialog(acceptOptions);
+  prompts.answer("&OK");
+  prompts.answer("&No");
+  const std::string cut = file("cut_hy1.csv", text);
+  run->importWhpBottle(cut, 1, work, kImportWhpBottleFile);
+  ASSERT_EQ(collection->stationCount, static_cast<int>(stations.size()));
+  int samples = 0;
+  for (int n = 1; n <= collection->stationCount; ++n) {
+    const RStation st = stored(n);
+    EXPECT_EQ(st.header.station, stations[static_cast<size_t>(n - 1)]);
+    samples += st.count[1];
+  }
+  EXPECT_EQ(samples, kept);
+
+  const std::string log = textOf(run->state.problemLogPath);
+  EXPECT_NE(log.find(cut + " ended before its END_DATA line: the file was cut short."), std::string::npos) << log;
+  EXPECT_NE(log.find("fields; the row is left out."), std::string::npos) << log;
+  ASSERT_TRUE(prompted("Importing Station-Data ..."));
+  for (const RecordedPrompt& p : prompts.prompts())
+    if (p.caption == "Importing Station-Data ...")
+      EXPECT_EQ(p.text, std::to_string(stations.size()) + " Stations Imported from\n\n" + cut +
+                            "\n\ncut_hy1.csv ended early, without its END_DATA line:\nonly its complete rows were "
+                            "imported.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WhpBottleCutShort, ::testing::Values(1, 36, 70));
+
+TEST_F(WhpBottleImportTest, AnEmptyFileIsToldToTheUser) {
+  const std::string empty = file("empty.csv", "");
+  run->importWhpBottle(empty, 1, work, kImportWhpBottleFile);
+  EXPECT_EQ(collection->stationCount, 0);
+  ASSERT_EQ(prompts.prompts().size(), 1u);
+  EXPECT_EQ(prompts.prompts()[0].caption, "Importing Station-Data ...");
+  EXPECT_EQ(prompts.prompts()[0].text, "File\n\n" + empty + "\n\nis empty: there is nothing to import.");
+}
 
 TEST_F(WhpBottleImportTest, FirstLineMustNameTheFormat) {
   prompts.answer("&OK");

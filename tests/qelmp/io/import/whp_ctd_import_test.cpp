@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "platform/process.h"
 #include "platform/textfile.h"
 #include "qelmp/io/import/dialogs/subsampling_dialog.h"
 #include "qelmp/io/import/whp_readers.h"
@@ -117,20 +118,72 @@ TEST_F(WhpCtdImportTest, CastReaderTakesHeaderKeysAndCodes) {
                                 "CTDPRS,CTDTMP,CTDTMP_FLAG_W,CTDSAL,CTDOXY,CTDOXY_FLAG_W\n"
                                 "DBAR,ITS-90,,PSS-78,UMOL/KG,\n"
                                 "10,5.0,2,-999,200,8\n20,4.0,3,-999,190,3\n30,3.0,12,-999\nEND_DATA\n");
+  run->beginImport(&cast, &cast, 0, kImportWhpCtdFile);
   run->state.subsample = 0;
   ASSERT_GT(readWhpCtdStation(cast, 3, 4, *run, work), 0);
   EXPECT_STREQ(work.header.cruise, "AB_");
   EXPECT_STREQ(work.header.station, "12");
   EXPECT_FLOAT_EQ(work.header.bottomDepth, 900.0f);
   EXPECT_FLOAT_EQ(work.header.lon, -30.5f);  // not turned into 0..360 here
-  ASSERT_EQ(work.count[1], 3);
+  ASSERT_EQ(work.count[1], 2);                // the short line is left out
   EXPECT_EQ(work.getFlag(2, 0), kFlagGood);
   EXPECT_EQ(work.getFlag(2, 1), kFlagQuestionable);
-  EXPECT_EQ(work.getFlag(2, 2), kFlagUnknown);
   EXPECT_EQ(work.count[3], 0);  // all -999
   EXPECT_EQ(work.getFlag(4, 0), kFlagUnknown);  // code 8 means nothing for CTD data
   EXPECT_EQ(work.getFlag(4, 1), kFlagQuestionable);
-  EXPECT_EQ(work.getValue(4, 2, kMiss), kMiss);  // the short line has no oxygen
+  const std::string log = platform::readTextLines(run->state.problemLogPath).back();
+  EXPECT_EQ(log, " !ERROR: " + cast + " line 12 holds 4 of its 6 fields; the row is left out.");
+}
+
+// The collection keeps longitudes east in 0..360 (its header record); the
+// cast reader hands on what the file says.
+TEST_F(WhpCtdImportTest, ANegativeLongitudeIsReadAsWrittenAndStoredEast) {
+  const std::string cast = file("w_ct1.csv",
+                                "CTD,X\nNUMBER_HEADERS = 3\nSTNNBR = 7\nLONGITUDE = -150.4812\n"
+                                "CTDPRS,CTDTMP\nDBAR,ITS-90\n10,5.0\n20,4.0\nEND_DATA\n");
+  run->beginImport(&cast, &cast, 0, kImportWhpCtdFile);
+  ASSERT_GT(readWhpCtdStation(cast, 3, 4, *run, work), 0);
+  EXPECT_FLOAT_EQ(work.header.lon, -150.4812f);
+  ASSERT_EQ(run->storeImportedStation(work, 1, 50000), 0);
+  ASSERT_EQ(collection->stationCount, 1);
+  EXPECT_NEAR(stored(1).header.lon, 209.5188f, 1e-4);
+}
+
+// A copy of the public archive whose first cast was cut short inside a row:
+// its complete rows are kept, the second cast is whole, and the problem log
+// and the summary tell of the early end.
+TEST_F(WhpCtdImportTest, ACastCutShortKeepsItsCompleteRows) {
+  QEL_SHARED_DATA_OR_SKIP(path, "whp-ctd/i08s_33RR20070204_ct1.zip");
+  const std::string folder = dir.path() + "/cut/";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(platform::runProcess({"unzip", "-q", "-o", path, "-d", folder}, "", true).exitCode, 0);
+  const std::vector<std::string> lines = platform::readTextLines(folder + "00101_ct1.csv");
+  size_t firstRow = 0;
+  while (firstRow < lines.size() && lines[firstRow].rfind("DBAR", 0) != 0) ++firstRow;
+  ++firstRow;
+  constexpr int kKept = 57;
+  std::string text;
+  for (size_t i = 0; i < firstRow + kKept; ++i) text += lines[i] + "\n";
+  text += lines[firstRow + kKept].substr(0, 12);
+  writeFile(folder + "00101_ct1.csv", text);
+  const std::string archive = dir.path() + "/cut_ct1.zip";
+  ASSERT_EQ(platform::runProcess({"zip", "-q", "-j", archive, folder + "00101_ct1.csv", folder + "00201_ct1.csv"}, "",
+                                 true)
+                .exitCode,
+            0);
+
+  prompts.answer("&OK");
+  run->importWhpCtd(archive, 1, work, kImportWhpCtdFile);
+  ASSERT_EQ(collection->stationCount, 2);
+  EXPECT_EQ(stored(1).count[1], kKept);
+  EXPECT_EQ(stored(2).count[1], 627) << "the whole second cast";
+  const std::string log = readFile(run->state.problemLogPath);
+  EXPECT_NE(log.find("00101_ct1.csv ended before its END_DATA line: the file was cut short."), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("00201_ct1.csv ended"), std::string::npos) << log;
+  EXPECT_EQ(prompts.prompts().back().text,
+            "2 Stations Imported from\n\n" + archive +
+                "\n\n00101_ct1.csv ended early, without its END_DATA line:\nonly its complete rows were imported.");
 }
 
 TEST_F(WhpCtdImportTest, BrokenCastFilesGiveNoStation) {
@@ -145,6 +198,8 @@ TEST_F(WhpCtdImportTest, BrokenCastFilesGiveNoStation) {
   for (const std::string& text : cases) {
     EXPECT_EQ(readWhpCtdStation(file("b.csv", text), 3, 4, *run, work), 0) << text;
   }
+  ASSERT_FALSE(prompts.prompts().empty());
+  EXPECT_EQ(prompts.prompts()[0].text, "The file is empty: there is nothing to import.") << "the empty cast";
   prompts.answer("OK");
   EXPECT_EQ(readWhpCtdStation(file("n.csv", "BOTTLE,X\n"), 3, 4, *run, work), 0);
   EXPECT_EQ(prompts.prompts().back().text, "Not a standard WHP CTD exchange data file!");

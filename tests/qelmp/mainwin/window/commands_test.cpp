@@ -63,29 +63,12 @@ TEST_F(CommandTest, RefusedCommandKeepsItsIdAndShowsNothing) {
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
-TEST_F(CommandTest, CommandsNotYetAvailableSayTheirIdAndResetIt) {
+TEST_F(CommandTest, ResettingIdentificationsWithoutTheirFileIsRefused) {
   openCollection("a24");
-  window->collection.validCount = 3;
-  window->viewMode = kViewScatter;
-  window->canvasCleared = 0;  // as if the views had drawn
-  // The views, the dialogs, import and export, the version box, the palette
-  // editor, and the template without a menu item.
-  const int ids[] = {40105, 40201, 40206 /* no .idv: refused */, 40250, 40311, 40502, 40505,
-                     40603, 40916, 40998};
-  std::vector<std::string> expected;
-  for (int id : ids) {
-    SCOPED_TRACE(id);
-    window->selectedId = 0;
-    dispatch(id);
-    if (id == 40206) {
-      EXPECT_EQ(window->selectedId, 40206);
-      continue;
-    }
-    EXPECT_EQ(window->selectedId, kNoCommand);
-    expected.push_back("Option " + std::to_string(id) + " not yet implemented!");
-  }
-  EXPECT_EQ(texts(), expected);
-  for (const RecordedPrompt& p : prompter.prompts()) EXPECT_EQ(p.caption, "Quelmar");
+  window->selectedId = 0;
+  dispatch(40206);  // the collection has no .idv file
+  EXPECT_EQ(window->selectedId, 40206);
+  EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(CommandTest, ExitDispatchedDoesNothing) {

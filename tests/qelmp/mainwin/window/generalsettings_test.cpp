@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
 
 #include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
@@ -204,6 +206,51 @@ TEST_F(GeneralSettingsCommand, AChangeIsSavedAndTheMenusRebuilt) {
   EXPECT_EQ(reread.font.txtFontPtSize, 11);
   EXPECT_NE(window->menu(MenuKey::File), nullptr);
   EXPECT_TRUE(before == nullptr || window->menu(MenuKey::File) != before);
+}
+
+TEST_F(GeneralSettingsCommand, ANewTextSizeResizesTheTextStripAndTheCanvas) {
+  window->settings.font.txtFontPtSize = 8;
+  window->computeCanvasLayout(8);
+  window->applyCanvasLayout();
+  const int stripBefore = window->txtWin->height();
+  const QSize canvasBefore = window->canvas->pixmap->size();
+  ASSERT_EQ(window->canvas->size(), canvasBefore);
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
+    dialog.LineEdit2->setText("20");
+    dialog.accept();
+    dialog.processOK();
+    return 1;
+  });
+  run();
+  // Three text lines and a margin: the strip grows with the line spacing,
+  // and the canvas below it gives up the same height.
+  const int spacing = QFontMetrics(QFont("courier", 20, QFont::Normal)).lineSpacing();
+  EXPECT_EQ(window->txtWin->height(), 3 * spacing + 16);
+  EXPECT_GT(window->txtWin->height(), stripBefore);
+  const QSize canvasAfter = window->canvas->pixmap->size();
+  EXPECT_EQ(canvasAfter.width(), canvasBefore.width());
+  EXPECT_EQ(canvasAfter.height(), canvasBefore.height() - (window->txtWin->height() - stripBefore));
+  EXPECT_EQ(window->canvas->size(), canvasAfter) << "the widget shows the whole new image";
+  EXPECT_EQ(window->canvasHeight, canvasAfter.height());
+  EXPECT_EQ(window->txtWin->font().pointSize(), 20);
+}
+
+TEST_F(GeneralSettingsCommand, PassesAndKeepsTheStationChoiceOffer) {
+  window->settings.offerStationChoice = 0;
+  int handed = -1;
+  prompter.onDialog([&handed](QDialog& d) {
+    handed = DlgParamBlock.mode;
+    auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
+    dialog.LineEdit2->setText("12");
+    dialog.accept();
+    dialog.processOK();
+    DlgParamBlock.mode = 1;  // as a dialog that offered the choice would hand it back
+    return 1;
+  });
+  run();
+  EXPECT_EQ(handed, 0);
+  EXPECT_EQ(window->settings.offerStationChoice, 1);
 }
 
 TEST_F(GeneralSettingsCommand, NoChangeWritesNoSettings) {
