@@ -165,8 +165,8 @@ std::string axisVariableCaption(const RCollection& collection, int mode, int var
 void getVariableDisplayRange(const ViewModel& model, const RCollection& collection, int mode, int var, float& min,
                              float& max) {
   const int v = std::abs(var);
-  const int slots = mode == kViewSurface ? kIsoSurfaceSlots : kVariableSlots;
-  if (v >= slots) {
+  const int slotCount = mode == kViewSurface ? kIsoSurfaceSlots : kVariableSlots;
+  if (v >= slotCount) {
     min = kUnsetRange;
     max = -kUnsetRange;
     return;
