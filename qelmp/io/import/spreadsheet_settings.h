@@ -44,9 +44,11 @@ struct SpreadsheetImportSettings {
 // the file name.
 void initImportSettings(SpreadsheetImportSettings& s, const std::string& path);
 
-// The fields of a line split at sep (at most 108); the line ends at its
-// first CR or LF. With the blank separator runs of blanks separate.
-std::vector<std::string> splitSpreadsheetLine(const std::string& line, const char* sep);
+// The fields of a line split at sep (at most maxFields, the last keeping the
+// rest of the line); the line ends at its first CR or LF. With the blank
+// separator runs of blanks separate.
+std::vector<std::string> splitSpreadsheetLine(const std::string& line, const char* sep,
+                                              int maxFields = kSpreadsheetMaxColumns);
 
 // 1 when the labels are the header of this system's own spreadsheet layout
 // (7 of its 8 header labels in order, case ignored).

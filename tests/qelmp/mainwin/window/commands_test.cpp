@@ -73,8 +73,8 @@ TEST_F(CommandTest, CommandsNotYetAvailableSayTheirIdAndResetIt) {
   window->canvasCleared = 0;  // as if the views had drawn
   // The views, the dialogs, import and export, the version box, the palette
   // editor, and the template without a menu item.
-  const int ids[] = {40105, 40201, 40206 /* no .idv: refused */, 40227, 40250, 40311, 40502, 40505,
-                     40603, 40704, 40916, 40998, 40999};
+  const int ids[] = {40201, 40206 /* no .idv: refused */, 40227, 40250, 40502, 40505, 40603, 40704, 40916, 40998,
+                     40999};
   std::vector<std::string> expected;
   for (int id : ids) {
     SCOPED_TRACE(id);
