@@ -22,9 +22,11 @@ struct ColumnSeparator {
   char separator[2];
   char name[10];
 };
-inline constexpr int kColumnSeparatorCount = 4;
+// The comma closes the table: comma-separated files are the commonest
+// foreign spreadsheets.
+inline constexpr int kColumnSeparatorCount = 5;
 inline constexpr ColumnSeparator ColumnSeparatorTable[kColumnSeparatorCount] = {
-    {0, "\t", "TAB"}, {1, ";", ";"}, {2, " ", "SPACE"}, {3, "/", "/"}};
+    {0, "\t", "TAB"}, {1, ";", ";"}, {2, " ", "SPACE"}, {3, "/", "/"}, {4, ",", ","}};
 
 struct SpreadsheetImportSettings {
   int32_t separatorIndex = 0;

@@ -224,11 +224,17 @@ void hvarassocDlg::processDefault() {
   if (DlgParamBlock.result) takeDefault(d, target_, DlgParamBlock.text);
 }
 
+// Releases the pair of the selection on both sides.
 void hvarassocDlg::processUndo() {
   if (!settings_) return;
   HeaderAssociation& a = settings_->assoc;
-  if (source_ >= 0 && source_ < columns_) a.column[static_cast<size_t>(source_)] = -1;
-  if (target_ >= 0 && target_ < kTargets) a.meta[target_] = -1;
+  if (source_ >= 0 && source_ < columns_ && a.column[static_cast<size_t>(source_)] != -1) {
+    a.meta[a.column[static_cast<size_t>(source_)]] = -1;
+    a.column[static_cast<size_t>(source_)] = -1;
+  } else if (target_ >= 0 && target_ < kTargets && a.meta[target_] != -1) {
+    a.column[static_cast<size_t>(a.meta[target_])] = -1;
+    a.meta[target_] = -1;
+  }
   updateControls();
 }
 
