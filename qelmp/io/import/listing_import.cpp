@@ -286,9 +286,10 @@ int readListingStation(const ListingLayout& layout, platform::LineReader& in, Co
 
 // Reads station after station of the listing into the collection; the
 // last reader result.
-int readListingStations(const ListingLayout& layout, platform::LineReader& in, CollectionImport& run, RStation& work) {
+int readListingStations(int (*read)(platform::LineReader&, CollectionImport&, RStation&), platform::LineReader& in,
+                        CollectionImport& run, RStation& work) {
   int result = 0;
-  while ((result = readListingStation(layout, in, run, work)) > 0) {
+  while ((result = read(in, run, work)) > 0) {
     run.collection().host().processPendingEvents();
     if (run.storeImportedStation(work, 10, 50000) != 0) break;
   }
@@ -297,6 +298,14 @@ int readListingStations(const ListingLayout& layout, platform::LineReader& in, C
 }
 
 }  // namespace
+
+int readQ4xStation(platform::LineReader& in, CollectionImport& run, RStation& st) {
+  return readListingStation(kQ4xLayout, in, run, st);
+}
+
+int readQ3xStation(platform::LineReader& in, CollectionImport& run, RStation& st) {
+  return readListingStation(kQ3xLayout, in, run, st);
+}
 
 int readQ4xHeader(platform::LineReader& in, VariableDef* vars, int& count, std::string& type) {
   std::string line;
@@ -376,7 +385,7 @@ void CollectionImport::importQ4xListing(const std::string& path, int interactive
     abandonImport();
     return;
   }
-  readListingStations(kQ4xLayout, in, *this, work);
+  readListingStations(readQ4xStation, in, *this, work);
   finishImport(interactive);
 }
 
@@ -403,7 +412,7 @@ void CollectionImport::importQ3xListing(const std::string& path, int, RStation& 
     return;
   }
   platform::LineReader in(path);
-  readListingStations(kQ3xLayout, in, *this, work);
+  readListingStations(readQ3xStation, in, *this, work);
   finishImport(1);
 }
 

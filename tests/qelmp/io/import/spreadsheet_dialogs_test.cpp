@@ -16,6 +16,7 @@
 #include "qelmp/io/import/spreadsheet_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
+#include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/qelmp/io/import/import_inputs.h"
 
@@ -26,18 +27,6 @@ std::vector<std::string> items(const QListWidget* list) {
   std::vector<std::string> out;
   for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
   return out;
-}
-
-constexpr int kCommaSeparator = 4;
-
-// Queues the answer of the one-line text dialog.
-void answerText(ScriptedPrompter& prompts, const std::string& text) {
-  prompts.onDialog([text](QDialog& d) {
-    auto& ask = dynamic_cast<smpleditDlg&>(d);
-    ask.LineEdit1->setText(QString::fromStdString(text));
-    ask.processOK();
-    return 1;
-  });
 }
 
 class SpreadsheetPropertiesTest : public ::testing::Test {
@@ -68,7 +57,7 @@ TEST_F(SpreadsheetPropertiesTest, ListsTheFirstLinesAndTheLabelsOfTheHeaderLine)
   EXPECT_EQ(d.ListBox1->item(8)->text().toStdString(), "9: 9;x;y");
   EXPECT_EQ(d.LineEdit1->text().toStdString(), "-1e+10");
   EXPECT_EQ(d.ComboBox1->count(), 5);
-  EXPECT_EQ(d.ComboBox1->itemText(kCommaSeparator).toStdString(), ",");
+  EXPECT_EQ(d.ComboBox1->itemText(kCommaSeparatorRow).toStdString(), ",");
   EXPECT_EQ(items(d.ListBox2), std::vector<std::string>{"# CTD export"});
 
   d.ComboBox1->setCurrentIndex(1);
@@ -199,10 +188,6 @@ TEST_F(HeaderAssociationTest, ConversionsOfDateAndPosition) {
 
 TEST_F(HeaderAssociationTest, DefaultsAreTakenAsTheyRead) {
   hvarassocDlg d;
-  struct Case {
-    int target;
-    std::string answer;
-  };
   answerText(prompts, "7/4/1998");
   answerText(prompts, "ABCDEFGHIJKLMNOPQRSTUVWXY");
   answerText(prompts, "12:3x");
@@ -243,34 +228,6 @@ class ForeignSpreadsheetTest : public ImportTest {
       return runHeaderAssociationDialog(labels, s, "IDH_IMPDAT_SPREADSHT");
     };
   }
-  // The properties answered with separator, header line and first data line.
-  void answerProperties(int separator, int headerLine, int firstDataLine) {
-    prompts.onDialog([=](QDialog& dialog) {
-      auto& d = dynamic_cast<spreadshpropertiesDlg&>(dialog);
-      d.ComboBox1->setCurrentIndex(separator);
-      d.newColSepChar();
-      d.SpinBox1->setValue(headerLine);
-      d.SpinBox2->setValue(firstDataLine);
-      d.processOK();
-      return 1;
-    });
-  }
-  // The association answered with pairs (column, item) and a default cruise.
-  void answerAssociation(std::vector<std::pair<int, int>> pairs, const std::string& cruise) {
-    prompts.onDialog([pairs](QDialog& dialog) {
-      auto& d = dynamic_cast<hvarassocDlg&>(dialog);
-      for (const auto& [column, item] : pairs) {
-        d.ListBox1->setCurrentRow(column);
-        d.ListBox2->setCurrentRow(item);
-        d.processAssociate();
-      }
-      d.ListBox2->setCurrentRow(0);
-      d.processDefault();
-      d.processOK();
-      return 1;
-    });
-    answerText(prompts, cruise);
-  }
   bool prompted(const std::string& caption) const {
     for (const RecordedPrompt& p : prompts.prompts())
       if (p.caption == caption) return true;
@@ -279,8 +236,8 @@ class ForeignSpreadsheetTest : public ImportTest {
 };
 
 TEST_F(ForeignSpreadsheetTest, CommaSeparatedExportLandsInTheRightVariables) {
-  answerProperties(kCommaSeparator, 1, 2);
-  answerAssociation({{0, 1}, {1, 6}, {2, 5}, {3, 3}, {4, 4}}, "CTD01");
+  answerProperties(prompts, kCommaSeparatorRow, 1, 2);
+  answerAssociation(prompts, {{0, 1}, {1, 6}, {2, 5}, {3, 3}, {4, 4}}, "CTD01");
   run->importSpreadsheet(file("ctd.csv", foreignCsvFixture() + "END,OF,DATA\n"), 0, 1, work);
   ASSERT_EQ(collection->stationCount, 2);
   EXPECT_FALSE(prompted("QEL Data Import")) << "a short last line ends the data quietly";
@@ -310,8 +267,8 @@ TEST_F(ForeignSpreadsheetTest, TabSeparatedFileBelowItsCommentsReportsTheLineOfA
       "1\t10.5\t-20.25\t07/14/1998\t10\t5.5\t35.1\n"
       "1\t10.5\t-20.25\t07/14/1998\t20\t4.5\t35.0\n"
       "2\t11\t-21\t13/15/1998\t5\t6.25\t34.8\n";
-  answerProperties(0, 3, 4);
-  answerAssociation({{0, 1}, {3, 3}}, "CTD02");
+  answerProperties(prompts, 0, 3, 4);
+  answerAssociation(prompts, {{0, 1}, {3, 3}}, "CTD02");
   run->importSpreadsheet(file("ctd.txt", text), 0, 1, work);
   ASSERT_EQ(collection->stationCount, 1);
   RStation a = stored(1);
@@ -326,10 +283,9 @@ TEST_F(ForeignSpreadsheetTest, TabSeparatedFileBelowItsCommentsReportsTheLineOfA
 }
 
 TEST_F(ForeignSpreadsheetTest, UseDefaultFillsEverySampleOfTheVariable) {
-  answerProperties(kCommaSeparator, 1, 2);
-  answerAssociation({{0, 1}, {1, 6}, {2, 5}, {3, 3}, {4, 4}}, "CTD01");
+  answerProperties(prompts, kCommaSeparatorRow, 1, 2);
+  answerAssociation(prompts, {{0, 1}, {1, 6}, {2, 5}, {3, 3}, {4, 4}}, "CTD01");
   std::string mark;
-  bool offeredElsewhere = true;
   prompts.onDialog([&](QDialog& dialog) {
     auto& o = dynamic_cast<ImportOptionsDialog&>(dialog);
     o.targetList()->setCurrentRow(3);
@@ -357,8 +313,7 @@ TEST_F(ForeignSpreadsheetTest, UseDefaultFillsEverySampleOfTheVariable) {
   // Offered only in the spreadsheet import.
   ImportOptionsDialog other(*run, kImportQ4xListing);
   other.targetList()->setCurrentRow(3);
-  offeredElsewhere = other.useDefaultButton()->isEnabled();
-  EXPECT_FALSE(offeredElsewhere);
+  EXPECT_FALSE(other.useDefaultButton()->isEnabled());
 }
 
 }  // namespace
