@@ -9,6 +9,7 @@
 #include "bromlet/dates.h"
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/netcdf_header_check.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
@@ -17,7 +18,9 @@
 namespace qel::woce {
 
 NetCdfInput::NetCdfInput(const std::string& path) {
-  status_ = nc_open(path.c_str(), NC_NOWRITE, &ncid_);
+  // The library sizes its buffers by the header's claims before it compares
+  // them with the file: a damaged header must not reach it.
+  status_ = classicNetCdfHeaderFits(path) ? nc_open(path.c_str(), NC_NOWRITE, &ncid_) : NC_ENOTNC;
   open_ = status_ == NC_NOERR;
 }
 

@@ -132,13 +132,19 @@ TEST_F(WoceUotImportTest, BrokenProfilesAreReportedAndTheOthersImported) {
   netCdfFromCdl(top, "k1", uotProfileCdl({"k1", "10", "meters", "20", "", ""}));
   fs::remove(top + "/k1.cdl");
   writeFile(top + "/k2.nc", readFile(top + "/k1.nc").substr(0, 100));
+  // A header that claims two thousand million variables in a file of a few hundred bytes.
+  std::string claims = readFile(top + "/k1.nc");
+  const size_t variables = claims.find(std::string("\0\0\0\x0b", 4));
+  ASSERT_NE(variables, std::string::npos);
+  claims.replace(variables + 4, 4, "\x7f\xff\xff\xff");
+  writeFile(top + "/k3.nc", claims);
   ASSERT_EQ(platform::runProcess({"tar", "-czf", dir.path() + "/k.tgz", "k"}, dir.path() + "/src", true).exitCode, 0);
   run->importWoceUot(dir.path() + "/k.tgz", 0, work, kImportWoceUotFile);
   EXPECT_EQ(collection->stationCount, 1);
   int reported = 0;
   for (const RecordedPrompt& p : prompts.prompts())
     if (p.caption == "Error handling netCDF file ...") ++reported;
-  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(reported, 2);
 }
 
 TEST_F(WoceUotImportTest, DamagedArchiveEndsTheImportAndKeepsTheCriteria) {
