@@ -163,6 +163,14 @@ ProfileColumn readProfileColumn(const NetCdfInput& nc, const char* name, const c
   return c;
 }
 
+void readProfileRest(NetCdfInput& nc, size_t levels, ProfileLevels& profile, StationHeader& h) {
+  profile.temperature = readProfileColumn(nc, "temperature", "TEMP_qparm", levels);
+  profile.salinity = readProfileColumn(nc, "salinity", "PSAL_qparm", levels);
+  if (!profile.depth.empty()) h.deepestDepth = profile.depth.back();
+  h.bottomDepth = 0.0f;
+  if (const int status = nc.close(); status != NC_NOERR) reportNetCdfError(status);
+}
+
 void putProfileLevels(const ProfileLevels& p, const ImportState& s, int variables, RStation& st) {
   enum Source { kDepth = 1, kTemperature, kSalinity };
   StationHeader& h = st.header;

@@ -88,6 +88,10 @@ struct ProfileLevels {
   ProfileColumn temperature;
   ProfileColumn salinity;
 };
+// Reads temperature and salinity with their quality codes, sets the
+// deepest sample depth from the depths read before and the bottom depth to
+// 0, and closes the file (a close error is reported).
+void readProfileRest(NetCdfInput& nc, size_t levels, ProfileLevels& profile, StationHeader& header);
 // Puts the profile into the station: each collection variable 1..variables
 // whose source is 1 (depth, flag 1), 2 (temperature) or 3 (salinity, both
 // with the flags of their quality codes) gets that column, as far as the

@@ -90,11 +90,7 @@ int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RSt
   if (nc.readFloats("pressure", levels, depth))
     for (float& p : depth)
       p = woce::isProfileMissingCode(p) ? bromlet::xmiss : static_cast<float>(bromlet::calDepth(p, h.lat));
-  profile.temperature = woce::readProfileColumn(nc, "temperature", "TEMP_qparm", levels);
-  profile.salinity = woce::readProfileColumn(nc, "salinity", "PSAL_qparm", levels);
-  if (!depth.empty()) h.deepestDepth = depth.back();
-  h.bottomDepth = 0.0f;
-  if (const int status = nc.close(); status != NC_NOERR) woce::reportNetCdfError(status);
+  woce::readProfileRest(nc, levels, profile, h);
 
   const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
   woce::putProfileLevels(profile, s, nvar, st);

@@ -121,11 +121,7 @@ int readUotNetCdf(const std::string& path, CollectionImport& run, RStation& st, 
       for (float& z : depth)
         if (z != bromlet::xmiss) z = static_cast<float>(bromlet::calDepth(z, h.lat));
   }
-  profile.temperature = woce::readProfileColumn(nc, "temperature", "TEMP_qparm", levels);
-  profile.salinity = woce::readProfileColumn(nc, "salinity", "PSAL_qparm", levels);
-  if (!depth.empty()) h.deepestDepth = depth.back();
-  h.bottomDepth = 0.0f;
-  if (const int status = nc.close(); status != NC_NOERR) woce::reportNetCdfError(status);
+  woce::readProfileRest(nc, levels, profile, h);
 
   const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
   woce::putProfileLevels(profile, s, nvar, st);
