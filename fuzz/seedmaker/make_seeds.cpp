@@ -149,6 +149,70 @@ void netCdfSeeds() {
   }
 }
 
+// A netCDF file from CDL text through ncgen.
+std::string ncgenBytes(const std::string& name, const std::string& cdlText) {
+  const std::string cdl = work + name + ".cdl";
+  const std::string out = work + name + ".nc";
+  std::ofstream(cdl) << cdlText;
+  const platform::ProcessResult run = platform::runProcess({"ncgen", "-o", out, cdl}, "", true);
+  if (!run.started || run.exitCode != 0) {
+    std::fprintf(stderr, "ncgen failed for the %s seed\n", name.c_str());
+    std::exit(1);
+  }
+  return readAll(out);
+}
+
+// Inputs of the JOA, version-3 listing and upper-ocean thermal imports.
+void importSeeds() {
+  const std::string joa =
+      "Section\tShip\tStation\tCast\tLatitude\tLongitude\tDate\tBottom\tPRES\tTEMP\tTEMP_FLAG_I\tSALT\n"
+      "S04\t3\t12\t1\t-20.5\t-30.25\t15-3-1994 12:30.7\t4500\t10\t5.5\t2\t35.1\n"
+      "S04\t3\t12\t1\t-21\t-31\t15-3-1994 12:31\t4500\t20\t-99\t3\t35.0\n"
+      "S04\t3\t13\t1\t-22\t10\t16-3-94 1:05\t4500\t15\t6\t\t34.5\n";
+  seed("joa_spreadsheet", "ab12.jos", joa);
+  seed("joa_spreadsheet", "baddate.jos", joa + "S04\t3\t14\t1\t-22\t10\t1994-3-16 1:05\t4500\t15\t6\t4\t34.5\n");
+
+  const std::string companion =
+      "Collection: list.q3x  Type: HYD  Nvar:   3  Nstat:     0\n"
+      "------------........--------...--------...---------.....\n"
+      "No.  Variable                 Min     Max     Start   Tic     Ltic    Form\n"
+      ".+---.-----------------------+.------+.------+.------+.------+.------+-.+-+\n"
+      " 1   Depth [m]                     0.0     1.0     0.0    1.00    1.00  8.2\n"
+      " 2   Temperature [\xB0"
+      "C]              0.0     1.0     0.0    1.00    1.00  8.2\n"
+      " 3   Salinity [psu]                0.0     1.0     0.0    1.00    1.00  8.3\n";
+  auto station = [](const char* cruise, int year, int levels, int columns) {
+    char line[160];
+    std::snprintf(line, sizeof line, "# %-10.10s %10.10s %1s %2d/%2d/%4d %7.3f %7.3f %5d %5d %4d %3d\n", cruise, "7",
+                  "B", 7, 14, year, 350.5, -10.25, 4000, 30, levels, columns);
+    return std::string(line);
+  };
+  const std::string listing = station("CR1", 1998, 3, 3) + "            1            2            3\n" +
+                              "           10          5.5           35\n" +
+                              "           20       -1e+10         34.5\n" +
+                              "           30         3.25        34.25\n" + station("ABCDEFGHIJKLMNO", 1998, 1, 2) +
+                              "            1            3\n           5           36\n";
+  seed("q3x_listing", "export", fuzz::joinFiles({companion, listing}));
+  seed("q3x_listing", "before1900",
+       fuzz::joinFiles({companion, listing + station("OLD", 1899, 1, 1) + "            1\n           5\n"}));
+
+  const std::string profile =
+      "netcdf p {\ndimensions:\n  depth = 3 ;\nvariables:\n  int woce_date ;\n  int woce_time ;\n"
+      "  float longitude ;\n  float latitude ;\n  float depth(depth) ;\n    depth:units = \"meters\" ;\n"
+      "  float temperature(depth) ;\n  short TEMP_qparm(depth) ;\n  float salinity(depth) ;\n"
+      "data:\n  woce_date = 19980301 ;\n  woce_time = 134510 ;\n  longitude = -30.5 ;\n  latitude = 30 ;\n"
+      "  depth = 5, 50, 500 ;\n  temperature = 12.5, 99.9, 2.25 ;\n  TEMP_qparm = 1, 3, 4 ;\n"
+      "  salinity = 35.1, 1000, 34.9 ;\n}\n";
+  seed("woce_uot_netcdf", "metres.nc", ncgenBytes("uot_metres", profile));
+  const std::string pressure =
+      "netcdf p {\ndimensions:\n  depth = 2 ;\n  date_len = 8 ;\nvariables:\n  char woce_date(date_len) ;\n"
+      "  int woce_time ;\n  float longitude ;\n  float latitude ;\n  float depth(depth) ;\n"
+      "    depth:units = \"decibar\" ;\n  float temperature(depth) ;\n"
+      "data:\n  woce_date = \"19980301\" ;\n  woce_time = 1200 ;\n  longitude = 120 ;\n  latitude = -60 ;\n"
+      "  depth = 500, 5000 ;\n  temperature = 10, 9 ;\n}\n";
+  seed("woce_uot_netcdf", "pressure.nc", ncgenBytes("uot_pressure", pressure));
+}
+
 void textSeeds(const std::string& source) {
   const std::string include = source + "/data/include/";
   for (const char* his : {"atmcfc11.his", "atmch4.his"}) seed("atm_history", his, readAll(include + "atmhist/" + his));
@@ -253,6 +317,7 @@ int main(int argc, char** argv) {
   collectionSeeds("QEL4.0", "empty", 0);
   emulationSeeds();
   netCdfSeeds();
+  importSeeds();
   textSeeds(argv[1]);
   tableAndGridSeeds();
   viewSeeds();

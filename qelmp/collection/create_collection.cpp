@@ -156,6 +156,11 @@ int RCollection::createCollection() {
     host_.setStatusText("Define Collection Variables");
     setBasePath(path);
     if (!dialogs_->defineVariables(*this)) return 1;
+    if (storedVarCount < 1) {
+      platform::showMessage(platform::MessageIcon::Warning, "Create " + basePath,
+                            "A collection needs at least one variable!\n\nThe collection is not created.");
+      return 1;
+    }
     varCount = storedVarCount;
     return finishCreation();
   }

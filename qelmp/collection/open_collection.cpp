@@ -63,6 +63,16 @@ void RCollection::abandonOpen() {
   dataSource = 0;
 }
 
+bool RCollection::createMissingCollection(const std::string& fileName, const std::string& caption) {
+  const bromlet::PathParts parts = bromlet::splitPath(fileName);
+  RCollection fresh(host_);
+  fresh.setImporter(importer_);
+  fresh.setDialogs(dialogs_);
+  fresh.setBasePath(parts.drive + parts.dir + parts.base);
+  fresh.checkWriteAccess(kFileCollection, 1, caption);
+  return fresh.writable == 1 && fresh.createCollection() == 0;
+}
+
 int RCollection::openFile(const std::string& fileName) {
   const int kind = fileTypeFromName(fileName);
   const bool wasOpen = isOpen != 0;
@@ -88,7 +98,23 @@ int RCollection::openFile(const std::string& fileName) {
   }
   std::error_code ec;
   const int isNew = kind == kFileCollection ? !fs::exists(fileName, ec) : importAtOpen;
+  if (kind == kFileCollection || kind == kFileNetCdf || importAtOpen) {
+    const bromlet::PathParts parts = bromlet::splitPath(fileName);
+    const std::string dir = parts.drive + parts.dir;
+    if (!url && !dir.empty() && !fs::is_directory(dir, ec)) {
+      platform::showMessage(platform::MessageIcon::Warning, caption,
+                            "Collection-Directory\n\n" + dir + "\n\ndoes not exist!");
+      host_.showStateHint(kHintChoose);
+      return 1;
+    }
+  }
   if (views_ && views_->askSaveConfiguration(*this) == 1) return 1;
+  // A new collection is made before the open one is closed, so that a
+  // creation that fails or is cancelled leaves that one open.
+  if (kind == kFileCollection && isNew && !url && !createMissingCollection(fileName, caption)) {
+    host_.showStateHint(kHintChoose);
+    return 1;
+  }
   validCount = 0;
   pickedCount = 0;
   hasSection = 0;
@@ -117,12 +143,6 @@ int RCollection::openFile(const std::string& fileName) {
     } else {
       directory = parts.drive + parts.dir;
       basePath = directory + name;
-      if (!directory.empty() && !fs::is_directory(directory, ec)) {
-        platform::showMessage(platform::MessageIcon::Warning, caption,
-                              "Collection-Directory\n\n" + directory + "\n\ndoes not exist!");
-        host_.showStateHint(kHintChoose);
-        return 1;
-      }
     }
     // A new collection made for an import must not silently replace one of the same name.
     if (importAtOpen && fs::exists(basePath + ".var", ec) &&

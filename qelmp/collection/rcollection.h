@@ -304,6 +304,9 @@ class RCollection {
                               const char* progressText);
   int rewriteHeaderFileWithout(const std::vector<char>& marks, int deleted, const char* progressText);
   bool variablesFromTemplate(const std::string& templatePath);
+  // Creates the collection of fileName (its variable file is missing) in a
+  // collection object of its own; true when created.
+  bool createMissingCollection(const std::string& fileName, const std::string& caption);
   void abandonOpen();
   std::string checkStationRecord(const StationHeader& header, const int16_t* counts) const;
   bool readHeaderRecord(int n, StationHeader& header, int16_t* counts);

@@ -1,8 +1,5 @@
 #include "qelmp/mainwin/rappwindow.h"
 
-#include "qelmp/draw/canvas.h"
-#include "qelmp/draw/drawing_state.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -17,16 +14,19 @@
 #include <QSysInfo>
 
 #include "bromlet/lifecycle.h"
+#include "qelmp/collection/dialogs/collection_creation_dialogs.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/dialogs/netcdf_emulation_dialogs.h"
 #include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/startupsteps.h"
 #include "qelmp/mainwin/viewhost.h"
-#include "qelmp/views/views.h"
 #include "qelmp/mainwin/workarrays.h"
+#include "qelmp/views/views.h"
 
 namespace qel {
 
@@ -70,6 +70,8 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   // and wizard.
   netCdfDialogs = std::make_unique<NetCdfEmulationWindows>(this);
   collection.setNetCdfOpener(netCdfOpener(netCdfDialogs.get()));
+  creationDialogs = std::make_unique<CollectionCreationWindows>(this);
+  collection.setDialogs(creationDialogs.get());
   installImporter();
   clearPopupPointers();
   helpBrowser = std::make_unique<HelpBrowser>(paths);

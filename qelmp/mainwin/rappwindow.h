@@ -45,6 +45,7 @@ class LayoutOutput;
 class MainWindowViewHost;
 class NetCdfEmulationDialogs;
 class Views;
+class CollectionDialogs;
 
 // The product name (window and message-box captions) and the version text
 // written under it on the start logo.
@@ -223,6 +224,8 @@ class RAppWindow : public QMainWindow {
   void importData(MenuCommandId id);
   // The collection's import run, made at its first use.
   CollectionImport& importRun();
+  // The window's viewers and dialogs in an import run.
+  void installImportHooks(CollectionImport& run);
   // Lets opening and creating a collection read listings and spreadsheets.
   void installImporter();
   // The station map and the windows show the collection as it is now.
@@ -237,6 +240,8 @@ class RAppWindow : public QMainWindow {
   void editStationData();
   void editIsoSurfaceVariables();
   void editVariableSettings();
+  // Add/Delete Variables: the variable list edited, then every station rewritten for it.
+  void addDeleteVariables();
   // Configuration > General Settings.
   void generalSettings();
   // The view commands of the canvas menus and the View menu.
@@ -284,6 +289,7 @@ class RAppWindow : public QMainWindow {
   QLabel* windowLabel = nullptr;
   std::unique_ptr<HelpBrowser> helpBrowser;
   std::unique_ptr<NetCdfEmulationDialogs> netCdfDialogs;
+  std::unique_ptr<CollectionDialogs> creationDialogs;  // the variables of a new collection
   std::unique_ptr<QPrinter> printer;      // the one printer of the run
   LayoutOutput* layoutOutput = nullptr;  // installed by the views; not owned
   int canvasWidth = 0;

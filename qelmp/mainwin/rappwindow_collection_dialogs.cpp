@@ -2,12 +2,13 @@
 // and the current station.
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/dialogs/colvardefdlg.h"
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/dialogs/defvarsettingsdlg.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
-#include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 
@@ -70,6 +71,18 @@ void RAppWindow::editVariableSettings() {
   if (!DlgParamBlock.result) return;
   collection.writeVarFile(collection.basePath);
   replotViews();
+}
+
+// The rewrite read other stations into the current station's buffer.
+void RAppWindow::addDeleteVariables() {
+  DlgParamBlock.setText3("IDH_QELADDVARS");
+  DlgParamBlock.ptr1 = &collection;
+  colvardefDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  const bool changed =
+      DlgParamBlock.result && collection.changeVariableSet(&currentStation, dialog.variables().data(), dialog.count());
+  collection.loadStation(collection.currentIndex, collection.currentSample);
+  if (changed) replotViews();
 }
 
 }  // namespace qel

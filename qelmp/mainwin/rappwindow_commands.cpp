@@ -88,6 +88,9 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40102: renameCollectionAs(); break;
     case 40103: deleteCollectionFiles(); break;
     case 40104: collection.sortAndCondense(&currentStation); break;
+    case 40105:
+      addDeleteVariables();
+      break;
     case 40106: case 40107: case 40108: deleteStations(id); break;
     case 40202: defineDerivedVariables(); break;
     case 40203: editIsoSurfaceVariables(); break;
@@ -98,7 +101,13 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40209: loadConfigurationCommand(); break;
     case 40324: case 40325: case 40326: case 40327: importData(id); break;
     case 40305: case 40306: case 40307: case 40308: case 40309: case 40310:
-    case 40313: case 40315:
+    case 40311:
+    case 40312:
+    case 40313:
+    case 40314:
+    case 40315:
+    case 40320:
+    case 40321:
     case 40316: case 40317: case 40318: case 40319: case 40322: case 40323:
     case 40328: case 40329: case 40330: case 40331: case 40332: case 40333: case 40334: case 40335:
       importData(id);

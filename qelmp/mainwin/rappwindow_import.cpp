@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/dialogs/hvarassocdlg.h"
+#include "qelmp/io/import/dialogs/spreadshpropertiesdlg.h"
 #include "qelmp/io/import/file_importer.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filedialogs.h"
@@ -47,24 +49,40 @@ constexpr ImportDialogRecord kImportDialogTable[] = {
     {40334, "Select WOCE Profiling Float File ...", "WOCE Profiling Float Files (*.gz *.GZ);;All Files (*.* *)"},
     {40335, "Select WOCE Profiling Float File List ...",
      "WOCE Profiling Float File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40320, "Select WOCE UOT File ...", "WOCE UOT Files (*.tgz *.TGZ);;All Files (*.* *)"},
+    {40321, "Select UOT File List ...", "UOT File Lists (*.lst *.LST);;All Files (*.* *)"},
+    {40311, "Select JOA SpreadSheet File ...", "JOA SpreadSheet Files (*.jos *.JOS);;All Files (*.* *)"},
+    {40312, "Select JOA File List ...", "JOA File Lists (*.lst *.LST);;All Files (*.* *)"},
     {40313, "Select SpreadSheet Data File ...", "QEL SpreadSheet Files (*.txt *.TXT);;All Files (*.* *)"},
+    {40314, "Select .q3x Data File ...", "QEL3.0 Data Files (*.q3x *.Q3X);;All Files (*.* *)"},
     {40315, "Select .q4x Import Data File ...", "QEL4.x List Files (*.q4x *.Q4X);;All Files (*.* *)"},
 };
 
+constexpr char kSpreadsheetHelpTopic[] = "IDH_IMPDAT_SPREADSHT";
+
 }  // namespace
+
+void RAppWindow::installImportHooks(CollectionImport& run) {
+  run.showTextFile = [](const std::string& path) { showTextFile(path); };
+  run.repaint = [this] { repaintCanvas(); };
+  run.showHelpTopic = [](const std::string& topic) { showHelpTopic(topic); };
+  run.spreadsheetPropertiesDialog = runSpreadsheetPropertiesDialog;
+  run.headerAssociationDialog = [](const std::vector<std::string>& labels, SpreadsheetImportSettings& settings) {
+    return runHeaderAssociationDialog(labels, settings, kSpreadsheetHelpTopic);
+  };
+}
 
 CollectionImport& RAppWindow::importRun() {
   if (!importRun_) {
     importRun_ = std::make_shared<CollectionImport>(collection);
-    importRun_->showTextFile = [](const std::string& path) { showTextFile(path); };
-    importRun_->repaint = [this] { repaintCanvas(); };
-    importRun_->showHelpTopic = [](const std::string& topic) { showHelpTopic(topic); };
+    installImportHooks(*importRun_);
   }
   return *importRun_;
 }
 
 void RAppWindow::installImporter() {
-  importer_ = std::make_shared<FileImporter>([this](RCollection&) -> CollectionImport& { return importRun(); });
+  importer_ = std::make_shared<FileImporter>([this]() -> CollectionImport& { return importRun(); },
+                                             [this](CollectionImport& run) { installImportHooks(run); });
   collection.setImporter(importer_.get());
 }
 
@@ -85,6 +103,12 @@ void RAppWindow::importData(MenuCommandId id) {
       run.importSpreadsheet(path, 1, 1, currentStation);
     else if (id == kImportQ4xListing)
       run.importQ4xListing(path, 1, currentStation);
+    else if (id == kImportQ3xListing)
+      run.importQ3xListing(path, 1, currentStation);
+    else if (id == kImportJoaSpreadsheet)
+      run.importJoaSpreadsheet(path, 1, currentStation, id);
+    else if (id == kImportWoceUotFile || id == kImportWoceUotList)
+      run.importWoceUot(path, 1, currentStation, id);
     else if (id == 40305 || id == 40306)
       run.importWoa94(path, 1, currentStation, id);
     else if (id == 40307 || id == 40308)

@@ -36,7 +36,10 @@ inline constexpr int kImportWoceSubsurfaceFloatFile = 40328;
 inline constexpr int kImportWoceSubsurfaceFloatList = 40329;
 inline constexpr int kImportWoceProfilingFloatFile = 40334;
 inline constexpr int kImportWoceProfilingFloatList = 40335;
-// Import command ids of the spreadsheet and the exchange listings.
+inline constexpr int kImportWoceUotFile = 40320;
+inline constexpr int kImportWoceUotList = 40321;
+// Import command ids of the spreadsheets and the exchange listings.
+inline constexpr int kImportJoaSpreadsheet = 40311;
 inline constexpr int kImportSpreadsheet = 40313;
 inline constexpr int kImportQ3xListing = 40314;
 inline constexpr int kImportQ4xListing = 40315;
@@ -127,11 +130,18 @@ class CollectionImport {
   bool importWoceSvp(const std::string& path, int interactive, RStation& work, int menuId);
   bool importWoceSubsurfaceFloats(const std::string& path, int interactive, RStation& work, int menuId);
   bool importWoceProfilingFloats(const std::string& path, int interactive, RStation& work, int menuId);
+  // Upper-ocean thermal profiles, storing only those inside the domain the
+  // user chooses (woce_uot.cpp).
+  bool importWoceUot(const std::string& path, int interactive, RStation& work, int menuId);
   // Layout of a spreadsheet and its columns as source variables; the number
   // of source variables, 0 when the file cannot be used or the user cancels.
   int prepareSpreadsheetImport(const std::string& path, int interactive);
   void importSpreadsheet(const std::string& path, int interactive, int prepare, RStation& work);
   void importQ4xListing(const std::string& path, int interactive, RStation& work);
+  // Asks for the companion variable file first; always interactive.
+  void importQ3xListing(const std::string& path, int interactive, RStation& work);
+  // Returns the abort flag at its end.
+  bool importJoaSpreadsheet(const std::string& path, int interactive, RStation& work, int menuId);
 
  private:
   // 1..count, Yes To All sets noQuestions; store false skips.

@@ -5,6 +5,14 @@
 
 namespace qel {
 
+CollectionImport& FileImporter::runFor(RCollection& collection, std::unique_ptr<CollectionImport>& own) {
+  CollectionImport& main = mainRun_();
+  if (&main.collection() == &collection) return main;
+  own = std::make_unique<CollectionImport>(collection);
+  if (configure_) configure_(*own);
+  return *own;
+}
+
 int FileImporter::readQ4xHeader(const std::string& path, VariableDef* vars, int& count, std::string& type) {
   platform::LineReader in(path);
   if (!in.good()) return 1;
@@ -16,17 +24,20 @@ int FileImporter::readQ3xVarFile(const std::string& basePath, VariableDef* vars,
 }
 
 int FileImporter::prepareSpreadsheetImport(RCollection& collection, const std::string& path, int interactive) {
-  return runFor_(collection).prepareSpreadsheetImport(path, interactive);
+  std::unique_ptr<CollectionImport> own;
+  return runFor(collection, own).prepareSpreadsheetImport(path, interactive);
 }
 
 void FileImporter::importQ4xListing(RCollection& collection, const std::string& path, int interactive,
                                     RStation& work) {
-  runFor_(collection).importQ4xListing(path, interactive, work);
+  std::unique_ptr<CollectionImport> own;
+  runFor(collection, own).importQ4xListing(path, interactive, work);
 }
 
 void FileImporter::importSpreadsheet(RCollection& collection, const std::string& path, int interactive, int prepare,
                                      RStation& work) {
-  runFor_(collection).importSpreadsheet(path, interactive, prepare, work);
+  std::unique_ptr<CollectionImport> own;
+  runFor(collection, own).importSpreadsheet(path, interactive, prepare, work);
 }
 
 }  // namespace qel

@@ -3,6 +3,7 @@
 // headers, spreadsheet preparation and the spreadsheet and listing imports,
 // run with the import state of the collection's run.
 #include <functional>
+#include <memory>
 
 #include "qelmp/collection/collection_importer.h"
 
@@ -12,8 +13,11 @@ class CollectionImport;
 
 class FileImporter : public CollectionImporter {
  public:
-  // runFor gives the import run of a collection (made at its first use).
-  explicit FileImporter(std::function<CollectionImport&(RCollection&)> runFor) : runFor_(std::move(runFor)) {}
+  // mainRun gives the import run of the program's collection (made at its
+  // first use); configure installs the dialogs in the run of another
+  // collection (one being created), which lasts for one call.
+  FileImporter(std::function<CollectionImport&()> mainRun, std::function<void(CollectionImport&)> configure)
+      : mainRun_(std::move(mainRun)), configure_(std::move(configure)) {}
 
   int readQ4xHeader(const std::string& path, VariableDef* vars, int& count, std::string& type) override;
   int readQ3xVarFile(const std::string& basePath, VariableDef* vars, int& count, std::string& type) override;
@@ -23,7 +27,11 @@ class FileImporter : public CollectionImporter {
                          RStation& work) override;
 
  private:
-  std::function<CollectionImport&(RCollection&)> runFor_;
+  // The run of the collection: the program's, or one made for this call.
+  CollectionImport& runFor(RCollection& collection, std::unique_ptr<CollectionImport>& own);
+
+  std::function<CollectionImport&()> mainRun_;
+  std::function<void(CollectionImport&)> configure_;
 };
 
 }  // namespace qel

@@ -29,6 +29,7 @@ inline float& assocOffset(AssociationRecord& r) { return r.rangeMax; }
 inline int32_t& assocTarget(AssociationRecord& r) { return r.kind; }
 // Source variable that fills the collection variable; 0 none, -1 default value.
 inline int32_t& assocSource(AssociationRecord& r) { return r.position; }
+inline int32_t assocSource(const AssociationRecord& r) { return r.position; }
 inline int32_t& assocDataColumn(AssociationRecord& r) { return r.param; }
 inline int32_t& assocFlagColumn(AssociationRecord& r) { return r.ncVarId; }
 // The constant a collection variable gets when its source is -1.

@@ -1,12 +1,14 @@
-// The import of a version-4 exchange listing: the header describes the
-// variables, then one block per station: the station line, the column line
-// (the variable number of each column) and one line of value/flag pairs per
-// level.
+// The imports of the exchange listings. A version-4 listing describes its
+// variables in its header, a version-3 listing in a companion variable file;
+// then one block per station: the station line, the column line (the
+// variable number of each column) and one line per level of value/flag pairs
+// (version 4) or values (version 3).
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "bromlet/constants.h"
+#include "bromlet/paths.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
@@ -14,6 +16,7 @@
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/listing_readers.h"
+#include "qelmp/io/import/staging.h"
 #include "qelmp/io/import/whp_fields.h"
 
 namespace qel {
@@ -51,62 +54,116 @@ int clipQuestion(const std::string& text) {
 
 struct StationLineField {
   size_t position;
+  const char* format;
   const char* reason;
 };
-constexpr StationLineField kQ4xFields[] = {
-    {3, "cruise label"}, {24, "station label"}, {45, "station type"},  {47, "month"},
-    {50, "day"},         {53, "year"},          {58, "longitude"},     {66, "latitude"},
-    {74, "bottom depth"}, {80, "deepest depth"}, {85, "nlvls"},         {91, "ncols"}};
+
+// What tells the two listing versions apart in their station blocks.
+struct ListingLayout {
+  StationLineField fields[12];
+  bool flags;        // level lines hold value and flag pairs (else values, every flag 1)
+  bool explains;     // a wrong station line leaves its reason
+  int fixedYearMin;  // years outside fixedYearMin..fixedYearMax are refused; 0: the criteria's
+  int fixedYearMax;
+};
+
+constexpr ListingLayout kQ4xLayout{{{3, "%20s", "cruise label"},
+                                    {24, "%20s", "station label"},
+                                    {45, "%1s", "station type"},
+                                    {47, "%2d", "month"},
+                                    {50, "%2d", "day"},
+                                    {53, "%4d", "year"},
+                                    {58, "%7f", "longitude"},
+                                    {66, "%7f", "latitude"},
+                                    {74, "%6f", "bottom depth"},
+                                    {80, "%6f", "deepest depth"},
+                                    {85, "%5d", "nlvls"},
+                                    {91, "%3d", "ncols"}},
+                                   true,
+                                   true,
+                                   0,
+                                   0};
+
+constexpr ListingLayout kQ3xLayout{{{3, "%10s", "cruise label"},
+                                    {14, "%10s", "station label"},
+                                    {25, "%1s", "station type"},
+                                    {27, "%2d", "month"},
+                                    {30, "%2d", "day"},
+                                    {33, "%4d", "year"},
+                                    {38, "%7f", "longitude"},
+                                    {46, "%7f", "latitude"},
+                                    {54, "%6f", "bottom depth"},
+                                    {60, "%6f", "deepest depth"},
+                                    {66, "%4d", "nlvls"},
+                                    {71, "%3d", "ncols"}},
+                                   false,
+                                   false,
+                                   1900,
+                                   2200};
+
+enum StationLineItem {
+  kCruise,
+  kStation,
+  kType,
+  kMonth,
+  kDay,
+  kYear,
+  kLon,
+  kLat,
+  kBottom,
+  kDeepest,
+  kLevels,
+  kColumns
+};
 
 // Reads the station line; the index of the first field that does not
 // convert, or -1 when all did.
-int readQ4xStationLine(const std::string& line, StationHeader& h, int& nlvls, int& ncols) {
-  char cruise[21] = {}, station[21] = {}, type[2] = {};
-  int month = 0, day = 0, year = 0;
-  float lon = 0, lat = 0, bottom = 0, deepest = 0;
-  auto pos = [&](int k) { return at(line, kQ4xFields[k].position); };
-  if (platform::csscanf(pos(0), "%20s", cruise) != 1) return 0;
-  if (platform::csscanf(pos(1), "%20s", station) != 1) return 1;
-  if (platform::csscanf(pos(2), "%1s", type) != 1) return 2;
-  if (platform::csscanf(pos(3), "%2d", &month) != 1) return 3;
-  if (platform::csscanf(pos(4), "%2d", &day) != 1) return 4;
-  if (platform::csscanf(pos(5), "%4d", &year) != 1) return 5;
-  if (platform::csscanf(pos(6), "%7f", &lon) != 1) return 6;
-  if (platform::csscanf(pos(7), "%7f", &lat) != 1) return 7;
-  if (platform::csscanf(pos(8), "%6f", &bottom) != 1) return 8;
-  if (platform::csscanf(pos(9), "%6f", &deepest) != 1) return 9;
-  if (platform::csscanf(pos(10), "%5d", &nlvls) != 1) return 10;
-  if (platform::csscanf(pos(11), "%3d", &ncols) != 1) return 11;
-  setHeaderText(h.cruise, sizeof h.cruise, cruise);
-  setHeaderText(h.station, sizeof h.station, station);
-  setHeaderText(h.type, sizeof h.type, type);
-  h.month = static_cast<int16_t>(month);
-  h.day = static_cast<int16_t>(day);
-  h.year = static_cast<int16_t>(std::clamp(year, -32768, 32767));
-  h.lon = lon;
-  h.lat = lat;
-  h.bottomDepth = bottom;
-  h.deepestDepth = deepest;
+int readStationLine(const ListingLayout& layout, const std::string& line, StationHeader& h, int& nlvls, int& ncols) {
+  char text[3][21] = {};
+  int number[12] = {};
+  float real[12] = {};
+  for (int k = 0; k < 12; ++k) {
+    const StationLineField& f = layout.fields[k];
+    const char* from = at(line, f.position);
+    const int read = k <= kType                     ? platform::csscanf(from, f.format, text[k])
+                     : (k >= kLon && k <= kDeepest) ? platform::csscanf(from, f.format, &real[k])
+                                                    : platform::csscanf(from, f.format, &number[k]);
+    if (read != 1) return k;
+  }
+  setHeaderText(h.cruise, sizeof h.cruise, text[kCruise]);
+  setHeaderText(h.station, sizeof h.station, text[kStation]);
+  setHeaderText(h.type, sizeof h.type, text[kType]);
+  h.month = static_cast<int16_t>(number[kMonth]);
+  h.day = static_cast<int16_t>(number[kDay]);
+  h.year = static_cast<int16_t>(std::clamp(number[kYear], -32768, 32767));
+  h.lon = real[kLon];
+  h.lat = real[kLat];
+  h.bottomDepth = real[kBottom];
+  h.deepestDepth = real[kDeepest];
+  nlvls = number[kLevels];
+  ncols = number[kColumns];
   return -1;
 }
 
 // > 0 bytes of the station, 0 end of file, -2 bad station or column line,
 // -3 bad level line, -4 cancelled.
-int readQ4xStation(platform::LineReader& in, CollectionImport& run, RStation& st) {
+int readListingStation(const ListingLayout& layout, platform::LineReader& in, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
   RCollection& c = run.collection();
   const int nvar = std::clamp(c.storedVarCount, 0, kMaxVariables);
   auto& src = s.sourceVariables;
   st.clear();
   st.header = StationHeader{};
-  std::fill(std::begin(st.count), std::end(st.count), int16_t{0});
-  std::fill(std::begin(st.start), std::end(st.start), -1);
   s.readerMessage.clear();
   std::array<int, kMaxListingColumns + 1> columnOf;
   columnOf.fill(-1);
   int associated = 0;
   for (int v = 1; v <= nvar; ++v)
     if (assocSource(src[v]) > 0) ++associated;
+  auto explain = [&](size_t position, const char* reason) {
+    if (layout.explains)
+      s.readerMessage = platform::cformat("reason: stopped at character %zu (%s).", position, reason);
+  };
 
   int64_t bytes = 0;
   auto nextLine = [&]() {
@@ -117,18 +174,18 @@ int readQ4xStation(platform::LineReader& in, CollectionImport& run, RStation& st
   };
   if (!nextLine()) return 0;
   if (s.lineBuffer.rfind("# ", 0) != 0) {
-    s.readerMessage = "reason: stopped at character 1 (not a header line).";
+    explain(1, "not a header line");
     return -2;
   }
   StationHeader& h = st.header;
   int nlvls = 0, ncols = 0;
-  if (const int bad = readQ4xStationLine(s.lineBuffer, h, nlvls, ncols); bad >= 0) {
-    s.readerMessage = platform::cformat("reason: stopped at character %zu (%s).", kQ4xFields[bad].position,
-                                        kQ4xFields[bad].reason);
+  if (const int bad = readStationLine(layout, s.lineBuffer, h, nlvls, ncols); bad >= 0) {
+    explain(layout.fields[bad].position, layout.fields[bad].reason);
     return -2;
   }
   const SelectionCriteria& criteria = c.criteria;
-  const int yearMin = std::min(criteria.yearMin, 0), yearMax = std::max(criteria.yearMax, 9999);
+  const int yearMin = layout.fixedYearMin ? layout.fixedYearMin : std::min(criteria.yearMin, 0);
+  const int yearMax = layout.fixedYearMin ? layout.fixedYearMax : std::max(criteria.yearMax, 9999);
   if (h.day < 1 || h.day > 31 || h.month < 1 || h.month > 12 || h.year < yearMin || h.year > yearMax) {
     platform::showMessage(platform::MessageIcon::Warning, "QEL Data Import",
                           platform::cformat("Invalid Date (mm/dd/yyyy) %d/%d/%d for Station\n\n%s %s\n\nImport will "
@@ -144,7 +201,8 @@ int readQ4xStation(platform::LineReader& in, CollectionImport& run, RStation& st
     return -2;
   }
   if (nlvls < 0 || ncols < 0) {
-    s.readerMessage = "reason: stopped at character 85 (nlvls).";
+    const StationLineField& f = layout.fields[nlvls < 0 ? kLevels : kColumns];
+    explain(f.position, f.reason);
     return -2;
   }
   int levels = nlvls;
@@ -185,16 +243,18 @@ int readQ4xStation(platform::LineReader& in, CollectionImport& run, RStation& st
     total += levels;
   }
   h.valueCount = total;
+  const int perColumn = layout.flags ? 2 : 1;
   std::vector<float> rowValues(static_cast<size_t>(columns));
-  std::vector<uint8_t> rowFlags(static_cast<size_t>(columns));
+  std::vector<uint8_t> rowFlags(static_cast<size_t>(columns), uint8_t{kFlagUnknown});
   for (int i = 0; i < nlvls; ++i) {
     if (!nextLine()) return -3;
     if (i >= levels) continue;
     const std::vector<std::string_view> t = tokens(s.lineBuffer);
-    if (static_cast<int>(t.size()) < 2 * columns) return -3;
+    if (static_cast<int>(t.size()) < perColumn * columns) return -3;
     for (int k = 0; k < columns; ++k) {
-      int flag = 0;
-      if (!whp::readFloat(t[2 * k], rowValues[k]) || !whp::readInt(t[2 * k + 1], flag)) return -3;
+      int flag = kFlagUnknown;
+      if (!whp::readFloat(t[perColumn * k], rowValues[k]) || (layout.flags && !whp::readInt(t[2 * k + 1], flag)))
+        return -3;
       rowFlags[k] = static_cast<uint8_t>(flag);
     }
     for (int v = 1; v <= nvar; ++v) {
@@ -218,12 +278,34 @@ int readQ4xStation(platform::LineReader& in, CollectionImport& run, RStation& st
     return identifyVariable(run.collection(), 1, caption, role, role, variable) == 1;
   };
   st.applyImportConversions(&c, conversions);
+  if (!layout.flags) std::fill_n(st.flags.begin(), h.valueCount, uint8_t{kFlagUnknown});
   s.bytesRead += bytes;
   ++s.stationsRead;
   return static_cast<int>(std::clamp<int64_t>(bytes, 1, INT32_MAX));
 }
 
+// Reads station after station of the listing into the collection; the
+// last reader result.
+int readListingStations(int (*read)(platform::LineReader&, CollectionImport&, RStation&), platform::LineReader& in,
+                        CollectionImport& run, RStation& work) {
+  int result = 0;
+  while ((result = read(in, run, work)) > 0) {
+    run.collection().host().processPendingEvents();
+    if (run.storeImportedStation(work, 10, 50000) != 0) break;
+  }
+  if (result == -2 || result == -3) run.reportImportLineError(result);
+  return result;
+}
+
 }  // namespace
+
+int readQ4xStation(platform::LineReader& in, CollectionImport& run, RStation& st) {
+  return readListingStation(kQ4xLayout, in, run, st);
+}
+
+int readQ3xStation(platform::LineReader& in, CollectionImport& run, RStation& st) {
+  return readListingStation(kQ3xLayout, in, run, st);
+}
 
 int readQ4xHeader(platform::LineReader& in, VariableDef* vars, int& count, std::string& type) {
   std::string line;
@@ -277,6 +359,7 @@ int readQ3xVarFile(const std::string& basePath, VariableDef* vars, int& count, s
       return 1;
     // Entries stay within the table: a number outside 1..n makes the file unusable.
     if (k < 1 || k > n) return 1;
+    vars[k] = VariableDef{};
     std::string label = line.substr(5, 25);
     const size_t b = label.find_first_not_of(' ');
     label = b == std::string::npos ? std::string() : label.substr(b, label.find_last_not_of(' ') - b + 1);
@@ -302,13 +385,35 @@ void CollectionImport::importQ4xListing(const std::string& path, int interactive
     abandonImport();
     return;
   }
-  int result = 0;
-  while ((result = readQ4xStation(in, *this, work)) > 0) {
-    collection_.host().processPendingEvents();
-    if (storeImportedStation(work, 10, 50000) != 0) break;
-  }
-  if (result == -2 || result == -3) reportImportLineError(result);
+  readListingStations(readQ4xStation, in, *this, work);
   finishImport(interactive);
+}
+
+void CollectionImport::importQ3xListing(const std::string& path, int, RStation& work) {
+  platform::FileDialogRequest request;
+  request.mode = platform::FileDialogRequest::Mode::Open;
+  request.caption = "Specify Source Collection of " + path;
+  request.fileName = withExtension(path, ".var");
+  request.directory = bromlet::splitPath(path).drive + bromlet::splitPath(path).dir;
+  request.filters = {{"Q3X .var Files (*.var)", "*.var"}};
+  const platform::FileDialogResult chosen = platform::prompter().chooseFile(request);
+  if (!chosen.accepted || chosen.path.empty()) return;
+  if (beginImport(&path, &path, 0, kImportQ3xListing) == 0) return;
+  std::string type;
+  if (readQ3xVarFile(withExtension(chosen.path, ""), state.sourceVariables.data(), state.sourceVariableCount, type) !=
+      0) {
+    abandonImport();
+    return;
+  }
+  state.mode = kImportAddReplace;
+  state.checkExisting = 1;
+  if (!askImportMode(kImportQ3xListing, 1)) {
+    abandonImport();
+    return;
+  }
+  platform::LineReader in(path);
+  readListingStations(readQ3xStation, in, *this, work);
+  finishImport(1);
 }
 
 }  // namespace qel

@@ -10,6 +10,8 @@
 namespace qel {
 
 struct VariableDef;
+class CollectionImport;
+class RStation;
 
 // 0 read; -1 not a version-4 listing (after a message box); 1 the header is
 // incomplete or a variable line does not parse. vars[k] gets label, width
@@ -20,5 +22,11 @@ int readQ4xHeader(platform::LineReader& in, VariableDef* vars, int& count, std::
 // cannot be opened or a line does not parse. vars[k] gets label, width and
 // decimals; the association is left to the import options.
 int readQ3xVarFile(const std::string& basePath, VariableDef* vars, int& count, std::string& type);
+
+// One station block of a listing into the station, by the association of
+// the run. > 0 the bytes of its lines; 0 end of file; -2 a bad station or
+// column line; -3 a bad level line; -4 the user cancelled a clipping.
+int readQ4xStation(platform::LineReader& in, CollectionImport& run, RStation& station);
+int readQ3xStation(platform::LineReader& in, CollectionImport& run, RStation& station);
 
 }  // namespace qel

@@ -10,8 +10,8 @@
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/row_stations.h"
 #include "qelmp/io/import/whp_fields.h"
 
 namespace qel {
@@ -57,10 +57,7 @@ int readSpreadsheetStation(platform::LineReader& in, CollectionImport& run, RSta
   const SpreadsheetImportSettings& settings = run.spreadsheet;
   const int nvar = std::clamp(run.collection().storedVarCount, 0, kMaxVariables);
   int64_t bytes = 0;
-  st.clear();
-  st.header = StationHeader{};
-  std::fill(std::begin(st.count), std::end(st.count), int16_t{0});
-  std::fill(std::begin(st.start), std::end(st.start), -1);
+  startRowStation(st);
   if (s.stationsRead == 0) {
     if (!in.next(s.lineBuffer)) return 0;
     bytes += static_cast<int64_t>(s.lineBuffer.size()) + 1;
@@ -97,8 +94,7 @@ int readSpreadsheetStation(platform::LineReader& in, CollectionImport& run, RSta
       const int fc = assocFlagColumn(src[a]);
       if (fc != 0 && whp::readInt(field(fc), flag)) grid.flag(v) = static_cast<uint8_t>(flag);
     }
-    // The sample count of a station is 16 bits: the rows beyond form the next station.
-    if (grid.levels() == INT16_MAX) {
+    if (grid.levels() == kMaxStationRows) {
       s.lineBuffer.clear();
       if (!in.next(s.lineBuffer)) break;
       bytes += static_cast<int64_t>(s.lineBuffer.size()) + 1;
@@ -116,20 +112,9 @@ int readSpreadsheetStation(platform::LineReader& in, CollectionImport& run, RSta
     if (parseSpreadsheetRow(settings, s.lineBuffer, s.stationsRead + 1, next, f) <= settings.metaCount) break;
     if (!sameStation(next, h)) break;
   }
-  const int rows = grid.levels();
-  if (const int v = grid.firstOverflow(st.capacity); v > 0) {
-    platform::showMessage(platform::MessageIcon::Warning, platform::cformat("Variable %d and following omitted!", v),
-                          platform::cformat("Too many data points for Station %s %s", h.cruise, h.station));
-    grid.dropFrom(v);
-  }
-  grid.fillStation(st);
   if (std::string_view(h.type).find('*') != std::string_view::npos || h.type[0] == '\0')
-    setHeaderText(h.type, sizeof h.type, rows <= 250 ? "B" : "C");
-  ImportConversions conversions = s.conversions(nvar);
-  conversions.identify = [&run](const std::string& caption, const std::string& role, int& variable) {
-    return identifyVariable(run.collection(), 1, caption, role, role, variable) == 1;
-  };
-  st.applyImportConversions(&run.collection(), conversions);
+    setHeaderText(h.type, sizeof h.type, grid.levels() <= 250 ? "B" : "C");
+  finishRowStation(grid, st, run);
   s.bytesRead += bytes;
   ++s.stationsRead;
   return static_cast<int>(std::clamp<int64_t>(bytes, 1, INT32_MAX));
@@ -153,7 +138,12 @@ int CollectionImport::prepareSpreadsheetImport(const std::string& path, int inte
   }
   int needDialog = 0;
   assocMetaVariables(settings, labels, standard, interactive, needDialog);
-  if (needDialog && (!headerAssociationDialog || !headerAssociationDialog(labels, settings))) return 0;
+  if (needDialog) {
+    if (!headerAssociationDialog || !headerAssociationDialog(labels, settings)) return 0;
+    // Rows that cannot hold every associated header column are no data rows.
+    settings.metaCount = static_cast<int32_t>(std::count_if(
+        std::begin(settings.assoc.meta), std::end(settings.assoc.meta), [](int32_t c) { return c >= 0; }));
+  }
   const int n = makeSpreadsheetSources(state, settings, labels);
   if (!collection_.isOpen) {
     collection_.storedVarCount = collection_.varCount = n;

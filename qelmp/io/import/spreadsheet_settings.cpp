@@ -48,12 +48,12 @@ void initImportSettings(SpreadsheetImportSettings& s, const std::string& path) {
   initHeaderAssociation(s.assoc, kSpreadsheetMaxColumns, cruise);
 }
 
-std::vector<std::string> splitSpreadsheetLine(const std::string& line, const char* sep) {
+std::vector<std::string> splitSpreadsheetLine(const std::string& line, const char* sep, int maxFields) {
   std::string buffer = line;
   buffer.push_back('\0');
-  char* fields[kSpreadsheetMaxColumns];
-  const int n = bromlet::BreakLine(buffer.data(), sep, fields, kSpreadsheetMaxColumns);
-  return std::vector<std::string>(fields, fields + n);
+  std::vector<char*> fields(static_cast<size_t>(std::max(maxFields, 1)));
+  const int n = bromlet::BreakLine(buffer.data(), sep, fields.data(), static_cast<int>(fields.size()));
+  return std::vector<std::string>(fields.begin(), fields.begin() + n);
 }
 
 int isMetaVariableHeader(const std::vector<std::string>& labels) {

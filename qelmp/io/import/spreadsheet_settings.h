@@ -22,9 +22,11 @@ struct ColumnSeparator {
   char separator[2];
   char name[10];
 };
-inline constexpr int kColumnSeparatorCount = 4;
+// The comma closes the table: comma-separated files are the commonest
+// foreign spreadsheets.
+inline constexpr int kColumnSeparatorCount = 5;
 inline constexpr ColumnSeparator ColumnSeparatorTable[kColumnSeparatorCount] = {
-    {0, "\t", "TAB"}, {1, ";", ";"}, {2, " ", "SPACE"}, {3, "/", "/"}};
+    {0, "\t", "TAB"}, {1, ";", ";"}, {2, " ", "SPACE"}, {3, "/", "/"}, {4, ",", ","}};
 
 struct SpreadsheetImportSettings {
   int32_t separatorIndex = 0;
@@ -44,9 +46,11 @@ struct SpreadsheetImportSettings {
 // the file name.
 void initImportSettings(SpreadsheetImportSettings& s, const std::string& path);
 
-// The fields of a line split at sep (at most 108); the line ends at its
-// first CR or LF. With the blank separator runs of blanks separate.
-std::vector<std::string> splitSpreadsheetLine(const std::string& line, const char* sep);
+// The fields of a line split at sep (at most maxFields, the last keeping the
+// rest of the line); the line ends at its first CR or LF. With the blank
+// separator runs of blanks separate.
+std::vector<std::string> splitSpreadsheetLine(const std::string& line, const char* sep,
+                                              int maxFields = kSpreadsheetMaxColumns);
 
 // 1 when the labels are the header of this system's own spreadsheet layout
 // (7 of its 8 header labels in order, case ignored).

@@ -25,6 +25,16 @@ void emptyFolder(const std::string& folder) {
   }
 }
 
+void removeUnpackedFiles(CollectionHost& host, const std::string& folder) {
+  host.setStatusText("Deleting netCDF files...");
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    std::error_code ignored;
+    fs::remove_all(e.path(), ignored);
+  }
+  host.setStatusText("");
+}
+
 int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile& staged) {
   staged.folder = host.temporaryDirectory() + "import/";
   std::error_code ec;

@@ -42,4 +42,8 @@ std::vector<std::string> matchingFiles(const std::string& folder, const std::str
 // Deletes every file of the folder.
 void emptyFolder(const std::string& folder);
 
+// Deletes everything in the folder, directories included, with the status
+// text "Deleting netCDF files...".
+void removeUnpackedFiles(CollectionHost& host, const std::string& folder);
+
 }  // namespace qel

@@ -9,14 +9,18 @@
 #include "bromlet/dates.h"
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/netcdf_header_check.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/woce_readers.h"
 
 namespace qel::woce {
 
 NetCdfInput::NetCdfInput(const std::string& path) {
-  status_ = nc_open(path.c_str(), NC_NOWRITE, &ncid_);
+  // The library sizes its buffers by the header's claims before it compares
+  // them with the file: a damaged header must not reach it.
+  status_ = classicNetCdfHeaderFits(path) ? nc_open(path.c_str(), NC_NOWRITE, &ncid_) : NC_ENOTNC;
   open_ = status_ == NC_NOERR;
 }
 
@@ -73,20 +77,26 @@ bool NetCdfInput::dimensionLength(const char* name, size_t& length) const {
   return open_ && nc_inq_dimid(ncid_, name, &dim) == NC_NOERR && nc_inq_dimlen(ncid_, dim, &length) == NC_NOERR;
 }
 
-int NetCdfInput::variableOfSize(const char* name, size_t expected) const {
+int NetCdfInput::variableWithSize(const char* name, size_t& total) const {
   int var = -1;
   int ndims = 0;
   if (!open_ || nc_inq_varid(ncid_, name, &var) != NC_NOERR || nc_inq_varndims(ncid_, var, &ndims) != NC_NOERR)
     return -1;
   std::vector<int> dims(static_cast<size_t>(ndims));
   if (ndims > 0 && nc_inq_vardimid(ncid_, var, dims.data()) != NC_NOERR) return -1;
-  size_t total = 1;
+  total = 1;
   for (int d : dims) {
     size_t length = 0;
     if (nc_inq_dimlen(ncid_, d, &length) != NC_NOERR) return -1;
     total *= length;
   }
-  return total == expected ? var : -1;
+  return var;
+}
+
+int NetCdfInput::variableOfSize(const char* name, size_t expected) const {
+  size_t total = 0;
+  const int var = variableWithSize(name, total);
+  return var >= 0 && total == expected ? var : -1;
 }
 
 template <typename T, typename Get>
@@ -113,6 +123,77 @@ bool NetCdfInput::readShorts(const char* name, size_t expected, std::vector<shor
 
 bool NetCdfInput::readChars(const char* name, size_t expected, std::vector<char>& out) const {
   return readWhole(name, expected, out, nc_get_var_text);
+}
+
+bool NetCdfInput::hasVariable(const char* name) const {
+  int var = -1;
+  return open_ && nc_inq_varid(ncid_, name, &var) == NC_NOERR;
+}
+
+bool NetCdfInput::readText(const char* name, size_t maxLength, std::string& text) const {
+  size_t length = 0;
+  const int var = variableWithSize(name, length);
+  nc_type type = NC_NAT;
+  if (var < 0 || length > maxLength || nc_inq_vartype(ncid_, var, &type) != NC_NOERR || type != NC_CHAR) return false;
+  text.assign(length, '\0');
+  if (length > 0 && nc_get_var_text(ncid_, var, text.data()) != NC_NOERR) return false;
+  text.resize(std::min(text.size(), text.find('\0')));
+  return true;
+}
+
+bool NetCdfInput::variableTextAttribute(const char* variable, const char* name, std::string& text) const {
+  int var = -1;
+  nc_type type = NC_NAT;
+  size_t length = 0;
+  if (!open_ || nc_inq_varid(ncid_, variable, &var) != NC_NOERR ||
+      nc_inq_att(ncid_, var, name, &type, &length) != NC_NOERR || type != NC_CHAR)
+    return false;
+  text.assign(length, '\0');
+  if (length > 0 && nc_get_att_text(ncid_, var, name, text.data()) != NC_NOERR) return false;
+  text.resize(std::min(text.size(), text.find('\0')));
+  return true;
+}
+
+ProfileColumn readProfileColumn(const NetCdfInput& nc, const char* name, const char* qparm, size_t levels) {
+  ProfileColumn c;
+  if (!nc.readFloats(name, levels, c.values)) return c;
+  for (float& x : c.values)
+    if (isProfileMissingCode(x)) x = bromlet::xmiss;
+  if (!nc.readShorts(qparm, levels, c.codes)) c.codes.assign(levels, 0);
+  return c;
+}
+
+void readProfileRest(NetCdfInput& nc, size_t levels, ProfileLevels& profile, StationHeader& h) {
+  profile.temperature = readProfileColumn(nc, "temperature", "TEMP_qparm", levels);
+  profile.salinity = readProfileColumn(nc, "salinity", "PSAL_qparm", levels);
+  if (!profile.depth.empty()) h.deepestDepth = profile.depth.back();
+  h.bottomDepth = 0.0f;
+  if (const int status = nc.close(); status != NC_NOERR) reportNetCdfError(status);
+}
+
+void putProfileLevels(const ProfileLevels& p, const ImportState& s, int variables, RStation& st) {
+  enum Source { kDepth = 1, kTemperature, kSalinity };
+  StationHeader& h = st.header;
+  for (int v = 1; v <= variables; ++v) {
+    const int src = assocSource(s.sourceVariables[static_cast<size_t>(v)]);
+    const std::vector<float>* values = src == kDepth         ? &p.depth
+                                       : src == kTemperature ? &p.temperature.values
+                                       : src == kSalinity    ? &p.salinity.values
+                                                             : nullptr;
+    const int n = values ? static_cast<int>(values->size()) : 0;
+    if (n == 0 || h.valueCount + n > st.capacity) continue;
+    const std::vector<short>* codes = src == kTemperature ? &p.temperature.codes
+                                      : src == kSalinity  ? &p.salinity.codes
+                                                          : nullptr;
+    const int at = h.valueCount;
+    st.start[v] = at;
+    st.count[v] = static_cast<int16_t>(n);
+    for (int i = 0; i < n; ++i) {
+      st.values[at + i] = (*values)[static_cast<size_t>(i)];
+      st.flags[at + i] = codes ? woceQparmFlag((*codes)[static_cast<size_t>(i)]) : uint8_t{kFlagUnknown};
+    }
+    h.valueCount += n;
+  }
 }
 
 WoceDateTime splitDateTime(int date, double time) {

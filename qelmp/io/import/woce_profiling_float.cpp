@@ -28,27 +28,6 @@ namespace fs = std::filesystem;
 // Most levels a profile may have.
 constexpr size_t kMaxLevels = 20000;
 
-// Source numbers of the profile variables.
-enum ProfileSource { kProfileDepth = 1, kProfileTemperature, kProfileSalinity };
-
-// The missing-value codes of the float products.
-bool isMissingCode(float x) { return x == 1000.0f || x == 99.9f; }
-
-struct ProfileColumn {
-  std::vector<float> values;
-  std::vector<short> codes;
-};
-
-// A value column with its quality codes; codes are 0 when the file has none.
-ProfileColumn readColumn(const woce::NetCdfInput& nc, const char* name, const char* qparm, size_t levels) {
-  ProfileColumn c;
-  if (!nc.readFloats(name, levels, c.values)) return c;
-  for (float& x : c.values)
-    if (isMissingCode(x)) x = bromlet::xmiss;
-  if (!nc.readShorts(qparm, levels, c.codes)) c.codes.assign(levels, 0);
-  return c;
-}
-
 // The .nc files of the unpacked archive, sorted by name ignoring case, and
 // their total size.
 std::vector<fs::path> profileFiles(const std::string& folder, int64_t& total) {
@@ -106,36 +85,15 @@ int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RSt
   h.lon = lon[0] < 0.0f ? lon[0] + 360.0f : lon[0];
   h.lat = lat[0];
 
-  std::vector<float> depth;
+  woce::ProfileLevels profile;
+  std::vector<float>& depth = profile.depth;
   if (nc.readFloats("pressure", levels, depth))
-    for (float& p : depth) p = isMissingCode(p) ? bromlet::xmiss : static_cast<float>(bromlet::calDepth(p, h.lat));
-  const ProfileColumn temperature = readColumn(nc, "temperature", "TEMP_qparm", levels);
-  const ProfileColumn salinity = readColumn(nc, "salinity", "PSAL_qparm", levels);
-  if (!depth.empty()) h.deepestDepth = depth.back();
-  h.bottomDepth = 0.0f;
-  if (const int status = nc.close(); status != NC_NOERR) woce::reportNetCdfError(status);
+    for (float& p : depth)
+      p = woce::isProfileMissingCode(p) ? bromlet::xmiss : static_cast<float>(bromlet::calDepth(p, h.lat));
+  woce::readProfileRest(nc, levels, profile, h);
 
   const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
-  const int n = static_cast<int>(levels);
-  for (int v = 1; v <= nvar; ++v) {
-    const int src = assocSource(s.sourceVariables[v]);
-    const std::vector<float>* values = src == kProfileDepth         ? &depth
-                                       : src == kProfileTemperature ? &temperature.values
-                                       : src == kProfileSalinity    ? &salinity.values
-                                                                    : nullptr;
-    if (!values || values->empty() || h.valueCount + n > st.capacity) continue;
-    const std::vector<short>* codes = src == kProfileTemperature ? &temperature.codes
-                                      : src == kProfileSalinity  ? &salinity.codes
-                                                                 : nullptr;
-    const int at = h.valueCount;
-    st.start[v] = at;
-    st.count[v] = static_cast<int16_t>(n);
-    for (int i = 0; i < n; ++i) {
-      st.values[at + i] = (*values)[static_cast<size_t>(i)];
-      st.flags[at + i] = codes ? woceQparmFlag((*codes)[static_cast<size_t>(i)]) : uint8_t{kFlagUnknown};
-    }
-    h.valueCount += n;
-  }
+  woce::putProfileLevels(profile, s, nvar, st);
   ImportConversions conversions = s.conversions(nvar);
   st.applyImportConversions(&c, conversions);
   s.bytesRead += woce::fileSize(path);
@@ -143,8 +101,7 @@ int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RSt
   return 1;
 }
 
-bool CollectionImport::importWoceProfilingFloats(const std::string& path, int interactive, RStation& work,
-                                                 int menuId) {
+bool CollectionImport::importWoceProfilingFloats(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == kImportWoceProfilingFloatFile;
   CollectionHost& host = collection_.host();
   useWoceSources(setHydrographicVariables, 0, 3);
@@ -175,13 +132,7 @@ bool CollectionImport::importWoceProfilingFloats(const std::string& path, int in
       }
       finishImport(single ? interactive : 0);
     }
-    host.setStatusText("Deleting netCDF files...");
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(staged.folder, ec)) {
-      std::error_code ignored;
-      fs::remove_all(e.path(), ignored);
-    }
-    host.setStatusText("");
+    removeUnpackedFiles(host, staged.folder);
   }
   if (single && !listPath.empty()) std::remove(listPath.c_str());
   return host.abortFlag();

@@ -24,6 +24,15 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
 // 1 read, 0 not (reported).
 int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RStation& station);
 
+// One upper-ocean thermal profile (one netCDF file) as a station of type
+// "C" under the cruise label. 1 read, 0 not (reported).
+int readUotNetCdf(const std::string& path, CollectionImport& run, RStation& station, const std::string& cruiseLabel);
+// The cruise label of an archive named by a line of the import list: the
+// last three parts of its path cut at its first "_", without extension
+// ("data/uot/p01" for ".../data/uot/p01_1998.tgz"), at most its last 20
+// characters; "WOCE_UOT" when the path has fewer than three parts.
+std::string uotCruiseLabel(const std::string& listLine);
+
 // One gauge record of sea level, fast delivery or delayed mode: cut into
 // stations of at most 19000 records, each stored at once. 1 read, 0 not
 // (reported).

@@ -153,12 +153,18 @@ TEST_F(OpenTest, MissingVarFileCreatesTheCollection) {
   EXPECT_NE(readFile(base("fresh") + ".log").find(" CREATE\n"), std::string::npos);
   EXPECT_NE(readFile(base("fresh") + ".var").find("     Nstat: 0\n"), std::string::npos);
 
-  // Cancelled: nothing is made.
+  // Cancelled: nothing is made, and the open collection stays open.
   dialogs.source = -1;
   EXPECT_EQ(c.openFile(base("cancelled") + ".var"), 1);
-  EXPECT_EQ(c.isOpen, 0);
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_EQ(c.basePath, base("fresh"));
+  EXPECT_EQ(c.storedVarCount, 7);
   EXPECT_FALSE(fs::exists(base("cancelled") + ".var"));
   EXPECT_FALSE(fs::exists(base("cancelled") + ".hob"));
+  // So does a new collection in a directory that does not exist.
+  EXPECT_EQ(c.openFile(dir.path() + "/nowhere/x.var"), 1);
+  EXPECT_EQ(c.isOpen, 1);
+  EXPECT_EQ(c.basePath, base("fresh"));
   // Without the dialogs a collection cannot be created.
   RCollection plain(*host);
   EXPECT_EQ(plain.openFile(base("plain") + ".var"), 1);

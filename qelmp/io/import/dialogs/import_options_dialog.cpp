@@ -19,6 +19,8 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/smpledit.h"
 
 namespace qel {
 
@@ -87,8 +89,11 @@ bool askLinearConversion(const std::string& caption, float& a, float& b) {
 }  // namespace
 
 ImportOptionsDialog::ImportOptionsDialog(CollectionImport& run, int menuId, QWidget* parent)
-    : QDialog(parent), run_(run), collection_(run.collection()), state_(run.state) {
-  (void)menuId;
+    : QDialog(parent),
+      run_(run),
+      collection_(run.collection()),
+      state_(run.state),
+      spreadsheet_(menuId == kImportSpreadsheet) {
   setWindowTitle("Import Options");
   mode_ = new QComboBox(this);
   for (const char* m : kModes) mode_->addItem(m);
@@ -100,6 +105,7 @@ ImportOptionsDialog::ImportOptionsDialog(CollectionImport& run, int menuId, QWid
   targets_ = new QListWidget(this);
   associate_ = new QPushButton("Associate", this);
   convert_ = new QPushButton("Convert", this);
+  useDefault_ = new QPushButton("Use Default", this);
   undo_ = new QPushButton("Undo", this);
   auto* help = new QPushButton("Help", this);
   auto* cancel = new QPushButton("Cancel", this);
@@ -118,12 +124,13 @@ ImportOptionsDialog::ImportOptionsDialog(CollectionImport& run, int menuId, QWid
   auto* varBox = new QGroupBox("Variable Association", this);
   auto* varLayout = new QGridLayout(varBox);
   varLayout->addWidget(new QLabel("Source File", varBox), 0, 0);
-  varLayout->addWidget(sources_, 1, 0, 4, 1);
+  varLayout->addWidget(sources_, 1, 0, 5, 1);
   varLayout->addWidget(new QLabel("Target Collection", varBox), 0, 2);
-  varLayout->addWidget(targets_, 1, 2, 4, 1);
+  varLayout->addWidget(targets_, 1, 2, 5, 1);
   varLayout->addWidget(associate_, 1, 1);
   varLayout->addWidget(convert_, 2, 1);
-  varLayout->addWidget(undo_, 3, 1);
+  varLayout->addWidget(useDefault_, 3, 1);
+  varLayout->addWidget(undo_, 4, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(help);
   buttons->addStretch();
@@ -160,6 +167,7 @@ ImportOptionsDialog::ImportOptionsDialog(CollectionImport& run, int menuId, QWid
   connect(associate_, &QPushButton::clicked, this, &ImportOptionsDialog::processAssociate);
   connect(convert_, &QPushButton::clicked, this, &ImportOptionsDialog::processConvert);
   connect(undo_, &QPushButton::clicked, this, &ImportOptionsDialog::processUndo);
+  connect(useDefault_, &QPushButton::clicked, this, &ImportOptionsDialog::processUseDefault);
   connect(cruises_, &QListWidget::currentRowChanged, this, &ImportOptionsDialog::newTrgCruise);
   connect(sourceCruise_, &QLineEdit::textChanged, this, &ImportOptionsDialog::newSrcCruise);
   connect(sources_, &QListWidget::currentRowChanged, this, &ImportOptionsDialog::newSrcVar);
@@ -190,6 +198,7 @@ void ImportOptionsDialog::setButtons() {
   associate_->setEnabled(both && !associated_);
   convert_->setEnabled(both && !associated_);
   undo_->setEnabled(associated_);
+  useDefault_->setEnabled(spreadsheet_ && targetRow_ >= 0 && !associated_);
 }
 
 void ImportOptionsDialog::newSrcVar() {
@@ -283,9 +292,32 @@ void ImportOptionsDialog::processConvert() {
   updateControls();
 }
 
+void ImportOptionsDialog::processUseDefault() {
+  if (!spreadsheet_ || targetRow_ < 0) return;
+  AssociationRecord& target = state_.sourceVariables[targetRow_ + 1];
+  DlgParamBlock.setCaption(std::string("Default Value ") + collection_.vars[targetRow_ + 1].plainLabel);
+  DlgParamBlock.setText(platform::cformat("%g", static_cast<double>(assocDefaultValue(target))));
+  smpleditDlg ask(this);
+  platform::prompter().runDialog(ask);
+  float value = 0.0f;
+  if (!DlgParamBlock.result || !platform::parseFloat(DlgParamBlock.text, value)) return;
+  assocSource(target) = -1;
+  assocDefaultValue(target) = value;
+  associated_ = true;
+  updateControls();
+}
+
+// Takes back the association of the selection: a default value, or the
+// pair of source and target, both sides together.
 void ImportOptionsDialog::processUndo() {
-  if (sourceRow_ >= 0) assocTarget(state_.sourceVariables[sourceRow_ + 1]) = 0;
-  if (targetRow_ >= 0) assocSource(state_.sourceVariables[targetRow_ + 1]) = 0;
+  AssociationRecord* source = sourceRow_ >= 0 ? &state_.sourceVariables[sourceRow_ + 1] : nullptr;
+  AssociationRecord* target = targetRow_ >= 0 ? &state_.sourceVariables[targetRow_ + 1] : nullptr;
+  if (target && assocSource(*target) == -1) {
+    assocSource(*target) = 0;
+  } else {
+    if (source && (assocTarget(*source) == targetRow_ + 1 || assocTarget(*source) == -1)) assocTarget(*source) = 0;
+    if (target && assocSource(*target) == sourceRow_ + 1) assocSource(*target) = 0;
+  }
   associated_ = false;
   updateControls();
 }

@@ -35,8 +35,12 @@ class ImportOptionsDialog : public QDialog {
   QPushButton* associateButton() const { return associate_; }
   QPushButton* convertButton() const { return convert_; }
   QPushButton* undoButton() const { return undo_; }
+  QPushButton* useDefaultButton() const { return useDefault_; }
 
  public slots:
+  // A fixed value for the selected collection variable instead of a column
+  // (spreadsheet import only).
+  void processUseDefault();
   void newSrcCruise();
   void newSrcVar();
   void newTrgCruise();
@@ -61,6 +65,7 @@ class ImportOptionsDialog : public QDialog {
   bool associated_ = false;
   int lastConversion_ = 0;
   bool filling_ = false;
+  bool spreadsheet_ = false;
   QComboBox* mode_;
   QCheckBox* check_;
   QListWidget* cruises_;
@@ -70,6 +75,7 @@ class ImportOptionsDialog : public QDialog {
   QPushButton* associate_;
   QPushButton* convert_;
   QPushButton* undo_;
+  QPushButton* useDefault_;
 };
 
 // Runs the dialog through the prompter; 1 go on, 0 cancelled.

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "platform/cnumeric.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/io/import/listing_readers.h"
 #include "tests/qelmp/io/import/text_import_fixture.h"
 #include "tests/support/comma_locale.h"
@@ -158,6 +160,90 @@ TEST_F(ListingImportTest, LevelsBeyondTheLimitAreClippedOnlyWhenTheUserAgrees) {
   importFile(path);
   ASSERT_EQ(collection->stationCount, 1);
   EXPECT_EQ(stored(1).count[1], 20000);
+}
+
+}  // namespace
+}  // namespace qel::test
+
+// Version-3 listings: the companion variable file is asked for, the import
+// options and the summary are always shown.
+namespace qel::test {
+namespace {
+
+class Q3xImportTest : public TextImportTest {
+ protected:
+  // Imports with the companion at companion, the options accepted as
+  // proposed, the messages closed and the summary answered OK.
+  void importQ3x(const std::string& path, const std::string& companion, int messages = 0) {
+    prompts.chooseFileResult(companion);
+    prompts.onDialog([](QDialog& d) {
+      dynamic_cast<ImportOptionsDialog&>(d).processOK();
+      return 1;
+    });
+    for (int i = 0; i < messages; ++i) prompts.answer("OK");
+    prompts.answer("&OK");
+    run->importQ3xListing(path, 0, work);
+  }
+  // A station line as the version-3 export writes it, without its line end.
+  static std::string q3xStation(int year, int levels, int columns) {
+    return platform::cformat("# %-10.10s %10.10s %1s %2d/%2d/%4d %7.3f %7.3f %5d %5d %4d %3d", "CR9", "7", "B", 7, 14,
+                             year, 10.0, 20.0, 4000, 0, levels, columns);
+  }
+};
+
+TEST_F(Q3xImportTest, ExportedListingIsReadBackWithEveryFlagOne) {
+  const std::string path = exportedQ3x();
+  importQ3x(path, dir.path() + "/list.var");
+  ASSERT_FALSE(prompts.fileRequests().empty());
+  const platform::FileDialogRequest& asked = prompts.fileRequests().back();
+  EXPECT_EQ(asked.caption, "Specify Source Collection of " + path);
+  EXPECT_EQ(asked.fileName, dir.path() + "/list.var");
+  ASSERT_EQ(asked.filters.size(), 1u);
+  EXPECT_EQ(asked.filters[0].description, "Q3X .var Files (*.var)");
+  ASSERT_EQ(collection->stationCount, 3);
+  EXPECT_TRUE(prompted("Importing Station-Data ..."));
+  RStation s1 = stored(1);
+  EXPECT_STREQ(s1.header.cruise, "CR1");
+  EXPECT_EQ(s1.header.year, 1998);
+  EXPECT_FLOAT_EQ(s1.header.lon, 350.5f);
+  // The export leaves the quality filter on: the value flagged 4 is written missing.
+  EXPECT_EQ(columnsOf(s1, 3),
+            (std::vector<std::vector<float>>{{10, 20, 30}, {5.5f, kMiss, kMiss}, {35, 34.5f, 34.25f}}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(flagOf(s1, 3, i), kFlagUnknown);
+  EXPECT_STREQ(stored(3).header.cruise, "ABCDEFGHIJ") << "the listing keeps ten characters of a cruise";
+}
+
+TEST_F(Q3xImportTest, YearsBefore1900AreRefused) {
+  const std::string var = file("old.var",
+                               "Collection: old.q3x   Type: HYD  Nvar:   3  Nstat:     0\n-\nNo.\n.\n"
+                               " 1   Depth [m]                     0.0     1.0     0.0    1.00    1.00  8.2\n"
+                               " 2   Temperature [\xB0"
+                               "C]              0.0     1.0     0.0    1.00    1.00  8.2\n"
+                               " 3   Salinity [psu]                0.0     1.0     0.0    1.00    1.00  8.2\n");
+  const std::string body = q3xStation(1998, 1, 2) + "\n            1            2\n            5           35\n" +
+                           q3xStation(1899, 1, 1) + "\n            1\n            5\n";
+  importQ3x(file("old.q3x", body), var, 2);
+  EXPECT_EQ(collection->stationCount, 1);
+  EXPECT_FLOAT_EQ(valueOf(stored(1), 2, 0), 35.0f);
+  const std::vector<RecordedPrompt>& seen = prompts.prompts();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].text, "Invalid Date (mm/dd/yyyy) 7/14/1899 for Station\n\nCR9 7\n\nImport will be aborted...");
+  EXPECT_EQ(seen[1].caption, "Error reading input file ...");
+  EXPECT_EQ(seen[1].text, "Could not interpret header line 4.\n\n" + q3xStation(1899, 1, 1) + "   ")
+      << "a version-3 line error has no reason";
+  EXPECT_EQ(seen[2].caption, "Importing Station-Data ...");
+}
+
+TEST_F(Q3xImportTest, WithoutItsCompanionNothingIsImported) {
+  const std::string path = exportedQ3x();
+  prompts.chooseFileResult("");
+  run->importQ3xListing(path, 1, work);
+  EXPECT_EQ(collection->stationCount, 0);
+  const size_t before = prompts.prompts().size();
+  prompts.chooseFileResult(dir.path() + "/none.var");
+  run->importQ3xListing(path, 1, work);
+  EXPECT_EQ(collection->stationCount, 0);
+  EXPECT_EQ(prompts.prompts().size(), before) << "no message, no summary";
 }
 
 }  // namespace

@@ -42,15 +42,31 @@ std::string TextImportTest::exportedSpreadsheet() {
   return path;
 }
 
-std::string TextImportTest::exportedQ4x() {
+namespace {
+
+// The variable choice of the listing exports answered with every variable.
+void chooseEveryVariable(ScriptedPrompter& prompts) {
   prompts.onDialog([](QDialog& dialog) {
     auto& d = dynamic_cast<outvarselDlg&>(dialog);
     d.ListBox1->selectAll();
     d.processOK();
     return 1;
   });
+}
+
+}  // namespace
+
+std::string TextImportTest::exportedQ4x() {
+  chooseEveryVariable(prompts);
   const std::string path = dir.path() + "/list.q4x";
   EXPECT_EQ(exportQ4xListing(source, path, &work), 3);
+  return path;
+}
+
+std::string TextImportTest::exportedQ3x() {
+  chooseEveryVariable(prompts);
+  const std::string path = dir.path() + "/list.q3x";
+  EXPECT_EQ(exportQ3xListing(source, path, &work), 3);
   return path;
 }
 

@@ -21,6 +21,8 @@ class TextImportTest : public ImportTest {
   std::string exportedSpreadsheet();
   // ... and by the version-4 listing export (every variable chosen).
   std::string exportedQ4x();
+  // ... and by the version-3 listing export, with its companion beside it.
+  std::string exportedQ3x();
   bool prompted(const std::string& caption) const;
 
   RCollection source{*host};

@@ -2,13 +2,18 @@
 // the import into the open collection and the inventory afterwards.
 #include <filesystem>
 
+#include "platform/cnumeric.h"
 #include "qelmp/io/import/collection_import.h"
+#include "tests/qelmp/io/import/import_answers.h"
+#include "tests/qelmp/io/import/import_inputs.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
+
+constexpr float kMiss = bromlet::xmiss;
 
 class ImportCommandTest : public MainWindowTest {
  protected:
@@ -23,7 +28,105 @@ class ImportCommandTest : public MainWindowTest {
     window->getSelectedID(id);
     window->processMenuItem();
   }
+  // Station n of the open collection as stored.
+  RStation stored(int n) {
+    RStation st;
+    EXPECT_EQ(window->collection.readStation(n, &st, 0), 0) << "station " << n;
+    return st;
+  }
+  std::string captionAsked() const { return prompter.fileRequests().empty() ? "" : prompter.fileRequests()[0].caption; }
+  // The collection's variables 1..3 from sources 1..3.
+  const std::vector<std::pair<int, int>> inOrder = {{0, 0}, {1, 1}, {2, 2}};
 };
+
+TEST_F(ImportCommandTest, JoaSpreadsheetIsImportedFromItsMenuItem) {
+  const std::string path = root.file("data/ab12.jos");
+  writeFile(path, joaFixture());
+  prompter.chooseFileResult(path);
+  answerImportOptions(prompter, inOrder);
+  prompter.answer("&OK");
+  dispatch(kImportJoaSpreadsheet);
+  EXPECT_EQ(captionAsked(), "Select JOA SpreadSheet File ...");
+  ASSERT_EQ(window->collection.stationCount, 5);
+  const RStation joa = stored(4);
+  EXPECT_STREQ(joa.header.cruise, "ab12_3");
+  EXPECT_FLOAT_EQ(joa.header.lat, -20.5f);
+  EXPECT_FLOAT_EQ(joa.getValue(3, 0, kMiss), 35.1f);
+  EXPECT_FLOAT_EQ(joa.getValue(2, 1, kMiss), kMiss);
+  EXPECT_EQ(window->collection.cruiseCount, 2) << "the inventory is checked afterwards";
+}
+
+TEST_F(ImportCommandTest, VersionThreeListingIsImportedWithItsCompanion) {
+  const std::string q3x = root.file("data/old.q3x");
+  writeFile(root.file("data/old.var"),
+            "Collection: old.q3x   Type: HYD  Nvar:   3  Nstat:     0\n-\nNo.\n.\n"
+            " 1   Depth [m]                     0.0     1.0     0.0    1.00    1.00  8.2\n"
+            " 2   Temperature [~$d~#C]          0.0     1.0     0.0    1.00    1.00  8.2\n"
+            " 3   Salinity [psu]                0.0     1.0     0.0    1.00    1.00  8.3\n");
+  writeFile(q3x, platform::cformat("# %-10.10s %10.10s %1s %2d/%2d/%4d %7.3f %7.3f %5d %5d %4d %3d\n", "OLD", "9", "B",
+                                   3, 2, 1991, -5.0, 12.0, 3000, 20, 2, 3) +
+                     "            1            2            3\n           10          4.5        34.75\n"
+                     "           20          3.5        34.85\n");
+  prompter.chooseFileResult(q3x);
+  prompter.chooseFileResult(root.file("data/old.var"));
+  answerImportOptions(prompter);
+  prompter.answer("&OK");
+  dispatch(kImportQ3xListing);
+  EXPECT_EQ(captionAsked(), "Select .q3x Data File ...");
+  ASSERT_EQ(window->collection.stationCount, 4);
+  const RStation old = stored(4);
+  EXPECT_STREQ(old.header.cruise, "OLD");
+  EXPECT_EQ(old.header.year, 1991);
+  EXPECT_FLOAT_EQ(old.header.lon, 355.0f);
+  EXPECT_FLOAT_EQ(old.getValue(2, 1, kMiss), 3.5f);
+  EXPECT_FLOAT_EQ(old.getValue(3, 0, kMiss), 34.75f);
+}
+
+TEST_F(ImportCommandTest, UpperOceanThermalArchiveAndListAreImported) {
+  const std::string tgz =
+      uotArchive(root.file("data"), "p01_1998.tgz", "p01",
+                 {{"a", "5, 50", "meters", "12.5, 99.9", "1, 3", "35.1, 34.9"}, {"b", "10", "meters", "11", "", "35"}});
+  prompter.chooseFileResult(tgz);
+  answerImportOptions(prompter, inOrder);
+  prompter.answer("&OK");
+  dispatch(kImportWoceUotFile);
+  EXPECT_EQ(captionAsked(), "Select WOCE UOT File ...");
+  ASSERT_EQ(window->collection.stationCount, 5);
+  const RStation a = stored(4);
+  EXPECT_STREQ(a.header.type, "C");
+  EXPECT_EQ(a.header.minute, 45);
+  EXPECT_FLOAT_EQ(a.getValue(2, 0, kMiss), 12.5f);
+  EXPECT_EQ(a.getFlag(2, 1), kFlagQuestionable);
+
+  const std::string list = root.file("data/uot.lst");
+  writeFile(list, tgz + "\n" + tgz + "\n");
+  prompter.chooseFileResult(list);
+  answerImportOptions(prompter, inOrder);
+  dispatch(kImportWoceUotList);
+  EXPECT_EQ(prompter.fileRequests().back().caption, "Select UOT File List ...");
+  EXPECT_EQ(window->collection.stationCount, 9) << "each archive of the list, without a summary";
+}
+
+TEST_F(ImportCommandTest, ForeignSpreadsheetGoesThroughBothLayoutDialogs) {
+  const std::string path = root.file("data/ctd.csv");
+  writeFile(path, foreignCsvFixture());
+  prompter.chooseFileResult(path);
+  answerProperties(prompter, kCommaSeparatorRow, 1, 2);
+  answerAssociation(prompter, {{0, 1}, {1, 6}, {2, 5}, {3, 3}, {4, 4}}, "CTD01");
+  answerImportOptions(prompter, {{0, 0}, {1, 1}, {2, 2}});
+  prompter.answer("&OK");
+  dispatch(kImportSpreadsheet);
+  ASSERT_EQ(window->collection.stationCount, 5);
+  const RStation ctd = stored(4);
+  EXPECT_STREQ(ctd.header.cruise, "CTD01");
+  EXPECT_STREQ(ctd.header.station, "7");
+  EXPECT_FLOAT_EQ(ctd.header.lon, 329.5f);
+  EXPECT_EQ(ctd.header.hour, 9);
+  EXPECT_FLOAT_EQ(ctd.getValue(1, 1, kMiss), 20.0f);
+  EXPECT_FLOAT_EQ(ctd.getValue(2, 0, kMiss), 5.5f);
+  EXPECT_FLOAT_EQ(ctd.getValue(3, 1, kMiss), 35.0f);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+}
 
 TEST_F(ImportCommandTest, BottleFileListIsImportedIntoTheOpenCollection) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/64PE20050907_hy1.csv");

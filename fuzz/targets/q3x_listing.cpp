@@ -1,0 +1,39 @@
+// Version-3 exchange listings with their companion variable file, read as
+// the version-3 import reads them into an empty collection of three
+// variables (associated by label), every station stored. The input holds
+// the companion, then the listing (fuzz::splitFiles).
+// Seeds: a companion and listing as the version-3 export writes them, and
+// one whose second station is dated before 1900.
+#include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/import_collection.h"
+#include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/listing_readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qel;
+  fuzz::startCase();
+  const std::vector<std::string> files = fuzz::splitFiles(data, size, 2);
+  fuzz::writeScratchFile("list.var", files[0]);
+  const std::string listing = fuzz::writeScratchFile("list.q3x", files[1]);
+  HeadlessCollectionHost host(fuzz::importTemporaryDirectory());
+  RCollection c(host);
+  if (!fuzz::openImportCollection(c, setHydrographicVariables)) return 0;
+  CollectionImport run(c);
+  std::string type;
+  if (readQ3xVarFile(fuzz::scratchDir() + "list", run.state.sourceVariables.data(), run.state.sourceVariableCount,
+                     type) != 0)
+    return 0;
+  RStation work;
+  if (run.beginImport(&listing, &listing, 0, kImportQ3xListing) == 0) return 0;
+  run.askImportMode(kImportQ3xListing, 0);
+  platform::LineReader in(listing);
+  while (readQ3xStation(in, run, work) > 0 && run.storeImportedStation(work, 10, 50000) == 0) {
+  }
+  run.finishImport(0);
+  c.close(true);
+  return 0;
+}

@@ -1,0 +1,36 @@
+#include "qelmp/io/import/row_stations.h"
+
+#include <algorithm>
+
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_ids.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/whp_fields.h"
+
+namespace qel {
+
+void startRowStation(RStation& st) {
+  st.clear();
+  st.header = StationHeader{};
+}
+
+void finishRowStation(whp::LevelGrid& grid, RStation& st, CollectionImport& run) {
+  const StationHeader& h = st.header;
+  if (const int v = grid.firstOverflow(st.capacity); v > 0) {
+    platform::showMessage(platform::MessageIcon::Warning, platform::cformat("Variable %d and following omitted!", v),
+                          platform::cformat("Too many data points for Station %s %s", h.cruise, h.station));
+    grid.dropFrom(v);
+  }
+  grid.fillStation(st);
+  const int nvar = std::clamp(run.collection().storedVarCount, 0, kMaxVariables);
+  ImportConversions conversions = run.state.conversions(nvar);
+  conversions.identify = [&run](const std::string& caption, const std::string& role, int& variable) {
+    return identifyVariable(run.collection(), 1, caption, role, role, variable) == 1;
+  };
+  st.applyImportConversions(&run.collection(), conversions);
+}
+
+}  // namespace qel
