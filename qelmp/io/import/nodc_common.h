@@ -14,6 +14,9 @@ class RStation;
 
 namespace nodc {
 
+// Values and flags a NODC cast may bring: one station object's capacity.
+inline constexpr int kWorkEntries = 100000;
+
 // The next line without its line end (LF, CR LF or a lone CR); false at the
 // end of the file. terminated tells whether a line end closed it.
 bool readLine(std::FILE* in, std::string& line, bool& terminated);

@@ -26,7 +26,6 @@ constexpr int kWoa94StandardLevels = static_cast<int>(std::size(kWoa94StandardDe
 constexpr int kWoa94CodeToSource[10] = {1, 2, 3, 4, 5, 0, 6, 0, 7, 0};
 constexpr int kWoa94FieldsPerLine = 10;
 constexpr int kWoa94FieldWidth = 8;
-constexpr int kWorkEntries = 100000;
 
 std::string fieldAt(const std::string& line, size_t& at, size_t width) {
   std::string f = at < line.size() ? line.substr(at, width) : std::string();
@@ -92,7 +91,7 @@ int parseWoa94Station(std::FILE* in, CollectionImport& run, StationHeader& h, Wo
   }
   // A station larger than the work rows is read past and not returned.
   const int64_t entries = int64_t{n} * (k + 1);
-  const bool fits = entries <= kWorkEntries && n <= INT16_MAX;
+  const bool fits = entries <= nodc::kWorkEntries && n <= INT16_MAX;
   cast.levels = fits ? n : 0;
   cast.values.assign(fits ? static_cast<size_t>(entries) : 0, bromlet::xmiss);
   cast.flags.assign(cast.values.size(), kFlagUnknown);

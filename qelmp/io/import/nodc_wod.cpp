@@ -26,7 +26,6 @@ constexpr int kWodStandardLevels = static_cast<int>(std::size(kWodStandardDepths
 // WOD variable code 0..25 to the source variable of the World Ocean Database set; 0 none.
 constexpr int kWodCodeToSource[26] = {1, 2, 3, 4, 5, 0, 6, 8, 7, 9, 0, 10, 0, 0, 0, 0, 0, 12, 0, 0, 14, 15, 0, 13, 0, 0};
 constexpr float kPowersOfTen[8] = {1.0f, 10.0f, 100.0f, 1000.0f, 1.0e4f, 1.0e5f, 1.0e6f, 1.0e7f};
-constexpr int kWorkEntries = 100000;
 
 // The next character of the record; line ends inside a record are passed over.
 int nextChar(std::FILE* in) {
@@ -190,7 +189,7 @@ int parseWodCast(std::FILE* in, CollectionImport& run, StationHeader& h, WodCast
   }
 
   const int64_t entries = int64_t{n} * (k + 1);
-  if (entries > kWorkEntries || n > INT16_MAX) {
+  if (entries > nodc::kWorkEntries || n > INT16_MAX) {
     platform::showMessage(platform::MessageIcon::None, "Importing Station-Data ...",
                           "Too many variables and/or levels!\n\n Import will be Aborted");
     return 0;
