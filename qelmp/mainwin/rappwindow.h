@@ -80,6 +80,8 @@ class RAppWindow : public QMainWindow {
   // What the collection store and the set-up use of the window.
   CollectionHost& collectionHost() { return host_; }
   StatusText& statusText() { return host_; }
+  // Where reading a configuration finds the data outside the collection.
+  ConfigurationContext configurationContext() const;
 
   // --- start-up, geometry and closing ----------------------------------------
   // 0 when the collection refused to close (a save question was cancelled);
@@ -230,8 +232,6 @@ class RAppWindow : public QMainWindow {
   void installImporter();
   // The station map and the windows show the collection as it is now.
   void replotViews();
-  // Where reading a configuration finds the data outside the collection.
-  ConfigurationContext configurationContext() const;
   // Configuration commands: the file dialog of Load Configuration, and
   // Save Configuration As.
   void loadConfigurationCommand();

@@ -20,6 +20,7 @@ void MainWindowViewHost::updateCollectionLabel() { window_.updateCollectionLabel
 void MainWindowViewHost::centerCanvas(float x, float y) { window_.centerCanvas(x, y); }
 bool MainWindowViewHost::saveConfigurationAs() { return window_.saveConfigurationAs(); }
 std::string MainWindowViewHost::coastDataDir() const { return window_.paths.coastDir; }
+ConfigurationContext MainWindowViewHost::configurationContext() const { return window_.configurationContext(); }
 
 std::string MainWindowViewHost::paletteFilePath(const std::string& name) const {
   return getPaletteFilePath(window_.paths, name);

@@ -25,6 +25,7 @@ class MainWindowViewHost final : public ViewHost {
   void centerCanvas(float x, float y) override;
   bool saveConfigurationAs() override;
   std::string coastDataDir() const override;
+  ConfigurationContext configurationContext() const override;
   std::string paletteFilePath(const std::string& name) const override;
 
  private:

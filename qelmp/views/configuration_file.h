@@ -26,9 +26,9 @@ struct ViewFlags {
 // user's reference sets and the program's include directory, where the
 // derived variables find their outside data.
 struct ConfigurationContext {
-  std::string coastDataDir;
-  std::string referenceDir;
-  std::string includeDir;
+  std::string coastDataDir{};
+  std::string referenceDir{};
+  std::string includeDir{};
 };
 
 enum ConfigLoadCode {

@@ -6,6 +6,8 @@
 // map data and palettes, and the Save Configuration As command.
 #include <string>
 
+#include "qelmp/views/configuration_file.h"
+
 namespace qel {
 
 class RCanvas;
@@ -39,6 +41,8 @@ class ViewHost {
 
   // Folder of the coastline data sets, ending in '/'.
   virtual std::string coastDataDir() const = 0;
+  // Where reading a configuration finds the data outside the collection.
+  virtual ConfigurationContext configurationContext() const = 0;
   // Full path of a palette file of the user's palette folder.
   virtual std::string paletteFilePath(const std::string& name) const = 0;
 };

@@ -50,7 +50,7 @@ void Views::saveConfigurationList(RCollection& c) { qel::saveConfigurationList(c
 void Views::loadConfigurationList(RCollection& c, const std::string& caption) {
   readConfigurationList(c);
   ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  const ConfigurationContext context{host_.coastDataDir()};
+  const ConfigurationContext context = host_.configurationContext();
   if (loadConfigurationChecked(c.configBase, c, flags, context, caption, false) == kConfigLoaded) {
     host_.setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
@@ -110,7 +110,7 @@ void Views::popViewUndo(int replotAll) {
   ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
   const int changed = collection_.configChanged;
   gobjectTable().removeAll();
-  loadConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, {host_.coastDataDir()});
+  loadConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, host_.configurationContext());
   collection_.configChanged = changed;
   host_.setViewMode(flags.viewMode);
   --collection_.viewUndoLevel;

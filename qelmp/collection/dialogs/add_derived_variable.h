@@ -15,9 +15,9 @@ class RCollection;
 // Where the questions start and where the program's tables lie; the main
 // window sets them once its directories are known (each ends with '/').
 struct DerivedVariableFolders {
-  std::string include;  // the program's include directory
-  std::string macros;   // the user's macro files
-  std::string reference;  // the user's exported reference sets
+  std::string include{};    // the program's include directory
+  std::string macros{};     // the user's macro files
+  std::string reference{};  // the user's exported reference sets
 };
 void setDerivedVariableFolders(const DerivedVariableFolders& folders);
 

@@ -199,7 +199,9 @@ TEST_F(SymbolTest, PixelFiguresOfTheSymbolKinds) {
     p.end();
     const int px = VX.pixel(10), py = VY.pixel(5);
     EXPECT_EQ(inkBox(), c.box.translated(px, py));
-    if (c.pixels >= 0) EXPECT_EQ(countColour(entry(0)), c.pixels);
+    if (c.pixels >= 0) {
+      EXPECT_EQ(countColour(entry(0)), c.pixels);
+    }
   }
 }
 

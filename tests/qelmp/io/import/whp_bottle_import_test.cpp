@@ -311,11 +311,13 @@ TEST_P(WhpBottleCutShort, KeepsTheCompleteRowsAndSaysTheFileEndedEarly) {
   EXPECT_NE(log.find(cut + " ended before its END_DATA line: the file was cut short."), std::string::npos) << log;
   EXPECT_NE(log.find("fields; the row is left out."), std::string::npos) << log;
   ASSERT_TRUE(prompted("Importing Station-Data ..."));
-  for (const RecordedPrompt& p : prompts.prompts())
-    if (p.caption == "Importing Station-Data ...")
+  for (const RecordedPrompt& p : prompts.prompts()) {
+    if (p.caption == "Importing Station-Data ...") {
       EXPECT_EQ(p.text, std::to_string(stations.size()) + " Stations Imported from\n\n" + cut +
                             "\n\ncut_hy1.csv ended early, without its END_DATA line:\nonly its complete rows were "
                             "imported.");
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WhpBottleCutShort, ::testing::Values(1, 36, 70));

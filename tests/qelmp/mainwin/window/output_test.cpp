@@ -162,7 +162,9 @@ TEST_F(OutputTest, WhatCannotBeWrittenGivesZero) {
   } cases[] = {{"keep.bmp", -1}, {"x.tiff", -1}, {"map.png", 0}, {"w3.png", 3}, {"all.eps", -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(window->saveGraphicsFile(QString::fromStdString(root.file(c.name)), c.window, 150), 0) << c.name;
-    if (std::string(c.name) != "keep.bmp") EXPECT_FALSE(fs::exists(root.file(c.name))) << c.name;
+    if (std::string(c.name) != "keep.bmp") {
+      EXPECT_FALSE(fs::exists(root.file(c.name))) << c.name;
+    }
   }
   EXPECT_EQ(readFile(root.file("keep.bmp")), "old");
 }
