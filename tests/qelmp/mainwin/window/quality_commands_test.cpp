@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "platform/cnumeric.h"
 #include "platform/textfile.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/views/quality/dialogs/outlier.h"
@@ -17,6 +18,7 @@
 #include "qelmp/views/quality/dialogs/redundanttol.h"
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/ghostscript.h"
 
@@ -226,6 +228,94 @@ TEST_F(QualityCommandTest, DataRetrievalWritesTheEstimatesBesideTheRequest) {
   // Stations 2 and 6 at 20 m: 4 degrees each, at the target.
   EXPECT_EQ(out[0], "331\t-21\t20\t2\t331\t-21\t20\t4\t+-\t100000\t2\t0");
   EXPECT_EQ(out[1], "0\t0\t0\t2\t0\t0\t0\t0\t+-\t0\t0\t0");
+}
+
+// Salinities of the public P16C bottle file above 36.15 with the WHP flag
+// 2 (good), counted from the file itself.
+int p16cHighSalinities(const std::string& path) {
+  std::vector<std::string> columns;
+  int found = 0;
+  for (const std::string& line : platform::readTextLines(path)) {
+    if (line.empty() || line[0] == '#' || line.rfind("BOTTLE", 0) == 0 || line.rfind("END", 0) == 0) continue;
+    std::vector<std::string> fields;
+    std::string field;
+    for (char ch : line + ",") {
+      if (ch != ',') {
+        if (ch != ' ') field += ch;
+        continue;
+      }
+      fields.push_back(field);
+      field.clear();
+    }
+    if (columns.empty()) {
+      columns = fields;
+      continue;
+    }
+    const auto salinity = std::find(columns.begin(), columns.end(), "SALNTY") - columns.begin();
+    const auto flag = std::find(columns.begin(), columns.end(), "SALNTY_FLAG_W") - columns.begin();
+    double value = 0;
+    if (fields.size() == columns.size() && platform::parseDouble(fields[salinity], value) && value > 36.15 &&
+        fields[flag] == "2")
+      ++found;
+  }
+  return found;
+}
+
+// The public P16C section: the outliers are the high surface salinities;
+// the first one flagged bad reaches the station file.
+TEST_F(QualityCommandTest, PublicSectionOutliersAreFoundAndFlagged) {
+  QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
+  window->closeAppFile(true);
+  importPublicBottleFile(temp, root.file("data/p16c"), path, prompter);
+  ASSERT_EQ(window->collection.openFile(root.file("data/p16c.var")), 0);
+  const int expected = p16cHighSalinities(path);
+  ASSERT_GT(expected, 5);
+  prompter.onDialog([](QDialog& d) {
+    auto& range = dynamic_cast<outlierDlg&>(d);
+    range.ListBox1->setCurrentRow(2);  // SALNTY
+    range.LineEdit1->setText("30");
+    range.LineEdit2->setText("36.15");
+    range.PushButton1->click();
+    return 1;
+  });
+  std::string count;
+  prompter.onDialog([&](QDialog& d) {
+    auto& result = dynamic_cast<outlierresultDlg&>(d);
+    count = result.TextLabel1->text().toStdString();
+    result.CBView->setChecked(false);
+    result.CBInspect->setChecked(true);
+    result.PushButton1->click();
+    return 1;
+  });
+  prompter.onDialog([](QDialog& d) {
+    auto& action = dynamic_cast<outlieractionDlg&>(d);
+    action.RBBad->click();
+    action.PBApply->click();
+    return 1;
+  });
+  prompter.onDialog([](QDialog& d) {
+    dynamic_cast<outlieractionDlg&>(d).PBCancel->click();
+    return 0;
+  });
+  runFromMenu(40510);
+  EXPECT_EQ(count, platform::cformat("%d outlier(s) found.", expected));
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  // The list names the first outlier's place in the selection and its level.
+  const std::vector<std::string> list = platform::readTextLines(temp + "p16c_outlier.lst");
+  ASSERT_EQ(list.size(), static_cast<size_t>(expected) + 2);
+  int seq = 0, validIndex = 0, level = 0;
+  ASSERT_EQ(platform::csscanf(list[2].c_str(), "%d\t%d\t%d", &seq, &validIndex, &level), 3);
+  StationListEntry entry;
+  ASSERT_TRUE(window->collection.readValidStation(validIndex, entry));
+  window->closeAppFile(true);
+  HeadlessCollectionHost host(temp);
+  RCollection stored(host);
+  stored.setBasePath(root.file("data/p16c"));
+  ASSERT_EQ(stored.openStationFiles("", 1), 0);
+  RStation st;
+  ASSERT_EQ(stored.readStation(entry.station, &st, 0), 0);
+  EXPECT_GT(st.getValue(3, level - 1, 0.0f), 36.15f);
+  EXPECT_EQ(st.getFlag(3, level - 1), 8);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "qelmp/views/quality/redundancy_search.h"
 #include "qelmp/views/quality/redundant_stations.h"
 #include "tests/qelmp/views/quality/quality_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace qel::test {
 namespace {
@@ -209,6 +210,16 @@ TEST_F(RedundantStationsTest, ListingNamesEachGroupWithItsReference) {
                               " for details.\n\nView file now?");
   EXPECT_EQ(shownFiles, std::vector<std::string>{chosenFile});
   EXPECT_FALSE(host->progressRunning);
+}
+
+TEST_F(RedundantStationsTest, ListingUsesADecimalPointInAnyLocale) {
+  QEL_COMMA_LOCALE_OR_SKIP(locale);
+  acceptTolerances();
+  prompts.answer("&No");
+  findRedundantStations(c, work, services);
+  const std::vector<std::string> lines = platform::readTextLines(chosenFile);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NE(lines[4].find("   11.005       21 "), std::string::npos) << lines[4];
 }
 
 TEST_F(RedundantStationsTest, NoneFoundRemovesTheListing) {

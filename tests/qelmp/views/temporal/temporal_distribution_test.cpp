@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 
@@ -18,6 +19,7 @@
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/ghostscript.h"
 
 namespace qel::test {
@@ -210,6 +212,23 @@ TEST_F(TemporalDistributionTest, EpsFileHasItsStructureAndRendersTheBins) {
   for (int k = 0; k < 4; ++k)
     EXPECT_TRUE(nearColour(pixel(5.5 + 3.0 * (k + 0.5), 4.5 + 0.3), d->yearCounts[static_cast<size_t>(k)] > 0 ? grey : white))
         << "year " << 1995 + k;
+}
+
+TEST_F(TemporalDistributionTest, EpsNumbersUseADecimalPointInAnyLocale) {
+  QEL_COMMA_LOCALE_OR_SKIP(locale);
+  fs::create_directories(dir.path() + "/pictures");
+  const auto d = collectTemporalDistribution(c);
+  ASSERT_EQ(writeTemporalDistributionEPS(c, *d, temporalPageTexts(c, services, -1), services), 1);
+  const std::vector<std::string> lines = platform::readTextLines(epsFile);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "(Feb) 1.500000 ymin showstring"), lines.end());
+  int systems = 0;
+  for (const std::string& line : lines)
+    if (line.size() > 6 && std::isdigit(static_cast<unsigned char>(line[0])) && line.substr(line.size() - 6) == "UsrSys") {
+      ++systems;
+      EXPECT_EQ(line.find(','), std::string::npos) << line;
+      EXPECT_NE(line.find(" 12 5.5 0 "), std::string::npos) << line;
+    }
+  EXPECT_EQ(systems, 2);
 }
 
 TEST_F(TemporalDistributionTest, CancelledFileWritesNothing) {
