@@ -130,8 +130,8 @@ void BM_RedundantStations(benchmark::State& state) {
 void BM_RedundancySearchInMemory(benchmark::State& state) {
   const auto places = qel::readStationPlaces(*fixture().collection, [](int) { return true; });
   for (auto _ : state)
-    benchmark::DoNotOptimize(qel::findRedundantGroups(places, qel::RedundancyTolerances{1, 0.05f, 0.05f},
-                                                      [](int) { return true; }));
+    benchmark::DoNotOptimize(
+        qel::findRedundantGroups(places, qel::RedundancyTolerances{1, 0.05f, 0.05f}, [](int) { return true; }));
   stationsPerSecond(state);
 }
 

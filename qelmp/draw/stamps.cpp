@@ -65,15 +65,16 @@ void writeCollectionStampObject(PostScriptStream* ps, const CollectionStamp& sta
   const float stampX = stamp.landscape ? 27.0f : 28.0f;
   const float stampY = stamp.landscape ? 1.4f : 1.75f;
   ps->write("\n%%PS-OBJECT: QEL_CollectionStamp begin\ngsave\n");
-  ps->write(platform::cformat("%g magnify /fill? false def /stroke? false def /frame? false def\ndefault_usrsys /lorg "
-                              "TA_RU def 7 dfltFont getfont 0 setgray %s\n",
-                              stamp.magnify, "very_thin_line"));
+  ps->write(
+      platform::cformat("%g magnify /fill? false def /stroke? false def /frame? false def\ndefault_usrsys /lorg "
+                        "TA_RU def 7 dfltFont getfont 0 setgray %s\n",
+                        stamp.magnify, "very_thin_line"));
   ps->write(platform::cformat("(%s) %g %g showstring\n", stampPostScriptString(stamp.userLine).c_str(), stampX,
                               stampY + 0.08f));
   ps->write("11.6 dfltFont getfont 0 0 0 setTextFrameColor 0 0 0 setTextFillColor\n");
   ps->write("/fill? true def /stroke? true def 1 setgray\n");
-  ps->write(platform::cformat("(%s) %g %g showstring\n", stampPostScriptString(stamp.programLabel).c_str(), 3.5f,
-                              stampY));
+  ps->write(
+      platform::cformat("(%s) %g %g showstring\n", stampPostScriptString(stamp.programLabel).c_str(), 3.5f, stampY));
   ps->write("/fill? false def /stroke? false def 0 setgray\n");
   ps->write("7 dfltFont getfont /lorg TA_LU def\n");
   const std::string files[3] = {stamp.collectionPath, stamp.configFile, stamp.sectionFile};
@@ -82,7 +83,8 @@ void writeCollectionStampObject(PostScriptStream* ps, const CollectionStamp& sta
     ps->write(platform::cformat("(%s)\n%g %g showstring\n", stampPostScriptString(stampPath(files[k])).c_str(), 3.5f,
                                 stampY + 0.08f - 0.25f * static_cast<float>(k)));
   }
-  ps->write(platform::cformat("%g magnify 12 SetMyFont /lorg 0 def 0 setgray\n", stamp.magnify != 0.0f ? 1.0f / stamp.magnify : 1.0f));
+  ps->write(platform::cformat("%g magnify 12 SetMyFont /lorg 0 def 0 setgray\n",
+                              stamp.magnify != 0.0f ? 1.0f / stamp.magnify : 1.0f));
   ps->write("/fill? false def /stroke? false def\n0 0 0 setTextFrameColor 1 1 1 setTextFillColor\n");
   ps->write("grestore\n%%PS-OBJECT: QEL_CollectionStamp end\n");
   ps->forgetState();

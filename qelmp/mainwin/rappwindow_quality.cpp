@@ -42,11 +42,20 @@ UtilityServices RAppWindow::utilityServices() {
 void RAppWindow::runUtilityTool(MenuCommandId id) {
   const UtilityServices services = utilityServices();
   switch (id) {
-    case 40502: showTemporalDistribution(collection, services, viewMode); break;
-    case 40503: findRedundantStations(collection, currentStation, services); break;
-    case 40504: retrieveDataFromFile(); break;
-    case 40510: findOutliers(collection, currentStation, services); break;
-    default: break;
+    case 40502:
+      showTemporalDistribution(collection, services, viewMode);
+      break;
+    case 40503:
+      findRedundantStations(collection, currentStation, services);
+      break;
+    case 40504:
+      retrieveDataFromFile();
+      break;
+    case 40510:
+      findOutliers(collection, currentStation, services);
+      break;
+    default:
+      break;
   }
 }
 

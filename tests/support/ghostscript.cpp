@@ -16,10 +16,10 @@ bool ghostscriptAvailable() {
 
 QImage renderPostScript(const std::string& path, int dpi) {
   const std::string png = path + ".png";
-  const auto result = platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
-                                            "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-r" + std::to_string(dpi),
-                                            "-sOutputFile=" + png, path},
-                                           "", true);
+  const auto result =
+      platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-sPAPERSIZE=a4",
+                            "-dFIXEDMEDIA", "-r" + std::to_string(dpi), "-sOutputFile=" + png, path},
+                           "", true);
   if (!result.started || result.exitCode != 0) return QImage();
   return QImage(QString::fromStdString(png));
 }

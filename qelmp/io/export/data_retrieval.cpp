@@ -22,20 +22,20 @@ constexpr double kReplacedVariance = 1.0e10;
 
 // Offset of value from the target in half-widths; a half-width of 0 admits
 // only the target value itself.
-double boxOffset(double value, double target, double halfWidth) {
+double retrievalBoxOffset(double value, double target, double halfWidth) {
   if (halfWidth == 0.0) return value == target ? 0.0 : std::numeric_limits<double>::infinity();
   return (value - target) / halfWidth;
 }
 
-bool inBox(double offset) { return offset >= -1.0 && offset <= 1.0; }
+bool insideRetrievalBox(double offset) { return offset >= -1.0 && offset <= 1.0; }
 
 // A value truncated toward zero, held inside the int range.
-int truncatedInt(float value) {
+int truncatedRetrievalInt(float value) {
   if (std::isnan(value)) return 0;
   return static_cast<int>(std::clamp<double>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int lineCount(const std::string& path) {
+int retrievalLineCount(const std::string& path) {
   platform::LineReader reader(path);
   std::string line;
   int n = 0;
@@ -49,8 +49,8 @@ void appendStationSamples(const RStation& s, const RetrievalPoint& t, float lon,
   if (v < 1 || v >= kStationVarSlots || s.start[v] < 0 || s.start[1] < 0) return;
   for (int j = 0; j < s.count[1]; ++j) {
     const float z = s.values[static_cast<size_t>(s.start[1] + j)];
-    const double c = boxOffset(z, t.primary, t.halfPrimary);
-    if (!inBox(c)) continue;
+    const double c = retrievalBoxOffset(z, t.primary, t.halfPrimary);
+    if (!insideRetrievalBox(c)) continue;
     const float value = s.values[static_cast<size_t>(s.start[v] + j)];
     if (value == bromlet::xmiss) continue;
     RetrievalSample sample;
@@ -75,9 +75,9 @@ void writeSampleListing(const std::string& path, const std::vector<RetrievalSamp
 }
 
 std::string retrievalResultLine(const RetrievalPoint& t) {
-  return platform::cformat("%g\t%g\t%d\t%d\t%g\t%g\t%d\t%g\t+-\t%g\t%d\t%d\n", t.lon, t.lat, truncatedInt(t.primary),
-                           t.variable, t.meanLon, t.meanLat, truncatedInt(t.meanPrimary), t.estimate, t.stdDev, t.used,
-                           t.rejected);
+  return platform::cformat("%g\t%g\t%d\t%d\t%g\t%g\t%d\t%g\t+-\t%g\t%d\t%d\n", t.lon, t.lat,
+                           truncatedRetrievalInt(t.primary), t.variable, t.meanLon, t.meanLat,
+                           truncatedRetrievalInt(t.meanPrimary), t.estimate, t.stdDev, t.used, t.rejected);
 }
 
 }  // namespace
@@ -158,9 +158,9 @@ int retrievePointValue(RCollection& c, RStation& station, const std::vector<Retr
   std::vector<RetrievalSample> samples;
   for (const RetrievalStation& s : stations) {
     const float lon = t.lon < 0.0f ? s.lon - 360.0f : s.lon;
-    const double a = boxOffset(lon, t.lon, t.halfLon);
-    const double b = boxOffset(s.lat, t.lat, t.halfLat);
-    if (!inBox(a) || !inBox(b) || (stored && !s.hasVariable[v])) continue;
+    const double a = retrievalBoxOffset(lon, t.lon, t.halfLon);
+    const double b = retrievalBoxOffset(s.lat, t.lat, t.halfLat);
+    if (!insideRetrievalBox(a) || !insideRetrievalBox(b) || (stored && !s.hasVariable[v])) continue;
     if (c.readStation(s.number, &station, 1) != 0) continue;
     appendStationSamples(station, t, lon, std::exp(-(a * a + b * b)), static_cast<int16_t>(30 * s.month + s.day - 30),
                          samples);
@@ -172,7 +172,7 @@ int retrievePointValue(RCollection& c, RStation& station, const std::vector<Retr
 
 int retrieveData(RCollection& c, const std::string& path, RStation* station) {
   if (!station) return 0;
-  const int lines = std::max(lineCount(path), 1);
+  const int lines = std::max(retrievalLineCount(path), 1);
   platform::LineReader input(path);
   if (!input.good()) return 0;
   exporting::ExportScope scope(c);

@@ -63,8 +63,7 @@ class OutlierInspection {
     c_.currentSample = edit_.sample;
     host_.showCurrentStation(c_);
     if (!applyToAll_) ask();
-    if (firstValue_ >= 0 && answer_ > 0 && choice_ != kActionLeave && edit_.sample >= 0 &&
-        edit_.sample < s_.count[1])
+    if (firstValue_ >= 0 && answer_ > 0 && choice_ != kActionLeave && edit_.sample >= 0 && edit_.sample < s_.count[1])
       apply(firstValue_ + edit_.sample);
   }
 

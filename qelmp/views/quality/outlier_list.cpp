@@ -47,9 +47,9 @@ bool parseOutlierListTitle(const std::string& line, OutlierListTitle& title) {
 
 bool parseOutlierRow(const std::string& line, OutlierRow& row) {
   const std::vector<std::string> fields = splitOutlierFields(line);
-  return fields.size() >= 5 && platform::parseInt(fields[0], row.seq) && platform::parseInt(fields[1], row.validIndex) &&
-         platform::parseInt(fields[2], row.level) && platform::parseFloat(fields[3], row.value) &&
-         platform::parseInt(fields[4], row.flag);
+  return fields.size() >= 5 && platform::parseInt(fields[0], row.seq) &&
+         platform::parseInt(fields[1], row.validIndex) && platform::parseInt(fields[2], row.level) &&
+         platform::parseFloat(fields[3], row.value) && platform::parseInt(fields[4], row.flag);
 }
 
 }  // namespace qel

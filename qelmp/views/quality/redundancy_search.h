@@ -13,8 +13,8 @@
 namespace qel {
 
 struct RedundancyTolerances {
-  int days = 0;         // taken as at least 0.01 days
-  float lon = 0.01f;    // degrees, taken as at least 1e-8
+  int days = 0;       // taken as at least 0.01 days
+  float lon = 0.01f;  // degrees, taken as at least 1e-8
   float lat = 0.01f;
 };
 

@@ -77,15 +77,15 @@ class RedundancyProgress {
 
 void reportRedundantStations(int total, bool aborted, const std::string& path, const UtilityServices& services) {
   if (total > 0) {
-    std::string text = platform::cformat("%d redundant stations found.\nSee %s for details.\n\nView file now?", total,
-                                         path.c_str());
+    std::string text =
+        platform::cformat("%d redundant stations found.\nSee %s for details.\n\nView file now?", total, path.c_str());
     if (aborted) text = "The search was aborted.\n" + text;
     if (services.yesNoQuery(text, kRedundancyCaption)) services.showTextFile(path);
     return;
   }
-  platform::showMessage(platform::MessageIcon::Information, kRedundancyCaption,
-                        aborted ? "No redundant stations found before the search was aborted ..."
-                                : "No redundant stations found ...");
+  platform::showMessage(
+      platform::MessageIcon::Information, kRedundancyCaption,
+      aborted ? "No redundant stations found before the search was aborted ..." : "No redundant stations found ...");
   std::remove(path.c_str());
 }
 

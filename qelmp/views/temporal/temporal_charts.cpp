@@ -9,7 +9,7 @@ namespace {
 
 // The nice maximum and ticks of a count axis from 0; a chart that counted
 // nothing runs from 0 to the nice maximum of 0.
-float countAxis(int32_t maxCount, ChartTicks& ticks) {
+float temporalCountAxis(int32_t maxCount, ChartTicks& ticks) {
   float min = 0.0f, max = 0.0f;
   bromlet::AutoScale(0.0f, static_cast<float>(std::max(maxCount, 0)), &min, &max, &ticks.start, &ticks.minor,
                      &ticks.major);
@@ -20,8 +20,8 @@ float countAxis(int32_t maxCount, ChartTicks& ticks) {
 
 TemporalCharts temporalCharts(const TemporalDistribution& d) {
   TemporalCharts charts;
-  charts.monthMax = countAxis(d.maxMonthCount, charts.monthY);
-  charts.yearMax = countAxis(d.maxYearCount, charts.yearY);
+  charts.monthMax = temporalCountAxis(d.maxMonthCount, charts.monthY);
+  charts.yearMax = temporalCountAxis(d.maxYearCount, charts.yearY);
   if (d.yearBins() > 0) {
     charts.yearXMin = static_cast<float>(d.firstYear);
     charts.yearXMax = static_cast<float>(d.lastYear + 1);

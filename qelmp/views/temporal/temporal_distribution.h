@@ -23,7 +23,7 @@ struct TemporalDistribution {
   int32_t maxYearCount = kNoCountYet;
   int32_t firstYear = 10000000;  // of the valid-list cruise table
   int32_t lastYear = kNoCountYet;
-  int32_t monthCounts[12] = {};  // January first
+  int32_t monthCounts[12] = {};     // January first
   std::vector<int32_t> yearCounts;  // bin k: the year firstYear + k
 
   int yearBins() const { return static_cast<int>(yearCounts.size()); }

@@ -35,8 +35,8 @@ void drawStepChart(QPainter* p, const std::vector<std::pair<float, int32_t>>& st
   QPolygon line;
   for (const auto& [x, count] : steps) line << QPoint(VX.pixel(x), VY.pixel(static_cast<float>(count)));
   QPolygon outline = line;
-  outline << QPoint(VX.pixel(steps.back().first), VY.pixel(0.0f)) << QPoint(VX.pixel(steps.front().first), VY.pixel(0.0f))
-          << line.front();
+  outline << QPoint(VX.pixel(steps.back().first), VY.pixel(0.0f))
+          << QPoint(VX.pixel(steps.front().first), VY.pixel(0.0f)) << line.front();
   ClipVWP(p, 1);
   SetColor(kChartFillColour);
   p->setPen(currentPen(1));

@@ -64,8 +64,8 @@ void writeYearChart(PostScriptStream* ps, const TemporalDistribution& d, const T
   ps->write(platform::cformat("/title [(%s)] def /xtitle [(Year)] def  %g SetMyFont\n", title.c_str(), 10.0f));
   ps->write(platform::cformat("%10.3f %10.3f %10.3f xaxlabl\n", charts.yearX.start, 1.0f, charts.yearX.major));
   ps->write("/ytitle [(No. Stations)] def\n");
-  ps->write(platform::cformat("%10.3f %10.3f %10.3f yaxlabl\n", charts.yearY.start, charts.yearY.minor,
-                              charts.yearY.major));
+  ps->write(
+      platform::cformat("%10.3f %10.3f %10.3f yaxlabl\n", charts.yearY.start, charts.yearY.minor, charts.yearY.major));
   ps->write(platform::cformat("gsave usrsys %s dousrclip 0.7 setgray\n", "thick_line"));
   const int32_t first = d.yearBins() > 0 ? d.yearCounts[0] : 0;
   const auto steps = temporalStepLine(charts.yearXMin, d.yearCounts.data(), d.yearBins());

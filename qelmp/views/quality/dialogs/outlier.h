@@ -22,9 +22,9 @@ class outlier : public QDialog {
   QPushButton* PushButton2;  // Cancel
   QGroupBox* GroupBox1;      // "Scan Variable"
   QListWidget* ListBox1;
-  QLabel* TextLabel1;  // "Accepted"
-  QLabel* TextLabel2;  // "Range:"
-  QLabel* TextLabel3;  // "-"
+  QLabel* TextLabel1;    // "Accepted"
+  QLabel* TextLabel2;    // "Range:"
+  QLabel* TextLabel3;    // "-"
   QLineEdit* LineEdit1;  // minimum
   QLineEdit* LineEdit2;  // maximum
 

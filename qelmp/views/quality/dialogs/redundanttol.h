@@ -18,9 +18,9 @@ class redundanttol : public QDialog {
   QLineEdit* LEDays;
   QLineEdit* LELon;
   QLineEdit* LELat;
-  QLabel* TLDays;  // "days"
-  QLabel* TLLon;   // "[°Lon]"
-  QLabel* TLLat;   // "[°Lat]"
+  QLabel* TLDays;            // "days"
+  QLabel* TLLon;             // "[°Lon]"
+  QLabel* TLLat;             // "[°Lat]"
   QPushButton* PushButton1;  // OK
   QPushButton* PushButton2;  // Cancel
 
@@ -35,8 +35,7 @@ class redundanttolDlg : public redundanttol {
   Q_OBJECT
 
  public:
-  redundanttolDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-                  Qt::WindowFlags flags = {});
+  redundanttolDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
 
  public slots:
   void processOK() override;

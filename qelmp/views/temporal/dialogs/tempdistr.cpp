@@ -42,12 +42,13 @@ void tempdistr::processPS() { qWarning("tempdistr::processPS(): Not implemented 
 
 // The record lives as long as the dialog, so that every repaint, however
 // the dialog is closed, draws from it.
-tempdistrDlg::tempdistrDlg(const UtilityServices& services, int viewMode, QWidget* parent, const char* name,
-                           bool modal, Qt::WindowFlags flags)
+tempdistrDlg::tempdistrDlg(const UtilityServices& services, int viewMode, QWidget* parent, const char* name, bool modal,
+                           Qt::WindowFlags flags)
     : tempdistr(parent, name, modal, flags),
       collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
       services_(services),
-      distribution_(collection_ ? collectTemporalDistribution(*collection_) : std::make_unique<TemporalDistribution>()) {
+      distribution_(collection_ ? collectTemporalDistribution(*collection_)
+                                : std::make_unique<TemporalDistribution>()) {
   if (collection_) texts_ = temporalPageTexts(*collection_, services, viewMode);
   DlgParamBlock.ptr2 = distribution_.get();
   DlgParamBlock.fval1 = kScreenFontScale;

@@ -1,12 +1,13 @@
 // Data retrieval: the weighted estimate with its one-sided rejection, the
 // search box and its weights, and whole runs over a retrieval file.
+#include "qelmp/io/export/data_retrieval.h"
+
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
-#include "qelmp/io/export/data_retrieval.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 
 namespace qel::test {
@@ -84,7 +85,11 @@ TEST(RetrievalFiles, OutputLiesBesideTheInput) {
 class DataRetrievalTest : public CollectionTest {
  protected:
   DataRetrievalTest() {
-    create(c, "r", {"Depth [m]", "Temperature [\xB0" "C]", "Oxygen [ml/l]"});
+    create(c, "r",
+           {"Depth [m]",
+            "Temperature [\xB0"
+            "C]",
+            "Oxygen [ml/l]"});
     RStation st;
     const auto add = [&](const char* label, float lon, float lat, std::vector<std::vector<float>> columns) {
       fillStation(st, "RT", label, "B", lon, lat, columns);

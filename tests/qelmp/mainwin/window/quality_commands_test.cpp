@@ -37,8 +37,8 @@ struct PlantedStation {
 // Station 3 holds 40 degrees at 20 m, station 5 -9 at 10 m; station 6
 // repeats station 2; the stations span the years 1995 to 1998.
 const std::vector<PlantedStation> kPlanted = {
-    {330.0f, -20.0f, 1995, 1, {5, 4}},  {331.0f, -21.0f, 1996, 3, {5, 4}}, {332.0f, -22.0f, 1996, 3, {5, 40}},
-    {333.0f, -23.0f, 1997, 7, {5, 4}},  {334.0f, -24.0f, 1998, 7, {-9, 4}}, {331.0f, -21.0f, 1996, 3, {6, 4}},
+    {330.0f, -20.0f, 1995, 1, {5, 4}}, {331.0f, -21.0f, 1996, 3, {5, 4}},  {332.0f, -22.0f, 1996, 3, {5, 40}},
+    {333.0f, -23.0f, 1997, 7, {5, 4}}, {334.0f, -24.0f, 1998, 7, {-9, 4}}, {331.0f, -21.0f, 1996, 3, {6, 4}},
 };
 
 void makePlantedCollection(const std::string& tempDir, const std::string& base) {
@@ -159,7 +159,8 @@ TEST_F(QualityCommandTest, FindOutliersFlagsAndDeletesInTheStationFiles) {
   int flagEdits = 0, dataEdits = 0;
   for (const std::string& line : platform::readTextLines(base() + ".log")) {
     flagEdits += line.find("EDITFLAGS  <A24 3 B>") != std::string::npos;
-    dataEdits += line.find("EDITDATA   <A24 5 B>") != std::string::npos && line.find("-9\t-> -1e+10") != std::string::npos;
+    dataEdits +=
+        line.find("EDITDATA   <A24 5 B>") != std::string::npos && line.find("-9\t-> -1e+10") != std::string::npos;
   }
   EXPECT_EQ(flagEdits, 1);
   EXPECT_EQ(dataEdits, 1);

@@ -1,5 +1,7 @@
 // The inspection of the outlier list: the action dialog's choices written
 // to the station files and the log.
+#include "qelmp/views/quality/outlier_inspection.h"
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -8,7 +10,6 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/views/quality/dialogs/outlieraction.h"
 #include "qelmp/views/quality/dialogs/outlierresult.h"
-#include "qelmp/views/quality/outlier_inspection.h"
 #include "qelmp/views/quality/outlier_list.h"
 #include "qelmp/views/quality/outlier_search.h"
 #include "tests/qelmp/views/quality/quality_fixture.h"
@@ -65,7 +66,8 @@ class OutlierInspectionTest : public QualityTest {
 
 // Rows: station 4 level 1 (100, flag 4), station 1 level 2 (30), station 2 level 1 (-3).
 TEST_F(OutlierInspectionTest, ChoicesGoToTheStationFilesAndTheLog) {
-  answer({{kActionBad, &outlieraction::PBApply}, {kActionQuestionable, &outlieraction::PBKeep},
+  answer({{kActionBad, &outlieraction::PBApply},
+          {kActionQuestionable, &outlieraction::PBKeep},
           {kActionDelete, &outlieraction::PBApply}});
   EXPECT_EQ(inspect(), 2);
   EXPECT_EQ(captions, std::vector<std::string>(3, "Edit Temperature outlier?"));
@@ -76,14 +78,17 @@ TEST_F(OutlierInspectionTest, ChoicesGoToTheStationFilesAndTheLog) {
   EXPECT_EQ(two.getFlag(2, 0), 8) << "a deleted value is flagged bad";
   EXPECT_EQ(two.count[2], 2) << "the deleted value is missing";
   EXPECT_FLOAT_EQ(two.getValue(2, 1, 0.0f), -2.0f);
-  EXPECT_EQ(editLines(), (std::vector<std::string>{"EDITFLAGS  <CR 4 C>\t(10)\tTemperature [\xB0" "C]:\t4\t-> 8",
-                                                   "EDITDATA   <CR 2 B>\t(10)\tTemperature [\xB0" "C]:\t-3\t-> -1e+10"}));
+  EXPECT_EQ(editLines(), (std::vector<std::string>{"EDITFLAGS  <CR 4 C>\t(10)\tTemperature [\xB0"
+                                                   "C]:\t4\t-> 8",
+                                                   "EDITDATA   <CR 2 B>\t(10)\tTemperature [\xB0"
+                                                   "C]:\t-3\t-> -1e+10"}));
 }
 
 // "Keep" leaves the preselection at the last choice applied, not at the
 // button showing when Keep was pressed.
 TEST_F(OutlierInspectionTest, KeepDoesNotChangeThePreselectedChoice) {
-  answer({{kActionQuestionable, &outlieraction::PBApply}, {kActionDelete, &outlieraction::PBKeep},
+  answer({{kActionQuestionable, &outlieraction::PBApply},
+          {kActionDelete, &outlieraction::PBKeep},
           {-1, &outlieraction::PBApply}});
   EXPECT_EQ(inspect(), 2);
   EXPECT_EQ(preselected, (std::vector<int>{kActionLeave, kActionQuestionable, kActionQuestionable}));
@@ -134,7 +139,8 @@ TEST_F(OutlierInspectionTest, StateAfterTheRunIsAsBeforeWithTheLastRowCurrent) {
   c.criteria.yearMin = 1990;
   c.pickedCount = 0;
   const SelectionCriteria before = c.criteria;
-  answer({{kActionLeave, &outlieraction::PBApply}, {kActionLeave, &outlieraction::PBApply},
+  answer({{kActionLeave, &outlieraction::PBApply},
+          {kActionLeave, &outlieraction::PBApply},
           {kActionLeave, &outlieraction::PBApply}});
   EXPECT_EQ(inspect(), 0);
   EXPECT_EQ(c.criteria.qualityLimit, before.qualityLimit);

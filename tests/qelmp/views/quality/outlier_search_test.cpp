@@ -1,5 +1,7 @@
 // The outlier scan, its list and its dialogs on a collection with planted
 // outliers.
+#include "qelmp/views/quality/outlier_search.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +13,6 @@
 #include "qelmp/views/quality/dialogs/outlier.h"
 #include "qelmp/views/quality/dialogs/outlierresult.h"
 #include "qelmp/views/quality/outlier_list.h"
-#include "qelmp/views/quality/outlier_search.h"
 #include "tests/qelmp/views/quality/quality_fixture.h"
 
 namespace qel::test {
@@ -43,9 +44,9 @@ TEST_F(OutlierSearchTest, ListHoldsExactlyThePlantedOutliers) {
   EXPECT_FALSE(scan.aborted);
   EXPECT_EQ(scan.count, 3);
   EXPECT_EQ(platform::readTextLines(listPath()),
-            (std::vector<std::string>{"Outlier-Scan:\t2\tTemperature\t[-2 - 25]", "iSeqNo\tiValNo\tLvl\tValue\tQFlag\tStation",
-                                      "1\t1\t1\t100\t4\t<CR:4:C>", "2\t2\t2\t30\t0\t<CR:1:B>",
-                                      "3\t4\t1\t-3\t0\t<CR:2:B>"}));
+            (std::vector<std::string>{"Outlier-Scan:\t2\tTemperature\t[-2 - 25]",
+                                      "iSeqNo\tiValNo\tLvl\tValue\tQFlag\tStation", "1\t1\t1\t100\t4\t<CR:4:C>",
+                                      "2\t2\t2\t30\t0\t<CR:1:B>", "3\t4\t1\t-3\t0\t<CR:2:B>"}));
   EXPECT_FALSE(host->progressRunning);
 }
 
@@ -154,7 +155,9 @@ TEST_F(OutlierSearchTest, RangeDialogShowsTheVariableRangeOrTheUnsetBounds) {
   outlierDlg dialog;
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Find Outliers");
   ASSERT_EQ(dialog.ListBox1->count(), 3);
-  EXPECT_EQ(dialog.ListBox1->item(1)->text().toLatin1().toStdString(), "Temperature [\xB0" "C]");
+  EXPECT_EQ(dialog.ListBox1->item(1)->text().toLatin1().toStdString(),
+            "Temperature [\xB0"
+            "C]");
   dialog.ListBox1->setCurrentRow(1);
   EXPECT_EQ(dialog.LineEdit1->text().toStdString(), "-0.25");
   EXPECT_EQ(dialog.LineEdit2->text().toStdString(), "3456.8");

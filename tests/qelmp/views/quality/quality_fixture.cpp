@@ -11,7 +11,11 @@ bool QualityTest::installRecordingHost() {
 
 QualityTest::QualityTest() {
   resetDlgParamBlock();
-  create(c, "q", {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]"});
+  create(c, "q",
+         {"Depth [m]",
+          "Temperature [\xB0"
+          "C]",
+          "Salinity [psu]"});
   RStation st;
   fillStation(st, "CR", "1", "B", 10.0f, 20.0f, {{10, 20, 30, 40}, {5, 30, kMiss, 25}, {35, 35, 35, 35}});
   EXPECT_EQ(c.writeStation(0, &st, 0), 0);

@@ -59,14 +59,15 @@ StationPlace place(double lon, double lat, double day) { return {lon, lat, day, 
 TEST(RedundancySearch, PlantedDuplicatesAreFoundAndNearMissesAreNot) {
   const double day = 730000.0;
   const std::vector<StationPlace> places = {
-      place(10.0, 20.0, day),                          // 1
-      place(10.009, 20.009, day + 14 * kMinute),       // 2: within all three
-      place(10.0101, 20.0, day),                       // 3: longitude just outside
-      place(10.0, 19.9899, day),                       // 4: latitude just outside
-      place(10.0, 20.0, day + 15 * kMinute),           // 5: 15 minutes > 0.01 day
-      place(359.995, -5.0, day),                       // 6
-      place(0.001, -5.0, day),                         // 7: across the date line, 0.006 apart
-      place(200.0, 0.0, day), place(200.0, 0.0, day),  // 8, 9: identical
+      place(10.0, 20.0, day),                     // 1
+      place(10.009, 20.009, day + 14 * kMinute),  // 2: within all three
+      place(10.0101, 20.0, day),                  // 3: longitude just outside
+      place(10.0, 19.9899, day),                  // 4: latitude just outside
+      place(10.0, 20.0, day + 15 * kMinute),      // 5: 15 minutes > 0.01 day
+      place(359.995, -5.0, day),                  // 6
+      place(0.001, -5.0, day),                    // 7: across the date line, 0.006 apart
+      place(200.0, 0.0, day),
+      place(200.0, 0.0, day),  // 8, 9: identical
   };
   const auto groups = searchAll(places, RedundancyTolerances{});
   ASSERT_EQ(groups.size(), 3u);

@@ -1,6 +1,8 @@
 // The temporal distribution: counts of a made-up collection against a
 // direct count, the page on a picture and in Ghostscript's rendering of the
 // EPS file, the dialog's picture and its printout.
+#include "qelmp/views/temporal/temporal_distribution.h"
+
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,7 +17,6 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
-#include "qelmp/views/temporal/temporal_distribution.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/qelmp/collection/collection_fixture.h"
@@ -36,7 +37,7 @@ struct StationDate {
 // Month 0 counts for its year only; 1990 lies before the cruise table's
 // years and counts for its month only; unselected stations count nowhere.
 const std::vector<StationDate> kStationDates = {
-    {1, 1995, true}, {1, 1995, true}, {3, 1995, true}, {7, 1996, true},  {7, 1996, true}, {7, 1996, true},
+    {1, 1995, true},  {1, 1995, true}, {3, 1995, true}, {7, 1996, true},  {7, 1996, true}, {7, 1996, true},
     {12, 1998, true}, {0, 1997, true}, {5, 1990, true}, {2, 1996, false}, {7, 1995, true}, {11, 1995, false},
 };
 
@@ -53,7 +54,10 @@ class TemporalDistributionTest : public CollectionTest {
     mCGS.paletteName[0] = '\0';
     LoadPaletteFile("no such palette");
     bromlet::SetDfltFont(&mFS);
-    create(c, "t", {"Depth [m]", "Temperature [\xB0" "C]"});
+    create(c, "t",
+           {"Depth [m]",
+            "Temperature [\xB0"
+            "C]"});
     RStation st;
     for (size_t k = 0; k < kStationDates.size(); ++k) {
       fillStation(st, "CR", std::to_string(k + 1).c_str(), "B", 10.0f, 20.0f, {{10}, {5}});
@@ -79,7 +83,8 @@ class TemporalDistributionTest : public CollectionTest {
     services.versionText = "mp-Version 1.2a - 2002";
     services.userName = "tester";
     services.preamblePath = sourceDir() + "/data/bin_lx/PSGraph.ps";
-    services.chooseSaveFile = [this](const std::string& caption, const std::string& filter, const std::string& proposal) {
+    services.chooseSaveFile = [this](const std::string& caption, const std::string& filter,
+                                     const std::string& proposal) {
       fileQuestion = caption + "|" + filter + "|" + proposal;
       return epsFile;
     };
@@ -182,13 +187,18 @@ TEST_F(TemporalDistributionTest, EpsFileHasItsStructureAndRendersTheBins) {
   EXPECT_EQ(lines.front(), "%!PS-Adobe-3.0 EPSF-3.0");
   EXPECT_EQ(lines.back(), "%%Trailer");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "%%BoundingBox: 73 90 556 781"), lines.end());
-  int ticks = 0, monthLabels = 0;
+  int ticks = 0, monthLabels = 0, stamps = 0, collectionStamps = 0;
   for (const std::string& line : lines) {
+    stamps += line == "%%PS-OBJECT: QEL_Stamp begin";
+    collectionStamps += line == "%%PS-OBJECT: QEL_CollectionStamp begin";
     ticks += line.rfind("() ", 0) == 0 && line.find(" ymin showstring") != std::string::npos;
-    monthLabels += line.size() > 5 && line[0] == '(' && line[4] == ')' && line.find(" ymin showstring") != std::string::npos;
+    monthLabels +=
+        line.size() > 5 && line[0] == '(' && line[4] == ')' && line.find(" ymin showstring") != std::string::npos;
   }
   EXPECT_EQ(ticks, 13);
   EXPECT_EQ(monthLabels, 12);
+  EXPECT_EQ(stamps, 2) << "one beside each chart";
+  EXPECT_EQ(collectionStamps, 1);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "(Jan) 0.500000 ymin showstring"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "(Dec) 11.500000 ymin showstring"), lines.end());
   // Each step line of the month chart: one move and 23 line commands.
@@ -208,9 +218,11 @@ TEST_F(TemporalDistributionTest, EpsFileHasItsStructureAndRendersTheBins) {
   const QRgb grey = qRgb(179, 179, 179) & 0xFFFFFF;
   const QRgb white = qRgb(255, 255, 255) & 0xFFFFFF;
   for (int m = 1; m <= 12; ++m)
-    EXPECT_TRUE(nearColour(pixel(5.5 + m - 0.5, 17.5 + 0.3), d->monthCounts[m - 1] > 0 ? grey : white)) << "month " << m;
+    EXPECT_TRUE(nearColour(pixel(5.5 + m - 0.5, 17.5 + 0.3), d->monthCounts[m - 1] > 0 ? grey : white))
+        << "month " << m;
   for (int k = 0; k < 4; ++k)
-    EXPECT_TRUE(nearColour(pixel(5.5 + 3.0 * (k + 0.5), 4.5 + 0.3), d->yearCounts[static_cast<size_t>(k)] > 0 ? grey : white))
+    EXPECT_TRUE(
+        nearColour(pixel(5.5 + 3.0 * (k + 0.5), 4.5 + 0.3), d->yearCounts[static_cast<size_t>(k)] > 0 ? grey : white))
         << "year " << 1995 + k;
 }
 
@@ -223,7 +235,8 @@ TEST_F(TemporalDistributionTest, EpsNumbersUseADecimalPointInAnyLocale) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "(Feb) 1.500000 ymin showstring"), lines.end());
   int systems = 0;
   for (const std::string& line : lines)
-    if (line.size() > 6 && std::isdigit(static_cast<unsigned char>(line[0])) && line.substr(line.size() - 6) == "UsrSys") {
+    if (line.size() > 6 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+        line.substr(line.size() - 6) == "UsrSys") {
       ++systems;
       EXPECT_EQ(line.find(','), std::string::npos) << line;
       EXPECT_NE(line.find(" 12 5.5 0 "), std::string::npos) << line;
