@@ -46,6 +46,7 @@ class MainWindowViewHost;
 class NetCdfEmulationDialogs;
 class Views;
 class CollectionDialogs;
+struct UtilityServices;
 
 // The product name (window and message-box captions) and the version text
 // written under it on the start logo.
@@ -250,6 +251,11 @@ class RAppWindow : public QMainWindow {
   // The status bar's position readout of a canvas pixel in window w.
   QString positionReadout(int w, int x, int y) const;
   void installViews();
+  // Utilities > Temporal Distribution, Find Redundant Stations, Data
+  // Retrieval and Find Outliers, with what they need of the window.
+  void runUtilityTool(MenuCommandId id);
+  UtilityServices utilityServices();
+  void retrieveDataFromFile();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import

@@ -117,6 +117,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40403: expSpreadSheet(); break;
     case 40404: expCollection(); break;
     case 40501: writeInventoryTable(); break;
+    case 40502: case 40503: case 40504: case 40510: runUtilityTool(id); break;
     case 40505: addLogComment(); break;
     case 40506: showTextFile(collectionFile(collection, ".log")); break;
     case 40507: showTextFile(collectionFile(collection, ".inv")); break;

@@ -191,25 +191,7 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
 // real canvas, as a grab of the widget shows it.
 TEST_F(StationMapTest, ImportedPublicSectionShowsOneDotPerStation) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
-  {
-    // A collection of the WHP bottle variables with the file imported into it.
-    HeadlessCollectionHost host(temp);
-    RCollection imported(host);
-    imported.setBasePath(root.file("p16c"));
-    imported.writable = 1;
-    imported.type = "HYD";
-    int count = 0;
-    setWhpBottleVariables(imported.vars.data(), &count);
-    imported.storedVarCount = imported.varCount = count;
-    ASSERT_EQ(imported.writeVarFile(imported.basePath), 0);
-    ASSERT_EQ(imported.openStationFiles("", 1), 0);
-    prompter.answer("&Yes");  // go on with the WHP labels
-    CollectionImport import(imported);
-    RStation work;
-    import.importWhpBottle(path, 0, work, kImportWhpBottleFile);
-    imported.cruiseCount = imported.checkInventory(1);
-    imported.close(true);
-  }
+  importPublicBottleFile(temp, root.file("p16c"), path, prompter);
   ASSERT_EQ(window->collection.openFile(root.file("p16c.var")), 0);
   RCollection& c = window->collection;
   ASSERT_GT(c.stationCount, 50);

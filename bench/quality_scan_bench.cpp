@@ -1,0 +1,144 @@
+// The quality scans over a large collection: the outlier scan reads every
+// selected station; the redundant-station search reads every header and
+// bins the stations by position and time, so that both grow linearly with
+// the number of stations. Reported as stations per second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/views/quality/outlier_list.h"
+#include "qelmp/views/quality/outlier_search.h"
+#include "qelmp/views/quality/redundancy_search.h"
+#include "qelmp/views/quality/redundant_stations.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kStations = 100000;
+constexpr int kSamples = 16;
+constexpr int kVariables = 3;
+
+// 10^5 stations of a few cruises along tracks over ten years; every
+// twentieth repeats the station before it (a cast stored twice); one value
+// in a hundred lies outside the accepted temperature range.
+struct QualityFixture {
+  fs::path dir;
+  std::unique_ptr<qel::HeadlessCollectionHost> host;
+  std::unique_ptr<qel::RCollection> collection;
+
+  QualityFixture() {
+    dir = fs::temp_directory_path() / ("qel_bench_quality_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "tmp");
+    host = std::make_unique<qel::HeadlessCollectionHost>((dir / "tmp").string());
+    collection = std::make_unique<qel::RCollection>(*host);
+    qel::RCollection& c = *collection;
+    c.setBasePath((dir / "big").string());
+    c.type = "HYD";
+    c.storedVarCount = c.varCount = kVariables;
+    const char* labels[kVariables] = {"Depth [m]", "Temperature", "Salinity"};
+    for (int v = 1; v <= kVariables; ++v) qel::setVariableLabel(c.vars[v], labels[v - 1], 8, 2);
+    c.writable = 1;
+    c.writeVarFile(c.basePath);
+    c.openStationFiles("", 1);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> step(0.0f, 0.2f);
+    qel::RStation st;
+    float lon = 300.0f, lat = -60.0f;
+    for (int n = 1; n <= kStations; ++n) {
+      const bool repeat = n % 20 == 0;
+      if (!repeat) {
+        lon = std::fmod(lon + step(random), 360.0f);
+        lat = lat > 60.0f ? -60.0f : lat + step(random);
+      }
+      st.clear();
+      const std::string cruise = std::to_string(n / 5000);
+      qel::setHeaderText(st.header.cruise, 21, cruise.c_str());
+      qel::setHeaderText(st.header.station, 21, std::to_string(n).c_str());
+      qel::setHeaderText(st.header.type, 2, "C");
+      st.header.lon = lon;
+      st.header.lat = lat;
+      const int day = repeat ? n - 1 : n;
+      st.header.year = static_cast<int16_t>(1990 + day / 10000);
+      st.header.month = static_cast<int16_t>(1 + (day / 800) % 12);
+      st.header.day = static_cast<int16_t>(1 + (day / 25) % 28);
+      st.header.hour = static_cast<int16_t>(day % 24);
+      st.count[1] = kSamples;
+      for (int v = 1; v <= kVariables; ++v) {
+        st.start[v] = (v - 1) * kSamples;
+        st.count[v] = kSamples;
+        for (int i = 0; i < kSamples; ++i) st.values[st.start[v] + i] = static_cast<float>(v == 1 ? 10 * i : 5 + i % 4);
+      }
+      if (random() % 100 < 16) st.values[kSamples + random() % kSamples] = 45.0f;
+      st.header.valueCount = kVariables * kSamples;
+      c.writeStation(0, &st, 0);
+    }
+    c.writeVarFile(c.basePath);
+    c.openStationLists();
+    for (int n = 1; n <= kStations; ++n) {
+      qel::StationListEntry e;
+      e.station = n;
+      c.appendValidStation(e);
+    }
+    c.resetSelectionCriteria(c.criteria);
+    c.criteria.qualityLimit = 8;
+  }
+  ~QualityFixture() {
+    collection.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+QualityFixture& fixture() {
+  static QualityFixture f;
+  return f;
+}
+
+void stationsPerSecond(benchmark::State& state) {
+  state.counters["stations/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kStations, benchmark::Counter::kIsRate);
+}
+
+void BM_OutlierScan(benchmark::State& state) {
+  qel::RCollection& c = *fixture().collection;
+  qel::RStation work;
+  const std::string list = qel::outlierListPath(fixture().host->temporaryDirectory(), c.name);
+  int found = 0;
+  for (auto _ : state) found = qel::writeOutlierList(c, work, 2, -2.0f, 30.0f, list).count;
+  state.counters["outliers"] = found;
+  stationsPerSecond(state);
+}
+
+void BM_RedundantStations(benchmark::State& state) {
+  qel::RCollection& c = *fixture().collection;
+  size_t groups = 0;
+  for (auto _ : state) {
+    const auto places = qel::readStationPlaces(c, [](int) { return true; });
+    groups = qel::findRedundantGroups(places, qel::RedundancyTolerances{}, [](int) { return true; }).size();
+  }
+  state.counters["groups"] = static_cast<double>(groups);
+  stationsPerSecond(state);
+}
+
+// The search alone, without reading the headers.
+void BM_RedundancySearchInMemory(benchmark::State& state) {
+  const auto places = qel::readStationPlaces(*fixture().collection, [](int) { return true; });
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        qel::findRedundantGroups(places, qel::RedundancyTolerances{1, 0.05f, 0.05f}, [](int) { return true; }));
+  stationsPerSecond(state);
+}
+
+BENCHMARK(BM_OutlierScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedundantStations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedundancySearchInMemory)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+// Utilities commands of the views and of the exports: Temporal Distribution,
+// Find Redundant Stations, Data Retrieval and Find Outliers.
+#include <QLabel>
+
+#include "platform/latin1.h"
+#include "qelmp/io/export/data_retrieval.h"
+#include "qelmp/mainwin/childprocess.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/quality/outlier_search.h"
+#include "qelmp/views/quality/redundant_stations.h"
+#include "qelmp/views/temporal/temporal_distribution.h"
+#include "qelmp/views/utility_services.h"
+
+namespace qel {
+
+UtilityServices RAppWindow::utilityServices() {
+  UtilityServices services;
+  services.parent = this;
+  services.runState = [this] { return runState; };
+  services.setRunState = [this](int state) { runState = state; };
+  services.statusText = [this] { return platform::fromQString(messageLabel->text()); };
+  services.showTextFile = [](const std::string& path) { showTextFile(path); };
+  services.yesNoQuery = [](const std::string& text, const std::string& caption) {
+    bool ask = true;
+    return YesNoQuery(text.c_str(), caption.c_str(), &ask);
+  };
+  services.chooseSaveFile = [](const std::string& caption, const std::string& filter, const std::string& proposal) {
+    QString name = toQPath(proposal);
+    if (!MyGetFileName(platform::toQString(caption), kSaveNamed, platform::toQString(filter), QString(), &name))
+      return std::string();
+    return fromQPath(name);
+  };
+  services.preamblePath = paths.programDir + "PSGraph.ps";
+  services.appName = platform::fromQString(gAppName);
+  services.versionText = platform::fromQString(gAppVersion);
+  services.userName = paths.userName;
+  return services;
+}
+
+void RAppWindow::runUtilityTool(MenuCommandId id) {
+  const UtilityServices services = utilityServices();
+  switch (id) {
+    case 40502:
+      showTemporalDistribution(collection, services, viewMode);
+      break;
+    case 40503:
+      findRedundantStations(collection, currentStation, services);
+      break;
+    case 40504:
+      retrieveDataFromFile();
+      break;
+    case 40510:
+      findOutliers(collection, currentStation, services);
+      break;
+    default:
+      break;
+  }
+}
+
+void RAppWindow::retrieveDataFromFile() {
+  QString name;
+  if (!MyGetFileName("Select QEL Retrieval File ...", kOpenEmpty, "QEL Retrieval Files (*.rtv)",
+                     toQPath(collection.directory), &name))
+    return;
+  retrieveData(collection, fromQPath(name), &currentStation);
+}
+
+}  // namespace qel

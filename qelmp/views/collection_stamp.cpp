@@ -1,0 +1,23 @@
+#include "qelmp/views/collection_stamp.h"
+
+#include <ctime>
+
+#include "qelmp/collection/collection_log.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/utility_services.h"
+#include "qelmp/views/view_model.h"
+
+namespace qel {
+
+CollectionStamp collectionStampFor(const RCollection& c, const UtilityServices& services, int viewMode) {
+  CollectionStamp stamp;
+  stamp.userLine = services.userName + "  " + formatLogTime(std::time(nullptr));
+  stamp.programLabel = "qel" + services.versionText.substr(0, services.versionText.find(' '));
+  stamp.collectionPath = c.directory + c.name;
+  stamp.configFile = c.configBase + ".cfg";
+  if (viewMode == kViewSection) stamp.sectionFile = std::string(viewModel().section.name) + ".sec";
+  return stamp;
+}
+
+}  // namespace qel

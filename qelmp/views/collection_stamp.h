@@ -1,0 +1,12 @@
+#pragma once
+// The texts of the collection stamp for the open collection now.
+#include "qelmp/draw/stamps.h"
+
+namespace qel {
+
+class RCollection;
+struct UtilityServices;
+
+CollectionStamp collectionStampFor(const RCollection& c, const UtilityServices& services, int viewMode);
+
+}  // namespace qel

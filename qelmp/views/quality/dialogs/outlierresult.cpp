@@ -1,0 +1,45 @@
+#include "qelmp/views/quality/dialogs/outlierresult.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/latin1.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+
+namespace qel {
+
+outlierresult::outlierresult(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags) {
+  initDialogForm(*this, name ? name : "outlierresult", modal, 300, 170, "Identifying Outliers");
+  TextLabel1 = new QLabel(this);
+  TextLabel1->setObjectName("TextLabel1");
+  TextLabel1->setGeometry(20, 10, 260, 40);
+  CBView = new QCheckBox(QStringLiteral("View Outlier List"), this);
+  CBView->setObjectName("CBView");
+  CBView->setGeometry(20, 60, 260, 24);
+  CBInspect = new QCheckBox(QStringLiteral("Inspect and Edit Outliers"), this);
+  CBInspect->setObjectName("CBInspect");
+  CBInspect->setGeometry(20, 90, 260, 24);
+  PushButton1 = makeButton(this, "PushButton1", "OK", 105, 130);
+  PushButton1->setDefault(true);
+  connect(PushButton1, &QPushButton::clicked, this, &outlierresult::processOK);
+  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void outlierresult::processOK() { qWarning("outlierresult::processOK(): Not implemented yet!"); }
+
+outlierresultDlg::outlierresultDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : outlierresult(parent, name, modal, flags) {
+  TextLabel1->setText(platform::toQString(DlgParamBlock.text));
+  CBView->setChecked(true);
+  CBInspect->setChecked(false);
+}
+
+void outlierresultDlg::processOK() {
+  DlgParamBlock.index = CBView->isChecked() ? 1 : 0;
+  DlgParamBlock.mode = CBInspect->isChecked() ? 1 : 0;
+}
+
+}  // namespace qel

@@ -1,0 +1,164 @@
+#include "qelmp/views/quality/outlier_inspection.h"
+
+#include "bromlet/constants.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "platform/textfile.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/views/quality/dialogs/outlieraction.h"
+#include "qelmp/views/quality/outlier_list.h"
+#include "qelmp/views/utility_services.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+namespace {
+
+constexpr char kInspectionCaption[] = "Inspecting outliers ...";
+
+// Data rows of the list: its lines less the two of the head.
+int outlierRowCount(const std::string& listPath) {
+  platform::LineReader reader(listPath);
+  std::string line;
+  int lines = 0;
+  while (reader.next(line)) ++lines;
+  return lines - 2;
+}
+
+// One run over the list; the members are the run's state.
+class OutlierInspection {
+ public:
+  OutlierInspection(RCollection& c, RStation& s, const UtilityServices& services)
+      : c_(c), s_(s), host_(c.host()), services_(services) {}
+
+  int run(platform::LineReader& list, int rows) {
+    std::string line;
+    OutlierListTitle title;
+    if (list.next(line) && parseOutlierListTitle(line, title)) {
+      edit_.variable = title.variable;
+      DlgParamBlock.setCaption(platform::cformat("Edit %s outlier?", title.name.c_str()));
+      list.next(line);  // the column titles
+      const int rowsForProgress = rows > 0 ? rows : 1;
+      int progress = 0;
+      while (!host_.abortFlag() && list.next(line)) {
+        progress += 100;
+        OutlierRow row;
+        if (parseOutlierRow(line, row)) inspectRow(row);
+        host_.processPendingEvents();
+        host_.setProgress(progress / rowsForProgress);
+      }
+    }
+    writeBack();
+    return changed_;
+  }
+
+ private:
+  void inspectRow(const OutlierRow& row) {
+    edit_.sample = row.level - 1;
+    edit_.oldValue = row.value;
+    edit_.oldFlag = static_cast<uint8_t>(row.flag & 0xFF);
+    c_.currentSample = edit_.sample;
+    if (row.validIndex != loadedIndex_) loadStation(row.validIndex);
+    c_.currentSample = edit_.sample;
+    host_.showCurrentStation(c_);
+    if (!applyToAll_) ask();
+    if (firstValue_ >= 0 && answer_ > 0 && choice_ != kActionLeave && edit_.sample >= 0 && edit_.sample < s_.count[1])
+      apply(firstValue_ + edit_.sample);
+  }
+
+  // The row's station, found through its place in the valid-station list.
+  void loadStation(int validIndex) {
+    writeBack();
+    loadedIndex_ = validIndex;
+    firstValue_ = -1;
+    StationListEntry entry;
+    if (c_.readValidStation(validIndex, entry) && c_.readStation(entry.station, &s_, 1) == 0) {
+      loadedStation_ = entry.station;
+      const int v = edit_.variable;
+      firstValue_ = v >= 1 && v < kStationVarSlots ? s_.start[v] : -1;
+    } else {
+      loadedStation_ = 0;
+    }
+    c_.currentIndex = validIndex;
+  }
+
+  void ask() {
+    DlgParamBlock.index = choice_;
+    {
+      outlieractionDlg dialog(services_.parent, nullptr, true);
+      platform::prompter().runDialog(dialog);
+    }
+    answer_ = DlgParamBlock.result;
+    if (answer_ > 0) {
+      choice_ = DlgParamBlock.index;
+      if (answer_ >= kAnswerApplyToAll) applyToAll_ = true;
+    } else if (answer_ == kAnswerCancel) {
+      choice_ = kActionLeave;
+      host_.setAbortFlag(true);
+    }
+  }
+
+  void apply(int i) {
+    edit_.kind = choice_ == kActionDelete ? 1 : 2;
+    edit_.newValue = bromlet::xmiss;
+    edit_.newFlag = choice_ == kActionQuestionable ? kFlagQuestionable : kFlagBad;
+    if (choice_ == kActionDelete) s_.values[static_cast<size_t>(i)] = bromlet::xmiss;
+    s_.flags[static_cast<size_t>(i)] = edit_.newFlag;
+    ++changed_;
+    stationChanged_ = true;
+    c_.logEdit(&s_, edit_);
+  }
+
+  // A station is written back only when one of its values changed; a
+  // failed write is reported, since the edits are in the log already.
+  void writeBack() {
+    if (!stationChanged_) return;
+    stationChanged_ = false;
+    if (loadedStation_ < 1 || c_.writeStation(loadedStation_, &s_, 1) == 0) return;
+    platform::showMessage(platform::MessageIcon::Warning, kInspectionCaption,
+                          platform::cformat("Could not write station <%s:%s:%s> back to the collection!",
+                                            s_.header.cruise, s_.header.station, s_.header.type));
+  }
+
+  RCollection& c_;
+  RStation& s_;
+  CollectionHost& host_;
+  const UtilityServices& services_;
+  DataEditRecord edit_;
+  int loadedIndex_ = -1;
+  int loadedStation_ = 0;
+  int firstValue_ = -1;
+  int choice_ = kActionLeave;
+  int answer_ = kAnswerCancel;
+  bool applyToAll_ = false;
+  bool stationChanged_ = false;
+  int changed_ = 0;
+};
+
+}  // namespace
+
+int inspectOutliers(RCollection& c, RStation& s, const std::string& listPath, const UtilityServices& services) {
+  const int rows = outlierRowCount(listPath);
+  platform::LineReader list(listPath);
+  if (!list.good()) return 0;
+  const SelectionCriteria savedCriteria = c.criteria;
+  const int savedPicked = c.pickedCount;
+  c.resetSelectionCriteria(c.criteria);
+  c.criteria.qualityLimit = kFlagBad;
+
+  CollectionHost& host = c.host();
+  const int savedRunState = services.runState();
+  host.startProgress(std::string(kInspectionCaption) + "     ESC aborts");
+  services.setRunState(kRunOutliers);
+  const int changed = OutlierInspection(c, s, services).run(list, rows);
+  host.endProgress();
+  services.setRunState(savedRunState);
+
+  c.criteria = savedCriteria;
+  c.pickedCount = savedPicked;
+  c.loadStation(c.currentIndex, c.currentSample);
+  return changed;
+}
+
+}  // namespace qel

@@ -1,0 +1,137 @@
+#include "qelmp/views/quality/outlier_search.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bromlet/constants.h"
+#include "bromlet/text_output.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/views/quality/dialogs/outlier.h"
+#include "qelmp/views/quality/dialogs/outlierresult.h"
+#include "qelmp/views/quality/outlier_inspection.h"
+#include "qelmp/views/quality/outlier_list.h"
+#include "qelmp/views/utility_services.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+namespace {
+
+constexpr char kOutlierEscAborts[] = "     ESC aborts";
+
+// Rows of one station's outliers.
+void writeStationOutliers(bromlet::TextOutput& list, const RStation& s, int v, float min, float max, int validIndex,
+                          int& count) {
+  if (v < 1 || v >= kStationVarSlots || s.start[v] < 0) return;
+  const int samples = s.count[1];
+  for (int j = 0; j < samples; ++j) {
+    const float value = s.values[static_cast<size_t>(s.start[v] + j)];
+    if (value == bromlet::xmiss || (value >= min && value <= max)) continue;
+    list.write(
+        outlierListRow(++count, validIndex, j + 1, value, s.flags[static_cast<size_t>(s.start[v] + j)], s.header));
+  }
+}
+
+// Marks the windows of the current view mode that show v for a replot.
+void markWindowsShowing(int viewMode, int v) {
+  if (viewMode < 0 || viewMode >= kWindowModes) return;
+  ViewModel& model = viewModel();
+  for (int n = 1; n <= model.windowCounts[viewMode]; ++n) {
+    WindowSettings& w = model.window(viewMode, n);
+    if (std::abs(w.xVar) == v || std::abs(w.yVar) == v || std::abs(w.zVar) == v) w.redraw = 1;
+  }
+}
+
+}  // namespace
+
+OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min, float max,
+                                   const std::string& listPath) {
+  OutlierScanResult result;
+  bromlet::TextOutput list(listPath);
+  if (!list.good()) return result;
+  result.opened = true;
+  CollectionHost& host = c.host();
+  host.startProgress(std::string(kOutlierScanCaption) + kOutlierEscAborts);
+  const int n = c.validCount;
+  const int step = std::max(n / 50, 10);
+  list.write(outlierListTitle(v, c.vars[static_cast<size_t>(v)].name, min, max));
+  list.write(kOutlierListColumns);
+  for (int i = 0; i < n; ++i) {
+    host.processPendingEvents();
+    if (host.abortFlag()) {
+      result.aborted = true;
+      break;
+    }
+    StationListEntry entry;
+    if (c.readValidStation(i + 1, entry) && c.readStation(entry.station, &s, 1) == 0)
+      writeStationOutliers(list, s, v, min, max, i + 1, result.count);
+    if (i % step == 0) host.setProgress(i * 100 / n);
+  }
+  const bool written = list.commit();
+  host.endProgress();
+  // A list cut short (a full disk) would hide outliers: it is not offered.
+  if (!written) {
+    platform::showMessage(platform::MessageIcon::Warning, kOutlierScanCaption,
+                          "Could not write the outlier list " + listPath);
+    result = OutlierScanResult{};
+  }
+  return result;
+}
+
+int reportOutliers(RCollection& c, RStation& s, const std::string& listPath, int v, const OutlierScanResult& scan,
+                   const UtilityServices& services) {
+  if (scan.count == 0) {
+    platform::showMessage(platform::MessageIcon::Information, kOutlierScanCaption,
+                          scan.aborted ? "No outliers found before the scan was aborted ..." : "No outliers found ...");
+    std::remove(listPath.c_str());
+    return 0;
+  }
+  std::string text = platform::cformat("%d outlier(s) found.", scan.count);
+  if (scan.aborted) text += "\n(The scan was aborted.)";
+  DlgParamBlock.setText(text);
+  DlgParamBlock.index = 0;
+  DlgParamBlock.mode = 0;
+  {
+    outlierresultDlg dialog(services.parent, nullptr, true);
+    platform::prompter().runDialog(dialog);
+  }
+  const bool view = DlgParamBlock.index == 1;
+  const bool inspect = DlgParamBlock.mode == 1;
+  if (view) services.showTextFile(listPath);
+  if (!inspect || v > c.storedVarCount) return 0;
+  return inspectOutliers(c, s, listPath, services);
+}
+
+int scanOutliers(RCollection& c, RStation& s, int v, float min, float max, const UtilityServices& services) {
+  if (v < 1 || v > std::min<int>(c.varCount, kMaxVariables)) return 0;
+  const auto savedLoadFlags = c.loadFlags;
+  std::fill(c.loadFlags.begin(), c.loadFlags.end(), 0);
+  c.loadFlags[static_cast<size_t>(v)] = 1;
+  c.addDerivedDependencies();
+
+  const std::string listPath = outlierListPath(c.host().temporaryDirectory(), c.name);
+  const OutlierScanResult scan = writeOutlierList(c, s, v, min, max, listPath);
+  if (scan.opened && reportOutliers(c, s, listPath, v, scan, services) != 0) {
+    markWindowsShowing(c.host().viewMode(), v);
+    if (CollectionViews* views = c.views()) views->replotWindows(c, s);
+  }
+  c.loadFlags = savedLoadFlags;
+  c.loadStation(c.currentIndex, c.currentSample);
+  return scan.count;
+}
+
+void findOutliers(RCollection& c, RStation& s, const UtilityServices& services) {
+  DlgParamBlock.ptr1 = &c;
+  {
+    outlierDlg dialog(services.parent, nullptr, true);
+    platform::prompter().runDialog(dialog);
+  }
+  if (DlgParamBlock.result == 0) return;
+  scanOutliers(c, s, DlgParamBlock.index, DlgParamBlock.fval1, DlgParamBlock.fval2, services);
+}
+
+}  // namespace qel

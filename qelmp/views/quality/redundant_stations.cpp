@@ -1,0 +1,171 @@
+#include "qelmp/views/quality/redundant_stations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "bromlet/dates.h"
+#include "bromlet/text_output.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/inventory.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/views/quality/dialogs/redundanttol.h"
+#include "qelmp/views/utility_services.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+namespace {
+
+constexpr char kRedundancyListingHead[] =
+    "Redundant station list\n"
+    "iSeqNo Cruise Label         Station Label          mm/dd/yyyy      Lon      Lat  Lvl Depth Avail\n";
+constexpr int kRedundancyHistogramLimit = 80;
+
+// The tolerances of the dialog; nothing when it was cancelled.
+bool askRedundancyTolerances(const UtilityServices& services, RedundancyTolerances& tolerances) {
+  DlgParamBlock.index = 0;
+  DlgParamBlock.fval1 = 0.01f;
+  DlgParamBlock.fval2 = 0.01f;
+  {
+    redundanttolDlg dialog(services.parent, nullptr, true);
+    platform::prompter().runDialog(dialog);
+  }
+  if (DlgParamBlock.result == 0) return false;
+  tolerances.days = DlgParamBlock.index;
+  tolerances.lon = DlgParamBlock.fval1;
+  tolerances.lat = DlgParamBlock.fval2;
+  return true;
+}
+
+std::string redundancyListingLine(int n, const StationHeader& h, const int16_t* counts, int storedVars) {
+  int32_t wide[kVariableSlots] = {};
+  for (int v = 1; v <= storedVars && v < kVariableSlots; ++v) wide[v] = counts[v];
+  const std::string histogram = formatHistogramString(wide, storedVars, kRedundancyHistogramLimit);
+  const float deepest = std::clamp(h.deepestDepth, -2.0e9f, 2.0e9f);
+  return platform::cformat("%6d %-20s %-20s %1s %2d/%2d/%4d %8g %8g %4d %5d %-50s\n", n, h.cruise, h.station, h.type,
+                           h.month, h.day, h.year, h.lon, h.lat, counts[1], static_cast<int>(deepest),
+                           histogram.c_str());
+}
+
+// Lets events through and tells whether the user pressed Escape; the
+// progress bar moves every step stations.
+class RedundancyProgress {
+ public:
+  RedundancyProgress(CollectionHost& host, int total) : host_(host), total_(std::max(total, 1)) {
+    step_ = std::max(total / 50, 10);
+  }
+  bool keepGoing(int i) {
+    host_.processPendingEvents();
+    if (host_.abortFlag()) {
+      aborted_ = true;
+      return false;
+    }
+    if (i % step_ == 0) host_.setProgress(i * 100 / total_);
+    return true;
+  }
+  bool aborted() const { return aborted_; }
+
+ private:
+  CollectionHost& host_;
+  int total_;
+  int step_ = 10;
+  bool aborted_ = false;
+};
+
+void reportRedundantStations(int total, bool aborted, const std::string& path, const UtilityServices& services) {
+  if (total > 0) {
+    std::string text =
+        platform::cformat("%d redundant stations found.\nSee %s for details.\n\nView file now?", total, path.c_str());
+    if (aborted) text = "The search was aborted.\n" + text;
+    if (services.yesNoQuery(text, kRedundancyCaption)) services.showTextFile(path);
+    return;
+  }
+  platform::showMessage(
+      platform::MessageIcon::Information, kRedundancyCaption,
+      aborted ? "No redundant stations found before the search was aborted ..." : "No redundant stations found ...");
+  std::remove(path.c_str());
+}
+
+// Steps 3 to 8 of the command, inside its progress display.
+void searchAndReport(RCollection& c, const UtilityServices& services) {
+  RedundancyTolerances tolerances;
+  if (!askRedundancyTolerances(services, tolerances)) return;
+  const std::string path = services.chooseSaveFile("Select Listing File ...", "QEL Listings (*.lst)",
+                                                   c.host().temporaryDirectory() + c.name + "_redundant.lst");
+  if (path.empty()) return;
+  RedundancyProgress progress(c.host(), c.stationCount);
+  const auto keepGoing = [&](int i) { return progress.keepGoing(i); };
+  std::vector<RedundantGroup> groups;
+  std::vector<StationPlace> places = readStationPlaces(c, keepGoing);
+  if (!progress.aborted()) groups = findRedundantGroups(places, tolerances, keepGoing);
+  bool written = false;
+  const int total = writeRedundancyListing(c, groups, path, &written);
+  if (!written) return;
+  reportRedundantStations(total, progress.aborted(), path, services);
+}
+
+}  // namespace
+
+double stationDayNumber(const StationHeader& h) {
+  return bromlet::GregorianDay(1, 1, h.year) + bromlet::GetDayOfYear(h.month, h.day, h.year) - 1 +
+         (h.hour + h.minute / 60.0) / 24.0;
+}
+
+std::vector<StationPlace> readStationPlaces(RCollection& c, const std::function<bool(int index)>& keepGoing) {
+  std::vector<StationPlace> places(static_cast<size_t>(std::max(c.stationCount, 0)));
+  StationHeader h;
+  int16_t counts[kVariableSlots] = {};
+  for (int i = 0; i < c.stationCount; ++i) {
+    if (!keepGoing(i)) break;
+    StationPlace& place = places[static_cast<size_t>(i)];
+    place.valid = c.readStationHeader(i + 1, &h, counts) == 0;
+    if (!place.valid) continue;
+    place.lon = h.lon;
+    place.lat = h.lat;
+    place.day = stationDayNumber(h);
+  }
+  return places;
+}
+
+int writeRedundancyListing(RCollection& c, const std::vector<RedundantGroup>& groups, const std::string& path,
+                           bool* written) {
+  bromlet::TextOutput out(path);
+  *written = out.good();
+  if (!out.good()) return 0;
+  out.write(kRedundancyListingHead);
+  StationHeader h;
+  int16_t counts[kVariableSlots] = {};
+  int total = 0;
+  for (const RedundantGroup& group : groups) {
+    if (c.readStationHeader(group.reference, &h, counts) != 0) continue;
+    out.write("\n");
+    out.write(redundancyListingLine(group.reference, h, counts, c.storedVarCount));
+    for (int n : group.duplicates) {
+      if (c.readStationHeader(n, &h, counts) != 0) continue;
+      out.write(redundancyListingLine(n, h, counts, c.storedVarCount));
+      ++total;
+    }
+  }
+  *written = out.commit();
+  if (!*written)
+    platform::showMessage(platform::MessageIcon::Warning, kRedundancyCaption, "Could not write the listing " + path);
+  return total;
+}
+
+void findRedundantStations(RCollection& c, RStation&, const UtilityServices& services) {
+  CollectionHost& host = c.host();
+  const std::string message = std::string(kRedundancyCaption) + "     ESC aborts";
+  host.startProgress(message);
+  try {
+    searchAndReport(c, services);
+  } catch (const std::bad_alloc&) {
+    platform::showMessage(platform::MessageIcon::Information, message, "Could not allocate workspace ...");
+  }
+  c.loadStation(c.currentIndex, c.currentSample);
+  host.endProgress();
+}
+
+}  // namespace qel

@@ -1,0 +1,24 @@
+// Utilities > Temporal Distribution.
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/views/temporal/dialogs/tempdistr.h"
+#include "qelmp/views/temporal/temporal_distribution.h"
+#include "qelmp/views/utility_services.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+
+void showTemporalDistribution(RCollection& c, const UtilityServices& services, int viewMode) {
+  if (c.validCount < 1) return;
+  DlgParamBlock.ptr1 = &c;
+  const std::string savedText = services.statusText();
+  c.host().setStatusText("Temporal Station Distribution ...");
+  {
+    tempdistrDlg dialog(services, viewMode, services.parent, nullptr, true);
+    platform::prompter().runDialog(dialog);
+  }
+  c.loadStation(c.currentIndex, c.currentSample);
+  c.host().setStatusText(savedText);
+}
+
+}  // namespace qel
