@@ -108,7 +108,7 @@ class BenchViewHost final : public qel::ViewHost {
   void centerCanvas(float, float) override {}
   bool saveConfigurationAs() override { return false; }
   std::string coastDataDir() const override { return {}; }
-  ConfigurationContext configurationContext() const override { return {}; }
+  qel::ConfigurationContext configurationContext() const override { return {}; }
   std::string paletteFilePath(const std::string&) const override { return "dummy"; }
 
  private:
