@@ -109,6 +109,9 @@ class BenchViewHost final : public qel::ViewHost {
   bool saveConfigurationAs() override { return false; }
   std::string coastDataDir() const override { return {}; }
   std::string paletteFilePath(const std::string&) const override { return "dummy"; }
+  std::string applicationName() const override { return "Quelmar"; }
+  std::string applicationVersion() const override { return "bench"; }
+  std::string programDirectory() const override { return {}; }
 
  private:
   qel::RCanvas& canvas_;

@@ -26,6 +26,9 @@ class MainWindowViewHost final : public ViewHost {
   bool saveConfigurationAs() override;
   std::string coastDataDir() const override;
   std::string paletteFilePath(const std::string& name) const override;
+  std::string applicationName() const override;
+  std::string applicationVersion() const override;
+  std::string programDirectory() const override;
 
  private:
   RAppWindow& window_;

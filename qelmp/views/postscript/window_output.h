@@ -17,6 +17,7 @@ struct WindowOutput {
   std::string coastDataDir;  // folder of the coastline data sets, ending in '/'
   // Full path of a palette file by its name.
   std::function<std::string(const std::string&)> palettePath;
+  std::string applicationName;  // stamped beside the windows
   float pageOffsetX = 0.0f;  // cm
   float pageOffsetY = 0.0f;
 };
