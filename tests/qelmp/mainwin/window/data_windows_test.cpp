@@ -3,8 +3,11 @@
 // gives, the profiles of picked stations in the cycling colours, and the
 // PostScript of the layout with its dots and curves where the screen draws
 // them.
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/configuration_file.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
@@ -258,6 +262,111 @@ TEST_F(DataWindowTest, PostScriptOfTheLayoutRendersWithDotsWhereTheScreenHasThem
       found += colourNear(page, pagePixel(page, u, scale, s.salinity[i], s.temperature[i]), dot, 2, 3) ? 1 : 0;
     }
   EXPECT_EQ(found, samples);
+}
+
+// Full Range on a window under the pointer gives its axes the data's range
+// widened to ticks; Undo brings the narrowed ranges back.
+TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {
+  open("full", tsStations());
+  dispatch(40702);
+  WindowSettings& w = tsWindow();
+  w.xMin = 34.9f;
+  w.xMax = 35.0f;
+  window->views().replot(0);
+  window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
+  ASSERT_EQ(window->hitWindow, 1);
+  dispatch(40918);
+  float sMin = 99, sMax = -99, tMin = 99, tMax = -99;
+  for (const ProfileSpec& st : tsStations())
+    for (size_t i = 0; i < st.depth.size(); ++i) {
+      sMin = std::min(sMin, st.salinity[i]);
+      sMax = std::max(sMax, st.salinity[i]);
+      tMin = std::min(tMin, st.temperature[i]);
+      tMax = std::max(tMax, st.temperature[i]);
+    }
+  EXPECT_LE(w.xMin, sMin);
+  EXPECT_GE(w.xMax, sMax);
+  EXPECT_GT(w.xMin, sMin - 0.5f * (sMax - sMin)) << "widened to ticks only";
+  EXPECT_LE(w.yMin, tMin);
+  EXPECT_GE(w.yMax, tMax);
+  EXPECT_EQ(w.redraw, 0) << "drawn again";
+  EXPECT_EQ(window->collection.configChanged, 1);
+  dispatch(40981);  // Undo last Change
+  EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMin, 34.9f);
+  EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, 35.0f);
+}
+
+// The statistics dialog of the window under the pointer shows the mean and
+// deviation of the samples inside it, computed here from the samples.
+TEST_F(DataWindowTest, StatisticsCommandShowsTheMeansOfTheWindowsSamples) {
+  open("stats", tsStations());
+  dispatch(40702);
+  WindowSettings& w = tsWindow();
+  w.yMin = 5.0f;  // some samples lie outside
+  window->views().replot(0);
+  window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
+  std::vector<double> s, t;
+  for (const ProfileSpec& st : tsStations())
+    for (size_t i = 0; i < st.depth.size(); ++i)
+      if (st.temperature[i] >= 5.0f && st.temperature[i] <= 20.0f) {
+        s.push_back(st.salinity[i]);
+        t.push_back(st.temperature[i]);
+      }
+  const auto mean = [](const std::vector<double>& v) {
+    double a = 0;
+    for (double x : v) a += x;
+    return a / static_cast<double>(v.size());
+  };
+  double var = 0;
+  for (double x : s) var += (x - mean(s)) * (x - mean(s));
+  const double sdev = std::sqrt(var / static_cast<double>(s.size() - 1));
+  QString caption, xMean, xSDev, yMean, zMean, nPts;
+  prompter.onDialog([&](QDialog& dialog) {
+    caption = dialog.windowTitle();
+    xMean = dialog.findChild<QLineEdit*>("XMean")->text();
+    xSDev = dialog.findChild<QLineEdit*>("XSDev")->text();
+    yMean = dialog.findChild<QLineEdit*>("YMean")->text();
+    zMean = dialog.findChild<QLineEdit*>("ZMean")->text();
+    nPts = dialog.findChild<QLineEdit*>("RegN")->text();
+    return 1;
+  });
+  dispatch(40994);
+  EXPECT_EQ(caption.toStdString(), "Window 1 Statistics");
+  EXPECT_NEAR(xMean.toDouble(), mean(s), 1e-4);
+  EXPECT_NEAR(xSDev.toDouble(), sdev, 1e-4);
+  EXPECT_NEAR(yMean.toDouble(), mean(t), 1e-3);
+  EXPECT_TRUE(zMean.isEmpty()) << "no Z variable";
+  EXPECT_EQ(nPts.toInt(), static_cast<int>(s.size()));
+}
+
+// The program run on a command file opens the collection, loads a SCATTER
+// configuration and writes window 1 as a PNG picture with its dots.
+TEST_F(DataWindowTest, CommandFileWritesWindowOneAsPicture) {
+  open("batch", tsStations());
+  dispatch(40702);
+  tsWindow();
+  window->views().replot(0);
+  ASSERT_EQ(saveConfiguration(root.file("scatter_view"), window->collection, ViewFlags{kViewScatter, false}, 0), 0);
+  window->closeAppFile(true);
+  writeSettings(QEL_INSTALL_TREE_DIR "/");
+  const std::string picture = root.file("win1.png");
+  writeFile(root.file("run.cmd"), "open_collection " + root.file("batch.var") + "\nload_cfg " +
+                                      root.file("scatter_view.cfg") + "\nexport_graphics " + picture +
+                                      ",1,100\nquit\n");
+  QProcess program;
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(QString::fromStdString(QEL_INSTALL_TREE_DIR "/bin_lx/qelmp"),
+                {"-x", QString::fromStdString(root.file("run.cmd"))});
+  ASSERT_TRUE(program.waitForFinished(120000)) << "qelmp -x did not end";
+  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+  const QImage image(QString::fromStdString(picture));
+  ASSERT_FALSE(image.isNull()) << "no picture written";
+  const QRgb dot = paletteColour(4);
+  int dotPixels = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dotPixels += (image.pixel(x, y) & 0xFFFFFF) == (dot & 0xFFFFFF);
+  EXPECT_GE(dotPixels, 20) << "the samples' dots";
+  EXPECT_LT(image.width(), 600) << "window 1 alone, not the whole canvas";
 }
 
 }  // namespace
