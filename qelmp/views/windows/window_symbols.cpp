@@ -105,7 +105,8 @@ class PointPass {
     lineWidth_ = plotMode == kArrows ? bromlet::PixelLineWidth(w.arrowLineWidth, &pageWidth) : 1;
   }
 
-  void point(float x, float y, float z, float u, float v, std::string& psText) {
+  // Draws the point on the painter and, with psText, appends its PostScript.
+  void point(float x, float y, float z, float u, float v, std::string* psText) {
     float length = 0, direction = 0;
     const bool arrow = plotMode_ == kArrows && arrowOf(context_, w_, x, y, u, v, length, direction);
     if (!insideWindow(w_, x, y)) return;
@@ -114,7 +115,7 @@ class PointPass {
       if (plotMode_ == kNumbers) {
         const std::string text = pointNumberText(z, decimals_);
         if (p_) DrawString(p_, nullptr, text.c_str(), x, y, 0.0f, size_ * 7.5f);
-        psText += cformat("(%s) %g %g showstring\n", text.c_str(), x, y);
+        if (psText) *psText += cformat("(%s) %g %g showstring\n", text.c_str(), x, y);
         return;
       }
       const int k = bromlet::CMapCalColor(z);
@@ -125,20 +126,20 @@ class PointPass {
       if (plotMode_ == kArrows) {
         if (!arrow) return;
         drawArrow(x, y, length, direction);
-        psText += cformat("%g %g %g %g %d A\n", length, direction, x, y, k);
+        if (psText) *psText += cformat("%g %g %g %g %d A\n", length, direction, x, y, k);
       } else {
         drawMark(x, y);
-        psText += cformat("%g %g %3d d\n", x, y, k);
+        if (psText) *psText += cformat("%g %g %3d d\n", x, y, k);
       }
       return;
     }
     if (plotMode_ == kArrows) {
       if (!arrow) return;
       drawArrow(x, y, length, direction);
-      psText += cformat("%g %g %g %g a\n", length, direction, x, y);
+      if (psText) *psText += cformat("%g %g %g %g a\n", length, direction, x, y);
     } else if (plotMode_ != kNumbers) {
       drawMark(x, y);
-      psText += cformat("%g %g e\n", x, y);
+      if (psText) *psText += cformat("%g %g e\n", x, y);
     }
   }
 
@@ -196,7 +197,7 @@ void plotWindowPoints(QPainter* p, PostScriptStream* ps, const WindowPointContex
     }
     const auto k = static_cast<size_t>(i);
     if (set.x[k] == bromlet::xmiss || set.y[k] == bromlet::xmiss) continue;
-    pass.point(set.x[k], set.y[k], set.value[k], set.error[k], set.weight[k], psText);
+    pass.point(set.x[k], set.y[k], set.value[k], set.error[k], set.weight[k], ps ? &psText : nullptr);
     if (ps && psText.size() > kPostScriptChunk) {
       ps->write(psText);
       psText.clear();

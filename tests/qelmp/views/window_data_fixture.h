@@ -18,6 +18,8 @@
 
 namespace qel::test {
 
+inline constexpr float kMiss = bromlet::xmiss;
+
 // One station: position, type, bottom depth and its samples (xmiss where a
 // value is missing; an empty column leaves the variable out).
 struct StationData {
