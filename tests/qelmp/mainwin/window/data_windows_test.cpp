@@ -264,6 +264,112 @@ TEST_F(DataWindowTest, PostScriptOfTheLayoutRendersWithDotsWhereTheScreenHasThem
   EXPECT_EQ(found, samples);
 }
 
+// Every kind of data window written into one document that Ghostscript
+// renders: dots, coloured symbols, quick and weighted-mean gridding,
+// numbers and arrows in the SCATTER mode, profiles in the STATION mode and
+// map-type windows in the SURFACE mode.
+class EveryWindowKindTest : public DataWindowTest {
+ protected:
+  void SetUp() override {
+    DataWindowTest::SetUp();
+    fs::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps");
+  }
+  std::string writeAndRender(const std::string& name) {
+    const std::string eps = root.file(name + ".eps");
+    EXPECT_EQ(window->layoutOutput->writePostScript(eps, -1), 1);
+    std::ifstream in(eps);
+    const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    page = renderWithGhostscript(eps, root.file(name + ".png"));
+    EXPECT_FALSE(page.isNull()) << "Ghostscript refused " << name;
+    return document;
+  }
+  QImage page;
+};
+
+TEST_F(EveryWindowKindTest, ScatterWindowsOfEveryPlotMode) {
+  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  open("kinds", tsStations());
+  dispatch(40702);
+  ViewModel& model = viewModel();
+  const int modes[6] = {0, 0, 1, 2, 4, 6};
+  for (int n = 1; n <= 6; ++n) {
+    WindowSettings& w = model.window(kViewScatter, n);
+    w.xVar = 3;
+    w.yVar = 2;
+    w.zVar = n == 1 ? 0 : 1;
+    w.xMin = 34.0f;
+    w.xMax = 36.0f;
+    w.yMin = 0.0f;
+    w.yMax = 20.0f;
+    w.zMin = 0.0f;
+    w.zMax = 1000.0f;
+    w.plotMode = modes[n - 1];
+    w.arrowXComponent = 3;
+    w.arrowYComponent = 2;
+    w.arrowScale = 20.0f;
+    w.redraw = 1;
+  }
+  model.griddingOf(kViewScatter, 4).contourLines = 1;
+  model.griddingOf(kViewScatter, 4).levelCount = 2;
+  model.levelsOf(kViewScatter, 4)[0] = {200.0f, 0, 0, 1, 1, 0, 10, 0};
+  model.levelsOf(kViewScatter, 4)[1] = {500.0f, -1, 1, 2, 0, -1, 10, 0};
+  model.griddingOf(kViewScatter, 4).markDataPoints = 1;
+  window->views().replot(0);
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(model.window(kViewScatter, n).painted, 1) << n;
+  const std::string document = writeAndRender("scatter");
+  for (const char* object : {"QEL_ScatterData begin", "GriddedField begin", "ShadedField begin", "ColorBar",
+                             "DataPointMarks begin", "WindowFrame start", "xaxlabl", "yaxlabl", "showstring", " A\n",
+                             "QEL_Stamp begin", "PSBaseMap1 begin", "MapFrame"})
+    EXPECT_NE(document.find(object), std::string::npos) << object;
+}
+
+TEST_F(EveryWindowKindTest, StationProfilesFallWhereTheScreenDrawsThem) {
+  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  const std::vector<ProfileSpec> stations = tsStations();
+  open("profiles", stations);
+  RCollection& c = window->collection;
+  for (int k = 1; k <= 2; ++k) {
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(k, e));
+    c.appendPickedStation({k, e.station, 1.0f, 0.0f});
+  }
+  WindowSettings& w = viewModel().window(kViewStation, 1);
+  w.xMin = 0.0f;
+  w.xMax = 20.0f;
+  w.yMin = 1100.0f;
+  w.yMax = 0.0f;
+  for (int n = 1; n <= viewModel().windowCounts[kViewStation]; ++n) viewModel().window(kViewStation, n).redraw = 1;
+  window->views().replot(0);
+  const std::string document = writeAndRender("station");
+  EXPECT_NE(document.find("%%PS-OBJECT: Profiles begin\ngsave dousrclip\n"), std::string::npos);
+  const std::vector<float> u = userSystemOfWindow(document, 1);
+  ASSERT_EQ(u.size(), 8u);
+  const float scale = documentNumber(document, "/scalefak ");
+  for (int k = 0; k < 2; ++k) {
+    const QRgb colour = paletteColour(kProfileColors[k]);
+    const ProfileSpec& s = stations[static_cast<size_t>(k)];
+    for (size_t i = 0; i + 1 < s.depth.size(); ++i) {
+      const float t = 0.5f * (s.temperature[i] + s.temperature[i + 1]);
+      const float d = 0.5f * (s.depth[i] + s.depth[i + 1]);
+      EXPECT_TRUE(colourNear(canvas(), windowPixel(w, t, d), colour, 1)) << "screen, station " << k + 1;
+      EXPECT_TRUE(colourNear(page, pagePixel(page, u, scale, t, d), colour, 2, 3)) << "page, station " << k + 1;
+    }
+  }
+}
+
+TEST_F(EveryWindowKindTest, SurfaceMapWindowsRender) {
+  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  open("surface", tsStations());
+  dispatch(40230);  // SURFACE 4 Win
+  ASSERT_EQ(window->viewMode, kViewSurface);
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(viewModel().window(kViewSurface, n).painted, 1) << n;
+  const std::string document = writeAndRender("surface");
+  EXPECT_NE(document.find("%%PS-OBJECT: PSBaseMap1 begin"), std::string::npos);
+  EXPECT_NE(document.find("%%PS-OBJECT: PSBaseMap2 begin"), std::string::npos);
+  EXPECT_NE(document.find("gsave  %saving unclipped status"), std::string::npos);
+  EXPECT_EQ(document.find("QEL_MapWindow"), std::string::npos) << "the station map is not shown in the SURFACE mode";
+}
+
 // Full Range on a window under the pointer gives its axes the data's range
 // widened to ticks; Undo brings the narrowed ranges back.
 TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {

@@ -133,6 +133,19 @@ TEST_F(LayoutTemplateTest, StationTemplateShowsTheProfilesOfThePickedStationsInE
   }
 }
 
+// SECTION 6 Win before any section is defined: the windows wait for one,
+// and the interactive user is told how to define it.
+TEST_F(LayoutTemplateTest, SectionTemplateWithoutASectionSaysHowToDefineOne) {
+  if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
+  dispatch(40227);  // SECTION 6 Win
+  ASSERT_EQ(window->viewMode, kViewSection);
+  ASSERT_FALSE(prompter.prompts().empty());
+  EXPECT_EQ(prompter.prompts().back().caption, "Plotting section ...");
+  EXPECT_EQ(prompter.prompts().back().text.rfind("No section defined yet!", 0), 0u);
+  for (int n = 1; n <= viewModel().windowCounts[kViewSection]; ++n)
+    EXPECT_EQ(viewModel().window(kViewSection, n).painted, 0) << n;
+}
+
 // SURFACE 4 Win: map-type windows of the first samples of variables, one
 // coloured mark per station in the colour of its value.
 TEST_F(LayoutTemplateTest, SurfaceTemplateShowsOneColouredMarkPerStationInEveryWindow) {
