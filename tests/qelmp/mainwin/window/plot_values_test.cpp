@@ -202,6 +202,14 @@ TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
     }
   }
   EXPECT_GT(checked, 30);
+
+  // A layout template drops the difference variables: their reference set
+  // belongs to the windows being replaced.
+  prompter.answer("&No");  // do not save the changed configuration
+  dispatch(40222);  // SCATTER 2 Win
+  EXPECT_EQ(c.varCount, 3);
+  EXPECT_EQ(c.differenceVarCount, 0);
+  EXPECT_EQ(c.derived.referenceFields[0], nullptr);
 }
 
 }  // namespace
