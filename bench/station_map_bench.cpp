@@ -24,6 +24,8 @@
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "bench/bench_collections.h"
+#include "bench/bench_view_hosts.h"
 
 namespace {
 
@@ -32,88 +34,30 @@ namespace fs = std::filesystem;
 
 const std::string& collectionBase() {
   static const std::string base = [] {
-    const fs::path dir = fs::temp_directory_path() / "qel_station_map_bench";
-    fs::create_directories(dir);
-    const std::string path = (dir / "million").string();
-    if (fs::exists(path + ".hob")) return path;
-    qel::HeadlessCollectionHost host(dir.string() + "/");
-    qel::RCollection c(host);
-    c.setBasePath(path);
-    c.writable = 1;
-    qel::VariableDef list[3];
-    qel::setVariableLabel(list[1], "Depth [m]", 6, 0);
-    qel::setVariableLabel(list[2], "Temperature [~$d~#C]", 7, 2);
-    c.createCollectionWithVariables(list, 2);
-    c.openStationFiles("", 1);
     std::mt19937 random(3);
-    qel::RStation st;
-    for (int n = 1; n <= kStations; ++n) {
-      st.clear();
-      st.header = qel::StationHeader{};
-      qel::setHeaderText(st.header.cruise, sizeof st.header.cruise, "A24");
-      qel::setHeaderText(st.header.station, sizeof st.header.station, std::to_string(n % 1000).c_str());
-      qel::setHeaderText(st.header.type, sizeof st.header.type, "B");
-      st.header.lon = static_cast<float>(random() % 36000) / 100.0f;
-      st.header.lat = static_cast<float>(random() % 17000) / 100.0f - 85.0f;
-      st.header.year = 1998;
-      st.header.month = 7;
-      st.header.day = 14;
-      st.count[1] = 1;
-      st.count[2] = 1;
-      st.start[1] = 0;
-      st.start[2] = 1;
-      st.values[0] = 10.0f;
-      st.values[1] = 5.0f;
-      st.flags[0] = st.flags[1] = 0;
-      st.header.valueCount = 2;
-      c.writeStation(0, &st, 0);
-    }
-    c.writeVarFile(c.basePath);
-    c.close(true);
-    return path;
+    return benchCollection("qel_station_map_bench", "million", {{"Depth [m]", 6, 0}, {"Temperature [~$d~#C]", 7, 2}},
+                           kStations, [&](int n, qel::RStation& st) {
+                             qel::setHeaderText(st.header.cruise, sizeof st.header.cruise, "A24");
+                             qel::setHeaderText(st.header.station, sizeof st.header.station,
+                                                std::to_string(n % 1000).c_str());
+                             qel::setHeaderText(st.header.type, sizeof st.header.type, "B");
+                             st.header.lon = static_cast<float>(random() % 36000) / 100.0f;
+                             st.header.lat = static_cast<float>(random() % 17000) / 100.0f - 85.0f;
+                             st.header.year = 1998;
+                             st.header.month = 7;
+                             st.header.day = 14;
+                             st.count[1] = 1;
+                             st.count[2] = 1;
+                             st.start[1] = 0;
+                             st.start[2] = 1;
+                             st.values[0] = 10.0f;
+                             st.values[1] = 5.0f;
+                             st.flags[0] = st.flags[1] = 0;
+                             st.header.valueCount = 2;
+                           });
   }();
   return base;
 }
-
-class BenchCanvasHost final : public qel::CanvasHost {
- public:
-  int runState() const override { return 1; }
-  void setRunState(int) override {}
-  int savedRunState() const override { return 1; }
-  void setSavedRunState(int) override {}
-  bool canvasScrollable() const override { return false; }
-  QString messageText() const override { return {}; }
-  void setMessageText(const QString&) override {}
-  void scrollCanvasBy(int, int) override {}
-  int hitTest(int, int) override { return -1; }
-  void openContextMenu(const QPoint&) override {}
-  void plotPickedStation() override {}
-};
-
-class BenchViewHost final : public qel::ViewHost {
- public:
-  explicit BenchViewHost(qel::RCanvas& canvas) : canvas_(canvas) {}
-  qel::RCanvas& canvas() override { return canvas_; }
-  int viewMode() const override { return qel::kViewMap; }
-  void setViewMode(int) override {}
-  int runState() const override { return 1; }
-  void setRunState(int) override {}
-  int drawingForOutput() const override { return 0; }
-  bool gazetteerShown() const override { return false; }
-  void setGazetteerShown(bool) override {}
-  void setCanvasCleared(int) override {}
-  void clearDisplay() override {}
-  std::string statusText() const override { return {}; }
-  void updateCollectionLabel() override {}
-  void centerCanvas(float, float) override {}
-  bool saveConfigurationAs() override { return false; }
-  std::string coastDataDir() const override { return {}; }
-  qel::ConfigurationContext configurationContext() const override { return {}; }
-  std::string paletteFilePath(const std::string&) const override { return "dummy"; }
-
- private:
-  qel::RCanvas& canvas_;
-};
 
 // The collection open with the default map of the whole globe on a canvas
 // of a 30 x 22 cm page at 38 pixels per cm.

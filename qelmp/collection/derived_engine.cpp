@@ -408,7 +408,7 @@ void DerivedCalculator::differenceFromReference(int v) {
       value = zi - reference;
       return true;
     }
-    if (!field->estimateValue(xi, yi, reference, error) || !(error < 2.5f)) return false;
+    if (!field->estimateValue(xi, yi, 1.0f, reference, error) || !(error < 2.5f)) return false;
     value = zi - reference;
     return true;
   });

@@ -33,10 +33,10 @@ class OAReferenceField : public ReferenceField {
 
   // The error measure is the mean squared normalised distance of the values
   // the estimate used.
-  bool estimateValue(float x, float y, float& value, float& error) override {
+  bool estimateValue(float x, float y, float lengthFactor, float& value, float& error) override {
     float spread = 0.0f, dist2 = 0.0f;
     int count = 0;
-    const double estimate = bromlet::OAEstimateValue(x, y, 1.0f, 1.0f, &spread, &dist2, &count, &set_);
+    const double estimate = bromlet::OAEstimateValue(x, y, lengthFactor, lengthFactor, &spread, &dist2, &count, &set_);
     if (count < 1) return false;
     value = static_cast<float>(estimate);
     error = dist2;

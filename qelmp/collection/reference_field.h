@@ -18,8 +18,9 @@ class ReferenceField {
   virtual void extents(float& x0, float& x1, float& y0, float& y1) const = 0;
   // A data point of the set within dx and dy of (x, y): true with its value.
   virtual bool findVeryClosePoint(float x, float y, float dx, float dy, float& value) = 0;
-  // The field's estimate at (x, y) with its error measure; false when none.
-  virtual bool estimateValue(float x, float y, float& value, float& error) = 0;
+  // The field's estimate at (x, y) with its error measure, the length scales
+  // times lengthFactor; false when none.
+  virtual bool estimateValue(float x, float y, float lengthFactor, float& value, float& error) = 0;
 };
 
 }  // namespace qel

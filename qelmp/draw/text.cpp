@@ -1,5 +1,7 @@
 #include "qelmp/draw/text.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygon>
@@ -22,6 +24,39 @@ std::vector<float>& charWidths() {
 }
 
 QString latin1Char(char c) { return QString::fromLatin1(&c, 1); }
+
+// The character a byte stands for in the symbol font: its letters are the
+// Greek alphabet (and a few signs), as in the PostScript Symbol encoding, so
+// that the escape "~$" writes the same letters on the canvas as on paper.
+QString symbolFontChar(char c) {
+  static constexpr char16_t kUpper[26] = {0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399,
+                                          0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F, 0x03A0, 0x0398, 0x03A1,
+                                          0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396};
+  static constexpr char16_t kLower[26] = {0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, 0x03B7, 0x03B9,
+                                          0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1,
+                                          0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6};
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return QString(QChar(kUpper[u - 'A']));
+  if (u >= 'a' && u <= 'z') return QString(QChar(kLower[u - 'a']));
+  switch (u) {
+    case '*': return QString(QChar(0x2217));
+    case '-': return QString(QChar(0x2212));
+    case '~': return QString(QChar(0x223C));
+    case 0xA5: return QString(QChar(0x221E));
+    case 0xB4: return QString(QChar(0x00D7));
+    case 0xB8: return QString(QChar(0x00F7));
+    default: return latin1Char(c);
+  }
+}
+
+// The symbol font's characters are drawn from the text font's Greek
+// letters at the symbol font's size: fonts that carry a symbol encoding of
+// their own draw Unicode Greek as nothing, and others have no symbol letters.
+QFont fontOfSymbols(const QFont& symbolFont) {
+  QFont f = symbolFont;
+  f.setFamily(QString::fromLatin1(mFS.textFace));
+  return f;
+}
 
 QPolygon boxPolygon() {
   QPolygon box(5);
@@ -60,7 +95,9 @@ void outlineBox(QPainter* p, const QColor& colour, int width) {
 void CharOut(QPainter* p, char c, float rise, int pass, int k) {
   auto& widths = charWidths();
   if (pass == 0) {
-    const float w = static_cast<float>(p->fontMetrics().horizontalAdvance(latin1Char(c)));
+    const bool symbols = mCGS.fontKind == 2;
+    const QFontMetrics metrics = symbols ? QFontMetrics(fontOfSymbols(p->font())) : p->fontMetrics();
+    const float w = static_cast<float>(metrics.horizontalAdvance(symbols ? symbolFontChar(c) : latin1Char(c)));
     dli.width += w;
     if (static_cast<size_t>(k) >= widths.size()) widths.resize(static_cast<size_t>(k) + 1);
     widths[static_cast<size_t>(k)] = w;
@@ -69,7 +106,14 @@ void CharOut(QPainter* p, char c, float rise, int pass, int k) {
   if (c != ' ') {
     const int cx = static_cast<int>(std::trunc(dli.curX));
     const int cy = static_cast<int>(std::trunc(dli.curY - (dli.baseShift + rise) * dli.lineHeight));
-    p->drawText(QPoint(cx, cy), latin1Char(c));
+    if (mCGS.fontKind == 2) {
+      const QFont symbolFont = p->font();
+      p->setFont(fontOfSymbols(symbolFont));
+      p->drawText(QPoint(cx, cy), symbolFontChar(c));
+      p->setFont(symbolFont);
+    } else {
+      p->drawText(QPoint(cx, cy), latin1Char(c));
+    }
   }
   if (static_cast<size_t>(k) < widths.size()) dli.curX += widths[static_cast<size_t>(k)];
 }

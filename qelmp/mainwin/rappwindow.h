@@ -181,6 +181,8 @@ class RAppWindow : public QMainWindow {
   void expQEL30List();
   void expQEL4xList();
   void expSpreadSheet();
+  // Export Plot Values (reference 0, gridding 1) and Define as Reference (1, 0).
+  void expOA(int reference, int gridding);
 
   // Print and Save As: the layout drawn once more for the printer or into a
   // picture file. saveGraphicsFile writes window (-1 the whole canvas, 0 the
@@ -247,6 +249,10 @@ class RAppWindow : public QMainWindow {
   void generalSettings();
   // The view commands of the canvas menus and the View menu.
   void runViewCommand(MenuCommandId id);
+  // Full Range of the window under the pointer, or of every window.
+  void fullRangeCommand();
+  // The statistics dialog of the window under the pointer.
+  void showWindowStatistics();
   void applyLayoutTemplateCommand(MenuCommandId id);
   // The status bar's position readout of a canvas pixel in window w.
   QString positionReadout(int w, int x, int y) const;

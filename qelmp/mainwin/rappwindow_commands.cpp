@@ -116,11 +116,13 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40402: expQEL4xList(); break;
     case 40403: expSpreadSheet(); break;
     case 40404: expCollection(); break;
+    case 40405: expOA(0, 1); break;
     case 40501: writeInventoryTable(); break;
     case 40502: case 40503: case 40504: case 40510: runUtilityTool(id); break;
     case 40505: addLogComment(); break;
     case 40506: showTextFile(collectionFile(collection, ".log")); break;
     case 40507: showTextFile(collectionFile(collection, ".inv")); break;
+    case 40509: expOA(1, 0); break;
     case 40511: showTextFile(collectionInfoFile(paths, collection)); break;
     case 40512: chooseCommandFile(); break;
     case 40601: helpBrowser->showHelpTopic(""); break;
@@ -128,6 +130,8 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40603: showVersion(); break;
     case 40969: editStationHeader(); break;
     case 40970: editStationData(); break;
+    case 40918: fullRangeCommand(); break;
+    case 40994: showWindowStatistics(); break;
     case 40997: invokeMacroEditor(); break;
     case 40998: invokePaletteEditor(); break;
     case 40940: case 40999: case 40981: case 40936: case 40961: case 40932:

@@ -9,6 +9,10 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/windows/iso_surfaces.h"
+#include "qelmp/views/windows/window_ranges.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
@@ -27,6 +31,10 @@ void RAppWindow::defineDerivedVariables() {
   if (DlgParamBlock.result != 1) return;
   // Derived variables live in the configuration: closing asks to save it.
   collection.configChanged = 1;
+  if (viewMode == kViewSurface)
+    calcIsoSurfaceVars(collection, viewModel(), currentStation);
+  else
+    findVariableRanges(collection, currentStation, viewMode == kViewSection ? 2.7f : 12.5f);
   replotViews();
 }
 

@@ -3,10 +3,15 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "qelmp/common/runstate.h"
 #include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/layout_output.h"
+#include "qelmp/views/plotvalues/plot_value_export.h"
+#include "qelmp/views/views.h"
+#include <QLabel>
 
 namespace qel {
 namespace {
@@ -62,6 +67,22 @@ void RAppWindow::expQEL4xList() {
 void RAppWindow::expSpreadSheet() {
   runExport(proposedName(collection, collection.name, ".txt"), "Export to QEL Spreadsheet File ...",
             "QEL Spreadsheet Files (*.txt)", ".txt", exportSpreadsheet);
+}
+
+void RAppWindow::expOA(int reference, int gridding) {
+  if (!layoutOutput) return;
+  const int savedState = runState;
+  const QString savedText = messageLabel->text();
+  runState = kRunLongOperation;
+  setStatusText("Exporting Plot Values ...");
+  PlotValueContext context{views_->windowOutput(), paths.localDir, paths.programDir + "PSGraph.ps",
+                           layoutOutput->windowRect(-1), this};
+  context.output.pageOffsetX = context.output.pageOffsetY = 0.0f;
+  std::string dir;
+  runPlotValueExport(context, reference, gridding, dir);
+  repaintCanvas();
+  setStatusText(savedText);
+  runState = savedState;
 }
 
 }  // namespace qel

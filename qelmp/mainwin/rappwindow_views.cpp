@@ -16,7 +16,11 @@
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/dialogs/showstatisticsdlg.h"
 #include "qelmp/views/windows/layout_templates.h"
+#include "qelmp/views/windows/window_ranges.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "platform/prompter.h"
 
 namespace qel {
 namespace {
@@ -173,6 +177,21 @@ void RAppWindow::runViewCommand(MenuCommandId id) {
       }
       break;
   }
+}
+
+void RAppWindow::fullRangeCommand() {
+  views_->pushViewUndo();
+  finishViewCommand(autoRangeWindows(viewModel(), collection, viewMode, hitWindow), 0, 1);
+}
+
+void RAppWindow::showWindowStatistics() {
+  if (viewMode < kViewStation || hitWindow < 1 || hitWindow > kMaxWindows) return;
+  DlgParamBlock.window = hitWindow;
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.mode = viewMode;
+  DlgParamBlock.ptr2 = &viewModel().window(viewMode, hitWindow);
+  showstatisticsDlg dialog(this);
+  platform::prompter().runDialog(dialog);
 }
 
 }  // namespace qel

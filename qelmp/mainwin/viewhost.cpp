@@ -1,5 +1,6 @@
 #include "qelmp/mainwin/viewhost.h"
 
+#include "platform/latin1.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 
@@ -25,5 +26,9 @@ ConfigurationContext MainWindowViewHost::configurationContext() const { return w
 std::string MainWindowViewHost::paletteFilePath(const std::string& name) const {
   return getPaletteFilePath(window_.paths, name);
 }
+
+std::string MainWindowViewHost::applicationName() const { return platform::fromQString(gAppName); }
+std::string MainWindowViewHost::applicationVersion() const { return platform::fromQString(gAppVersion); }
+std::string MainWindowViewHost::programDirectory() const { return window_.paths.programDir; }
 
 }  // namespace qel

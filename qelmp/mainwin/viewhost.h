@@ -27,6 +27,9 @@ class MainWindowViewHost final : public ViewHost {
   std::string coastDataDir() const override;
   ConfigurationContext configurationContext() const override;
   std::string paletteFilePath(const std::string& name) const override;
+  std::string applicationName() const override;
+  std::string applicationVersion() const override;
+  std::string programDirectory() const override;
 
  private:
   RAppWindow& window_;

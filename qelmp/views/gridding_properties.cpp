@@ -40,14 +40,14 @@ GriddingProperties decodeGriddingProperties(const unsigned char* in, bromlet::By
 
 void encodeContourLevelDef(const ContourLevelDef& c, unsigned char* out, bromlet::ByteOrder order) {
   bromlet::RecordWriter w(out, kContourLevelDefSize, order);
-  w.f32(0, c.value);
-  w.i32(4, c.lineColor);
+  w.f32(0, c.level);
+  w.i32(4, c.lineColour);
   w.i32(8, c.lineStyle);
   w.i32(12, c.lineWidth);
-  w.i32(16, c.labelMode);
-  w.i32(20, c.labelColor);
+  w.i32(16, c.labelsPerPath);
+  w.i32(20, c.labelColour);
   w.i32(24, c.labelSize);
-  w.i32(28, c.reserved);
+  w.i32(28, c.labelFill);
 }
 
 ContourLevelDef decodeContourLevelDef(const unsigned char* in, bromlet::ByteOrder order) {

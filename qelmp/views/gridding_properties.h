@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bromlet/byteorder.h"
+#include "bromlet/contour.h"
 
 namespace qel {
 
@@ -28,16 +29,11 @@ struct GriddingProperties {
   int32_t levelCount = 0;  // levels in use, 0..50
 };
 
-struct ContourLevelDef {
-  float value = 0.0f;
-  int32_t lineColor = 0;   // -1 automatic
-  int32_t lineStyle = 0;   // 0 solid .. 4 dash-dot-dot
-  int32_t lineWidth = 0;   // 0 very thin .. 5 extra thick
-  int32_t labelMode = 0;   // 1: label the lines with the value
-  int32_t labelColor = 0;  // -1 automatic
-  int32_t labelSize = 0;   // points
-  int32_t reserved = 0;
-};
+// One contour level of a window: value, line colour (-1 automatic), style
+// 0 solid .. 4 dash-dot-dot, width 0 very thin .. 5 extra thick, label mode
+// (1: lines labelled with the value), label colour (-1 automatic), label
+// size in points and a reserved word; the library's contour level record.
+using ContourLevelDef = bromlet::ContourLevel;
 
 namespace gridding_offset {
 inline constexpr int levelCount = 44;

@@ -45,6 +45,11 @@ class ViewHost {
   virtual ConfigurationContext configurationContext() const = 0;
   // Full path of a palette file of the user's palette folder.
   virtual std::string paletteFilePath(const std::string& name) const = 0;
+  // The program's name, stamped beside the windows, and its version text.
+  virtual std::string applicationName() const = 0;
+  virtual std::string applicationVersion() const = 0;
+  // Folder of the program and its PostScript prolog "PSGraph.ps", ending in '/'.
+  virtual std::string programDirectory() const = 0;
 };
 
 }  // namespace qel

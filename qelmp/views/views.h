@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/objective_analysis.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/draw/postscript.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/profile_style.h"
 
@@ -96,14 +99,61 @@ class Views final : public CollectionViews, public LayoutOutput {
   // Window under a canvas pixel: 0 the map, 1..20 a data window, -1 none.
   int windowAt(int x, int y) const;
 
+  // --- data windows ------------------------------------------------------------
+  // The plot passes of the four view modes with data windows: every valid
+  // window of the mode marked for redraw, on painter p; annotate 1 (the
+  // replot) recentres the canvas on each window drawn.
+  void plotScatterWindows(QPainter* p, int annotate);
+  void plotSectionWindows(QPainter* p, int annotate);
+  void plotIsoSurfaceWindows(QPainter* p, int annotate);
+  void plotStationWindows(QPainter* p, int annotate);
+  // Windows 1..count of mode whose redraw flag is set.
+  int countWindowsToRedraw(int mode) const;
+  // Opens window index (0-based) of the view mode on the painter or in the
+  // stream: colour mapping, erasing and automatic ranges (screen), the user
+  // system, palette and background, or the base map of a map-type window.
+  void beginDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowSettings& window);
+  // The data of a SCATTER, SECTION or SURFACE window: gridded field or points.
+  void plotDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowSettings& window,
+                      const GriddingProperties& grid, const ContourLevelDef* levels);
+  // Grids the window's points in set and draws the shaded field, colour bar,
+  // contours, erased cells and data marks; the "GriddedField" object.
+  void writePSGriddedField(QPainter* p, PostScriptStream* ps, bromlet::OASet& set, int index, WindowSettings& window,
+                           const GriddingProperties& grid, const ContourLevelDef* levels);
+  // Frame, axes and decorations of window index, and the window's end; its
+  // redraw flag cleared.
+  void writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, WindowSettings& window, int annotate);
+  // The data windows (SCATTER, SECTION, SURFACE) and the profiles (STATION)
+  // of the view mode marked for redraw, as PostScript.
+  void writePSDataWindows(PostScriptStream* ps);
+  void writePSProfiles(PostScriptStream* ps);
+  // What the PostScript writers of the windows read, with the page offsets.
+  WindowOutput windowOutput() const;
+
   // Set when the canvas holds no data window.
   int noDataWindowShown = 1;
   ProfileStyle profileStyle;
+  // Page offset (cm) of the PostScript document being written.
+  float psPageOffsetX = 0.0f;
+  float psPageOffsetY = 0.0f;
 
  private:
   MapDrawContext mapContext();
   QPainter& canvasPainter();
-  void plotDataWindows(QPainter* p);
+  // The pass of the current view mode.
+  void plotViewModeWindows(QPainter* p, int annotate);
+  // The loop of the plot passes: title and progress steps, drawing of one window.
+  struct PassSteps {
+    const char* title;
+    int step;
+    int start;
+  };
+  void runWindowPass(QPainter* p, int annotate, const PassSteps& steps,
+                     void (Views::*drawWindow)(QPainter*, int, WindowSettings&));
+  void drawScatterWindow(QPainter* p, int index, WindowSettings& window);
+  void drawProfiles(QPainter* p, PostScriptStream* ps, WindowSettings& window);
+  void drawProfileWindow(QPainter* p, int index, WindowSettings& window);
+  void eraseOverlappingWindows(QPainter* p, int index);
   void drawMapWindow(QPainter* p, int n, int colourRamp);
   void drawMapOverlays(QPainter* p, int n, int colourRamp);
   void drawMapDecorations(QPainter* p, int n, int fillOutside);

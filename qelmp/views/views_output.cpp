@@ -60,7 +60,7 @@ void Views::drawLayout(QPainter& painter, int window, bool) {
   }
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
-  if (mode >= kViewStation && window != 0) plotDataWindows(&painter);
+  if (mode >= kViewStation && window != 0) plotViewModeWindows(&painter, 0);
   if (window > 0 || mode == kViewSurface) return;
   // The map with every valid station, as the full pass drew it on the screen.
   drawMapWindow(&painter, 0, 1);
@@ -86,9 +86,6 @@ void Views::drawLayout(QPainter& painter, int window, bool) {
   model.map.painted = 1;
   model.map.redraw = 0;
 }
-
-// The PostScript document of the canvas is not part of this program yet.
-int Views::writePostScript(const std::string&, int) { return 0; }
 
 void Views::redrawScreen() {
   viewModel().map.redraw = 0;

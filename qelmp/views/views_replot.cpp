@@ -2,6 +2,7 @@
 // marked data windows are brought up to date from the redraw flags.
 #include <QPainter>
 #include <cmath>
+#include <memory>
 
 #include "bromlet/interactive.h"
 #include "bromlet/projection.h"
@@ -16,6 +17,7 @@
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/window_ranges.h"
 #include "qelmp/views/windows/window_rects.h"
 
 namespace qel {
@@ -43,12 +45,13 @@ void Views::replot(int addPickedStation) {
     const int mode = host_.viewMode();
     if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
       addCurrentStationToSelList(gClickX, gClickY);
-    if (mode == kViewSection && !collection_.hasSection && collection_.host().batchMode() == 1) {
-      platform::showMessage(platform::MessageIcon::Information, "Plotting section ...",
-                            "No section defined yet!\n\nUse   'Define Section'->'Define Section Spine'  or  "
-                            "'Define Section'->'Load Section'\nfrom the map popup menu to define a new section.");
+    if (mode == kViewSection && !collection_.hasSection) {
+      if (collection_.host().batchMode() == 1)
+        platform::showMessage(platform::MessageIcon::Information, "Plotting section ...",
+                              "No section defined yet!\n\nUse   'Define Section'->'Define Section Spine'  or  "
+                              "'Define Section'->'Load Section'\nfrom the map popup menu to define a new section.");
     } else if (mode >= kViewStation) {
-      plotDataWindows(p);
+      plotViewModeWindows(p, 1);
     }
   }
   drawStationMap(p, 0);
@@ -102,32 +105,6 @@ void Views::resetWindows(int redrawNow) {
   }
 }
 
-// Until the plot passes of the data windows come, a window shows its
-// background and frame.
-void Views::plotDataWindows(QPainter* p) {
-  ViewModel& model = viewModel();
-  const int mode = host_.viewMode();
-  if (mode == kViewStation && collection_.pickedCount == 0) return;
-  for (int n = 1; n <= model.windowCounts[mode]; ++n) {
-    WindowSettings& w = model.window(mode, n);
-    if (!w.valid || !w.redraw) continue;
-    setupWindowProjection(model, collection_, mode, n, false);
-    SetupUsrSys(w.xMin, w.xMax, w.xLengthCm, w.xOffsetCm, w.yMin, w.yMax, w.yLengthCm, w.yOffsetCm);
-    bromlet::CopyRectPix(w.pixelBox, &w.xPixPerUser, &w.yPixPerUser);
-    const QRect box(QPoint(w.pixelBox[0], w.pixelBox[1]), QPoint(w.pixelBox[2], w.pixelBox[3]));
-    if (w.backgroundColor >= 0) {
-      SetColor(w.backgroundColor);
-      p->fillRect(box, currentColor);
-    }
-    if (w.axisColor >= 0) FrameVWP(p, w.axisColor);
-    w.painted = 1;
-    w.redraw = 0;
-    noDataWindowShown = 0;
-    host_.setCanvasCleared(0);
-    collection_.host().processPendingEvents();
-  }
-}
-
 void Views::addCurrentStationToSelList(int pickX, int pickY) {
   RCollection& c = collection_;
   if (c.currentIndex < 1) return;
@@ -142,8 +119,11 @@ void Views::addCurrentStationToSelList(int pickX, int pickY) {
   const int sy = m.pixelBox[3] + static_cast<int>((y - m.projYMin) * m.yPixPerUser);
   const int code = labelPositionCode(sx, sy, pickX, pickY);
   c.appendPickedStation({c.currentIndex, listed.station, static_cast<float>(code), 0.0f});
-  if (host_.viewMode() == kViewStation)
+  if (host_.viewMode() == kViewStation) {
+    auto work = std::make_unique<RStation>();
+    findVariableRanges(c, *work, 12.5f);
     for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewStation, n).redraw = 1;
+  }
 }
 
 bool Views::removeCurrentPickedStation() {

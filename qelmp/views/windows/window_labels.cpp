@@ -10,6 +10,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/window_settings.h"
 
 namespace qel {
 namespace {
@@ -107,6 +108,16 @@ void markIsoSurfaceVariables(const RCollection& c, int* needed, int* neededOffSu
     if (shownOk) neededOffSurface[iso.variable] = 1;
     if (surfaceOk) neededOffSurface[iso.surfaceVariable] = 1;
   }
+}
+
+std::string windowVariableLabel(const RCollection& c, int viewMode, int var) {
+  var = std::abs(var);
+  if (viewMode == kViewSurface) return var < kIsoSurfaceSlots ? c.isoVars[var].label : "";
+  return var < kVariableSlots ? c.vars[var].label : "";
+}
+
+std::string getWindowZLabel(const RCollection& c, int viewMode, const WindowSettings& window) {
+  return window.zVar == 0 ? std::string() : windowVariableLabel(c, viewMode, window.zVar);
 }
 
 }  // namespace qel

@@ -8,6 +8,7 @@ class RCollection;
 class RStation;
 struct ISOSURVAR;
 struct VariableDef;
+struct WindowSettings;
 
 // The value line of variable var at the current station and sample (in the
 // SURFACE mode of iso-surface variable var at the current station), at most
@@ -24,5 +25,13 @@ void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars);
 // variables show or are defined on; neededOffSurface the same except for
 // surfaces at the top or bottom of levelVar.
 void markIsoSurfaceVariables(const RCollection& collection, int* needed, int* neededOffSurface, int levelVar);
+
+// Label of the window's Z variable (in the SURFACE mode of its iso-surface
+// variable); empty without one.
+std::string getWindowZLabel(const RCollection& collection, int viewMode, const WindowSettings& window);
+
+// Label of axis variable var of a window: the variable's, in the SURFACE
+// mode the iso-surface variable's.
+std::string windowVariableLabel(const RCollection& collection, int viewMode, int var);
 
 }  // namespace qel

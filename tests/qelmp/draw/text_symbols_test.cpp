@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -57,15 +60,58 @@ TEST_F(TextTest, SubscriptCountsAsOneCharacter) {
   EXPECT_DOUBLE_EQ(dli.lineHeight, 1.2 * big.height());
 }
 
+// The symbol font's letters are Greek: "~$a" is an alpha, measured in the
+// text font's Greek at the symbol font's size.
 TEST_F(TextTest, SymbolFontEscapeMeasuresInTheLargerSymbolFont) {
   QPainter p(&image);
   SetMYFont(&p, 2, 20);
-  const double symbol = p.fontMetrics().horizontalAdvance("a");
+  QFont greek = p.font();
+  greek.setFamily(QString::fromLatin1(mFS.textFace));
+  const double symbol = QFontMetrics(greek).horizontalAdvance(QString(QChar(0x03B1)));
   EXPECT_DOUBLE_EQ(p.font().pointSizeF(), 25.0);
   SetMYFont(&p, 1, 20);
   const double margin = p.fontMetrics().horizontalAdvance("I");
   ScanString(&p, "~$a", 5, 5, 20, 0);
   EXPECT_DOUBLE_EQ(dli.width, symbol + margin);
+}
+
+// "~$s" draws the Greek sigma of the symbol font, not the Latin letter: the
+// pixels equal those of a sigma drawn in that font and differ from an "s".
+TEST_F(TextTest, SymbolFontEscapeDrawsGreekLetters) {
+  const auto render = [&](const QString& text, int font, const char* escaped) {
+    QImage out(kWidth, kHeight, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    SetColor(0);
+    if (escaped) {
+      SetLorgVal(&p, 6);
+      DrawString(&p, nullptr, escaped, 10, 5, 0, 30);
+    } else {
+      SetMYFont(&p, font, 30);
+      QFont shown = p.font();
+      shown.setFamily(QString::fromLatin1(mFS.textFace));
+      p.setFont(shown);
+      p.setPen(Qt::black);
+      p.drawText(QPoint(VX.pixel(10), VY.pixel(5)), text);
+    }
+    return out;
+  };
+  const auto inkColumns = [](const QImage& img) {
+    int first = img.width(), last = -1;
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y)
+        if (qGray(img.pixel(x, y)) < 128) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    return last - first;
+  };
+  const QImage escaped = render({}, 0, "~$s");
+  const QImage sigma = render(QString(QChar(0x03C3)), 2, nullptr);
+  const QImage latin = render("s", 2, nullptr);
+  ASSERT_GT(inkColumns(escaped), 0);
+  EXPECT_EQ(inkColumns(escaped), inkColumns(sigma));
+  EXPECT_NE(inkColumns(sigma), inkColumns(latin)) << "the fonts draw sigma and s alike: the test cannot tell";
 }
 
 TEST_F(TextTest, LabelOriginPlacesTheBox) {

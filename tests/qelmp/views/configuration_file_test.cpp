@@ -62,7 +62,7 @@ class ConfigurationFileTest : public ::testing::Test {
     v.window(kViewScatter, 2).zVar = 5;
     v.window(kViewScatter, 2).palette[0] = 'X';
     v.griddingOf(kViewSection, 3).levelCount = 2;
-    v.levelsOf(kViewSection, 3)[1].value = 12.5f;
+    v.levelsOf(kViewSection, 3)[1].level = 12.5f;
     v.map.layerCount[5] = 1;
     std::strcpy(v.layerSets.layers[5][0].fileName, "Alps.cdt");
     std::snprintf(v.section.path, sizeof v.section.path, "%s/sections/line1", dir.path().c_str());
@@ -135,7 +135,7 @@ TEST_F(ConfigurationFileTest, WholeFileRoundTripsInBothByteOrders) {
     EXPECT_EQ(2, c->pickedCount);
     EXPECT_EQ(8, c->varCount);
     EXPECT_EQ(2, c->patchCount);
-    EXPECT_FLOAT_EQ(12.5f, viewModel().levelsOf(kViewSection, 3)[1].value);
+    EXPECT_FLOAT_EQ(12.5f, viewModel().levelsOf(kViewSection, 3)[1].level);
     EXPECT_STREQ("Alps.cdt", viewModel().layerSets.layers[5][0].fileName);
     EXPECT_EQ(1, gobjectTable().count());
     EXPECT_EQ(0, c->criteria.stationCriteriaChanged);

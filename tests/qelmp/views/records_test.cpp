@@ -251,9 +251,9 @@ TEST(GriddingRecords, DefaultsLayoutAndRoundTripInBothOrders) {
     encodeContourLevelDef(c, level, order);
     EXPECT_EQ(8, wordAt(level, 24, order));
     const ContourLevelDef cb = decodeContourLevelDef(level, order);
-    EXPECT_FLOAT_EQ(-1.75f, cb.value);
-    EXPECT_EQ(-1, cb.lineColor);
-    EXPECT_EQ(14, cb.labelColor);
+    EXPECT_FLOAT_EQ(-1.75f, cb.level);
+    EXPECT_EQ(-1, cb.lineColour);
+    EXPECT_EQ(14, cb.labelColour);
     EXPECT_EQ(8, cb.labelSize);
   }
 }

@@ -104,12 +104,12 @@ TEST_F(WindowTablesTest, TwinIsCentredAndDeletionMovesTheRestDown) {
   v.window(kViewScatter, 2).templateYLengthCm = 8.0f;
   v.window(kViewScatter, 2).zVar = 9;
   v.griddingOf(kViewScatter, 2).levelCount = 1;
-  v.levelsOf(kViewScatter, 2)[0].value = 4.5f;
+  v.levelsOf(kViewScatter, 2)[0].level = 4.5f;
   ASSERT_EQ(createTwinWindow(v, kViewScatter, 2, 30.0f, 22.0f), 1);
   EXPECT_EQ(v.windowCounts[kViewScatter], 20);
   EXPECT_FLOAT_EQ(v.window(kViewScatter, 20).templateXOffsetCm, 11.5f);
   EXPECT_FLOAT_EQ(v.window(kViewScatter, 20).templateYOffsetCm, 7.0f);
-  EXPECT_FLOAT_EQ(v.levelsOf(kViewScatter, 20)[0].value, 4.5f);
+  EXPECT_FLOAT_EQ(v.levelsOf(kViewScatter, 20)[0].level, 4.5f);
   EXPECT_EQ(createTwinWindow(v, kViewScatter, 2, 30.0f, 22.0f), 0) << "20 windows at most";
   ASSERT_EQ(deleteWindow(v, kViewScatter, 2), 1);
   EXPECT_EQ(v.windowCounts[kViewScatter], 19);

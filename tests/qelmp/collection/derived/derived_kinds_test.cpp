@@ -199,7 +199,7 @@ class PlaneField : public ReferenceField {
     value = 100.0f;
     return true;
   }
-  bool estimateValue(float x, float y, float& value, float& error) override {
+  bool estimateValue(float x, float y, float, float& value, float& error) override {
     value = x + y;
     error = std::fabs(x - 5.0f);
     return true;

@@ -163,7 +163,7 @@ TEST_F(DifferenceVariables, ReferenceFieldEstimatesTheSet) {
   ASSERT_TRUE(field->findVeryClosePoint(34.8f, 2000.0f, 0.001f, 0.001f, value));
   EXPECT_FLOAT_EQ(value, 54.8f);
   EXPECT_FALSE(field->findVeryClosePoint(34.6f, 2500.0f, 0.001f, 0.001f, value));
-  ASSERT_TRUE(field->estimateValue(34.6f, 2500.0f, value, error));
+  ASSERT_TRUE(field->estimateValue(34.6f, 2500.0f, 1.0f, value, error));
   EXPECT_GT(value, 50.0f);
   EXPECT_LT(value, 70.0f);
   EXPECT_GE(error, 0.0f);

@@ -7,14 +7,13 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/io/import/collection_import.h"
-#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_stations.h"
 
 namespace qel::test {
 
@@ -37,17 +36,8 @@ inline void makeCollection(const std::string& tempDir, const std::string& base, 
   ASSERT_EQ(c.openStationFiles("", 1), 0);
   RStation st;
   for (int n = 1; n <= count; ++n) {
-    st.clear();
-    st.header = StationHeader{};
-    setHeaderText(st.header.cruise, sizeof st.header.cruise, "A24");
-    setHeaderText(st.header.station, sizeof st.header.station, std::to_string(n).c_str());
-    setHeaderText(st.header.type, sizeof st.header.type, "B");
     const auto [lon, lat] = position ? position(n) : std::pair<float, float>(330.0f + n, -20.0f + n);
-    st.header.lon = lon;
-    st.header.lat = lat;
-    st.header.year = 1998;
-    st.header.month = 7;
-    st.header.day = 14;
+    startTestStation(st, "A24", n, "B", lon, lat, 1998, 7, 14);
     const bool hollow = empty.count(n) != 0;
     const float columns[3][2] = {{10.0f, 20.0f},
                                  {hollow ? bromlet::xmiss : 5.0f, hollow ? bromlet::xmiss : 4.0f},
@@ -68,26 +58,48 @@ inline void makeCollection(const std::string& tempDir, const std::string& base, 
   c.close(true);
 }
 
-// A closed collection at base of the WHP bottle variables with the public
-// bottle file at path imported into it, its inventory written.
-inline void importPublicBottleFile(const std::string& tempDir, const std::string& base, const std::string& path,
-                                   ScriptedPrompter& prompter) {
+// One station of makeProfileCollection: position, type and its samples of
+// depth, temperature and salinity (xmiss where a value is missing).
+struct ProfileSpec {
+  float lon = 0.0f, lat = 0.0f;
+  const char* type = "B";
+  std::vector<float> depth, temperature, salinity;
+};
+
+// A closed collection at base of the stations, with the variables
+// "Depth [m]" (1), "Temperature [~$d~#C]" (2) and "Salinity [psu]" (3).
+inline void makeProfileCollection(const std::string& tempDir, const std::string& base,
+                                  const std::vector<ProfileSpec>& stations) {
   HeadlessCollectionHost host(tempDir);
-  RCollection imported(host);
-  imported.setBasePath(base);
-  imported.writable = 1;
-  imported.type = "HYD";
-  int count = 0;
-  setWhpBottleVariables(imported.vars.data(), &count);
-  imported.storedVarCount = imported.varCount = count;
-  ASSERT_EQ(imported.writeVarFile(imported.basePath), 0);
-  ASSERT_EQ(imported.openStationFiles("", 1), 0);
-  prompter.answer("&Yes");  // go on with the WHP labels
-  CollectionImport import(imported);
-  RStation work;
-  import.importWhpBottle(path, 0, work, kImportWhpBottleFile);
-  imported.cruiseCount = imported.checkInventory(1);
-  imported.close(true);
+  RCollection c(host);
+  c.setBasePath(base);
+  c.writable = 1;
+  VariableDef list[4];
+  setVariableLabel(list[1], "Depth [m]", 6, 0);
+  setVariableLabel(list[2], "Temperature [~$d~#C]", 7, 2);
+  setVariableLabel(list[3], "Salinity [psu]", 7, 3);
+  ASSERT_EQ(c.createCollectionWithVariables(list, 3), 0);
+  ASSERT_EQ(c.openStationFiles("", 1), 0);
+  RStation st;
+  int n = 0;
+  for (const ProfileSpec& spec : stations) {
+    startTestStation(st, "P16", ++n, spec.type, spec.lon, spec.lat, 1991, 9, 3);
+    const int samples = static_cast<int>(spec.depth.size());
+    const std::vector<float>* columns[3] = {&spec.depth, &spec.temperature, &spec.salinity};
+    st.count[1] = static_cast<int16_t>(samples);
+    for (int v = 1; v <= 3; ++v) {
+      st.start[v] = samples * (v - 1);
+      st.count[v] = static_cast<int16_t>(samples);
+      for (int i = 0; i < samples; ++i) {
+        st.values[static_cast<size_t>(samples * (v - 1) + i)] = (*columns[v - 1])[static_cast<size_t>(i)];
+        st.flags[static_cast<size_t>(samples * (v - 1) + i)] = 0;
+      }
+    }
+    st.header.valueCount = 3 * samples;
+    ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+  }
+  ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  c.close(true);
 }
 
 }  // namespace qel::test

@@ -261,7 +261,7 @@ TEST_F(ReferenceConfigurationTest, LoadsWithItsReferenceField) {
   const std::unique_ptr<ReferenceField> field = loadReferenceField(reference + "WOA01/temp");
   ASSERT_NE(field, nullptr);
   float estimate = 0.0f, error = 0.0f;
-  ASSERT_TRUE(field->estimateValue(35.0f, 10.0f, estimate, error));
+  ASSERT_TRUE(field->estimateValue(35.0f, 10.0f, 1.0f, estimate, error));
   EXPECT_NEAR(st.getValue(4, 0, bromlet::xmiss), 5.0f - estimate, 1e-4f);
 }
 

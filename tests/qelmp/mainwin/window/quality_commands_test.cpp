@@ -19,6 +19,7 @@
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/ghostscript.h"
 
@@ -267,7 +268,7 @@ int p16cHighSalinities(const std::string& path) {
 TEST_F(QualityCommandTest, PublicSectionOutliersAreFoundAndFlagged) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
   window->closeAppFile(true);
-  importPublicBottleFile(temp, root.file("data/p16c"), path, prompter);
+  importP16CCollection(temp, root.file("data/p16c"), path, prompter);
   ASSERT_EQ(window->collection.openFile(root.file("data/p16c.var")), 0);
   const int expected = p16cHighSalinities(path);
   ASSERT_GT(expected, 5);

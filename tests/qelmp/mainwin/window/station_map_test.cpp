@@ -11,19 +11,17 @@
 #include <filesystem>
 
 #include "bromlet/projection.h"
-#include "qelmp/collection/default_variable_lists.h"
-#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/io/import/collection_import.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -191,7 +189,7 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
 // real canvas, as a grab of the widget shows it.
 TEST_F(StationMapTest, ImportedPublicSectionShowsOneDotPerStation) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
-  importPublicBottleFile(temp, root.file("p16c"), path, prompter);
+  importP16CCollection(temp, root.file("p16c"), path, prompter);
   ASSERT_EQ(window->collection.openFile(root.file("p16c.var")), 0);
   RCollection& c = window->collection;
   ASSERT_GT(c.stationCount, 50);

@@ -1,0 +1,53 @@
+#pragma once
+// Hosts of the canvas and the views for benchmarks: a main window that does
+// nothing but hold the canvas and the view mode.
+#include <QString>
+#include <string>
+
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/views/view_host.h"
+
+class BenchCanvasHost final : public qel::CanvasHost {
+ public:
+  int runState() const override { return 1; }
+  void setRunState(int) override {}
+  int savedRunState() const override { return 1; }
+  void setSavedRunState(int) override {}
+  bool canvasScrollable() const override { return false; }
+  QString messageText() const override { return {}; }
+  void setMessageText(const QString&) override {}
+  void scrollCanvasBy(int, int) override {}
+  int hitTest(int, int) override { return -1; }
+  void openContextMenu(const QPoint&) override {}
+  void plotPickedStation() override {}
+};
+
+class BenchViewHost final : public qel::ViewHost {
+ public:
+  explicit BenchViewHost(qel::RCanvas& canvas, int mode = qel::kViewMap) : canvas_(canvas), mode_(mode) {}
+  qel::RCanvas& canvas() override { return canvas_; }
+  int viewMode() const override { return mode_; }
+  void setViewMode(int mode) override { mode_ = mode; }
+  int runState() const override { return 1; }
+  void setRunState(int) override {}
+  int drawingForOutput() const override { return 0; }
+  bool gazetteerShown() const override { return false; }
+  void setGazetteerShown(bool) override {}
+  void setCanvasCleared(int) override {}
+  void clearDisplay() override {}
+  std::string statusText() const override { return {}; }
+  void updateCollectionLabel() override {}
+  void centerCanvas(float, float) override {}
+  bool saveConfigurationAs() override { return false; }
+  std::string coastDataDir() const override { return {}; }
+  qel::ConfigurationContext configurationContext() const override { return {}; }
+  std::string paletteFilePath(const std::string&) const override { return "dummy"; }
+  std::string applicationName() const override { return "Quelmar"; }
+  std::string applicationVersion() const override { return "bench"; }
+  std::string programDirectory() const override { return {}; }
+
+ private:
+  qel::RCanvas& canvas_;
+  int mode_;
+};

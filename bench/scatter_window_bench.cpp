@@ -1,0 +1,115 @@
+// The replot of one SCATTER window over 10^4 stations of 100 samples each:
+// the variable ranges (two passes over the stations), the window's points
+// read through the collection, their dots drawn on the canvas and the frame.
+// Goal: under 0.3 s on one core.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "bench/bench_collections.h"
+#include "bench/bench_view_hosts.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kStations = 10000;
+constexpr int kSamples = 100;
+
+// Stations of a profile of 100 samples: temperature falling, salinity
+// rising with depth, with a little noise.
+const std::string& collectionBase() {
+  static const std::string base = [] {
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0.0f, 0.05f);
+    return benchCollection(
+        "qel_scatter_window_bench", "stations",
+        {{"Depth [m]", 6, 0}, {"Temperature [~$d~#C]", 7, 3}, {"Salinity [psu]", 7, 3}}, kStations,
+        [&](int n, qel::RStation& st) {
+          qel::setHeaderText(st.header.cruise, sizeof st.header.cruise, "B10");
+          qel::setHeaderText(st.header.station, sizeof st.header.station, std::to_string(n).c_str());
+          qel::setHeaderText(st.header.type, sizeof st.header.type, "C");
+          st.header.lon = static_cast<float>(random() % 36000) / 100.0f;
+          st.header.lat = static_cast<float>(random() % 14000) / 100.0f - 70.0f;
+          st.header.year = 2003;
+          st.count[1] = kSamples;
+          for (int v = 1; v <= 3; ++v) {
+            st.start[v] = (v - 1) * kSamples;
+            st.count[v] = kSamples;
+          }
+          for (int i = 0; i < kSamples; ++i) {
+            const float depth = 10.0f * static_cast<float>(i);
+            st.values[static_cast<size_t>(i)] = depth;
+            st.values[static_cast<size_t>(kSamples + i)] = 25.0f * std::exp(-depth / 800.0f) + noise(random);
+            st.values[static_cast<size_t>(2 * kSamples + i)] = 34.5f + depth / 2000.0f + noise(random);
+            for (int v = 0; v < 3; ++v) st.flags[static_cast<size_t>(v * kSamples + i)] = 0;
+          }
+          st.header.valueCount = 3 * kSamples;
+        });
+  }();
+  return base;
+}
+
+void BM_ScatterWindowReplot(benchmark::State& state) {
+  BenchCanvasHost canvasHost;
+  qel::RCanvas canvas(nullptr, &canvasHost, 0, 0, 1140, 836, Qt::white);
+  qel::setCanvasExtent(1140, 836, 30.0f, 22.0f);
+  qel::HeadlessCollectionHost host(fs::temp_directory_path().string() + "/");
+  host.setViewMode(qel::kViewScatter);
+  qel::RCollection c(host);
+  c.openFile(collectionBase() + ".var");
+  for (int n = 1; n <= c.stationCount; ++n) {
+    qel::StationHeader h;
+    int16_t counts[qel::kStationVarSlots] = {};
+    c.readStationHeader(n, &h, counts);
+    c.appendValidStation({n, 0, 0, h.lon, h.lat});
+  }
+  c.validCount = c.stationCount;
+  BenchViewHost viewHost(canvas, qel::kViewScatter);
+  qel::Views views(viewHost, c);
+  qel::ViewModel& model = qel::viewModel();
+  model.windowCounts[qel::kViewScatter] = 1;
+  qel::WindowSettings& w = model.window(qel::kViewScatter, 1);
+  w.valid = 1;
+  w.xVar = 3;
+  w.yVar = 2;
+  w.zVar = 0;
+  w.templateXLengthCm = 20.0f;
+  w.templateYLengthCm = 15.0f;
+  w.templateXOffsetCm = 4.0f;
+  w.templateYOffsetCm = 4.0f;
+  int drawn = 0;
+  for (auto _ : state) {
+    w.redraw = 1;
+    w.xMin = w.yMin = qel::kUnsetRange;
+    views.plotScatterWindows(canvas.painter, 0);
+    drawn += w.painted;
+  }
+  benchmark::DoNotOptimize(drawn);
+  state.counters["samples"] = static_cast<double>(kStations) * kSamples;
+}
+
+BENCHMARK(BM_ScatterWindowReplot)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

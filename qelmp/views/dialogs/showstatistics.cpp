@@ -1,0 +1,87 @@
+#include "qelmp/views/dialogs/showstatistics.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "qelmp/collection/dialogs/dialog_buttons.h"
+
+namespace qel {
+namespace {
+
+QLineEdit* statisticsField(QWidget* parent, const char* name) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(name);
+  return field;
+}
+
+QLabel* statisticsText(QWidget* parent, const char* text) { return new QLabel(text, parent); }
+
+}  // namespace
+
+showstatistics::showstatistics(QWidget* parent) : QDialog(parent) {
+  setObjectName("showstatistics");
+  setWindowTitle("Window Statistics");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* table = new QGridLayout;
+  table->addWidget(statisticsText(this, "Window"), 0, 2, 1, 3, Qt::AlignHCenter);
+  table->addWidget(statisticsText(this, "Global"), 0, 6, 1, 2, Qt::AlignHCenter);
+  const char* headings[4] = {"Mean", "SDev", "Min", "Max"};
+  const int headingColumns[4] = {2, 4, 6, 7};
+  for (int i = 0; i < 4; ++i) table->addWidget(statisticsText(this, headings[i]), 1, headingColumns[i], Qt::AlignHCenter);
+  QLineEdit** rows[3][5] = {{&XLabel, &XMean, &XSDev, &XMin, &XMax},
+                            {&YLabel, &YMean, &YSDev, &YMin, &YMax},
+                            {&ZLabel, &ZMean, &ZSDev, &ZMin, &ZMax}};
+  const char* names[3][5] = {{"XLabel", "XMean", "XSDev", "XMin", "XMax"},
+                             {"YLabel", "YMean", "YSDev", "YMin", "YMax"},
+                             {"ZLabel", "ZMean", "ZSDev", "ZMin", "ZMax"}};
+  for (int r = 0; r < 3; ++r) {
+    for (int f = 0; f < 5; ++f) *rows[r][f] = statisticsField(this, names[r][f]);
+    const int row = r + 2;
+    table->addWidget(*rows[r][0], row, 0);
+    table->addWidget(statisticsText(this, ":"), row, 1);
+    table->addWidget(*rows[r][1], row, 2);
+    table->addWidget(statisticsText(this, "+-"), row, 3);
+    table->addWidget(*rows[r][2], row, 4);
+    table->addWidget(statisticsText(this, "["), row, 5);
+    table->addWidget(*rows[r][3], row, 6);
+    table->addWidget(*rows[r][4], row, 7);
+    table->addWidget(statisticsText(this, "]"), row, 8);
+  }
+  layout->addLayout(table);
+
+  auto* regression = new QGroupBox("X/Y Linear Regression (Window Data)", this);
+  auto* line = new QGridLayout(regression);
+  RegA = statisticsField(regression, "RegA");
+  RegB = statisticsField(regression, "RegB");
+  RegX0 = statisticsField(regression, "RegX0");
+  RegR = statisticsField(regression, "RegR");
+  RegRms = statisticsField(regression, "RegRms");
+  RegN = statisticsField(regression, "RegN");
+  line->addWidget(statisticsText(regression, "Y ="), 0, 0);
+  line->addWidget(RegA, 0, 1);
+  line->addWidget(statisticsText(regression, "+"), 0, 2);
+  line->addWidget(RegB, 0, 3);
+  line->addWidget(statisticsText(regression, "* ( X -"), 0, 4);
+  line->addWidget(RegX0, 0, 5);
+  line->addWidget(statisticsText(regression, ")"), 0, 6);
+  line->addWidget(statisticsText(regression, "r ="), 1, 0);
+  line->addWidget(RegR, 1, 1);
+  line->addWidget(statisticsText(regression, "rmsY ="), 1, 2);
+  line->addWidget(RegRms, 1, 3);
+  line->addWidget(statisticsText(regression, "nPts ="), 1, 4);
+  line->addWidget(RegN, 1, 5);
+  layout->addWidget(regression);
+
+  PushButton1 = namedButton(this, "PushButton1", "OK");
+  PushButton1->setDefault(true);
+  layout->addLayout(buttonRow({}, {PushButton1}));
+  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace qel

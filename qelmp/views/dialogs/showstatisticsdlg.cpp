@@ -1,0 +1,92 @@
+#include "qelmp/views/dialogs/showstatisticsdlg.h"
+
+#include <QLineEdit>
+#include <cstdlib>
+#include <string>
+
+#include "bromlet/constants.h"
+#include "platform/cnumeric.h"
+#include "platform/latin1.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/value_text.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/fields.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/windows/window_field_data.h"
+#include "qelmp/views/windows/window_statistics.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+namespace {
+
+void setStatisticsValue(QLineEdit* field, float value, int decimals) {
+  std::string text;
+  if (valueText(value, decimals, text)) field->setText(QString::fromStdString(text));
+}
+
+// Short name and decimals of an axis variable (of the variable behind an
+// iso-surface variable in the SURFACE mode).
+struct AxisVariable {
+  std::string name;
+  int decimals = 0;
+};
+
+AxisVariable axisVariable(const RCollection& c, int mode, int var) {
+  var = std::abs(var);
+  if (mode == kViewSurface) {
+    if (var >= kIsoSurfaceSlots) return {};
+    const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(var)];
+    const int shown = iso.variable >= 0 && iso.variable < kVariableSlots ? iso.variable : 0;
+    return {iso.name, c.vars[static_cast<size_t>(shown)].decimals};
+  }
+  if (var >= kVariableSlots) return {};
+  return {c.vars[static_cast<size_t>(var)].name, c.vars[static_cast<size_t>(var)].decimals};
+}
+
+// The statistics of a STATION window, from all samples of the picked stations.
+WindowStatistics stationWindowStatistics(RCollection& c, const WindowSettings& w) {
+  WindowStatistics record;
+  bromlet::OASet set;
+  if (OAAllocSet(&set, 1.0f, 1.0f, 10, c.countSamples())) {
+    readWindowFieldData(c, kViewStation, w, set);
+    calcWindowStatistics(record, set, w);
+    bromlet::OAFreeSet(&set);
+  }
+  return record;
+}
+
+}  // namespace
+
+showstatisticsDlg::showstatisticsDlg(QWidget* parent) : showstatistics(parent) {
+  const int n = DlgParamBlock.window;
+  const int mode = DlgParamBlock.mode;
+  auto* c = static_cast<RCollection*>(DlgParamBlock.ptr1);
+  auto* w = static_cast<WindowSettings*>(DlgParamBlock.ptr2);
+  setWindowTitle(platform::toQString(platform::cformat("Window %d Statistics", n)));
+  if (!c || !w || n < 1 || n > kMaxWindows) return;
+  const WindowStatistics record = mode == kViewStation ? stationWindowStatistics(*c, *w) : viewModel().statistics[n - 1];
+  const AxisVariable axes[3] = {axisVariable(*c, mode, w->xVar), axisVariable(*c, mode, w->yVar),
+                                w->zVar != 0 ? axisVariable(*c, mode, w->zVar) : AxisVariable{}};
+  QLineEdit* rows[3][5] = {{XLabel, XMean, XSDev, XMin, XMax},
+                           {YLabel, YMean, YSDev, YMin, YMax},
+                           {ZLabel, ZMean, ZSDev, ZMin, ZMax}};
+  for (int r = 0; r < 3; ++r) {
+    rows[r][0]->setText(platform::toQString(axes[r].name));
+    const int decimals = axes[r].decimals + 1;
+    setStatisticsValue(rows[r][1], record.mean[r], decimals);
+    setStatisticsValue(rows[r][2], record.stdDev[r], decimals);
+    setStatisticsValue(rows[r][3], record.min[r], decimals);
+    setStatisticsValue(rows[r][4], record.max[r], decimals);
+  }
+  const int yDecimals = axes[1].decimals + 1;
+  const float x0 = w->xMin;
+  if (record.intercept != bromlet::xmiss && record.slope != bromlet::xmiss)
+    setStatisticsValue(RegA, record.intercept + record.slope * x0, yDecimals);
+  setStatisticsValue(RegB, record.slope, yDecimals);
+  setStatisticsValue(RegX0, x0, yDecimals);
+  setStatisticsValue(RegR, record.correlation, 3);
+  setStatisticsValue(RegRms, record.rmsResidual, yDecimals);
+  setStatisticsValue(RegN, static_cast<float>(record.pointCount), 0);
+}
+
+}  // namespace qel

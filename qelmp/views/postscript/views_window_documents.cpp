@@ -1,0 +1,101 @@
+// The data windows as PostScript: the gridded field of a gridded window, and
+// the loops that write every window of the view mode marked for redraw.
+#include <QPainter>
+
+#include "bromlet/objective_analysis.h"
+#include "platform/cnumeric.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/colour_bar.h"
+#include "qelmp/draw/contours.h"
+#include "qelmp/draw/curves.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/fields.h"
+#include "qelmp/draw/map_frame.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/gridding.h"
+
+namespace qel {
+
+void Views::writePSGriddedField(QPainter* p, PostScriptStream* ps, bromlet::OASet& set, int index, WindowSettings& w,
+                                const GriddingProperties& grid, const ContourLevelDef* levels) {
+  CollectionHost& host = collection_.host();
+  const int mode = host_.viewMode();
+  const int n = index + 1;
+  const float fontSize = static_cast<float>(DfltFontSize(VX.length, VY.length));
+  const bool mapWindow = isMapWindow(viewModel(), mode, n) != 0;
+  int gridded = gridWindowData(set, w, host);
+  if (w.plotMode == 2) {
+    if (!gridded) return;
+    for (int pass = 0; pass < 4 && grid.excludeOutliers && !host.abortFlag(); ++pass) {
+      if (bromlet::OARemoveOutliers(&set, grid.outlierLimit, w.xMin, w.xMax, w.yMin, w.yMax) == 0) break;
+      gridded = gridWindowData(set, w, host);
+    }
+  }
+  if (!gridded || host.abortFlag()) return;
+  if (grid.colorShading && w.drawColorBar)
+    DrawColorBar(p, ps, nullptr, fontSize, w.axisColor, VX.umin, VX.umax, VX.length, VY.umin, VY.umax, w.zMin, w.zMax,
+                 w.colorStretchLow, w.colorStretchHigh);
+  WindowParams place = getWindowParams(viewModel(), mode, n, false);
+  if (ps) {
+    ps->write("\n%%PS-OBJECT: GriddedField begin\ngsave\n");
+    place.xOffset += psPageOffsetX;
+    place.yOffset += psPageOffsetY;
+  }
+  const MapSettings& m = viewModel().map;
+  if (mapWindow)
+    ClipMapWindow(p, ps, m.lonMin, m.lonMax, m.latMin, m.latMax, place.xMin, place.xMax, place.xLength, place.xOffset,
+                  place.yMin, place.yMax, place.yLength, place.yOffset, 0);
+  else if (p)
+    ClipVWP(p, 1);
+  else if (ps)
+    ps->write("dousrclip\n");
+  const float* xs = set.xAxis.nodes.data();
+  const float* ys = set.yAxis.nodes.data();
+  const int nx = set.xAxis.nNodes, ny = set.yAxis.nNodes;
+  if (grid.colorShading)
+    ShadeField(p, ps, set.field.data(), set.spread.data(), nullptr, xs, nx, ys, ny, w.colorStretchLow,
+               w.colorStretchHigh, w.zMin, w.zMax);
+  if (grid.contourLines && !host.abortFlag())
+    ContourField(p, ps, set.field.data(), xs, nx, ys, ny, levels, std::clamp(grid.levelCount, 0, kMaxContourLevels));
+  if (grid.hideBadEstimates && !host.abortFlag())
+    EraseField(p, ps, set.relError.data(), grid.errorLimit, xs, nx, ys, ny, 30);
+  if (grid.markDataPoints && !host.abortFlag()) OAMarkDataPos(p, ps, &set, grid.markSize, grid.markColor, 1);
+  if (ps) {
+    ps->write("grestore\n%%PS-OBJECT: GriddedField end\n\n");
+    ps->forgetState();
+  }
+  if (mapWindow && p) ClipVWP(p, 1);
+}
+
+void Views::writePSDataWindows(PostScriptStream* ps) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  if (mode < kViewScatter || mode > kViewSurface) return;
+  for (int i = 0; i < model.windowCounts[mode] && !collection_.host().abortFlag(); ++i) {
+    WindowSettings& w = model.window(mode, i + 1);
+    if (!w.valid || !w.redraw) continue;
+    beginDataWindow(nullptr, ps, i, w);
+    plotDataWindow(nullptr, ps, i, w, model.griddingOf(mode, i + 1), model.levelsOf(mode, i + 1));
+    writePSWindowFrame(nullptr, ps, i, w, 0);
+  }
+}
+
+void Views::writePSProfiles(PostScriptStream* ps) {
+  ViewModel& model = viewModel();
+  for (int i = 0; i < model.windowCounts[kViewStation]; ++i) {
+    WindowSettings& w = model.window(kViewStation, i + 1);
+    if (!w.valid || !w.redraw) continue;
+    beginDataWindow(nullptr, ps, i, w);
+    ps->write("\n%%PS-OBJECT: Profiles begin\ngsave dousrclip\n");
+    drawProfiles(nullptr, ps, w);
+    ps->write("\ngrestore\n%%PS-OBJECT: Profiles end\n\n");
+    ps->forgetState();
+    writePSWindowFrame(nullptr, ps, i, w, 0);
+  }
+}
+
+}  // namespace qel

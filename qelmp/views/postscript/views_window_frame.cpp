@@ -1,0 +1,102 @@
+// The end of every data window on the canvas and in PostScript: its
+// decorations over the data, frame, axes with their tick labels, the map
+// overlays of a map-type window, and the window's end marker.
+#include <QPainter>
+#include <string>
+
+#include "bromlet/autoscale.h"
+#include "bromlet/constants.h"
+#include "platform/cnumeric.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/axes.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/curves.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/postscript/window_blocks.h"
+#include "qelmp/views/postscript/window_decorations.h"
+#include "qelmp/draw/stamps.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+
+namespace qel {
+namespace {
+
+using platform::cformat;
+
+struct AxisTicks {
+  float start = 0, minor = 0, major = 0;
+};
+
+AxisTicks ticksOf(float a, float b) {
+  AxisTicks t;
+  float min = 0, max = 0;
+  bromlet::AutoScale(a, b, &min, &max, &t.start, &t.minor, &t.major);
+  return t;
+}
+
+// The frame and the labelled axes of a window that is not a map.
+void drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& w, int frameColour, bool axes,
+                      float fontSize) {
+  mCGS.gridLines = w.gridOn;
+  const AxisTicks x = ticksOf(w.xMin, w.xMax), y = ticksOf(w.yMin, w.yMax);
+  if (p) {
+    SetColor(frameColour);
+    SetDoFill(p, 0);
+    FrameVWP(p, frameColour);
+    if (axes) {
+      XAxLabels(p, w.yMin, x.start, x.minor, x.major, "", "");
+      YAxLabels(p, w.xMin, y.start, y.minor, y.major, "");
+    }
+  }
+  if (!ps) return;
+  std::string text = "%%PS-OBJECT: WindowFrame start\n";
+  text += cformat("%s usrsys /fill? false def /stroke? false def\n%g SetMyFont\n", bromlet::szPSlWidth[0],
+                  0.9f * fontSize);
+  text += w.gridOn ? "/grid? true def\n" : "/grid? false def\n";
+  ps->write(text);
+  PSSetColor(ps, frameColour);
+  text = "dousrframe\n";
+  if (axes) {
+    text += cformat("%g SetMyFont\n/xtitle [()] def /title [()] def\n%g %g %g xaxlabl\n", 0.9f * fontSize, x.start,
+                    x.minor, x.major);
+    text += cformat("%g SetMyFont\n/ytitle [()] def %g %g %g yaxlabl\n", 0.9f * fontSize, y.start, y.minor, y.major);
+  }
+  ps->write(text + "%%PS-OBJECT: WindowFrame end\n\n");
+  ps->forgetState();
+}
+
+}  // namespace
+
+void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w, int annotate) {
+  const int mode = host_.viewMode();
+  const int n = index + 1;
+  const float s = static_cast<float>(DfltFontSize(w.xLengthCm, w.yLengthCm));
+  mCGS.dfltFontSize = s;
+  const bool axes = w.axisColor >= 0;
+  const int frameColour = axes ? w.axisColor : 0;
+  const WindowOutput out = windowOutput();
+  if (w.isopycnalsOn) writePSIsopycnals(p, ps, collection_, mode, w);
+  writePSStamp(p, ps, out.applicationName.c_str(), 0.65f * s, frameColour);
+  if (!isMapWindow(viewModel(), mode, n)) {
+    drawFrameAndAxes(p, ps, w, frameColour, axes, s);
+  } else {
+    if (p) {
+      drawMapOverlays(p, n, 0);
+      drawMapDecorations(p, n, 1);
+    }
+    if (ps) {
+      writePSBaseMap2(ps, out, n, 0);
+      writePSClippedOverlays(ps, out, n, 1);
+    }
+  }
+  if (p) {
+    if (annotate && !host_.drawingForOutput())
+      host_.centerCanvas(w.xOffsetCm + w.xLengthCm / 2.0f, w.yOffsetCm + w.yLengthCm / 2.0f);
+    if (!host_.drawingForOutput()) host_.canvas().repaint();
+    w.redraw = 0;
+  }
+  if (ps) ps->write(cformat("\n%%%%PS-WINDOW: QEL_Window_%d end\n\n", n));
+}
+
+}  // namespace qel

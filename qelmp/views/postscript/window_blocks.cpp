@@ -1,0 +1,108 @@
+#include "qelmp/views/postscript/window_blocks.h"
+
+#include "bromlet/constants.h"
+#include "platform/cnumeric.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/map_drawing.h"
+#include "qelmp/draw/map_frame.h"
+#include "qelmp/draw/curves.h"
+#include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/postscript/window_decorations.h"
+#include "qelmp/draw/stamps.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/window_geometry.h"
+
+namespace qel {
+namespace {
+
+constexpr float kStampSize = 10.0f;
+
+// The window's user system in its current placement, moved by the page offsets.
+WindowParams placedOnPage(const WindowOutput& out, int n) {
+  WindowParams w = getWindowParams(out.model, out.viewMode, n, false);
+  w.xOffset += out.pageOffsetX;
+  w.yOffset += out.pageOffsetY;
+  return w;
+}
+
+void clipToMapOutline(PostScriptStream* ps, const MapSettings& m, const WindowParams& w) {
+  ClipMapWindow(nullptr, ps, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
+                w.yMax, w.yLength, w.yOffset, 0);
+}
+
+void loadMapPalette(const WindowOutput& out) {
+  if (out.palettePath) LoadPaletteFile(out.palettePath(out.model.map.palette).c_str());
+}
+
+// The coastline of the coastline set in its colour, style and width.
+void writeCoastline(PostScriptStream* ps, const WindowOutput& out, const WindowParams& w, int colourRamp) {
+  const MapSettings& m = out.model.map;
+  const int n = m.layerCount[kLayerKindCoastlines];
+  if (n < 1) return;
+  const MapLayer& coast = out.model.layerSets.layers[kLayerKindCoastlines][0];
+  const int colour = autoLayerLineColor(coast.lineColor, 0, n, kLayerKindCoastlines, colourRamp);
+  if (colour < 0) return;
+  static const char* const kStyles[] = {"solid_line", "dashed_line", "dotted_line"};
+  PSSetColor(ps, colour);
+  ps->write(platform::cformat("%s\n%s\n", kStyles[coast.lineStyle >= 0 && coast.lineStyle < 3 ? coast.lineStyle : 0],
+                              bromlet::szPSlWidth[coast.lineWidth >= 0 && coast.lineWidth < 6 ? coast.lineWidth : 0]));
+  ps->forgetState();
+  const MapDrawContext context{out.model, out.viewMode, out.coastDataDir, "", nullptr};
+  DrawWorld(nullptr, ps, context.layerFilePath("", coast.fileName).c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax,
+            w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset, 0, 1);
+}
+
+}  // namespace
+
+void writePSBaseMap1(PostScriptStream* ps, const WindowOutput& out, int n, int) {
+  if (!ps) return;
+  ViewModel& model = out.model;
+  setupWindowProjection(model, out.collection, out.viewMode, n, true);
+  mCGS.frameAfterContour = 0;
+  loadMapPalette(out);
+  PSPalette(ps);
+  const WindowParams own = getWindowParams(model, out.viewMode, n, false);
+  SetupUsrSys(own.xMin, own.xMax, own.xLength, own.xOffset, own.yMin, own.yMax, own.yLength, own.yOffset);
+  const WindowParams w = placedOnPage(out, n);
+  PSUsrSys(ps, "/frame? false def\n", w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
+  ps->write("\n%%PS-OBJECT: PSBaseMap1 begin\ngsave\n");
+  clipToMapOutline(ps, model.map, w);
+  const int background = n > 0 ? model.window(out.viewMode, n).backgroundColor : model.map.backgroundColor;
+  writePSWindowBackground(nullptr, ps, 0, background);
+  ps->write("\ngrestore\n%%PS-OBJECT: PSBaseMap1 end\n\n");
+  ps->forgetState();
+}
+
+void writePSBaseMap2(PostScriptStream* ps, const WindowOutput& out, int n, int) {
+  if (!ps) return;
+  loadMapPalette(out);
+  const WindowParams w = placedOnPage(out, n);
+  ps->write("\n%%PS-OBJECT: PSBaseMap2 begin\ngsave\n");
+  clipToMapOutline(ps, out.model.map, w);
+  ps->write("\ngrestore\n%%PS-OBJECT: PSBaseMap2 end\n\n");
+  ps->forgetState();
+}
+
+void writePSClippedOverlays(PostScriptStream* ps, const WindowOutput& out, int n, int colourRamp) {
+  if (!ps) return;
+  const MapSettings& m = out.model.map;
+  const int frameColour = n > 0 ? out.model.window(out.viewMode, n).axisColor : m.axisColor;
+  const int grid = n > 0 ? out.model.window(out.viewMode, n).gridOn : m.gridOn;
+  const int labels = m.projection == 0 ? 1 : grid;
+  float stampSize = kStampSize;
+  const WindowParams w = placedOnPage(out, n);
+  ps->write("gsave  %saving unclipped status\n");
+  clipToMapOutline(ps, m, w);
+  writeCoastline(ps, out, w, colourRamp);
+  ps->write("\ngrestore %% clipping switched off\n\n");
+  ps->forgetState();
+  if (frameColour > -1) {
+    stampSize = static_cast<float>(DfltFontSize(w.xLength, w.yLength));
+    DrawMapFrame(nullptr, ps, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
+                 w.yMax, w.yLength, w.yOffset, stampSize * 0.84f, frameColour, grid, labels);
+  }
+  writePSStamp(nullptr, ps, out.applicationName.c_str(), stampSize * 0.65f, frameColour);
+}
+
+}  // namespace qel

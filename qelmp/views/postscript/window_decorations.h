@@ -1,0 +1,37 @@
+#pragma once
+// What data windows carry besides their data: the background, the erasing
+// of a window before it is drawn again, and the isopycnals of a
+// temperature-salinity window with their sigma label. Each routine draws on
+// the painter and writes its PostScript object, either may be null, in the
+// user system the caller set up.
+#include <QRect>
+
+#include "qelmp/draw/postscript.h"
+
+class QPainter;
+
+namespace qel {
+
+class RCollection;
+struct WindowSettings;
+
+// Fills the viewport in colour (nothing for a colour below 0); the
+// "QEL_WindowBackground" object.
+void writePSWindowBackground(QPainter* p, PostScriptStream* ps, int window, int colour);
+
+// Erases data window n (its pixel rectangle rect, labels included) on the
+// canvas in white and marks it for redraw, with its automatic graphics
+// objects; only a window that was drawn, and never while printing.
+void drawWindowRect(QPainter* p, WindowSettings& window, int n, const QRect& rect, int printing);
+
+// Lines of equal potential density of the window's salinity (x) and
+// temperature (y) ranges at its reference pressure, labelled, and the sigma
+// label at the top left corner; the "QEL_Isopycnals" object.
+void writePSIsopycnals(QPainter* p, PostScriptStream* ps, const RCollection& collection, int viewMode,
+                       const WindowSettings& window);
+
+// The label of isopycnals at reference pressure: a sigma in the symbol font
+// with the pressure as subscript.
+std::string isopycnalLabel(float referencePressure);
+
+}  // namespace qel

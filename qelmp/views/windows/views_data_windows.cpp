@@ -1,0 +1,260 @@
+// The plot passes of the data windows: the window loop shared by every view
+// mode, the opening of a window, the data of the SCATTER, SECTION and
+// SURFACE windows and the profiles of the STATION windows.
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "bromlet/colormap.h"
+#include "bromlet/constants.h"
+#include "bromlet/interactive.h"
+#include "platform/cnumeric.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/views/windows/station_values.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/curves.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/fields.h"
+#include "qelmp/views/postscript/window_blocks.h"
+#include "qelmp/views/postscript/window_decorations.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/iso_surfaces.h"
+#include "qelmp/views/windows/window_field_data.h"
+#include "qelmp/views/windows/window_labels.h"
+#include "qelmp/views/windows/window_ranges.h"
+#include "qelmp/views/windows/window_statistics.h"
+#include "qelmp/views/windows/window_symbols.h"
+
+namespace qel {
+namespace {
+
+constexpr char kEscAborts[] = "     ESC aborts";
+constexpr int kMaxGridColumns = 500;
+
+bool isBottleStation(const RStation& s) { return s.header.type[0] == 'B'; }
+
+
+}  // namespace
+
+WindowOutput Views::windowOutput() const {
+  return WindowOutput{viewModel(),
+                      collection_,
+                      host_.viewMode(),
+                      host_.coastDataDir(),
+                      [this](const std::string& name) { return host_.paletteFilePath(name); },
+                      host_.applicationName(),
+                      psPageOffsetX,
+                      psPageOffsetY};
+}
+
+int Views::countWindowsToRedraw(int mode) const {
+  if (mode < kViewStation || mode > kViewSurface) return 0;
+  const ViewModel& model = viewModel();
+  int n = 0;
+  for (int k = 1; k <= model.windowCounts[mode]; ++k) n += model.window(mode, k).redraw != 0;
+  return n;
+}
+
+void Views::plotViewModeWindows(QPainter* p, int annotate) {
+  switch (host_.viewMode()) {
+    case kViewStation: plotStationWindows(p, annotate); break;
+    case kViewScatter: plotScatterWindows(p, annotate); break;
+    case kViewSection:
+      if (collection_.hasSection) plotSectionWindows(p, annotate);
+      break;
+    case kViewSurface:
+      if (collection_.validCount == 0) break;
+      if (!collection_.isoValuesValid) calcIsoSurfaceVars(collection_, viewModel(), collection_.host().currentStation());
+      if (collection_.isoValuesValid) plotIsoSurfaceWindows(p, annotate);
+      break;
+    default: break;
+  }
+}
+
+void Views::runWindowPass(QPainter* p, int annotate, const PassSteps& steps,
+                          void (Views::*drawWindow)(QPainter*, int, WindowSettings&)) {
+  CollectionHost& host = collection_.host();
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  host.startProgress(std::string(steps.title) + kEscAborts);
+  int progress = steps.start;
+  for (int i = 0; i < model.windowCounts[mode]; ++i) {
+    WindowSettings& w = model.window(mode, i + 1);
+    if (w.valid && w.redraw && !host.abortFlag()) {
+      beginDataWindow(p, nullptr, i, w);
+      progress += steps.step;
+      (this->*drawWindow)(p, i, w);
+      writePSWindowFrame(p, nullptr, i, w, annotate);
+    }
+    host.setProgress(progress);
+    host.processPendingEvents();
+    if (host.abortFlag()) break;
+  }
+  host.endProgress();
+}
+
+void Views::drawScatterWindow(QPainter* p, int index, WindowSettings& w) {
+  const int mode = host_.viewMode();
+  ViewModel& model = viewModel();
+  plotDataWindow(p, nullptr, index, w, model.griddingOf(mode, index + 1), model.levelsOf(mode, index + 1));
+}
+
+void Views::plotScatterWindows(QPainter* p, int annotate) {
+  const int n = countWindowsToRedraw(kViewScatter);
+  if (n == 0) return;
+  findVariableRanges(collection_, collection_.host().currentStation(), 100.0f);
+  if (collection_.host().abortFlag() || collection_.validCount == 0) return;
+  const int step = 100 / (n + 1);
+  runWindowPass(p, annotate, {"Plotting Scatter Plots ...", step, step}, &Views::drawScatterWindow);
+}
+
+void Views::plotSectionWindows(QPainter* p, int annotate) {
+  const int n = countWindowsToRedraw(kViewSection);
+  if (n == 0 || collection_.pickedCount == 0) return;
+  runWindowPass(p, annotate, {"Plotting Section ...", 100 / n, 0}, &Views::drawScatterWindow);
+}
+
+void Views::plotIsoSurfaceWindows(QPainter* p, int annotate) {
+  host_.clearDisplay();
+  MapSettings& map = viewModel().map;
+  if (map.painted) {
+    host_.canvas().clear();
+    noDataWindowShown = 1;
+    host_.setCanvasCleared(1);
+    map.painted = 0;
+  }
+  const int n = countWindowsToRedraw(kViewSurface);
+  if (n == 0 || collection_.validCount == 0) return;
+  runWindowPass(p, annotate, {"Plotting Iso-Surfaces ...", 100 / n, 0}, &Views::drawScatterWindow);
+}
+
+void Views::plotStationWindows(QPainter* p, int annotate) {
+  if (collection_.pickedCount < 1) return;
+  collection_.setVariablesToLoad(0, nullptr, nullptr);
+  const int n = countWindowsToRedraw(kViewStation);
+  if (n == 0) return;
+  runWindowPass(p, annotate, {"Plotting Station(s) ...", 100 / n, 0}, &Views::drawProfileWindow);
+}
+
+void Views::drawProfileWindow(QPainter* p, int, WindowSettings& w) { drawProfiles(p, nullptr, w); }
+
+// One curve per picked station in the cycle of symbols, colours and fill;
+// a station lacking a variable still takes its turn in the cycle.
+void Views::drawProfiles(QPainter* p, PostScriptStream* ps, WindowSettings& w) {
+  const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
+  profileStyle = ProfileStyle{};
+  auto work = std::make_unique<RStation>();
+  for (int k = 1; k <= collection_.pickedCount; ++k) {
+    SelListEntry entry;
+    const bool read = collection_.readPickedStation(k, entry) && collection_.readStation(entry.station, work.get(), 1) == 0;
+    const int colour = profileStyle.next();
+    SetColor(colour);
+    if (p) SetDoFill(p, profileStyle.filled);
+    if (ps) {
+      PSSetColor(ps, colour);
+      ps->write(profileStyle.filled ? "/fill? true def\n" : "/fill? false def\n");
+    }
+    if (!read || !stationHasVariable(*work, xv) || !stationHasVariable(*work, yv)) continue;
+    const int symbol = isBottleStation(*work) || w.profileLineWidth < 0 ? profileStyle.symbol : 0;
+    const int samples = work->count[1];
+    if (samples < 1) continue;
+    ClipVWP(p, 1);
+    mCGS.doFill = profileStyle.filled;
+    const float* x = work->values.data() + work->start[xv];
+    const float* y = work->values.data() + work->start[yv];
+    DrawCurve(p, ps, x, y, samples, bromlet::xmiss, symbol, w.symbolSize, w.profileLineWidth);
+  }
+}
+
+void Views::eraseOverlappingWindows(QPainter* p, int index) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  const QRect own = windowRects_[static_cast<size_t>(index) + 1];
+  for (int j = index + 2; j <= model.windowCounts[mode]; ++j) {
+    WindowSettings& later = model.window(mode, j);
+    const QRect rect = windowRects_[static_cast<size_t>(j)];
+    if (later.painted && rect.intersects(own)) drawWindowRect(p, later, j, rect, host_.drawingForOutput());
+  }
+}
+
+void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  const int n = index + 1;
+  if (w.plotMode == 3) w.plotMode = 0;
+  const std::string palette = host_.paletteFilePath(w.palette);
+  bromlet::CMapInitialize(w.zMin, w.zMax, w.colorStretchLow, w.colorStretchHigh);
+  if (p) {
+    eraseOverlappingWindows(p, index);
+    drawWindowRect(p, w, n, windowRects_[static_cast<size_t>(n)], host_.drawingForOutput());
+    autoRangeWindow(model, collection_, mode, index, w);
+  }
+  if (ps) ps->write(platform::cformat("\n%%%%PS-WINDOW: QEL4.0_Window_%d begin\n", n));
+  if (isMapWindow(model, mode, n)) {
+    if (p) {
+      mCGS.frameAfterContour = 0;
+      drawMapWindow(p, n, 0);
+      LoadPaletteFile(palette.c_str());
+    }
+    if (ps) {
+      writePSBaseMap1(ps, windowOutput(), n, 0);
+      LoadPaletteFile(palette.c_str());
+      PSPalette(ps);
+    }
+  } else {
+    setupWindowProjection(model, collection_, mode, n, true);
+    mCGS.clipToViewport = 1;
+    SetupUsrSys(w.xMin, w.xMax, w.xLengthCm, w.xOffsetCm, w.yMin, w.yMax, w.yLengthCm, w.yOffsetCm);
+    if (p) {
+      UsrSys(p, w.xMin, w.xMax, w.xLengthCm, w.xOffsetCm, w.yMin, w.yMax, w.yLengthCm, w.yOffsetCm);
+      bromlet::CopyRectPix(w.pixelBox, &w.xPixPerUser, &w.yPixPerUser);
+      LoadPaletteFile(palette.c_str());
+    }
+    if (ps) {
+      mCGS.dfltFontSize = static_cast<float>(DfltFontSize(w.xLengthCm, w.yLengthCm));
+      PSUsrSys(ps, "/frame? true def 0 setgray\n", w.xMin, w.xMax, w.xLengthCm, w.xOffsetCm + psPageOffsetX, w.yMin,
+               w.yMax, w.yLengthCm, w.yOffsetCm + psPageOffsetY);
+      LoadPaletteFile(palette.c_str());
+      PSPalette(ps);
+    }
+    writePSWindowBackground(p, ps, n, w.backgroundColor);
+  }
+  if (p) {
+    w.painted = 1;
+    noDataWindowShown = 0;
+    host_.setCanvasCleared(0);
+  }
+}
+
+void Views::plotDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w,
+                           const GriddingProperties& grid, const ContourLevelDef* levels) {
+  const int mode = host_.viewMode();
+  if (mode < kViewScatter) return;
+  bromlet::OASet set;
+  if (!OAAllocSet(&set, w.xLengthCm, w.yLengthCm, kMaxGridColumns, collection_.countSamples())) return;
+  // A window without data is drawn as symbols this time; the plot mode the
+  // user chose is kept for the next time.
+  WindowSettings shown = w;
+  if (readWindowFieldData(collection_, mode, w, set) == 0) shown.plotMode = 0;
+  if (shown.plotMode == 1 || shown.plotMode == 2) {
+    const std::string zLabel = getWindowZLabel(collection_, mode, w);
+    const std::string xLabel = windowVariableLabel(collection_, mode, w.xVar);
+    const std::string yLabel = windowVariableLabel(collection_, mode, w.yVar);
+    if (setupWindowGrid(set, w, xLabel.c_str(), yLabel.c_str(), zLabel.c_str()) > 0)
+      writePSGriddedField(p, ps, set, index, w, grid, levels);
+  } else {
+    const WindowPointContext context{collection_, mode, isMapWindow(viewModel(), mode, index + 1) != 0};
+    plotWindowSymbols(p, ps, context, set, shown, grid);
+  }
+  if (p) calcWindowStatistics(viewModel().statistics[index], set, w);
+  bromlet::OAFreeSet(&set);
+}
+
+}  // namespace qel

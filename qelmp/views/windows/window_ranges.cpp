@@ -1,0 +1,347 @@
+#include "qelmp/views/windows/window_ranges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "bromlet/autoscale.h"
+#include "bromlet/constants.h"
+#include "bromlet/projection.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/window_geometry.h"
+
+namespace qel {
+namespace {
+
+constexpr float kUnsetMin = 1.0e10f;
+constexpr float kUnsetMax = -1.0e10f;
+constexpr char kRangesCaption[] = "Determining min/max Ranges ...     ESC aborts";
+
+// Count, sum and sum of squares of one variable's values, then the limits
+// of the values near its mean.
+struct ValueSums {
+  double count = 0, sum = 0, squares = 0;
+  double mean = 0, scale = 1.0e-10;
+  float min = kUnsetMin, max = kUnsetMax;
+
+  void add(double v) {
+    count += 1;
+    sum += v;
+    squares += v * v;
+  }
+  void finishMoments() {
+    if (count <= 0) return;
+    mean = sum / count;
+    double variance = count > 1 ? (squares - sum * sum / count) / (count - 1) : 1.0;
+    if (variance <= 0) variance = 1.0e10;
+    scale = 1.0 / std::sqrt(variance);
+  }
+  void widen(float v, float limit) {
+    if (std::fabs(v - mean) * scale < limit) {
+      min = std::min(min, v);
+      max = std::max(max, v);
+    }
+  }
+};
+
+// The list the ranges are taken over: the valid stations in the SCATTER
+// mode, the picked stations otherwise.
+int listStation(RCollection& c, bool valid, int k) {
+  if (valid) {
+    StationListEntry e;
+    return c.readValidStation(k, e) ? e.station : 0;
+  }
+  SelListEntry e;
+  return c.readPickedStation(k, e) ? e.station : 0;
+}
+
+// One pass over the list: visit(station) for each station read. False when aborted.
+template <typename Visit>
+bool stationPass(RCollection& c, RStation& station, bool valid, int pass, Visit visit) {
+  CollectionHost& host = c.host();
+  const int m = valid ? c.validCount : c.pickedCount;
+  const int step = std::max(c.validCount / 100, 50) + 1;
+  for (int k = 1; k <= m; ++k) {
+    const int n = listStation(c, valid, k);
+    if (n > 0 && c.readStation(n, &station, 1) == 0) visit(station);
+    host.processPendingEvents();
+    if (host.abortFlag()) return false;
+    if (k % step == 0) host.setProgress(50 * pass + 50 * k / m);
+  }
+  return true;
+}
+
+template <typename Each>
+void forEachValue(const RStation& s, int variables, Each each) {
+  const int samples = s.count[1];
+  for (int v = 1; v <= variables; ++v) {
+    if (s.start[v] < 0 || (v > 1 && s.count[v] <= 0)) continue;
+    for (int i = 0; i < samples; ++i) {
+      const float value = s.values[static_cast<size_t>(s.start[v] + i)];
+      if (value != bromlet::xmiss) each(v, value);
+    }
+  }
+}
+
+void storeVariableRanges(RCollection& c, std::vector<ValueSums>& sums, int variables) {
+  for (int v = 1; v <= variables; ++v) {
+    ValueSums& s = sums[static_cast<size_t>(v)];
+    VariableDef& def = c.vars[static_cast<size_t>(v)];
+    if (s.min == s.max) {
+      s.min -= 0.5f;
+      s.max += 0.5f;
+    }
+    if (std::fabs(s.min) < 1.0e9f) {
+      def.rangeMin = s.min;
+      def.rangeMax = s.max;
+    } else if (std::fabs(def.rangeMin) > 1.0e9f) {
+      def.rangeMin = 0.0f;
+      def.rangeMax = 1.0f;
+    }
+    if (def.kind == static_cast<int>(DerivedKind::Patches)) {
+      def.rangeMin -= 0.1f * (def.rangeMax - def.rangeMin);
+      def.rangeMax += 0.1f * (def.rangeMax - def.rangeMin);
+    }
+  }
+}
+
+void findStationRanges(RCollection& c, RStation& station, float limit, bool valid) {
+  const int variables = std::min<int>(c.varCount, kMaxVariables);
+  std::vector<ValueSums> sums(static_cast<size_t>(variables) + 1);
+  if (!stationPass(c, station, valid, 0, [&](const RStation& s) {
+        forEachValue(s, variables, [&](int v, float value) { sums[static_cast<size_t>(v)].add(value); });
+      }))
+    return;
+  for (ValueSums& s : sums) s.finishMoments();
+  if (!stationPass(c, station, valid, 1, [&](const RStation& s) {
+        forEachValue(s, variables, [&](int v, float value) { sums[static_cast<size_t>(v)].widen(value, limit); });
+      }))
+    return;
+  storeVariableRanges(c, sums, variables);
+}
+
+void findSurfaceRanges(RCollection& c, float limit) {
+  if (!c.isoValuesValid) return;
+  const size_t count = static_cast<size_t>(std::max(c.validCount, 0));
+  const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
+  if (c.isoValues.size() < count * static_cast<size_t>(rows)) return;
+  for (int k = 0; k < rows; ++k) {
+    ISOSURVAR& iso = c.isoVars[static_cast<size_t>(k)];
+    if (!iso.valid) continue;
+    const float* values = c.isoValues.data() + static_cast<size_t>(k) * count;
+    ValueSums s;
+    for (size_t i = 0; i < count; ++i)
+      if (values[i] != bromlet::xmiss) s.add(values[i]);
+    s.finishMoments();
+    for (size_t i = 0; i < count; ++i)
+      if (values[i] != bromlet::xmiss) s.widen(values[i], limit);
+    iso.rangeMin = s.min;
+    iso.rangeMax = s.max;
+  }
+}
+
+// The data range of a variable of the mode: its own, or its iso-surface variable's.
+void variableDataRange(const RCollection& c, int mode, int var, float& min, float& max) {
+  min = kUnsetMin;
+  max = kUnsetMax;
+  if (mode == kViewSurface) {
+    if (var >= 0 && var < kIsoSurfaceSlots) {
+      min = c.isoVars[static_cast<size_t>(var)].rangeMin;
+      max = c.isoVars[static_cast<size_t>(var)].rangeMax;
+    }
+  } else if (var >= 0 && var < kVariableSlots) {
+    min = c.vars[static_cast<size_t>(var)].rangeMin;
+    max = c.vars[static_cast<size_t>(var)].rangeMax;
+  }
+}
+
+bool rangeIsValid(float min, float max) { return min != kUnsetMin && max != kUnsetMax; }
+
+// A range another window of the mode already uses for the variable.
+bool rangeOfOtherWindow(const ViewModel& model, int mode, int var, float& min, float& max) {
+  if (mode < kViewStation) return false;
+  for (int n = 1; n <= model.windowCounts[mode]; ++n) {
+    const WindowSettings& w = model.window(mode, n);
+    const struct {
+      int var;
+      float min, max;
+    } axes[3] = {{w.xVar, w.xMin, w.xMax}, {w.yVar, w.yMin, w.yMax}, {w.zVar, w.zMin, w.zMax}};
+    for (const auto& a : axes)
+      if (std::abs(a.var) == var && a.min != bromlet::xmiss) {
+        min = a.min;
+        max = a.max;
+        return true;
+      }
+  }
+  return false;
+}
+
+// The range rule of an axis: fit mode 0 the proposed range, 1 and -1 the
+// data range widened to ticks or not, 2 and -2 first another window's range.
+void fitAxisRange(const ViewModel& model, int mode, int var, float& min, float& max, int fitMode, float dataMin,
+                  float dataMax) {
+  bool valid = rangeIsValid(dataMin, dataMax);
+  if (fitMode == 2 || fitMode == -2) {
+    // The range of another window counts as a data range: taking 0..1
+    // instead would, through the range linking, undo that window's range.
+    float otherMin = 0, otherMax = 0;
+    if (rangeOfOtherWindow(model, mode, var, otherMin, otherMax)) {
+      dataMin = otherMin;
+      dataMax = otherMax;
+      valid = true;
+    }
+    if (dataMin > dataMax) std::swap(dataMin, dataMax);
+    fitMode /= 2;
+  }
+  if (fitMode == 1 || fitMode == -1) {
+    if (!valid) {
+      min = 0.0f;
+      max = 1.0f;
+    } else if (fitMode == 1) {
+      float start = 0, minor = 0, major = 0;
+      bromlet::AutoScale(dataMin, dataMax, &min, &max, &start, &minor, &major);
+    } else {
+      min = dataMin;
+      max = dataMax;
+    }
+  } else if (min > max) {
+    std::swap(min, max);
+  }
+  if (min > max) std::swap(min, max);
+  const float magnitude = std::max(std::fabs(min), std::fabs(max));
+  if (max - min < 1.0e-6f * magnitude) max += std::max(1.0f, 1.0e-4f * magnitude);
+}
+
+// Stores the range, swapped for a reversed axis; 1 when the slots changed.
+int setRangeIfChanged(int signedVar, float min, float max, float& slotMin, float& slotMax) {
+  if (signedVar < 0) std::swap(min, max);
+  if (slotMin == min && slotMax == max) return 0;
+  slotMin = min;
+  slotMax = max;
+  return 1;
+}
+
+// The range on every window of the mode whose axis shows the variable.
+void setVariableRangeInWindows(ViewModel& model, int mode, int var, float min, float max, bool withZ) {
+  for (int n = 1; n <= model.windowCounts[mode]; ++n) {
+    WindowSettings& w = model.window(mode, n);
+    int changed = 0;
+    if (std::abs(w.xVar) == var) changed |= setRangeIfChanged(w.xVar, min, max, w.xMin, w.xMax);
+    if (std::abs(w.yVar) == var) changed |= setRangeIfChanged(w.yVar, min, max, w.yMin, w.yMax);
+    if (withZ && w.zVar != 0 && std::abs(w.zVar) == var) changed |= setRangeIfChanged(w.zVar, min, max, w.zMin, w.zMax);
+    if (changed) w.redraw = 1;
+  }
+}
+
+int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, float& max, int fitMode) {
+  MapSettings& m = model.map;
+  const bool lon = axis == 1;
+  if (fitMode > 0) {
+    min = lon ? m.fullLonMin : m.fullLatMin;
+    max = lon ? m.fullLonMax : m.fullLatMax;
+  } else if (fitMode == 0 && min > max) {
+    std::swap(min, max);
+  }
+  float lonMin = lon ? min : m.lonMin, lonMax = lon ? max : m.lonMax;
+  float latMin = lon ? m.latMin : std::max(min, -90.0f), latMax = lon ? m.latMax : std::min(max, 90.0f);
+  bromlet::checkMapDomain(&lonMin, &lonMax, &latMin, &latMax);
+  min = lon ? lonMin : latMin;
+  max = lon ? lonMax : latMax;
+  if (!setRangeIfChanged(1, min, max, lon ? m.lonMin : m.latMin, lon ? m.lonMax : m.latMax)) return 0;
+  m.redraw = 1;
+  if (lon) {
+    m.centerLon = 0.5f * (m.lonMin + m.lonMax);
+    c.criteria.lonMin = m.lonMin;
+    c.criteria.lonMax = m.lonMax;
+  } else {
+    c.criteria.latMin = m.latMin;
+    c.criteria.latMax = m.latMax;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void findVariableRanges(RCollection& c, RStation& station, float limit) {
+  CollectionHost& host = c.host();
+  const int mode = host.viewMode();
+  const auto savedFlags = c.loadFlags;
+  host.startProgress(kRangesCaption);
+  c.setVariablesToLoad(0, nullptr, nullptr);
+  if (mode == kViewSurface)
+    findSurfaceRanges(c, limit);
+  else
+    findStationRanges(c, station, limit, mode == kViewScatter);
+  c.loadFlags = savedFlags;
+  host.endProgress();
+}
+
+int computeWindowRange(ViewModel& model, RCollection& c, int mode, int n, int axis, int signedVar, float& min,
+                       float& max, int fitMode) {
+  if (n == 0) return axis == 1 || axis == 2 ? computeMapRange(model, c, axis, min, max, fitMode) : 0;
+  if (n < 1 || n > kMaxWindows || mode < kViewStation || mode > kViewSurface) return 0;
+  if (axis == 3 && mode == kViewStation) return 0;
+  const int var = std::abs(signedVar);
+  if (mode == kViewSurface && axis != 3 && (var == 0 || var == 1)) fitMode = -std::abs(fitMode);
+  float dataMin = 0, dataMax = 0;
+  variableDataRange(c, mode, var, dataMin, dataMax);
+  fitAxisRange(model, mode, var, min, max, fitMode, dataMin, dataMax);
+  if (mode == kViewSurface && axis != 3 && var == 0) {
+    float latMin = -90.0f, latMax = 90.0f;
+    bromlet::checkMapDomain(&min, &max, &latMin, &latMax);
+  } else if (mode == kViewSurface && axis != 3 && var == 1) {
+    min = std::max(min, -90.0f);
+    max = std::min(max, 90.0f);
+  }
+  WindowSettings& w = model.window(mode, n);
+  int32_t& slotVar = axis == 1 ? w.xVar : axis == 2 ? w.yVar : w.zVar;
+  float& slotMin = axis == 1 ? w.xMin : axis == 2 ? w.yMin : w.zMin;
+  float& slotMax = axis == 1 ? w.xMax : axis == 2 ? w.yMax : w.zMax;
+  int changed = setRangeIfChanged(signedVar, min, max, slotMin, slotMax);
+  if (slotVar != signedVar) {
+    slotVar = signedVar;
+    changed = 1;
+  }
+  if (changed) w.redraw = 1;
+  if (!(axis == 3 && var == 0)) setVariableRangeInWindows(model, mode, var, min, max, mode != kViewStation);
+  return changed;
+}
+
+void autoRangeWindow(ViewModel& model, RCollection& c, int mode, int index, WindowSettings& w) {
+  const int n = index + 1;
+  for (int axis = 1; axis <= 3; ++axis) {
+    int var = 0, absVar = 0;
+    float min = 0, max = 0;
+    if (axis == 3 && w.zVar == 0) continue;
+    if (!getWindowAxisRange(model, c, mode, n, axis, var, absVar, min, max) || min != bromlet::xmiss) continue;
+    computeWindowRange(model, c, mode, n, axis, var, min, max, -2);
+  }
+}
+
+int fullRangeWindow(ViewModel& model, RCollection& c, int mode, int n) {
+  int changed = 0;
+  for (int axis = 1; axis <= 3; ++axis) {
+    int var = 0, absVar = 0;
+    float min = 0, max = 0;
+    if (axis == 3 && model.window(mode, n).zVar == 0) continue;
+    if (!getWindowAxisRange(model, c, mode, n, axis, var, absVar, min, max)) continue;
+    changed |= computeWindowRange(model, c, mode, n, axis, var, min, max, 1);
+  }
+  return changed;
+}
+
+int autoRangeWindows(ViewModel& model, RCollection& c, int mode, int n) {
+  if (mode < kViewStation || mode > kViewSurface) return 0;
+  if (n >= 1) return fullRangeWindow(model, c, mode, n);
+  int changed = 0;
+  for (int k = 1; k <= model.windowCounts[mode]; ++k) changed |= fullRangeWindow(model, c, mode, k);
+  return changed;
+}
+
+}  // namespace qel

@@ -1,0 +1,31 @@
+#pragma once
+// Data ranges of the variables over the stations in view, and the axis
+// ranges of the data windows taken from them.
+namespace qel {
+
+class RCollection;
+class RStation;
+struct ViewModel;
+struct WindowSettings;
+
+// Stores for every variable (in the SURFACE mode every iso-surface
+// variable) the range of its values that lie within limit standard
+// deviations of their mean, over the stations of the view mode
+// (collection.host().viewMode()); station is the work record.
+void findVariableRanges(RCollection& collection, RStation& station, float limit);
+
+// Fits and stores the range of axis (1 x, 2 y, 3 z) of window n (0 the map)
+// of the mode for the signed variable by the fit mode (0 the given range, 1
+// and -1 the variable's data range widened to ticks or not, 2 and -2 first
+// the range of another window showing the variable); 1 when anything changed.
+int computeWindowRange(ViewModel& model, RCollection& collection, int mode, int n, int axis, int signedVariable,
+                       float& min, float& max, int fitMode);
+
+// The unset axes of window index (0-based) from the variable ranges.
+void autoRangeWindow(ViewModel& model, RCollection& collection, int mode, int index, WindowSettings& window);
+// Every axis of window n (1-based) to its variable's full range; 1 when any changed.
+int fullRangeWindow(ViewModel& model, RCollection& collection, int mode, int n);
+// fullRangeWindow on window n, or on every window of the mode for n < 0.
+int autoRangeWindows(ViewModel& model, RCollection& collection, int mode, int n);
+
+}  // namespace qel

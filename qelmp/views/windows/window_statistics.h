@@ -1,0 +1,12 @@
+#pragma once
+// Statistics of the points a window shows: means and deviations of X, Y, Z
+// over the points inside the window's ranges, extremes over all points, and
+// the least-squares line of Y on X.
+#include "bromlet/objective_analysis.h"
+#include "qelmp/views/view_model.h"
+
+namespace qel {
+
+void calcWindowStatistics(WindowStatistics& record, const bromlet::OASet& points, const WindowSettings& window);
+
+}  // namespace qel

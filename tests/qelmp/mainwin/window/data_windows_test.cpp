@@ -1,0 +1,479 @@
+// The data windows of the real main window: samples of a SCATTER window at
+// the pixels their values map to, the isopycnal through the pixels sigma
+// gives, the profiles of picked stations in the cycling colours, and the
+// PostScript of the layout with its dots and curves where the screen draws
+// them.
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "bromlet/seawater.h"
+#include "platform/process.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/configuration_file.h"
+#include "qelmp/views/layout_output.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/windows/profile_style.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Four stations whose temperature-salinity pairs spread over the window.
+std::vector<ProfileSpec> tsStations() {
+  std::vector<ProfileSpec> stations;
+  for (int n = 0; n < 4; ++n) {
+    ProfileSpec s;
+    s.lon = 200.0f + 5.0f * n;
+    s.lat = -40.0f + 10.0f * n;
+    s.depth = {10.0f, 100.0f, 300.0f, 600.0f, 1000.0f};
+    for (int i = 0; i < 5; ++i) {
+      s.temperature.push_back(18.0f - 3.1f * i - 0.7f * n);
+      s.salinity.push_back(34.3f + 0.27f * i + 0.11f * n);
+    }
+    stations.push_back(s);
+  }
+  return stations;
+}
+
+QRgb paletteColour(int index) { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
+
+// Whether a pixel within reach of p has the colour (each component within
+// tolerance: PostScript colours are the table's bytes over 256).
+bool colourNear(const QImage& image, QPoint p, QRgb colour, int reach = 1, int tolerance = 0) {
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const QPoint q(p.x() + dx, p.y() + dy);
+      if (!image.rect().contains(q)) continue;
+      const QRgb c = image.pixel(q);
+      if (std::abs(qRed(c) - qRed(colour)) <= tolerance && std::abs(qGreen(c) - qGreen(colour)) <= tolerance &&
+          std::abs(qBlue(c) - qBlue(colour)) <= tolerance)
+        return true;
+    }
+  return false;
+}
+
+// The pixel a value pair maps to in a drawn window.
+QPoint windowPixel(const WindowSettings& w, float x, float y) {
+  return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
+          static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
+}
+
+// Temperature at which water of salinity s has the potential density
+// anomaly sigma at the surface, by bisection.
+float temperatureOfSigma(float sigma, float s) {
+  float lo = -2.0f, hi = 30.0f;
+  for (int i = 0; i < 60; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    (bromlet::sigma(0.0f, mid, s) > sigma ? lo : hi) = mid;
+  }
+  return 0.5f * (lo + hi);
+}
+
+class DataWindowTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    window->paths.coastDir = sourceDir() + "/data/coast/";
+  }
+  void open(const std::string& name, const std::vector<ProfileSpec>& stations) {
+    makeProfileCollection(temp, root.file(name), stations);
+    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
+  }
+  void dispatch(int id) {
+    window->getSelectedID(id);
+    window->processMenuItem();
+  }
+  const QImage& canvas() const { return *window->canvas->pixmap; }
+  // Window 1 of the SCATTER mode as a temperature-salinity plot with dots.
+  WindowSettings& tsWindow() {
+    WindowSettings& w = viewModel().window(kViewScatter, 1);
+    w.xVar = 3;
+    w.yVar = 2;
+    w.zVar = 0;
+    w.xMin = 34.0f;
+    w.xMax = 36.0f;
+    w.yMin = 0.0f;
+    w.yMax = 20.0f;
+    w.dotColor = 4;
+    w.dotSize = 1.2f;
+    w.redraw = 1;
+    return w;
+  }
+};
+
+TEST_F(DataWindowTest, ScatterSamplesLandOnThePixelsOfTheirValues) {
+  open("ts", tsStations());
+  dispatch(40702);  // SCATTER Mode
+  ASSERT_EQ(window->viewMode, kViewScatter);
+  WindowSettings& w = tsWindow();
+  window->views().replot(0);
+  ASSERT_EQ(w.painted, 1);
+  ASSERT_EQ(w.redraw, 0);
+  const QRgb dot = paletteColour(4);
+  for (const ProfileSpec& s : tsStations())
+    for (size_t i = 0; i < s.depth.size(); ++i)
+      EXPECT_TRUE(colourNear(canvas(), windowPixel(w, s.salinity[i], s.temperature[i]), dot))
+          << "S " << s.salinity[i] << " T " << s.temperature[i];
+  // Nothing of the dot colour where no sample lies.
+  EXPECT_FALSE(colourNear(canvas(), windowPixel(w, 35.8f, 2.0f), dot, 3));
+}
+
+TEST_F(DataWindowTest, TheIsopycnalOf27RunsWhereSigmaIs27) {
+  open("iso", tsStations());
+  dispatch(40702);
+  WindowSettings& w = tsWindow();
+  w.isopycnalsOn = 1;
+  w.isopycnalRefPressure = 0.0f;
+  w.isopycnalColor = 10;
+  w.dotColor = 4;
+  window->views().replot(0);
+  const QRgb line = paletteColour(10);
+  int hits = 0, probes = 0;
+  for (float s = 34.2f; s <= 35.81f; s += 0.18f) {
+    const float t = temperatureOfSigma(27.0f, s);
+    if (t < 0.5f || t > 19.5f) continue;
+    ++probes;
+    hits += colourNear(canvas(), windowPixel(w, s, t), line) ? 1 : 0;
+  }
+  ASSERT_GE(probes, 5);
+  // Contour labels leave gaps in the line.
+  EXPECT_GE(hits, probes - 2) << hits << " of " << probes;
+  // Half a unit of sigma away there is no line.
+  EXPECT_FALSE(colourNear(canvas(), windowPixel(w, 35.0f, temperatureOfSigma(26.75f, 35.0f)), line, 0));
+}
+
+// Each picked station is a curve in the colour of its place in the cycle.
+TEST_F(DataWindowTest, StationWindowDrawsOneCurvePerPickedStationInCyclingColours) {
+  std::vector<ProfileSpec> stations = tsStations();
+  open("profiles", stations);
+  RCollection& c = window->collection;
+  for (int k = 1; k <= 3; ++k) {
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(k, e));
+    c.appendPickedStation({k, e.station, 1.0f, 0.0f});
+  }
+  WindowSettings& w = viewModel().window(kViewStation, 1);
+  ASSERT_EQ(w.xVar, 2);
+  ASSERT_EQ(w.yVar, -1);
+  w.xMin = 0.0f;
+  w.xMax = 20.0f;
+  w.yMin = 1100.0f;  // a reversed axis is stored swapped
+  w.yMax = 0.0f;
+  for (int n = 1; n <= viewModel().windowCounts[kViewStation]; ++n) viewModel().window(kViewStation, n).redraw = 1;
+  window->views().replot(0);
+  ASSERT_EQ(w.painted, 1);
+  for (int k = 0; k < 3; ++k) {
+    const QRgb colour = paletteColour(kProfileColors[k]);
+    const ProfileSpec& s = stations[static_cast<size_t>(k)];
+    // Between two samples the line of the profile passes the middle point.
+    for (size_t i = 0; i + 1 < s.depth.size(); ++i) {
+      const float t = 0.5f * (s.temperature[i] + s.temperature[i + 1]);
+      const float d = 0.5f * (s.depth[i] + s.depth[i + 1]);
+      EXPECT_TRUE(colourNear(canvas(), windowPixel(w, t, d), colour, 1)) << "station " << k + 1 << " sample " << i;
+    }
+  }
+  EXPECT_EQ(window->views().profileStyle.symbol, 3) << "the cycle stands at the last picked station";
+}
+
+// The numbers of a PostScript user system line "... UsrSys" of window n.
+std::vector<float> userSystemOfWindow(const std::string& document, int n) {
+  const std::string begin = "%%PS-WINDOW: QEL4.0_Window_" + std::to_string(n) + " begin";
+  const size_t at = document.find(begin);
+  const size_t end = document.find("UsrSys", at);
+  if (at == std::string::npos || end == std::string::npos) return {};
+  const size_t start = document.rfind('\n', end);
+  std::istringstream line(document.substr(start + 1, end - start - 1));
+  std::vector<float> values;
+  for (float v; line >> v;) values.push_back(v);
+  return values;
+}
+
+// The number after the last occurrence of key (the page set-up comes after the prolog).
+float documentNumber(const std::string& document, const std::string& key) {
+  const size_t at = document.rfind(key);
+  return at == std::string::npos ? 0.0f : std::stof(document.substr(at + key.size()));
+}
+
+// Page pixel (72 dpi, y down) of a user point in a window written with the
+// user system u (8 values) at the scale of the page.
+QPoint pagePixel(const QImage& page, const std::vector<float>& u, float scale, float x, float y) {
+  const double cm = 28.3464567 * scale;
+  const double px = (u[3] + (x - u[0]) / (u[1] - u[0]) * u[2]) * cm;
+  const double py = (u[7] + (y - u[4]) / (u[5] - u[4]) * u[6]) * cm;
+  return {static_cast<int>(std::lround(px)), page.height() - static_cast<int>(std::lround(py))};
+}
+
+QImage renderWithGhostscript(const std::string& eps, const std::string& png) {
+  const auto result = platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                                            "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-r72", "-sOutputFile=" + png, eps},
+                                           "", true);
+  if (!result.started || result.exitCode != 0) return QImage();
+  return QImage(QString::fromStdString(png));
+}
+
+bool ghostscriptRuns() {
+  const auto result = platform::runProcess({"gs", "--version"}, "", true);
+  return result.started && result.exitCode == 0;
+}
+
+TEST_F(DataWindowTest, PostScriptOfTheLayoutRendersWithDotsWhereTheScreenHasThem) {
+  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  fs::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps");
+  open("psdots", tsStations());
+  dispatch(40702);
+  WindowSettings& w = tsWindow();
+  w.isopycnalsOn = 1;
+  window->views().replot(0);
+  const std::string eps = root.file("layout.eps");
+  ASSERT_EQ(window->layoutOutput->writePostScript(eps, -1), 1);
+  std::ifstream in(eps);
+  const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(document.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+  for (int n = 1; n <= viewModel().windowCounts[kViewScatter]; ++n)
+    EXPECT_NE(document.find("%%PS-WINDOW: QEL_Window_" + std::to_string(n) + " end"), std::string::npos) << n;
+  EXPECT_NE(document.find("%%PS-WINDOW: QEL_MapWindow begin"), std::string::npos);
+  EXPECT_NE(document.find("%%PS-OBJECT: QEL_Isopycnals begin"), std::string::npos);
+  const QImage page = renderWithGhostscript(eps, root.file("layout.png"));
+  ASSERT_FALSE(page.isNull()) << "Ghostscript refused the document";
+  const std::vector<float> u = userSystemOfWindow(document, 1);
+  ASSERT_EQ(u.size(), 8u);
+  const float scale = documentNumber(document, "/scalefak ");
+  const QRgb dot = paletteColour(4);
+  int found = 0, samples = 0;
+  for (const ProfileSpec& s : tsStations())
+    for (size_t i = 0; i < s.depth.size(); ++i) {
+      ++samples;
+      found += colourNear(page, pagePixel(page, u, scale, s.salinity[i], s.temperature[i]), dot, 2, 3) ? 1 : 0;
+    }
+  EXPECT_EQ(found, samples);
+}
+
+// Every kind of data window written into one document that Ghostscript
+// renders: dots, coloured symbols, quick and weighted-mean gridding,
+// numbers and arrows in the SCATTER mode, profiles in the STATION mode and
+// map-type windows in the SURFACE mode.
+class EveryWindowKindTest : public DataWindowTest {
+ protected:
+  void SetUp() override {
+    DataWindowTest::SetUp();
+    fs::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps");
+  }
+  std::string writeAndRender(const std::string& name) {
+    const std::string eps = root.file(name + ".eps");
+    EXPECT_EQ(window->layoutOutput->writePostScript(eps, -1), 1);
+    std::ifstream in(eps);
+    const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    page = renderWithGhostscript(eps, root.file(name + ".png"));
+    EXPECT_FALSE(page.isNull()) << "Ghostscript refused " << name;
+    return document;
+  }
+  QImage page;
+};
+
+TEST_F(EveryWindowKindTest, ScatterWindowsOfEveryPlotMode) {
+  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  open("kinds", tsStations());
+  dispatch(40702);
+  ViewModel& model = viewModel();
+  const int modes[6] = {0, 0, 1, 2, 4, 6};
+  for (int n = 1; n <= 6; ++n) {
+    WindowSettings& w = model.window(kViewScatter, n);
+    w.xVar = 3;
+    w.yVar = 2;
+    w.zVar = n == 1 ? 0 : 1;
+    w.xMin = 34.0f;
+    w.xMax = 36.0f;
+    w.yMin = 0.0f;
+    w.yMax = 20.0f;
+    w.zMin = 0.0f;
+    w.zMax = 1000.0f;
+    w.plotMode = modes[n - 1];
+    w.arrowXComponent = 3;
+    w.arrowYComponent = 2;
+    w.arrowScale = 20.0f;
+    w.redraw = 1;
+  }
+  model.griddingOf(kViewScatter, 4).contourLines = 1;
+  model.griddingOf(kViewScatter, 4).levelCount = 2;
+  model.levelsOf(kViewScatter, 4)[0] = {200.0f, 0, 0, 1, 1, 0, 10, 0};
+  model.levelsOf(kViewScatter, 4)[1] = {500.0f, -1, 1, 2, 0, -1, 10, 0};
+  model.griddingOf(kViewScatter, 4).markDataPoints = 1;
+  window->views().replot(0);
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(model.window(kViewScatter, n).painted, 1) << n;
+  const std::string document = writeAndRender("scatter");
+  for (const char* object : {"QEL_ScatterData begin", "GriddedField begin", "ShadedField begin", "ColorBar",
+                             "DataPointMarks begin", "WindowFrame start", "xaxlabl", "yaxlabl", "showstring", " A\n",
+                             "QEL_Stamp begin", "PSBaseMap1 begin", "MapFrame"})
+    EXPECT_NE(document.find(object), std::string::npos) << object;
+}
+
+TEST_F(EveryWindowKindTest, StationProfilesFallWhereTheScreenDrawsThem) {
+  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  const std::vector<ProfileSpec> stations = tsStations();
+  open("profiles", stations);
+  RCollection& c = window->collection;
+  for (int k = 1; k <= 2; ++k) {
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(k, e));
+    c.appendPickedStation({k, e.station, 1.0f, 0.0f});
+  }
+  WindowSettings& w = viewModel().window(kViewStation, 1);
+  w.xMin = 0.0f;
+  w.xMax = 20.0f;
+  w.yMin = 1100.0f;
+  w.yMax = 0.0f;
+  for (int n = 1; n <= viewModel().windowCounts[kViewStation]; ++n) viewModel().window(kViewStation, n).redraw = 1;
+  window->views().replot(0);
+  const std::string document = writeAndRender("station");
+  EXPECT_NE(document.find("%%PS-OBJECT: Profiles begin\ngsave dousrclip\n"), std::string::npos);
+  const std::vector<float> u = userSystemOfWindow(document, 1);
+  ASSERT_EQ(u.size(), 8u);
+  const float scale = documentNumber(document, "/scalefak ");
+  for (int k = 0; k < 2; ++k) {
+    const QRgb colour = paletteColour(kProfileColors[k]);
+    const ProfileSpec& s = stations[static_cast<size_t>(k)];
+    for (size_t i = 0; i + 1 < s.depth.size(); ++i) {
+      const float t = 0.5f * (s.temperature[i] + s.temperature[i + 1]);
+      const float d = 0.5f * (s.depth[i] + s.depth[i + 1]);
+      EXPECT_TRUE(colourNear(canvas(), windowPixel(w, t, d), colour, 1)) << "screen, station " << k + 1;
+      EXPECT_TRUE(colourNear(page, pagePixel(page, u, scale, t, d), colour, 2, 3)) << "page, station " << k + 1;
+    }
+  }
+}
+
+TEST_F(EveryWindowKindTest, SurfaceMapWindowsRender) {
+  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  open("surface", tsStations());
+  dispatch(40230);  // SURFACE 4 Win
+  ASSERT_EQ(window->viewMode, kViewSurface);
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(viewModel().window(kViewSurface, n).painted, 1) << n;
+  const std::string document = writeAndRender("surface");
+  EXPECT_NE(document.find("%%PS-OBJECT: PSBaseMap1 begin"), std::string::npos);
+  EXPECT_NE(document.find("%%PS-OBJECT: PSBaseMap2 begin"), std::string::npos);
+  EXPECT_NE(document.find("gsave  %saving unclipped status"), std::string::npos);
+  EXPECT_EQ(document.find("QEL_MapWindow"), std::string::npos) << "the station map is not shown in the SURFACE mode";
+}
+
+// Full Range on a window under the pointer gives its axes the data's range
+// widened to ticks; Undo brings the narrowed ranges back.
+TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {
+  open("full", tsStations());
+  dispatch(40702);
+  WindowSettings& w = tsWindow();
+  w.xMin = 34.9f;
+  w.xMax = 35.0f;
+  window->views().replot(0);
+  window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
+  ASSERT_EQ(window->hitWindow, 1);
+  dispatch(40918);
+  float sMin = 99, sMax = -99, tMin = 99, tMax = -99;
+  for (const ProfileSpec& st : tsStations())
+    for (size_t i = 0; i < st.depth.size(); ++i) {
+      sMin = std::min(sMin, st.salinity[i]);
+      sMax = std::max(sMax, st.salinity[i]);
+      tMin = std::min(tMin, st.temperature[i]);
+      tMax = std::max(tMax, st.temperature[i]);
+    }
+  EXPECT_LE(w.xMin, sMin);
+  EXPECT_GE(w.xMax, sMax);
+  EXPECT_GT(w.xMin, sMin - 0.5f * (sMax - sMin)) << "widened to ticks only";
+  EXPECT_LE(w.yMin, tMin);
+  EXPECT_GE(w.yMax, tMax);
+  EXPECT_EQ(w.redraw, 0) << "drawn again";
+  EXPECT_EQ(window->collection.configChanged, 1);
+  dispatch(40981);  // Undo last Change
+  EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMin, 34.9f);
+  EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, 35.0f);
+}
+
+// The statistics dialog of the window under the pointer shows the mean and
+// deviation of the samples inside it, computed here from the samples.
+TEST_F(DataWindowTest, StatisticsCommandShowsTheMeansOfTheWindowsSamples) {
+  open("stats", tsStations());
+  dispatch(40702);
+  WindowSettings& w = tsWindow();
+  w.yMin = 5.0f;  // some samples lie outside
+  window->views().replot(0);
+  window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
+  std::vector<double> s, t;
+  for (const ProfileSpec& st : tsStations())
+    for (size_t i = 0; i < st.depth.size(); ++i)
+      if (st.temperature[i] >= 5.0f && st.temperature[i] <= 20.0f) {
+        s.push_back(st.salinity[i]);
+        t.push_back(st.temperature[i]);
+      }
+  const auto mean = [](const std::vector<double>& v) {
+    double a = 0;
+    for (double x : v) a += x;
+    return a / static_cast<double>(v.size());
+  };
+  double var = 0;
+  for (double x : s) var += (x - mean(s)) * (x - mean(s));
+  const double sdev = std::sqrt(var / static_cast<double>(s.size() - 1));
+  QString caption, xMean, xSDev, yMean, zMean, nPts;
+  prompter.onDialog([&](QDialog& dialog) {
+    caption = dialog.windowTitle();
+    xMean = dialog.findChild<QLineEdit*>("XMean")->text();
+    xSDev = dialog.findChild<QLineEdit*>("XSDev")->text();
+    yMean = dialog.findChild<QLineEdit*>("YMean")->text();
+    zMean = dialog.findChild<QLineEdit*>("ZMean")->text();
+    nPts = dialog.findChild<QLineEdit*>("RegN")->text();
+    return 1;
+  });
+  dispatch(40994);
+  EXPECT_EQ(caption.toStdString(), "Window 1 Statistics");
+  EXPECT_NEAR(xMean.toDouble(), mean(s), 1e-4);
+  EXPECT_NEAR(xSDev.toDouble(), sdev, 1e-4);
+  EXPECT_NEAR(yMean.toDouble(), mean(t), 1e-3);
+  EXPECT_TRUE(zMean.isEmpty()) << "no Z variable";
+  EXPECT_EQ(nPts.toInt(), static_cast<int>(s.size()));
+}
+
+// The program run on a command file opens the collection, loads a SCATTER
+// configuration and writes window 1 as a PNG picture with its dots.
+TEST_F(DataWindowTest, CommandFileWritesWindowOneAsPicture) {
+  open("batch", tsStations());
+  dispatch(40702);
+  tsWindow();
+  window->views().replot(0);
+  ASSERT_EQ(saveConfiguration(root.file("scatter_view"), window->collection, ViewFlags{kViewScatter, false}, 0), 0);
+  window->closeAppFile(true);
+  writeSettings(QEL_INSTALL_TREE_DIR "/");
+  const std::string picture = root.file("win1.png");
+  writeFile(root.file("run.cmd"), "open_collection " + root.file("batch.var") + "\nload_cfg " +
+                                      root.file("scatter_view.cfg") + "\nexport_graphics " + picture +
+                                      ",1,100\nquit\n");
+  QProcess program;
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(QString::fromStdString(QEL_INSTALL_TREE_DIR "/bin_lx/qelmp"),
+                {"-x", QString::fromStdString(root.file("run.cmd"))});
+  ASSERT_TRUE(program.waitForFinished(120000)) << "qelmp -x did not end";
+  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+  const QImage image(QString::fromStdString(picture));
+  ASSERT_FALSE(image.isNull()) << "no picture written";
+  const QRgb dot = paletteColour(4);
+  int dotPixels = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dotPixels += (image.pixel(x, y) & 0xFFFFFF) == (dot & 0xFFFFFF);
+  EXPECT_GE(dotPixels, 20) << "the samples' dots";
+  EXPECT_LT(image.width(), 600) << "window 1 alone, not the whole canvas";
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,90 @@
+// The procedures of the PostScript prolog that the window writers and the
+// document call, run by Ghostscript: each draws without error, and the
+// symbol-font escape draws the Greek letter of the Symbol font.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "platform/process.h"
+#include "tests/support/test_paths.h"
+
+namespace qel {
+namespace {
+
+bool ghostscriptPresent() {
+  const auto result = platform::runProcess({"gs", "--version"}, "", true);
+  return result.started && result.exitCode == 0;
+}
+
+// The prolog, a page of a user system 0..10 x 0..10 on 10 x 10 cm at
+// (2, 2) cm, the body, rendered at 72 dpi; null when Ghostscript fails.
+QImage renderBody(const test::TempDir& dir, const std::string& name, const std::string& body) {
+  const std::string ps = dir.file(name + ".ps"), png = dir.file(name + ".png");
+  test::writeFile(ps, "%!PS-Adobe-3.0\n" + test::readFile(test::sourceDir() + "/data/bin_lx/PSGraph.ps") +
+                          "\nBeginPlot\n/scalefak 1 def\n0 10 10 2 0 10 10 2 UsrSys\n" + body +
+                          "\nshowpage\nEndPlot\n");
+  const auto result = platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                                            "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-r72", "-sOutputFile=" + png, ps},
+                                           "", true);
+  if (!result.started || result.exitCode != 0) return QImage();
+  return QImage(QString::fromStdString(png));
+}
+
+int inkPixels(const QImage& page) {
+  int n = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) n += qGray(page.pixel(x, y)) < 128;
+  return n;
+}
+
+TEST(Prolog, ProceduresOfWindowsAndDocumentsRun) {
+  if (!ghostscriptPresent()) GTEST_SKIP() << "Ghostscript is not available";
+  test::TempDir dir;
+  const struct {
+    const char* name;
+    const char* body;
+  } cases[] = {
+      {"frame", "very_thin_line usrsys /fill? false def /stroke? false def\n10 SetMyFont\n/grid? true def\n"
+                "dousrframe\n10 SetMyFont\n/xtitle [()] def /title [()] def\n0 1 2 xaxlabl\n"
+                "/ytitle [()] def 0 1 2 yaxlabl\n"},
+      {"reversed", "0 10 10 2 10 0 10 2 UsrSys /grid? false def 10 0 -1 -2 yaxlabl 10 0 -1 -5 xaxlabl\n"},
+      {"stamp", "/fill? false def /stroke? false def /lorg 5 def\n8 dfltFont getfont\n/labl [(Quelmar)] def\n"
+                "xmax 2 rxd-h smul add ymin 3 ryd-h smul sub vertlabl\n/lorg 0 def 12 SetMyFont very_thin_line\n"},
+      {"arrows", "/A { C arrow } bind def /a { arrow } bind def\n2 45 5 5 a\n-1 90 3 3 a\n"},
+      {"marks", "/d { 0.8 dotr } bind def 1 1 d 5 5 medstar (text) 2 8 showString\n"},
+      {"document", "gsave\n0.6 magnify /fill? false def /stroke? false def /frame? false def\ndefault_usrsys "
+                   "/lorg TA_RU def 7 dfltFont getfont 0 setgray very_thin_line\n(alice) 28 1.83 showstring\n"
+                   "11.6 dfltFont getfont 0 0 0 setTextFrameColor 0 0 0 setTextFillColor\n"
+                   "/fill? true def /stroke? true def 1 setgray\n(qel) 3.5 1.75 showstring\n"
+                   "/fill? false def /stroke? false def 0 setgray\n7 dfltFont getfont /lorg TA_LU def\n"
+                   "(/data/a24) 3.5 1.83 showstring\n/lorg TA_LC def (x) 3 3 showstring\n"
+                   "1.666667 magnify 12 SetMyFont /lorg 0 def 0 setgray\n/fill? false def /stroke? false def\n"
+                   "0 0 0 setTextFrameColor 1 1 1 setTextFillColor\ngrestore\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage page = renderBody(dir, c.name, c.body);
+    ASSERT_FALSE(page.isNull()) << "Ghostscript refused the page";
+    EXPECT_GT(inkPixels(page), 20);
+  }
+}
+
+// "~$s" shows what the Symbol font shows for s (a sigma), not the text
+// font's Latin letter.
+TEST(Prolog, SymbolFontEscapeShowsTheSymbolFontsLetter) {
+  if (!ghostscriptPresent()) GTEST_SKIP() << "Ghostscript is not available";
+  test::TempDir dir;
+  const QImage escaped = renderBody(dir, "escaped", "/lorg 6 def 60 SetMyFont (~$s) 5 5 showstring\n");
+  const QImage latin = renderBody(dir, "latin", "/lorg 6 def 60 SetMyFont (s) 5 5 showstring\n");
+  // The symbol font is drawn 1.15 times the text size.
+  const QImage symbol = renderBody(dir, "symbol", "/lorg 6 def 69 SetMyFont /TextFont /Symbol def (s) 5 5 showstring\n");
+  ASSERT_FALSE(escaped.isNull());
+  ASSERT_FALSE(latin.isNull());
+  ASSERT_FALSE(symbol.isNull());
+  EXPECT_NE(inkPixels(escaped), inkPixels(latin));
+  EXPECT_NEAR(inkPixels(escaped), inkPixels(symbol), inkPixels(symbol) / 4);
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,188 @@
+// Variable ranges over the stations in view and the axis ranges of windows.
+#include "qelmp/views/windows/window_ranges.h"
+
+#include <cmath>
+
+#include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/common/viewmode.h"
+#include "tests/qelmp/views/window_data_fixture.h"
+
+namespace qel::test {
+namespace {
+
+class WindowRangesTest : public WindowDataTest {
+ protected:
+  void find(float limit) { findVariableRanges(collection, work, limit); }
+  RStation work;
+};
+
+// Stations 1..n with depths 10, 20, ... and the temperatures given.
+std::vector<StationData> temperatureStation(const std::vector<float>& temperatures) {
+  StationData s;
+  for (size_t i = 0; i < temperatures.size(); ++i) {
+    s.depth.push_back(10.0f * static_cast<float>(i + 1));
+    s.temperature.push_back(temperatures[i]);
+  }
+  return {s};
+}
+
+TEST_F(WindowRangesTest, EqualValuesGiveTheirValueWithHalfAUnitEachSide) {
+  openStations(temperatureStation({3.0f, 3.0f, 3.0f}));
+  host.setViewMode(kViewScatter);
+  find(12.5f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, 2.5f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 3.5f);
+  EXPECT_FLOAT_EQ(collection.vars[1].rangeMin, 10.0f);
+  EXPECT_FLOAT_EQ(collection.vars[1].rangeMax, 30.0f);
+  EXPECT_EQ(host.progressMessages.back(), "Determining min/max Ranges ...     ESC aborts");
+}
+
+// An outlier between 12.5 and 100 standard deviations (mean and deviation
+// over all values) is left out with 12.5 and kept with 100.
+TEST_F(WindowRangesTest, OutlierLimitInStandardDeviations) {
+  std::vector<float> t;
+  for (int i = 0; i < 200; ++i) {
+    t.push_back(-1.0f);
+    t.push_back(1.0f);
+  }
+  t.push_back(25.0f);
+  double sum = 0, squares = 0;
+  for (float v : t) {
+    sum += v;
+    squares += v * v;
+  }
+  const double n = static_cast<double>(t.size());
+  const double z = (25.0 - sum / n) / std::sqrt((squares - sum * sum / n) / (n - 1));
+  ASSERT_GT(z, 12.5);
+  ASSERT_LT(z, 100.0);
+  openStations(temperatureStation(t));
+  host.setViewMode(kViewScatter);
+  find(12.5f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 1.0f);
+  find(100.0f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 25.0f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, -1.0f);
+}
+
+TEST_F(WindowRangesTest, PatchesRangesWidenByTwentyOnePercent) {
+  openStations(temperatureStation({0.0f, 10.0f}));
+  host.setViewMode(kViewScatter);
+  collection.vars[2].kind = static_cast<int>(DerivedKind::Patches);
+  find(12.5f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, -1.0f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 11.1f);
+}
+
+TEST_F(WindowRangesTest, EscapeChangesNoRangeAndRestoresTheLoadFlags) {
+  openStations(temperatureStation({1.0f, 2.0f}));
+  host.setViewMode(kViewScatter);
+  collection.vars[2].rangeMin = 7.0f;
+  collection.vars[2].rangeMax = 8.0f;
+  collection.loadFlags[3] = 0;
+  host.onEvents = [&](int) { host.setAbortFlag(true); };
+  find(12.5f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, 7.0f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 8.0f);
+  EXPECT_EQ(collection.loadFlags[3], 0);
+  EXPECT_FALSE(host.progressRunning);
+}
+
+TEST_F(WindowRangesTest, StationModeTakesThePickedStations) {
+  std::vector<StationData> stations = temperatureStation({1.0f, 2.0f});
+  stations.push_back(temperatureStation({50.0f, 60.0f})[0]);
+  openStations(stations);
+  host.setViewMode(kViewStation);
+  pickStations({2});
+  find(12.5f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, 50.0f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 60.0f);
+}
+
+class AxisRangesTest : public WindowRangesTest {
+ protected:
+  WindowSettings& scatterWindow(int x, int y, int z) {
+    ViewModel& m = viewModel();
+    m.windowCounts[kViewScatter] = 2;
+    WindowSettings& w = m.window(kViewScatter, 1);
+    w.xVar = x;
+    w.yVar = y;
+    w.zVar = z;
+    return w;
+  }
+};
+
+TEST_F(AxisRangesTest, AutomaticRangingFillsOnlyUnsetAxesWithTheDataRange) {
+  openStations(temperatureStation({1.3f, 2.6f}));
+  collection.vars[1].rangeMin = 10.0f;
+  collection.vars[1].rangeMax = 20.0f;
+  collection.vars[2].rangeMin = 1.3f;
+  collection.vars[2].rangeMax = 2.6f;
+  WindowSettings& w = scatterWindow(2, -1, 0);
+  w.yMin = 500.0f;
+  w.yMax = 0.0f;
+  w.redraw = 0;
+  autoRangeWindow(viewModel(), collection, kViewScatter, 0, w);
+  EXPECT_FLOAT_EQ(w.xMin, 1.3f) << "the data range unchanged";
+  EXPECT_FLOAT_EQ(w.xMax, 2.6f);
+  EXPECT_FLOAT_EQ(w.yMin, 500.0f) << "a set axis keeps its range";
+  EXPECT_FLOAT_EQ(w.yMax, 0.0f);
+  EXPECT_EQ(w.redraw, 1);
+}
+
+TEST_F(AxisRangesTest, FullRangeWidensToTicksAndGivesZeroToOneWithoutData) {
+  openStations(temperatureStation({1.3f, 2.6f}));
+  collection.vars[2].rangeMin = 1.3f;
+  collection.vars[2].rangeMax = 2.6f;
+  collection.vars[3].rangeMin = 1.0e10f;  // unset
+  collection.vars[3].rangeMax = -1.0e10f;
+  WindowSettings& w = scatterWindow(2, 3, 0);
+  w.xMin = 1.5f;
+  w.xMax = 1.6f;
+  EXPECT_EQ(autoRangeWindows(viewModel(), collection, kViewScatter, -1), 1);
+  EXPECT_LE(w.xMin, 1.3f);
+  EXPECT_GE(w.xMax, 2.6f);
+  EXPECT_GT(w.xMin, 0.9f) << "ticks, not a wide margin";
+  EXPECT_FLOAT_EQ(w.yMin, 0.0f);
+  EXPECT_FLOAT_EQ(w.yMax, 1.0f);
+  EXPECT_EQ(autoRangeWindows(viewModel(), collection, kViewScatter, 1), 0) << "nothing left to change";
+}
+
+TEST_F(AxisRangesTest, AReversedAxisGetsTheSameRangeStoredSwapped) {
+  openStations(temperatureStation({1.0f, 2.0f}));
+  collection.vars[2].rangeMin = 1.0f;
+  collection.vars[2].rangeMax = 2.0f;
+  WindowSettings& w = scatterWindow(-2, 1, 0);
+  fullRangeWindow(viewModel(), collection, kViewScatter, 1);
+  EXPECT_GT(w.xMin, w.xMax);
+  EXPECT_EQ(w.xVar, -2);
+}
+
+TEST_F(AxisRangesTest, StationWindowsHaveNoColourAxisToRange) {
+  openStations(temperatureStation({1.0f, 2.0f}));
+  ViewModel& m = viewModel();
+  m.windowCounts[kViewStation] = 1;
+  WindowSettings& w = m.window(kViewStation, 1);
+  w.xVar = 2;
+  w.yVar = -1;
+  w.zVar = 3;
+  w.zMin = 5.0f;
+  w.zMax = 6.0f;
+  fullRangeWindow(m, collection, kViewStation, 1);
+  EXPECT_FLOAT_EQ(w.zMin, 5.0f);
+  EXPECT_FLOAT_EQ(w.zMax, 6.0f);
+}
+
+TEST_F(AxisRangesTest, SurfaceVariableWithoutValuesKeepsAnUnsetRange) {
+  openStations(temperatureStation({1.0f, 2.0f}));
+  host.setViewMode(kViewSurface);
+  collection.isoVarCount = 5;
+  collection.isoVars[4].valid = 1;
+  collection.isoValues.assign(5, bromlet::xmiss);
+  collection.isoValuesValid = 1;
+  find(2.5f);
+  EXPECT_FLOAT_EQ(collection.isoVars[4].rangeMin, 1.0e10f);
+  EXPECT_FLOAT_EQ(collection.isoVars[4].rangeMax, -1.0e10f);
+}
+
+}  // namespace
+}  // namespace qel::test
