@@ -70,12 +70,14 @@ void Views::drawLayout(QPainter& painter, int window, bool) {
   SetDoFill(&painter, 1);
   mCGS.lineWidth = 1;
   const DotStamp dot(m.dotSize * 0.1f);
+  DotBatch one(1);
   for (int k = 1; k <= collection_.validCount; ++k) {
     StationListEntry entry;
     if (!collection_.readValidStation(k, entry)) continue;
     float x = entry.lon, y = entry.lat;
     bromlet::Project(&x, &y);
-    dot.draw(&painter, &x, &y, 1);
+    one.set(0, x, y, VX.pixel(x), VY.pixel(y));
+    dot.draw(&painter, one, 1);
   }
   drawMapDecorations(&painter, 0, 1);
   if (mode <= kViewStation && collection_.pickedCount != 0) {
