@@ -19,6 +19,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/view_model.h"
@@ -187,32 +188,40 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
-// The public P16C section opened in the window: one dot per station on the
-// real canvas, as a grab of the widget shows it.
-TEST_F(StationMapTest, ImportedPublicSectionShowsOneDotPerStation) {
+// The public P16C section imported through the window's own WHP bottle
+// command into an empty collection: the command's full map pass puts one
+// dot per station on the real canvas, as a grab of the widget shows it.
+TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPerStation) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
   {
-    // A collection of the WHP bottle variables with the file imported into it.
+    // An empty collection of the WHP bottle variables.
     HeadlessCollectionHost host(temp);
-    RCollection imported(host);
-    imported.setBasePath(root.file("p16c"));
-    imported.writable = 1;
-    imported.type = "HYD";
+    RCollection empty(host);
+    empty.setBasePath(root.file("p16c"));
+    empty.writable = 1;
+    empty.type = "HYD";
     int count = 0;
-    setWhpBottleVariables(imported.vars.data(), &count);
-    imported.storedVarCount = imported.varCount = count;
-    ASSERT_EQ(imported.writeVarFile(imported.basePath), 0);
-    ASSERT_EQ(imported.openStationFiles("", 1), 0);
-    prompter.answer("&Yes");  // go on with the WHP labels
-    CollectionImport import(imported);
-    RStation work;
-    import.importWhpBottle(path, 0, work, kImportWhpBottleFile);
-    imported.cruiseCount = imported.checkInventory(1);
-    imported.close(true);
+    setWhpBottleVariables(empty.vars.data(), &count);
+    empty.storedVarCount = empty.varCount = count;
+    ASSERT_EQ(empty.writeVarFile(empty.basePath), 0);
+    ASSERT_EQ(empty.openStationFiles("", 1), 0);
+    empty.close(true);
   }
   ASSERT_EQ(window->collection.openFile(root.file("p16c.var")), 0);
+  EXPECT_EQ(window->collection.validCount, 0);
+  prompter.chooseFileResult(path);
+  prompter.onDialog([](QDialog& d) {
+    auto* options = dynamic_cast<ImportOptionsDialog*>(&d);
+    if (!options) return 0;
+    options->processOK();
+    return 1;
+  });
+  prompter.answer("&OK");  // the summary
+  dispatch(kImportWhpBottleFile);
+  ASSERT_FALSE(prompter.prompts().empty());
+  EXPECT_EQ(prompter.prompts().back().text, "107 Stations Imported from\n\n" + path);
   RCollection& c = window->collection;
-  ASSERT_GT(c.stationCount, 50);
+  ASSERT_EQ(c.stationCount, 107);
   EXPECT_EQ(c.validCount, c.stationCount);
   const QImage grab = window->canvas->grab().toImage();
   for (int k = 1; k <= c.validCount; ++k) {
