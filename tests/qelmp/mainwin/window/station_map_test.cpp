@@ -3,6 +3,8 @@
 // the map's context menu, undo of a map command and a public section.
 #include <QApplication>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -20,6 +22,8 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
+#include "qelmp/collection/dialogs/identifyvar.h"
+#include "qelmp/collection/variable_ids.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/view_model.h"
@@ -68,6 +72,24 @@ class StationMapTest : public MainWindowTest {
     bromlet::Project(&lon, &lat);
     return {static_cast<int>((lon - m.projXMin) * m.xPixPerUser + static_cast<float>(m.pixelBox[0])),
             static_cast<int>((lat - m.projYMin) * m.yPixPerUser + static_cast<float>(m.pixelBox[3]))};
+  }
+  // Opens name, moves its map domain and queues Yes to the save question
+  // with name + "_view.cfg" as the configuration's file.
+  void changeDomainAndQueueSave(const std::string& name, float lonMin, float latMin, float lonMax, float latMax) {
+    open(name);
+    ASSERT_EQ(clampMapDomain(viewModel(), window->collection, lonMin, latMin, lonMax, latMax), 1);
+    window->collection.configChanged = 1;
+    redrawMap();
+    prompter.answer("&Yes");
+    prompter.chooseFileResult(root.file(name + "_view.cfg"));
+  }
+  // The one question was the save question; the configuration and the list
+  // naming it were written.
+  void expectConfigurationSaved(const std::string& name) {
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_EQ(prompter.prompts()[0].caption, "Saving Configuration As ...");
+    EXPECT_TRUE(fs::exists(root.file(name + "_view.cfg")));
+    EXPECT_EQ(readFile(root.file(name + ".cfl")).substr(0, name.size() + 6), name + "_view\n");
   }
   bool dotNear(const QImage& image, QPoint p, int reach = 1) const {
     for (int dy = -reach; dy <= reach; ++dy)
@@ -128,17 +150,9 @@ TEST_F(StationMapTest, ACollectionWithoutConfigurationOpensWithTheDefaultView) {
 // Open, change the map domain, close answering Yes to the save question,
 // reopen: the domain is back.
 TEST_F(StationMapTest, ConfigurationListBringsTheSavedViewBack) {
-  open("trip");
-  ASSERT_EQ(clampMapDomain(viewModel(), window->collection, -60.0f, -50.0f, 0.0f, 10.0f), 1);
-  window->collection.configChanged = 1;
-  redrawMap();
-  prompter.answer("&Yes");
-  prompter.chooseFileResult(root.file("trip_view.cfg"));
+  changeDomainAndQueueSave("trip", -60.0f, -50.0f, 0.0f, 10.0f);
   ASSERT_EQ(window->closeAppFile(false), 1);
-  ASSERT_EQ(prompter.prompts().size(), 1u);
-  EXPECT_EQ(prompter.prompts()[0].caption, "Saving Configuration As ...");
-  EXPECT_TRUE(fs::exists(root.file("trip_view.cfg")));
-  EXPECT_EQ(readFile(root.file("trip.cfl")).substr(0, 10), "trip_view\n");
+  expectConfigurationSaved("trip");
 
   resetViewModel();
   open("trip");
@@ -210,10 +224,19 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
   ASSERT_EQ(window->collection.openFile(root.file("p16c.var")), 0);
   EXPECT_EQ(window->collection.validCount, 0);
   prompter.chooseFileResult(path);
+  // The start-up's identification questions: the user names the third
+  // variable as salinity.
+  window->installDerivedVariableDialogs();
   prompter.onDialog([](QDialog& d) {
-    auto* options = dynamic_cast<ImportOptionsDialog*>(&d);
-    if (!options) return 0;
-    options->processOK();
+    auto& choice = dynamic_cast<identifyvarDlg&>(d);
+    choice.ListBox1->setCurrentRow(2);
+    EXPECT_TRUE(choice.ListBox1->currentItem()->text().startsWith("SALNTY"));
+    choice.PushButton1->click();
+    return 1;
+  });
+  prompter.onDialog([](QDialog& d) {
+    auto& options = dynamic_cast<ImportOptionsDialog&>(d);
+    options.processOK();
     return 1;
   });
   prompter.answer("&OK");  // the summary
@@ -235,6 +258,40 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
   }
   // Away from the section there are no dots.
   EXPECT_FALSE(dotNear(grab, expectedPixel(-30.0f, -45.0f), 3));
+  setVariableQuestions(nullptr);
+}
+
+// A window destroyed without close(): the collection closes through the
+// views as a close does, asking to save the changed configuration and
+// writing the configuration list, which brings the view back in a new window.
+TEST_F(StationMapTest, DestroyingTheWindowClosesTheCollectionThroughTheViews) {
+  changeDomainAndQueueSave("gone", -70.0f, -55.0f, 10.0f, 20.0f);
+  delete window.data();
+  deleteClosedWindows();
+  ASSERT_TRUE(window.isNull());
+  expectConfigurationSaved("gone");
+
+  resetViewModel();
+  window = new RAppWindow(qApp);
+  useInstallationPaths();
+  window->paths.coastDir = sourceDir() + "/data/coast/";
+  open("gone");
+  EXPECT_FLOAT_EQ(viewModel().map.lonMin, -70.0f);
+  EXPECT_FLOAT_EQ(viewModel().map.latMax, 20.0f);
+}
+
+// Cancel cannot keep a window that is being destroyed: the collection is
+// closed all the same and the configuration list written.
+TEST_F(StationMapTest, DestroyingTheWindowAfterCancelStillClosesTheCollection) {
+  open("cancelled");
+  window->collection.configChanged = 1;
+  prompter.answer("&Cancel");
+  const std::string valPath = window->collection.valPath;
+  delete window.data();
+  deleteClosedWindows();
+  EXPECT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_TRUE(fs::exists(root.file("cancelled.cfl")));
+  EXPECT_FALSE(fs::exists(valPath)) << "the temporary station lists are removed";
 }
 
 }  // namespace
