@@ -17,10 +17,12 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/gazetteer_marks.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/section_band.h"
 #include "qelmp/views/map/station_pass.h"
@@ -246,7 +248,12 @@ void Views::lightMapPass(QPainter* p) {
   m.redraw = 0;
 }
 
-void Views::commonMapTail(QPainter*) {
+void Views::commonMapTail(QPainter* p) {
+  if (host_.gazetteerShown()) {
+    const MapSettings& m = viewModel().map;
+    useMapUserSystem(p);
+    GazetteerMarkFeatures(p, &currentGazetteer(), m.lonMin, m.lonMax, m.latMin, m.latMax);
+  }
   collection_.host().showStateHint(noDataWindowShown ? 2 : 0);
   collection_.loadStation(collection_.currentIndex, collection_.currentSample);
   host_.canvas().repaint();

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "bromlet/gazetteer.h"
 #include "bromlet/projection.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/headless_collection_host.h"
@@ -26,6 +27,7 @@
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
@@ -259,6 +261,45 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
   // Away from the section there are no dots.
   EXPECT_FALSE(dotNear(grab, expectedPixel(-30.0f, -45.0f), 3));
   setVariableQuestions(nullptr);
+}
+
+// With the gazetteer shown every map pass, full or light, marks its features
+// inside the domain where the projection puts them; a closing collection
+// frees the gazetteer and switches it off.
+TEST_F(StationMapTest, ShownGazetteerIsMarkedByEveryMapPass) {
+  open("gazetteer");
+  bromlet::Gazetteer& gz = currentGazetteer();
+  gz.colour = 6;
+  gz.markerSize = 0.8f;
+  ASSERT_GT(bromlet::GazetteerLoad((sourceDir() + "/data/include/gazetteers/GazetteerGEBCO.gzt").c_str(), &gz), 0);
+  window->gazetteerShown = true;
+  const QColor ink(Vcolor[6][0], Vcolor[6][1], Vcolor[6][2]);
+  // Single-point features (the deeps): their one mark at their projected point.
+  const auto checkMarks = [&] {
+    const QImage& canvas = *window->canvas->pixmap;
+    int checked = 0;
+    for (int k = 0; k < gz.markCount; ++k) {
+      const int f = gz.markFeature[k];
+      const int16_t* piece = gz.pieces.data() + gz.pieceEntry[f];
+      if (piece[0] != 1 || piece[1] != 1) continue;
+      const QPoint expected = expectedPixel(gz.lon[gz.firstPoint[f]], gz.lat[gz.firstPoint[f]]);
+      EXPECT_NEAR(gz.markX[k], expected.x(), 1) << bromlet::gazetteerName(gz, f);
+      EXPECT_NEAR(gz.markY[k], expected.y(), 1) << bromlet::gazetteerName(gz, f);
+      EXPECT_EQ(canvas.pixelColor(gz.markX[k], gz.markY[k]), ink) << bromlet::gazetteerName(gz, f);
+      ++checked;
+    }
+    return checked;
+  };
+  redrawMap();
+  EXPECT_GT(checkMarks(), 10);
+  gz.markCount = 0;
+  window->views().drawStationMap(window->canvas->painter, 0);
+  EXPECT_GT(checkMarks(), 10) << "the light pass marks them again";
+
+  ASSERT_EQ(window->closeAppFile(true), 1);
+  EXPECT_FALSE(window->gazetteerShown);
+  EXPECT_EQ(gz.featureCount, 0);
+  EXPECT_TRUE(gz.lon.empty());
 }
 
 // A window destroyed without close(): the collection closes through the
