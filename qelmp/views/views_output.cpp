@@ -82,9 +82,9 @@ void Views::drawLayout(QPainter& painter, int window, bool) {
   drawMapDecorations(&painter, 0, 1);
   if (mode <= kViewStation && collection_.pickedCount != 0) {
     RStation work;
-    drawStationPositions(&painter, mapContext(), collection_, work, 0);
+    writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);
   }
-  drawSectionOutline(&painter, model, collection_);
+  writePSSectionOutline(&painter, nullptr, model, collection_);
   model.map.painted = 1;
   model.map.redraw = 0;
 }

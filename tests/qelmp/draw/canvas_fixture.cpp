@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "bromlet/fonts.h"
-#include "platform/process.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
 #include "tests/support/test_paths.h"
@@ -32,24 +31,6 @@ int CanvasTest::countColour(const QImage& picture, QRgb colour) const {
 }
 
 QRgb CanvasTest::entry(int index) const { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
-
-bool ghostscriptAvailable() {
-  static const bool available = [] {
-    const auto result = platform::runProcess({"gs", "--version"}, "", true);
-    return result.started && result.exitCode == 0;
-  }();
-  return available;
-}
-
-QImage renderPostScript(const std::string& path, int dpi) {
-  const std::string png = path + ".png";
-  const auto result = platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
-                                            "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-r" + std::to_string(dpi),
-                                            "-sOutputFile=" + png, path},
-                                           "", true);
-  if (!result.started || result.exitCode != 0) return QImage();
-  return QImage(QString::fromStdString(png));
-}
 
 bool closeColours(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "qelmp/draw/postscript.h"
+#include "tests/support/ghostscript.h"
 
 namespace qel::test {
 
@@ -25,11 +26,6 @@ class CanvasTest : public ::testing::Test {
   QRgb entry(int index) const;
 };
 
-// Whether Ghostscript can be run.
-bool ghostscriptAvailable();
-// Ghostscript's picture of a PostScript file at dpi (null when gs failed,
-// for instance on an error in the PostScript).
-QImage renderPostScript(const std::string& path, int dpi);
 std::string preamblePath();
 // Writes a PostScript page to path (preamble, colour table, the user system
 // of the eight PSUsrSys values, what draw writes) and renders it at 72 dpi;

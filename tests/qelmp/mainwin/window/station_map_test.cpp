@@ -3,32 +3,37 @@
 // the map's context menu, undo of a map command and a public section.
 #include <QApplication>
 #include <QImage>
-#include <QListWidget>
-#include <QPushButton>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <set>
 
+#include "bromlet/bathymetry.h"
 #include "bromlet/gazetteer.h"
 #include "bromlet/projection.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_ids.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
-#include "qelmp/collection/dialogs/identifyvar.h"
-#include "qelmp/collection/variable_ids.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/view_model.h"
+#include "qelmp/views/window_geometry.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -261,6 +266,58 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
   // Away from the section there are no dots.
   EXPECT_FALSE(dotNear(grab, expectedPixel(-30.0f, -45.0f), 3));
   setVariableQuestions(nullptr);
+}
+
+// The default "Ocean Bathymetry" layers fill each depth band of the ocean in
+// the automatic colour of the deepest layer that does not cover it. Depths
+// come from the installation's 5-minute grid at points whose neighbourhood
+// of a degree lies in one band, away from its limits.
+TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
+  const std::string grid = sourceDir() + "/data/include/etopo5.bin";
+  if (!fs::exists(grid)) GTEST_SKIP() << grid << " is made by make grids";
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid.c_str(), "rb"), std::fclose);
+  ASSERT_TRUE(etopo);
+  open("bathymetry", 0);
+  dispatch(40700);  // the MAP mode: the map fills the page
+  ASSERT_EQ(window->viewMode, kViewMap);
+  const MapSettings& m = viewModel().map;
+  ASSERT_EQ(m.layerCount[1], 8);
+
+  const float limits[] = {6000, 5000, 4000, 3000, 2000, 1000, 500};
+  // The layer whose area (shallower than its depth) tops a depth: 0 the
+  // background, k the layer of limits[k - 1]; -1 near a limit.
+  const auto band = [&](float depth) {
+    int k = 0;
+    for (int i = 0; i < 7; ++i) {
+      if (std::abs(depth - limits[i]) < 150.0f) return -1;
+      if (depth < limits[i]) k = i + 1;
+    }
+    return k;
+  };
+  const QImage& canvas = *window->canvas->pixmap;
+  int checked = 0;
+  std::set<int> layers;
+  for (float lon = -176.3f; lon < 180.0f; lon += 7.3f) {
+    for (float lat = -71.9f; lat < 80.0f; lat += 6.1f) {
+      if (std::abs(std::remainder(lon, 30.0f)) < 1.5f || std::abs(std::remainder(lat, 30.0f)) < 1.5f) continue;
+      int k = -2;
+      for (float dlon = -1.0f; dlon <= 1.0f && k != -1; dlon += 1.0f / 12.0f)
+        for (float dlat = -1.0f; dlat <= 1.0f && k != -1; dlat += 1.0f / 12.0f) {
+          const float depth = -bromlet::GetEtopoHeight(etopo.get(), std::fmod(lon + dlon + 360.0f, 360.0f), lat + dlat);
+          const int here = depth < 600.0f ? -1 : band(depth);
+          k = k == -2 || k == here ? here : -1;
+        }
+      if (k < 0) continue;
+      const int colour = rampColorIndex(k, 8, 1, 145, 159);
+      const QPoint pixel = expectedPixel(lon, lat);
+      EXPECT_EQ(canvas.pixelColor(pixel), QColor(Vcolor[colour][0], Vcolor[colour][1], Vcolor[colour][2]))
+          << lon << " " << lat << " layer " << k;
+      ++checked;
+      layers.insert(k);
+    }
+  }
+  EXPECT_GE(checked, 20);
+  EXPECT_GE(layers.size(), 3u) << "points of several depth bands";
 }
 
 // With the gazetteer shown every map pass, full or light, marks its features
