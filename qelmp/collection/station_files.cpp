@@ -132,7 +132,7 @@ bool RCollection::readHeaderRecord(int n, StationHeader& header, int16_t* counts
 }
 
 bool RCollection::readHeaderRecords(int first, int n, unsigned char* out) {
-  if (dataSource != 1 || !hob_.isOpen() || first < 1 || n < 1 || first + n - 1 > stationCount) return false;
+  if (!hob_.isOpen() || first < 1 || n < 1 || first + n - 1 > stationCount) return false;
   return hob_.readAt(recordPosition(first, hobRecordSize), out, static_cast<size_t>(hobRecordSize) * n);
 }
 
