@@ -30,12 +30,11 @@ pairs, longitudes 0..360):
 So a map drawn with fill gets land areas, and a map drawn with outline gets
 the shoreline without bin edges.
 """
-import struct
 import sys
 
 import ncread
+from cdtfile import MAX_POINTS, split_line, write_records
 
-MAX_POINTS = 1500
 SIDE_SOUTH, SIDE_EAST, SIDE_NORTH, SIDE_WEST, SIDE_NONE = range(5)
 
 
@@ -166,25 +165,7 @@ def split_polygon(polygon, box):
     return pieces
 
 
-def split_line(points):
-    pieces, start = [], 0
-    while start < len(points) - 1:
-        end = min(start + MAX_POINTS, len(points))
-        pieces.append(points[start:end])
-        start = end - 1
-    return pieces
-
-
 FULL_BIN = (0, 0, 65535, 65535)
-
-
-def write_records(path, records):
-    """records: (points, m) with m None for m = n."""
-    with open(path, "wb") as out:
-        for points, m in records:
-            n = len(points)
-            out.write(struct.pack("<ii", n, n if m is None else m))
-            out.write(struct.pack(f"<{2 * n}f", *[c for p in points for c in p]))
 
 
 def main():

@@ -183,6 +183,15 @@ class RCollection {
   // --- station files (.hob, .dob) -----------------------------------------
   int openStationFiles(const std::string& caption, int quiet);
   int readStationHeader(int n, StationHeader* header, int16_t* counts);
+  // The stored header records (hobRecordSize bytes each: header and value
+  // counts) of stations first .. first + n - 1 in one read; false when the
+  // collection has no station files or any of them is missing.
+  bool readHeaderRecords(int first, int n, unsigned char* out);
+  // One record of readHeaderRecords (stored in the order fileByteOrder gives)
+  // decoded into header and counts (when given): 0 when the station can be
+  // used as readStationHeader would give it, 1 when not.
+  int headerFromRecord(const unsigned char* record, bromlet::ByteOrder order, StationHeader& header,
+                       int16_t* counts) const;
   int readStation(int n, RStation* station, int mode);
   int writeStationHeader(int n, const StationHeader* header, const int16_t* counts);
   int writeStation(int n, RStation* station, int sortSamples);
@@ -310,6 +319,8 @@ class RCollection {
   void abandonOpen();
   std::string checkStationRecord(const StationHeader& header, const int16_t* counts) const;
   bool readHeaderRecord(int n, StationHeader& header, int16_t* counts);
+  void decodeHeaderRecord(const unsigned char* record, bromlet::ByteOrder order, StationHeader& header,
+                          int16_t* counts) const;
   int placeStationAtEnd(int n, RStation& station, const unsigned char* block);
   bool writeDataBlock(int64_t offset, const unsigned char* block, int valueCount);
   void reportDamagedStation(int n, const std::string& reason);

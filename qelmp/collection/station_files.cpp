@@ -114,18 +114,32 @@ void RCollection::reportDamagedStation(int n, const std::string& reason) {
                                           basePath.c_str(), reason.c_str()));
 }
 
-bool RCollection::readHeaderRecord(int n, StationHeader& header, int16_t* counts) {
-  if (!hob_.isOpen()) return false;
-  const size_t bytes = kStationHeaderSize + (counts ? 2u * storedVarCount : 0u);
-  unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
-  if (!hob_.readAt(recordPosition(n, hobRecordSize), record, bytes)) return false;
-  const ByteOrder order = fileByteOrder();
-  header = decodeStationHeader(record, order, solDateOrder);
+void RCollection::decodeHeaderRecord(const unsigned char* record, ByteOrder order, StationHeader& header,
+                                      int16_t* counts) const {
+  decodeStationHeader(record, order, solDateOrder, header);
   if (counts) {
-    bromlet::RecordReader r(record, bytes, order);
+    bromlet::RecordReader r(record, static_cast<size_t>(hobRecordSize), order);
     for (int v = 1; v <= storedVarCount; ++v) counts[v] = r.i16(kStationHeaderSize + 2 * (v - 1));
   }
+}
+
+bool RCollection::readHeaderRecord(int n, StationHeader& header, int16_t* counts) {
+  if (!hob_.isOpen()) return false;
+  unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
+  if (!hob_.readAt(recordPosition(n, hobRecordSize), record, static_cast<size_t>(hobRecordSize))) return false;
+  decodeHeaderRecord(record, fileByteOrder(), header, counts);
   return true;
+}
+
+bool RCollection::readHeaderRecords(int first, int n, unsigned char* out) {
+  if (!hob_.isOpen() || first < 1 || n < 1 || first + n - 1 > stationCount) return false;
+  return hob_.readAt(recordPosition(first, hobRecordSize), out, static_cast<size_t>(hobRecordSize) * n);
+}
+
+int RCollection::headerFromRecord(const unsigned char* record, ByteOrder order, StationHeader& header,
+                                  int16_t* counts) const {
+  decodeHeaderRecord(record, order, header, counts);
+  return checkStationRecord(header, counts).empty() ? 0 : 1;
 }
 
 int RCollection::readStationHeader(int n, StationHeader* header, int16_t* counts) {
@@ -135,8 +149,9 @@ int RCollection::readStationHeader(int n, StationHeader* header, int16_t* counts
     StationHeader scratch;
     return emulated_->readStationHeader(n, header ? *header : scratch, counts);
   }
+  unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
   StationHeader h;
-  if (!readHeaderRecord(n, h, counts) || !checkStationRecord(h, counts).empty()) return 1;
+  if (!readHeaderRecords(n, 1, record) || headerFromRecord(record, fileByteOrder(), h, counts) != 0) return 1;
   if (header) *header = h;
   return 0;
 }

@@ -39,10 +39,9 @@ void encodeStationHeader(const StationHeader& h, unsigned char* out, ByteOrder o
   w.i32(o::valueCount, h.valueCount);
 }
 
-StationHeader decodeStationHeader(const unsigned char* in, ByteOrder order, bool solDateOrder) {
+void decodeStationHeader(const unsigned char* in, ByteOrder order, bool solDateOrder, StationHeader& h) {
   namespace o = header_offset;
   bromlet::RecordReader r(in, kStationHeaderSize, order);
-  StationHeader h;
   r.bytes(o::cruise, h.cruise, sizeof h.cruise);
   r.bytes(o::station, h.station, sizeof h.station);
   r.bytes(o::type, h.type, sizeof h.type);
@@ -61,6 +60,11 @@ StationHeader decodeStationHeader(const unsigned char* in, ByteOrder order, bool
   h.reserved = r.i16(d.reserved);
   h.dataOffset = r.i32(o::dataOffset);
   h.valueCount = r.i32(o::valueCount);
+}
+
+StationHeader decodeStationHeader(const unsigned char* in, ByteOrder order, bool solDateOrder) {
+  StationHeader h;
+  decodeStationHeader(in, order, solDateOrder, h);
   return h;
 }
 

@@ -37,6 +37,8 @@ inline constexpr int cruise = 0, station = 21, type = 42, lon = 44, lat = 48, bo
 // writes them that way.
 void encodeStationHeader(const StationHeader& h, unsigned char* out, bromlet::ByteOrder order, bool solDateOrder);
 StationHeader decodeStationHeader(const unsigned char* in, bromlet::ByteOrder order, bool solDateOrder);
+// The same into a record of the caller's (every field is written).
+void decodeStationHeader(const unsigned char* in, bromlet::ByteOrder order, bool solDateOrder, StationHeader& out);
 
 // Copies text into a header text field of n bytes, cut to n - 1 characters.
 void setHeaderText(char* field, int n, const char* text);

@@ -34,7 +34,9 @@ void reportOversizePolygon(int count) {
 }  // namespace
 
 StationSelector::StationSelector(const SelectionCriteria& criteria, const SelectionPolygon& polygon)
-    : criteria_(criteria) {
+    : criteria_(criteria),
+      labelFromLength_(strnlen(criteria.labelFrom, sizeof criteria.labelFrom)),
+      labelToLength_(strnlen(criteria.labelTo, sizeof criteria.labelTo)) {
   const std::string_view pattern(criteria.cruise, strnlen(criteria.cruise, sizeof criteria.cruise));
   if (pattern != "*") cruise_ = compiledPattern(pattern);
   if (criteria.usePolygon == 1) {
@@ -79,7 +81,7 @@ int StationSelector::matches(int n, const StationHeader& h, const int16_t* count
   } else {
     const size_t length = strnlen(h.station, sizeof h.station);
     if (std::strcmp(h.station, c.labelFrom) < 0 || std::strcmp(h.station, c.labelTo) > 0) return 0;
-    if (length < strnlen(c.labelFrom, sizeof c.labelFrom) || length > strnlen(c.labelTo, sizeof c.labelTo)) return 0;
+    if (length < labelFromLength_ || length > labelToLength_) return 0;
   }
   if (!cruise_ || checkCruise == 0) return 1;
   return cruise_->matches(std::string_view(h.cruise, strnlen(h.cruise, sizeof h.cruise))) ? 1 : 0;

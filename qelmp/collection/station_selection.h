@@ -2,6 +2,7 @@
 // The station selection test: whether a station's header and value counts
 // pass the station-level criteria. The station map runs it for every station
 // of a collection whenever it is drawn.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ class StationSelector {
 
  private:
   const SelectionCriteria& criteria_;
+  size_t labelFromLength_;
+  size_t labelToLength_;
   std::shared_ptr<const CruisePattern> cruise_;  // null: "*" passes every cruise
   std::vector<float> lon_;
   std::vector<float> lat_;

@@ -25,12 +25,6 @@ namespace {
 
 using platform::cformat;
 
-// PostScript names of the line styles 0..4.
-constexpr const char* kStyleNames[5] = {"solid_line", "dashed_line", "dotted_line", "dashed_line", "dotted_line"};
-
-const char* widthName(int index) { return bromlet::szPSlWidth[std::clamp(index, 0, 5)]; }
-const char* styleName(int index) { return kStyleNames[std::clamp(index, 0, 4)]; }
-
 // Paths are labelled per started this many points.
 constexpr int kLabelGroupPoints = 250;
 
@@ -140,7 +134,7 @@ void ContourField(QPainter* p, PostScriptStream* ps, const float* field, const f
     }
     if (ps) {
       PSSetColor(ps, d.lineColour);
-      ps->write(cformat("%s %s\n", widthName(d.lineWidth), styleName(d.lineStyle)));
+      ps->write(cformat("%s %s\n", psLineWidthName(d.lineWidth), psLineStyleName(d.lineStyle)));
       ps->forgetState();
       trace(nullptr, ps, &unused, d, p ? 0 : d.labelsPerPath);
     }

@@ -30,8 +30,6 @@ using platform::cformat;
 
 bool projected(int type) { return type >= 1 && type <= 6; }
 
-const char* widthName(int index) { return bromlet::szPSlWidth[std::clamp(index, 0, 5)]; }
-
 int pixelWidth(int index) {
   float pageWidth = 0;
   return bromlet::PixelLineWidth(index, &pageWidth);
@@ -71,7 +69,7 @@ void drawGraticuleLine(QPainter* p, PostScriptStream* ps, const std::vector<floa
   if (ps) {
     std::vector<float> x(lons), y(lats);
     DrawPoly(nullptr, ps, x.data(), y.data(), n, 1, kPolyPathOnly);
-    ps->write(cformat("gsave %s stroke grestore\n", widthName(widthIndex)));
+    ps->write(cformat("gsave %s stroke grestore\n", psLineWidthName(widthIndex)));
   }
 }
 
@@ -169,7 +167,7 @@ void StrokeMapClippingPath(QPainter* p, PostScriptStream* ps, int widthIndex, fl
     const MapWindow w{xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset};
     ps->write(bromlet::psMapGridSystem(w));
     psGridPath(ps, x, y, n, w);
-    ps->write(cformat("gsave %s stroke grestore\n", widthName(widthIndex)));
+    ps->write(cformat("gsave %s stroke grestore\n", psLineWidthName(widthIndex)));
     ps->write(bromlet::psMapWindowSystem(w));
   }
   if (p) {

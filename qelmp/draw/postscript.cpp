@@ -1,10 +1,12 @@
 #include "qelmp/draw/postscript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "bromlet/colour_table.h"
+#include "bromlet/constants.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/files.h"
 #include "platform/prompter.h"
@@ -15,6 +17,7 @@ namespace qel {
 namespace {
 
 constexpr const char* kOpenCaption = "Opening PostScript file ...";
+constexpr const char* kLineStyleNames[5] = {"solid_line", "dashed_line", "dotted_line", "dashed_line", "dotted_line"};
 
 }  // namespace
 
@@ -46,6 +49,9 @@ std::unique_ptr<PostScriptStream> PSOpenFile(const char* path, const char* pream
   if (textAfter) ps->write(textAfter);
   return ps;
 }
+
+const char* psLineWidthName(int index) { return bromlet::szPSlWidth[std::clamp(index, 0, 5)]; }
+const char* psLineStyleName(int index) { return kLineStyleNames[std::clamp(index, 0, 4)]; }
 
 void PSSetColor(PostScriptStream* ps, int index) {
   if (!ps) return;

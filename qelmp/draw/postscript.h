@@ -32,6 +32,12 @@ std::unique_ptr<PostScriptStream> PSOpenFile(const char* path, const char* pream
 // colours in ways the stream does not follow (procedures, gsave/grestore).
 void PSSetColor(PostScriptStream* ps, int index);
 
+// PostScript names of the line widths 0..5 ("very_thin_line" ..
+// "extra_thick_line") and line styles 0..4 (the two dash-dot styles print
+// as dashed and dotted lines); indices outside are held at the ends.
+const char* psLineWidthName(int index);
+const char* psLineStyleName(int index);
+
 // Loads a palette file into Vcolor and records its name and entry count in
 // mCGS; nothing when path is the palette loaded already. A file that cannot
 // be opened gives the built-in palette, named "DUMMY".

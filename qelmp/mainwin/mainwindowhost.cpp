@@ -8,6 +8,7 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/progressguard.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -78,8 +79,10 @@ void MainWindowHost::collectionOpened(RCollection& collection) {
   updateRecentFiles(window_.settings, settingsFilePath(window_.paths.homeDir), opened, window_.windowPlacement());
 }
 
-// The map's gazetteer arrives with the views; the flag is all there is to drop yet.
-void MainWindowHost::releaseGazetteer() { window_.gazetteerShown = false; }
+void MainWindowHost::releaseGazetteer() {
+  bromlet::GazetteerFree(&currentGazetteer());
+  window_.gazetteerShown = false;
+}
 
 void MainWindowHost::showStartLogo() { window_.showLogo(); }
 

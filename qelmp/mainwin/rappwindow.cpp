@@ -114,7 +114,10 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
 }
 
 RAppWindow::~RAppWindow() {
-  // The collection closes with the window without asking the views.
+  // A window destroyed without close() closes its collection as a close
+  // does: the views ask to save and write the configuration list. Nothing
+  // can stop the destruction, so the close is forced.
+  collection.close(true);
   collection.setViews(nullptr);
   layoutOutput = nullptr;
   deletePopupMenus();

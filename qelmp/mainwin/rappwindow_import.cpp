@@ -10,6 +10,7 @@
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/views.h"
 
 namespace qel {
 namespace {
@@ -133,7 +134,8 @@ void RAppWindow::importData(MenuCommandId id) {
       run.importWoceProfilingFloats(path, 1, currentStation, id);
   }
   collection.cruiseCount = collection.checkInventory(1);
-  if (collection.isOpen) replotViews();
+  // The new stations reach the valid-station list only through a full map pass.
+  if (collection.isOpen) views().drawStationMap(canvas->painter, 1);
 }
 
 }  // namespace qel

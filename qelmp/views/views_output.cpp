@@ -70,19 +70,21 @@ void Views::drawLayout(QPainter& painter, int window, bool) {
   SetDoFill(&painter, 1);
   mCGS.lineWidth = 1;
   const DotStamp dot(m.dotSize * 0.1f);
+  DotBatch one(1);
   for (int k = 1; k <= collection_.validCount; ++k) {
     StationListEntry entry;
     if (!collection_.readValidStation(k, entry)) continue;
     float x = entry.lon, y = entry.lat;
     bromlet::Project(&x, &y);
-    dot.draw(&painter, &x, &y, 1);
+    one.set(0, x, y, VX.pixel(x), VY.pixel(y));
+    dot.draw(&painter, one, 1);
   }
   drawMapDecorations(&painter, 0, 1);
   if (mode <= kViewStation && collection_.pickedCount != 0) {
     RStation work;
-    drawStationPositions(&painter, mapContext(), collection_, work, 0);
+    writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);
   }
-  drawSectionOutline(&painter, model, collection_);
+  writePSSectionOutline(&painter, nullptr, model, collection_);
   model.map.painted = 1;
   model.map.redraw = 0;
 }

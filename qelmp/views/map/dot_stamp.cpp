@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "bromlet/constants.h"
 #include "qelmp/draw/drawing_state.h"
@@ -40,6 +42,7 @@ DotStamp::DotStamp(float size) : size_(size) {
     for (int x = 0; x < scratch.width(); ++x)
       if (qAlpha(line[x]) == 255) pixels_.push_back({x - r, y - r, line[x]});
   }
+  for (const Pixel& d : pixels_) reach_ = std::max({reach_, std::abs(d.dx), std::abs(d.dy)});
 }
 
 QImage* DotStamp::stampTarget(QPainter* p, QRect& clip) const {
@@ -56,21 +59,25 @@ QImage* DotStamp::stampTarget(QPainter* p, QRect& clip) const {
   return image;
 }
 
-void DotStamp::draw(QPainter* p, const float* x, const float* y, int n) const {
+void DotStamp::draw(QPainter* p, const DotBatch& dots, int n) const {
   if (!p || !(size_ > 0.0f) || n <= 0) return;
   QRect clip;
   QImage* image = stampTarget(p, clip);
   if (!image) {
-    DrawDots(p, x, y, n, size_);
+    DrawDots(p, dots.x.data(), dots.y.data(), n, size_);
     return;
   }
   const int left = clip.left(), right = clip.right(), top = clip.top(), bottom = clip.bottom();
   const int stride = static_cast<int>(image->bytesPerLine() / 4);
   auto* bits = reinterpret_cast<QRgb*>(image->bits());
   for (int i = 0; i < n; ++i) {
-    if (x[i] == bromlet::xmiss || y[i] == bromlet::xmiss) continue;
-    const int px = VX.pixel(x[i]);
-    const int py = VY.pixel(y[i]);
+    if (dots.x[i] == bromlet::xmiss || dots.y[i] == bromlet::xmiss) continue;
+    const int px = dots.px[i], py = dots.py[i];
+    if (px - reach_ >= left && px + reach_ <= right && py - reach_ >= top && py + reach_ <= bottom) {
+      QRgb* centre = bits + static_cast<ptrdiff_t>(py) * stride + px;
+      for (const Pixel& d : pixels_) centre[d.dy * stride + d.dx] = d.colour;
+      continue;
+    }
     for (const Pixel& d : pixels_) {
       const int qx = px + d.dx, qy = py + d.dy;
       if (qx >= left && qx <= right && qy >= top && qy <= bottom) bits[qy * stride + qx] = d.colour;

@@ -6,6 +6,7 @@
 // Targets other than an RGB image clipped to a rectangle get DrawDots.
 #include <QColor>
 #include <QRect>
+#include <cstdint>
 #include <vector>
 
 class QImage;
@@ -13,13 +14,26 @@ class QPainter;
 
 namespace qel {
 
+// Dot positions in user units (VX, VY) with their pixels.
+struct DotBatch {
+  explicit DotBatch(int capacity) : x(capacity), y(capacity), px(capacity), py(capacity) {}
+  void set(int i, float ux, float uy, int32_t pixelX, int32_t pixelY) {
+    x[i] = ux;
+    y[i] = uy;
+    px[i] = pixelX;
+    py[i] = pixelY;
+  }
+  std::vector<float> x, y;
+  std::vector<int32_t> px, py;
+};
+
 class DotStamp {
  public:
   // The dot of DrawDots with size (cm) in the current colour, fill and pen.
   explicit DotStamp(float size);
 
-  // Draws dots at n user points (VX, VY) through painter p.
-  void draw(QPainter* p, const float* x, const float* y, int n) const;
+  // Draws the first n dots of the batch through painter p.
+  void draw(QPainter* p, const DotBatch& dots, int n) const;
 
  private:
   struct Pixel {
@@ -31,6 +45,7 @@ class DotStamp {
 
   float size_;
   std::vector<Pixel> pixels_;
+  int reach_ = 0;  // farthest offset of a dot pixel from its centre
 };
 
 }  // namespace qel

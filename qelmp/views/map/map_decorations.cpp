@@ -1,5 +1,6 @@
 #include "qelmp/views/map/map_decorations.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 #include "bromlet/projection.h"
 #include "bromlet/strings.h"
+#include "platform/cnumeric.h"
+#include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/draw/curves.h"
@@ -27,6 +30,8 @@
 namespace qel {
 namespace {
 
+using platform::cformat;
+
 constexpr int kSectionColour = 12;
 constexpr int kOutlinePoints = 1500;  // pixel positions the canvas path keeps
 
@@ -38,19 +43,47 @@ int pixelWidth(int index) {
 // Longitude shifted into a map domain that starts west of 0.
 float shiftedLongitude(const MapSettings& m, float lon) { return m.lonMin < 0.0f && lon > m.lonMax ? lon - 360.0f : lon; }
 
-void drawLayer(QPainter* p, const MapDrawContext& context, const std::string& path, const WindowParams& w, int fill,
-               int outline) {
+// A layer file filled or outlined on the canvas and in PostScript (whose
+// placement is moved to the page origin). DrawWorld projects the points of
+// the canvas pass in place, so each output gets a pass of its own.
+void drawLayer(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, const std::string& path,
+               WindowParams w, int fill, int outline) {
   const MapSettings& m = context.model.map;
-  DrawWorld(p, nullptr, path.c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset,
-            w.yMin, w.yMax, w.yLength, w.yOffset, fill, outline);
+  if (p)
+    DrawWorld(p, nullptr, path.c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset,
+              w.yMin, w.yMax, w.yLength, w.yOffset, fill, outline);
+  if (ps)
+    DrawWorld(nullptr, ps, path.c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength,
+              w.xOffset + context.psOriginX, w.yMin, w.yMax, w.yLength, w.yOffset + context.psOriginY, fill, outline);
 }
 
-void outlineLayer(QPainter* p, const MapDrawContext& context, const MapLayer& layer, int line,
+void outlineLayer(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, const MapLayer& layer, int line,
                   const std::string& path, const WindowParams& w) {
-  SetColor(line);
-  SetLineStyle(layer.lineStyle);
-  mCGS.lineWidth = pixelWidth(layer.lineWidth);
-  drawLayer(p, context, path, w, 0, 1);
+  if (p) {
+    SetColor(line);
+    SetLineStyle(layer.lineStyle);
+    mCGS.lineWidth = pixelWidth(layer.lineWidth);
+  }
+  if (ps) {
+    PSSetColor(ps, line);
+    ps->write(cformat("%s\n%s\n", psLineStyleName(layer.lineStyle), psLineWidthName(layer.lineWidth)));
+  }
+  drawLayer(p, ps, context, path, w, 0, 1);
+}
+
+// Position on the station grid of the projected map bounds.
+int stationGridX(const MapSettings& m, float x) {
+  return static_cast<int>((x - m.projXMin) * kStationGrid / (m.projXMax - m.projXMin));
+}
+int stationGridY(const MapSettings& m, float y) {
+  return static_cast<int>((y - m.projYMin) * kStationGrid / (m.projYMax - m.projYMin));
+}
+
+// The map's own user system, written after the station grid.
+std::string mapUserSystem(const MapDrawContext& context) {
+  const MapSettings& m = context.model.map;
+  return cformat("%g %g %g %g %g %g %g %g SetupUsrSys\n", m.projXMin, m.projXMax, m.xLengthCm,
+                 m.xOffsetCm + context.psOriginX, m.projYMin, m.projYMax, m.yLengthCm, m.yOffsetCm + context.psOriginY);
 }
 
 }  // namespace
@@ -74,7 +107,8 @@ void fillWindowBackground(QPainter* p, float lonMin, float lonMax, float latMin,
   ClipVWP(p, 0);
 }
 
-void drawMapOverlays(QPainter* p, const MapDrawContext& context, int window, int set, int colourRamp) {
+void writePSOverlays(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, int window, int set,
+                     int colourRamp) {
   const MapSettings& m = context.model.map;
   const WindowParams w = getWindowParams(context.model, context.viewMode, window, false);
   const int n = m.layerCount[set];
@@ -86,52 +120,110 @@ void drawMapOverlays(QPainter* p, const MapDrawContext& context, int window, int
     const int line = autoLayerLineColor(layer.lineColor, i, n, set, colourRamp);
     const int fill = autoLayerFillColor(layer.fillColor, i, n, set, colourRamp, m);
     if (fill >= 0) {
-      SetColor(fill);
-      mCGS.lineWidth = 0;
-      drawLayer(p, context, path, w, 1, 0);
+      if (p) {
+        SetColor(fill);
+        mCGS.lineWidth = 0;
+      }
+      PSSetColor(ps, fill);
+      drawLayer(p, ps, context, path, w, 1, 0);
     }
     // With land topography the coastline is outlined over it, after set 5.
-    if (line >= 0 && !(set == kLayerKindCoastlines && topography)) outlineLayer(p, context, layer, line, path, w);
+    if (line >= 0 && !(set == kLayerKindCoastlines && topography)) outlineLayer(p, ps, context, layer, line, path, w);
   }
   const int coastlines = m.layerCount[kLayerKindCoastlines];
   if (set == kLayerKindTopography && n != 0 && coastlines != 0) {
     const MapLayer& coast = context.model.layerSets.layers[kLayerKindCoastlines][0];
     const int line = autoLayerLineColor(coast.lineColor, 0, coastlines, kLayerKindCoastlines, colourRamp);
-    if (line >= 0) outlineLayer(p, context, coast, line, context.layerFilePath("", coast.fileName), w);
+    if (line >= 0) outlineLayer(p, ps, context, coast, line, context.layerFilePath("", coast.fileName), w);
   }
 }
 
-void drawColorBarEntry(QPainter* p, const char* name, float x1, float x2, float y1, float y2, float fontSize,
-                       int colour) {
-  if (!p) return;
+bool findBathymetryFile(const MapDrawContext& context, float depth, std::string& name) {
+  const QDir folder(platform::toQString(context.layerFilePath(mapLayerSetFolders[kLayerKindBathymetry], "")));
+  const QStringList files =
+      folder.entryList(QStringList{"*.cdt"}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+  float best = 1.0e10f;
+  bool found = false;
+  for (const QString& file : files) {
+    const std::string text = platform::fromQString(file);
+    float v = 0.0f;
+    if (platform::csscanf(text.c_str(), "%f", &v) != 1 || !(v <= depth) || !(depth - v < best)) continue;
+    best = depth - v;
+    name = text;
+    found = true;
+  }
+  return found;
+}
+
+void writePSBathyOverlay(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, int window, float depth) {
+  if (depth == 0.0f || depth == -9999.0f || depth == 9999.0f) return;
+  std::string file;
+  if (!findBathymetryFile(context, depth, file)) return;
+  const std::string path = context.layerFilePath(mapLayerSetFolders[kLayerKindBathymetry], file);
+  const MapSettings& m = context.model.map;
+  const WindowParams w = getWindowParams(context.model, context.viewMode, window, false);
+  constexpr int kBathyColour = 7;
+  if (p) {
+    const int colour = mCGS.colorIndex[0];
+    SetColor(kBathyColour);
+    ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
+                  w.yMax, w.yLength, w.yOffset, 0);
+    drawLayer(p, nullptr, context, path, w, 1, 0);
+    SetColor(colour);
+    ClipVWP(p, 0);
+  }
+  if (ps) {
+    ps->write("\n%%PS-OBJECT: BathyOverlay begin\ngsave\n");
+    PSSetColor(ps, kBathyColour);
+    ClipMapWindow(nullptr, ps, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength,
+                  w.xOffset + context.psOriginX, w.yMin, w.yMax, w.yLength, w.yOffset + context.psOriginY, 0);
+    drawLayer(nullptr, ps, context, path, w, 1, 0);
+    ps->write("grestore\n%%PS-OBJECT: BathyOverlay end\n\n");
+    ps->forgetState();
+  }
+}
+
+void writePSColorBarEntry(QPainter* p, PostScriptStream* ps, const char* name, float x1, float x2, float y1, float y2,
+                          float fontSize, int colour) {
   const float labelX = x2 + 0.075f * (x2 - x1);
   char text[128] = {};
   std::snprintf(text, sizeof text, "%s", name);
   bromlet::rmext(text);
   int depth = 0;
-  const bool labelled = std::sscanf(text, "%d", &depth) == 1;
-  SetColor(colour);
-  p->save();
-  p->setBrush(currentColor);
-  p->setPen(QPen(Qt::black, 1, Qt::SolidLine));
-  const int left = VX.pixel(x1), top = VY.pixel(y2);
-  p->drawRect(left, top, VX.pixel(x2) - left, VY.pixel(y1) + 1 - top);
-  p->restore();
-  if (labelled) {
-    char label[64];
-    std::snprintf(label, sizeof label, "%d m", depth);
-    SetColor(0);
-    DrawString(p, nullptr, label, labelX, y1, 0.0f, fontSize);
+  const bool labelled = platform::csscanf(text, "%d", &depth) == 1;
+  char label[64] = {};
+  if (labelled) std::snprintf(label, sizeof label, "%d m", depth);
+  bromlet::Tstrip(label);
+  if (p) {
+    SetColor(colour);
+    p->save();
+    p->setBrush(currentColor);
+    p->setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    const int left = VX.pixel(x1), top = VY.pixel(y2);
+    p->drawRect(left, top, VX.pixel(x2) - left, VY.pixel(y1) + 1 - top);
+    p->restore();
+    if (labelled) {
+      SetColor(0);
+      DrawString(p, nullptr, label, labelX, y1, 0.0f, fontSize);
+    }
+  }
+  if (ps) {
+    PSSetColor(ps, colour);
+    ps->write(cformat("np %g %g M %g %g L\n", x1, y1, x2, y1));
+    ps->write(cformat("%g %g L %g %g L %g %g L\n", x2, y2, x1, y2, x1, y1));
+    ps->write("Fill 0 setgray stroke\n\n");
+    ps->forgetColour();
+    if (labelled) ps->write(cformat("(%s) %g %g showstring\n", label, labelX, y1));
   }
 }
 
-void drawMapColorBar(QPainter* p, const MapDrawContext& context) {
+void writePSMapColorBar(QPainter* p, PostScriptStream* ps, const MapDrawContext& context) {
   const MapSettings& m = context.model.map;
   const MapLayerSets& sets = context.model.layerSets;
   const int bathymetry = m.layerCount[kLayerKindBathymetry];
   const int topography = m.layerCount[kLayerKindTopography];
   const int boxes = bathymetry + topography + (topography != 0 ? 1 : 0);
-  if (boxes == 0 || !p) return;
+  if (boxes == 0) return;
   const float f = std::max(0.35f / m.xLengthCm, 0.03f);
   const float dx = f * (m.projXMax - m.projXMin);
   const float x1 = m.projXMax + dx, x2 = x1 + dx;
@@ -141,34 +233,47 @@ void drawMapColorBar(QPainter* p, const MapDrawContext& context) {
   mCGS.frameText = 0;
   const int lorg = mCGS.lorg;
   const int fill = mCGS.doFill;
-  LoadPaletteFile(context.palettePath.c_str());
-  SetLorgVal(p, 8);
-  SetDoFill(p, 0);
-  ClipVWP(p, 0);
+  if (p) {
+    LoadPaletteFile(context.palettePath.c_str());
+    SetLorgVal(p, 8);
+    SetDoFill(p, 0);
+    ClipVWP(p, 0);
+  }
+  if (ps) {
+    ps->write(cformat("\n%%%%PS-OBJECT: MapColorBar begin\ngsave\n/fill? false def /stroke? false def /lorg 8 def "
+                      "%s %g SetMyFont\n\n",
+                      "very_thin_line", size));
+  }
   float y = m.projYMin;
   const auto entries = [&](int set, int n) {
     for (int i = 0; i < n; ++i) {
       const MapLayer& layer = sets.layers[set][i];
       int colour = autoLayerFillColor(layer.fillColor, i, n, set, 1, m);
       if (colour < 0) colour = autoLayerLineColor(layer.lineColor, i, n, set, 1);
-      drawColorBarEntry(p, layer.fileName, x1, x2, y, y + dy, size, colour);
+      writePSColorBarEntry(p, ps, layer.fileName, x1, x2, y, y + dy, size, colour);
       y += dy;
     }
   };
   entries(kLayerKindBathymetry, bathymetry);
   if (topography != 0) {
-    drawColorBarEntry(p, "0m", x1, x2, y, y + dy, size, 161);
+    writePSColorBarEntry(p, ps, "0m", x1, x2, y, y + dy, size, 161);
     y += dy;
     entries(kLayerKindTopography, topography);
   }
-  SetLorgVal(p, lorg);
-  SetDoFill(p, fill);
-  ClipVWP(p, 1);
+  if (p) {
+    SetLorgVal(p, lorg);
+    SetDoFill(p, fill);
+    ClipVWP(p, 1);
+  }
+  if (ps) {
+    ps->write("grestore\n%%PS-OBJECT: MapColorBar end\n\n");
+    ps->forgetState();
+  }
 }
 
-void drawStationLabel(QPainter* p, const MapDrawContext& context, const RStation& station, int mode, float size,
-                      int lorg) {
-  if (mode == 0 || !p) return;
+void writePSStationLabel(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, const RStation& station,
+                         int mode, float size, int lorg) {
+  if (mode == 0) return;
   const MapSettings& m = context.model.map;
   const float dx = (m.lonMax - m.lonMin) * m.dotSize * 0.075f / m.xLengthCm;
   const float dy = (m.latMax - m.latMin) * m.dotSize * 0.025f / m.yLengthCm;
@@ -187,27 +292,47 @@ void drawStationLabel(QPainter* p, const MapDrawContext& context, const RStation
     std::snprintf(text, sizeof text, "%s %s", cruise, label);
   else
     std::snprintf(text, sizeof text, "%s", label);
-  const int fill = mCGS.doFill;
-  const int savedLorg = mCGS.lorg;
-  SetDoFill(p, 0);
-  SetLorgVal(p, lorg);
-  DrawString(p, nullptr, text, x, y, 0.0f, size);
-  SetDoFill(p, fill);
-  SetLorgVal(p, savedLorg);
+  if (p) {
+    const int fill = mCGS.doFill;
+    const int savedLorg = mCGS.lorg;
+    SetDoFill(p, 0);
+    SetLorgVal(p, lorg);
+    DrawString(p, nullptr, text, x, y, 0.0f, size);
+    SetDoFill(p, fill);
+    SetLorgVal(p, savedLorg);
+  }
+  if (ps) {
+    char psText[4 * sizeof text];
+    std::snprintf(psText, sizeof psText, "%s", text);
+    bromlet::MkePSString(psText, sizeof psText);
+    ps->write(cformat("%d SetMyFont /fill? false def /lorg %d def\n", static_cast<int>(size), lorg));
+    ps->write(cformat("(%s) %d %d showstring\n", psText, stationGridX(m, x), stationGridY(m, y)));
+    ps->forgetState();
+  }
 }
 
-void drawStationPositions(QPainter* p, const MapDrawContext& context, RCollection& c, RStation& station,
-                          int drawAll) {
+void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, RCollection& c,
+                             RStation& station, int drawAll) {
   const MapSettings& m = context.model.map;
   const float dot = m.dotSize * 0.1f;
   const int mode = context.viewMode;
   ProfileStyle style;
-  mCGS.clipToViewport = 0;
-  UsrSys(p, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm, m.yOffsetCm);
-  mCGS.clipToViewport = 1;
-  SetDoFill(p, 1);
-  SetColor(m.dotColor);
-  if (!(m.dotSize > 0.0f)) return;
+  if (p) {
+    mCGS.clipToViewport = 0;
+    UsrSys(p, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm, m.yOffsetCm);
+    mCGS.clipToViewport = 1;
+    SetDoFill(p, 1);
+    SetColor(m.dotColor);
+  }
+  if (ps) {
+    ps->write("\n%%PS-OBJECT: StationPositions begin\n");
+    ps->write(cformat("/D { %5.3f dotr } bind def\n", m.dotSize * 1.3f));
+    PSSetColor(ps, m.dotColor);
+    ps->write(cformat("0 %d %g %g 0 %d %g %g SetupUsrSys\n\n", kStationGrid, m.xLengthCm,
+                      m.xOffsetCm + context.psOriginX, kStationGrid, m.yLengthCm, m.yOffsetCm + context.psOriginY));
+    ps->write(cformat("/fill? true def /stroke? false def %s\n", "very_thin_line"));
+    ps->forgetState();
+  }
   const auto positionOf = [&](int stationNumber, float& x, float& y) {
     if (c.readStationHeader(stationNumber, &station.header, nullptr) != 0) return false;
     station.header.lon = shiftedLongitude(m, station.header.lon);
@@ -216,40 +341,72 @@ void drawStationPositions(QPainter* p, const MapDrawContext& context, RCollectio
     bromlet::Project(&x, &y);
     return true;
   };
+  const auto gridDot = [&](float x, float y) {
+    if (ps) ps->write(cformat("%d %d D\n", stationGridX(m, x), stationGridY(m, y)));
+  };
+  const bool dots = m.dotSize > 0.0f;
   float x = 0.0f, y = 0.0f;
-  if ((mode == -1 || mode == 1 || mode == 3) && drawAll) {
+  if ((mode == -1 || mode == 1 || mode == 3) && drawAll && dots) {
     for (int k = 1; k <= c.validCount; ++k) {
       StationListEntry entry;
-      if (c.readValidStation(k, entry) && positionOf(entry.station, x, y)) DrawDots(p, &x, &y, 1, dot);
+      if (!c.readValidStation(k, entry) || !positionOf(entry.station, x, y)) continue;
+      if (p) DrawDots(p, &x, &y, 1, dot);
+      gridDot(x, y);
     }
   }
-  if (mode == 1 || mode == 3) return;
-  for (int k = 1; k <= c.pickedCount; ++k) {
+  for (int k = 1; mode != 1 && mode != 3 && dots && k <= c.pickedCount; ++k) {
     SelListEntry entry;
     if (!c.readPickedStation(k, entry) || !positionOf(entry.station, x, y)) continue;
     const int colour = style.next();
     const int lorg = static_cast<int>(entry.position);
+    const float labelSize = static_cast<float>(m.annotationFontSize);
+    const int ix = stationGridX(m, x), iy = stationGridY(m, y);
     if (mode == -1) {
-      SetColor(0);
-      SetDoFill(p, 0);
-      drawStationLabel(p, context, station, m.annotationMode, static_cast<float>(m.annotationFontSize), lorg);
-      DrawDots(p, &x, &y, 1, m.dotSize * 0.2f);
+      if (p) {
+        SetColor(0);
+        SetDoFill(p, 0);
+        writePSStationLabel(p, nullptr, context, station, m.annotationMode, labelSize, lorg);
+        DrawDots(p, &x, &y, 1, m.dotSize * 0.2f);
+      }
+      if (ps) {
+        PSSetColor(ps, 0);
+        writePSStationLabel(nullptr, ps, context, station, m.annotationMode, labelSize, lorg);
+        ps->write(cformat("/fill? false def %d %d %g dotr\n", ix, iy, 2.0f * m.dotSize));
+      }
     } else if (mode == 0) {
-      SetColor(colour);
-      SetDoFill(p, style.filled);
-      mCGS.lineWidth = pixelWidth(2);
-      DrawCurve(p, nullptr, &x, &y, 1, -1.0e10f, style.symbol, context.model.windows[0].symbolSize, 0);
-      mCGS.lineWidth = pixelWidth(0);
-      drawStationLabel(p, context, station, m.annotationMode, static_cast<float>(m.annotationFontSize), lorg);
+      const float symbolSize = context.model.windows[0].symbolSize;
+      if (p) {
+        SetColor(colour);
+        SetDoFill(p, style.filled);
+        mCGS.lineWidth = pixelWidth(2);
+        DrawCurve(p, nullptr, &x, &y, 1, -1.0e10f, style.symbol, symbolSize, 0);
+        mCGS.lineWidth = pixelWidth(0);
+        writePSStationLabel(p, nullptr, context, station, m.annotationMode, labelSize, lorg);
+      }
+      if (ps) {
+        PSSetColor(ps, colour);
+        ps->write(style.filled ? "/fill? true def\n" : "/fill? false def\n");
+        ps->write(cformat("%s\n", "medium_line"));
+        const float gx = static_cast<float>(ix), gy = static_cast<float>(iy);
+        DrawCurve(nullptr, ps, &gx, &gy, 1, -1.0e10f, style.symbol, symbolSize, 0);
+        ps->write(cformat("%s\n", "very_thin_line"));
+        ps->forgetState();
+        writePSStationLabel(nullptr, ps, context, station, m.annotationMode, labelSize, lorg);
+      }
     } else if (mode == 2 && drawAll) {
-      DrawDots(p, &x, &y, 1, dot);
+      if (p) DrawDots(p, &x, &y, 1, dot);
+      gridDot(x, y);
     }
   }
-  if (mode == 2) drawSectionOutline(p, context.model, c);
+  if (ps) {
+    ps->write(mapUserSystem(context));
+    ps->write("\n%%PS-OBJECT: StationPositions end\n");
+  }
+  if (mode == 2) writePSSectionOutline(p, ps, context.model, c);
 }
 
-void drawSectionOutline(QPainter* p, const ViewModel& model, const RCollection& c) {
-  if (!c.hasSection || !p) return;
+void writePSSectionOutline(QPainter* p, PostScriptStream* ps, const ViewModel& model, const RCollection& c) {
+  if (!c.hasSection) return;
   const SectionDefinition& s = model.section;
   struct RingPoint {
     float x, y;
@@ -275,22 +432,36 @@ void drawSectionOutline(QPainter* p, const ViewModel& model, const RCollection& 
   for (int k = n - 1; k >= 1; --k)
     addSide(s.points[k - 1].rightLon, s.points[k - 1].rightLat, s.points[k].rightLon, s.points[k].rightLat, false);
   if (!ring.empty()) ring.push_back(ring.front());
+  const bool startShown = n > 0 && bromlet::IsInsideMapDomain(s.points[0].lon, s.points[0].lat);
+  float startX = n > 0 ? s.points[0].lon : 0.0f, startY = n > 0 ? s.points[0].lat : 0.0f;
+  bromlet::Project(&startX, &startY);
+  const auto drawn = [&](size_t i) { return i > 0 && ring[i].visible && ring[i - 1].visible; };
 
   const int savedColour = mCGS.colorIndex[0];
-  SetColor(kSectionColour);
-  p->save();
-  p->setPen(QPen(currentColor, 1, Qt::SolidLine));
-  const int shown = std::min<int>(static_cast<int>(ring.size()), kOutlinePoints);
-  for (int i = 1; i < shown; ++i)
-    if (ring[i].visible && ring[i - 1].visible)
-      p->drawLine(VX.pixel(ring[i - 1].x), VY.pixel(ring[i - 1].y), VX.pixel(ring[i].x), VY.pixel(ring[i].y));
-  p->restore();
-  if (n > 0 && bromlet::IsInsideMapDomain(s.points[0].lon, s.points[0].lat)) {
-    float x = s.points[0].lon, y = s.points[0].lat;
-    bromlet::Project(&x, &y);
-    DrawStars(p, &x, &y, 1, 0.2f);
+  if (p) {
+    SetColor(kSectionColour);
+    p->save();
+    p->setPen(QPen(currentColor, 1, Qt::SolidLine));
+    const size_t shown = std::min<size_t>(ring.size(), kOutlinePoints);
+    for (size_t i = 1; i < shown; ++i)
+      if (drawn(i))
+        p->drawLine(VX.pixel(ring[i - 1].x), VY.pixel(ring[i - 1].y), VX.pixel(ring[i].x), VY.pixel(ring[i].y));
+    p->restore();
+    if (startShown) DrawStars(p, &startX, &startY, 1, 0.2f);
   }
-  SetColor(savedColour);
+  if (ps) {
+    ps->write("\n%%PS-OBJECT: QEL_SectionOutline begin\n");
+    PSSetColor(ps, kSectionColour);
+    ps->write(cformat("%s np\n", "very_thin_line"));
+    for (size_t i = 0; i < ring.size(); ++i)
+      ps->write(cformat(drawn(i) ? "%g %g L\n" : "%g %g M\n", ring[i].x, ring[i].y));
+    ps->write("stroke\n");
+    if (startShown) ps->write(cformat("%g %g medstar\n", startX, startY));
+    ps->write("%%PS-OBJECT: QEL_SectionOutline end\n\n");
+    ps->forgetState();
+  }
+  if (p) SetColor(savedColour);
+  PSSetColor(ps, savedColour);
 }
 
 }  // namespace qel

@@ -1,10 +1,16 @@
 #pragma once
 // What the station map and the map-type windows carry besides their data:
 // the white margin around a projected map, the layer files of the layer
-// sets, the colour bar of the filled layers, the station positions with the
-// picked stations and their labels, and the outline of the section band.
-// All draw on the canvas painter in the user system the caller set up.
+// sets, the bathymetry contour of a surface window, the colour bar of the
+// filled layers, the station positions with the picked stations and their
+// labels, and the outline of the section band.
+//
+// Each routine but fillWindowBackground and findBathymetryFile draws on the
+// canvas painter p, writes one named object into the PostScript stream ps,
+// or both; either may be null. The caller sets up the user system.
 #include <string>
+
+#include "qelmp/draw/postscript.h"
 
 class QPainter;
 
@@ -21,9 +27,16 @@ struct MapDrawContext {
   std::string coastDataDir;  // folder of the coastline data sets, ending in '/'
   std::string palettePath;   // the map's palette file
   const bool* abortFlag = nullptr;
+  // Origin of the PostScript page (cm), added to every page offset written.
+  float psOriginX = 0.0f;
+  float psOriginY = 0.0f;
   // A layer file of a set folder ("" the data set's own folder).
   std::string layerFilePath(const std::string& folder, const std::string& name) const;
 };
+
+// PostScript positions of stations and labels are integers on a grid of
+// 0..kStationGrid across the projected map bounds.
+inline constexpr int kStationGrid = 5000;
 
 // Paints white the margin between the projected outline of the domain and
 // the viewport (widened by a thick line); nothing for the default projection.
@@ -31,27 +44,37 @@ void fillWindowBackground(QPainter* p, float lonMin, float lonMax, float latMin,
                           float xLength, float xOffset, float yMin, float yMax, float yLength, float yOffset);
 
 // The layer files of one layer set (0..6) in window N's current placement.
-void drawMapOverlays(QPainter* p, const MapDrawContext& context, int window, int set, int colourRamp);
+void writePSOverlays(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, int window, int set,
+                     int colourRamp);
+
+// The bathymetry layer file for a depth: the one named by the greatest
+// depth at most depth (names read as numbers, "500m.cdt"; the first in name
+// order ignoring case on a tie). False, name untouched, when there is none.
+bool findBathymetryFile(const MapDrawContext& context, float depth, std::string& name);
+// The area that the bathymetry file of depth fills, in grey over map-type
+// window N (1..20); nothing for depth 0, -9999, 9999 or without a file.
+void writePSBathyOverlay(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, int window, float depth);
 
 // The colour bar of the filled bathymetry and topography layers right of the map.
-void drawMapColorBar(QPainter* p, const MapDrawContext& context);
+void writePSMapColorBar(QPainter* p, PostScriptStream* ps, const MapDrawContext& context);
 // One box of the colour bar from (x1, y1) to (x2, y2) in map units, labelled
 // "<n> m" when the layer's name reads as an integer.
-void drawColorBarEntry(QPainter* p, const char* name, float x1, float x2, float y1, float y2, float fontSize,
-                       int colour);
+void writePSColorBarEntry(QPainter* p, PostScriptStream* ps, const char* name, float x1, float x2, float y1, float y2,
+                          float fontSize, int colour);
 
 // The dots of all valid stations (MAP, SCATTER and SURFACE modes, drawAll
-// set) and the marks and labels of the picked stations; station is a work
-// record overwritten with each header read.
-void drawStationPositions(QPainter* p, const MapDrawContext& context, RCollection& collection, RStation& station,
-                          int drawAll);
+// set) and the marks and labels of the picked stations, then the section
+// outline in the SECTION mode; station is a work record overwritten with
+// each header read.
+void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, RCollection& collection,
+                             RStation& station, int drawAll);
 // A picked station's label (mode 1 station, 2 cruise and station) at label
 // origin lorg next to its position.
-void drawStationLabel(QPainter* p, const MapDrawContext& context, const RStation& station, int mode, float size,
-                      int lorg);
+void writePSStationLabel(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, const RStation& station,
+                         int mode, float size, int lorg);
 
 // The outline of the section band and a star at the section's start; only
 // for a section that is set up.
-void drawSectionOutline(QPainter* p, const ViewModel& model, const RCollection& collection);
+void writePSSectionOutline(QPainter* p, PostScriptStream* ps, const ViewModel& model, const RCollection& collection);
 
 }  // namespace qel

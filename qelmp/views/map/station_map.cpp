@@ -17,10 +17,12 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/gazetteer_marks.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/section_band.h"
 #include "qelmp/views/map/station_pass.h"
@@ -100,8 +102,8 @@ void Views::drawMapWindow(QPainter* p, int n, int colourRamp) {
   setWindowBackground(p, background);
   if (windowShowsBaseLayers(model, mode, n)) {
     const MapDrawContext context = mapContext();
-    qel::drawMapOverlays(p, context, n, 0, colourRamp);
-    qel::drawMapOverlays(p, context, n, 1, colourRamp);
+    writePSOverlays(p, nullptr, context, n, 0, colourRamp);
+    writePSOverlays(p, nullptr, context, n, 1, colourRamp);
   }
 }
 
@@ -117,7 +119,7 @@ void Views::drawMapOverlays(QPainter* p, int n, int colourRamp) {
                   w.yMax, w.yLength, w.yOffset, 0);
   }
   const MapDrawContext context = mapContext();
-  for (int set = 2; set < kMapLayerSetCount; ++set) qel::drawMapOverlays(p, context, n, set, colourRamp);
+  for (int set = 2; set < kMapLayerSetCount; ++set) writePSOverlays(p, nullptr, context, n, set, colourRamp);
 }
 
 void Views::drawMapDecorations(QPainter* p, int n, int fillOutside) {
@@ -152,7 +154,7 @@ void Views::drawMapDecorations(QPainter* p, int n, int fillOutside) {
   if (axis > -1)
     DrawMapFrame(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
                  w.yMax, w.yLength, w.yOffset, mCGS.dfltFontSize * 0.84f, axis, grid, labels);
-  if (n == 0 && m.drawColorBar) drawMapColorBar(p, context);
+  if (n == 0 && m.drawColorBar) writePSMapColorBar(p, nullptr, context);
   mCGS.frameText = 0;
   SetDoFill(p, 0);
   mCGS.frameAfterContour = 1;
@@ -239,14 +241,19 @@ void Views::lightMapPass(QPainter* p) {
   drawMapDecorations(p, 0, 0);
   if ((mode == kViewMap || (mode == kViewStation && !noDataWindowShown)) && collection_.pickedCount != 0) {
     RStation work;
-    drawStationPositions(p, mapContext(), collection_, work, 0);
+    writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);
   }
-  drawSectionOutline(p, viewModel(), collection_);
+  writePSSectionOutline(p, nullptr, viewModel(), collection_);
   m.painted = 1;
   m.redraw = 0;
 }
 
-void Views::commonMapTail(QPainter*) {
+void Views::commonMapTail(QPainter* p) {
+  if (host_.gazetteerShown()) {
+    const MapSettings& m = viewModel().map;
+    useMapUserSystem(p);
+    GazetteerMarkFeatures(p, &currentGazetteer(), m.lonMin, m.lonMax, m.latMin, m.latMax);
+  }
   collection_.host().showStateHint(noDataWindowShown ? 2 : 0);
   collection_.loadStation(collection_.currentIndex, collection_.currentSample);
   host_.canvas().repaint();
@@ -298,7 +305,7 @@ void Views::previewSectionBand(int show) {
     const int ready = collection_.hasSection;
     collection_.hasSection = 1;
     computeSectionBand(viewModel().section, viewModel().map);
-    drawSectionOutline(p, viewModel(), collection_);
+    writePSSectionOutline(p, nullptr, viewModel(), collection_);
     collection_.hasSection = ready;
   }
   host_.canvas().repaint();

@@ -8,6 +8,7 @@
 #include "qelmp/collection/cruise_pattern.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_selection.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/dot_stamp.h"
@@ -41,8 +42,9 @@ StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainte
   const int half = std::max(batch / 2, 1);
   const std::vector<char> cruiseOk = cruiseFilter(c);
   StationSelector selector(c.criteria, c.polygon);
+  StationHeaderScan headers(c);
   const DotStamp dot(map.dotSize * 0.1f);
-  std::vector<float> xs(batch), ys(batch);
+  DotBatch dots(batch);
   std::vector<StationListEntry> entries(batch);
   int buffered = 0;
   StationHeader header;
@@ -50,22 +52,21 @@ StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainte
   c.clearValidStations();
 
   const auto flush = [&] {
-    dot.draw(p, xs.data(), ys.data(), buffered);
+    dot.draw(p, dots, buffered);
     c.appendValidStations(entries.data(), buffered);
     buffered = 0;
   };
   for (int k = 1; k <= count; ++k) {
     if (k % half == 0) control.processEvents();
-    if (c.readStationHeader(k, &header, counts) == 0) {
+    if (headers.read(k, header, counts) == 0) {
       if (map.lonMin < 0.0f && header.lon > map.lonMax) header.lon -= 360.0f;
       const bool cruisePasses = cruiseOk.empty() || cruiseOk[k - 1] != 0;
       if (cruisePasses && selector.matches(k, header, counts, 0) && bromlet::IsInsideMapDomain(header.lon, header.lat)) {
         float x = header.lon, y = header.lat;
         bromlet::Project(&x, &y);
-        xs[buffered] = x;
-        ys[buffered] = y;
-        entries[buffered] = {k, static_cast<int16_t>(VX.pixel(x)), static_cast<int16_t>(VY.pixel(y)), header.lon,
-                             header.lat};
+        const int px = VX.pixel(x), py = VY.pixel(y);
+        dots.set(buffered, x, y, px, py);
+        entries[buffered] = {k, static_cast<int16_t>(px), static_cast<int16_t>(py), header.lon, header.lat};
         ++buffered;
         ++result.valid;
       }

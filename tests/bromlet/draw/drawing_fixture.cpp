@@ -11,7 +11,6 @@
 #include "bromlet/fonts.h"
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
-#include "platform/process.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -192,24 +191,6 @@ int mapColour(double z, double zmin, double zmax, double s0, double s1) {
   if (g < 0) return kColorBelowRange;
   if (g > 1) return kColorAboveRange;
   return kColorScaleFirst + static_cast<int>(110 * g);
-}
-
-bool ghostscriptAvailable() {
-  static const bool available = [] {
-    const auto result = qel::platform::runProcess({"gs", "--version"}, "", true);
-    return result.started && result.exitCode == 0;
-  }();
-  return available;
-}
-
-QImage renderPostScript(const std::string& path, int dpi) {
-  const std::string png = path + ".png";
-  const auto result = qel::platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
-                                                  "-sPAPERSIZE=a4", "-dFIXEDMEDIA",
-                                                  "-r" + std::to_string(dpi), "-sOutputFile=" + png, path},
-                                                 "", true);
-  if (!result.started || result.exitCode != 0) return QImage();
-  return QImage(QString::fromStdString(png));
 }
 
 void PostScriptRendering::SetUp() {

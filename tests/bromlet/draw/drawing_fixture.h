@@ -16,6 +16,7 @@
 #include "bromlet/lifecycle.h"
 #include "bromlet/postscript.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ghostscript.h"
 
 namespace qel::test {
 
@@ -120,11 +121,6 @@ bool near(QRgb a, QRgb b, int tolerance = 24);
 // parameters s0 < s1, worked out from the map's definition.
 int mapColour(double z, double zmin, double zmax, double s0, double s1);
 
-// Whether Ghostscript can be run.
-bool ghostscriptAvailable();
-// Renders a PostScript file on an A4 page with Ghostscript at dpi dots per inch; a null
-// image when Ghostscript is absent or fails.
-QImage renderPostScript(const std::string& path, int dpi);
 // The prolog file of the installation.
 std::string prologPath();
 

@@ -189,9 +189,12 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
     action->trigger();
     EXPECT_EQ(window->selectedId, kNoCommand);  // dispatched, then reset
   }
-  ASSERT_EQ(prompter.prompts().size(), 1u);
-  EXPECT_EQ(prompter.prompts()[0].caption, "Quelmar");
-  EXPECT_EQ(prompter.prompts()[0].text, "Option 40930 not yet implemented!");
+  // Each import command ends with a full map pass, which finds no station
+  // files behind this collection.
+  ASSERT_EQ(prompter.prompts().size(), 3u);
+  for (int i : {0, 1}) EXPECT_EQ(prompter.prompts()[i].text.rfind("No Valid Station Found!", 0), 0u);
+  EXPECT_EQ(prompter.prompts()[2].caption, "Quelmar");
+  EXPECT_EQ(prompter.prompts()[2].text, "Option 40930 not yet implemented!");
   ASSERT_EQ(prompter.fileRequests().size(), 2u);
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WOA94 File List ...");
   EXPECT_EQ(prompter.fileRequests()[1].caption, "Select WHP Bottle File (exchange format) ...");

@@ -4,21 +4,36 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <set>
 
+#include "bromlet/bathymetry.h"
+#include "bromlet/gazetteer.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/dialogs/identifyvar.h"
+#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_ids.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/view_model.h"
+#include "qelmp/views/window_geometry.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
@@ -65,6 +80,24 @@ class StationMapTest : public MainWindowTest {
     bromlet::Project(&lon, &lat);
     return {static_cast<int>((lon - m.projXMin) * m.xPixPerUser + static_cast<float>(m.pixelBox[0])),
             static_cast<int>((lat - m.projYMin) * m.yPixPerUser + static_cast<float>(m.pixelBox[3]))};
+  }
+  // Opens name, moves its map domain and queues Yes to the save question
+  // with name + "_view.cfg" as the configuration's file.
+  void changeDomainAndQueueSave(const std::string& name, float lonMin, float latMin, float lonMax, float latMax) {
+    open(name);
+    ASSERT_EQ(clampMapDomain(viewModel(), window->collection, lonMin, latMin, lonMax, latMax), 1);
+    window->collection.configChanged = 1;
+    redrawMap();
+    prompter.answer("&Yes");
+    prompter.chooseFileResult(root.file(name + "_view.cfg"));
+  }
+  // The one question was the save question; the configuration and the list
+  // naming it were written.
+  void expectConfigurationSaved(const std::string& name) {
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_EQ(prompter.prompts()[0].caption, "Saving Configuration As ...");
+    EXPECT_TRUE(fs::exists(root.file(name + "_view.cfg")));
+    EXPECT_EQ(readFile(root.file(name + ".cfl")).substr(0, name.size() + 6), name + "_view\n");
   }
   bool dotNear(const QImage& image, QPoint p, int reach = 1) const {
     for (int dy = -reach; dy <= reach; ++dy)
@@ -125,17 +158,9 @@ TEST_F(StationMapTest, ACollectionWithoutConfigurationOpensWithTheDefaultView) {
 // Open, change the map domain, close answering Yes to the save question,
 // reopen: the domain is back.
 TEST_F(StationMapTest, ConfigurationListBringsTheSavedViewBack) {
-  open("trip");
-  ASSERT_EQ(clampMapDomain(viewModel(), window->collection, -60.0f, -50.0f, 0.0f, 10.0f), 1);
-  window->collection.configChanged = 1;
-  redrawMap();
-  prompter.answer("&Yes");
-  prompter.chooseFileResult(root.file("trip_view.cfg"));
+  changeDomainAndQueueSave("trip", -60.0f, -50.0f, 0.0f, 10.0f);
   ASSERT_EQ(window->closeAppFile(false), 1);
-  ASSERT_EQ(prompter.prompts().size(), 1u);
-  EXPECT_EQ(prompter.prompts()[0].caption, "Saving Configuration As ...");
-  EXPECT_TRUE(fs::exists(root.file("trip_view.cfg")));
-  EXPECT_EQ(readFile(root.file("trip.cfl")).substr(0, 10), "trip_view\n");
+  expectConfigurationSaved("trip");
 
   resetViewModel();
   open("trip");
@@ -185,14 +210,49 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
-// The public P16C section opened in the window: one dot per station on the
-// real canvas, as a grab of the widget shows it.
-TEST_F(StationMapTest, ImportedPublicSectionShowsOneDotPerStation) {
+// The public P16C section imported through the window's own WHP bottle
+// command into an empty collection: the command's full map pass puts one
+// dot per station on the real canvas, as a grab of the widget shows it.
+TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPerStation) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
-  importP16CCollection(temp, root.file("p16c"), path, prompter);
+  {
+    // An empty collection of the WHP bottle variables.
+    HeadlessCollectionHost host(temp);
+    RCollection empty(host);
+    empty.setBasePath(root.file("p16c"));
+    empty.writable = 1;
+    empty.type = "HYD";
+    int count = 0;
+    setWhpBottleVariables(empty.vars.data(), &count);
+    empty.storedVarCount = empty.varCount = count;
+    ASSERT_EQ(empty.writeVarFile(empty.basePath), 0);
+    ASSERT_EQ(empty.openStationFiles("", 1), 0);
+    empty.close(true);
+  }
   ASSERT_EQ(window->collection.openFile(root.file("p16c.var")), 0);
+  EXPECT_EQ(window->collection.validCount, 0);
+  prompter.chooseFileResult(path);
+  // The start-up's identification questions: the user names the third
+  // variable as salinity.
+  window->installDerivedVariableDialogs();
+  prompter.onDialog([](QDialog& d) {
+    auto& choice = dynamic_cast<identifyvarDlg&>(d);
+    choice.ListBox1->setCurrentRow(2);
+    EXPECT_TRUE(choice.ListBox1->currentItem()->text().startsWith("SALNTY"));
+    choice.PushButton1->click();
+    return 1;
+  });
+  prompter.onDialog([](QDialog& d) {
+    auto& options = dynamic_cast<ImportOptionsDialog&>(d);
+    options.processOK();
+    return 1;
+  });
+  prompter.answer("&OK");  // the summary
+  dispatch(kImportWhpBottleFile);
+  ASSERT_FALSE(prompter.prompts().empty());
+  EXPECT_EQ(prompter.prompts().back().text, "107 Stations Imported from\n\n" + path);
   RCollection& c = window->collection;
-  ASSERT_GT(c.stationCount, 50);
+  ASSERT_EQ(c.stationCount, 107);
   EXPECT_EQ(c.validCount, c.stationCount);
   const QImage grab = window->canvas->grab().toImage();
   for (int k = 1; k <= c.validCount; ++k) {
@@ -206,6 +266,131 @@ TEST_F(StationMapTest, ImportedPublicSectionShowsOneDotPerStation) {
   }
   // Away from the section there are no dots.
   EXPECT_FALSE(dotNear(grab, expectedPixel(-30.0f, -45.0f), 3));
+  setVariableQuestions(nullptr);
+}
+
+// The default "Ocean Bathymetry" layers fill each depth band of the ocean in
+// the automatic colour of the deepest layer that does not cover it. Depths
+// come from the installation's 5-minute grid at points whose neighbourhood
+// of a degree lies in one band, away from its limits.
+TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
+  const std::string grid = sourceDir() + "/data/include/etopo5.bin";
+  if (!fs::exists(grid)) GTEST_SKIP() << grid << " is made by make grids";
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid.c_str(), "rb"), std::fclose);
+  ASSERT_TRUE(etopo);
+  open("bathymetry", 0);
+  dispatch(40700);  // the MAP mode: the map fills the page
+  ASSERT_EQ(window->viewMode, kViewMap);
+  const MapSettings& m = viewModel().map;
+  ASSERT_EQ(m.layerCount[1], 8);
+
+  const float limits[] = {6000, 5000, 4000, 3000, 2000, 1000, 500};
+  // The layer whose area (shallower than its depth) tops a depth: 0 the
+  // background, k the layer of limits[k - 1]; -1 near a limit.
+  const auto band = [&](float depth) {
+    int k = 0;
+    for (int i = 0; i < 7; ++i) {
+      if (std::abs(depth - limits[i]) < 150.0f) return -1;
+      if (depth < limits[i]) k = i + 1;
+    }
+    return k;
+  };
+  const QImage& canvas = *window->canvas->pixmap;
+  int checked = 0;
+  std::set<int> layers;
+  for (float lon = -176.3f; lon < 180.0f; lon += 7.3f) {
+    for (float lat = -71.9f; lat < 80.0f; lat += 6.1f) {
+      if (std::abs(std::remainder(lon, 30.0f)) < 1.5f || std::abs(std::remainder(lat, 30.0f)) < 1.5f) continue;
+      int k = -2;
+      for (float dlon = -1.0f; dlon <= 1.0f && k != -1; dlon += 1.0f / 12.0f)
+        for (float dlat = -1.0f; dlat <= 1.0f && k != -1; dlat += 1.0f / 12.0f) {
+          const float depth = -bromlet::GetEtopoHeight(etopo.get(), std::fmod(lon + dlon + 360.0f, 360.0f), lat + dlat);
+          const int here = depth < 600.0f ? -1 : band(depth);
+          k = k == -2 || k == here ? here : -1;
+        }
+      if (k < 0) continue;
+      const int colour = rampColorIndex(k, 8, 1, 145, 159);
+      const QPoint pixel = expectedPixel(lon, lat);
+      EXPECT_EQ(canvas.pixelColor(pixel), QColor(Vcolor[colour][0], Vcolor[colour][1], Vcolor[colour][2]))
+          << lon << " " << lat << " layer " << k;
+      ++checked;
+      layers.insert(k);
+    }
+  }
+  EXPECT_GE(checked, 20);
+  EXPECT_GE(layers.size(), 3u) << "points of several depth bands";
+}
+
+// With the gazetteer shown every map pass, full or light, marks its features
+// inside the domain where the projection puts them; a closing collection
+// frees the gazetteer and switches it off.
+TEST_F(StationMapTest, ShownGazetteerIsMarkedByEveryMapPass) {
+  open("gazetteer");
+  bromlet::Gazetteer& gz = currentGazetteer();
+  gz.colour = 6;
+  gz.markerSize = 0.8f;
+  ASSERT_GT(bromlet::GazetteerLoad((sourceDir() + "/data/include/gazetteers/GazetteerGEBCO.gzt").c_str(), &gz), 0);
+  window->gazetteerShown = true;
+  const QColor ink(Vcolor[6][0], Vcolor[6][1], Vcolor[6][2]);
+  // Single-point features (the deeps): their one mark at their projected point.
+  const auto checkMarks = [&] {
+    const QImage& canvas = *window->canvas->pixmap;
+    int checked = 0;
+    for (int k = 0; k < gz.markCount; ++k) {
+      const int f = gz.markFeature[k];
+      const int16_t* piece = gz.pieces.data() + gz.pieceEntry[f];
+      if (piece[0] != 1 || piece[1] != 1) continue;
+      const QPoint expected = expectedPixel(gz.lon[gz.firstPoint[f]], gz.lat[gz.firstPoint[f]]);
+      EXPECT_NEAR(gz.markX[k], expected.x(), 1) << bromlet::gazetteerName(gz, f);
+      EXPECT_NEAR(gz.markY[k], expected.y(), 1) << bromlet::gazetteerName(gz, f);
+      EXPECT_EQ(canvas.pixelColor(gz.markX[k], gz.markY[k]), ink) << bromlet::gazetteerName(gz, f);
+      ++checked;
+    }
+    return checked;
+  };
+  redrawMap();
+  EXPECT_GT(checkMarks(), 10);
+  gz.markCount = 0;
+  window->views().drawStationMap(window->canvas->painter, 0);
+  EXPECT_GT(checkMarks(), 10) << "the light pass marks them again";
+
+  ASSERT_EQ(window->closeAppFile(true), 1);
+  EXPECT_FALSE(window->gazetteerShown);
+  EXPECT_EQ(gz.featureCount, 0);
+  EXPECT_TRUE(gz.lon.empty());
+}
+
+// A window destroyed without close(): the collection closes through the
+// views as a close does, asking to save the changed configuration and
+// writing the configuration list, which brings the view back in a new window.
+TEST_F(StationMapTest, DestroyingTheWindowClosesTheCollectionThroughTheViews) {
+  changeDomainAndQueueSave("gone", -70.0f, -55.0f, 10.0f, 20.0f);
+  delete window.data();
+  deleteClosedWindows();
+  ASSERT_TRUE(window.isNull());
+  expectConfigurationSaved("gone");
+
+  resetViewModel();
+  window = new RAppWindow(qApp);
+  useInstallationPaths();
+  window->paths.coastDir = sourceDir() + "/data/coast/";
+  open("gone");
+  EXPECT_FLOAT_EQ(viewModel().map.lonMin, -70.0f);
+  EXPECT_FLOAT_EQ(viewModel().map.latMax, 20.0f);
+}
+
+// Cancel cannot keep a window that is being destroyed: the collection is
+// closed all the same and the configuration list written.
+TEST_F(StationMapTest, DestroyingTheWindowAfterCancelStillClosesTheCollection) {
+  open("cancelled");
+  window->collection.configChanged = 1;
+  prompter.answer("&Cancel");
+  const std::string valPath = window->collection.valPath;
+  delete window.data();
+  deleteClosedWindows();
+  EXPECT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_TRUE(fs::exists(root.file("cancelled.cfl")));
+  EXPECT_FALSE(fs::exists(valPath)) << "the temporary station lists are removed";
 }
 
 }  // namespace
