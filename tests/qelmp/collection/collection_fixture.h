@@ -15,10 +15,10 @@
 #include "qelmp/collection/rstation.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 
-inline constexpr float kMiss = -1.0e10f;
 
 class CollectionTest : public ::testing::Test {
  protected:

@@ -15,10 +15,10 @@
 #include "qelmp/views/view_model.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_stations.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 
-inline constexpr float kMiss = bromlet::xmiss;
 
 // One station: position, type, bottom depth and its samples (xmiss where a
 // value is missing; an empty column leaves the variable out).

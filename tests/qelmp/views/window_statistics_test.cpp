@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "bromlet/constants.h"
+#include "tests/support/missing_value.h"
 
 namespace qel {
 namespace {
 
-constexpr float kMiss = bromlet::xmiss;
+using test::kMiss;
+
 
 class WindowStatisticsTest : public ::testing::Test {
  protected:

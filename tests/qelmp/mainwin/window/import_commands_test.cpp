@@ -9,11 +9,11 @@
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 namespace {
 
-constexpr float kMiss = bromlet::xmiss;
 
 class ImportCommandTest : public MainWindowTest {
  protected:

@@ -19,11 +19,11 @@
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 namespace {
 
-constexpr float kMiss = bromlet::xmiss;
 
 QRgb tableColour(int index) { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
 

@@ -3,6 +3,7 @@
 // started on the build's installation tree.
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
 #include "qelmp/common/runstate.h"
+#include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/quality/dialogs/outlier.h"
 #include "qelmp/views/quality/dialogs/outlieraction.h"
 #include "qelmp/views/quality/dialogs/outlierresult.h"
