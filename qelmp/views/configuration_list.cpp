@@ -38,6 +38,8 @@ std::string cleanLine(const RCollection& c, std::string line) {
 }  // namespace
 
 int saveConfigurationList(RCollection& c) {
+  // Without a collection path the list would land in the working directory.
+  if (c.basePath.empty()) return 0;
   if (c.configBase.empty()) c.configBase = c.basePath;
   std::string text = relativeToCollection(c, c.configBase) + "\n";
   for (std::string& dir : c.companionPaths) {
