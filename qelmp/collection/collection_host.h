@@ -44,6 +44,9 @@ class CollectionHost {
   // The main window's current station and its display.
   virtual RStation& currentStation() = 0;
   virtual void showCurrentStation(RCollection& collection) = 0;
+  // Whether a pick on the map offers the choice among stations drawn on the
+  // same pixel (the window sets it at each click); none without a window.
+  virtual bool offerStationChoice() const { return false; }
 
   // Whether collection is the one the window shows (caption, map and its
   // gazetteer); the working collections of a rebuild or an export are not.

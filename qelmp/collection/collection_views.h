@@ -41,6 +41,8 @@ class CollectionViews {
   virtual int sectionSampleCount() const = 0;
   // Builds label, plainLabel and name of an iso-surface variable.
   virtual void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) = 0;
+  // Circles the map dots of cruise k of the inventory (none for k < 0).
+  virtual void markCruiseStations(int /*cruise*/) {}
 };
 
 }  // namespace qel

@@ -37,6 +37,7 @@ class HeadlessCollectionHost : public CollectionHost {
 
   RStation& currentStation() override { return *current_; }
   void showCurrentStation(RCollection&) override { ++currentStationShown; }
+  bool offerStationChoice() const override { return offerChoice; }
   bool showsCollection(const RCollection& collection) const override { return !shown || shown == &collection; }
   void setCollectionCaption(const std::string& basePath) override { caption = basePath; }
   void collectionOpened(RCollection&) override { ++opened; }
@@ -51,6 +52,9 @@ class HeadlessCollectionHost : public CollectionHost {
   // Runs at every processPendingEvents; the count of calls since the last
   // startProgress is passed.
   std::function<void(int)> onEvents;
+
+  // Whether picks offer the choice among stations on one pixel.
+  bool offerChoice = false;
 
   // What the collection store reported.
   std::vector<std::string> statusTexts;

@@ -79,6 +79,11 @@ class RCollection {
   // opened. Without one, netCDF files cannot be opened.
   using NetCdfOpener = std::function<int(RCollection&, const std::string& path, const std::string& caption)>;
   void setNetCdfOpener(NetCdfOpener opener) { netCdfOpener_ = std::move(opener); }
+  // Lets the user choose among stations drawn on one map pixel (1-based
+  // positions in the valid-station list, in list order); the chosen
+  // position, 0 when the user chose none. Without one the nearest is taken.
+  using StationChooser = std::function<int(RCollection&, const std::vector<int32_t>& positions)>;
+  void setStationChooser(StationChooser chooser) { stationChooser_ = std::move(chooser); }
   // Computes the derived variables of a freshly read station (missing marker).
   void setDerivedVariableEngine(std::function<void(RStation&, float)> engine) { derivedEngine_ = std::move(engine); }
 
@@ -165,6 +170,21 @@ class RCollection {
   void resetSelectionCriteria(SelectionCriteria& record) const;
   // Makes entry k of the valid-station list the current station.
   void loadStation(int k, int sample);
+
+  // --- picking the current station ------------------------------------------
+  // The valid station whose map dot is nearest to the canvas pixel (x, y)
+  // becomes current; where several share that dot and the host offers the
+  // choice, the station chooser decides. Nothing happens far from every dot.
+  void findNearestStation(int x, int y);
+  // The first valid station with these labels becomes current (cruise "*":
+  // any cruise); otherwise the user is told it was not found.
+  void selectStationByName(const char* cruiseLabel, const char* stationLabel, const char* stationType);
+  // The valid station of this internal number becomes current, or the user
+  // is told it is not valid.
+  void selectStationByNumber(int number);
+  // Takes the station off the picked-station list; its former 1-based
+  // position there, 0 when it was not picked.
+  int removeSelListStation(int32_t station);
 
   // --- removing derived variables (derived index j: 1 = the first derived) --
   // Removes derived variable j with every derived and iso-surface variable
@@ -330,6 +350,7 @@ class RCollection {
   CollectionImporter* importer_ = nullptr;
   CollectionDialogs* dialogs_ = nullptr;
   NetCdfOpener netCdfOpener_;
+  StationChooser stationChooser_;
   std::function<void(const std::string&)> interruption_;
   std::function<void(RStation&, float)> derivedEngine_;
   std::unique_ptr<EmulatedStationSource> emulated_;

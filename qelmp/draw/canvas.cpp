@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cstdlib>
 
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
@@ -14,12 +15,18 @@ namespace qel {
 
 int gMouseButton = 0;
 int gClickX = 0, gClickY = 0;
+int gHoverX = 0, gHoverY = 0;
 
 namespace {
 
 using bromlet::CM_Bstatus;
 using bromlet::CM_Xpos;
 using bromlet::CM_Ypos;
+
+constexpr int kCanvasHoverId = 2;
+constexpr int kHoverDelay = 500;      // ms the pointer rests before a popup opens
+constexpr int kHoverSlack = 3;        // pixels the pointer may move off an open popup's place
+constexpr int kPickSlackSquared = 20;  // a release farther from its press drags, it does not pick
 
 // An interactive drawing routine runs its own event loop and reads the
 // mouse through the key buffer.
@@ -45,6 +52,8 @@ RCanvas::RCanvas(QWidget* parentView, CanvasHost* host, int x, int y, int width,
   setGeometry(x, y, width, height);
   setFixedSize(width, height);
   painter = new QPainter(pixmap);
+  hoverTimer.setSingleShot(true);
+  connect(&hoverTimer, &QTimer::timeout, this, [this] { host_->showGazetteerPopup(gHoverX, gHoverY); });
   clear();
 }
 
@@ -72,6 +81,7 @@ void RCanvas::setMarkerSize(int radius) {
 // later window covers it.
 void RCanvas::drawOverlay(QPainter& screen) const {
   if (host_->runState() != kRunIdle) return;
+  host_->drawOverlay(screen);
   const QColor colour(Vcolor[12][0], Vcolor[12][1], Vcolor[12][2]);
   screen.setPen(QPen(colour, 1, Qt::SolidLine));
   screen.setBrush(Qt::NoBrush);
@@ -144,13 +154,17 @@ void RCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void RCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  int d2 = 0;
   if (host_->runState() == kRunCanvasDrag) {
     QApplication::restoreOverrideCursor();
+    d2 = (gClickX - CM_Xpos) * (gClickX - CM_Xpos) + (gClickY - CM_Ypos) * (gClickY - CM_Ypos);
     host_->setRunState(host_->savedRunState());
     host_->setMessageText(savedStatus);
   }
   if (leftClick(event)) {
     if (interactiveRunning()) qel::KBAddKey(bromlet::kLeftReleased, gClickX, gClickY);
+    if (host_->runState() == kRunIdle && d2 < kPickSlackSquared)
+      host_->pickAt(gClickX, gClickY, event->modifiers() & Qt::ShiftModifier);
   } else if (rightClick(event)) {
     if (interactiveRunning()) qel::KBAddKey(bromlet::kRightReleased, gClickX, gClickY);
   }
@@ -190,7 +204,25 @@ void RCanvas::mouseMoveEvent(QMouseEvent* event) {
   const Qt::MouseButtons held = event->buttons();
   CM_Bstatus = (held & Qt::LeftButton) ? 1 : (held & Qt::RightButton) ? 2 : 0;
   const int state = host_->runState();
-  if (state == kRunIdle || state == kRunLayoutView) host_->hitTest(at.x(), at.y());
+  const bool enteredNow = host_->hoverKey() != kCanvasHoverId;
+  if (state == kRunIdle || state == kRunLayoutView) trackHover(at.x(), at.y(), host_->hitTest(at.x(), at.y()), state);
+  // A popup opened over the text strip closes when the pointer comes over.
+  if (enteredNow) {
+    host_->closePopupWindow();
+    host_->setHoverKey(kCanvasHoverId);
+  }
+}
+
+void RCanvas::trackHover(int x, int y, int window, int state) {
+  const bool overMap = window == 0;
+  if (host_->popupOpen() && (!host_->gazetteerShown() || !overMap || std::abs(x - gHoverX) > kHoverSlack ||
+                             std::abs(y - gHoverY) > kHoverSlack))
+    host_->closePopupWindow();
+  if (state == kRunIdle && host_->gazetteerShown() && overMap && !host_->popupOpen()) {
+    gHoverX = x;
+    gHoverY = y;
+    hoverTimer.start(kHoverDelay);
+  }
 }
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 
@@ -21,6 +22,8 @@ namespace qel {
 // left, 2 right, 4 middle; 0 for moves) and the click position.
 extern int gMouseButton;
 extern int gClickX, gClickY;
+// Where the pointer rested when the hover timer was last started.
+extern int gHoverX, gHoverY;
 
 // What the canvas needs of the main window it sits in.
 class CanvasHost {
@@ -43,6 +46,22 @@ class CanvasHost {
   virtual void openContextMenu(const QPoint& global) = 0;
   // A left double-click on the map: the current station picked for plotting.
   virtual void plotPickedStation() = 0;
+
+  // Picking on a left release in idle state at (x, y): in the window the
+  // last hit test found; offerChoice when Shift was held.
+  virtual void pickAt(int /*x*/, int /*y*/, bool /*offerChoice*/) {}
+  // The popup information window and the hover widget (the canvas is 2).
+  virtual bool popupOpen() const { return false; }
+  virtual void closePopupWindow() {}
+  virtual bool gazetteerShown() const { return false; }
+  virtual int hoverKey() const { return 2; }
+  virtual void setHoverKey(int /*key*/) {}
+  // The pointer rested at (x, y) over the map: the popup of the gazetteer
+  // feature marked nearest, if any.
+  virtual void showGazetteerPopup(int /*x*/, int /*y*/) {}
+  // What the views draw over the image besides the markers: the current
+  // station's profiles and a highlighted gazetteer feature.
+  virtual void drawOverlay(QPainter& /*screen*/) {}
 
  protected:
   ~CanvasHost() = default;
@@ -87,6 +106,7 @@ class RCanvas : public QWidget {
   QWidget* parentView = nullptr;
   QString savedStatus;  // the message shown before a canvas drag
   CanvasMarkers markers;
+  QTimer hoverTimer;  // single shot: the pointer rested on the map
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -97,6 +117,9 @@ class RCanvas : public QWidget {
 
  private:
   void drawOverlay(QPainter& screen) const;
+  // Closes the popup when the pointer left where it opened, and starts the
+  // hover timer while it rests over the map with gazetteer features shown.
+  void trackHover(int x, int y, int window, int state);
   CanvasHost* host_;
 };
 

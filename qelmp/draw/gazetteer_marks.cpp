@@ -25,9 +25,9 @@ QPoint projectedPixel(float lon, float lat) {
 uint16_t markCoordinate(int32_t pixel) { return static_cast<uint16_t>(std::clamp(pixel, 0, 0xFFFF)); }
 
 // The marks of one feature: every piece, once more a turn west when the
-// domain reaches west of 0.
+// domain reaches west of 0. Without recordMarks the marks are drawn only.
 int drawFeature(QPainter* p, const bromlet::Gazetteer& gz, int feature, float lonMin, float lonMax, float latMin,
-                float latMax) {
+                float latMax, bool recordMarks = true) {
   const int entry = gz.pieceEntry[feature];
   const int count = gz.pieces[entry];
   int marks = 0;
@@ -36,10 +36,12 @@ int drawFeature(QPainter* p, const bromlet::Gazetteer& gz, int feature, float lo
     const int n = gz.pieces[entry + 1 + k];
     const float* lon = gz.lon.data() + point;
     const float* lat = gz.lat.data() + point;
-    marks += GazetteerDrawFeaturePiece(p, lon, lat, n, marks, 0.0f, lonMin, lonMax, latMin, latMax, 0,
+    // Slots beyond the buffer record nothing.
+    const auto start = [&] { return recordMarks ? marks : bromlet::kGazetteerFeatureMarks; };
+    marks += GazetteerDrawFeaturePiece(p, lon, lat, n, start(), 0.0f, lonMin, lonMax, latMin, latMax, 0,
                                        gz.markerPixels);
     if (lonMin < 0.0f) {
-      marks += GazetteerDrawFeaturePiece(p, lon, lat, n, marks, 360.0f, lonMin, lonMax, latMin, latMax, 0,
+      marks += GazetteerDrawFeaturePiece(p, lon, lat, n, start(), 360.0f, lonMin, lonMax, latMin, latMax, 0,
                                          gz.markerPixels);
     }
     point += static_cast<size_t>(n);
@@ -92,6 +94,12 @@ int GazetteerDrawFeaturePiece(QPainter* p, const float* lon, const float* lat, i
   }
   drawRun();
   return marks;
+}
+
+void GazetteerDrawFeature(QPainter* p, const bromlet::Gazetteer& gz, int feature, float lonMin, float lonMax,
+                          float latMin, float latMax) {
+  if (feature < 0 || feature >= gz.featureCount) return;
+  drawFeature(p, gz, feature, lonMin, lonMax, latMin, latMax, false);
 }
 
 int GazetteerMarkFeatures(QPainter* p, bromlet::Gazetteer* gz, float lonMin, float lonMax, float latMin,

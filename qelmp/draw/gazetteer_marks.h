@@ -16,6 +16,11 @@ namespace qel {
 int GazetteerDrawFeaturePiece(QPainter* p, const float* lon, const float* lat, int n, int markStart, float shift,
                               float lonMin, float lonMax, float latMin, float latMax, int, int markPixels);
 
+// Draws feature f of gz in the current pen and colour, recording no marks
+// (a feature highlighted over the map).
+void GazetteerDrawFeature(QPainter* p, const bromlet::Gazetteer& gz, int feature, float lonMin, float lonMax,
+                          float latMin, float latMax);
+
 // Draws the selected features of gz in its colour and records their marks
 // (pixel position and feature) in gz; the number of marks.
 int GazetteerMarkFeatures(QPainter* p, bromlet::Gazetteer* gz, float lonMin, float lonMax, float latMin,

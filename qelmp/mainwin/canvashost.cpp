@@ -5,6 +5,8 @@
 #include <QScrollBar>
 
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/info/rpopupwin.h"
+#include "qelmp/views/views.h"
 
 namespace qel {
 
@@ -33,5 +35,18 @@ void MainWindowCanvasHost::scrollCanvasBy(int dx, int dy) {
 int MainWindowCanvasHost::hitTest(int x, int y) { return window_.hitTestCanvas(x, y); }
 void MainWindowCanvasHost::openContextMenu(const QPoint& global) { window_.openCanvasMenu(global); }
 void MainWindowCanvasHost::plotPickedStation() { window_.plotCurrentStation(); }
+void MainWindowCanvasHost::pickAt(int x, int y, bool offerChoice) { window_.pickOnCanvas(x, y, offerChoice); }
+bool MainWindowCanvasHost::popupOpen() const { return window_.popupWin != nullptr; }
+void MainWindowCanvasHost::closePopupWindow() { window_.closePopupWindow(); }
+bool MainWindowCanvasHost::gazetteerShown() const { return window_.gazetteerShown; }
+int MainWindowCanvasHost::hoverKey() const { return window_.hoverKey; }
+void MainWindowCanvasHost::setHoverKey(int key) { window_.hoverKey = key; }
+void MainWindowCanvasHost::showGazetteerPopup(int x, int y) { window_.showGazetteerPopup(x, y); }
+
+// A gazetteer popup names a feature, which the map shows highlighted.
+void MainWindowCanvasHost::drawOverlay(QPainter& screen) {
+  const bool naming = window_.popupWin && window_.popupWin->kind() == kPopupGazetteer;
+  window_.views().drawOverlay(screen, naming ? window_.collection.popupIndex : -1);
+}
 
 }  // namespace qel

@@ -25,6 +25,14 @@ class MainWindowCanvasHost final : public CanvasHost {
   int hitTest(int x, int y) override;
   void openContextMenu(const QPoint& global) override;
   void plotPickedStation() override;
+  void pickAt(int x, int y, bool offerChoice) override;
+  bool popupOpen() const override;
+  void closePopupWindow() override;
+  bool gazetteerShown() const override;
+  int hoverKey() const override;
+  void setHoverKey(int key) override;
+  void showGazetteerPopup(int x, int y) override;
+  void drawOverlay(QPainter& screen) override;
 
  private:
   RAppWindow& window_;

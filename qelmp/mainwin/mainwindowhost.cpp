@@ -54,12 +54,8 @@ bool MainWindowHost::abortFlag() const { return window_.abortFlag; }
 void MainWindowHost::setAbortFlag(bool on) { window_.abortFlag = on; }
 RStation& MainWindowHost::currentStation() { return window_.currentStation; }
 
-// The canvas markers follow the current station; the text strip and the
-// popup window come with their own parts.
-void MainWindowHost::showCurrentStation(RCollection&) {
-  window_.views().placeMarkers();
-  window_.repaintCanvas();
-}
+void MainWindowHost::showCurrentStation(RCollection&) { window_.showCurrentStation(); }
+bool MainWindowHost::offerStationChoice() const { return window_.settings.offerStationChoice != 0; }
 
 bool MainWindowHost::showsCollection(const RCollection& collection) const { return &collection == &window_.collection; }
 

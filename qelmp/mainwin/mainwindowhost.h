@@ -38,6 +38,7 @@ class MainWindowHost final : public CollectionHost, public StatusText {
   void setAbortFlag(bool on) override;
   RStation& currentStation() override;
   void showCurrentStation(RCollection& collection) override;
+  bool offerStationChoice() const override;
   bool showsCollection(const RCollection& collection) const override;
   void setCollectionCaption(const std::string& basePath) override;
   void collectionOpened(RCollection& collection) override;

@@ -22,10 +22,12 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/infohost.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/startupsteps.h"
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/mainwin/workarrays.h"
+#include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -102,14 +104,14 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   canvas->setMouseTracking(true);
   startupInitDrawingState(canvasWidth, canvasHeight, pageWidth, pageHeight);
   installViews();
+  installStationPicking();
 
-  txtWin = new QWidget(this);
-  txtWin->setGeometry(0, menuBarHeight, txtWinWidth, txtWinHeight);
+  txtWin = new RTxtWin(this, infoHost_.get(), kTextStripHover, 0, menuBarHeight, txtWinWidth, txtWinHeight,
+                       kTextStripBackground);
   QPalette stripColours = txtWin->palette();
   stripColours.setColor(QPalette::Window, kTextStripBackground);
   txtWin->setPalette(stripColours);
-  txtWin->setAutoFillBackground(true);
-  txtWin->setMouseTracking(true);
+  txtWin->setTextFont(settings.font.txtFontPtSize);
   txtWin->show();
 }
 
@@ -118,6 +120,8 @@ RAppWindow::~RAppWindow() {
   // does: the views ask to save and write the configuration list. Nothing
   // can stop the destruction, so the close is forced.
   collection.close(true);
+  // The popup repaints the canvas as it goes: before anything it reads goes.
+  closePopupWindow();
   collection.setViews(nullptr);
   layoutOutput = nullptr;
   deletePopupMenus();
@@ -158,7 +162,8 @@ void RAppWindow::computeCanvasLayout(int ptSize) {
 }
 
 void RAppWindow::applyCanvasLayout() {
-  txtWin->setGeometry(0, menuBarHeight, txtWinWidth, txtWinHeight);
+  txtWin->move(0, menuBarHeight);
+  txtWin->resizeStrip(txtWinWidth, txtWinHeight);
   canvas->resizeCanvas(canvasWidth, canvasHeight);
   setCanvasExtent(canvasWidth, canvasHeight, pageWidth, pageHeight);
   layoutChildren(width(), height());

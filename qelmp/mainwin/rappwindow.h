@@ -42,7 +42,10 @@ class RCanvas;
 class CollectionImporter;
 class HelpBrowser;
 class LayoutOutput;
+class MainWindowInfoHost;
 class MainWindowViewHost;
+class RPopupWin;
+class RTxtWin;
 class NetCdfEmulationDialogs;
 class Views;
 class CollectionDialogs;
@@ -152,6 +155,21 @@ class RAppWindow : public QMainWindow {
   // Save Configuration As; false when cancelled or not written.
   bool saveConfigurationAs();
 
+  // --- the current station, picking and the popup window -------------------
+  // After a new current station or sample: the popup closes, the text strip
+  // and the canvas markers follow, and the hover handling starts again at
+  // the pointer's last position.
+  void showCurrentStation();
+  // Picks at a canvas pixel in the window the last hit test found: the
+  // nearest station on the map, the nearest sample in a data window.
+  void pickOnCanvas(int x, int y, bool offerChoice);
+  // Deletes the popup window when one is open.
+  void closePopupWindow();
+  // Opens a popup window of the kind in place of the open one.
+  void openPopupWindow(int kind);
+  // The gazetteer feature marked nearest to a resting pointer, in a popup.
+  void showGazetteerPopup(int x, int y);
+
  public slots:
   void abortDlg();
   void getSelectedID(int id);
@@ -257,6 +275,12 @@ class RAppWindow : public QMainWindow {
   // The status bar's position readout of a canvas pixel in window w.
   QString positionReadout(int w, int x, int y) const;
   void installViews();
+  // The station choice, the text strip's and the popup's host, the keys'
+  // popup toggle.
+  void installStationPicking();
+  // Select Station by Name and by Number.
+  void selectStationByName();
+  void selectStationByNumber();
   // Utilities > Temporal Distribution, Find Redundant Stations, Data
   // Retrieval and Find Outliers, with what they need of the window.
   void runUtilityTool(MenuCommandId id);
@@ -269,12 +293,14 @@ class RAppWindow : public QMainWindow {
   std::shared_ptr<CollectionImporter> importer_;
   std::unique_ptr<MainWindowViewHost> viewHost_;
   std::unique_ptr<Views> views_;  // made once the canvas exists
+  std::unique_ptr<MainWindowInfoHost> infoHost_;
 
  public:
   // Members other parts of the program read and set.
   QApplication* app = nullptr;
   RCanvas* canvas = nullptr;
-  QWidget* txtWin = nullptr;  // the station text strip's area
+  RTxtWin* txtWin = nullptr;      // the station text strip
+  RPopupWin* popupWin = nullptr;  // the popup information window while it is open
   QScrollArea* scrollView = nullptr;
   AppPaths paths;            // home, installation, program, temporary, ... directories; user and computer
   ProgramSettings settings;  // geometry, start maximised, recent files, fonts, ...

@@ -128,6 +128,8 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40601: helpBrowser->showHelpTopic(""); break;
     case 40602: showReference(); break;
     case 40603: showVersion(); break;
+    case 40929: selectStationByName(); break;
+    case 40930: selectStationByNumber(); break;
     case 40969: editStationHeader(); break;
     case 40970: editStationData(); break;
     case 40918: fullRangeCommand(); break;

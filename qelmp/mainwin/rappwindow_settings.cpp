@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -26,7 +27,7 @@ void RAppWindow::generalSettings() {
   // A new text size changes the strip's height and with it the canvas.
   computeCanvasLayout(settings.font.txtFontPtSize);
   applyCanvasLayout();
-  txtWin->setFont(QFont("courier", settings.font.txtFontPtSize, QFont::Normal));
+  txtWin->setTextFont(settings.font.txtFontPtSize);
   setApplicationFont(settings.font);
   // The menus are rebuilt once the menu that ran this command has closed.
   QMetaObject::invokeMethod(

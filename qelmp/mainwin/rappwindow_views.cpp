@@ -13,6 +13,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -70,7 +71,9 @@ void RAppWindow::installViews() {
 }
 
 void RAppWindow::clearDisplay() {
+  closePopupWindow();
   canvas->refresh();
+  txtWin->clearText();
   txtWin->repaint();
 }
 
@@ -125,6 +128,7 @@ QString RAppWindow::positionReadout(int w, int x, int y) const {
 }
 
 void RAppWindow::openCanvasMenu(const QPoint& global) {
+  closePopupWindow();
   if (!collection.isOpen) return;
   MenuKey key;
   if (runState == kRunIdle)

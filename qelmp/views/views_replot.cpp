@@ -128,19 +128,7 @@ void Views::addCurrentStationToSelList(int pickX, int pickY) {
 
 bool Views::removeCurrentPickedStation() {
   RCollection& c = collection_;
-  std::vector<SelListEntry> kept;
-  bool found = false;
-  for (int k = 1; k <= c.pickedCount; ++k) {
-    SelListEntry e;
-    if (!c.readPickedStation(k, e)) continue;
-    if (e.listPosition == c.currentIndex)
-      found = true;
-    else
-      kept.push_back(e);
-  }
-  if (!found) return false;
-  c.pickedCount = 0;
-  for (const SelListEntry& e : kept) c.appendPickedStation(e);
+  if (c.removeSelListStation(c.host().currentStation().number) == 0) return false;
   for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewStation, n).redraw = 1;
   return true;
 }

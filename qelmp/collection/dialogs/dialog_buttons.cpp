@@ -11,6 +11,17 @@ QPushButton* namedButton(QWidget* parent, const char* name, const char* text) {
   return b;
 }
 
+PlacedButtons placedButtons(QWidget* parent, const char* names[3], const QRect geometry[3]) {
+  const char* texts[3] = {"OK", "Cancel", "Help"};
+  QPushButton* buttons[3];
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = namedButton(parent, names[i], texts[i]);
+    buttons[i]->setGeometry(geometry[i]);
+  }
+  buttons[0]->setDefault(true);
+  return {buttons[0], buttons[1], buttons[2]};
+}
+
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> left, std::initializer_list<QPushButton*> right) {
   auto* row = new QHBoxLayout;
   for (QPushButton* b : left) row->addWidget(b);

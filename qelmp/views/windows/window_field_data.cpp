@@ -12,6 +12,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/views/windows/station_values.h"
+#include "qelmp/views/windows/surface_table.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/window_settings.h"
 
@@ -118,16 +119,10 @@ void readPickedStations(RCollection& c, const WindowVariables& vars, RStation& w
 // One point per valid station from the iso-surface table; columns 0 and 1
 // (longitude, latitude) are projected.
 void readSurfaceValues(RCollection& c, const WindowVariables& vars, PointSink& sink) {
-  const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
-  const size_t count = static_cast<size_t>(std::max(c.validCount, 0));
-  if (rows < 2 || c.isoValues.size() < static_cast<size_t>(rows) * count) return;
-  const auto column = [&](int row, size_t i) {
-    return row >= 0 && row < rows ? c.isoValues[static_cast<size_t>(row) * count + i] : bromlet::xmiss;
-  };
+  const size_t count = SurfaceTableRow::rows(c);
   for (size_t i = 0; i < count; ++i) {
-    float lon = column(0, i), lat = column(1, i);
-    if (lon != bromlet::xmiss && lat != bromlet::xmiss) bromlet::Project(&lon, &lat);
-    const auto value = [&](int row) { return row == 0 ? lon : row == 1 ? lat : column(row, i); };
+    const SurfaceTableRow row(c, i);
+    const auto value = [&row](int v) { return row.value(v); };
     const float x = value(vars.x), y = value(vars.y);
     if (x == bromlet::xmiss || y == bromlet::xmiss) continue;
     const float z = vars.z > 0 ? value(vars.z) : bromlet::xmiss;

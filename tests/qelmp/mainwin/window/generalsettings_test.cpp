@@ -10,6 +10,7 @@
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"

@@ -1,6 +1,7 @@
 // The menus the main window builds, checked against a golden listing of the
 // whole menu tree; rebuilt menus; command ids delivered; the help line.
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -183,6 +184,11 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
   window->collection.type = "HYD";
   window->collection.stationCount = 3;
   window->runState = kRunIdle;
+  QString dialogShown;
+  prompter.onDialog([&](QDialog& dialog) {
+    dialogShown = dialog.windowTitle();
+    return 0;
+  });
   for (const Case& c : cases) {
     QAction* action = findAction(window->menu(c.menu), c.id);
     ASSERT_NE(action, nullptr) << c.id;
@@ -191,10 +197,9 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
   }
   // Each import command ends with a full map pass, which finds no station
   // files behind this collection.
-  ASSERT_EQ(prompter.prompts().size(), 3u);
+  ASSERT_EQ(prompter.prompts().size(), 2u);
   for (int i : {0, 1}) EXPECT_EQ(prompter.prompts()[i].text.rfind("No Valid Station Found!", 0), 0u);
-  EXPECT_EQ(prompter.prompts()[2].caption, "Quelmar");
-  EXPECT_EQ(prompter.prompts()[2].text, "Option 40930 not yet implemented!");
+  EXPECT_EQ(dialogShown, "Select Station by Number");
   ASSERT_EQ(prompter.fileRequests().size(), 2u);
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WOA94 File List ...");
   EXPECT_EQ(prompter.fileRequests()[1].caption, "Select WHP Bottle File (exchange format) ...");

@@ -13,6 +13,7 @@
 
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/mainwin/configfile.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 

@@ -1,0 +1,119 @@
+// Picking the current station: the station nearest to a click on the map
+// (with the choice among stations drawn on the same pixel), by cruise and
+// station label, by internal number; and taking a station off the picked
+// stations. Each search is one sequential pass over the valid-station list.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_header.h"
+
+namespace qel {
+namespace {
+
+// Pixels farther than this in x or y are never near; a squared distance
+// must stay below the start value to count at all.
+constexpr long kFarPixels = 5000;
+constexpr long kNoStationNear = 10000000;
+
+// A header label field holds at most width characters: longer input can
+// never equal it, and is cut so that it cannot overrun anything.
+std::string labelInput(const char* text, size_t width) {
+  std::string s = text ? text : "";
+  if (s.size() > width) s.resize(width + 1);  // one character more keeps it unequal
+  return s;
+}
+
+}  // namespace
+
+void RCollection::findNearestStation(int x, int y) {
+  long best = kNoStationNear;
+  int bestPosition = 0;
+  StationListEntry nearest;
+  StationListEntry entry;
+  for (int k = 1; k <= validCount && readValidStation(k, entry); ++k) {
+    const long dx = std::labs(static_cast<long>(x) - entry.x);
+    const long dy = std::labs(static_cast<long>(y) - entry.y);
+    if (dx >= kFarPixels || dy >= kFarPixels || dx * dx + dy * dy >= best) continue;
+    best = dx * dx + dy * dy;
+    bestPosition = k;
+    nearest = entry;
+  }
+  if (bestPosition == 0) return;
+  if (host_.offerStationChoice() && stationChooser_) {
+    std::vector<int32_t> candidates;
+    for (int k = 1; k <= validCount && readValidStation(k, entry); ++k)
+      if (entry.x == nearest.x && entry.y == nearest.y) candidates.push_back(k);
+    if (candidates.size() > 1) {
+      bestPosition = stationChooser_(*this, candidates);
+      if (bestPosition <= 0) return;
+    }
+  }
+  loadStation(bestPosition, currentSample);
+}
+
+void RCollection::selectStationByName(const char* cruiseLabel, const char* stationLabel, const char* stationType) {
+  const std::string cruise = labelInput(cruiseLabel, sizeof(StationHeader::cruise) - 1);
+  const std::string station = labelInput(stationLabel, sizeof(StationHeader::station) - 1);
+  const std::string type = labelInput(stationType, sizeof(StationHeader::type) - 1);
+  // The cruise table narrows the search to the internal numbers of the cruise.
+  int first = 1, last = stationCount;
+  for (const CRUISEINFO& info : cruises)
+    if (cruise == info.label && type == info.type) {
+      first = info.firstStation;
+      last = info.lastStation;
+      break;
+    }
+  StationListEntry entry;
+  StationHeader header;
+  for (int k = 1; k <= validCount && readValidStation(k, entry); ++k) {
+    if (entry.station < first) continue;
+    if (entry.station > last) break;  // the list is in station order
+    if (readStationHeader(entry.station, &header, nullptr) != 0) continue;
+    if (cruise != "*" && cruise != header.cruise) continue;
+    if (station != header.station || type != header.type) continue;
+    loadStation(k, currentSample);
+    return;
+  }
+  platform::showMessage(platform::MessageIcon::None, "Select Station by Name",
+                        platform::cformat("Station: %s %s %s not found or not valid!", cruise.c_str(),
+                                          station.c_str(), type.c_str()));
+}
+
+void RCollection::selectStationByNumber(int number) {
+  StationListEntry entry;
+  for (int k = 1; k <= validCount && readValidStation(k, entry); ++k)
+    if (entry.station == number) {
+      loadStation(k, currentSample);
+      return;
+    }
+  platform::showMessage(platform::MessageIcon::None, "Select Station by Number",
+                        platform::cformat("Station No.: %d not Valid!", number));
+}
+
+// The later records move up one place each; the file keeps its length, the
+// stale last record lies beyond the count and is never read.
+int RCollection::removeSelListStation(int32_t station) {
+  SelListEntry entry;
+  int found = 0;
+  for (int k = 1; k <= pickedCount && readPickedStation(k, entry); ++k)
+    if (entry.station == station) {
+      found = k;
+      break;
+    }
+  if (found == 0) return 0;
+  unsigned char record[kStationListEntrySize];
+  for (int j = found + 1; j <= pickedCount; ++j) {
+    if (!sel_.readAt(int64_t{kStationListEntrySize} * (j - 1), record, sizeof record) ||
+        !sel_.writeAt(int64_t{kStationListEntrySize} * (j - 2), record, sizeof record))
+      return 0;
+  }
+  --pickedCount;
+  return found;
+}
+
+}  // namespace qel

@@ -1,0 +1,46 @@
+#include "qelmp/mainwin/infohost.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+
+int MainWindowInfoHost::runState() const { return window_.runState; }
+int MainWindowInfoHost::viewMode() const { return window_.viewMode; }
+RCollection& MainWindowInfoHost::collection() { return window_.collection; }
+RStation& MainWindowInfoHost::currentStation() { return window_.currentStation; }
+bool MainWindowInfoHost::popupOpen() const { return window_.popupWin != nullptr; }
+void MainWindowInfoHost::closePopupWindow() { window_.closePopupWindow(); }
+void MainWindowInfoHost::openPopupWindow(int kind) { window_.openPopupWindow(kind); }
+void MainWindowInfoHost::setHoverKey(int id) { window_.hoverKey = id; }
+void MainWindowInfoHost::setHoverVariable(int variable) { window_.hoverVariable = variable; }
+
+// The window under the pointer is none of the canvas's.
+void MainWindowInfoHost::pointerOverTextStrip() {
+  window_.hitWindow = -10;
+  if (window_.progressLabel) window_.progressLabel->setText("Text Window ");
+}
+
+void MainWindowInfoHost::openTextStripMenu(const QPoint& global) {
+  QMenu* popup = window_.menu(MenuKey::TxtWin);
+  if (!popup || !window_.collection.isOpen) return;
+  window_.enableMenu(MenuKey::TxtWin);
+  window_.execPopupMenu(popup, global);
+}
+
+QWidget* MainWindowInfoHost::popupParent() { return &window_; }
+const RTxtWin& MainWindowInfoHost::textStrip() const { return *window_.txtWin; }
+int MainWindowInfoHost::canvasWidth() const { return window_.canvasWidth; }
+int MainWindowInfoHost::menuBarHeight() const { return window_.menuBarHeight; }
+
+QPoint MainWindowInfoHost::canvasScrollOffset() const {
+  if (!window_.scrollView) return {};
+  return {window_.scrollView->horizontalScrollBar()->value(), window_.scrollView->verticalScrollBar()->value()};
+}
+
+void MainWindowInfoHost::repaintCanvas() { window_.repaintCanvas(); }
+
+}  // namespace qel

@@ -1,0 +1,35 @@
+#pragma once
+// The main window as the text strip and the popup window see it.
+#include "qelmp/views/info/info_host.h"
+
+namespace qel {
+
+class RAppWindow;
+
+class MainWindowInfoHost final : public InfoHost {
+ public:
+  explicit MainWindowInfoHost(RAppWindow& window) : window_(window) {}
+
+  int runState() const override;
+  int viewMode() const override;
+  RCollection& collection() override;
+  RStation& currentStation() override;
+  bool popupOpen() const override;
+  void closePopupWindow() override;
+  void openPopupWindow(int kind) override;
+  void setHoverKey(int id) override;
+  void setHoverVariable(int variable) override;
+  void pointerOverTextStrip() override;
+  void openTextStripMenu(const QPoint& global) override;
+  QWidget* popupParent() override;
+  const RTxtWin& textStrip() const override;
+  int canvasWidth() const override;
+  int menuBarHeight() const override;
+  QPoint canvasScrollOffset() const override;
+  void repaintCanvas() override;
+
+ private:
+  RAppWindow& window_;
+};
+
+}  // namespace qel

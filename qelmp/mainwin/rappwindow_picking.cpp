@@ -1,0 +1,111 @@
+// The main window's side of the current station: showing it after every
+// change, picking it on the canvas and by name or number, the choice among
+// stations drawn on one pixel, and the popup information window.
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <utility>
+
+#include "bromlet/lifecycle.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/dialogs/multistatselectdlg.h"
+#include "qelmp/collection/dialogs/selstatnamedlg.h"
+#include "qelmp/collection/dialogs/selstatnumberdlg.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/mainwin/infohost.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/info/gazetteer_hover.h"
+#include "qelmp/views/info/rpopupwin.h"
+#include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/views.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+
+void RAppWindow::installStationPicking() {
+  infoHost_ = std::make_unique<MainWindowInfoHost>(*this);
+  collection.setStationChooser([this](RCollection& c, const std::vector<int32_t>& positions) {
+    DlgParamBlock.ptr1 = &c;
+    DlgParamBlock.ptr2 = const_cast<std::vector<int32_t>*>(&positions);
+    DlgParamBlock.window = static_cast<int32_t>(positions.size());
+    multistatselectDlg dialog(this);
+    platform::prompter().runDialog(dialog);
+    return DlgParamBlock.result != 0 ? DlgParamBlock.index : 0;
+  });
+  // The key toggle shows every value of the current sample.
+  togglePopupWindow = [this] {
+    if (popupWin)
+      closePopupWindow();
+    else
+      openPopupWindow(kPopupSample);
+  };
+}
+
+void RAppWindow::showCurrentStation() {
+  closePopupWindow();
+  if (txtWin) {
+    txtWin->setStationText(&collection, &currentStation);
+    txtWin->showText();
+  }
+  if (!canvas || !views_) return;
+  views_->placeMarkers();
+  canvas->repaint();
+  // The hover handling starts again for the new station where the pointer is.
+  QWidget* target = hoverKey == kCanvasHover ? static_cast<QWidget*>(canvas) : txtWin;
+  if (!target) return;
+  const QPointF at(bromlet::CM_Xpos, bromlet::CM_Ypos);
+  QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &move);
+}
+
+void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
+  settings.offerStationChoice = offerChoice ? 1 : 0;
+  if (hitWindow == 0)
+    collection.findNearestStation(x, y);
+  else if (hitWindow >= 1 && hitWindow <= kMaxWindows)
+    views_->pickWindowSample(x, y, hitWindow);
+}
+
+void RAppWindow::closePopupWindow() {
+  // The popup's going repaints the canvas, without the highlight it named.
+  RPopupWin* open = std::exchange(popupWin, nullptr);
+  collection.popupIndex = -1;
+  delete open;
+}
+
+void RAppWindow::openPopupWindow(int kind) {
+  delete std::exchange(popupWin, nullptr);
+  popupWin = new RPopupWin(this, infoHost_.get(), kind);
+  if (kind == kPopupGazetteer) canvas->update();
+}
+
+void RAppWindow::showGazetteerPopup(int x, int y) {
+  if (runState != kRunIdle || popupWin) return;
+  const int feature = nearestGazetteerFeature(currentGazetteer(), x, y);
+  if (feature < 0) return;
+  collection.popupIndex = feature;
+  openPopupWindow(kPopupGazetteer);
+}
+
+void RAppWindow::selectStationByName() {
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr2 = &currentStation;
+  selstatnameDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  // Marking a cruise redrew the map under the section's outline.
+  if (collection.hasSection) {
+    writePSSectionOutline(canvas->painter, nullptr, viewModel(), collection);
+    canvas->update();
+  }
+}
+
+void RAppWindow::selectStationByNumber() {
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr2 = &currentStation;
+  selstatnumberDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+}
+
+}  // namespace qel

@@ -1,0 +1,23 @@
+#include "qelmp/views/info/gazetteer_hover.h"
+
+#include <algorithm>
+
+namespace qel {
+
+int nearestGazetteerFeature(const bromlet::Gazetteer& gz, int x, int y) {
+  const int marks = std::min<int>(gz.markCount, static_cast<int>(gz.markFeature.size()));
+  if (marks < 1) return -1;
+  long limit = 500;
+  if (marks < 10) limit = std::max(limit, 2000000L / marks);
+  int feature = -1;
+  for (int k = 0; k < marks; ++k) {
+    const long dx = static_cast<long>(gz.markX[static_cast<size_t>(k)]) - x;
+    const long dy = static_cast<long>(gz.markY[static_cast<size_t>(k)]) - y;
+    if (dx * dx + dy * dy >= limit) continue;
+    limit = dx * dx + dy * dy;
+    feature = gz.markFeature[static_cast<size_t>(k)];
+  }
+  return feature;
+}
+
+}  // namespace qel

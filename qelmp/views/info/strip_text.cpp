@@ -1,0 +1,147 @@
+#include "qelmp/views/info/strip_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "bromlet/constants.h"
+#include "bromlet/rounding.h"
+#include "platform/cnumeric.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_labels.h"
+#include "qelmp/common/viewmode.h"
+
+namespace qel {
+namespace {
+
+// A field: the name right-aligned over the value, or blanks on both lines.
+void appendField(StripText& t, const char* name, int width, const std::string* value) {
+  if (!value) {
+    t.line2.append(static_cast<size_t>(width), ' ');
+    t.line3.append(static_cast<size_t>(width), ' ');
+    return;
+  }
+  const int m = std::clamp(std::min(width - 2, static_cast<int>(std::strlen(name))), 0, width);
+  t.line2.append(static_cast<size_t>(width - m), ' ');
+  t.line2.append(name, static_cast<size_t>(m));
+  t.line3 += *value;
+}
+
+// The value text, or blanks for a missing value.
+std::string valueOrBlank(float value, int width, int decimals) {
+  return value == bromlet::xmiss ? std::string(static_cast<size_t>(width), ' ') : stripValueField(value, width, decimals);
+}
+
+void headerLine(StripText& t, const RCollection& c, const RStation& s, StripDomain domain) {
+  float lon = static_cast<float>(bromlet::roundf(s.header.lon, 3));
+  if (domain.lonMin < 0.0f && lon > domain.lonMax) lon -= 360.0f;
+  const float lat = static_cast<float>(bromlet::roundf(s.header.lat, 3));
+  t.line1 = platform::cformat("[%d/%d]", c.validCount, c.stationCount);
+  t.headerEnd = static_cast<int>(t.line1.size()) - 1;
+  t.line1 += platform::cformat("  %d: ", s.number);
+  t.cruiseStart = static_cast<int>(t.line1.size());
+  t.cruiseEnd = t.cruiseStart + static_cast<int>(std::strlen(s.header.cruise));
+  t.stationStart = t.cruiseEnd + 1;
+  t.stationEnd = t.stationStart + static_cast<int>(std::strlen(s.header.station));
+  const StationHeader& h = s.header;
+  t.line1 += platform::cformat("%s %s %s  %s/%d/%04d  %02d:%02d  %s  %dm/%dm  %d", h.cruise, h.station, h.type,
+                               monthLabel(h.month), h.day, h.year, h.hour, h.minute, positionLabel(lon, lat).c_str(),
+                               static_cast<int>(h.deepestDepth), static_cast<int>(h.bottomDepth), s.count[1]);
+  if (t.line1.size() > static_cast<size_t>(kStripLineChars)) t.line1.resize(kStripLineChars);
+}
+
+void surfaceFields(StripText& t, const RCollection& c, int column) {
+  const int n = c.validCount, k = c.currentIndex;
+  for (int i = 4; i < c.isoVarCount && i < kIsoSurfaceSlots; ++i) {
+    const int v = c.isoVars[static_cast<size_t>(i)].variable;
+    if (v < 0 || v >= kVariableSlots) break;
+    const VariableDef& def = c.vars[static_cast<size_t>(v)];
+    if (column + def.width >= kStripLineChars) break;
+    const size_t entry = static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(k - 1);
+    if (v <= c.varCount) {
+      const float value = entry < c.isoValues.size() ? c.isoValues[entry] : bromlet::xmiss;
+      const std::string text = valueOrBlank(value, def.width, def.decimals);
+      appendField(t, def.name, def.width, &text);
+    } else {
+      appendField(t, def.name, def.width, nullptr);
+    }
+    column += def.width;
+    t.fields.push_back({column, i});
+  }
+}
+
+void sampleFields(StripText& t, RCollection& c, const RStation& s, int column) {
+  const int samples = s.count[1];
+  c.currentSample = samples > 0 ? std::clamp(c.currentSample, 0, samples - 1) : 0;
+  const int sample = c.currentSample;
+  t.line2 = "   #";
+  t.line3 = platform::cformat("%4d", sample + 1);
+  // The variables in display order: position p is shown p-th.
+  std::vector<int> byPosition(static_cast<size_t>(c.varCount) + 1, 0);
+  for (int v = 1; v <= c.varCount && v < kVariableSlots; ++v) {
+    const int p = c.vars[static_cast<size_t>(v)].position;
+    if (p >= 1 && p <= c.varCount && byPosition[static_cast<size_t>(p)] == 0) byPosition[static_cast<size_t>(p)] = v;
+  }
+  for (int p = 1; p <= c.varCount; ++p) {
+    const int v = byPosition[static_cast<size_t>(p)] != 0 ? byPosition[static_cast<size_t>(p)] : p;
+    if (v >= kVariableSlots) break;
+    const VariableDef& def = c.vars[static_cast<size_t>(v)];
+    if (column + def.width >= kStripLineChars) break;
+    if (v < kStationVarSlots && s.count[v] > 0) {
+      float value = s.getValue(v, sample, bromlet::xmiss);
+      if (s.getFlag(v, sample) > c.criteria.qualityLimit) value = bromlet::xmiss;
+      const std::string text = valueOrBlank(value, def.width, def.decimals);
+      appendField(t, def.name, def.width, &text);
+    } else {
+      appendField(t, def.name, def.width, nullptr);
+    }
+    column += def.width;
+    t.fields.push_back({column, v});
+  }
+}
+
+}  // namespace
+
+std::string stripValueField(float value, int width, int decimals) {
+  if (width <= 0) return {};
+  // With at least 4 decimals the point stands at index 15 of the text, so
+  // the field ends after the point and d decimals (or before the point).
+  const int shown = std::max(decimals, 4);
+  const std::string text =
+      platform::cformat("%*.*f", 16 + shown, shown, bromlet::roundf(value, std::max(decimals, 0)));
+  const int end = decimals > 0 ? 16 + decimals : 15;
+  const int start = end - width;
+  if (start >= 0) return text.substr(static_cast<size_t>(start), static_cast<size_t>(width));
+  return std::string(static_cast<size_t>(-start), ' ') + text.substr(0, static_cast<size_t>(end));
+}
+
+bool buildStripText(StripText& t, RCollection& c, const RStation& s, int viewMode, StripDomain domain) {
+  if (!c.isOpen) return false;
+  t = StripText{};
+  const int k = c.currentIndex, n = c.validCount, total = c.stationCount;
+  if (k < 0) {
+    if (total == 0) {
+      t.line1 = "[0/0]  Collection is Empty!";
+      t.headerEnd = 4;
+    } else {
+      t.line1 = platform::cformat("[0/%d]", total);
+      t.headerEnd = static_cast<int>(t.line1.size()) - 1;
+      t.line1 += "  No Station Satisfies Selection Criteria!";
+    }
+    return true;
+  }
+  if (k == 0 || k > n) return true;
+  headerLine(t, c, s, domain);
+  t.fields.push_back({4, 0});
+  if (viewMode != kViewSurface) {
+    sampleFields(t, c, s, 4);
+  } else if (c.isoValuesValid) {
+    t.line2 = "    ";
+    t.line3 = "surf";
+    surfaceFields(t, c, 4);
+  }
+  t.lineLength = t.fields.back().endColumn;
+  return true;
+}
+
+}  // namespace qel

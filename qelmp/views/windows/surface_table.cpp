@@ -1,0 +1,33 @@
+#include "qelmp/views/windows/surface_table.h"
+
+#include <algorithm>
+
+#include "bromlet/constants.h"
+#include "bromlet/projection.h"
+
+namespace qel {
+
+size_t SurfaceTableRow::rows(const RCollection& c) {
+  const int variables = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
+  const size_t count = static_cast<size_t>(std::max(c.validCount, 0));
+  if (variables < 2 || c.isoValues.size() < static_cast<size_t>(variables) * count) return 0;
+  return count;
+}
+
+SurfaceTableRow::SurfaceTableRow(const RCollection& c, size_t i)
+    : c_(c),
+      i_(i),
+      count_(static_cast<size_t>(std::max(c.validCount, 0))),
+      variables_(std::min<int>(c.isoVarCount, kIsoSurfaceSlots)),
+      lon_(column(0)),
+      lat_(column(1)) {
+  if (lon_ != bromlet::xmiss && lat_ != bromlet::xmiss) bromlet::Project(&lon_, &lat_);
+}
+
+float SurfaceTableRow::column(int v) const {
+  return v >= 0 && v < variables_ ? c_.isoValues[static_cast<size_t>(v) * count_ + i_] : bromlet::xmiss;
+}
+
+float SurfaceTableRow::value(int v) const { return v == 0 ? lon_ : v == 1 ? lat_ : column(v); }
+
+}  // namespace qel

@@ -1,0 +1,30 @@
+#pragma once
+// The rows of the iso-surface value table as the SURFACE windows read them:
+// one row per valid station, the values of the iso-surface variables, with
+// longitude and latitude (variables 0 and 1) projected onto the map.
+#include <cstddef>
+
+#include "qelmp/collection/rcollection.h"
+
+namespace qel {
+
+class SurfaceTableRow {
+ public:
+  // Row i (0-based in the valid-station list) of a complete table.
+  SurfaceTableRow(const RCollection& c, size_t i);
+  // The value of iso-surface variable v; missing outside the table.
+  float value(int v) const;
+
+  // The number of rows of the collection's table, 0 when it is incomplete.
+  static size_t rows(const RCollection& c);
+
+ private:
+  float column(int v) const;
+  const RCollection& c_;
+  size_t i_;
+  size_t count_;
+  int variables_;
+  float lon_, lat_;
+};
+
+}  // namespace qel

@@ -1,0 +1,113 @@
+// What the canvas draws over its image on the screen, besides the markers:
+// the current station's profile in each data window that does not show it
+// already, and the gazetteer feature that a popup window names.
+#include <QPainter>
+#include <cstdlib>
+#include <vector>
+
+#include "bromlet/axis_system.h"
+#include "bromlet/constants.h"
+#include "bromlet/lifecycle.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/curves.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/gazetteer_marks.h"
+#include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/station_values.h"
+
+namespace qel {
+namespace {
+
+constexpr int kOverlayColour = 12;
+
+// The drawing state the overlay borrows, put back when it goes.
+class OverlayDrawingState {
+ public:
+  OverlayDrawingState() : vx_(VX), vy_(VY), state_(mCGS), canvas_(mCGSCanvas), colour_(currentColor) {}
+  ~OverlayDrawingState() {
+    VX = vx_;
+    VY = vy_;
+    mCGS = state_;
+    mCGSCanvas = canvas_;
+    currentColor = colour_;
+  }
+  OverlayDrawingState(const OverlayDrawingState&) = delete;
+  OverlayDrawingState& operator=(const OverlayDrawingState&) = delete;
+
+ private:
+  bromlet::AxisSystem vx_, vy_;
+  GraphicsState state_;
+  CanvasGraphicsState canvas_;
+  QColor colour_;
+};
+
+// The values of a variable at every sample, missing where the flag is above the limit.
+std::vector<float> profileValues(const RStation& s, int v, int qualityLimit) {
+  std::vector<float> values(static_cast<size_t>(std::max<int>(s.count[1], 0)), bromlet::xmiss);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int sample = static_cast<int>(i);
+    if (s.getFlag(v, sample) <= qualityLimit) values[i] = s.getValue(v, sample, bromlet::xmiss);
+  }
+  return values;
+}
+
+bool currentStationPicked(RCollection& c, const RStation& s) {
+  SelListEntry entry;
+  for (int k = 1; k <= c.pickedCount; ++k)
+    if (c.readPickedStation(k, entry) && entry.station == s.number) return true;
+  return false;
+}
+
+}  // namespace
+
+void Views::drawOverlay(QPainter& screen, int highlightedFeature) {
+  RCollection& c = collection_;
+  if (!c.isOpen || c.stationCount < 1) return;
+  const OverlayDrawingState saved;
+  const ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  const RStation& s = c.host().currentStation();
+  const CanvasMarkers& markers = host_.canvas().markers;
+  if (mode >= kViewStation && mode <= kViewSection && c.currentIndex >= 1 && c.currentIndex <= c.validCount) {
+    const bool picked = mode == kViewStation && currentStationPicked(c, s);
+    for (int n = model.windowCounts[mode]; n >= 1; --n) {
+      const WindowSettings& w = model.window(mode, n);
+      if (!w.painted || markers.x[static_cast<size_t>(n)] < 0) continue;
+      const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
+      if (!stationHasVariable(s, xv) || !stationHasVariable(s, yv)) continue;
+      const bool shown = mode == kViewStation ? (w.profileLineWidth >= 0 && picked) : (w.plotMode == 1 || w.plotMode == 2);
+      if (shown) continue;
+      const WindowParams p = getWindowParams(model, mode, n, false);
+      SetupUsrSys(p.xMin, p.xMax, p.xLength, p.xOffset, p.yMin, p.yMax, p.yLength, p.yOffset);
+      ClipVWP(&screen, 1);
+      SetColor(kOverlayColour);
+      const std::vector<float> x = profileValues(s, xv, c.criteria.qualityLimit);
+      const std::vector<float> y = profileValues(s, yv, c.criteria.qualityLimit);
+      const bool dots = mode == kViewStation && w.profileLineWidth + (s.header.type[0] != 'B' ? 1 : 0) < 0;
+      if (dots)
+        DrawCurve(&screen, nullptr, x.data(), y.data(), static_cast<int>(x.size()), bromlet::xmiss, 1, 1.0f, -1);
+      else
+        DrawCurve(&screen, nullptr, x.data(), y.data(), static_cast<int>(x.size()), bromlet::xmiss, 0, 1.0f, 0);
+      ClipVWP(&screen, 0);
+    }
+  }
+  const bromlet::Gazetteer& gz = currentGazetteer();
+  if (highlightedFeature < 0 || highlightedFeature >= gz.featureCount) return;
+  ViewModel& editable = viewModel();
+  setupWindowProjection(editable, c, mode, 0, false);
+  useMapUserSystem(&screen);
+  ClipVWP(&screen, 1);
+  SetColor(kOverlayColour);
+  screen.setPen(currentPen(1));
+  const MapSettings& m = model.map;
+  GazetteerDrawFeature(&screen, gz, highlightedFeature, m.lonMin, m.lonMax, m.latMin, m.latMax);
+  ClipVWP(&screen, 0);
+}
+
+}  // namespace qel

@@ -1,0 +1,119 @@
+// Picking in a data window: the station and sample whose point lies nearest
+// to a click become current. The candidates are the points the window
+// shows: the picked stations (STATION, SECTION), the valid stations
+// (SCATTER) or the iso-surface table (SURFACE).
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bromlet/constants.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/surface_table.h"
+
+namespace qel {
+namespace {
+
+constexpr long kPickReachPixels = 5000;
+
+// The window's pixel mapping and the nearest candidate so far; a later
+// candidate at the same distance wins.
+class NearestSample {
+ public:
+  NearestSample(const WindowSettings& w, float xMin, float yMin, int x, int y)
+      : w_(w), xMin_(xMin), yMin_(yMin), clickX_(x), clickY_(y) {}
+
+  void offer(float x, float y, float z, int station, int sample) {
+    if (x == bromlet::xmiss || y == bromlet::xmiss || z == bromlet::xmiss) return;
+    const long dx = static_cast<long>((x - xMin_) * w_.xPixPerUser + static_cast<float>(w_.pixelBox[0])) - clickX_;
+    const long dy = static_cast<long>((y - yMin_) * w_.yPixPerUser + static_cast<float>(w_.pixelBox[3])) - clickY_;
+    if (std::labs(dx) >= kPickReachPixels || std::labs(dy) >= kPickReachPixels || dx * dx + dy * dy > best_) return;
+    best_ = dx * dx + dy * dy;
+    station_ = station;
+    sample_ = sample;
+  }
+  int station() const { return station_; }
+  int sample() const { return sample_; }
+
+ private:
+  const WindowSettings& w_;
+  float xMin_, yMin_;
+  int clickX_, clickY_;
+  long best_ = 10000000;
+  int station_ = 0;
+  int sample_ = 0;
+};
+
+float pickValue(const RStation& s, int v, int i) { return v >= 1 ? s.getValue(v, i, bromlet::xmiss) : bromlet::xmiss; }
+
+// Every sample of a station read into work; x is fixed where the X variable
+// is the section distance.
+void offerSamples(NearestSample& nearest, const RStation& work, int xv, int yv, int zv, const float* xFixed,
+                  int index) {
+  for (int i = 0; i < work.count[1]; ++i)
+    nearest.offer(xFixed ? *xFixed : pickValue(work, xv, i), pickValue(work, yv, i), zv > 0 ? pickValue(work, zv, i) : 1.0f,
+                  index, i);
+}
+
+void offerSurface(NearestSample& nearest, const RCollection& c, int xv, int yv, int zv) {
+  const size_t count = c.isoValuesValid ? SurfaceTableRow::rows(c) : 0;
+  for (size_t i = 0; i < count; ++i) {
+    const SurfaceTableRow row(c, i);
+    nearest.offer(row.value(xv), row.value(yv), zv > 0 ? row.value(zv) : 1.0f, static_cast<int>(i) + 1, 0);
+  }
+}
+
+}  // namespace
+
+void Views::pickWindowSample(int x, int y, int window) {
+  const int mode = host_.viewMode();
+  ViewModel& model = viewModel();
+  if (mode < kViewStation || window < 1 || window > model.windowCounts[mode]) return;
+  RCollection& c = collection_;
+  const int state = host_.runState();
+  host_.setRunState(kRunLongOperation);
+  const std::string message = host_.statusText();
+  c.host().setStatusText("Selecting new current sample ...");
+
+  const WindowSettings& w = model.window(mode, window);
+  int xVar = 0, yVar = 0, xv = 0, yv = 0;
+  float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  getWindowAxisRange(model, c, mode, window, 1, xVar, xv, xMin, xMax);
+  getWindowAxisRange(model, c, mode, window, 2, yVar, yv, yMin, yMax);
+  const bool useZ = mode != kViewStation && w.zVar != 0 &&
+                    (model.griddingOf(mode, window).markDataPoints == 0 || w.plotMode == 1 || w.plotMode == 2);
+  const int zv = useZ ? std::abs(w.zVar) : 0;
+
+  NearestSample nearest(w, xMin, yMin, x, y);
+  if (mode == kViewSurface) {
+    offerSurface(nearest, c, xv, yv, zv);
+  } else {
+    auto work = std::make_unique<RStation>();
+    const WindowAxes axes{w.xVar, w.yVar, w.zVar};
+    c.setVariablesToLoad(1, &axes, nullptr);
+    if (mode == kViewScatter) {
+      StationListEntry entry;
+      for (int k = 1; k <= c.validCount; ++k)
+        if (c.readValidStation(k, entry) && c.readStation(entry.station, work.get(), 1) == 0)
+          offerSamples(nearest, *work, xv, yv, zv, nullptr, k);
+    } else {
+      SelListEntry entry;
+      for (int k = 1; k <= c.pickedCount; ++k)
+        if (c.readPickedStation(k, entry) && c.readStation(entry.station, work.get(), 1) == 0)
+          offerSamples(nearest, *work, xv, yv, zv, xv == 0 ? &entry.position : nullptr, entry.listPosition);
+    }
+    c.setVariablesToLoad(0, nullptr, nullptr);
+  }
+
+  c.host().setStatusText(message);
+  host_.setRunState(state);
+  if (nearest.station() > 0) c.loadStation(nearest.station(), nearest.sample());
+}
+
+}  // namespace qel

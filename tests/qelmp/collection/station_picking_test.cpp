@@ -1,0 +1,174 @@
+// Picking the current station from the valid-station list: the nearest map
+// dot to a click, the choice among dots on one pixel, by labels and by
+// number; and taking a station off the picked stations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "tests/qelmp/collection/collection_fixture.h"
+
+namespace qel::test {
+namespace {
+
+struct Dot {
+  int station, x, y;
+};
+
+class StationPickingTest : public CollectionTest {
+ protected:
+  void SetUp() override {
+    create(c, "pick", {"Depth [m]"});
+    // Cruise A: 10 B, 11 B, 12 C; cruise K: 10 B, 11 B.
+    const struct {
+      const char *cruise, *label, *type;
+    } stations[] = {{"A", "10", "B"}, {"A", "11", "B"}, {"A", "12", "C"}, {"K", "10", "B"}, {"K", "11", "B"}};
+    RStation st;
+    for (const auto& s : stations) {
+      fillStation(st, s.cruise, s.label, s.type, 10.0f, 20.0f, {{5.0f, 50.0f}});
+      ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+    }
+    c.cruiseCount = c.checkInventory(1);
+    ASSERT_TRUE(c.openStationLists());
+    // Station 2 fails the selection: it is not in the list.
+    dots({{1, 10, 10}, {3, 20, 10}, {4, 30, 10}, {5, 40, 10}});
+    c.loadStation(1, 0);
+  }
+  void TearDown() override { c.close(true); }
+
+  void dots(const std::vector<Dot>& list) {
+    c.clearValidStations();
+    for (const Dot& d : list)
+      ASSERT_TRUE(c.appendValidStation({d.station, static_cast<int16_t>(d.x), static_cast<int16_t>(d.y), 0, 0}));
+  }
+  int currentStation() { return host->currentStation().number; }
+  std::string lastMessage() const { return prompts.prompts().empty() ? "" : prompts.prompts().back().text; }
+
+  RCollection c{*host};
+};
+
+// Each row: the dots in list order, the click, the station made current (0:
+// none, the first station stays).
+TEST_F(StationPickingTest, TheNearestDotBecomesCurrent) {
+  const struct {
+    std::vector<Dot> list;
+    int x, y;
+    int expected;
+  } cases[] = {
+      {{{3, 103, 100}, {4, 95, 100}}, 100, 100, 3},   // 3 pixels beat 5
+      {{{4, 95, 100}, {3, 103, 100}}, 100, 100, 3},   // whatever the order
+      {{{3, 103, 100}, {4, 97, 100}}, 100, 100, 3},   // a tie keeps the earlier
+      {{{4, 97, 100}, {3, 103, 100}}, 100, 100, 4},
+      {{{3, 3100, 100}}, 100, 100, 3},                 // 9,000,000 squared pixels still count
+      {{{3, 4100, 100}}, 100, 100, 0},                 // 16,000,000 do not
+      {{{3, 100, 5150}}, 100, 100, 0},                 // 5000 pixels or more in y
+      {{}, 100, 100, 0},                               // an empty list
+  };
+  for (const auto& k : cases) {
+    dots({{1, 0, 0}});
+    c.loadStation(1, 0);
+    dots(k.list);
+    c.findNearestStation(k.x, k.y);
+    EXPECT_EQ(currentStation(), k.expected ? k.expected : 1) << "click " << k.x << "," << k.y;
+  }
+}
+
+TEST_F(StationPickingTest, StationsOnOnePixelAreOfferedOnlyWithTheChoice) {
+  std::vector<std::vector<int32_t>> offered;
+  int answer = 0;
+  c.setStationChooser([&](RCollection&, const std::vector<int32_t>& positions) {
+    offered.push_back(positions);
+    return answer;
+  });
+  dots({{1, 50, 50}, {3, 60, 60}, {4, 60, 60}, {5, 60, 60}});
+  c.findNearestStation(59, 59);
+  EXPECT_TRUE(offered.empty()) << "without the choice the first on the pixel is taken";
+  EXPECT_EQ(currentStation(), 3);
+
+  host->offerChoice = true;
+  answer = 3;
+  c.findNearestStation(59, 59);
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0], (std::vector<int32_t>{2, 3, 4}));
+  EXPECT_EQ(c.currentIndex, 3);
+  EXPECT_EQ(currentStation(), 4);
+
+  answer = 0;  // the choice cancelled: the pick is dropped
+  c.findNearestStation(59, 59);
+  EXPECT_EQ(currentStation(), 4);
+
+  dots({{1, 50, 50}, {3, 60, 60}});
+  c.findNearestStation(59, 59);
+  EXPECT_EQ(offered.size(), 2u) << "one station on the pixel: no choice";
+  EXPECT_EQ(currentStation(), 3);
+}
+
+TEST_F(StationPickingTest, SelectByNameSearchesTheValidStations) {
+  const struct {
+    std::string cruise, label, type;
+    int expected;  // 0: not found
+  } cases[] = {
+      {"A", "12", "C", 3},  {"K", "10", "B", 4},
+      {"*", "11", "B", 5},                     // any cruise; A 11 is not valid
+      {"A", "11", "B", 0},                     // exists but failed the selection
+      {"A", "12", "B", 0},                     // wrong type
+      {"a", "12", "C", 0},                     // labels compare case-sensitively
+      {"", "10", "B", 0},                      // no cruise given
+      {"A", std::string(40, '1'), "B", 0},     // longer than any label
+      {"A", "12", "CC", 0},
+  };
+  for (const auto& k : cases) {
+    c.loadStation(1, 0);
+    const size_t before = prompts.prompts().size();
+    c.selectStationByName(k.cruise.c_str(), k.label.c_str(), k.type.c_str());
+    if (k.expected) {
+      EXPECT_EQ(currentStation(), k.expected) << k.cruise << " " << k.label << " " << k.type;
+      EXPECT_EQ(prompts.prompts().size(), before);
+      continue;
+    }
+    EXPECT_EQ(currentStation(), 1);
+    ASSERT_EQ(prompts.prompts().size(), before + 1);
+    EXPECT_EQ(prompts.prompts().back().caption, "Select Station by Name");
+    EXPECT_EQ(lastMessage().rfind("Station: " + k.cruise + " ", 0), 0u) << lastMessage();
+    EXPECT_NE(lastMessage().find(" not found or not valid!"), std::string::npos);
+  }
+  EXPECT_EQ(lastMessage(), "Station: A 12 CC not found or not valid!");
+}
+
+TEST_F(StationPickingTest, SelectByNumberTakesOnlyValidStations) {
+  c.selectStationByNumber(4);
+  EXPECT_EQ(c.currentIndex, 3);
+  EXPECT_EQ(currentStation(), 4);
+  EXPECT_TRUE(prompts.prompts().empty());
+  for (int number : {2, 9}) {
+    c.selectStationByNumber(number);
+    EXPECT_EQ(currentStation(), 4);
+    EXPECT_EQ(prompts.prompts().back().caption, "Select Station by Number");
+    EXPECT_EQ(lastMessage(), "Station No.: " + std::to_string(number) + " not Valid!");
+  }
+}
+
+TEST_F(StationPickingTest, RemovingAPickedStationMovesTheLaterOnesUp) {
+  for (const SelListEntry& e : {SelListEntry{1, 1, 1.0f, 0.0f}, {2, 3, 2.0f, 0.0f}, {3, 4, 3.0f, 0.0f}})
+    ASSERT_TRUE(c.appendPickedStation(e));
+  EXPECT_EQ(c.removeSelListStation(9), 0) << "not picked";
+  EXPECT_EQ(c.pickedCount, 3);
+  EXPECT_EQ(c.removeSelListStation(1), 1);
+  ASSERT_EQ(c.pickedCount, 2);
+  SelListEntry e;
+  ASSERT_TRUE(c.readPickedStation(1, e));
+  EXPECT_EQ(e.station, 3);
+  EXPECT_FLOAT_EQ(e.position, 2.0f);
+  ASSERT_TRUE(c.readPickedStation(2, e));
+  EXPECT_EQ(e.station, 4);
+  EXPECT_FALSE(c.readPickedStation(3, e)) << "the stale record lies beyond the count";
+  EXPECT_EQ(c.removeSelListStation(4), 2);
+  EXPECT_EQ(c.removeSelListStation(3), 1);
+  EXPECT_EQ(c.pickedCount, 0);
+  EXPECT_EQ(c.removeSelListStation(3), 0) << "an empty list";
+}
+
+}  // namespace
+}  // namespace qel::test
