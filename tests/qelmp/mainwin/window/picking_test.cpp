@@ -1,0 +1,249 @@
+// Picking on the real canvas of the main window: a click next to a map dot
+// makes its station current (the text strip names it, the marker circles
+// it), 'P' plots it in the STATION windows and Delete takes it off again,
+// Shift offers the stations drawn on one pixel, a click in a data window
+// picks a sample, and the stations can be chosen by name and by number.
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+#include "bromlet/lifecycle.h"
+#include "qelmp/collection/dialogs/multistatselectdlg.h"
+#include "qelmp/collection/dialogs/selstatnamedlg.h"
+#include "qelmp/collection/dialogs/selstatnumberdlg.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/info/rpopupwin.h"
+#include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/windows/profile_style.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+// Four stations far apart on the map, and three more on one spot (a
+// mooring's repeated casts) that the map draws on one pixel.
+std::vector<ProfileSpec> pickStations() {
+  std::vector<ProfileSpec> stations;
+  const float spots[7][2] = {{200.0f, -40.0f}, {230.0f, -10.0f}, {260.0f, 20.0f}, {290.0f, 50.0f},
+                             {170.0f, 0.0f},   {170.0f, 0.0f},   {170.0f, 0.0f}};
+  for (int n = 0; n < 7; ++n) {
+    ProfileSpec s;
+    s.lon = spots[n][0];
+    s.lat = spots[n][1];
+    s.depth = {10.0f, 100.0f, 300.0f};
+    s.temperature = {18.0f - n, 12.0f - n, 6.0f - n};
+    s.salinity = {34.5f, 34.7f, 34.9f};
+    stations.push_back(s);
+  }
+  return stations;
+}
+
+QRgb inkOf(int index) { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
+
+bool inkWithin(const QImage& image, QPoint p, QRgb colour, int reach) {
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx)
+      if (image.rect().contains(p.x() + dx, p.y() + dy) && image.pixel(p.x() + dx, p.y() + dy) == colour)
+        return true;
+  return false;
+}
+
+class PickingTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->createMenuBar();
+    makeProfileCollection(temp, root.file("pick"), pickStations());
+    ASSERT_EQ(window->collection.openFile(root.file("pick.var")), 0);
+    ASSERT_EQ(window->collection.validCount, 7);
+    ASSERT_EQ(window->viewMode, kViewStation);
+  }
+
+  RCollection& c() { return window->collection; }
+  QPoint dot(int k) {
+    StationListEntry e;
+    EXPECT_TRUE(c().readValidStation(k, e));
+    return {e.x, e.y};
+  }
+  // The pointer moves to p on the canvas, then clicks there.
+  void clickCanvas(QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    hover(window->canvas, p);
+    QTest::mouseClick(window->canvas, Qt::LeftButton, modifiers, p);
+  }
+  void hover(QWidget* widget, QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(widget->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+  }
+  void dispatch(int id) {
+    window->getSelectedID(id);
+    window->processMenuItem();
+  }
+  // The window 1 of the STATION mode (temperature over depth) with fixed ranges.
+  WindowSettings& profileWindow() {
+    WindowSettings& w = viewModel().window(kViewStation, 1);
+    EXPECT_EQ(w.xVar, 2);
+    EXPECT_EQ(w.yVar, -1);
+    return w;
+  }
+  static QPoint windowPixel(const WindowSettings& w, float x, float y) {
+    return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
+            static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
+  }
+};
+
+TEST_F(PickingTest, AClickNextToAStationMakesItCurrentAndTheStripNamesIt) {
+  ASSERT_EQ(c().currentIndex, 1);
+  clickCanvas(dot(3) + QPoint(1, -1));
+  EXPECT_EQ(c().currentIndex, 3);
+  EXPECT_EQ(window->currentStation.number, 3);
+  // Station 3: cruise P16, label 3, bottle, 260 E (100 W), 20 N, 3 samples.
+  const StripText& text = window->txtWin->text();
+  EXPECT_EQ(text.line1.rfind("[7/7]  3: P16 3 B  Sep/3/1991  00:00  100\xB0W/20\xB0N", 0), 0u) << text.line1;
+  EXPECT_EQ(text.line1.substr(text.line1.size() - 3), "  3");
+  EXPECT_FALSE(window->txtWin->cleared());
+  // Line 3 shows the first sample: 10 m, 16.00 degrees, 34.500.
+  EXPECT_EQ(text.line3, "   1    10  16.00 34.500");
+  // The marker circles the station's dot.
+  EXPECT_EQ(window->canvas->markers.x[0], dot(3).x());
+  EXPECT_EQ(window->canvas->markers.y[0], dot(3).y());
+  // A click off the map, where no window lies, picks nothing.
+  clickCanvas(QPoint(window->canvas->width() - 2, window->canvas->height() - 2));
+  EXPECT_EQ(c().currentIndex, 3);
+}
+
+TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
+  clickCanvas(dot(2));
+  ASSERT_EQ(c().currentIndex, 2);
+  QTest::keyRelease(window, Qt::Key_P);
+  ASSERT_EQ(c().pickedCount, 1);
+  SelListEntry e;
+  ASSERT_TRUE(c().readPickedStation(1, e));
+  EXPECT_EQ(e.station, 2);
+  // The profile of station 2 in the first colour of the cycle: the line
+  // passes the middle between its samples.
+  const WindowSettings& w = profileWindow();
+  ASSERT_EQ(w.painted, 1);
+  const QRgb colour = inkOf(kProfileColors[0]);
+  const ProfileSpec s = pickStations()[1];
+  for (size_t i = 0; i + 1 < s.depth.size(); ++i) {
+    const QPoint middle = windowPixel(w, 0.5f * (s.temperature[i] + s.temperature[i + 1]),
+                                      0.5f * (s.depth[i] + s.depth[i + 1]));
+    EXPECT_TRUE(inkWithin(*window->canvas->pixmap, middle, colour, 1)) << "sample " << i;
+  }
+  // The key ends with the popup of the current sample's values.
+  ASSERT_NE(window->popupWin, nullptr);
+  EXPECT_EQ(window->popupWin->kind(), 8);
+
+  QTest::keyRelease(window, Qt::Key_Delete);
+  EXPECT_EQ(c().pickedCount, 0);
+  EXPECT_EQ(window->popupWin, nullptr) << "the replot closed it";
+  QTest::keyRelease(window, Qt::Key_Delete);
+  EXPECT_EQ(c().pickedCount, 0) << "a station not picked stays not picked";
+}
+
+TEST_F(PickingTest, ShiftOffersTheStationsDrawnOnOnePixel) {
+  ASSERT_EQ(dot(5), dot(6));
+  ASSERT_EQ(dot(5), dot(7));
+  QString caption;
+  int rows = 0;
+  prompter.onDialog([&](QDialog& d) {
+    auto& dialog = dynamic_cast<multistatselectDlg&>(d);
+    caption = dialog.windowTitle();
+    rows = dialog.ListBox1->count();
+    dialog.ListBox1->setCurrentRow(1);
+    dialog.PB_OK->click();
+    return 1;
+  });
+  clickCanvas(dot(5) + QPoint(1, 0), Qt::ShiftModifier);
+  EXPECT_EQ(caption, "3 Matching Stations: Select...");
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(c().currentIndex, 6) << "the second row";
+
+  // Without Shift the first of them, with no question.
+  clickCanvas(dot(1));
+  clickCanvas(dot(5));
+  EXPECT_EQ(c().currentIndex, 5);
+  // With Shift on a dot of its own: no question either.
+  clickCanvas(dot(2), Qt::ShiftModifier);
+  EXPECT_EQ(c().currentIndex, 2);
+  // Cancel drops the pick.
+  prompter.onDialog([](QDialog& d) {
+    dynamic_cast<multistatselectDlg&>(d).PB_Cancel->click();
+    return 0;
+  });
+  clickCanvas(dot(6), Qt::ShiftModifier);
+  EXPECT_EQ(c().currentIndex, 2);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+}
+
+TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
+  for (int k : {1, 4}) {
+    clickCanvas(dot(k));
+    QTest::keyRelease(window, Qt::Key_P);
+  }
+  ASSERT_EQ(c().pickedCount, 2);
+  const WindowSettings& w = profileWindow();
+  const ProfileSpec s = pickStations()[0];
+  clickCanvas(windowPixel(w, s.temperature[1], s.depth[1]) + QPoint(1, 1));
+  EXPECT_EQ(c().currentIndex, 1);
+  EXPECT_EQ(c().currentSample, 1);
+  EXPECT_EQ(window->txtWin->text().line3.substr(0, 4), "   2");
+  // Only picked stations are candidates: where station 3's middle sample
+  // would lie, the nearest picked sample is station 4's middle one.
+  const ProfileSpec other = pickStations()[2];
+  clickCanvas(windowPixel(w, other.temperature[1], other.depth[1]));
+  EXPECT_EQ(c().currentIndex, 4);
+  EXPECT_EQ(c().currentSample, 1);
+}
+
+TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<selstatnameDlg&>(d);
+    EXPECT_EQ(dialog.ComboBox1->currentText(), "P16");
+    EXPECT_EQ(dialog.LineEdit1->text(), "1") << "the current station's label";
+    dialog.LineEdit1->setText("4");
+    dialog.PushButton1->click();
+    return 1;
+  });
+  dispatch(40929);
+  EXPECT_EQ(window->currentStation.number, 4);
+
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<selstatnumberDlg&>(d);
+    EXPECT_EQ(dialog.LineEdit1->text(), "4");
+    dialog.LineEdit1->setText("6");
+    dialog.PushButton1->click();
+    return 1;
+  });
+  dispatch(40930);
+  EXPECT_EQ(window->currentStation.number, 6);
+
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<selstatnumberDlg&>(d);
+    dialog.LineEdit1->setText("12x");
+    dialog.PushButton1->click();
+    return 1;
+  });
+  dispatch(40930);
+  EXPECT_EQ(window->currentStation.number, 6) << "no number, no change";
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+}  // namespace
+}  // namespace qel::test

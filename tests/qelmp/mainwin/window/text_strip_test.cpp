@@ -1,0 +1,242 @@
+// The station text strip and the popup window of the real main window: the
+// pointer resting on a part of the strip opens the popup on that part, the
+// strip's context menu reaches Edit Header, a new current station closes
+// the popup, 'Y' toggles it, and a gazetteer feature under the pointer on
+// the map is named and highlighted.
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "bromlet/gazetteer.h"
+#include "bromlet/interactive.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/info/rpopupwin.h"
+#include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+std::vector<ProfileSpec> stripStations() {
+  std::vector<ProfileSpec> stations;
+  for (int n = 0; n < 3; ++n) {
+    ProfileSpec s;
+    s.lon = 200.0f + 20.0f * n;
+    s.lat = -30.0f + 20.0f * n;
+    s.depth = {10.0f, 100.0f, 300.0f};
+    s.temperature = {18.0f - n, 12.0f - n, 6.0f - n};
+    s.salinity = {34.5f, 34.7f, 34.9f};
+    stations.push_back(s);
+  }
+  return stations;
+}
+
+class TextStripTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->createMenuBar();
+    mCGS.idle = 1;
+    bromlet::KBInitialize();
+    makeProfileCollection(temp, root.file("strip"), stripStations());
+    ASSERT_EQ(window->collection.openFile(root.file("strip.var")), 0);
+    window->collection.loadStation(2, 1);
+  }
+  void TearDown() override {
+    mCGS.idle = 1;
+    bromlet::GazetteerFree(&currentGazetteer());
+    MainWindowTest::TearDown();
+  }
+
+  RTxtWin& strip() { return *window->txtWin; }
+  void hover(QWidget* widget, QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(widget->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+  }
+  // The middle of column range [from, to) on line 1, or on lines 2 and 3.
+  QPoint lineOne(int from, int to) { return {(from + to) * strip().charWidth() / 2, strip().firstLineBottom() / 2}; }
+  QPoint field(int k) {
+    const auto& fields = strip().text().fields;
+    const int end = fields[static_cast<size_t>(k)].endColumn;
+    return {(end - 1) * strip().charWidth(), (strip().firstLineBottom() + strip().height()) / 2};
+  }
+  // Rests the pointer at p of the strip until the popup opens.
+  RPopupWin* restOn(QPoint p) {
+    hover(window->txtWin, p);
+    return QTest::qWaitFor([&] { return window->popupWin != nullptr; }, 2000) ? window->popupWin : nullptr;
+  }
+  std::string label(int v) { return window->collection.vars[static_cast<size_t>(v)].plainLabel; }
+  static std::string rowText(const RPopupWin& popup, const std::string& label) {
+    for (const PopupRow& row : popup.rows())
+      if (row.label == label) return row.value;
+    return "(none)";
+  }
+};
+
+TEST_F(TextStripTest, RestingOnTheSampleColumnShowsEveryValueOfTheSample) {
+  RPopupWin* popup = restOn(field(0));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->kind(), kPopupSample);
+  EXPECT_EQ(popup->heading(), "Data for level: 2/3");
+  // Station 2's second sample: 100 m, 11 degrees, 34.7; all flagged good.
+  EXPECT_EQ(rowText(*popup, label(1) + ":"), "100");
+  EXPECT_EQ(rowText(*popup, label(2) + ":"), "11");
+  EXPECT_EQ(rowText(*popup, label(3) + ":"), "34.7");
+  for (const PopupRow& row : popup->rows()) EXPECT_EQ(row.colour, 2) << row.label;
+  // A framed yellow window inside the main window.
+  EXPECT_TRUE(window->rect().contains(popup->geometry()));
+  const QImage shown = popup->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() / 2, 3), QColor(255, 255, 200));
+  EXPECT_EQ(shown.pixelColor(0, shown.height() / 2), QColor(Qt::black));
+
+  // On to the temperature field: its value with its quality.
+  hover(window->txtWin, field(2));
+  EXPECT_EQ(window->popupWin, nullptr) << "a new field closes the popup at once";
+  EXPECT_EQ(window->hoverVariable, 2);
+  popup = restOn(field(2));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->kind(), kPopupValue);
+  EXPECT_EQ(popup->text(), "2: " + label(2) + "= 11    QF=good");
+}
+
+TEST_F(TextStripTest, LineOneOpensCriteriaCruiseAndVariables) {
+  const StripText& text = strip().text();
+  RPopupWin* popup = restOn(lineOne(1, text.headerEnd));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->kind(), kPopupSelectionCriteria);
+  EXPECT_EQ(rowText(*popup, "Domain:"), "Map Domain");
+  EXPECT_EQ(rowText(*popup, "Data quality filter:"), "good/unkn");
+
+  window->closePopupWindow();
+  popup = restOn(lineOne(text.cruiseStart, text.cruiseEnd));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->kind(), kPopupCruise);
+  EXPECT_EQ(rowText(*popup, "Label:"), "P16");
+  EXPECT_EQ(rowText(*popup, "# Stations:"), "3");
+  EXPECT_EQ(rowText(*popup, "Time:"), "Sep/03/1991 - Sep/03/1991");
+
+  window->closePopupWindow();
+  popup = restOn(lineOne(text.stationStart, text.stationEnd));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->kind(), kPopupVariables);
+  ASSERT_EQ(popup->availability().size(), 3u);
+  EXPECT_EQ(popup->availability()[1].station, "100");
+}
+
+TEST_F(TextStripTest, ANewCurrentStationClosesThePopupWithoutAMove) {
+  ASSERT_NE(restOn(field(0)), nullptr);
+  QTest::keyPress(window, Qt::Key_Right);
+  EXPECT_EQ(window->popupWin, nullptr);
+  EXPECT_EQ(window->collection.currentIndex, 3);
+  EXPECT_EQ(strip().text().line1.substr(0, 13), "[3/3]  3: P16");
+}
+
+TEST_F(TextStripTest, YTogglesThePopupOfTheSample) {
+  QTest::keyRelease(window, Qt::Key_Y);
+  ASSERT_NE(window->popupWin, nullptr);
+  EXPECT_EQ(window->popupWin->kind(), kPopupSample);
+  QTest::keyRelease(window, Qt::Key_Y);
+  EXPECT_EQ(window->popupWin, nullptr);
+}
+
+TEST_F(TextStripTest, TheContextMenuReachesEditHeader) {
+  QString menuTitle;
+  QTimer::singleShot(0, [&] {
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open, window->menu(MenuKey::TxtWin));
+    open->setActiveAction(findAction(open, 40969));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(open, &enter);
+  });
+  QString dialogShown;
+  prompter.onDialog([&](QDialog& dialog) {
+    dialogShown = dialog.windowTitle();
+    return 0;
+  });
+  QTest::mouseClick(window->txtWin, Qt::RightButton, Qt::NoModifier, field(1));
+  EXPECT_EQ(dialogShown, "Edit Station Header");
+  EXPECT_EQ(window->selectedId, kNoCommand);
+}
+
+TEST_F(TextStripTest, WhileAToolWaitsClicksGoToTheKeyRing) {
+  mCGS.idle = 0;
+  bool menuOpened = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* open = QApplication::activePopupWidget()) {
+      menuOpened = true;
+      open->close();
+    }
+  });
+  QTest::mouseClick(window->txtWin, Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
+  QTest::mouseClick(window->txtWin, Qt::LeftButton, Qt::NoModifier, QPoint(40, 21));
+  const int expected[4][3] = {{bromlet::kRightPressed, 30, 20},
+                              {bromlet::kRightReleased, 30, 20},
+                              {bromlet::kLeftPressed, 40, 21},
+                              {bromlet::kLeftReleased, 40, 21}};
+  for (const auto& e : expected) {
+    ASSERT_FALSE(bromlet::KBEmpty);
+    int type = 0, one = 0, two = 0;
+    bromlet::KBGetKey(&type, &one, &two);
+    EXPECT_EQ(type, e[0]);
+    EXPECT_EQ(one, e[1]);
+    EXPECT_EQ(two, e[2]);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(menuOpened);
+}
+
+// A gazetteer feature near the resting pointer is named in a popup and
+// drawn over the map in the marker colour; moving on closes the popup.
+TEST_F(TextStripTest, AGazetteerFeatureUnderThePointerIsNamedAndHighlighted) {
+  bromlet::Gazetteer& gz = currentGazetteer();
+  gz.colour = 6;
+  gz.markerSize = 0.8f;
+  ASSERT_GT(bromlet::GazetteerLoad((sourceDir() + "/data/include/gazetteers/GazetteerGEBCO.gzt").c_str(), &gz), 0);
+  window->gazetteerShown = true;
+  viewModel().map.redraw = 1;
+  window->views().replot(0);
+  ASSERT_GT(gz.markCount, 10);
+  // A mark with no other mark within 30 pixels.
+  int chosen = -1;
+  for (int k = 0; k < gz.markCount && chosen < 0; ++k) {
+    bool alone = true;
+    for (int j = 0; j < gz.markCount && alone; ++j) {
+      const int dx = gz.markX[j] - gz.markX[k], dy = gz.markY[j] - gz.markY[k];
+      alone = j == k || gz.markFeature[j] == gz.markFeature[k] || dx * dx + dy * dy > 900;
+    }
+    if (alone) chosen = k;
+  }
+  ASSERT_GE(chosen, 0);
+  const QPoint mark(gz.markX[chosen], gz.markY[chosen]);
+  const int feature = gz.markFeature[chosen];
+  hover(window->canvas, mark + QPoint(2, 1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, 2000));
+  EXPECT_EQ(window->popupWin->kind(), kPopupGazetteer);
+  EXPECT_EQ(window->popupWin->text(), bromlet::gazetteerName(gz, feature));
+  const QColor highlight(Vcolor[12][0], Vcolor[12][1], Vcolor[12][2]);
+  EXPECT_EQ(window->canvas->grab().toImage().pixelColor(mark), highlight);
+  EXPECT_NE(window->canvas->pixmap->pixelColor(mark), highlight) << "the image itself is untouched";
+
+  hover(window->canvas, mark + QPoint(6, 1));
+  EXPECT_EQ(window->popupWin, nullptr) << "more than 3 pixels away";
+  EXPECT_NE(window->canvas->grab().toImage().pixelColor(mark), highlight);
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,149 @@
+// What the popup window shows: the cruise of an inventory line, the
+// selection criteria, the values of a sample and the value text of one
+// variable.
+#include "qelmp/views/info/popup_content.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "bromlet/constants.h"
+#include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "tests/qelmp/collection/collection_fixture.h"
+
+namespace qel::test {
+namespace {
+
+std::string valueOf(const std::vector<PopupRow>& rows, const std::string& label) {
+  for (const PopupRow& row : rows)
+    if (row.label == label) return row.value;
+  return "(none)";
+}
+
+TEST(PopupContent, CruiseRowsComeFromTheInventoryLine) {
+  const auto rows =
+      cruiseInfoRows("A24\tB\t(1:120)\t(-40:-10)\t(20:35)\t(07/14/1998:08/ 2/1998)\t(3:122)\t120\t0  5  ");
+  EXPECT_EQ(valueOf(rows, "Label:"), "A24");
+  EXPECT_EQ(valueOf(rows, "# Stations:"), "120");
+  EXPECT_EQ(valueOf(rows, "Type:"), "B");
+  EXPECT_EQ(valueOf(rows, "Station IDs:"), "1 - 120");
+  EXPECT_EQ(valueOf(rows, "Internal #s:"), "3 - 122");
+  EXPECT_EQ(valueOf(rows, "Region:"), "-40:-10 20:35");
+  EXPECT_EQ(valueOf(rows, "Time:"), "Jul/14/1998 - Aug/2/1998");
+  EXPECT_EQ(rows.size(), 7u);
+}
+
+class PopupCollectionTest : public CollectionTest {
+ protected:
+  void SetUp() override {
+    c.isOpen = 1;
+    c.storedVarCount = c.varCount = 3;
+    c.validCount = 1;
+    c.currentIndex = 1;
+    c.currentSample = 1;
+    setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
+    setVariableLabel(c.vars[2], "Temperature [C]", 8, 2);
+    setVariableLabel(c.vars[3], "Oxygen [umol/kg]", 8, 1);
+    fillStation(s, "A24", "5", "B", 330.0f, -20.0f, {{10.0f, 20.0f, 30.0f}, {5.12345f, 4.5f, kMiss}, {200.0f, 210.0f, 220.0f}},
+                {{0, 0, 0}, {0, 4, 0}, {1, 8, 0}});
+  }
+  RCollection c{*host};
+  RStation s;
+};
+
+TEST_F(PopupCollectionTest, SampleRowsAreColouredByTheirFlags) {
+  EXPECT_EQ(sampleHeading(c, s, kViewStation), "Data for level: 2/3");
+  const auto rows = sampleRows(c, s, kViewStation);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].label, "Depth [m]:");
+  EXPECT_EQ(rows[0].value, "20");
+  EXPECT_EQ(rows[0].colour, 2) << "good";
+  EXPECT_EQ(rows[1].value, "4.5");
+  EXPECT_EQ(rows[1].colour, 5) << "questionable";
+  EXPECT_EQ(rows[2].value, "210");
+  EXPECT_EQ(rows[2].colour, 4) << "bad";
+  c.currentSample = 0;
+  EXPECT_EQ(sampleRows(c, s, kViewStation)[2].colour, 0) << "unknown";
+  c.currentSample = 2;
+  EXPECT_EQ(sampleRows(c, s, kViewStation)[1].value, "") << "missing";
+}
+
+TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
+  EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 255), "2: Temperature [C]= 4.5    QF=questionable");
+  EXPECT_EQ(formatValueText(c, s, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF=bad");
+  c.currentSample = 2;
+  EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 255), "2: Temperature [C]= no data");
+  EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 6), "2: Tem");
+  c.isoVarCount = 5;
+  c.isoVars[4].variable = 2;
+  std::strcpy(c.isoVars[4].plainLabel, "Temperature at 27.5");
+  c.isoValues.assign(5, 0.0f);
+  c.isoValues[4] = 314.159f;
+  c.isoValuesValid = 1;
+  EXPECT_EQ(formatValueText(c, s, 4, kViewSurface, 255), "Temperature at 27.5: 314.16");
+  c.isoValues[4] = bromlet::xmiss;
+  EXPECT_EQ(formatValueText(c, s, 4, kViewSurface, 255), "Temperature at 27.5: no data");
+}
+
+TEST_F(PopupCollectionTest, CriteriaRowsShowTheSelection) {
+  SelectionCriteria& k = c.criteria;
+  std::strcpy(k.cruise, "A2*");
+  std::strcpy(k.type, "B");
+  std::strcpy(k.labelFrom, "1");
+  std::strcpy(k.labelTo, "99");
+  k.numberMin = 1;
+  k.numberMax = 500;
+  std::memcpy(k.months, "+--+--------", 12);
+  k.requiredFlags[1] = '+';
+  k.requiredFlags[2] = '+';
+  k.validateVar = 2;
+  k.validateMin = -2.0f;
+  k.validateMax = 30.0f;
+  k.qualityLimit = 4;
+  k.lonMin = -40.04f, k.lonMax = -10.04f, k.latMin = 20.0f, k.latMax = 35.0f;
+  MapDomain map;
+  map.lonMin = -40.0f, map.lonMax = -10.0f, map.latMin = 20.0f, map.latMax = 35.0f;
+  auto rows = selectionCriteriaRows(c, map);
+  EXPECT_EQ(valueOf(rows, "Cruise label:"), "A2*");
+  EXPECT_EQ(valueOf(rows, "Station label:"), "1 - 99");
+  EXPECT_EQ(valueOf(rows, "Internal no.:"), "1 - 500");
+  EXPECT_EQ(valueOf(rows, "Month:"), "[ J     A                 ]");
+  EXPECT_EQ(valueOf(rows, "Domain:"), "[-40/20 - -10/35]");
+  EXPECT_EQ(valueOf(rows, "Required variables:"), "2 3 ");
+  EXPECT_EQ(valueOf(rows, "Validate variable:"), "2 [-2 - 30]");
+  EXPECT_EQ(valueOf(rows, "Data quality filter:"), "good/unkn/quest");
+  k.lonMin = -40.00005f, k.lonMax = -10.0f;
+  EXPECT_EQ(valueOf(selectionCriteriaRows(c, map), "Domain:"), "Map Domain");
+  k.validateVar = 0;
+  k.qualityLimit = 8;
+  rows = selectionCriteriaRows(c, map);
+  EXPECT_EQ(valueOf(rows, "Validate variable:"), "");
+  EXPECT_EQ(valueOf(rows, "Data quality filter:"), "all");
+}
+
+TEST_F(PopupCollectionTest, AvailabilityCountsSamplesHoldingEachVariable) {
+  CRUISEINFO own{}, other{};
+  std::strcpy(own.label, "A24");
+  own.valueCounts[1] = 40, own.valueCounts[2] = 30, own.valueCounts[3] = 0;
+  std::strcpy(other.label, "K1");
+  other.valueCounts[1] = 60, other.valueCounts[2] = 0, other.valueCounts[3] = 15;
+  c.validCruises = {other, own};
+  s.count[3] = 1;
+  const auto rows = availabilityRows(c, s);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].label, "Temperature [C]");
+  EXPECT_EQ(rows[1].station, "66");   // 2 of 3 samples
+  EXPECT_EQ(rows[1].cruise, "75");    // 30 of 40
+  EXPECT_EQ(rows[1].selected, "30");  // 30 of 100
+  EXPECT_EQ(rows[2].station, "33");
+  EXPECT_EQ(rows[2].cruise, "-");
+  EXPECT_EQ(rows[2].selected, "15");
+  c.validCount = 0;
+  EXPECT_EQ(availabilityRows(c, s)[1].station, "") << "no selected stations: no columns";
+}
+
+}  // namespace
+}  // namespace qel::test
