@@ -10,6 +10,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/surface_table.h"
 
 namespace qel {
 namespace {
@@ -45,14 +46,30 @@ void Views::placeMarkers() {
       markers.y[0] = py;
     }
   }
-  if (mode < kViewStation || mode == kViewSurface) return;
+  if (mode < kViewStation) return;
+  // The section distance of the current station, from its picked-list entry.
+  float distance = bromlet::xmiss;
+  if (mode == kViewSection) {
+    SelListEntry entry;
+    for (int k = 1; k <= c.pickedCount; ++k)
+      if (c.readPickedStation(k, entry) && entry.listPosition == c.currentIndex) {
+        distance = entry.position;
+        break;
+      }
+  }
+  if (mode == kViewSurface && (!c.isoValuesValid || SurfaceTableRow::rows(c) == 0)) return;
   const int sample = c.currentSample;
   const int limit = c.criteria.qualityLimit;
+  const auto value = [&](int var) {
+    if (mode == kViewSurface) return SurfaceTableRow(c, static_cast<size_t>(c.currentIndex - 1)).value(var);
+    if (var == 0) return mode == kViewSection ? distance : bromlet::xmiss;
+    return sampleValue(station, var, sample, limit);
+  };
   for (int n = 1; n <= model.windowCounts[mode]; ++n) {
     const WindowSettings& w = model.window(mode, n);
-    if (w.redraw || !w.painted || std::abs(w.xVar) == 0) continue;
-    const float x = sampleValue(station, std::abs(w.xVar), sample, limit);
-    const float y = sampleValue(station, std::abs(w.yVar), sample, limit);
+    if (w.redraw || !w.painted) continue;
+    const float x = value(std::abs(w.xVar));
+    const float y = value(std::abs(w.yVar));
     if (x == bromlet::xmiss || y == bromlet::xmiss) continue;
     const int px = static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0]));
     const int py = static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]));

@@ -212,6 +212,62 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
   EXPECT_EQ(c().currentSample, 1);
 }
 
+// The cross of the current sample: in a STATION window at its values, in a
+// SECTION window at the station's distance along the section, in a SURFACE
+// window at the station's row of the iso-surface table.
+TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
+  clickCanvas(dot(2));
+  QTest::keyRelease(window, Qt::Key_P);
+  c().currentSample = 1;
+  window->showCurrentStation();
+  const WindowSettings& w = profileWindow();
+  const ProfileSpec s = pickStations()[1];
+  const QPoint cross = windowPixel(w, s.temperature[1], s.depth[1]);
+  const CanvasMarkers& markers = window->canvas->markers;
+  EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), cross);
+  const QImage shown = window->canvas->grab().toImage();
+  EXPECT_EQ(shown.pixel(cross.x(), cross.y() - markers.crossHalf), inkOf(12));
+  EXPECT_EQ(shown.pixel(cross.x() + markers.crossHalf, cross.y()), inkOf(12));
+
+  // The same window as the first of the SECTION mode, its X the distance.
+  ViewModel& model = viewModel();
+  WindowSettings& section = model.window(kViewSection, 1);
+  section = w;
+  section.xVar = 0;
+  section.xMin = 0.0f;
+  section.xMax = 500.0f;
+  section.xPixPerUser = static_cast<float>(w.pixelBox[2] - w.pixelBox[0]) / 500.0f;
+  model.windowCounts[kViewSection] = 1;
+  window->viewMode = kViewSection;
+  c().pickedCount = 0;
+  ASSERT_TRUE(c().appendPickedStation({2, 2, 125.0f, 0.0f}));
+  window->views().placeMarkers();
+  EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), windowPixel(section, 125.0f, s.depth[1]));
+  c().pickedCount = 0;
+  window->views().placeMarkers();
+  EXPECT_EQ(markers.x[1], -1) << "a station off the section has no distance";
+
+  // SURFACE: the columns 2 and 3 of the table at the station's row.
+  WindowSettings& surface = model.window(kViewSurface, 1);
+  surface = w;
+  surface.xVar = 2;
+  surface.yVar = 3;
+  model.windowCounts[kViewSurface] = 1;
+  window->viewMode = kViewSurface;
+  c().isoVarCount = 4;
+  c().isoValues.assign(4 * 7, 0.0f);
+  c().isoValues[2 * 7 + 1] = 12.0f;   // station 2 of 7
+  c().isoValues[3 * 7 + 1] = 200.0f;
+  window->views().placeMarkers();
+  EXPECT_EQ(markers.x[1], -1) << "no table yet";
+  c().isoValuesValid = 1;
+  window->views().placeMarkers();
+  EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), windowPixel(surface, 12.0f, 200.0f));
+  c().isoValuesValid = 0;
+  c().isoValues.clear();
+  window->viewMode = kViewStation;
+}
+
 TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<selstatnameDlg&>(d);
