@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <array>
 
+#include "qelmp/draw/tool_overlay.h"
+
 class QPainter;
 
 namespace qel {
@@ -107,6 +109,8 @@ class RCanvas : public QWidget {
   QString savedStatus;  // the message shown before a canvas drag
   CanvasMarkers markers;
   QTimer hoverTimer;  // single shot: the pointer rested on the map
+  // What a running interactive tool shows over the image.
+  ToolOverlay toolOverlay;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
