@@ -34,6 +34,8 @@ void RAppWindow::installStationPicking() {
     platform::prompter().runDialog(dialog);
     return DlgParamBlock.result != 0 ? DlgParamBlock.index : 0;
   });
+  // The field of the text strip under the pointer is the one Edit Data edits.
+  selectedStripVariable = [this] { return hoverVariable; };
   // The key toggle shows every value of the current sample.
   togglePopupWindow = [this] {
     if (popupWin)

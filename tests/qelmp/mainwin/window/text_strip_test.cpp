@@ -154,24 +154,40 @@ TEST_F(TextStripTest, YTogglesThePopupOfTheSample) {
   EXPECT_EQ(window->popupWin, nullptr);
 }
 
-TEST_F(TextStripTest, TheContextMenuReachesEditHeader) {
-  QString menuTitle;
-  QTimer::singleShot(0, [&] {
-    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open, window->menu(MenuKey::TxtWin));
-    open->setActiveAction(findAction(open, 40969));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(open, &enter);
-  });
-  QString dialogShown;
-  prompter.onDialog([&](QDialog& dialog) {
-    dialogShown = dialog.windowTitle();
-    return 0;
-  });
-  QTest::mouseClick(window->txtWin, Qt::RightButton, Qt::NoModifier, field(1));
-  EXPECT_EQ(dialogShown, "Edit Station Header");
-  EXPECT_EQ(window->selectedId, kNoCommand);
+// A right click on the strip opens its menu; Edit Header edits the current
+// station, Edit Data the variable of the field under the pointer.
+TEST_F(TextStripTest, TheContextMenuReachesEditHeaderAndEditData) {
+  const struct {
+    int field, id;
+    std::string title;
+  } cases[] = {{1, 40969, "Edit Station Header"}, {2, 40970, "Edit Data - " + label(2)}};
+  for (const auto& k : cases) {
+    hover(window->txtWin, field(k.field));
+    bool enabled = false;
+    QTimer::singleShot(0, [&] {
+      auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(open, nullptr);
+      EXPECT_EQ(open, window->menu(MenuKey::TxtWin));
+      QAction* item = findAction(open, k.id);
+      enabled = item->isEnabled();
+      if (!enabled) {
+        open->close();
+        return;
+      }
+      open->setActiveAction(item);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(open, &enter);
+    });
+    QString dialogShown;
+    prompter.onDialog([&](QDialog& dialog) {
+      dialogShown = dialog.windowTitle();
+      return 0;
+    });
+    QTest::mouseClick(window->txtWin, Qt::RightButton, Qt::NoModifier, field(k.field));
+    EXPECT_TRUE(enabled) << k.id;
+    EXPECT_EQ(dialogShown.toLatin1().toStdString(), k.title);
+    EXPECT_EQ(window->selectedId, kNoCommand);
+  }
 }
 
 TEST_F(TextStripTest, WhileAToolWaitsClicksGoToTheKeyRing) {
