@@ -36,12 +36,11 @@ void RAppWindow::installStationPicking() {
   });
   // The field of the text strip under the pointer is the one Edit Data edits.
   selectedStripVariable = [this] { return hoverVariable; };
-  // The key toggle shows every value of the current sample.
   togglePopupWindow = [this] {
     if (popupWin)
       closePopupWindow();
     else
-      openPopupWindow(kPopupSample);
+      openPopupWindow(kPopupNone);
   };
 }
 

@@ -17,6 +17,7 @@ class InfoHost;
 
 // The content of a popup window; any other kind shows nothing.
 enum PopupKind {
+  kPopupNone = 0,                // what the main window's key toggle opens: 0 x 0 pixels
   kPopupCruise = 2,              // the current station's cruise
   kPopupValue = 3,               // one variable at the current sample
   kPopupGazetteer = 4,           // the name of a gazetteer feature

@@ -52,7 +52,7 @@ class RTxtWin : public QWidget {
   int firstLineBottom() const { return firstLineBottom_; }
   bool cleared() const { return cleared_; }
   const QImage& image() const { return pixmap_; }
-  const QTimer& hoverTimer() const { return timer_; }
+  QTimer& hoverTimer() { return timer_; }
 
  private slots:
   void showPopupWindow();

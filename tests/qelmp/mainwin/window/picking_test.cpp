@@ -34,7 +34,8 @@ namespace qel::test {
 namespace {
 
 // Four stations far apart on the map, and three more on one spot (a
-// mooring's repeated casts) that the map draws on one pixel.
+// mooring's repeated casts) that the map draws on one pixel; the last two
+// hold the same profile.
 std::vector<ProfileSpec> pickStations() {
   std::vector<ProfileSpec> stations;
   const float spots[7][2] = {{200.0f, -40.0f}, {230.0f, -10.0f}, {260.0f, 20.0f}, {290.0f, 50.0f},
@@ -44,7 +45,8 @@ std::vector<ProfileSpec> pickStations() {
     s.lon = spots[n][0];
     s.lat = spots[n][1];
     s.depth = {10.0f, 100.0f, 300.0f};
-    s.temperature = {18.0f - n, 12.0f - n, 6.0f - n};
+    const float shift = static_cast<float>(n == 6 ? 5 : n);
+    s.temperature = {18.0f - shift, 12.0f - shift, 6.0f - shift};
     s.salinity = {34.5f, 34.7f, 34.9f};
     stations.push_back(s);
   }
@@ -146,9 +148,18 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
                                       0.5f * (s.depth[i] + s.depth[i + 1]));
     EXPECT_TRUE(inkWithin(*window->canvas->pixmap, middle, colour, 1)) << "sample " << i;
   }
-  // The key ends with the popup of the current sample's values.
+  // The key ends with a new popup window of the key toggle, which shows
+  // nothing, whether one was open before or not.
   ASSERT_NE(window->popupWin, nullptr);
-  EXPECT_EQ(window->popupWin->kind(), 8);
+  EXPECT_EQ(window->popupWin->kind(), kPopupNone);
+  EXPECT_EQ(window->popupWin->size(), QSize(0, 0));
+  const RPopupWin* first = window->popupWin;
+  QTest::keyRelease(window, Qt::Key_P);
+  ASSERT_NE(window->popupWin, nullptr);
+  EXPECT_NE(window->popupWin, first);
+  EXPECT_EQ(c().pickedCount, 2) << "picked once more, as the key asks";
+  QTest::keyRelease(window, Qt::Key_Delete);
+  EXPECT_EQ(c().pickedCount, 1) << "the first entry of the station goes";
 
   QTest::keyRelease(window, Qt::Key_Delete);
   EXPECT_EQ(c().pickedCount, 0);
@@ -266,6 +277,23 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   c().isoValuesValid = 0;
   c().isoValues.clear();
   window->viewMode = kViewStation;
+}
+
+// Two picked stations with the same sample at the click: the later one in
+// the picked list wins.
+TEST_F(PickingTest, AmongSamplesAtOneDistanceTheLaterPickedWins) {
+  for (const auto& order : {std::pair{6, 7}, std::pair{7, 6}}) {
+    c().pickedCount = 0;
+    for (int k : {order.first, order.second}) {
+      c().loadStation(k, 0);
+      QTest::keyRelease(window, Qt::Key_P);
+    }
+    ASSERT_EQ(c().pickedCount, 2);
+    const ProfileSpec s = pickStations()[5];
+    clickCanvas(windowPixel(profileWindow(), s.temperature[1], s.depth[1]));
+    EXPECT_EQ(c().currentIndex, order.second);
+    EXPECT_EQ(c().currentSample, 1);
+  }
 }
 
 TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {

@@ -43,6 +43,21 @@ std::vector<ProfileSpec> stripStations() {
   return stations;
 }
 
+// Counts the paint events a widget receives while the counter lives.
+class PaintCounter : public QObject {
+ public:
+  PaintCounter(QWidget* widget, int& count) : widget_(widget), count_(count) { widget->installEventFilter(this); }
+  ~PaintCounter() override { widget_->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count_;
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+  int& count_;
+};
+
 class TextStripTest : public MainWindowTest {
  protected:
   void SetUp() override {
@@ -114,6 +129,38 @@ TEST_F(TextStripTest, RestingOnTheSampleColumnShowsEveryValueOfTheSample) {
   EXPECT_EQ(popup->text(), "2: " + label(2) + "= 11    QF=good");
 }
 
+// Moving on from one field to the next waits 200 ms; coming into the fields
+// from elsewhere or leaving them 500 ms.
+TEST_F(TextStripTest, TheHoverTimerWaitsLessFromFieldToField) {
+  QTimer& timer = strip().hoverTimer();
+  const struct {
+    QPoint at;
+    int interval;
+  } moves[] = {{lineOne(0, 1), 0}, {field(1), 500}, {field(2), 200}, {field(0), 200}, {lineOne(0, 1), 500}};
+  hover(window->txtWin, lineOne(0, 1));  // off every field and area
+  for (const auto& m : moves) {
+    timer.stop();
+    hover(window->txtWin, m.at);
+    EXPECT_EQ(timer.isActive(), m.interval != 0) << m.at.x() << "," << m.at.y();
+    if (m.interval) {
+      EXPECT_EQ(timer.interval(), m.interval);
+    }
+  }
+}
+
+// A popup that would reach beyond the main window moves back inside it.
+TEST_F(TextStripTest, APopupStaysInsideTheMainWindow) {
+  window->resize(300, 220);
+  RPopupWin* popup = restOn(lineOne(strip().text().stationStart, strip().text().stationEnd));
+  ASSERT_NE(popup, nullptr);
+  const QRect shown = popup->geometry();
+  EXPECT_GE(shown.left(), 0);
+  EXPECT_GE(shown.top(), 0);
+  EXPECT_TRUE(shown.right() < window->width() || shown.left() == 0) << shown.x() << " " << shown.width();
+  EXPECT_TRUE(shown.bottom() < window->height() || shown.top() == 0) << shown.y() << " " << shown.height();
+  EXPECT_GT(shown.width(), 0);
+}
+
 TEST_F(TextStripTest, LineOneOpensCriteriaCruiseAndVariables) {
   const StripText& text = strip().text();
   RPopupWin* popup = restOn(lineOne(1, text.headerEnd));
@@ -146,12 +193,25 @@ TEST_F(TextStripTest, ANewCurrentStationClosesThePopupWithoutAMove) {
   EXPECT_EQ(strip().text().line1.substr(0, 13), "[3/3]  3: P16");
 }
 
-TEST_F(TextStripTest, YTogglesThePopupOfTheSample) {
+// 'Y' opens the key toggle's popup, which shows nothing, in place of an
+// open one, and closes it again.
+TEST_F(TextStripTest, YTogglesThePopupWindow) {
+  window->resize(800, 600);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_NE(restOn(field(0)), nullptr);
+  QTest::keyRelease(window, Qt::Key_Y);
+  EXPECT_EQ(window->popupWin, nullptr) << "the open popup closes";
   QTest::keyRelease(window, Qt::Key_Y);
   ASSERT_NE(window->popupWin, nullptr);
-  EXPECT_EQ(window->popupWin->kind(), kPopupSample);
+  EXPECT_EQ(window->popupWin->kind(), kPopupNone);
+  EXPECT_EQ(window->popupWin->geometry(), QRect(0, 0, 0, 0));
+  // Going, it repaints the canvas: the highlight of a feature goes with it.
+  int paints = 0;
+  PaintCounter counter(window->canvas, paints);
   QTest::keyRelease(window, Qt::Key_Y);
   EXPECT_EQ(window->popupWin, nullptr);
+  EXPECT_GE(paints, 1);
 }
 
 // A right click on the strip opens its menu; Edit Header edits the current
