@@ -262,6 +262,7 @@ class RAppWindow : public QMainWindow {
   void runUtilityTool(MenuCommandId id);
   UtilityServices utilityServices();
   void retrieveDataFromFile();
+  void copyWindowToClipboard();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import

@@ -77,6 +77,9 @@ class Views final : public CollectionViews, public LayoutOutput {
   // The cached map image back on the canvas, clipped to the map outline.
   void pasteCachedStationMap(QPainter* p);
   const QImage& mapImage() const { return mapImage_; }
+  // Marks the features of the current gazetteer inside the map domain with
+  // the gazetteer settings' colour and size; the number of marks.
+  int markGazetteerFeatures(QPainter* p);
 
   // The canvas markers of the current station and sample.
   void placeMarkers();

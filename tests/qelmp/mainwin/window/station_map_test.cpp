@@ -327,8 +327,8 @@ TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
 TEST_F(StationMapTest, ShownGazetteerIsMarkedByEveryMapPass) {
   open("gazetteer");
   bromlet::Gazetteer& gz = currentGazetteer();
-  gz.colour = 6;
-  gz.markerSize = 0.8f;
+  viewModel().gazetteer.markerColor = 6;
+  viewModel().gazetteer.markerSize = 0.8f;
   ASSERT_GT(bromlet::GazetteerLoad((sourceDir() + "/data/include/gazetteers/GazetteerGEBCO.gzt").c_str(), &gz), 0);
   window->gazetteerShown = true;
   const QColor ink(Vcolor[6][0], Vcolor[6][1], Vcolor[6][2]);
