@@ -263,6 +263,9 @@ class RAppWindow : public QMainWindow {
   UtilityServices utilityServices();
   void retrieveDataFromFile();
   void copyWindowToClipboard();
+  int openMapDisplayOptions();
+  void mapDisplayOptionsCommand();
+  void gazetteerCommand();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import

@@ -133,6 +133,8 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40918: fullRangeCommand(); break;
     case 40994: showWindowStatistics(); break;
     case 40962: copyWindowToClipboard(); break;
+    case 40250: mapDisplayOptionsCommand(); break;
+    case 40995: gazetteerCommand(); break;
     case 40997: invokeMacroEditor(); break;
     case 40998: invokePaletteEditor(); break;
     case 40940: case 40999: case 40981: case 40936: case 40961: case 40932:

@@ -19,12 +19,16 @@ int applyDomain(ViewModel& model, RCollection& c, float lonMin, float latMin, fl
   return tellCollection(model.map, c) != 0 || changed != 0 ? 1 : 0;
 }
 
-}  // namespace
-
-int clampMapDomain(ViewModel& model, RCollection& c, float lonMin, float latMin, float lonMax, float latMax) {
+void boundDomain(float& lonMin, float& latMin, float& lonMax, float& latMax) {
   bromlet::checkMapDomain(&lonMin, &lonMax, &latMin, &latMax);
   latMin = std::max(latMin, -90.0f);
   latMax = std::min(latMax, 90.0f);
+}
+
+}  // namespace
+
+int clampMapDomain(ViewModel& model, RCollection& c, float lonMin, float latMin, float lonMax, float latMax) {
+  boundDomain(lonMin, latMin, lonMax, latMax);
   MapSettings& m = model.map;
   if (lonMin == m.lonMin && lonMax == m.lonMax && latMin == m.latMin && latMax == m.latMax) return 0;
   m.lonMin = lonMin;
@@ -69,6 +73,12 @@ void defineAsFullDomain(ViewModel& model) {
   m.fullLonMax = m.lonMax;
   m.fullLatMin = m.latMin;
   m.fullLatMax = m.latMax;
+}
+
+void settleMapDomain(ViewModel& model, RCollection& c) {
+  MapSettings& m = model.map;
+  boundDomain(m.lonMin, m.latMin, m.lonMax, m.latMax);
+  tellCollection(m, c);
 }
 
 }  // namespace qel

@@ -16,5 +16,8 @@ int setFullDomain(ViewModel& model, RCollection& collection);
 int setGlobalMap(ViewModel& model, RCollection& collection);
 // The current domain becomes the full domain.
 void defineAsFullDomain(ViewModel& model);
+// Orders and bounds the stored domain as clampMapDomain does, keeping the
+// map's centre, and lets the collection's selection follow it.
+void settleMapDomain(ViewModel& model, RCollection& collection);
 
 }  // namespace qel

@@ -109,7 +109,8 @@ std::string windowClipboardText(RCollection& c, int viewMode, const WindowSettin
 
 std::string stationListClipboardText(RCollection& c, const MapSettings& map, int& stations) {
   stations = 0;
-  std::string text = "No\tiSeqNo\tCruise\tStation\tType\tLongitude\tLatitude\tmm/dd/yyyy\tBottom Depth [m]\tDeepest [m]\n";
+  std::string text =
+      "No\tiSeqNo\tCruise\tStation\tType\tLongitude\tLatitude\tmm/dd/yyyy\tBottom Depth [m]\tDeepest [m]\n";
   for (int k = 1; k <= c.validCount; ++k) {
     StationListEntry entry;
     StationHeader h;

@@ -122,7 +122,8 @@ TEST_F(ClipboardCopyTest, StationWindowsCopyTwoValuesPerPoint) {
   answerIdentifier("profile", false);
   copyWindow(1);
   EXPECT_EQ(clipboard(),
-            "profile\nTemperature [~$d~#C]\tDepth [m]\tiSeqNo\tCruise\tStation\n19\t10\t2\tP16\t2\n8\t300\t2\tP16\t2\n");
+            "profile\nTemperature [~$d~#C]\tDepth [m]\tiSeqNo\tCruise\tStation\n"
+            "19\t10\t2\tP16\t2\n8\t300\t2\tP16\t2\n");
 }
 
 // The valid stations with their header data; the station at 350 E is shown
