@@ -67,6 +67,8 @@ bool readFloat(const QLineEdit* field, float& value) {
 
 int tenths(float value) { return static_cast<int>(value * 10.0f); }
 
-float fromTenths(int shown) { return static_cast<float>(shown) * 0.1f; }
+// Divided in double precision, so that 9 gives the float nearest 0.9 (as
+// stored defaults are) and an unchanged spin box compares equal.
+float fromTenths(int shown) { return static_cast<float>(shown / 10.0); }
 
 }  // namespace qel
