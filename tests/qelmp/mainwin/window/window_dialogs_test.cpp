@@ -20,6 +20,7 @@
 #include "qelmp/collection/dialogs/defvarsettingsdlg.h"
 #include "qelmp/views/dialogs/dopt1.h"
 #include "qelmp/views/dialogs/dopt2.h"
+#include "qelmp/views/dialogs/dopt3.h"
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/dialogs/selaxvar.h"
 #include "qelmp/views/dialogs/setaxrange.h"
@@ -27,6 +28,7 @@
 #include "qelmp/views/dialogs/setisopycnals.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/profile_style.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/qelmp/mainwin/window/data_window_fixture.h"
 
@@ -362,6 +364,34 @@ TEST_F(WindowDialogTest, DisplayOptionsRecolourTheDotsOfTheWindow) {
   });
   dispatch(40251);
   EXPECT_EQ(window->collection.configChanged, 0);
+}
+
+// In the STATION mode Window Properties opens the profile options: a
+// profile without its line keeps only the symbols at the samples.
+TEST_F(WindowDialogTest, StationWindowPropertiesSetTheProfileLine) {
+  const std::vector<ProfileSpec> stations = tsStations();
+  open("profileoptions", stations);
+  RCollection& c = window->collection;
+  StationListEntry e;
+  ASSERT_TRUE(c.readValidStation(1, e));
+  c.appendPickedStation({1, e.station, 1.0f, 0.0f});
+  WindowSettings& w = viewModel().window(kViewStation, 1);
+  w.xMin = 0.0f, w.xMax = 20.0f, w.yMin = 1100.0f, w.yMax = 0.0f;
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<dopt3Dlg&>(d);
+    dialog.ComboBox4->setCurrentIndex(0);  // no line
+    dialog.PushButton8->click();
+    return 1;
+  });
+  dispatch(40251);
+  EXPECT_EQ(w.profileLineWidth, -1);
+  EXPECT_EQ(w.redraw, 0);
+  const QRgb colour = paletteColour(kProfileColors[0]);
+  const ProfileSpec& s = stations[0];
+  const float t = 0.5f * (s.temperature[1] + s.temperature[2]), d = 0.5f * (s.depth[1] + s.depth[2]);
+  EXPECT_FALSE(colourNear(canvas(), windowPixel(w, t, d), colour, 1)) << "no line between the samples";
+  for (size_t i = 0; i < s.depth.size(); ++i)
+    EXPECT_TRUE(colourNear(canvas(), windowPixel(w, s.temperature[i], s.depth[i]), colour, 2)) << "symbol " << i;
 }
 
 TEST_F(WindowDialogTest, VariableSettingsShowAndSetTheDisplayRangeOfTheWindows) {
