@@ -168,6 +168,8 @@ class RAppWindow : public QMainWindow {
   // its file without asking).
   void newAppFile();
   void openAppFile(int which);
+  // Open netCDF over the network: a netCDF file or an OPeNDAP address, opened as named.
+  void openAppFileNCDODS();
   // Loads a configuration of the collection (any extension of the name is
   // dropped); 1 when loaded, 0 otherwise (the reader reports why).
   int loadCFG(RCollection& c, const QString& fileName);

@@ -78,6 +78,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40001: newAppFile(); break;
     case 40002: openAppFile(0); break;
     case 40003: openAppFile(1); break;
+    case 40004: openAppFileNCDODS(); break;
     case 40005: closeAppFile(false); break;
     case 40006: printScreen(); break;
     case 40007: saveScreenAs(); break;
