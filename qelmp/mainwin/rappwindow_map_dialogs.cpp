@@ -21,7 +21,6 @@ MapDialogFolders mapDialogFolders(const AppPaths& paths) {
   folders.paletteDir = getPaletteFilePath(paths, "");
   folders.coastDir = paths.coastDir;
   folders.gazetteerDir = getGazetteerPath(paths, "");
-  folders.paletteFile = [&paths](const std::string& name) { return getPaletteFilePath(paths, name); };
   return folders;
 }
 

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "qelmp/views/map/dialogs/map_form_widgets.h"
+#include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
@@ -13,19 +13,19 @@ namespace qel {
 composemaplayers::composemaplayers(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "composemaplayers", modal, 510, 365, "Compose Map Layers");
-  GroupBox1 = mapform::groupBox(this, "GroupBox1", "Selected", 10, 10, 200, 305);
-  ListBox1 = mapform::listBox(GroupBox1, "ListBox1", 10, 25, 180, 230, true);
+  GroupBox1 = formGroupBox(this, "GroupBox1", "Selected", 10, 10, 200, 305);
+  ListBox1 = formListBox(GroupBox1, "ListBox1", 10, 25, 180, 230, true);
   PushButton6 = makeButton(GroupBox1, "PushButton6", "Default Setting", 10, 265, 180);
   PushButton4 = makeButton(this, "PushButton4", "<<", 220, 110, 60);
   PushButton5 = makeButton(this, "PushButton5", ">>", 220, 150, 60);
-  GroupBox2 = mapform::groupBox(this, "GroupBox2", "Available", 290, 10, 210, 305);
-  ListBox2 = mapform::listBox(GroupBox2, "ListBox2", 10, 25, 190, 130, true);
-  GroupBox3 = mapform::groupBox(GroupBox2, "GroupBox3", "Line", 10, 160, 190, 90);
-  ComboBox1 = mapform::comboBox(GroupBox3, "ComboBox1", 10, 20, 80);
-  ComboBox2 = mapform::comboBox(GroupBox3, "ComboBox2", 100, 20, 80);
-  ComboBox3 = mapform::comboBox(GroupBox3, "ComboBox3", 10, 55, 170);
-  GroupBox4 = mapform::groupBox(GroupBox2, "GroupBox4", "Fill", 10, 250, 190, 50);
-  ComboBox4 = mapform::comboBox(GroupBox4, "ComboBox4", 10, 20, 170);
+  GroupBox2 = formGroupBox(this, "GroupBox2", "Available", 290, 10, 210, 305);
+  ListBox2 = formListBox(GroupBox2, "ListBox2", 10, 25, 190, 130, true);
+  GroupBox3 = formGroupBox(GroupBox2, "GroupBox3", "Line", 10, 160, 190, 90);
+  ComboBox1 = formComboBox(GroupBox3, "ComboBox1", 10, 20, 80);
+  ComboBox2 = formComboBox(GroupBox3, "ComboBox2", 100, 20, 80);
+  ComboBox3 = formComboBox(GroupBox3, "ComboBox3", 10, 55, 170);
+  GroupBox4 = formGroupBox(GroupBox2, "GroupBox4", "Fill", 10, 250, 190, 50);
+  ComboBox4 = formComboBox(GroupBox4, "ComboBox4", 10, 20, 170);
   PushButton1 = makeButton(this, "PushButton1", "Help", 10, 327);
   PushButton2 = makeButton(this, "PushButton2", "OK", 310, 327);
   PushButton3 = makeButton(this, "PushButton3", "Cancel", 410, 327);

@@ -10,6 +10,7 @@
 #include "bromlet/strings.h"
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/view_model.h"
@@ -42,7 +43,7 @@ composemaplayersDlg::composemaplayersDlg(const MapDialogFolders& folders, QWidge
        availableLayerFiles(layerFolderPath(folders.coastDir, m.coastlineSet, mapLayerSetFolders[set_])))
     ListBox2->addItem(platform::toQString(file));
 
-  const std::string palette = folders.paletteFile(m.palette);
+  const std::string palette = paletteFileIn(folders.paletteDir, m.palette);
   fillColorCombo(ComboBox3, palette.c_str(), 0, kLastLayerColour, 1, 1, 1, 0);
   fillColorCombo(ComboBox4, palette.c_str(), 0, kLastLayerColour, 1, 1, 1, 0);
   fillLineWidthCombo(ComboBox1, 0, 0);

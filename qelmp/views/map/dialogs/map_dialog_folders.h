@@ -1,7 +1,6 @@
 #pragma once
 // Where the map dialogs find the files they list: the user's palettes, the
 // coastline data sets and the installation's gazetteer databases.
-#include <functional>
 #include <string>
 
 namespace qel {
@@ -10,8 +9,6 @@ struct MapDialogFolders {
   std::string paletteDir;    // ending in '/'
   std::string coastDir;      // folder of the coastline data sets, ending in '/'
   std::string gazetteerDir;  // ending in '/'
-  // The path of a palette of paletteDir named with or without ".pal".
-  std::function<std::string(const std::string& name)> paletteFile;
 };
 
 }  // namespace qel

@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "qelmp/views/map/dialogs/map_form_widgets.h"
+#include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
@@ -77,27 +77,27 @@ mapdopt::mapdopt(QWidget* parent, const char* name, bool modal, Qt::WindowFlags 
 
 void mapdopt::buildGeneral() {
   MapDOGeneral = addPage(*TabWidget, "MapDOGeneral", "General");
-  QGroupBox* projection = mapform::groupBox(MapDOGeneral, "GroupBox1", "Map Projection", 10, 10, 430, 60);
-  ProjectionCombo = mapform::comboBox(projection, "ComboBox1", 10, 25, 190);
-  mapform::label(projection, "TextLabel1", "Pole (Lon/Lat):", 215, 25, 100);
-  PoleLonEdit = mapform::lineEdit(projection, "LineEdit1", 315, 25, 45);
-  mapform::label(projection, "TextLabel2", "/", 363, 25, 10);
-  PoleLatEdit = mapform::lineEdit(projection, "LineEdit2", 375, 25, 45);
-  DrawGridCheck = mapform::checkBox(MapDOGeneral, "CheckBox1", "Draw Grid", 20, 78, 150);
+  QGroupBox* projection = formGroupBox(MapDOGeneral, "GroupBox1", "Map Projection", 10, 10, 430, 60);
+  ProjectionCombo = formComboBox(projection, "ComboBox1", 10, 25, 190);
+  formLabel(projection, "TextLabel1", "Pole (Lon/Lat):", 215, 25, 100);
+  PoleLonEdit = formLineEdit(projection, "LineEdit1", 315, 25, 45);
+  formLabel(projection, "TextLabel2", "/", 363, 25, 10);
+  PoleLatEdit = formLineEdit(projection, "LineEdit2", 375, 25, 45);
+  DrawGridCheck = formCheckBox(MapDOGeneral, "CheckBox1", "Draw Grid", 20, 78, 150);
 
-  QGroupBox* general = mapform::groupBox(MapDOGeneral, "GroupBox2", "General", 10, 108, 210, 130);
-  mapform::label(general, "TextLabel3", "Palette", 10, 25, 80);
-  PaletteCombo = mapform::comboBox(general, "ComboBox2", 95, 25, 105);
-  mapform::label(general, "TextLabel4", "Axis Color", 10, 60, 80);
-  AxisColorCombo = mapform::comboBox(general, "ComboBox3", 95, 60, 105);
-  mapform::label(general, "TextLabel5", "Background", 10, 95, 80);
-  BackgroundCombo = mapform::comboBox(general, "ComboBox4", 95, 95, 105);
+  QGroupBox* general = formGroupBox(MapDOGeneral, "GroupBox2", "General", 10, 108, 210, 130);
+  formLabel(general, "TextLabel3", "Palette", 10, 25, 80);
+  PaletteCombo = formComboBox(general, "ComboBox2", 95, 25, 105);
+  formLabel(general, "TextLabel4", "Axis Color", 10, 60, 80);
+  AxisColorCombo = formComboBox(general, "ComboBox3", 95, 60, 105);
+  formLabel(general, "TextLabel5", "Background", 10, 95, 80);
+  BackgroundCombo = formComboBox(general, "ComboBox4", 95, 95, 105);
 
-  QGroupBox* dots = mapform::groupBox(MapDOGeneral, "GroupBox3", "Station Dots", 230, 108, 210, 130);
-  mapform::label(dots, "TextLabel6", "Color:", 10, 25, 60);
-  DotColorCombo = mapform::comboBox(dots, "ComboBox5", 70, 25, 130);
-  mapform::label(dots, "TextLabel7", "Dot Size", 10, 70, 60);
-  DotSizeSpin = mapform::spinBox(dots, "SpinBox1", 0, 50, 70, 70, 55);
+  QGroupBox* dots = formGroupBox(MapDOGeneral, "GroupBox3", "Station Dots", 230, 108, 210, 130);
+  formLabel(dots, "TextLabel6", "Color:", 10, 25, 60);
+  DotColorCombo = formComboBox(dots, "ComboBox5", 70, 25, 130);
+  formLabel(dots, "TextLabel7", "Dot Size", 10, 70, 60);
+  DotSizeSpin = formSpinBox(dots, "SpinBox1", 0, 50, 70, 70, 55);
   DotPreviewFrame = new QFrame(dots);
   DotPreviewFrame->setObjectName("Frame1");
   DotPreviewFrame->setGeometry(140, 60, 60, 60);
@@ -108,38 +108,38 @@ void mapdopt::buildGeneral() {
 
 void mapdopt::buildLayers() {
   MapDOLayers = addPage(*TabWidget, "MapDOLayers", "Layers");
-  QGroupBox* series = mapform::groupBox(MapDOLayers, "GroupBox4", "Series", 10, 10, 210, 60);
-  SeriesCombo = mapform::comboBox(series, "ComboBox6", 10, 25, 190);
-  QGroupBox* sets = mapform::groupBox(MapDOLayers, "GroupBox5", "Layer Sets", 10, 80, 210, 220);
-  LayerSetList = mapform::listBox(sets, "ListBox1", 10, 25, 190, 145, false);
+  QGroupBox* series = formGroupBox(MapDOLayers, "GroupBox4", "Series", 10, 10, 210, 60);
+  SeriesCombo = formComboBox(series, "ComboBox6", 10, 25, 190);
+  QGroupBox* sets = formGroupBox(MapDOLayers, "GroupBox5", "Layer Sets", 10, 80, 210, 220);
+  LayerSetList = formListBox(sets, "ListBox1", 10, 25, 190, 145, false);
   ComposeButton = makeButton(sets, "PushButton2", "Compose", 60, 180);
-  DrawColorBarCheck = mapform::checkBox(MapDOLayers, "CheckBox2", "Draw Color Bar", 240, 25, 180);
+  DrawColorBarCheck = formCheckBox(MapDOLayers, "CheckBox2", "Draw Color Bar", 240, 25, 180);
   LayersDefaultButton = makeButton(MapDOLayers, "PushButton3", "Default Setting", 240, 260, 130);
 }
 
 void mapdopt::buildDomain() {
   MapDODomain = addPage(*TabWidget, "MapDODomain", "Domain");
-  QGroupBox* domain = mapform::groupBox(MapDODomain, "GroupBox6", "Map Domain", 10, 10, 300, 130);
-  mapform::label(domain, "TextLabel8", "lonMin:", 10, 30, 60);
-  LonMinEdit = mapform::lineEdit(domain, "LineEdit3", 70, 30, 70);
-  mapform::label(domain, "TextLabel9", "lonMax:", 155, 30, 60);
-  LonMaxEdit = mapform::lineEdit(domain, "LineEdit4", 215, 30, 70);
-  mapform::label(domain, "TextLabel10", "latMin:", 10, 80, 60);
-  LatMinEdit = mapform::lineEdit(domain, "LineEdit5", 70, 80, 70);
-  mapform::label(domain, "TextLabel11", "latMax:", 155, 80, 60);
-  LatMaxEdit = mapform::lineEdit(domain, "LineEdit6", 215, 80, 70);
+  QGroupBox* domain = formGroupBox(MapDODomain, "GroupBox6", "Map Domain", 10, 10, 300, 130);
+  formLabel(domain, "TextLabel8", "lonMin:", 10, 30, 60);
+  LonMinEdit = formLineEdit(domain, "LineEdit3", 70, 30, 70);
+  formLabel(domain, "TextLabel9", "lonMax:", 155, 30, 60);
+  LonMaxEdit = formLineEdit(domain, "LineEdit4", 215, 30, 70);
+  formLabel(domain, "TextLabel10", "latMin:", 10, 80, 60);
+  LatMinEdit = formLineEdit(domain, "LineEdit5", 70, 80, 70);
+  formLabel(domain, "TextLabel11", "latMax:", 155, 80, 60);
+  LatMaxEdit = formLineEdit(domain, "LineEdit6", 215, 80, 70);
   FullDomainButton = makeButton(MapDODomain, "PushButton4", "Full Domain", 330, 30, 110);
   GlobalMapButton = makeButton(MapDODomain, "PushButton5", "Global Map", 330, 80, 110);
 }
 
 void mapdopt::buildAnnotations() {
   MapDOAnnotations = addPage(*TabWidget, "MapDOAnnotations", "Annotations");
-  QGroupBox* labels = mapform::groupBox(MapDOAnnotations, "GroupBox7", "Station Annotations", 10, 10, 300, 170);
-  mapform::label(labels, "TextLabel12", "Font Size [pt]", 10, 30, 100);
-  FontSizeEdit = mapform::lineEdit(labels, "LineEdit7", 120, 30, 50);
-  StationLabelsRadio = mapform::radioButton(labels, "RadioButton1", "Station Labels", 10, 70, 250);
-  NoAnnotationsRadio = mapform::radioButton(labels, "RadioButton2", "No Annotations", 10, 100, 250);
-  CruiseStationLabelsRadio = mapform::radioButton(labels, "RadioButton3", "Cruise + Station Labels", 10, 130, 250);
+  QGroupBox* labels = formGroupBox(MapDOAnnotations, "GroupBox7", "Station Annotations", 10, 10, 300, 170);
+  formLabel(labels, "TextLabel12", "Font Size [pt]", 10, 30, 100);
+  FontSizeEdit = formLineEdit(labels, "LineEdit7", 120, 30, 50);
+  StationLabelsRadio = formRadioButton(labels, "RadioButton1", "Station Labels", 10, 70, 250);
+  NoAnnotationsRadio = formRadioButton(labels, "RadioButton2", "No Annotations", 10, 100, 250);
+  CruiseStationLabelsRadio = formRadioButton(labels, "RadioButton3", "Cruise + Station Labels", 10, 130, 250);
   AnnotationsDefaultButton = makeButton(MapDOAnnotations, "PushButton6", "Default Setting", 10, 260, 130);
 }
 

@@ -21,8 +21,8 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/default_view.h"
+#include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/map/dialogs/composemaplayersdlg.h"
-#include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -40,21 +40,11 @@ const char* const kProjectionNames[6] = {"Default Projection",         "Orthogra
                                          "Orthographic (Equatorial)",  "Orthographic (South Polar)",
                                          "Orthographic (Oblique)",     "Mollweide"};
 
-QString gText(double value) { return platform::toQString(cformat("%g", value)); }
-
-// The field read as "%g" reads; false, value untouched, when it does not start with a number.
-bool readNumber(const QLineEdit* field, float& value) {
-  float read = 0.0f;
-  if (platform::csscanf(platform::fromQString(field->text()).c_str(), "%g", &read) != 1) return false;
-  value = read;
-  return true;
-}
-
 // The number a field shows once it holds text: what OK reads back from it.
-float shownNumber(QLineEdit* field, double value) {
+float shownNumber(QLineEdit* field, float value) {
   field->setText(gText(value));
   float read = 0.0f;
-  readNumber(field, read);
+  readFloat(field, read);
   return read;
 }
 
@@ -71,22 +61,23 @@ mapdoptDlg::mapdoptDlg(const MapDialogFolders& folders, QWidget* parent, const c
     : mapdopt(parent, name, modal, flags),
       folders_(folders),
       collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
-      preview_(new UserDrawnWidget(DotPreviewFrame, kUserDrawnSymbol)) {
+      preview_(new UserDrawnWidget(DotPreviewFrame, kUserDrawnSymbol)),
+      palette_(PaletteCombo, AxisColorCombo, BackgroundCombo, folders.paletteDir) {
   folders_.coastDir = DlgParamBlock.text2;
   if (!folders_.coastDir.empty() && folders_.coastDir.back() != '/') folders_.coastDir += '/';
   DlgParamBlock.result = 0;
   MapSettings& m = viewModel().map;
 
-  fillPaletteCombo(*PaletteCombo, folders_.paletteDir, m.palette, true, defaultPalette_);
-  palettePath_ = folders_.paletteFile(m.palette);
-  fillColourCombos(m.dotColor, m.axisColor + 1, m.backgroundColor + 1);
+  palette_.addColourCombo(DotColorCombo, 0, kLastMapColour, 0);
+  palette_.show(m.palette, m.axisColor, m.backgroundColor);
+  palette_.selectColour(DotColorCombo, m.dotColor);
   for (const char* projection : kProjectionNames) ProjectionCombo->addItem(projection);
   ProjectionCombo->setCurrentIndex(projectionEntry(m.projection));
   DotSizeSpin->setValue(static_cast<int>(m.dotSize * 10.0f));
 
-  shownLon_ = shownNumber(PoleLonEdit, bromlet::roundf(m.centerLon, 1));
+  shownLon_ = shownNumber(PoleLonEdit, static_cast<float>(bromlet::roundf(m.centerLon, 1)));
   const float poleLat = bromlet::DfltPoleLat(m.projection, m.latMin, m.latMax, m.centerLat);
-  shownLat_ = shownNumber(PoleLatEdit, bromlet::roundf(poleLat, 1));
+  shownLat_ = shownNumber(PoleLatEdit, static_cast<float>(bromlet::roundf(poleLat, 1)));
   DrawGridCheck->setChecked(m.gridOn != 0);
 
   fillSeries(m);
@@ -101,12 +92,6 @@ mapdoptDlg::mapdoptDlg(const MapDialogFolders& folders, QWidget* parent, const c
   FontSizeEdit->setText(QString::number(m.annotationFontSize));
   selectAnnotation(m.annotationMode);
   processDotSize();
-}
-
-void mapdoptDlg::fillColourCombos(int dot, int axis, int background) {
-  fillColorCombo(DotColorCombo, palettePath_.c_str(), 0, kLastMapColour, 0, 0, 0, dot);
-  fillColorCombo(AxisColorCombo, palettePath_.c_str(), 0, kLastMapColour, 1, 0, 0, axis);
-  fillColorCombo(BackgroundCombo, palettePath_.c_str(), 0, kLastMapColour, 1, 0, 0, background);
 }
 
 // The coastline data sets: the folders below the coastline directory that
@@ -161,7 +146,7 @@ void mapdoptDlg::storeDomain(MapSettings& m) {
   float* targets[4] = {&m.lonMin, &m.lonMax, &m.latMin, &m.latMax};
   for (int i = 0; i < 4; ++i) {
     float value = 0.0f;
-    if (readNumber(fields[i], value) && value != shownDomain_[i]) store(*targets[i], value);
+    if (readFloat(fields[i], value) && value != shownDomain_[i]) store(*targets[i], value);
   }
 }
 
@@ -173,11 +158,9 @@ void mapdoptDlg::storeLooks(MapSettings& m) {
   if (SeriesCombo->count() > 0)
     storeText(m.coastlineSet, sizeof m.coastlineSet, platform::fromQString(SeriesCombo->currentText()));
   store(m.drawColorBar, static_cast<int32_t>(DrawColorBarCheck->isChecked() ? 1 : 0));
-  if (PaletteCombo->count() > 0)
-    storeText(m.palette, sizeof m.palette, platform::fromQString(PaletteCombo->currentText()) + ".pal");
+  bool paletteChanged = false;
+  changes_ += palette_.store(m.palette, sizeof m.palette, m.axisColor, m.backgroundColor, paletteChanged);
   store(m.dotColor, static_cast<int32_t>(DotColorCombo->currentIndex()));
-  store(m.axisColor, static_cast<int32_t>(AxisColorCombo->currentIndex() - 1));
-  store(m.backgroundColor, static_cast<int32_t>(BackgroundCombo->currentIndex() - 1));
   if (DotSizeSpin->value() != static_cast<int>(m.dotSize * 10.0f)) store(m.dotSize, DotSizeSpin->value() * 0.1f);
   store(m.gridOn, static_cast<int32_t>(DrawGridCheck->isChecked() ? 1 : 0));
 }
@@ -190,8 +173,8 @@ bool mapdoptDlg::storeProjection(MapSettings& m) {
   int type = kMapProjectionEntries[std::max(ProjectionCombo->currentIndex(), 0)];
   if (type == bromlet::kProjNorthPolar || type == bromlet::kProjSouthPolar) type = bromlet::kProjOblique;
   float lon = 0.0f, lat = 0.0f;
-  readNumber(PoleLonEdit, lon);
-  readNumber(PoleLatEdit, lat);
+  readFloat(PoleLonEdit, lon);
+  readFloat(PoleLatEdit, lat);
   lat = bromlet::DfltPoleLat(type, m.latMin, m.latMax, lat);
   store(m.projection, static_cast<int32_t>(type));
   const bool oblique = m.projection == bromlet::kProjOblique;
@@ -263,8 +246,7 @@ void mapdoptDlg::processGlobalDomain() {
 }
 
 void mapdoptDlg::processPalette() {
-  palettePath_ = folders_.paletteFile(platform::fromQString(PaletteCombo->currentText()) + ".pal");
-  fillColourCombos(DotColorCombo->currentIndex(), AxisColorCombo->currentIndex(), BackgroundCombo->currentIndex());
+  palette_.paletteChosen();
   processDotSize();
 }
 
@@ -285,17 +267,15 @@ void mapdoptDlg::dfltGeneral() {
   ProjectionCombo->setCurrentIndex(0);
   DrawGridCheck->setChecked(true);
   DotSizeSpin->setValue(9);
-  AxisColorCombo->setCurrentIndex(1);
-  BackgroundCombo->setCurrentIndex(kLastMapColour + 1);
+  palette_.setDefaults();
   DotColorCombo->setCurrentIndex(1);
   float lonMin = m.lonMin, lonMax = m.lonMax, latMin = m.latMin, latMax = m.latMax;
-  readNumber(LonMinEdit, lonMin);
-  readNumber(LonMaxEdit, lonMax);
-  readNumber(LatMinEdit, latMin);
-  readNumber(LatMaxEdit, latMax);
+  readFloat(LonMinEdit, lonMin);
+  readFloat(LonMaxEdit, lonMax);
+  readFloat(LatMinEdit, latMin);
+  readFloat(LatMaxEdit, latMax);
   PoleLonEdit->setText(QString::number(static_cast<int>((lonMin + lonMax) / 2.0f)));
   PoleLatEdit->setText(QString::number(static_cast<int>(bromlet::DfltPoleLat(0, latMin, latMax, 0.0f))));
-  PaletteCombo->setCurrentIndex(defaultPalette_);
   processDotSize();
 }
 

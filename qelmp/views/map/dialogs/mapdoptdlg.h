@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/map/dialogs/map_dialog_folders.h"
 #include "qelmp/views/map/dialogs/mapdopt.h"
 
@@ -46,7 +47,6 @@ class mapdoptDlg : public mapdopt {
   void noAnnotations() override;
 
  private:
-  void fillColourCombos(int dot, int axis, int background);
   void fillSeries(MapSettings& m);
   void selectAnnotation(int mode);
   int chosenAnnotation() const;
@@ -60,13 +60,12 @@ class mapdoptDlg : public mapdopt {
   MapDialogFolders folders_;
   RCollection* collection_;
   UserDrawnWidget* preview_;
-  std::string palettePath_;
+  PaletteControls palette_;
   int changes_ = 0;
   // What the pole and domain fields showed at construction, as read back.
   float shownLon_ = 0.0f;
   float shownLat_ = 0.0f;
   float shownDomain_[4] = {};
-  int defaultPalette_ = 0;
 };
 
 }  // namespace qel

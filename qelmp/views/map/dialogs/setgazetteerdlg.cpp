@@ -14,6 +14,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/map/gazetteer_types.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/view_model.h"
@@ -59,7 +60,7 @@ setgazetteerDlg::setgazetteerDlg(const MapDialogFolders& folders, QWidget* paren
   if (type >= 0) ComboBox2->setCurrentIndex(type);
   LineEdit1->setText(platform::toQString(g.nameFilter));
   LineEdit2->setText(platform::toQString(platform::cformat("%g", g.markerSize)));
-  const std::string palette = folders_.paletteFile(viewModel().map.palette);
+  const std::string palette = paletteFileIn(folders_.paletteDir, viewModel().map.palette);
   fillColorCombo(ComboBox3, palette.c_str(), 0, kLastMarkerColour, 0, 0, 0, g.markerColor);
 }
 

@@ -165,15 +165,19 @@ TEST_F(MapDialogTest, NewProjectionOrDomainMovesTheDots) {
   }
 }
 
-// Under the default projection a new pole longitude turns the domain.
+// Under the default projection a new pole longitude turns the domain; here
+// through Display Options of the map's context menu.
 TEST_F(MapDialogTest, PoleLongitudeTurnsTheDomain) {
   open("pole");
   ASSERT_EQ(viewModel().map.lonMin, -180.0f);
-  mapOptions([](mapdoptDlg& d) {
-    EXPECT_EQ(d.PoleLonEdit->text(), "0");
-    EXPECT_EQ(d.PoleLatEdit->text(), "0");
-    d.PoleLonEdit->setText("30");
-  });
+  queueMapOptions(
+      [](mapdoptDlg& d) {
+        EXPECT_EQ(d.PoleLonEdit->text(), "0");
+        EXPECT_EQ(d.PoleLatEdit->text(), "0");
+        d.PoleLonEdit->setText("30");
+      },
+      true);
+  dispatch(40960);
   const MapSettings& m = viewModel().map;
   EXPECT_FLOAT_EQ(m.lonMin, -150.0f);
   EXPECT_FLOAT_EQ(m.lonMax, 210.0f);
