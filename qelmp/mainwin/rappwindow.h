@@ -252,6 +252,8 @@ class RAppWindow : public QMainWindow {
   void runViewCommand(MenuCommandId id);
   // Full Range of the window under the pointer, or of every window.
   void fullRangeCommand();
+  // Zoom, Zoom Out and Z-Zoom of the window under the pointer.
+  void zoomCommand(MenuCommandId id);
   // The statistics dialog of the window under the pointer.
   void showWindowStatistics();
   void applyLayoutTemplateCommand(MenuCommandId id);

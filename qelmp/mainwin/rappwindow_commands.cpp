@@ -131,6 +131,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40969: editStationHeader(); break;
     case 40970: editStationData(); break;
     case 40918: fullRangeCommand(); break;
+    case 40916: case 40937: case 40919: zoomCommand(id); break;
     case 40994: showWindowStatistics(); break;
     case 40997: invokeMacroEditor(); break;
     case 40998: invokePaletteEditor(); break;
