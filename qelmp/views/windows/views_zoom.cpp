@@ -34,12 +34,6 @@ bool readAxisRanges(const ViewModel& model, const RCollection& c, int mode, int 
          getWindowAxisRange(model, c, mode, n, 2, r.yVar, absVar, r.y0, r.y1) != 0;
 }
 
-// The window's user systems from its current placement and ranges.
-void useWindowUserSystem(const ViewModel& model, int mode, int n) {
-  const WindowParams w = getWindowParams(model, mode, n, false);
-  SetupUsrSys(w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
-}
-
 // The run state and the viewport-frame flag put back however a zoom ends.
 class ZoomFrame {
  public:
@@ -89,7 +83,7 @@ int Views::zoomIntoWindow(int n, int kind) {
   ZoomFrame frame(host_);
   AxisRanges r;
   if (!readAxisRanges(model, collection_, mode, n, r)) return 0;
-  useWindowUserSystem(model, mode, n);
+  setupWindowUserSystem(model, mode, n);
   host_.setRunState(kRunZoom);
   float x0 = r.x0, x1 = r.x1, y0 = r.y0, y1 = r.y1;
   // A quick rectangle released where it started is no rectangle.
@@ -119,7 +113,7 @@ int Views::zZoomWindow(int n) {
   if (n < 1 || !readAxisRanges(model, collection_, mode, n, r) ||
       !getWindowAxisRange(model, collection_, mode, n, 3, zVar, absVar, z0, z1) || zVar == 0)
     return 0;
-  useWindowUserSystem(model, mode, n);
+  setupWindowUserSystem(model, mode, n);
   float low = 0, high = 0;
   getWindowColorMapping(model, mode, n, low, high);
   bromlet::CMapInitialize(z0, z1, low, high);

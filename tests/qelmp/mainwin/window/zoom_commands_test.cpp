@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QTest>
 #include <cmath>
-#include <filesystem>
 
 #include "bromlet/colormap.h"
 #include "bromlet/interactive.h"
@@ -18,52 +17,15 @@
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
-#include "tests/qelmp/mainwin/window/canvas_script.h"
-#include "tests/qelmp/mainwin/window/collection_maker.h"
-#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/qelmp/mainwin/window/map_tools_fixture.h"
 
 namespace qel::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Eight stations along a diagonal off the graticule lines.
-std::pair<float, float> diagonalPosition(int n) { return {302.5f + 6.3f * n, -44.3f + 5.9f * n}; }
-
-class ZoomCommandsTest : public MainWindowTest {
+class ZoomCommandsTest : public MapToolsTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
-    window->canvasScrollable = 0;
-  }
-  void open(const std::string& name) {
-    makeCollection(temp, root.file(name), 8, {}, diagonalPosition);
-    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
-  }
-  void dispatch(int id) {
-    window->getSelectedID(id);
-    window->processMenuItem();
-  }
   // The pointer over a canvas pixel, as the hit test of the commands sees it.
   void pointAt(QPoint p) { movePointer(window->canvas, p); }
-  // Runs command id while the steps drive the tool it starts.
-  void dispatchScripted(int id, std::vector<std::function<void()>> steps) {
-    CanvasScript script(std::move(steps));
-    dispatch(id);
-    EXPECT_TRUE(script.finished());
-    EXPECT_FALSE(script.timedOut());
-  }
-  // Steps dragging a handle from one pixel to another with the left button.
-  void dragSteps(std::vector<std::function<void()>>& steps, std::function<QPoint()> from, std::function<QPoint()> to) {
-    RCanvas* c = window->canvas;
-    steps.push_back([=] { movePointer(c, from()); });
-    steps.push_back([=] { QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, from()); });
-    steps.push_back([=] { QTest::mouseMove(c, to()); });
-    steps.push_back([=] { QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, to()); });
-  }
-  void typeEnter() { QTest::keyClick(window.data(), Qt::Key_Return); }
 };
 
 // The drawn map's pixel scale (default projection: x longitude, y latitude).
@@ -93,10 +55,10 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   // The band starts on the whole map: its top-right corner goes to
   // (-22, -12), its bottom-left corner to (-55, -41).
   const QPoint topRight = scale.pixel(-22.0f, -12.0f), bottomLeft = scale.pixel(-55.0f, -41.0f);
-  std::vector<std::function<void()>> steps;
-  dragSteps(steps, [] { return QPoint(VX.pixel(VX.umax), VY.pixel(VY.umax)); }, [=] { return topRight; });
-  dragSteps(steps, [] { return QPoint(VX.pixel(VX.umin), VY.pixel(VY.umin)); }, [=] { return bottomLeft; });
-  steps.push_back([this] { typeEnter(); });
+  Steps steps = dragSteps([] { return QPoint(VX.pixel(VX.umax), VY.pixel(VY.umax)); }, [=] { return topRight; });
+  for (auto& step : dragSteps([] { return QPoint(VX.pixel(VX.umin), VY.pixel(VY.umin)); }, [=] { return bottomLeft; }))
+    steps.push_back(step);
+  steps.push_back(typeKey(Qt::Key_Return));
   dispatchScripted(40916, steps);
 
   // Longitudes are the same places modulo 360 degrees.
@@ -144,7 +106,7 @@ TEST_F(ZoomCommandsTest, AbandonedZoomChangesNothing) {
   const int level = window->collection.viewUndoLevel;
   const int changed = window->collection.configChanged;
   pointAt(MapScale(before).pixel(-30.0f, -30.0f));
-  dispatchScripted(40916, {[this] { QTest::keyClick(window.data(), Qt::Key_Escape); }});
+  dispatchScripted(40916, {typeKey(Qt::Key_Escape)});
   EXPECT_EQ(viewModel().map.lonMin, before.lonMin);
   EXPECT_EQ(viewModel().map.latMax, before.latMax);
   EXPECT_EQ(window->collection.viewUndoLevel, level);
@@ -184,9 +146,8 @@ TEST_F(ZoomCommandsTest, ZZoomDragsTheColourRangeOfAWindow) {
       return QPoint((left + right) / 2, VY.pixel((z - bromlet::Vcmap.zMin) / scale + VY.umin));
     };
   };
-  std::vector<std::function<void()>> steps;
-  dragSteps(steps, onBar(1000.0f), onBar(600.0f));
-  steps.push_back([this] { typeEnter(); });
+  Steps steps = dragSteps(onBar(1000.0f), onBar(600.0f));
+  steps.push_back(typeKey(Qt::Key_Return));
   dispatchScripted(40919, steps);
   const float reach = 1000.0f / static_cast<float>(std::abs(w.pixelBox[3] - w.pixelBox[1])) * 1.5f;
   EXPECT_NEAR(w.zMin, 0.0f, reach);
