@@ -9,6 +9,7 @@
 
 #include "bromlet/colormap.h"
 #include "bromlet/interactive.h"
+#include "bromlet/lifecycle.h"
 #include "bromlet/zoom_handles.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
@@ -98,19 +99,53 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   EXPECT_EQ(window->collection.validCount, 8);
 }
 
-// Escape leaves the map as it was and takes the snapshot back.
-TEST_F(ZoomCommandsTest, AbandonedZoomChangesNothing) {
+// Escape, and Enter on the rectangle as it started, leave the map as it
+// was and take the snapshot back.
+TEST_F(ZoomCommandsTest, AbandonedOrUnchangedZoomChangesNothing) {
   open("keep");
   dispatch(40700);
   const MapSettings before = viewModel().map;
   const int level = window->collection.viewUndoLevel;
   const int changed = window->collection.configChanged;
   pointAt(MapScale(before).pixel(-30.0f, -30.0f));
-  dispatchScripted(40916, {typeKey(Qt::Key_Escape)});
-  EXPECT_EQ(viewModel().map.lonMin, before.lonMin);
-  EXPECT_EQ(viewModel().map.latMax, before.latMax);
-  EXPECT_EQ(window->collection.viewUndoLevel, level);
-  EXPECT_EQ(window->collection.configChanged, changed);
+  for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+    dispatchScripted(40916, {typeKey(key)});
+    EXPECT_EQ(viewModel().map.lonMin, before.lonMin);
+    EXPECT_EQ(viewModel().map.latMax, before.latMax);
+    EXPECT_EQ(window->collection.viewUndoLevel, level);
+    EXPECT_EQ(window->collection.configChanged, changed);
+  }
+}
+
+// The quick zoom of the map (what a press with Ctrl on the canvas starts):
+// released where it was pressed it changes nothing; dragged, the rectangle
+// is the new domain.
+TEST_F(ZoomCommandsTest, QuickZoomOfTheMapNeedsAMovedPointer) {
+  open("quick");
+  dispatch(40700);
+  const MapScale scale(viewModel().map);
+  const QPoint start = scale.pixel(-50.0f, -20.0f), end = scale.pixel(-30.0f, -40.0f);
+  RCanvas* canvas = window->canvas;
+  const auto quickZoom = [&](Steps steps) {
+    bromlet::CM_Xpos = start.x();
+    bromlet::CM_Ypos = start.y();
+    bromlet::CM_Bstatus = 1;  // as the press that starts it leaves them
+    CanvasScript script(std::move(steps));
+    const int result = window->views().zoomIntoWindow(0, 0);
+    EXPECT_TRUE(script.finished());
+    return result;
+  };
+  EXPECT_EQ(quickZoom({[&] { QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, start); }}), 0);
+  EXPECT_EQ(quickZoom({[&] { movePointer(canvas, end, Qt::LeftButton); },
+                       [&] { QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, end); }}),
+            1);
+  const MapSettings& m = viewModel().map;
+  const auto east = [](float lon, float reference) { return lon + 360.0f * std::round((reference - lon) / 360.0f); };
+  EXPECT_NEAR(m.lonMin, east(scale.lon(start.x()), m.lonMin), 1e-3);
+  EXPECT_NEAR(m.lonMax, east(scale.lon(end.x()), m.lonMax), 1e-3);
+  EXPECT_NEAR(m.latMin, scale.lat(end.y()), 1e-3);
+  EXPECT_NEAR(m.latMax, scale.lat(start.y()), 1e-3);
+  EXPECT_EQ(window->runState, kRunIdle);
 }
 
 // A SCATTER window colouring its dots by depth: the top of its colour range
