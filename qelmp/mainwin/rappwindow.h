@@ -155,6 +155,11 @@ class RAppWindow : public QMainWindow {
   void openCanvasMenu(const QPoint& global);
   // Save Configuration As; false when cancelled or not written.
   bool saveConfigurationAs();
+  // The selection criteria dialog on the collection's criteria, then the
+  // rectangle or polygon it asked for dragged or clicked on the station map
+  // as their longitude/latitude box; the dialog's result (0 when cancelled
+  // or when the pick was abandoned).
+  int editSelectionCriteria(RCollection& collection);
 
   // --- the current station, picking and the popup window -------------------
   // After a new current station or sample: the popup closes, the text strip
@@ -186,6 +191,8 @@ class RAppWindow : public QMainWindow {
   // its file without asking).
   void newAppFile();
   void openAppFile(int which);
+  // Open netCDF over the network: a netCDF file or an OPeNDAP address, opened as named.
+  void openAppFileNCDODS();
   // Loads a configuration of the collection (any extension of the name is
   // dropped); 1 when loaded, 0 otherwise (the reader reports why).
   int loadCFG(RCollection& c, const QString& fileName);
@@ -270,9 +277,26 @@ class RAppWindow : public QMainWindow {
   void runViewCommand(MenuCommandId id);
   // Full Range of the window under the pointer, or of every window.
   void fullRangeCommand();
+  // Zoom, Zoom Out and Z-Zoom of the window under the pointer.
+  void zoomCommand(MenuCommandId id);
+  // Selection Criteria: the criteria edited, then the map or the windows
+  // drawn for what changed.
+  void selectionCriteriaCommand();
+  // Define Patch: a polygon clicked in the data window under the pointer
+  // written as a patch definition file.
+  void definePatchCommand();
   // The statistics dialog of the window under the pointer.
   void showWindowStatistics();
   void applyLayoutTemplateCommand(MenuCommandId id);
+  // The dialogs of the data window under the pointer (hitWindow): Set
+  // Ranges, X-, Y- and Z-Variable, Color Mapping, Isopycnals; and the
+  // display options of window n (0 the map).
+  bool hitDataWindow() const;
+  void setAxisRangesCommand();
+  void selectAxisVariableCommand(MenuCommandId id);
+  void colourMappingCommand();
+  void displayOptionsCommand(int n);
+  void isopycnalsCommand();
   // The status bar's position readout of a canvas pixel in window w.
   QString positionReadout(int w, int x, int y) const;
   void installViews();
@@ -287,6 +311,10 @@ class RAppWindow : public QMainWindow {
   void runUtilityTool(MenuCommandId id);
   UtilityServices utilityServices();
   void retrieveDataFromFile();
+  void copyWindowToClipboard();
+  int openMapDisplayOptions();
+  void mapDisplayOptionsCommand();
+  void gazetteerCommand();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
