@@ -124,7 +124,7 @@ void RCanvas::mousePressEvent(QMouseEvent* event) {
   gMouseButton = event->button();
   const bool ctrl = event->modifiers() & Qt::ControlModifier, shift = event->modifiers() & Qt::ShiftModifier;
   const int state = host_->runState();
-  host_->hitTest(at.x(), at.y());
+  const int window = host_->hitTest(at.x(), at.y());
   if (leftClick(event)) {
     CM_Bstatus = 1;
     if (interactiveRunning()) qel::KBAddKey(bromlet::kLeftPressed, at.x(), at.y());
@@ -135,6 +135,8 @@ void RCanvas::mousePressEvent(QMouseEvent* event) {
       savedStatus = host_->messageText();
       host_->setMessageText("Move Canvas ...");
       QApplication::setOverrideCursor(Qt::SizeAllCursor);
+    } else if (state == kRunIdle && ctrl && !shift && window >= 0) {
+      host_->zoomWindowAt(window);
     }
   } else if (rightClick(event)) {
     CM_Bstatus = 2;

@@ -52,6 +52,9 @@ class CanvasHost {
   // Picking on a left release in idle state at (x, y): in the window the
   // last hit test found; offerChoice when Shift was held.
   virtual void pickAt(int /*x*/, int /*y*/, bool /*offerChoice*/) {}
+  // A left press with Ctrl in idle state over a window (0 the map): the
+  // quick zoom of that window, dragged from the press.
+  virtual void zoomWindowAt(int /*window*/) {}
   // The popup information window and the hover widget (the canvas is 2).
   virtual bool popupOpen() const { return false; }
   virtual void closePopupWindow() {}

@@ -36,6 +36,7 @@ int MainWindowCanvasHost::hitTest(int x, int y) { return window_.hitTestCanvas(x
 void MainWindowCanvasHost::openContextMenu(const QPoint& global) { window_.openCanvasMenu(global); }
 void MainWindowCanvasHost::plotPickedStation() { window_.plotCurrentStation(); }
 void MainWindowCanvasHost::pickAt(int x, int y, bool offerChoice) { window_.pickOnCanvas(x, y, offerChoice); }
+void MainWindowCanvasHost::zoomWindowAt(int window) { window_.zoomOnCanvas(window); }
 bool MainWindowCanvasHost::popupOpen() const { return window_.popupWin != nullptr; }
 void MainWindowCanvasHost::closePopupWindow() { window_.closePopupWindow(); }
 bool MainWindowCanvasHost::gazetteerShown() const { return window_.gazetteerShown; }

@@ -26,6 +26,7 @@ class MainWindowCanvasHost final : public CanvasHost {
   void openContextMenu(const QPoint& global) override;
   void plotPickedStation() override;
   void pickAt(int x, int y, bool offerChoice) override;
+  void zoomWindowAt(int window) override;
   bool popupOpen() const override;
   void closePopupWindow() override;
   bool gazetteerShown() const override;

@@ -169,6 +169,9 @@ class RAppWindow : public QMainWindow {
   // Picks at a canvas pixel in the window the last hit test found: the
   // nearest station on the map, the nearest sample in a data window.
   void pickOnCanvas(int x, int y, bool offerChoice);
+  // The quick zoom of a window dragged with Ctrl held; an unchanged range
+  // takes the undo snapshot back.
+  void zoomOnCanvas(int window);
   // Deletes the popup window when one is open.
   void closePopupWindow();
   // Opens a popup window of the kind in place of the open one.

@@ -69,6 +69,12 @@ void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
     views_->pickWindowSample(x, y, hitWindow);
 }
 
+void RAppWindow::zoomOnCanvas(int window) {
+  if (hitObject >= 0) return;
+  views_->pushViewUndo();
+  finishViewCommand(views_->zoomIntoWindow(window, 0), 0, 1);
+}
+
 void RAppWindow::closePopupWindow() {
   // The popup's going repaints the canvas, without the highlight it named.
   RPopupWin* open = std::exchange(popupWin, nullptr);

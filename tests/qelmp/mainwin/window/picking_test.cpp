@@ -4,6 +4,7 @@
 // Shift offers the stations drawn on one pixel, a click in a data window
 // picks a sample, and the stations can be chosen by name and by number.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>

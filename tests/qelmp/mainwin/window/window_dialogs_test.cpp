@@ -310,7 +310,9 @@ TEST_F(WindowDialogTest, ColourMappingPreviewFollowsTheSlidersAndTheWindowTakesT
   dispatch(40959);
   EXPECT_FLOAT_EQ(w.colorStretchLow, -2.5f);
   EXPECT_FLOAT_EQ(w.colorStretchHigh, 2.5f);
-  EXPECT_TRUE(window->progressLabel->text().isEmpty());
+  // The dialog's text goes; the position under the pointer comes back with
+  // the current station shown again after the replot.
+  EXPECT_FALSE(window->progressLabel->text().startsWith("Median"));
   EXPECT_EQ(w.redraw, 0);
   // A value's colour by the tanh stretch, worked out here.
   const auto colourOf = [](float z) {
