@@ -216,6 +216,16 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
   EXPECT_EQ(c().currentIndex, 1);
   EXPECT_EQ(c().currentSample, 1);
   EXPECT_EQ(window->txtWin->text().line3.substr(0, 4), "   2");
+  // Resting on the strip's sample column shows that sample's values.
+  RTxtWin& strip = *window->txtWin;
+  hover(window->txtWin, {3 * strip.charWidth(), (strip.firstLineBottom() + strip.height()) / 2});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, 2000));
+  EXPECT_EQ(window->popupWin->kind(), kPopupSample);
+  EXPECT_EQ(window->popupWin->heading(), "Data for level: 2/3");
+  ASSERT_EQ(window->popupWin->rows().size(), 3u);
+  EXPECT_EQ(window->popupWin->rows()[0].value, "100");
+  EXPECT_EQ(window->popupWin->rows()[1].value, "12");
+  EXPECT_EQ(window->popupWin->rows()[2].value, "34.7");
   // Only picked stations are candidates: where station 3's middle sample
   // would lie, the nearest picked sample is station 4's middle one.
   const ProfileSpec other = pickStations()[2];
