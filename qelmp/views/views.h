@@ -17,6 +17,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -28,7 +29,7 @@ namespace qel {
 class ViewHost;
 struct MapDrawContext;
 
-class Views final : public CollectionViews, public LayoutOutput {
+class Views final : public CollectionViews, public LayoutOutput, public GObjectScreen {
  public:
   Views(ViewHost& host, RCollection& collection);
   ~Views() override;
@@ -55,7 +56,16 @@ class Views final : public CollectionViews, public LayoutOutput {
   void drawLayout(QPainter& painter, int window, bool stamp) override;
   QRect windowRect(int window) const override;
   int writePostScript(const std::string& file, int window) override;
+  // The document of the whole canvas (window -1) or of one window (0 the
+  // map) at path; askSettings runs the PostScript settings first. 1 when
+  // written; 0 when the settings were cancelled, the file did not open or
+  // the user aborted (no file is then left).
+  int writePostScriptPlot(const std::string& path, int window, int askSettings);
   void redrawScreen() override;
+
+  // --- GObjectScreen ----------------------------------------------------------
+  QPainter* objectPainter() override;
+  GObjectScene objectScene() const override;
 
   // --- replot driver -----------------------------------------------------------
   // Brings the map and the marked windows up to date; addPickedStation adds
@@ -99,6 +109,16 @@ class Views final : public CollectionViews, public LayoutOutput {
   // Window under a canvas pixel: 0 the map, 1..20 a data window, -1 none.
   int windowAt(int x, int y) const;
 
+  // --- layout view --------------------------------------------------------------
+  // Keeps the layout of the view mode and draws the layout view.
+  void enterLayoutView();
+  // The page grid and an empty frame for the map and each window at its
+  // layout placement; run state 4. markChanged marks the configuration changed.
+  void drawLayoutGrid(int markChanged);
+  // Accept (restore 0) or Cancel (restore 1, the layout as kept on entry):
+  // back to idle with the layout plotted.
+  void leaveLayoutView(int restore);
+
   // --- data windows ------------------------------------------------------------
   // The plot passes of the four view modes with data windows: every valid
   // window of the mode marked for redraw, on painter p; annotate 1 (the
@@ -140,6 +160,14 @@ class Views final : public CollectionViews, public LayoutOutput {
  private:
   MapDrawContext mapContext();
   QPainter& canvasPainter();
+  // The PostScript document's steps: the canvas region written (with its
+  // margin), the redraw flags of the windows written, the page's contents.
+  QRect documentRegion(int window, int showMap) const;
+  int writeDocument(const std::string& path, int window, int askSettings);
+  void markOnlyForOutput(int window);
+  void writeDocumentBody(PostScriptStream* ps, int window, int showMap);
+  // The windows of the view mode and the map drawn onto another device.
+  void drawLayoutWindows(QPainter& painter, int window);
   // The pass of the current view mode.
   void plotViewModeWindows(QPainter* p, int annotate);
   // The loop of the plot passes: title and progress steps, drawing of one window.
@@ -178,6 +206,14 @@ class Views final : public CollectionViews, public LayoutOutput {
     CanvasMarkers markers;
   };
   std::unique_ptr<SavedState> saved_;
+  // The layout as it was when the layout view was entered.
+  struct LayoutBackup {
+    MapSettings map;
+    int mode = 0;
+    int count = 0;
+    std::vector<WindowSettings> windows;
+  };
+  std::unique_ptr<LayoutBackup> layoutBackup_;
 };
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include "bromlet/projection.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/draw/drawing_state.h"
 
 namespace qel {
 
@@ -98,6 +99,15 @@ void pixelToWindowCoords(const ViewModel& model, int mode, int n, const DrawingA
   const float bottom = static_cast<float>(area.height) - area.pixPerCmY * p.yOffset;
   const float spanY = (bottom - area.pixPerCmY * p.yLength) - bottom + 1.0f;
   y = p.yMin + (static_cast<float>(py) - bottom) * (p.yMax - p.yMin) / spanY;
+}
+
+void setWindowCoordinates(const ViewModel& model, int mode, int n) {
+  if (n < 0 || n > kMaxWindows || (n > 0 && mode < kViewStation)) {
+    SetupUsrSys(0.0f, 30.0f, 30.0f, 0.0f, 0.0f, 22.0f, 22.0f, 0.0f);
+    return;
+  }
+  const WindowParams p = getWindowParams(model, mode, n, false);
+  SetupUsrSys(p.xMin, p.xMax, p.xLength, p.xOffset, p.yMin, p.yMax, p.yLength, p.yOffset);
 }
 
 void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, int n, bool updateCollectionDomain) {

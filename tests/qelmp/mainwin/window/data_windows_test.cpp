@@ -241,7 +241,7 @@ TEST_F(DataWindowTest, PostScriptOfTheLayoutRendersWithDotsWhereTheScreenHasThem
   w.isopycnalsOn = 1;
   window->views().replot(0);
   const std::string eps = root.file("layout.eps");
-  ASSERT_EQ(window->layoutOutput->writePostScript(eps, -1), 1);
+  ASSERT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
   std::ifstream in(eps);
   const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(document.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
@@ -276,7 +276,7 @@ class EveryWindowKindTest : public DataWindowTest {
   }
   std::string writeAndRender(const std::string& name) {
     const std::string eps = root.file(name + ".eps");
-    EXPECT_EQ(window->layoutOutput->writePostScript(eps, -1), 1);
+    EXPECT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
     std::ifstream in(eps);
     const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     page = renderWithGhostscript(eps, root.file(name + ".png"));
