@@ -254,6 +254,12 @@ class RAppWindow : public QMainWindow {
   // The statistics dialog of the window under the pointer.
   void showWindowStatistics();
   void applyLayoutTemplateCommand(MenuCommandId id);
+  // The graphics-object commands of the canvas menus, and the commands that
+  // enter, change and leave the layout view.
+  void runObjectCommand(MenuCommandId id);
+  void importObjectFile();
+  void exportObjectFile();
+  void runLayoutCommand(MenuCommandId id);
   // The status bar's position readout of a canvas pixel in window w.
   QString positionReadout(int w, int x, int y) const;
   void installViews();

@@ -109,6 +109,23 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // Window under a canvas pixel: 0 the map, 1..20 a data window, -1 none.
   int windowAt(int x, int y) const;
 
+  // --- graphics objects -------------------------------------------------------
+  // The redraw flag of window n of the view mode (the map for 0 or less).
+  void markWindowForRedraw(int window);
+  // An object of window changed: post-data objects (order 1) drawn again
+  // with the station map, pre-data ones by replotting the window.
+  void showChangedObject(int window, int order);
+  // Delete Object: a snapshot, the object deleted with its background put
+  // back, the view shown again.
+  void deleteObject(int index);
+  // The objects of a ".gob" file read into window and plotted; how many.
+  int importObjects(const std::string& path, int window);
+  // Object index written to a ".gob" file; 1 when written.
+  int exportObject(int index, const std::string& path);
+  // Data window n of the view mode deleted with its objects; the objects of
+  // later windows renumbered. 1 when deleted.
+  int deleteLayoutWindow(int n);
+
   // --- layout view --------------------------------------------------------------
   // Keeps the layout of the view mode and draws the layout view.
   void enterLayoutView();

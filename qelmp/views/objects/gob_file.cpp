@@ -84,11 +84,14 @@ class GobScanner {
   }
   // A "%g %g" pair.
   bool pair(float& x, float& y) { return field("", x) && field("", y); }
+  void skipSpace() {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+  }
 
  private:
   template <typename Parse>
   bool number(const char* key, Parse parse) {
-    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+    skipSpace();
     const size_t length = std::strlen(key);
     if (text_.compare(at_, length, key) != 0) return false;
     const char* start = text_.c_str() + at_ + length;
@@ -306,7 +309,8 @@ int readGObjectSections(const std::string& text, int window) {
   in.line(skipped);
   in.line(skipped);
   int count = 0;
-  while (readSection(in, window, window) == 1) ++count;
+  // The line ends after a section's last value belong to no section.
+  for (in.skipSpace(); readSection(in, window, window) == 1; in.skipSpace()) ++count;
   return count;
 }
 

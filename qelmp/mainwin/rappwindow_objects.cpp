@@ -1,0 +1,71 @@
+// The graphics-object commands of the canvas menus and the commands of the
+// layout view.
+#include <QFileInfo>
+
+#include "bromlet/axis_system.h"
+#include "platform/latin1.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/windows/window_management.h"
+
+namespace qel {
+namespace {
+
+constexpr char kObjectFileCaption[] = "Select Graphics Object File ...";
+constexpr char kObjectFileFilter[] = "Graphics Object Files (*.gob)";
+// Among the collection's companion paths: where graphics-object files are.
+constexpr int kObjectDirectorySlot = 3;
+
+}  // namespace
+
+void RAppWindow::runObjectCommand(MenuCommandId id) {
+  switch (id) {
+    case 40811: importObjectFile(); break;
+    case 40822: exportObjectFile(); break;
+    case 40823: views_->deleteObject(hitObject); break;
+    case 40824:
+      views_->pushViewUndo();
+      deleteAllGObjects(canvas->painter, 1);
+      finishViewCommand(1, 1, 1);
+      break;
+    default: commandNotYetImplemented(id); break;
+  }
+}
+
+void RAppWindow::importObjectFile() {
+  std::string& directory = collection.companionPaths[kObjectDirectorySlot];
+  QString name;
+  if (!MyGetFileName(kObjectFileCaption, kOpenEmpty, kObjectFileFilter, toQPath(directory), &name)) return;
+  views_->importObjects(fromQPath(name), hitWindow);
+  directory = fromQPath(QFileInfo(name).absolutePath() + "/");
+}
+
+void RAppWindow::exportObjectFile() {
+  if (hitObject < 0 || hitObject >= gobjectTable().count()) return;
+  const int object = hitObject;
+  QString name = toQPath(collection.configBase + ".gob");
+  if (!MyGetFileName(kObjectFileCaption, kSaveNamed, kObjectFileFilter, QString(), &name)) return;
+  views_->exportObject(object, fromQPath(name));
+}
+
+void RAppWindow::runLayoutCommand(MenuCommandId id) {
+  switch (id) {
+    case 40204: views_->enterLayoutView(); break;
+    case 40923:
+      if (views_->deleteLayoutWindow(menuWindow)) views_->drawLayoutGrid(1);
+      break;
+    case 40924:
+      if (createTwinWindow(viewModel(), viewMode, menuWindow, bromlet::VX.pageLength, bromlet::VY.pageLength))
+        views_->drawLayoutGrid(1);
+      break;
+    case 40946: views_->leaveLayoutView(0); break;
+    case 40947: views_->leaveLayoutView(1); break;
+    default: commandNotYetImplemented(id); break;
+  }
+}
+
+}  // namespace qel
