@@ -45,6 +45,7 @@ class HelpBrowser;
 class LayoutOutput;
 class MainWindowViewHost;
 class NetCdfEmulationDialogs;
+class ObjectTools;
 class Views;
 class CollectionDialogs;
 struct UtilityServices;
@@ -258,6 +259,8 @@ class RAppWindow : public QMainWindow {
   // The graphics-object commands of the canvas menus, and the commands that
   // enter, change and leave the layout view.
   void runObjectCommand(MenuCommandId id);
+  ObjectTools objectTools();
+  void addSymbolSetCommand(int window);
   void importObjectFile();
   void exportObjectFile();
   void runLayoutCommand(MenuCommandId id);

@@ -122,6 +122,10 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   int importObjects(const std::string& path, int window);
   // Object index written to a ".gob" file; 1 when written.
   int exportObject(int index, const std::string& path);
+  // A press on outline part of object index: a movable object is dragged
+  // with the mouse, then moved by the drag and shown again. False when there
+  // is no such object; true when the press was used up by it.
+  bool dragObject(int index, int part);
   // Data window n of the view mode deleted with its objects; the objects of
   // later windows renumbered. 1 when deleted.
   int deleteLayoutWindow(int n);
@@ -132,6 +136,12 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // The page grid and an empty frame for the map and each window at its
   // layout placement; run state 4. markChanged marks the configuration changed.
   void drawLayoutGrid(int markChanged);
+  // A new layout placement (cm) of window n of the view mode (0: the map's
+  // placement of the view mode), marked for redrawing.
+  void setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset);
+  // Move / Resize: the rectangle of window n dragged in page centimetres;
+  // accepted with Enter, it becomes the window's placement to a tenth of a cm.
+  void moveLayoutWindow(int n);
   // Accept (restore 0) or Cancel (restore 1, the layout as kept on entry):
   // back to idle with the layout plotted.
   void leaveLayoutView(int restore);

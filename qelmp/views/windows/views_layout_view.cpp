@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bromlet/interactive.h"
+#include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -20,6 +21,7 @@
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/windows/window_management.h"
 
 namespace qel {
@@ -139,6 +141,44 @@ void Views::drawLayoutGrid(int markChanged) {
   SetLorgVal(p, 0);
   SetColor(0);
   canvas.repaint();
+}
+
+void Views::setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  if (n == 0) {
+    MapSettings& m = model.map;
+    const int slot = mode + 1;
+    m.xLengthCmByMode[slot] = xLength;
+    m.xOffsetCmByMode[slot] = xOffset;
+    m.yLengthCmByMode[slot] = yLength;
+    m.yOffsetCmByMode[slot] = yOffset;
+    m.redraw = 1;
+    return;
+  }
+  if (mode < kViewStation || n < 1 || n > model.windowCounts[mode]) return;
+  WindowSettings& w = model.window(mode, n);
+  w.templateXLengthCm = xLength;
+  w.templateXOffsetCm = xOffset;
+  w.templateYLengthCm = yLength;
+  w.templateYOffsetCm = yOffset;
+  w.redraw = 1;
+}
+
+void Views::moveLayoutWindow(int n) {
+  const WindowParams place = getWindowParams(viewModel(), host_.viewMode(), n, true);
+  float x0 = place.xOffset, x1 = place.xOffset + place.xLength;
+  float y0 = place.yOffset, y1 = place.yOffset + place.yLength;
+  SetupUsrSys(x0, x1, place.xLength, x0, y0, y1, place.yLength, y0);
+  host_.canvas().repaint();
+  if (ZoomViewPort(&x0, &x1, 1, &y0, &y1, 1) != 13) return;
+  const auto tenth = [](float v) { return static_cast<float>(bromlet::roundf(v, 1)); };
+  x0 = tenth(x0);
+  x1 = tenth(x1);
+  y0 = tenth(y0);
+  y1 = tenth(y1);
+  setWindowPosition(n, x1 - x0, x0, y1 - y0, y0);
+  drawLayoutGrid(1);
 }
 
 void Views::leaveLayoutView(int restore) {

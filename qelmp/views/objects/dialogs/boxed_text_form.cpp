@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
 
 namespace qel {
@@ -35,6 +36,24 @@ BoxedTextForm buildBoxedTextForm(QDialog* dialog) {
   addFlagRow(dialog, layout, &f.CheckBox1, &f.CheckBox2, &f.CheckBox3);
   addOkCancelRow(dialog, layout, "PBOK", "PBCancel", &f.PBOK, &f.PBCancel);
   return f;
+}
+
+void showBoxedText(const BoxedTextForm& f, const char* palette, const BoxedText& b) {
+  fillColorCombo(f.TextColor, palette, 0, kLastObjectColour, 0, 0, 1, b.textColor);
+  f.TextSize->setText(intText(b.textSize));
+  fillColorCombo(f.BackgroundColor, palette, 0, kLastObjectColour, 1, 0, 1, b.background + 1);
+  fillColorCombo(f.BorderColor, palette, 0, kLastObjectColour, 1, 0, 1, b.border + 1);
+  fillLineWidthCombo(f.BorderWidth, 1, b.borderWidth);
+  showObjectFlags({f.CheckBox1, f.CheckBox2, f.CheckBox3}, b.iOrder, b.clip, b.isFixed);
+}
+
+void storeBoxedText(const BoxedTextForm& f, const BoxedText& b) {
+  b.textSize = intOf(f.TextSize, b.textSize);
+  b.textColor = f.TextColor->currentIndex();
+  b.background = f.BackgroundColor->currentIndex() - 1;
+  b.border = f.BorderColor->currentIndex() - 1;
+  b.borderWidth = f.BorderWidth->currentIndex();
+  storeObjectFlags({f.CheckBox1, f.CheckBox2, f.CheckBox3}, b.iOrder, b.clip, b.isFixed);
 }
 
 }  // namespace qel

@@ -1,6 +1,8 @@
 #pragma once
 // The form shared by the unit arrow and the legend: a text colour and size,
 // a box with background, border colour and width, and the drawing flags.
+#include <cstdint>
+
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -26,5 +28,21 @@ struct BoxedTextForm {
 
 // Builds the widgets into dialog; Cancel rejects it. OK is the caller's to connect.
 BoxedTextForm buildBoxedTextForm(QDialog* dialog);
+
+// The fields the form edits, as the unit arrow and the legend keep them.
+struct BoxedText {
+  int32_t& textSize;
+  int32_t& textColor;
+  int32_t& background;  // -1 none
+  int32_t& border;      // -1 none
+  int32_t& borderWidth;  // 0 none
+  int16_t& iOrder;
+  int32_t& clip;
+  int16_t& isFixed;
+};
+void showBoxedText(const BoxedTextForm& form, const char* palette, const BoxedText& fields);
+// OK: the controls back into the fields (a size that does not read keeps
+// the old one).
+void storeBoxedText(const BoxedTextForm& form, const BoxedText& fields);
 
 }  // namespace qel

@@ -44,6 +44,9 @@ struct ObjectFlagBoxes {
 void showObjectFlags(const ObjectFlagBoxes& boxes, int16_t iOrder, int32_t clip, int16_t isFixed);
 void storeObjectFlags(const ObjectFlagBoxes& boxes, int16_t& iOrder, int32_t& clip, int16_t& isFixed);
 
+// The last palette colour the colour choosers offer.
+inline constexpr int kLastObjectColour = 31;
+
 // The eight symbol kinds as the dialogs name them.
 inline constexpr const char* kSymbolNames[8] = {"Dots", "Squares", "Diamonds", "Triangles",
                                                 "InvTriangles", "Stars", "Xs", "Crosses"};
