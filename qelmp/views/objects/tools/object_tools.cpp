@@ -110,6 +110,17 @@ void ObjectTools::toWindowPositions(int window, float* x, float* y, int n) const
   for (int i = 0; i < n; ++i) bromlet::UnProject(&x[i], &y[i]);
 }
 
+int ObjectTools::keepIfAccepted(int index, int window) {
+  const bool accepted = editNewObject(index) == 1;
+  const GObject& o = gobjectTable().at(index);
+  if (!accepted || (o.type == GO_ANNOTATION && std::get<GOAnnotation>(o.body).Text[0] == '\0')) {
+    forget(index);
+    return -1;
+  }
+  drawNewObject(index, window);
+  return index;
+}
+
 void ObjectTools::drawNewObject(int index, int) {
   renderGObject(c_.views.objectPainter(), nullptr, gobjectTable().at(index), 1, c_.views.objectScene());
   c_.collection.configChanged = 1;
@@ -144,9 +155,7 @@ void ObjectTools::addAnnotation(int window) {
   auto& a = std::get<GOAnnotation>(o->body);
   a.x = x;
   a.y = y;
-  const int index = gobjectTable().count() - 1;
-  if (editNewObject(index) != 1 || a.Text[0] == '\0') return forget(index);
-  drawNewObject(index, window);
+  keepIfAccepted(gobjectTable().count() - 1, window);
 }
 
 int ObjectTools::addSingleSymbol(int window) {
@@ -164,13 +173,7 @@ int ObjectTools::addSingleSymbol(int window) {
   auto& s = std::get<GOSymbol>(o->body);
   s.x = x;
   s.y = y;
-  const int index = gobjectTable().count() - 1;
-  if (editNewObject(index) != 1) {
-    forget(index);
-    return -1;
-  }
-  drawNewObject(index, window);
-  return index;
+  return keepIfAccepted(gobjectTable().count() - 1, window);
 }
 
 void ObjectTools::addPathObject(int window, int type, int maxPoints) {
@@ -262,13 +265,7 @@ int ObjectTools::addSymbolSet(int window, RStation& work) {
   std::copy(x.begin(), x.begin() + n, s.x.begin());
   std::copy(y.begin(), y.begin() + n, s.y.begin());
   std::snprintf(s.Text, sizeof s.Text, "%s", DlgParamBlock.text);
-  const int index = gobjectTable().count() - 1;
-  if (editNewObject(index) != 1) {
-    forget(index);
-    return -1;
-  }
-  drawNewObject(index, window);
-  return index;
+  return keepIfAccepted(gobjectTable().count() - 1, window);
 }
 
 void ObjectTools::editObject(int index) {

@@ -55,6 +55,9 @@ class ObjectTools {
 
  private:
   int editNewObject(int index);
+  // The new object's dialog: OK (with a text for an annotation) keeps and
+  // draws it and gives its index; otherwise it is forgotten (-1).
+  int keepIfAccepted(int index, int window);
   void forget(int index);
   void drawNewObject(int index, int window);
   void showEditedPath(int index, int window);
