@@ -47,10 +47,13 @@ void shapeOutline(GObject& o, int n) {
   o.outlineY.assign(points, 0);
 }
 
+// The most recent object of a type, whose look a new one takes over. The
+// program's own axis titles do not count: a user's annotation would
+// otherwise come out turned like the y title.
 template <typename Body>
 const Body* lastBody(const std::vector<std::unique_ptr<GObject>>& objects, int type) {
   for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-    if ((*it)->type == type) return &std::get<Body>((*it)->body);
+    if ((*it)->type == type && !isAutomaticGObject(**it)) return &std::get<Body>((*it)->body);
   return nullptr;
 }
 

@@ -44,6 +44,14 @@ TEST_F(GObjectsTest, NewObjectsInheritFromTheLastOfTheirType) {
   EXPECT_FLOAT_EQ(90.0f, b.Orientation);
   EXPECT_STREQ("", b.Text);
   EXPECT_EQ(2, b.iParentWin);
+  // The program's axis titles hand nothing on: the next user annotation
+  // takes the look of the last user annotation, not that of a y title.
+  auto& title = std::get<GOAnnotation>(table.create(GO_ANNOTATION, 1, 2, -1, 1, 1, 0, page)->body);
+  title.Orientation = 45.0f;
+  title.ptSize = 9;
+  const auto& c = std::get<GOAnnotation>(table.create(GO_ANNOTATION, -1, 2, 2, 1, 0, 0, page)->body);
+  EXPECT_FLOAT_EQ(90.0f, c.Orientation) << "as the user annotations before";
+  EXPECT_EQ(24, c.ptSize);
 
   auto& polygon = std::get<GOPath>(table.create(GO_POLYGON, 0, 1, 1, 0, 0, 4, page)->body);
   EXPECT_EQ(15, polygon.FillColor);

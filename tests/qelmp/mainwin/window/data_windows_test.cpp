@@ -25,6 +25,8 @@
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
+#include "tests/qelmp/mainwin/window/postscript_page.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -48,23 +50,6 @@ std::vector<ProfileSpec> tsStations() {
     stations.push_back(s);
   }
   return stations;
-}
-
-QRgb paletteColour(int index) { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
-
-// Whether a pixel within reach of p has the colour (each component within
-// tolerance: PostScript colours are the table's bytes over 256).
-bool colourNear(const QImage& image, QPoint p, QRgb colour, int reach = 1, int tolerance = 0) {
-  for (int dy = -reach; dy <= reach; ++dy)
-    for (int dx = -reach; dx <= reach; ++dx) {
-      const QPoint q(p.x() + dx, p.y() + dy);
-      if (!image.rect().contains(q)) continue;
-      const QRgb c = image.pixel(q);
-      if (std::abs(qRed(c) - qRed(colour)) <= tolerance && std::abs(qGreen(c) - qGreen(colour)) <= tolerance &&
-          std::abs(qBlue(c) - qBlue(colour)) <= tolerance)
-        return true;
-    }
-  return false;
 }
 
 // The pixel a value pair maps to in a drawn window.
@@ -189,34 +174,6 @@ TEST_F(DataWindowTest, StationWindowDrawsOneCurvePerPickedStationInCyclingColour
     }
   }
   EXPECT_EQ(window->views().profileStyle.symbol, 3) << "the cycle stands at the last picked station";
-}
-
-// The numbers of a PostScript user system line "... UsrSys" of window n.
-std::vector<float> userSystemOfWindow(const std::string& document, int n) {
-  const std::string begin = "%%PS-WINDOW: QEL4.0_Window_" + std::to_string(n) + " begin";
-  const size_t at = document.find(begin);
-  const size_t end = document.find("UsrSys", at);
-  if (at == std::string::npos || end == std::string::npos) return {};
-  const size_t start = document.rfind('\n', end);
-  std::istringstream line(document.substr(start + 1, end - start - 1));
-  std::vector<float> values;
-  for (float v; line >> v;) values.push_back(v);
-  return values;
-}
-
-// The number after the last occurrence of key (the page set-up comes after the prolog).
-float documentNumber(const std::string& document, const std::string& key) {
-  const size_t at = document.rfind(key);
-  return at == std::string::npos ? 0.0f : std::stof(document.substr(at + key.size()));
-}
-
-// Page pixel (72 dpi, y down) of a user point in a window written with the
-// user system u (8 values) at the scale of the page.
-QPoint pagePixel(const QImage& page, const std::vector<float>& u, float scale, float x, float y) {
-  const double cm = 28.3464567 * scale;
-  const double px = (u[3] + (x - u[0]) / (u[1] - u[0]) * u[2]) * cm;
-  const double py = (u[7] + (y - u[4]) / (u[5] - u[4]) * u[6]) * cm;
-  return {static_cast<int>(std::lround(px)), page.height() - static_cast<int>(std::lround(py))};
 }
 
 QImage renderWithGhostscript(const std::string& eps, const std::string& png) {
