@@ -27,6 +27,7 @@
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/postscript_page.h"
+#include "tests/qelmp/mainwin/window/scatter_windows.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -87,14 +88,7 @@ class DataWindowTest : public MainWindowTest {
   const QImage& canvas() const { return *window->canvas->pixmap; }
   // Window 1 of the SCATTER mode as a temperature-salinity plot with dots.
   WindowSettings& tsWindow() {
-    WindowSettings& w = viewModel().window(kViewScatter, 1);
-    w.xVar = 3;
-    w.yVar = 2;
-    w.zVar = 0;
-    w.xMin = 34.0f;
-    w.xMax = 36.0f;
-    w.yMin = 0.0f;
-    w.yMax = 20.0f;
+    WindowSettings& w = temperatureSalinityWindow(1);
     w.dotColor = 4;
     w.dotSize = 1.2f;
     w.redraw = 1;
@@ -248,24 +242,7 @@ TEST_F(EveryWindowKindTest, ScatterWindowsOfEveryPlotMode) {
   open("kinds", tsStations());
   dispatch(40702);
   ViewModel& model = viewModel();
-  const int modes[6] = {0, 0, 1, 2, 4, 6};
-  for (int n = 1; n <= 6; ++n) {
-    WindowSettings& w = model.window(kViewScatter, n);
-    w.xVar = 3;
-    w.yVar = 2;
-    w.zVar = n == 1 ? 0 : 1;
-    w.xMin = 34.0f;
-    w.xMax = 36.0f;
-    w.yMin = 0.0f;
-    w.yMax = 20.0f;
-    w.zMin = 0.0f;
-    w.zMax = 1000.0f;
-    w.plotMode = modes[n - 1];
-    w.arrowXComponent = 3;
-    w.arrowYComponent = 2;
-    w.arrowScale = 20.0f;
-    w.redraw = 1;
-  }
+  showEveryPlotMode();
   model.griddingOf(kViewScatter, 4).contourLines = 1;
   model.griddingOf(kViewScatter, 4).levelCount = 2;
   model.levelsOf(kViewScatter, 4)[0] = {200.0f, 0, 0, 1, 1, 0, 10, 0};

@@ -23,6 +23,7 @@
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/postscript_page.h"
+#include "tests/qelmp/mainwin/window/scatter_windows.h"
 #include "tests/support/ghostscript.h"
 
 namespace qel::test {
@@ -63,34 +64,10 @@ class GraphicsDocumentTest : public GraphicsObjectsTest {
   bool shownFit = false, shownMap = false;
 };
 
-// Windows of every plot mode (dots, coloured symbols, both griddings,
-// numbers, arrows with their unit arrow) and an object of every kind.
-void plotEveryKind() {
-  ViewModel& model = viewModel();
-  const int modes[6] = {0, 0, 1, 2, 4, 6};
-  for (int n = 1; n <= std::min(6, model.windowCounts[kViewScatter]); ++n) {
-    WindowSettings& w = model.window(kViewScatter, n);
-    w.xVar = 3;
-    w.yVar = 2;
-    w.zVar = n == 1 ? 0 : 1;
-    w.xMin = 34.0f;
-    w.xMax = 36.0f;
-    w.yMin = 0.0f;
-    w.yMax = 20.0f;
-    w.zMin = 0.0f;
-    w.zMax = 1000.0f;
-    w.plotMode = modes[n - 1];
-    w.arrowXComponent = 3;
-    w.arrowYComponent = 2;
-    w.arrowScale = 20.0f;
-    w.redraw = 1;
-  }
-}
-
 TEST_F(GraphicsDocumentTest, TheLayoutWithEveryObjectRendersInsideItsBoxWhereTheScreenDrawsIt) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   openScatter("page");
-  plotEveryKind();
+  showEveryPlotMode();
   placeOneOfEachKind();
   auto& canvasLabel = std::get<GOAnnotation>(gobjectTable().create(GO_ANNOTATION, -1, -1, -1, 1, 0, 0)->body);
   std::strcpy(canvasLabel.Text, "Cruise report");

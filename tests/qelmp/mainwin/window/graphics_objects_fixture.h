@@ -19,6 +19,7 @@
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/scatter_windows.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -52,16 +53,7 @@ class GraphicsObjectsTest : public MainWindowTest {
     makeProfileCollection(temp, root.file(name), stations());
     ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
     dispatch(40702);
-    WindowSettings& w = viewModel().window(kViewScatter, 1);
-    w.xVar = 3;
-    w.yVar = 2;
-    w.zVar = 0;
-    w.xMin = 34.0f;
-    w.xMax = 36.0f;
-    w.yMin = 0.0f;
-    w.yMax = 20.0f;
-    w.plotMode = 0;
-    w.redraw = 1;
+    const WindowSettings& w = temperatureSalinityWindow(1);
     window->views().replot(0);
     ASSERT_EQ(w.painted, 1);
     window->canvasScrollable = 0;
