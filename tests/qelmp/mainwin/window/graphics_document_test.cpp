@@ -108,6 +108,44 @@ TEST_F(GraphicsDocumentTest, TheLayoutWithEveryObjectRendersInsideItsBoxWhereThe
   EXPECT_TRUE(colourNear(page, pagePixel(page, u, scale, 35.5f, 13.0f), paletteColour(6), 2, 3)) << "the polygon";
 }
 
+// A picture file draws the layout again at its own resolution, the objects
+// with it; the screen keeps its objects and their saved backgrounds.
+TEST_F(GraphicsDocumentTest, PicturesDrawTheObjectsAgainAtTheirResolution) {
+  openScatter("picture");
+  placeOneOfEachKind();
+  const QImage screen = canvas().copy();
+  const float dpi = 2.0f * VX.pixPerPage * 2.54f;
+  ASSERT_EQ(window->saveGraphicsFile(QString::fromStdString(root.file("all.png")), -1, static_cast<int>(dpi)), 1);
+  const QImage picture(QString::fromStdString(root.file("all.png")));
+  ASSERT_FALSE(picture.isNull());
+  // Where a value pair of window 1 lies in the picture: its place on the
+  // page at the picture's pixels per cm, less the cut-out's corner.
+  const float scale = static_cast<float>(static_cast<int>(dpi)) / (VX.pixPerPage * 2.54f);
+  const float width = std::trunc(static_cast<float>(VX.pixExtent) * scale);
+  const float height = std::trunc(static_cast<float>(VY.pixExtent) * scale);
+  const QRect layout = window->layoutOutput->windowRect(-1);
+  const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
+  const QRect area = layout.adjusted(-margin, -margin, margin, margin) & QRect(0, 0, VX.pixExtent, VY.pixExtent);
+  const WindowSettings& w1 = viewModel().window(kViewScatter, 1);
+  const auto inPicture = [&](float x, float y) {
+    const float cmX = w1.xOffsetCm + (x - w1.xMin) / (w1.xMax - w1.xMin) * w1.xLengthCm;
+    const float cmY = w1.yOffsetCm + (y - w1.yMin) / (w1.yMax - w1.yMin) * w1.yLengthCm;
+    return QPoint(static_cast<int>(cmX * width / VX.pageLength) - static_cast<int>(area.left() * scale),
+                  static_cast<int>(height - cmY * height / VY.pageLength) - static_cast<int>(area.top() * scale));
+  };
+  EXPECT_TRUE(colourNear(picture, inPicture(35.6f, 3.0f), paletteColour(4), 3)) << "the symbol";
+  EXPECT_TRUE(colourNear(picture, inPicture(35.5f, 13.0f), paletteColour(6), 3)) << "the polygon";
+  const QRect inside(QPoint(w1.pixelBox[0], w1.pixelBox[1]), QPoint(w1.pixelBox[2], w1.pixelBox[3]));
+  EXPECT_EQ(canvas().copy(inside), screen.copy(inside)) << "the screen's window as it was";
+  for (int i = 0; i < gobjectTable().count(); ++i) {
+    const GObject& o = gobjectTable().at(i);
+    const bool afterData = getGObjectProperty(o, GOPROP_PARENT) == 1 && getGObjectProperty(o, GOPROP_ORDER) == 1;
+    if (afterData) {
+      EXPECT_FALSE(o.savedPixmap.isNull()) << "object " << i << " can still be erased on the screen";
+    }
+  }
+}
+
 TEST_F(GraphicsDocumentTest, LandscapeAndUnfittedPagesKeepTheirPlacement) {
   openScatter("placement");
   postScriptSettings().landscape = 1;

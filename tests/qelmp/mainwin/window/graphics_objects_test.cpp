@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/graphics_objects_fixture.h"
@@ -163,6 +165,74 @@ TEST_F(GraphicsObjectsTest, ASymbolSetMarksTheChosenSamples) {
       if (hit.object >= 0 && gobjectTable().at(hit.object).type == GO_LEGENDSET) continue;
       EXPECT_TRUE(colourNear(canvas(), at, paletteColour(s.FillColor), 2)) << p.salinity[i] << " " << p.temperature[i];
     }
+}
+
+// The selection composes the points entry by entry; removing an entry takes
+// its points out and moves the later entries' points down.
+TEST_F(GraphicsObjectsTest, TheSymbolSetSelectionAddsAndRemovesEntries) {
+  openScatter("choice");
+  std::vector<float> x(100), y(100);
+  RStation scratch;
+  resetDlgParamBlock();
+  DlgParamBlock.ptr1 = &window->collection;
+  DlgParamBlock.ptr2 = x.data();
+  DlgParamBlock.ptr3 = y.data();
+  DlgParamBlock.ptr4 = &scratch;
+  DlgParamBlock.window = 1;
+  DlgParamBlock.mode = 100;
+  selsymbsetDlg dialog(kViewScatter);
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Symbol Set - Selection");
+  ASSERT_EQ(dialog.LBCruises->count(), 1);
+  ASSERT_EQ(dialog.LBStations->count(), 3) << "the stations of the one cruise, all chosen";
+  EXPECT_EQ(dialog.LBSamples->item(0)->text().toStdString(), "All Samples");
+  // One station at a time: its samples are listed, the entry named after it.
+  const auto chooseStation = [&](int row) {
+    dialog.LBStations->clearSelection();
+    dialog.LBStations->item(row)->setSelected(true);
+    dialog.selStations();
+  };
+  for (int row : {0, 1, 2}) {
+    chooseStation(row);
+    ASSERT_EQ(dialog.LBSamples->count(), 3);
+    if (row == 1) dialog.LBSamples->item(2)->setSelected(false);
+    if (row == 1) dialog.selSamples();
+    dialog.processAdd();
+  }
+  ASSERT_EQ(dialog.LBSelected->count(), 3);
+  const std::string cruise = dialog.LBCruises->item(0)->text().toStdString();
+  EXPECT_EQ(dialog.LBSelected->item(0)->text().toStdString().rfind(cruise + ": ", 0), 0u);
+  EXPECT_NE(dialog.LBSelected->item(0)->text().toStdString().find(" <B>"), std::string::npos);
+  dialog.LBSelected->item(1)->setSelected(true);
+  dialog.processRemove();
+  dialog.processOK();
+  ASSERT_EQ(DlgParamBlock.result, 6) << "three samples of the first and of the third station";
+  const std::vector<ProfileSpec> list = stations();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(x[static_cast<size_t>(i)], list[0].salinity[static_cast<size_t>(i)], 1e-4);
+    EXPECT_NEAR(x[static_cast<size_t>(i + 3)], list[2].salinity[static_cast<size_t>(i)], 1e-4);
+    EXPECT_NEAR(y[static_cast<size_t>(i + 3)], list[2].temperature[static_cast<size_t>(i)], 1e-4);
+  }
+  EXPECT_EQ(std::string(DlgParamBlock.text), dialog.LBSelected->item(1)->text().toStdString())
+      << "the label of the entry added last";
+}
+
+TEST_F(GraphicsObjectsTest, EditObjectRedrawsItInItsNewLook) {
+  openScatter("edit");
+  const QPoint at = pixelOf(35.0f, 10.0f);
+  answer<gopsymbolDlg>([](gopsymbolDlg& d) { d.LESize->setText("5"); });
+  runTool(40807, at, {[&] { click(at); }});
+  const int index = gobjectTable().count() - 1;
+  window->hitTestCanvas(at.x(), at.y());
+  ASSERT_EQ(window->hitObject, index);
+  const int level = window->collection.viewUndoLevel;
+  prompter.onDialog([](QDialog&) { return 0; });
+  dispatch(40821);
+  EXPECT_EQ(window->collection.viewUndoLevel, level) << "a cancelled edit takes its snapshot back";
+  answer<gopsymbolDlg>([](gopsymbolDlg& d) { d.BackgroundColor->setCurrentIndex(11); });
+  window->hitTestCanvas(at.x(), at.y());
+  dispatch(40821);
+  EXPECT_EQ(std::get<GOSymbol>(gobjectTable().at(index).body).FillColor, 10);
+  EXPECT_TRUE(colourNear(canvas(), at, paletteColour(10)));
 }
 
 TEST_F(GraphicsObjectsTest, DraggingMovesAnObjectByTheDragDistance) {

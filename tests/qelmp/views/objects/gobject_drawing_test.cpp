@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qelmp/views/gobject_block.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "tests/qelmp/views/objects/objects_fixture.h"
 
@@ -307,6 +308,48 @@ TEST_F(ObjectsTest, AUnitArrowsBoxGrowsWithItsLabel) {
   EXPECT_GT(u.boxWidth, narrow);
   EXPECT_FLOAT_EQ(u.boxHeight, 1.5f * u.textHeight);
   EXPECT_EQ(gobjectAt(VX.pixel(VX.umin + 0.5f * u.arrowColumn), VY.pixel(VY.umin + 0.5f * u.boxHeight)).object, 0);
+}
+
+}  // namespace
+}  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+// The canvas of the fixture standing in for the views' screen.
+class FixtureScreen final : public GObjectScreen {
+ public:
+  FixtureScreen(QPainter& painter, GObjectScene scene) : painter_(painter), scene_(std::move(scene)) {
+    setGObjectScreen(this);
+  }
+  ~FixtureScreen() override { setGObjectScreen(nullptr); }
+  QPainter* objectPainter() override { return &painter_; }
+  GObjectScene objectScene() const override { return scene_; }
+
+ private:
+  QPainter& painter_;
+  GObjectScene scene_;
+};
+
+// Reading a configuration's objects puts the backgrounds of the old ones
+// back and outlines the new ones at once, so that they can be hit before
+// they are drawn again.
+TEST_F(ObjectsTest, ObjectsReadFromAConfigurationAreOutlinedAtOnce) {
+  auto& s = std::get<GOSymbol>(gobjectTable().create(GO_SYMBOL, 0, 1, 1, 1, 0, 1)->body);
+  s.x = 5.0f;
+  s.y = 50.0f;
+  ByteSink out(bromlet::ByteOrder::Little);
+  writeGObjectsBinary(out, gobjectTable(), 0);
+  const QImage before = image.copy();
+  QPainter p(&image);
+  FixtureScreen screen(p, scene());
+  drawWindowGObjects(&p, nullptr, 1, 1, 1, scene());
+  ASSERT_NE(image, before);
+  ByteSource in(out.data().data(), out.data().size(), bromlet::ByteOrder::Little);
+  ASSERT_EQ(readGObjectsBinary(in, 31, gobjectTable(), viewModel(), kViewScatter), 0);
+  EXPECT_EQ(image, before) << "the old symbol erased";
+  setWindowCoordinates(viewModel(), kViewScatter, 1);
+  EXPECT_EQ(gobjectAt(VX.pixel(5.0f), VY.pixel(50.0f)).object, 0);
 }
 
 }  // namespace
