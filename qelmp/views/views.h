@@ -146,6 +146,16 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // back to idle with the layout plotted.
   void leaveLayoutView(int restore);
 
+  // --- zoom commands ------------------------------------------------------------
+  // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
+  // pointer while the button stays held, 1 the rubber band accepted with
+  // Enter; 1 when the ranges were set.
+  int zoomIntoWindow(int n, int kind);
+  // X and Y ranges three times as wide around the same centre; 1 when changed.
+  int zoomOutWindow(int n);
+  // The Z range dragged on the colour bar of data window n; 1 when changed.
+  int zZoomWindow(int n);
+
   // --- data windows ------------------------------------------------------------
   // The plot passes of the four view modes with data windows: every valid
   // window of the mode marked for redraw, on painter p; annotate 1 (the
@@ -186,6 +196,8 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
 
  private:
   MapDrawContext mapContext();
+  // A new X/Y rectangle of window n; a map-type window's becomes the map domain.
+  int applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1);
   QPainter& canvasPainter();
   // The PostScript document's steps: the canvas region written (with its
   // margin), the redraw flags of the windows written, the page's contents.

@@ -45,6 +45,11 @@ WindowParams getWindowParams(const ViewModel& model, int mode, int n, bool useTe
   return p;
 }
 
+void setupWindowUserSystem(const ViewModel& model, int mode, int n) {
+  const WindowParams w = getWindowParams(model, mode, n, false);
+  SetupUsrSys(w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
+}
+
 int getWindowAxisRange(const ViewModel& model, const RCollection& collection, int mode, int n, int axis, int& var,
                        int& absVar, float& min, float& max) {
   var = 0;
