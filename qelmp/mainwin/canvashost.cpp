@@ -50,4 +50,8 @@ void MainWindowCanvasHost::drawOverlay(QPainter& screen) {
   window_.views().drawOverlay(screen, naming ? window_.collection.popupIndex : -1);
 }
 
+bool MainWindowCanvasHost::pressOnGraphicsObject() {
+  return window_.views().dragObject(window_.hitObject, window_.hitPoint);
+}
+
 }  // namespace qel

@@ -34,6 +34,7 @@ class MainWindowCanvasHost final : public CanvasHost {
   void setHoverKey(int key) override;
   void showGazetteerPopup(int x, int y) override;
   void drawOverlay(QPainter& screen) override;
+  bool pressOnGraphicsObject() override;
 
  private:
   RAppWindow& window_;

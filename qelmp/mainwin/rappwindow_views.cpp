@@ -15,6 +15,7 @@
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -100,6 +101,9 @@ int RAppWindow::hitTestCanvas(int x, int y) {
   if (runState != kRunIdle && runState != kRunLayoutView) return hitWindow;
   hitWindow = views_->windowAt(x, y);
   menuWindow = hitWindow;
+  const GObjectHit object = gobjectAt(x, y);
+  hitObject = object.object;
+  hitPoint = object.part;
   if (runState == kRunIdle || runState == kRunLayoutView) progressLabel->setText(positionReadout(hitWindow, x, y));
   return hitWindow;
 }

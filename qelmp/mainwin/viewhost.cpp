@@ -2,7 +2,10 @@
 
 #include "platform/latin1.h"
 #include "qelmp/mainwin/filepaths.h"
+#include "platform/prompter.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 
@@ -30,5 +33,16 @@ std::string MainWindowViewHost::paletteFilePath(const std::string& name) const {
 std::string MainWindowViewHost::applicationName() const { return platform::fromQString(gAppName); }
 std::string MainWindowViewHost::applicationVersion() const { return platform::fromQString(gAppVersion); }
 std::string MainWindowViewHost::programDirectory() const { return window_.paths.programDir; }
+
+bool MainWindowViewHost::askPostScriptSettings() {
+  pssettingsDlg dialog(&window_);
+  platform::prompter().runDialog(dialog);
+  return DlgParamBlock.result == 1;
+}
+
+float MainWindowViewHost::fontFactor() const {
+  const auto& font = window_.settings.font;
+  return font.baseFontScale > 0.0f ? font.fontScaleFac / font.baseFontScale : 1.0f;
+}
 
 }  // namespace qel

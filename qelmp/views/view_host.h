@@ -50,6 +50,10 @@ class ViewHost {
   virtual std::string applicationVersion() const = 0;
   // Folder of the program and its PostScript prolog "PSGraph.ps", ending in '/'.
   virtual std::string programDirectory() const = 0;
+  // Runs the PostScript settings dialog on the program's page options; true on OK.
+  virtual bool askPostScriptSettings() = 0;
+  // The user's font scale over the screen's base font scale.
+  virtual float fontFactor() const = 0;
 };
 
 }  // namespace qel
