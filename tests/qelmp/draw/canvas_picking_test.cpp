@@ -45,6 +45,7 @@ struct PickingCanvasHost final : CanvasHost {
   int hitTest(int, int) override { return window; }
   void openContextMenu(const QPoint&) override {}
   void plotPickedStation() override {}
+  bool pressOnGraphicsObject() override { return false; }
   void pickAt(int x, int y, bool offerChoice) override { picks.push_back({x, y, offerChoice}); }
   bool popupOpen() const override { return popup; }
   void closePopupWindow() override {

@@ -4,6 +4,7 @@
 // where the screen draws them; single windows and the whole layout written
 // by Save As and by a command file; the P16C map annotated and saved.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
