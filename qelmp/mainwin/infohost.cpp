@@ -31,7 +31,6 @@ void MainWindowInfoHost::openTextStripMenu(const QPoint& global) {
   window_.execPopupMenu(popup, global);
 }
 
-QWidget* MainWindowInfoHost::popupParent() { return &window_; }
 const RTxtWin& MainWindowInfoHost::textStrip() const { return *window_.txtWin; }
 int MainWindowInfoHost::canvasWidth() const { return window_.canvasWidth; }
 int MainWindowInfoHost::menuBarHeight() const { return window_.menuBarHeight; }

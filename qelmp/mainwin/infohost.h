@@ -21,7 +21,6 @@ class MainWindowInfoHost final : public InfoHost {
   void setHoverVariable(int variable) override;
   void pointerOverTextStrip() override;
   void openTextStripMenu(const QPoint& global) override;
-  QWidget* popupParent() override;
   const RTxtWin& textStrip() const override;
   int canvasWidth() const override;
   int menuBarHeight() const override;

@@ -5,8 +5,6 @@
 // strip's context menu and the geometry the popup places itself by.
 #include <QPoint>
 
-class QWidget;
-
 namespace qel {
 
 class RCollection;
@@ -36,10 +34,9 @@ class InfoHost {
   // The text strip's context menu at a global position, dispatched.
   virtual void openTextStripMenu(const QPoint& global) = 0;
 
-  // What the popup window reads: the widget it opens over, the text strip,
-  // the canvas width, the menu bar's height, the scroll offset of the view
-  // over the canvas, and the canvas repainted when the popup goes.
-  virtual QWidget* popupParent() = 0;
+  // What the popup window reads: the text strip, the canvas width, the
+  // menu bar's height, the scroll offset of the view over the canvas, and
+  // the canvas repainted when the popup goes.
   virtual const RTxtWin& textStrip() const = 0;
   virtual int canvasWidth() const = 0;
   virtual int menuBarHeight() const = 0;

@@ -120,6 +120,18 @@ TEST_F(PickingTest, AClickNextToAStationMakesItCurrentAndTheStripNamesIt) {
   EXPECT_EQ(text.line1.rfind("[7/7]  3: P16 3 B  Sep/3/1991  00:00  100\xB0W/20\xB0N", 0), 0u) << text.line1;
   EXPECT_EQ(text.line1.substr(text.line1.size() - 3), "  3");
   EXPECT_FALSE(window->txtWin->cleared());
+  // Its text stands in the band of line 1; a cleared display blanks it.
+  const auto inkInLineOne = [&] {
+    const QImage& strip = window->txtWin->image();
+    int ink = 0;
+    for (int y = 1; y < window->txtWin->firstLineBottom(); ++y)
+      for (int x = 2; x < 40 * window->txtWin->charWidth(); ++x) ink += qGray(strip.pixel(x, y)) < 100 ? 1 : 0;
+    return ink;
+  };
+  EXPECT_GT(inkInLineOne(), 50);
+  window->clearDisplay();
+  EXPECT_EQ(inkInLineOne(), 0);
+  window->showCurrentStation();
   // Line 3 shows the first sample: 10 m, 16.00 degrees, 34.500.
   EXPECT_EQ(text.line3, "   1    10  16.00 34.500");
   // The marker circles the station's dot.
