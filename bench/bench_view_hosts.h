@@ -46,6 +46,8 @@ class BenchViewHost final : public qel::ViewHost {
   std::string applicationName() const override { return "Quelmar"; }
   std::string applicationVersion() const override { return "bench"; }
   std::string programDirectory() const override { return {}; }
+  std::string includeDirectory() const override { return {}; }
+  std::string chooseSectionFile(const std::string&) override { return {}; }
 
  private:
   qel::RCanvas& canvas_;

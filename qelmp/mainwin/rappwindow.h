@@ -257,6 +257,15 @@ class RAppWindow : public QMainWindow {
   // The status bar's position readout of a canvas pixel in window w.
   QString positionReadout(int w, int x, int y) const;
   void installViews();
+  // The section commands of the map's Define Section menu and the section
+  // file that Save Configuration As writes beside the configuration.
+  void defineSectionSpine();
+  bool changeSectionCharacteristics();
+  void loadSectionCommand();
+  void saveSectionAsCommand();
+  void saveSectionWithConfiguration();
+  // Export > Geostrophic Flows: the station pairs of the section.
+  void expGeostrophicFlows();
   // Utilities > Temporal Distribution, Find Redundant Stations, Data
   // Retrieval and Find Outliers, with what they need of the window.
   void runUtilityTool(MenuCommandId id);

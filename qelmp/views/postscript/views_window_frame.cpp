@@ -14,6 +14,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
+#include "qelmp/views/postscript/window_reference_lines.h"
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
@@ -35,9 +36,10 @@ AxisTicks ticksOf(float a, float b) {
   return t;
 }
 
-// The frame and the labelled axes of a window that is not a map.
+// The frame and the labelled axes of a window that is not a map; the x
+// axis shows longitudes (referenceKind 1) or latitudes (2) of a section.
 void drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& w, int frameColour, bool axes,
-                      float fontSize) {
+                      int referenceKind, float fontSize) {
   mCGS.gridLines = w.gridOn;
   const AxisTicks x = ticksOf(w.xMin, w.xMax), y = ticksOf(w.yMin, w.yMax);
   if (p) {
@@ -45,7 +47,11 @@ void drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& w
     SetDoFill(p, 0);
     FrameVWP(p, frameColour);
     if (axes) {
-      XAxLabels(p, w.yMin, x.start, x.minor, x.major, "", "");
+      if (referenceKind > 0)
+        drawWindowReferenceLines(p, nullptr, w, w.yMin, referenceKind, "", fontSize);
+      else
+        XAxLabels(p, w.yMin, x.start, x.minor, x.major, "", "");
+      SetColor(frameColour);
       YAxLabels(p, w.xMin, y.start, y.minor, y.major, "");
     }
   }
@@ -58,8 +64,15 @@ void drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& w
   PSSetColor(ps, frameColour);
   text = "dousrframe\n";
   if (axes) {
-    text += cformat("%g SetMyFont\n/xtitle [()] def /title [()] def\n%g %g %g xaxlabl\n", 0.9f * fontSize, x.start,
-                    x.minor, x.major);
+    if (referenceKind > 0) {
+      ps->write(text);
+      drawWindowReferenceLines(nullptr, ps, w, w.yMin, referenceKind, "", fontSize);
+      PSSetColor(ps, frameColour);
+      text.clear();
+    } else {
+      text += cformat("%g SetMyFont\n/xtitle [()] def /title [()] def\n%g %g %g xaxlabl\n", 0.9f * fontSize,
+                      x.start, x.minor, x.major);
+    }
     text += cformat("%g SetMyFont\n/ytitle [()] def %g %g %g yaxlabl\n", 0.9f * fontSize, y.start, y.minor, y.major);
   }
   ps->write(text + "%%PS-OBJECT: WindowFrame end\n\n");
@@ -76,10 +89,15 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
   const bool axes = w.axisColor >= 0;
   const int frameColour = axes ? w.axisColor : 0;
   const WindowOutput out = windowOutput();
+  const SectionDefinition& section = viewModel().section;
+  const bool alongSection = mode == kViewSection && w.xVar == 0;
+  if (alongSection && (w.plotMode == 1 || w.plotMode == 2)) writePSSectionTopography(p, ps, collection_, section, &w);
   if (w.isopycnalsOn) writePSIsopycnals(p, ps, collection_, mode, w);
   writePSStamp(p, ps, out.applicationName.c_str(), 0.65f * s, frameColour);
   if (!isMapWindow(viewModel(), mode, n)) {
-    drawFrameAndAxes(p, ps, w, frameColour, axes, s);
+    // Along a section of longitude or latitude the x axis shows those.
+    const bool referenceAxis = alongSection && w.zVar != 0 && collection_.pickedCount > 0;
+    drawFrameAndAxes(p, ps, w, frameColour, axes, referenceAxis ? section.coordinateKind : 0, s);
   } else {
     if (p) {
       drawMapOverlays(p, n, 0);

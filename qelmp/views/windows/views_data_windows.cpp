@@ -188,6 +188,7 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   const int n = index + 1;
+  const bool gridded = w.plotMode == 1 || w.plotMode == 2;
   if (w.plotMode == 3) w.plotMode = 0;
   const std::string palette = host_.paletteFilePath(w.palette);
   bromlet::CMapInitialize(w.zMin, w.zMax, w.colorStretchLow, w.colorStretchHigh);
@@ -225,6 +226,9 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
       PSPalette(ps);
     }
     writePSWindowBackground(p, ps, n, w.backgroundColor);
+    // A gridded field would cover the bottom: the frame draws it over the field.
+    if (mode == kViewSection && w.xVar == 0 && !gridded)
+      writePSSectionTopography(p, ps, collection_, model.section, &w);
   }
   if (p) {
     w.painted = 1;
