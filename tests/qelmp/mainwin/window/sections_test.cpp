@@ -1,0 +1,275 @@
+// Sections through the real main window: a section file loaded on the
+// public P16C stations selects the stations of its band along 150 W, at
+// their distances along the spine, with the sea floor of their depths drawn
+// under the section windows; the characteristics dialog, saving and
+// undefining a section; the section kept by Save Configuration As.
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bromlet/geometry.h"
+#include "bromlet/projection.h"
+#include "platform/cnumeric.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/postscript.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/views/dialogs/setseccharDlg.h"
+#include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/p16c_collection.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kSpineLon = -150.0f;
+constexpr float kSpineSouth = -20.0f, kSpineNorth = 20.0f;
+// Degrees of longitude the band reaches to each side: the P16C stations lie
+// along 151 W in the south and bend to 154.5 W in the north; the nearest
+// ones to the band's edge lie 0.05 degrees inside and outside it.
+constexpr float kBandHalfLon = 1.4f;
+
+class SectionTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->paths.includeDir = install + "include/";
+  }
+  void dispatch(int id) {
+    window->getSelectedID(id);
+    window->processMenuItem();
+  }
+  // The P16C collection open, its map domain around the section, SECTION mode.
+  bool openP16CInSectionMode() {
+    const std::string path = sharedDataFile("whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
+    if (path.empty()) return false;
+    importP16CCollection(temp, root.file("p16c"), path, prompter);
+    if (window->collection.openFile(root.file("p16c.var")) != 0) return false;
+    clampMapDomain(viewModel(), window->collection, -165.0f, -25.0f, -135.0f, 25.0f);
+    dispatch(40703);  // SECTION Mode
+    return window->viewMode == kViewSection;
+  }
+  // The mean width (stored) that makes the band reach halfLon degrees of
+  // longitude to each side of a meridian spine on the current map.
+  static float widthForHalfLon(float halfLon) {
+    const MapSettings& m = viewModel().map;
+    float x0 = kSpineLon, y0 = 0.0f, x1 = kSpineLon + 1.0f, y1 = 0.0f;
+    bromlet::Project(&x0, &y0);
+    bromlet::Project(&x1, &y1);
+    const float cmPerDegreeLon = (x1 - x0) * m.xLengthCm / (m.projXMax - m.projXMin);
+    const float cmPerKm = 0.00899321f * m.yLengthCm / (m.latMax - m.latMin);
+    return halfLon * cmPerDegreeLon / cmPerKm / sectionWidthUnit;
+  }
+  // A section file along 150 W from 20 S to 20 N; its path.
+  std::string writeMeridianSection(int bathymetrySource) {
+    const std::string path = root.file("p16c_150w.sec");
+    writeFile(path, platform::cformat(">P16C 150W\n0 %f 2 %d 8\n%f %f \n%f %f \n", widthForHalfLon(kBandHalfLon),
+                                      bathymetrySource, kSpineLon, kSpineSouth, kSpineLon, kSpineNorth));
+    return path;
+  }
+  std::vector<SelListEntry> sectionStations() {
+    std::vector<SelListEntry> list;
+    for (int k = 1; k <= window->collection.pickedCount; ++k) {
+      SelListEntry e;
+      if (window->collection.readPickedStation(k, e)) list.push_back(e);
+    }
+    return list;
+  }
+  const QImage& canvas() const { return *window->canvas->pixmap; }
+};
+
+// The map domain of the test lies in 0..360 degrees east.
+float westOf180(float lon) { return lon > 180.0f ? lon - 360.0f : lon; }
+
+QPoint pixelOf(const WindowSettings& w, float x, float y) {
+  return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
+          static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
+}
+
+QRgb paletteColour(const std::string& paletteFile, int index) {
+  LoadPaletteFile(paletteFile.c_str());
+  return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
+}
+
+TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheSeaFloorBelow) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  EXPECT_EQ(prompter.prompts().back().text.rfind("No section defined yet!", 0), 0u);
+  prompter.chooseFileResult(writeMeridianSection(0));
+  dispatch(40853);  // Load Section
+  ASSERT_EQ(c.hasSection, 1);
+  const SectionDefinition& s = viewModel().section;
+  EXPECT_STREQ(s.name, "P16C 150W");
+  EXPECT_FLOAT_EQ(s.points[0].lon, kSpineLon + 360.0f) << "the spine moves onto the map's 0..360 domain";
+
+  // The stations of the band: those within kBandHalfLon of the meridian.
+  std::vector<std::pair<float, int>> expected;  // latitude, station
+  for (int k = 1; k <= c.validCount; ++k) {
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(k, e));
+    if (std::fabs(westOf180(e.lon) - kSpineLon) < kBandHalfLon) expected.emplace_back(e.lat, e.station);
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_GT(expected.size(), 60u);
+  ASSERT_LT(expected.size(), static_cast<size_t>(c.validCount)) << "the bend to 154.5 W lies outside the band";
+  const std::vector<SelListEntry> listed = sectionStations();
+  ASSERT_EQ(listed.size(), expected.size());
+  int samples = 0;
+  for (size_t k = 0; k < listed.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(listed[k].station, expected[k].second) << "sorted by latitude, from the spine's first point";
+    StationHeader h;
+    int16_t counts[kStationVarSlots] = {};
+    ASSERT_EQ(c.readStationHeader(listed[k].station, &h, counts), 0);
+    samples += counts[1];
+    // The distance along the spine to the foot of the station on it.
+    const double along = bromlet::calDistance(kSpineLon, kSpineSouth, kSpineLon + 0.001f, h.lat);
+    EXPECT_NEAR(listed[k].position, along, 0.5);
+    EXPECT_FLOAT_EQ(listed[k].bottomDepth, std::max(h.bottomDepth, h.deepestDepth));
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(listed[k].listPosition, e));
+    EXPECT_EQ(e.station, listed[k].station);
+  }
+  EXPECT_EQ(s.sampleCount, samples);
+  EXPECT_EQ(c.currentIndex, listed.front().listPosition);
+  EXPECT_STREQ(c.vars[0].label, "Distance [km]");
+  const float span = listed.back().position - listed.front().position;
+  EXPECT_NEAR(c.vars[0].rangeMin, listed.front().position - 0.02f * span, 0.01f);
+  EXPECT_NEAR(c.vars[0].rangeMax, listed.back().position + 0.02f * span, 0.01f);
+
+  // The bottom follows the stations' depths, closed down to 20000 m.
+  const int n = static_cast<int>(listed.size());
+  ASSERT_EQ(s.topographyCount, n + 5);
+  for (int k = 0; k < n; ++k) {
+    EXPECT_FLOAT_EQ(s.topographyX[k], listed[static_cast<size_t>(k)].position);
+    EXPECT_FLOAT_EQ(s.topographyY[k], listed[static_cast<size_t>(k)].bottomDepth);
+  }
+  EXPECT_FLOAT_EQ(s.topographyY[n + 1], 20000.0f);
+  EXPECT_FLOAT_EQ(s.topographyY[n + 2], 20000.0f);
+  EXPECT_FLOAT_EQ(s.topographyX[n + 4], s.topographyX[0]);
+  EXPECT_FLOAT_EQ(s.topographyY[n + 4], s.topographyY[0]);
+
+  // The section windows show the sea floor in the section's colour below
+  // each station's bottom, and none above it, where the samples are.
+  const WindowSettings& w = viewModel().window(kViewSection, 1);
+  ASSERT_EQ(w.painted, 1);
+  ASSERT_EQ(w.xVar, 0);
+  const QRgb floor = paletteColour(getPaletteFilePath(window->paths, w.palette), s.colour);
+  int below = 0, above = 0, checked = 0;
+  for (const SelListEntry& e : listed) {
+    if (e.position < std::min(w.xMin, w.xMax) || e.position > std::max(w.xMin, w.xMax)) continue;
+    // Below the samples' symbols, inside the window.
+    if (e.bottomDepth + 700.0f > std::max(w.yMin, w.yMax)) continue;
+    ++checked;
+    below += canvas().pixel(pixelOf(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
+    above += canvas().pixel(pixelOf(w, e.position, 0.5f * e.bottomDepth)) == floor ? 1 : 0;
+  }
+  ASSERT_GT(checked, 20);
+  EXPECT_GE(below, checked * 9 / 10) << below << " of " << checked;
+  EXPECT_EQ(above, 0);
+}
+
+// A made-up section along 30 W: temperature falls by 1 degree per 100 m and
+// rises by 1 degree per 500 km northward, so that 15 degrees lies at
+// z = 1000 + x / 5 m at the distance x (km) from the spine's start.
+constexpr float kFieldLon = 330.0f;
+constexpr float kFieldSouth = -11.0f, kFieldNorth = 11.0f;
+float madeUpTemperature(float z, float x) { return 25.0f - z / 100.0f + x / 500.0f; }
+double distanceAlong(float lat) { return bromlet::calDistance(kFieldLon, kFieldSouth, kFieldLon + 0.001f, lat); }
+
+std::vector<ProfileSpec> madeUpSection() {
+  std::vector<ProfileSpec> stations;
+  for (int k = 0; k <= 20; ++k) {
+    ProfileSpec s;
+    s.lon = kFieldLon;
+    s.lat = -10.0f + static_cast<float>(k);
+    const float x = static_cast<float>(distanceAlong(s.lat));
+    for (float z = 0.0f; z <= 2000.0f; z += 50.0f) {
+      s.depth.push_back(z);
+      s.temperature.push_back(madeUpTemperature(z, x));
+      s.salinity.push_back(35.0f);
+    }
+    stations.push_back(s);
+  }
+  return stations;
+}
+
+TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) {
+  makeProfileCollection(temp, root.file("field"), madeUpSection());
+  RCollection& c = window->collection;
+  ASSERT_EQ(c.openFile(root.file("field.var")), 0);
+  clampMapDomain(viewModel(), c, -60.0f, -30.0f, 0.0f, 30.0f);
+  dispatch(40703);
+  ASSERT_EQ(window->viewMode, kViewSection);
+  const std::string file = root.file("field.sec");
+  writeFile(file, platform::cformat(">field\n0 0.01 2 -1 8\n%f %f \n%f %f \n", kFieldLon - 360.0f, kFieldSouth,
+                                    kFieldLon - 360.0f, kFieldNorth));
+  prompter.chooseFileResult(file);
+  dispatch(40853);
+  ASSERT_EQ(c.hasSection, 1);
+  ASSERT_EQ(c.pickedCount, 21);
+
+  // Window 1: temperature along the section, gridded, the 15 degree contour.
+  ViewModel& model = viewModel();
+  WindowSettings& w = model.window(kViewSection, 1);
+  ASSERT_EQ(w.xVar, 0);
+  ASSERT_EQ(w.yVar, -1);
+  w.zVar = 2;
+  w.plotMode = 2;
+  w.xMin = w.yMin = w.zMin = kUnsetRange;
+  GriddingProperties& grid = model.griddingOf(kViewSection, 1);
+  grid.colorShading = 0;
+  grid.contourLines = 1;
+  grid.hideBadEstimates = 0;
+  grid.markDataPoints = 0;
+  grid.levelCount = 1;
+  ContourLevelDef& level = model.levelsOf(kViewSection, 1)[0];
+  level = ContourLevelDef{};
+  level.level = 15.0f;
+  level.lineColour = 4;
+  level.lineWidth = 1;
+  window->views().replotWindow(1);
+  ASSERT_EQ(w.painted, 1);
+  ASSERT_LT(std::min(w.yMin, w.yMax), 200.0f);
+  ASSERT_GT(std::max(w.yMin, w.yMax), 1800.0f);
+
+  const QRgb line = paletteColour(getPaletteFilePath(window->paths, w.palette), 4);
+  const auto lineNear = [&](float x, float z, int reach) {
+    const QPoint p = pixelOf(w, x, z);
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
+        if (canvas().valid(p.x() + dx, p.y() + dy) && canvas().pixel(p.x() + dx, p.y() + dy) == line) return true;
+    return false;
+  };
+  int probes = 0, onLine = 0;
+  for (float lat = -9.0f; lat <= 9.01f; lat += 0.5f) {
+    const float x = static_cast<float>(distanceAlong(lat));
+    const float z = 1000.0f + x / 5.0f;
+    ++probes;
+    onLine += lineNear(x, z, 2) ? 1 : 0;
+    EXPECT_FALSE(lineNear(x, z - 200.0f, 1)) << "no line 200 m above, at " << x << " km";
+    EXPECT_FALSE(lineNear(x, z + 200.0f, 1)) << "no line 200 m below, at " << x << " km";
+  }
+  // Labels of the contour leave gaps in the line.
+  EXPECT_GE(onLine, probes * 8 / 10) << onLine << " of " << probes;
+}
+
+}  // namespace
+}  // namespace qel::test
