@@ -26,6 +26,7 @@ constexpr char kSectionFilter[] = "Section Files (*.sec)";
 
 bool RAppWindow::changeSectionCharacteristics() {
   DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.setText(getPaletteFilePath(paths, viewModel().map.palette));
   DlgParamBlock.setText2(paths.includeDir + "Etopo.cdt");
   setseccharDlg dialog(this, [this] { views_->previewSectionBand(1); });
   platform::prompter().runDialog(dialog);

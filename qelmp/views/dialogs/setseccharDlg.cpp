@@ -10,6 +10,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
@@ -17,6 +18,7 @@ namespace qel {
 namespace {
 
 constexpr float kNarrowestPreview = 0.001f;  // km
+constexpr int kSectionColours = 32;
 
 bool readWidthText(const QLineEdit* edit, float& km) {
   return platform::parseFloat(platform::fromQString(edit->text()), km);
@@ -42,6 +44,7 @@ setseccharDlg::setseccharDlg(QWidget* parent, std::function<void()> preview)
   RadioButton3->setChecked(coordinateKind_ == 2);
   shownWidth_ = s.width * sectionWidthUnit;
   LineEdit2->setText(platform::toQString(platform::cformat("%12.3f", static_cast<double>(shownWidth_))));
+  fillColorCombo(ComboBox2, DlgParamBlock.text, 0, kSectionColours - 1, 0, 0, 1, s.colour);
 }
 
 void setseccharDlg::chooseCoordinate(int kind) {

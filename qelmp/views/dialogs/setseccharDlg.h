@@ -1,7 +1,8 @@
 #pragma once
-// The characteristics of the current section. DlgParamBlock in: text2 the
-// path of the ETOPO grid (offered as a bathymetry source only when it
-// exists). Out: result 1 when OK stored the choices in
+// The characteristics of the current section. DlgParamBlock in: text the
+// palette file of the station map (its colours 0..31 are offered for the
+// section), text2 the path of the ETOPO grid (offered as a bathymetry source
+// only when it exists). Out: result 1 when OK stored the choices in
 // the section. While the width is edited the band is previewed on the map
 // through preview, with the section's width set to the text's for the call.
 #include <functional>

@@ -13,21 +13,12 @@
 #include "qelmp/views/map_settings.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/view_settings.h"
+#include "tests/qelmp/views/sections/spine_maker.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
-
-std::unique_ptr<SectionDefinition> spine(std::initializer_list<std::pair<float, float>> points) {
-  auto s = std::make_unique<SectionDefinition>();
-  for (auto [lon, lat] : points) {
-    s->points[s->pointCount].lon = lon;
-    s->points[s->pointCount].lat = lat;
-    ++s->pointCount;
-  }
-  return s;
-}
 
 MapSettings domain(float lonMin, float lonMax, float latMin, float latMax) {
   MapSettings m;
@@ -64,7 +55,7 @@ class SectionFileTest : public ::testing::Test {
 };
 
 TEST_F(SectionFileTest, WriterProducesTheNameHeaderAndPointLines) {
-  auto s = spine({{-150.0f, -20.5f}, {-150.0f, 20.25f}});
+  auto s = makeSpine({{-150.0f, -20.5f}, {-150.0f, 20.25f}});
   std::strcpy(s->name, "P16 North");
   s->coordinateKind = 2;
   s->width = 0.12f;
@@ -80,7 +71,7 @@ TEST_F(SectionFileTest, WriterProducesTheNameHeaderAndPointLines) {
 }
 
 TEST_F(SectionFileTest, WrittenFileReadsBackTheSameSection) {
-  auto s = spine({{171.5f, -5.0f}, {178.25f, 0.5f}, {-176.75f, 8.125f}});
+  auto s = makeSpine({{171.5f, -5.0f}, {178.25f, 0.5f}, {-176.75f, 8.125f}});
   std::strcpy(s->name, "across the date line");
   s->coordinateKind = 1;
   s->width = 0.015f;
@@ -140,7 +131,7 @@ TEST_F(SectionFileTest, BrokenFilesAreRefusedAndChangeNothing) {
       ">only a name\n",                  // no header
   };
   for (const char* text : broken) {
-    auto s = spine({{7.0f, 8.0f}});
+    auto s = makeSpine({{7.0f, 8.0f}});
     std::strcpy(s->name, "kept");
     EXPECT_EQ(readText(text, *s), 1) << text;
     EXPECT_STREQ(s->name, "kept") << text;
@@ -193,7 +184,7 @@ TEST_F(SectionFileTest, LongitudeVoteMovesTheSpineTowardTheDomain) {
       {"nowhere near", {{90, 0}, {95, 0}}, domain(-60, 20, -50, 10), 90, 0},
   };
   for (const Case& c : cases) {
-    auto s = spine(c.points);
+    auto s = makeSpine(c.points);
     EXPECT_EQ(shiftSpineTowardDomain(*s, c.map), c.inside) << c.what;
     EXPECT_FLOAT_EQ(s->points[0].lon, c.firstLon) << c.what;
   }
