@@ -17,13 +17,16 @@
 #include "bromlet/geometry.h"
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
+#include "platform/textfile.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/mainwin/filepaths.h"
+#include "qelmp/collection/dialogs/gvrefleveldlg.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
+#include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
@@ -269,6 +272,189 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
   }
   // Labels of the contour leave gaps in the line.
   EXPECT_GE(onLine, probes * 8 / 10) << onLine << " of " << probes;
+}
+
+// The characteristics dialog narrows the band and plots the section by
+// latitude; the changed section is saved on the spot, then undefined.
+TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  prompter.chooseFileResult(writeMeridianSection(0));
+  dispatch(40853);
+  ASSERT_EQ(c.hasSection, 1);
+  const int wide = c.pickedCount;
+  const float narrowKm = widthForHalfLon(0.8f) * sectionWidthUnit;
+  prompter.onDialog([&](QDialog& d) {
+    auto& dialog = dynamic_cast<setseccharDlg&>(d);
+    dialog.LineEdit2->setText(QString::number(narrowKm, 'f', 3));
+    dialog.RadioButton3->click();  // Latitude
+    dialog.PushButton1->click();
+    return 1;
+  });
+  prompter.answer("&Yes");  // save the changed section now
+  const std::string saved = root.file("p16c_latitude.sec");
+  prompter.chooseFileResult(saved);
+  dispatch(40852);  // Change Characteristics
+  ASSERT_EQ(c.hasSection, 1);
+  EXPECT_EQ(c.sectionChanged, 0);
+  const SectionDefinition& s = viewModel().section;
+  EXPECT_EQ(sectionFileName(s), saved) << "the section's file is the one saved";
+  EXPECT_EQ(readFile(saved), sectionText(s));
+  EXPECT_EQ(s.coordinateKind, 2);
+  EXPECT_STREQ(c.vars[0].label, "Latitude");
+  int inside = 0;
+  for (int k = 1; k <= c.validCount; ++k) {
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(k, e));
+    inside += std::fabs(westOf180(e.lon) - kSpineLon) < 0.8f ? 1 : 0;
+  }
+  EXPECT_EQ(c.pickedCount, inside);
+  EXPECT_LT(c.pickedCount, wide);
+  for (const SelListEntry& e : sectionStations()) {
+    StationHeader h;
+    ASSERT_EQ(c.readStationHeader(e.station, &h, nullptr), 0);
+    EXPECT_FLOAT_EQ(e.position, h.lat) << "the section coordinate is the latitude";
+  }
+
+  dispatch(40855);  // Undefine Section
+  EXPECT_EQ(c.hasSection, 0);
+  EXPECT_EQ(c.pickedCount, 0);
+  EXPECT_EQ(s.pointCount, 0);
+  EXPECT_EQ(s.name[0], '\0');
+}
+
+TEST_F(SectionTest, BandWithoutStationsSaysSoAndLeavesNoSection) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  const std::string path = root.file("east.sec");
+  writeFile(path, ">east\n0 0.001 2 0 8\n-140 -20 \n-140 20 \n");
+  prompter.chooseFileResult(path);
+  dispatch(40853);
+  const auto& prompts = prompter.prompts();
+  EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [](const RecordedPrompt& p) {
+    return p.caption == "Setting up Section ..." && p.text == "No Station in Section-Band!";
+  }));
+  EXPECT_EQ(window->collection.hasSection, 0);
+  EXPECT_EQ(viewModel().section.pointCount, 0);
+}
+
+TEST_F(SectionTest, SectionOutsideTheMapDomainIsNotLoaded) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  const std::string path = root.file("atlantic.sec");
+  writeFile(path, ">atlantic\n0 0.01 2 0 8\n-30 -20 \n-30 20 \n");
+  prompter.chooseFileResult(path);
+  dispatch(40853);
+  EXPECT_EQ(prompter.prompts().back().caption, "Setting Up Section ...");
+  EXPECT_EQ(prompter.prompts().back().text, "Section: " + root.file("atlantic") + "\n\nis Outside Map-Domain!");
+  EXPECT_EQ(window->collection.hasSection, 0);
+}
+
+// Save Configuration As in the SECTION mode writes the section's file beside
+// the configuration; the collection opened again shows the same section.
+TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  prompter.chooseFileResult(writeMeridianSection(0));
+  dispatch(40853);
+  ASSERT_EQ(c.hasSection, 1);
+  const std::vector<SelListEntry> before = sectionStations();
+  fs::create_directories(root.file("configs"));
+  prompter.chooseFileResult(root.file("configs/p16c_sections.cfg"));
+  dispatch(40208);  // Save Configuration As
+  ASSERT_TRUE(fs::exists(root.file("configs/p16c_sections.cfg")));
+  const std::string sectionFile = root.file("configs/P16C_150W.sec");
+  ASSERT_TRUE(fs::exists(sectionFile)) << "the section's file beside the configuration";
+  EXPECT_EQ(readFile(sectionFile).rfind(">P16C 150W\n0 ", 0), 0u);
+
+  window->closeAppFile(true);
+  viewModel().section = SectionDefinition{};
+  ASSERT_EQ(c.openFile(root.file("p16c.var")), 0);
+  ASSERT_EQ(window->viewMode, kViewSection);
+  ASSERT_EQ(c.hasSection, 1) << "set up again from its file after the map was drawn";
+  const std::vector<SelListEntry> after = sectionStations();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t k = 0; k < after.size(); ++k) {
+    EXPECT_EQ(after[k].station, before[k].station);
+    EXPECT_NEAR(after[k].position, before[k].position, 0.01f);
+  }
+}
+
+// Geostrophic Flows: the pairs of the usable section stations, relative to
+// 1000 m, in a sheet of the spreadsheet layout; a station without salinity
+// is named in the messages file; the section file goes with the results.
+TEST_F(SectionTest, GeostrophicExportWritesThePairSheetWithItsColumnsAndUnits) {
+  std::vector<ProfileSpec> stations;
+  for (int k = 0; k < 4; ++k) {
+    ProfileSpec s;
+    s.lon = kFieldLon;
+    s.lat = 20.0f + static_cast<float>(k);
+    for (float z = 0.0f; z <= 2000.0f; z += 50.0f) {
+      s.depth.push_back(z);
+      s.temperature.push_back(20.0f - z / 200.0f - 1.5f * static_cast<float>(k));
+      s.salinity.push_back(k == 2 ? kUnsetRange : 35.0f);
+    }
+    stations.push_back(s);
+  }
+  makeProfileCollection(temp, root.file("pairs"), stations);
+  writeFile(root.file("pairs.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
+  RCollection& c = window->collection;
+  ASSERT_EQ(c.openFile(root.file("pairs.var")), 0);
+  clampMapDomain(viewModel(), c, -60.0f, 0.0f, 0.0f, 40.0f);
+  dispatch(40703);
+  const std::string sectionPath = root.file("pairs_meridian.sec");
+  writeFile(sectionPath, ">meridian\n0 0.01 2 0 8\n-30 19 \n-30 24 \n");
+  prompter.chooseFileResult(sectionPath);
+  dispatch(40853);
+  ASSERT_EQ(c.pickedCount, 4);
+
+  const std::string sheet = root.file("GeoVel/run1.txt");
+  prompter.chooseFileResult(sheet);
+  prompter.onDialog([](QDialog& d) {
+    auto& level = dynamic_cast<gvreflevelDlg&>(d);
+    level.ComboBox1->setCurrentIndex(0);
+    level.LineEdit1->setText("1000");
+    level.PushButton2->click();
+    return 1;
+  });
+  prompter.answer("&No");  // the messages file is not to be shown, nor a session started
+  dispatch(40508);
+  ASSERT_TRUE(fs::exists(sheet));
+  EXPECT_EQ(prompter.prompts().back().caption, "Exporting Geostr. Velocities ...");
+  EXPECT_EQ(prompter.prompts().back().text.rfind("Geostrophic velocities successfully calculated.", 0), 0u);
+
+  EXPECT_EQ(readFile(root.file("GeoVel/run1.msg")),
+            "Stations rejected because of insufficient hydrographic data...\n1: P16 3\n\nCalculating...\n");
+  EXPECT_EQ(readFile(root.file("GeoVel/pairs_meridian.sec")), readFile(sectionPath));
+
+  const std::vector<std::string> lines = platform::readTextLines(sheet);
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "Cruise\tStation\tType\tmon/day/yr\thh:mm\tLon (\xB0"
+            "E)\tLat (\xB0"
+            "N)\tBot. Depth [m]\tDepth [m]\tQF\tTemperature [~$d~#C]\tQF\tSalinity [psu]\tQF\t"
+            "Geostr. Vel. [cm/s]\tQF\tGeostr. Vel. (north comp.) [cm/s]\tQF\t"
+            "Geostr. Vel. (east comp.) [cm/s]\tQF\tArea [10~^6 m~^2]\tQF");
+  // Two pairs (1-2 and 2-4) of the 66 levels down to 1977 m.
+  ASSERT_EQ(lines.size(), 1u + 2u * 66u);
+  std::vector<std::string> labels;
+  std::pair<float, float> above;  // depth and velocity of the line before
+  for (size_t k = 1; k < lines.size(); ++k) {
+    const QStringList cells = QString::fromLatin1(lines[k].c_str()).split('\t');
+    ASSERT_EQ(cells.size(), 8 + 2 * (3 + 4)) << k;
+    EXPECT_EQ(cells[0], "run1");
+    if (labels.empty() || labels.back() != cells[1].toLatin1().toStdString())
+      labels.push_back(cells[1].toLatin1().toStdString());
+    for (int f = 9; f < cells.size(); f += 2) EXPECT_EQ(cells[f], "1");
+    // Between the levels around 1000 m the velocity passes through zero.
+    const float depth = cells[8].toFloat(), velocity = cells[14].toFloat();
+    if (std::fabs(depth - 1012.0f) < 1.0f) {
+      const float atReference = above.second + (velocity - above.second) * (1000.0f - above.first) / (depth - above.first);
+      EXPECT_LT(std::fabs(atReference), 0.05f) << velocity;
+      EXPECT_GT(std::fabs(velocity), 0.1f);
+    }
+    above = {depth, velocity};
+  }
+  // Due north: positive velocity runs west (180 degrees).
+  EXPECT_EQ(labels, (std::vector<std::string>{"1->2:180\xB0", "2->4:180\xB0"}));
 }
 
 }  // namespace
