@@ -40,4 +40,12 @@ int32_t AxisSystem::pixel(float value) const {
   return extendedPixel(*this, value);
 }
 
+float AxisSystem::user(int32_t pixel) const {
+  return pixPerUser != 0.0f ? static_cast<float>(pixel - pix0) / pixPerUser + umin : umin;
+}
+
+float AxisSystem::userAtPixelMiddle(int32_t pixel) const {
+  return pixPerUser != 0.0f ? (static_cast<float>(pixel - pix0) + 0.5f) / pixPerUser + umin : umin;
+}
+
 }  // namespace bromlet

@@ -26,6 +26,12 @@ struct AxisSystem {
   // computed in extended precision; positions beyond the 32-bit range are
   // held at its ends.
   int32_t pixel(float value) const;
+  // The user value of a pixel: (pixel - pix0) / pixPerUser + umin (umin
+  // while the axis has no scale).
+  float user(int32_t pixel) const;
+  // The user value at the middle of a pixel, which maps back onto that
+  // pixel whatever the rounding of the two conversions.
+  float userAtPixelMiddle(int32_t pixel) const;
 };
 
 // x and y user coordinate systems.

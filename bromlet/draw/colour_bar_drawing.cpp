@@ -13,6 +13,7 @@
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/rounding.h"
+#include "bromlet/zoom_handles.h"
 #include "platform/cnumeric.h"
 
 namespace bromlet {
@@ -85,11 +86,9 @@ int ZoomColorBar(float* zlo, float* zhi, int decimals) {
   int result = kKeyEscape;
   {
     InteractiveSession session("Z-ZOOM:   L-MSE drag,  ENTER accept,  ESC abort ...");
-    const float w = VX.length > 0.0f ? std::max(0.35f / VX.length, 0.03f) : 0.03f;
-    const int bp = truncToPixel((VX.umax - VX.umin) * w * static_cast<double>(VX.pixPerUser));
-    const int L = bp / 2 + VX.pix1 + 1;
-    const int R = L + 2 * bp;
-    const float xl = draw::userOf(VX, L), xr = draw::userOf(VX, R);
+    int L = 0, R = 0;
+    colorBarDragBand(&L, &R);
+    const float xl = VX.user(L), xr = VX.user(R);
     float ylo = (*zlo - Vcmap.zMin) / scale + VY.umin;
     float yhi = (*zhi - Vcmap.zMin) / scale + VY.umin;
     bool redraw = true, dragging = false;
@@ -98,7 +97,7 @@ int ZoomColorBar(float* zlo, float* zhi, int decimals) {
       if (redraw) {
         lowerRow = VY.pixel(ylo);
         upperRow = VY.pixel(yhi);
-        if (lowerRow == upperRow) yhi = draw::userAtPixelMiddle(VY, --upperRow);
+        if (lowerRow == upperRow) yhi = VY.userAtPixelMiddle(--upperRow);
         if (ylo > yhi) {
           std::swap(ylo, yhi);
           std::swap(lowerRow, upperRow);
@@ -110,29 +109,20 @@ int ZoomColorBar(float* zlo, float* zhi, int decimals) {
         redraw = false;
       }
       if (session.next() != HostEvent::Other) break;
-      InteractiveSession::normaliseMouse();
+      normalisePointer();
       const int mx = CM_Xpos + iHscrollPos, my = CM_Ypos + iVscrollPos;
       if (CM_Bstatus == 0) {
-        mode = 0;
-        if (L < mx && mx < R) {
-          if (std::abs(my - upperRow) < 5) {
-            mode = 5;
-          } else if (std::abs(my - lowerRow) < 5) {
-            mode = 7;
-          } else if (upperRow + 5 < my && my < lowerRow - 5) {
-            mode = 9;
-          }
-        }
-        if (mode == 0) {
+        mode = colorBarHandleAt(mx, my, L, R, upperRow, lowerRow);
+        if (mode == kNoHandle) {
           session.release();
         } else {
           session.capture(mode == 9 ? CursorShape::SizeAll : CursorShape::SizeNS);
         }
       }
-      const auto key = InteractiveSession::dragKey(mode != 0, &result);
-      if (key == InteractiveSession::DragKey::Finish) break;
-      if (key == InteractiveSession::DragKey::EndDrag) dragging = false;
-      if (key == InteractiveSession::DragKey::StartDrag) {
+      const DragKey key = takeDragKey(mode != kNoHandle, &result);
+      if (key == DragKey::Finish) break;
+      if (key == DragKey::EndDrag) dragging = false;
+      if (key == DragKey::StartDrag) {
         dragging = true;
         lastRow = my;
       }

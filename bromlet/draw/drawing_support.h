@@ -22,15 +22,6 @@ inline bool drawable(float x, float y, float missing = xmiss) {
 
 inline QPoint pixelOf(float x, float y) { return QPoint(VX.pixel(x), VY.pixel(y)); }
 
-// The user value of a pixel: (pixel - pix0) / pixPerUser + umin.
-inline float userOf(const AxisSystem& axis, int pixel) {
-  return axis.pixPerUser != 0.0f ? (pixel - axis.pix0) / axis.pixPerUser + axis.umin : axis.umin;
-}
-// The user value at the middle of a pixel, which maps back onto that pixel
-// whatever the rounding of the conversions.
-inline float userAtPixelMiddle(const AxisSystem& axis, int pixel) {
-  return axis.pixPerUser != 0.0f ? (pixel + 0.5f - axis.pix0) / axis.pixPerUser + axis.umin : axis.umin;
-}
 
 // The bracket of every drawing operation: the library palette, a pen of the
 // current colour (and a solid or hollow brush of it) selected for the

@@ -10,6 +10,7 @@
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/rounding.h"
+#include "bromlet/zoom_handles.h"
 #include "platform/cnumeric.h"
 
 namespace bromlet {
@@ -19,43 +20,24 @@ namespace {
 using draw::InteractiveSession;
 using qel::platform::cformat;
 
-float userX(int pixel) { return draw::userOf(VX, pixel); }
-float userY(int pixel) { return draw::userOf(VY, pixel); }
+float userX(int pixel) { return VX.user(pixel); }
+float userY(int pixel) { return VY.user(pixel); }
 
 void eraseZoomBox() { DrawZoomBox(xmiss, 0, 0, 0, 1, 0); }
 
-// Drag modes of ZoomViewPort: which of xmin, xmax, ymin, ymax a drag moves.
-struct DragMode {
-  int mode = 0;
-  CursorShape cursor = CursorShape::Arrow;
-};
-
-DragMode zoomZone(int x, int y, int L, int R, int T, int B) {
-  auto near = [](int v, int c) { return c - 5 < v && v < c + 5; };
-  auto alongX = [&] { return L + 10 < x && x < R - 10; };
-  auto alongY = [&] { return T + 10 < y && y < B - 10; };
-  if (near(x, R) && near(y, T)) return {2, CursorShape::SizeNESW};
-  if (near(x, L) && near(y, B)) return {1, CursorShape::SizeNESW};
-  if (near(x, L) && near(y, T)) return {4, CursorShape::SizeNWSE};
-  if (alongX() && near(y, T)) return {5, CursorShape::SizeNS};
-  if (near(x, R) && near(y, B)) return {3, CursorShape::SizeNWSE};
-  if (near(x, L) && alongY()) return {6, CursorShape::SizeWE};
-  if (alongX() && near(y, B)) return {7, CursorShape::SizeNS};
-  if (near(x, R) && alongY()) return {8, CursorShape::SizeWE};
-  if (L + 5 < x && x < R - 5 && T + 5 < y && y < B - 5) return {9, CursorShape::SizeAll};
-  return {};
-}
-
-// Moves the values that drag mode changes by (dx, dy).
-void applyDrag(int mode, float dx, float dy, float* xmin, float* xmax, float* ymin, float* ymax) {
-  const bool moveXmin = mode == 1 || mode == 4 || mode == 6 || mode == 9;
-  const bool moveXmax = mode == 2 || mode == 3 || mode == 8 || mode == 9;
-  const bool moveYmin = mode == 1 || mode == 3 || mode == 7 || mode == 9;
-  const bool moveYmax = mode == 2 || mode == 4 || mode == 5 || mode == 9;
-  if (moveXmin) *xmin += dx;
-  if (moveXmax) *xmax += dx;
-  if (moveYmin) *ymin += dy;
-  if (moveYmax) *ymax += dy;
+// The cursor over a handle of ZoomViewPort's rectangle.
+CursorShape handleCursor(int handle) {
+  switch (handle) {
+    case kHandleBottomLeft:
+    case kHandleTopRight: return CursorShape::SizeNESW;
+    case kHandleBottomRight:
+    case kHandleTopLeft: return CursorShape::SizeNWSE;
+    case kHandleTop:
+    case kHandleBottom: return CursorShape::SizeNS;
+    case kHandleLeft:
+    case kHandleRight: return CursorShape::SizeWE;
+    default: return CursorShape::SizeAll;
+  }
 }
 
 // The feedback of GetPoints on the drawing window: circles around the
@@ -112,7 +94,7 @@ int ZoomViewPort(float* xmin, float* xmax, int xdec, float* ymin, float* ymax, i
     InteractiveSession session("ZOOM:   L-MSE drag,  ENTER accept,  ESC abort ...");
     bool redraw = true;
     bool dragging = false;
-    DragMode zone;
+    int handle = kNoHandle;
     int L = 0, R = 0, B = 0, T = 0, lastX = 0, lastY = 0;
     while (session.running()) {
       if (redraw) {
@@ -120,8 +102,8 @@ int ZoomViewPort(float* xmin, float* xmax, int xdec, float* ymin, float* ymax, i
         R = VX.pixel(*xmax);
         B = VY.pixel(*ymin);
         T = VY.pixel(*ymax);
-        if (L == R) *xmax = draw::userAtPixelMiddle(VX, R = L + 1);
-        if (B == T) *ymax = draw::userAtPixelMiddle(VY, T = B - 1);
+        if (L == R) *xmax = VX.userAtPixelMiddle(R = L + 1);
+        if (B == T) *ymax = VY.userAtPixelMiddle(T = B - 1);
         if (L > R) {
           std::swap(*xmin, *xmax);
           std::swap(L, R);
@@ -136,15 +118,15 @@ int ZoomViewPort(float* xmin, float* xmax, int xdec, float* ymin, float* ymax, i
         redraw = false;
       }
       if (session.next() != HostEvent::Other) break;
-      InteractiveSession::normaliseMouse();
+      normalisePointer();
       if (CM_Bstatus == 0) {
-        zone = zoomZone(CM_Xpos + iHscrollPos, CM_Ypos + iVscrollPos, L, R, T, B);
-        zone.mode ? session.capture(zone.cursor) : session.release();
+        handle = zoomHandleAt(CM_Xpos + iHscrollPos, CM_Ypos + iVscrollPos, L, R, T, B);
+        handle != kNoHandle ? session.capture(handleCursor(handle)) : session.release();
       }
-      const auto key = InteractiveSession::dragKey(zone.mode != 0, &result);
-      if (key == InteractiveSession::DragKey::Finish) break;
-      if (key == InteractiveSession::DragKey::EndDrag) dragging = false;
-      if (key == InteractiveSession::DragKey::StartDrag) {
+      const DragKey key = takeDragKey(handle != kNoHandle, &result);
+      if (key == DragKey::Finish) break;
+      if (key == DragKey::EndDrag) dragging = false;
+      if (key == DragKey::StartDrag) {
         dragging = true;
         lastX = CM_Xpos;
         lastY = CM_Ypos;
@@ -156,7 +138,7 @@ int ZoomViewPort(float* xmin, float* xmax, int xdec, float* ymin, float* ymax, i
           lastX = CM_Xpos;
           lastY = CM_Ypos;
           redraw = true;
-          applyDrag(zone.mode, dx, dy, xmin, xmax, ymin, ymax);
+          moveZoomHandle(handle, dx, dy, xmin, xmax, ymin, ymax);
         }
       }
     }
@@ -174,7 +156,7 @@ int ZoomViewPortQuick(int x0, int y0, float* xmin, float* xmax, float* ymin, flo
     *ymin = userY(y0);
     while (session.running()) {
       if (session.next() == HostEvent::Quit) break;
-      InteractiveSession::normaliseMouse();
+      normalisePointer();
       const int x = CM_Xpos + iHscrollPos, y = CM_Ypos + iVscrollPos;
       if (x != lastX || y != lastY) {
         lastX = x;
@@ -248,15 +230,7 @@ int GetPoints(float* x, float* y, int max, int n, uint32_t color) {
         redraw = true;
         if (count >= max) break;
       } else if (type == kRightReleased && count > startCount) {
-        int nearest = 0;
-        long best = 1000000;
-        for (int i = 0; i < count; ++i) {
-          const long dx = Vip[2 * i] - now.x(), dy = Vip[2 * i + 1] - now.y();
-          if (dx * dx + dy * dy < best) {
-            best = dx * dx + dy * dy;
-            nearest = i;
-          }
-        }
+        const int nearest = nearestPoint(Vip, count, now.x(), now.y());
         for (int i = nearest; i + 1 < count; ++i) {
           x[i] = x[i + 1];
           y[i] = y[i + 1];

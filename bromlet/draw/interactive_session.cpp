@@ -49,29 +49,10 @@ void InteractiveSession::release() {
   if (hWndClient) hWndClient->setCapture(false);
 }
 
-InteractiveSession::DragKey InteractiveSession::dragKey(bool canDrag, int* key) {
-  if (KBEmpty) return DragKey::None;
-  int type = 0, one = 0, two = 0;
-  KBGetKey(&type, &one, &two);
-  if (CM_Bstatus == 0) {
-    if (type == kKeyTyped && (one == kKeyEnter || one == kKeyEscape)) {
-      *key = one;
-      return DragKey::Finish;
-    }
-    return type == kLeftReleased ? DragKey::EndDrag : DragKey::None;
-  }
-  return type == kLeftPressed && canDrag ? DragKey::StartDrag : DragKey::None;
-}
-
 void InteractiveSession::restoreStatus() {
   if (hWndStatusBar) hWndStatusBar->setStatusText(0, savedStatus_);
 }
 
 RasterSurface* InteractiveSession::windowSurface() { return hWndClient ? hWndClient->surface() : nullptr; }
-
-void InteractiveSession::normaliseMouse() {
-  if (CM_Xpos > 10000) CM_Xpos -= 65535;
-  if (CM_Ypos > 10000) CM_Ypos -= 65535;
-}
 
 }  // namespace bromlet::draw

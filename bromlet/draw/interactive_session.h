@@ -28,20 +28,10 @@ class InteractiveSession {
   // Mouse capture for the drawing window with a cursor, or released.
   void capture(CursorShape cursor);
   void release();
-  // The key-buffer step of the routines that drag with the left button:
-  // takes the oldest entry, if any. With no button down, Enter or Escape
-  // finishes the routine (*key gets it) and a left release ends a drag;
-  // with the button down, a left press starts a drag when dragging is
-  // possible (a drag mode is active).
-  enum class DragKey { None, Finish, EndDrag, StartDrag };
-  static DragKey dragKey(bool canDrag, int* key);
   // Puts status part 0 back before the end.
   void restoreStatus();
   // The drawing window's surface for feedback; null when there is none.
   static RasterSurface* windowSurface();
-  // Stored mouse positions above 10000 are positions left of or above the
-  // window stored as unsigned 16-bit values: position - 65535.
-  static void normaliseMouse();
 
  private:
   std::string savedStatus_;

@@ -99,12 +99,10 @@ void RCanvas::resizeCanvas(int width, int height) {
 }
 
 void RCanvas::paintEvent(QPaintEvent*) {
-  // The rubber-band and colour-bar routines draw on the widget themselves.
-  const int state = host_->runState();
-  if (state == kRunZoom || state == kRunColourZoom) return;
   QPainter screen(this);
   screen.drawImage(0, 0, *pixmap);
   drawOverlay(screen);
+  toolOverlay.draw(screen);
 }
 
 void RCanvas::mousePressEvent(QMouseEvent* event) {

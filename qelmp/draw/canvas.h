@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <array>
 
+#include "qelmp/draw/tool_overlay.h"
+
 class QPainter;
 
 namespace qel {
@@ -87,6 +89,8 @@ class RCanvas : public QWidget {
   QWidget* parentView = nullptr;
   QString savedStatus;  // the message shown before a canvas drag
   CanvasMarkers markers;
+  // What a running interactive tool shows over the image.
+  ToolOverlay toolOverlay;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QSysInfo>
 
+#include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "qelmp/collection/dialogs/collection_creation_dialogs.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
@@ -26,6 +27,7 @@
 #include "qelmp/mainwin/startupsteps.h"
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/mainwin/workarrays.h"
+#include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -100,6 +102,7 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   canvas->setMouseTracking(true);
+  installToolHost(&toolHost_);
   startupInitDrawingState(canvasWidth, canvasHeight, pageWidth, pageHeight);
   installViews();
 
@@ -125,6 +128,8 @@ RAppWindow::~RAppWindow() {
   setHelpBrowser(nullptr);
   helpBrowser.reset();  // ends a help browser that still runs
   bromlet::freeBromlet();
+  if (toolHost() == &toolHost_) installToolHost(nullptr);
+  freeHandleCursors();
   if (gAppWindow == this) gAppWindow = nullptr;
 }
 
@@ -232,6 +237,13 @@ void RAppWindow::writeSettings() { qel::writeSettings(settings, settingsFilePath
 // Reached through close() only (File > Exit, "-q", a failed set-up, the
 // window's close box), so it runs once per close.
 void RAppWindow::closeEvent(QCloseEvent* event) {
+  // A running canvas tool is ended first (as by Escape); the window closes
+  // at the next request, once nothing works on the collection any more.
+  if (mCGS.idle == 0) {
+    qel::KBAddKey(bromlet::kKeyTyped, bromlet::kKeyEscape, 0);
+    event->ignore();
+    return;
+  }
   if (closeAppFile(false) == 0) {
     event->ignore();
     return;

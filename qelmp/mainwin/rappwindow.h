@@ -20,6 +20,7 @@
 #include "qelmp/mainwin/mainwindowhost.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/programsettings.h"
+#include "qelmp/mainwin/toolhost.h"
 #include "qelmp/views/configuration_file.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -275,6 +276,7 @@ class RAppWindow : public QMainWindow {
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
   MainWindowCanvasHost canvasHost_{*this};
+  MainWindowToolHost toolHost_{*this};
   std::shared_ptr<CollectionImporter> importer_;
   std::unique_ptr<MainWindowViewHost> viewHost_;
   std::unique_ptr<Views> views_;  // made once the canvas exists

@@ -115,13 +115,8 @@ QString RAppWindow::positionReadout(int w, int x, int y) const {
   float u = 0.0f, v = 0.0f;
   pixelToWindowCoords(model, viewMode, w, currentDrawingArea(), x, y, u, v);
   const WindowSettings& window = model.window(viewMode, w);
-  const auto decimalsOf = [&](int var) {
-    int v2 = std::abs(var);
-    if (viewMode == kViewSurface) v2 = v2 < kIsoSurfaceSlots ? collection.isoVars[v2].variable : 0;
-    return v2 >= 0 && v2 < kVariableSlots ? collection.vars[v2].decimals : 0;
-  };
-  return QString::asprintf("Win %d:  %g/%g", w, bromlet::roundf(u, decimalsOf(window.xVar)),
-                           bromlet::roundf(v, decimalsOf(window.yVar)));
+  return QString::asprintf("Win %d:  %g/%g", w, bromlet::roundf(u, variableDecimals(collection, viewMode, window.xVar)),
+                           bromlet::roundf(v, variableDecimals(collection, viewMode, window.yVar)));
 }
 
 void RAppWindow::openCanvasMenu(const QPoint& global) {

@@ -127,6 +127,12 @@ void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, 
     collection.setMapDomain(m.lonMin, m.latMin, m.lonMax, m.latMax, MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax});
 }
 
+int variableDecimals(const RCollection& c, int mode, int var) {
+  var = std::abs(var);
+  if (mode == kViewSurface) var = var < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(var)].variable : 0;
+  return var >= 0 && var < kVariableSlots ? c.vars[static_cast<size_t>(var)].decimals : 0;
+}
+
 int isMapWindow(const ViewModel& model, int mode, int n) {
   if (n == 0) return 1;
   if (n < 0 || n > kMaxWindows || mode != kViewSurface) return 0;

@@ -22,6 +22,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/text.h"
 #include "qelmp/views/gridding_properties.h"
+#include "qelmp/views/window_geometry.h"
 #include "qelmp/views/window_settings.h"
 #include "qelmp/views/windows/point_marks.h"
 
@@ -37,13 +38,6 @@ constexpr size_t kPostScriptChunk = 1 << 16;
 int markRadius(float size) {
   const float pixelsPerCm = mCGS.sizeScale * VX.pixPerPage;
   return std::max(0, static_cast<int>(pixelsPerCm * size * 0.06f));
-}
-
-// Decimals of the numbers: of the Z variable, in the SURFACE mode of the
-// variable its iso-surface variable takes.
-int numberDecimals(const RCollection& c, int viewMode, int zv) {
-  if (viewMode == kViewSurface) zv = zv >= 0 && zv < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(zv)].variable : 0;
-  return zv >= 0 && zv < kVariableSlots ? c.vars[static_cast<size_t>(zv)].decimals : 0;
 }
 
 std::string pointNumberText(float z, int decimals) {
@@ -99,7 +93,7 @@ class PointPass {
   PointPass(QPainter* p, const WindowPointContext& context, const WindowSettings& w, int plotMode, int sizePx,
             float size, int colored)
       : p_(p), context_(context), w_(w), plotMode_(plotMode), size_(size), colored_(colored),
-        decimals_(numberDecimals(context.collection, context.viewMode, std::abs(w.zVar))),
+        decimals_(variableDecimals(context.collection, context.viewMode, w.zVar)),
         marks_(p && plotMode != kNumbers ? std::make_unique<PointMarks>(p, sizePx) : nullptr) {
     float pageWidth = 0;
     lineWidth_ = plotMode == kArrows ? bromlet::PixelLineWidth(w.arrowLineWidth, &pageWidth) : 1;

@@ -98,17 +98,34 @@ TEST_F(CanvasWidgetTest, ImageOfTheWholeCanvasClearedToTheBackgroundWithoutClipp
   EXPECT_EQ(canvas->pixmap->pixelColor(199, 99), QColor(0, 0, 255));
 }
 
-TEST_F(CanvasWidgetTest, PaintCopiesTheImageExceptWhileZoomRoutinesDrawOnTheWidget) {
-  canvas->painter->fillRect(canvas->pixmap->rect(), Qt::red);
-  for (int state : {kRunIdle, kRunZoom, kRunColourZoom, kRunLayoutView}) {
+// A tool's rectangle, handles, points and outline lie over the image on the
+// screen only; the image itself stays the plot.
+TEST_F(CanvasWidgetTest, PaintShowsTheImageWithTheToolOverlayOnTop) {
+  canvas->painter->fillRect(canvas->pixmap->rect(), Qt::white);
+  ToolOverlay& overlay = canvas->toolOverlay;
+  overlay.boxShown = true;
+  overlay.box = QRect(QPoint(20, 10), QPoint(60, 40));
+  overlay.handles = {QRect(38, 6, 4, 4)};
+  overlay.points = {{100, 50}};
+  overlay.pointer = {150, 50};
+  overlay.pointColour = Qt::blue;
+  overlay.outline = {{10, 90}, {190, 90}};
+  overlay.outlineColour = Qt::black;
+  for (int state : {kRunIdle, kRunZoom, kRunColourZoom, kRunPointEntry}) {
     SCOPED_TRACE(state);
     host.state = state;
-    QImage shown(200, 100, QImage::Format_RGB32);
-    shown.fill(Qt::blue);
-    canvas->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
-    const bool untouched = state == kRunZoom || state == kRunColourZoom;
-    EXPECT_EQ(shown.pixelColor(100, 50), untouched ? QColor(Qt::blue) : QColor(Qt::red));
+    const QImage shown = canvas->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(20, 25), QColor(255, 0, 0)) << "left edge";
+    EXPECT_EQ(shown.pixelColor(60, 40), QColor(255, 0, 0)) << "bottom-right corner";
+    EXPECT_EQ(shown.pixelColor(40, 25), QColor(Qt::white)) << "inside stays the image";
+    EXPECT_EQ(shown.pixelColor(39, 7), QColor(255, 0, 0)) << "handle square";
+    EXPECT_EQ(shown.pixelColor(104, 50), QColor(Qt::blue)) << "circle round the point";
+    EXPECT_EQ(shown.pixelColor(130, 50), QColor(Qt::blue)) << "line on to the pointer";
+    EXPECT_EQ(shown.pixelColor(10, 90), QColor(Qt::black)) << "outline";
   }
+  EXPECT_EQ(canvas->pixmap->pixelColor(20, 25), QColor(Qt::white));
+  overlay.clear();
+  EXPECT_EQ(canvas->grab().toImage().pixelColor(20, 25), QColor(Qt::white));
 }
 
 TEST_F(CanvasWidgetTest, InteractiveRoutinesReadTheMouseThroughTheKeyBuffer) {

@@ -1,0 +1,29 @@
+#include "qelmp/mainwin/toolhost.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+
+RCanvas& MainWindowToolHost::canvas() { return *window_.canvas; }
+int MainWindowToolHost::runState() const { return window_.runState; }
+void MainWindowToolHost::setRunState(int state) { window_.runState = state; }
+
+QString MainWindowToolHost::messageText() const {
+  return window_.messageLabel ? window_.messageLabel->text() : QString();
+}
+
+void MainWindowToolHost::setMessageText(const QString& text) { window_.setStatusText(text); }
+
+void MainWindowToolHost::setCoordinateText(const QString& text) {
+  if (window_.progressLabel) window_.progressLabel->setText(text);
+}
+
+// Waiting instead of polling keeps a tool that waits for the user from
+// spinning; every mouse move, key and timer wakes it.
+void MainWindowToolHost::processToolEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
+}  // namespace qel

@@ -1,0 +1,28 @@
+#pragma once
+// The main window as the interactive tools of the canvas see it.
+#include "qelmp/views/tools/tool_host.h"
+
+namespace qel {
+
+class RAppWindow;
+
+class MainWindowToolHost final : public ToolHost {
+ public:
+  explicit MainWindowToolHost(RAppWindow& window) : window_(window) {}
+  virtual ~MainWindowToolHost() = default;
+  MainWindowToolHost(const MainWindowToolHost&) = delete;
+  MainWindowToolHost& operator=(const MainWindowToolHost&) = delete;
+
+  RCanvas& canvas() override;
+  int runState() const override;
+  void setRunState(int state) override;
+  QString messageText() const override;
+  void setMessageText(const QString& text) override;
+  void setCoordinateText(const QString& text) override;
+  void processToolEvents() override;
+
+ private:
+  RAppWindow& window_;
+};
+
+}  // namespace qel

@@ -1,0 +1,88 @@
+// The rectangle of the zoom tools and the cursors of its handles.
+#include <QApplication>
+#include <QCursor>
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "bromlet/constants.h"
+#include "bromlet/zoom_handles.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/tools/interactive_tools.h"
+
+namespace qel {
+namespace {
+
+constexpr int kSquare = 4;
+
+// Handle cursors 1..9, made at their first use.
+std::array<std::unique_ptr<QCursor>, 10>& handleCursors() {
+  static std::array<std::unique_ptr<QCursor>, 10> cursors;
+  return cursors;
+}
+
+Qt::CursorShape handleShape(int handle) {
+  switch (handle) {
+    case bromlet::kHandleBottomLeft:
+    case bromlet::kHandleTopRight: return Qt::SizeBDiagCursor;
+    case bromlet::kHandleBottomRight:
+    case bromlet::kHandleTopLeft: return Qt::SizeFDiagCursor;
+    case bromlet::kHandleTop:
+    case bromlet::kHandleBottom: return Qt::SizeVerCursor;
+    case bromlet::kHandleLeft:
+    case bromlet::kHandleRight: return Qt::SizeHorCursor;
+    default: return Qt::SizeAllCursor;
+  }
+}
+
+const QCursor& handleCursor(int handle) {
+  std::unique_ptr<QCursor>& cursor = handleCursors()[static_cast<size_t>(handle)];
+  if (!cursor) cursor = std::make_unique<QCursor>(handleShape(handle));
+  return *cursor;
+}
+
+}  // namespace
+
+void DrawZoomBox(RCanvas& canvas, float x0, float y0, float x1, float y1, int handleSet, int showHandles) {
+  ToolOverlay& overlay = canvas.toolOverlay;
+  overlay.boxShown = false;
+  overlay.handles.clear();
+  canvas.update();
+  if (x0 == bromlet::xmiss) return;
+  const int px0 = VX.pixel(x0), px1 = VX.pixel(x1), py0 = VY.pixel(y0), py1 = VY.pixel(y1);
+  const int L = std::min(px0, px1), R = std::max(px0, px1), T = std::min(py0, py1), B = std::max(py0, py1);
+  overlay.box = QRect(QPoint(L, T), QPoint(R, B));
+  overlay.boxShown = true;
+  if (!showHandles) return;
+  const int midX = (L + R - kSquare) / 2, midY = (T + B - kSquare) / 2;
+  const auto square = [](int x, int y) { return QRect(x, y, kSquare, kSquare); };
+  overlay.handles = {square(midX, T - kSquare), square(midX, B + 1)};
+  if (handleSet != 1) return;
+  for (const QRect& r : {square(L - kSquare, T - kSquare), square(R + 1, T - kSquare), square(L - kSquare, B + 1),
+                         square(R + 1, B + 1), square(L - kSquare, midY), square(R + 1, midY)})
+    overlay.handles.push_back(r);
+}
+
+void setHandleCursor(int handle, int* current, int* overridden) {
+  if (handle < 1 || handle > 9) {
+    if (*overridden) QApplication::restoreOverrideCursor();
+    *overridden = 0;
+    *current = 0;
+    return;
+  }
+  if (!*overridden) {
+    QApplication::setOverrideCursor(handleCursor(handle));
+    *overridden = 1;
+    *current = handle;
+  } else if (handle != *current) {
+    QApplication::changeOverrideCursor(handleCursor(handle));
+    *current = handle;
+  }
+}
+
+void freeHandleCursors() {
+  for (std::unique_ptr<QCursor>& cursor : handleCursors()) cursor.reset();
+}
+
+}  // namespace qel
