@@ -140,6 +140,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
       runViewCommand(id);
       break;
     case 40508: expGeostrophicFlows(); break;
+    case 40851: defineSectionSpine(); break;
     case 40852: changeSectionCharacteristics(); break;
     case 40853: loadSectionCommand(); break;
     case 40854: saveSectionAsCommand(); break;

@@ -9,8 +9,8 @@
 #include "bromlet/files.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
-#include "qelmp/common/viewmode.h"
 #include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/sections/section_windows.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
@@ -77,13 +77,7 @@ void setseccharDlg::processOK() {
   s.bathymetrySource = ComboBox1->currentIndex() - 1;
   if (coordinateKind_ != s.coordinateKind) {
     s.coordinateKind = coordinateKind_;
-    // Axes along the section coordinate get new ranges.
-    ViewModel& model = viewModel();
-    for (int n = 1; n <= kMaxWindows; ++n) {
-      WindowSettings& w = model.window(kViewSection, n);
-      if (w.xVar == 0) w.xMin = kUnsetRange;
-      if (w.yVar == 0) w.yMin = kUnsetRange;
-    }
+    freeSectionCoordinateRanges(viewModel());
   }
   float km = 0.0f;
   if (readWidthText(LineEdit2, km) && km != shownWidth_) s.width = km / sectionWidthUnit;

@@ -15,6 +15,7 @@
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/sections/section_stations.h"
 #include "qelmp/views/sections/section_topography.h"
+#include "qelmp/views/sections/section_windows.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -36,19 +37,6 @@ void labelSectionCoordinate(VariableDef& v, int kind) {
   v.decimals = kind == 0 ? bromlet::dfltNDecimals(extent, 5.0f, 100.0f, 500.0f, 3000.0f)
                          : bromlet::dfltNDecimals(extent, 0.5f, 2.5f, 30.0f, 400.0f);
   labelToVarName(v);
-}
-
-// Section windows whose x range shows nothing of the section get its range.
-void fitSectionWindows(ViewModel& model, float min, float max) {
-  for (int n = 1; n <= kMaxWindows; ++n) {
-    WindowSettings& w = model.window(kViewSection, n);
-    if (w.xVar != 0) continue;
-    const float a = (w.xMin - min) / (max - min), b = (w.xMax - min) / (max - min);
-    if ((a < 0.0f && b < 0.0f) || (a > 1.0f && b > 1.0f)) {
-      w.xMin = min;
-      w.xMax = max;
-    }
-  }
 }
 
 }  // namespace

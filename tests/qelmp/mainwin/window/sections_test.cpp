@@ -30,6 +30,7 @@
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
+#include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -455,6 +456,97 @@ TEST_F(SectionTest, GeostrophicExportWritesThePairSheetWithItsColumnsAndUnits) {
   }
   // Due north: positive velocity runs west (180 degrees).
   EXPECT_EQ(labels, (std::vector<std::string>{"1->2:180\xB0", "2->4:180\xB0"}));
+}
+
+// The user clicks the spine along 150 W on the station map, sets the width
+// in the characteristics dialog, and sees the temperature section contoured
+// above the sea floor of the stations' depths.
+TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  window->canvasScrollable = 0;
+  const MapSettings& m = viewModel().map;
+  const auto mapPixel = [&](float lon, float lat) {
+    bromlet::Project(&lon, &lat);
+    return QPoint(m.pixelBox[0] + static_cast<int>((lon - m.projXMin) * m.xPixPerUser),
+                  m.pixelBox[3] + static_cast<int>((lat - m.projYMin) * m.yPixPerUser));
+  };
+  const QPoint south = mapPixel(kSpineLon + 360.0f, kSpineSouth), north = mapPixel(kSpineLon + 360.0f, kSpineNorth);
+  ASSERT_EQ(south.x(), north.x());
+  const float widthKm = widthForHalfLon(kBandHalfLon) * sectionWidthUnit;
+  prompter.onDialog([&](QDialog& d) {
+    auto& dialog = dynamic_cast<setseccharDlg&>(d);
+    EXPECT_EQ(dialog.LineEdit1->text(), "p16c") << "a new section is named after the collection";
+    dialog.LineEdit2->setText(QString::number(widthKm, 'f', 3));
+    dialog.PushButton1->click();
+    return 1;
+  });
+  prompter.answer("&No");  // not saved now
+  RCanvas* canvas = window->canvas;
+  CanvasScript script({[&] { QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, south); },
+                       [&] { QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, north); },
+                       [&] { QTest::keyClick(window.data(), Qt::Key_Return); }});
+  dispatch(40851);  // Define Section Spine
+  ASSERT_TRUE(script.finished());
+  ASSERT_EQ(c.hasSection, 1);
+  EXPECT_EQ(c.sectionChanged, 1);
+  EXPECT_EQ(c.configChanged, 1);
+  const SectionDefinition& s = viewModel().section;
+  ASSERT_EQ(s.pointCount, 2);
+  // Within a pixel of the map.
+  EXPECT_NEAR(s.points[0].lat, kSpineSouth, 0.5f);
+  EXPECT_NEAR(s.points[1].lat, kSpineNorth, 0.5f);
+  EXPECT_NEAR(westOf180(s.points[0].lon), kSpineLon, 0.5f);
+  EXPECT_EQ(sectionFileName(s), root.file("p16c.sec")) << "an unnamed configuration: the collection's base path";
+  // The stations of the band around the spine clicked.
+  const float spineLon = westOf180(s.points[0].lon);
+  int inside = 0;
+  for (int k = 1; k <= c.validCount; ++k) {
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(k, e));
+    inside += std::fabs(westOf180(e.lon) - spineLon) < kBandHalfLon ? 1 : 0;
+  }
+  EXPECT_EQ(c.pickedCount, inside);
+  ASSERT_EQ(s.topographyCount, c.pickedCount + 5) << "the sea floor of the stations' depths";
+
+  // Window 1 of temperature contoured every 5 degrees.
+  ViewModel& model = viewModel();
+  WindowSettings& w = model.window(kViewSection, 1);
+  ASSERT_EQ(w.zVar, 2);
+  w.plotMode = 2;
+  GriddingProperties& grid = model.griddingOf(kViewSection, 1);
+  grid.colorShading = 0;
+  grid.contourLines = 1;
+  grid.hideBadEstimates = 0;
+  grid.levelCount = 5;
+  for (int k = 0; k < 5; ++k) {
+    ContourLevelDef& level = model.levelsOf(kViewSection, 1)[k];
+    level = ContourLevelDef{};
+    level.level = 5.0f * static_cast<float>(k + 1);
+    level.lineColour = 4;
+  }
+  window->views().replotWindow(1);
+  ASSERT_EQ(w.painted, 1);
+  const std::vector<SelListEntry> listed = sectionStations();
+  EXPECT_LE(std::min(w.xMin, w.xMax), listed.front().position) << "the window shows the whole section";
+  EXPECT_GE(std::max(w.xMin, w.xMax), listed.back().position);
+  const QRgb line = paletteColour(getPaletteFilePath(window->paths, w.palette), 4);
+  const QRgb floor = paletteColour(getPaletteFilePath(window->paths, w.palette), s.colour);
+  // Each station's column: contour lines above its bottom, floor below.
+  int columns = 0, contoured = 0, floored = 0;
+  for (const SelListEntry& e : listed) {
+    if (e.position < std::min(w.xMin, w.xMax) || e.position > std::max(w.xMin, w.xMax)) continue;
+    if (e.bottomDepth + 700.0f > std::max(w.yMin, w.yMax)) continue;
+    ++columns;
+    bool lineAbove = false;
+    for (float z = 0.0f; z < e.bottomDepth - 100.0f && !lineAbove; z += 5.0f)
+      lineAbove = canvas->pixmap->pixel(pixelOf(w, e.position, z)) == line;
+    contoured += lineAbove ? 1 : 0;
+    floored += canvas->pixmap->pixel(pixelOf(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
+  }
+  ASSERT_GT(columns, 20);
+  EXPECT_GE(contoured, columns * 9 / 10) << contoured << " of " << columns;
+  EXPECT_GE(floored, columns * 9 / 10) << floored << " of " << columns;
 }
 
 }  // namespace
