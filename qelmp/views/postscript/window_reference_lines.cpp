@@ -123,7 +123,8 @@ void drawReferenceLines(QPainter* p, const WindowSettings& w, const ReferenceTic
 void drawWindowReferenceLines(QPainter* p, PostScriptStream* ps, const WindowSettings& w, float y0, int kind,
                               const std::string& caption, float fontSize) {
   if (kind != 1 && kind != 2) return;
-  const float tick = (w.yMin - w.yMax) * fontSize * kTickPerPoint / w.yLengthCm;
+  // A window not laid out has no height to measure the ticks in.
+  const float tick = w.yLengthCm > 0.0f ? (w.yMin - w.yMax) * fontSize * kTickPerPoint / w.yLengthCm : 0.0f;
   const ReferenceTicks t = referenceTicks(w, kind);
   if (ps) writeReferenceLines(ps, t, y0, tick, kind, caption, fontSize);
   if (p) drawReferenceLines(p, w, t, y0, tick, kind, caption, fontSize);

@@ -16,9 +16,12 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/postscript.h"
+#include "qelmp/views/postscript/window_reference_lines.h"
 #include "qelmp/views/postscript/window_decorations.h"
 #include "qelmp/views/view_settings.h"
 #include "qelmp/views/window_settings.h"
+#include "tests/support/ghostscript.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -110,6 +113,67 @@ TEST_F(SectionFloorTest, NoFloorOnAnotherPropertyOrWithoutAPolygon) {
   EXPECT_NE(written(nullptr).find("np\n0 3000 M\n100 3000 L\n200 3000 L\n200 20000 L\n-100 20000 L\n"),
             std::string::npos)
       << "without a window: against variable 1, as it is";
+}
+
+// On the canvas: the axis along the window's bottom and a tick band under
+// every whole 5 degrees of latitude between -10 and 10.
+TEST_F(SectionFloorTest, LatitudeAxisTicksStandUnderTheMajorLatitudes) {
+  window.xMin = -10.0f;
+  window.xMax = 10.0f;
+  window.xLengthCm = window.yLengthCm = 5.0f;
+  SetupUsrSys(window.xMin, window.xMax, 5, 2, window.yMin, window.yMax, 5, 1);
+  SetColor(0);
+  {
+    QPainter p(&image);
+    UsrSys(&p, window.xMin, window.xMax, 5, 2, window.yMin, window.yMax, 5, 1);
+    drawWindowReferenceLines(&p, nullptr, window, window.yMin, 2, "", 10.0f);
+  }
+  const QRgb black = qRgb(Vcolor[0][0], Vcolor[0][1], Vcolor[0][2]);
+  const int row = VY.pixel(window.yMin);
+  for (float lat : {-7.3f, 0.4f, 8.9f}) EXPECT_EQ(image.pixel(VX.pixel(lat), row), black) << "axis at " << lat;
+  for (float lat : {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f}) {
+    const int column = VX.pixel(lat);
+    EXPECT_EQ(image.pixel(column, row + 2), black) << "tick under " << lat;
+  }
+  EXPECT_EQ(image.pixel(VX.pixel(2.5f) + 4, row + 2), qRgb(1, 2, 3)) << "no tick between";
+}
+
+// The document of a window 5 cm wide and high at (2, 1) cm on a landscape
+// page: the floor, then the latitude axis along the window's bottom.
+TEST_F(SectionFloorTest, DocumentShowsTheFloorAndTheLatitudeAxis) {
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "no Ghostscript";
+  const std::string path = dir.file("window.ps");
+  window.xMin = -10.0f;  // latitudes along the section
+  window.xMax = 10.0f;
+  window.xLengthCm = window.yLengthCm = 5.0f;
+  for (float& x : section->topographyX) x = x / 10.0f - 10.0f;  // -10 .. 10 and beyond
+  {
+    auto ps = PSOpenFile(path.c_str(), (sourceDir() + "/data/bin_lx/PSGraph.ps").c_str(), "", "BeginPlot\n", 0);
+    ASSERT_TRUE(ps);
+    ps->write("/usrrot? true def\n");
+    PSPalette(ps.get());
+    PSUsrSys(ps.get(), "", window.xMin, window.xMax, 5, 2, window.yMin, window.yMax, 5, 1);
+    writePSSectionTopography(nullptr, ps.get(), collection, *section, &window);
+    drawWindowReferenceLines(nullptr, ps.get(), window, window.yMin, 2, "", 10.0f);
+    ps->write("EndPlot\nshowpage\n");
+  }
+  const std::string text = readFile(path);
+  EXPECT_NE(text.find("xmin 5000 xmax 5000 Line\n"), std::string::npos) << "the axis along the window's bottom";
+  EXPECT_NE(text.find("medium_line 0 "), std::string::npos) << "a labelled tick at the equator";
+  const QImage page = renderPostScript(path, 72);
+  ASSERT_FALSE(page.isNull()) << "Ghostscript refused " << path;
+  constexpr float kPointsPerCm = 28.3464567f;
+  const auto colourAt = [&](float xcm, float ycm) {
+    return page.pixelColor(page.width() - static_cast<int>(std::lround(ycm * kPointsPerCm)),
+                           page.height() - 1 - static_cast<int>(std::lround(xcm * kPointsPerCm)));
+  };
+  // The window spans x 2..7 cm, y 1 (5000 m) .. 6 cm (0 m): the floor at
+  // 3000 m lies 2 cm above its bottom.
+  const QColor floor(Vcolor[9][0], Vcolor[9][1], Vcolor[9][2]), shown = colourAt(4.5f, 2.5f);
+  EXPECT_LE(std::abs(shown.red() - floor.red()) + std::abs(shown.green() - floor.green()) +
+                std::abs(shown.blue() - floor.blue()),
+            6);
+  EXPECT_EQ(colourAt(4.5f, 3.6f), QColor(Qt::white)) << "nothing above the floor";
 }
 
 }  // namespace
