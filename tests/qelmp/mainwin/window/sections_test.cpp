@@ -549,5 +549,97 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
   EXPECT_GE(floored, columns * 9 / 10) << floored << " of " << columns;
 }
 
+// Every full pass of the station map sets the section up again, quietly:
+// from its file, or from its definition while that holds unsaved changes;
+// a pass that finds no station in the band keeps the definition for later.
+TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  prompter.chooseFileResult(writeMeridianSection(0));
+  dispatch(40853);
+  const int loaded = c.pickedCount;
+  ASSERT_GT(loaded, 60);
+  const auto fullPass = [&] {
+    viewModel().map.redraw = 1;
+    window->views().replot(0);
+  };
+  fullPass();
+  EXPECT_EQ(c.hasSection, 1);
+  EXPECT_EQ(c.pickedCount, loaded);
+
+  // Narrowed in the dialog, not saved: the next pass keeps the narrow band.
+  prompter.onDialog([&](QDialog& d) {
+    auto& dialog = dynamic_cast<setseccharDlg&>(d);
+    dialog.LineEdit2->setText(QString::number(widthForHalfLon(0.8f) * sectionWidthUnit, 'f', 3));
+    dialog.PushButton1->click();
+    return 1;
+  });
+  prompter.answer("&No");
+  dispatch(40852);
+  const int narrow = c.pickedCount;
+  ASSERT_LT(narrow, loaded);
+  ASSERT_EQ(c.sectionChanged, 1);
+  fullPass();
+  EXPECT_EQ(c.hasSection, 1);
+  EXPECT_EQ(c.pickedCount, narrow) << "the unsaved definition, not the file's";
+
+  // A domain of only the northern stations, west of the band: no section,
+  // no message; back on all stations, the section returns.
+  const size_t prompts = prompter.prompts().size();
+  clampMapDomain(viewModel(), c, -165.0f, 16.0f, -135.0f, 25.0f);
+  fullPass();
+  ASSERT_GT(c.validCount, 0);
+  EXPECT_EQ(c.hasSection, 0);
+  EXPECT_EQ(viewModel().section.pointCount, 2) << "the definition waits for the next pass";
+  clampMapDomain(viewModel(), c, -165.0f, -25.0f, -135.0f, 25.0f);
+  fullPass();
+  EXPECT_EQ(c.hasSection, 1);
+  EXPECT_EQ(c.pickedCount, narrow);
+  EXPECT_EQ(prompter.prompts().size(), prompts) << "quiet";
+}
+
+// A zonal section drawn from east to west and plotted by longitude: the
+// axis runs from its first point to its last, the stations still listed
+// west to east; one station alone spans a range of a degree each side.
+TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
+  std::vector<ProfileSpec> stations;
+  for (int k = 0; k < 5; ++k) {
+    ProfileSpec s;
+    s.lon = 330.0f + 2.0f * static_cast<float>(k);
+    s.lat = k == 4 ? 20.0f : 10.0f;  // the last one far off the zonal band
+    s.depth = {0.0f, 500.0f, 1000.0f};
+    s.temperature = {20.0f, 10.0f, 5.0f};
+    s.salinity = {35.0f, 34.8f, 34.7f};
+    stations.push_back(s);
+  }
+  makeProfileCollection(temp, root.file("zonal"), stations);
+  RCollection& c = window->collection;
+  ASSERT_EQ(c.openFile(root.file("zonal.var")), 0);
+  clampMapDomain(viewModel(), c, -40.0f, 0.0f, 0.0f, 30.0f);
+  dispatch(40703);
+  const std::string westward = root.file("westward.sec");
+  writeFile(westward, ">westward\n1 0.0005 2 0 8\n-15 10 \n-35 10 \n");
+  prompter.chooseFileResult(westward);
+  dispatch(40853);
+  ASSERT_EQ(c.pickedCount, 4);
+  float previous = -1000.0f;
+  for (const SelListEntry& e : sectionStations()) {
+    EXPECT_GT(e.position, previous) << "ascending longitudes";
+    previous = e.position;
+  }
+  EXPECT_STREQ(c.vars[0].label, "Longitude");
+  const float span = -24.0f - -30.0f;
+  EXPECT_FLOAT_EQ(c.vars[0].rangeMin, -24.0f + 0.02f * span) << "from the first point, in the east";
+  EXPECT_FLOAT_EQ(c.vars[0].rangeMax, -30.0f - 0.02f * span);
+
+  const std::string single = root.file("single.sec");
+  writeFile(single, ">single\n2 0.0005 2 0 8\n-22 15 \n-22 25 \n");
+  prompter.chooseFileResult(single);
+  dispatch(40853);
+  ASSERT_EQ(c.pickedCount, 1);
+  EXPECT_FLOAT_EQ(c.vars[0].rangeMin, 19.0f - 0.04f);
+  EXPECT_FLOAT_EQ(c.vars[0].rangeMax, 21.0f + 0.04f);
+}
+
 }  // namespace
 }  // namespace qel::test
