@@ -641,5 +641,26 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
   EXPECT_FLOAT_EQ(c.vars[0].rangeMax, 21.0f + 0.04f);
 }
 
+TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  const std::string loaded = writeMeridianSection(1);
+  prompter.chooseFileResult(loaded);
+  dispatch(40853);
+  ASSERT_EQ(c.hasSection, 1);
+  EXPECT_EQ(viewModel().section.bathymetrySource, 0) << "no grid installed: the stations' depths";
+  const std::string copy = root.file("copies/p16c_copy.sec");
+  fs::create_directories(root.file("copies"));
+  prompter.chooseFileResult(copy);
+  dispatch(40854);  // Save Section As
+  ASSERT_EQ(prompter.fileRequests().back().caption, "Select Section File ...");
+  EXPECT_EQ(prompter.fileRequests().back().fileName, loaded) << "proposed: the section's own file";
+  EXPECT_EQ(readFile(copy), sectionText(viewModel().section));
+  EXPECT_EQ(readFile(copy).substr(0, 11), ">P16C 150W\n");
+  EXPECT_EQ(sectionFileName(viewModel().section), copy);
+  EXPECT_EQ(c.sectionDir, root.file("copies/"));
+  EXPECT_EQ(c.sectionChanged, 0);
+}
+
 }  // namespace
 }  // namespace qel::test
