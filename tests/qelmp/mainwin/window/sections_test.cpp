@@ -22,6 +22,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/etopo_grid.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/collection/dialogs/gvrefleveldlg.h"
@@ -660,6 +661,42 @@ TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {
   EXPECT_EQ(sectionFileName(viewModel().section), copy);
   EXPECT_EQ(c.sectionDir, root.file("copies/"));
   EXPECT_EQ(c.sectionChanged, 0);
+}
+
+// With the installation's ETOPO grid the floor is sampled along the spine,
+// a third of a degree apart, and lies near the depths the ship measured.
+TEST_F(SectionTest, GridBottomAlongTheSpineAgreesWithTheMeasuredDepths) {
+  window->paths.includeDir = sourceDir() + "/data/include/";
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  prompter.chooseFileResult(writeMeridianSection(1));
+  dispatch(40853);
+  ASSERT_EQ(c.hasSection, 1);
+  const SectionDefinition& s = viewModel().section;
+  ASSERT_EQ(s.bathymetrySource, 1);
+  // 40 degrees of latitude in steps of one grid row: 121 samples.
+  ASSERT_EQ(s.topographyCount, 121 + 5);
+  EtopoGridFile grid;
+  std::FILE* file = OpenEtopoFileEx((sourceDir() + "/data/include/Etopo.cdt").c_str(), &grid);
+  ASSERT_NE(file, nullptr);
+  const float step = grid.header.southPlus90;
+  for (int j = 0; j < 121; j += 10) {
+    const float lat = kSpineSouth + static_cast<float>(j) * step;
+    EXPECT_EQ(s.topographyY[j], -GetEtopoHeightEx(file, grid, s.points[0].lon, lat)) << lat;
+    EXPECT_NEAR(s.topographyX[j], bromlet::calDistance(kSpineLon, kSpineSouth, kSpineLon + 0.001f, lat), 1.0) << lat;
+  }
+  std::fclose(file);
+  // The grid's floor under each station against the depth measured there.
+  std::vector<float> differences;
+  for (const SelListEntry& e : sectionStations()) {
+    int k = 0;
+    while (k + 1 < 121 && s.topographyX[k + 1] < e.position) ++k;
+    const float f = (e.position - s.topographyX[k]) / (s.topographyX[k + 1] - s.topographyX[k]);
+    const float floor = s.topographyY[k] + f * (s.topographyY[k + 1] - s.topographyY[k]);
+    differences.push_back(std::fabs(floor - e.bottomDepth));
+  }
+  std::sort(differences.begin(), differences.end());
+  EXPECT_LT(differences[differences.size() / 2], 400.0f) << "median difference";
 }
 
 }  // namespace
