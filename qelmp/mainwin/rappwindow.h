@@ -168,6 +168,8 @@ class RAppWindow : public QMainWindow {
   // its file without asking).
   void newAppFile();
   void openAppFile(int which);
+  // Open netCDF over the network: a netCDF file or an OPeNDAP address, opened as named.
+  void openAppFileNCDODS();
   // Loads a configuration of the collection (any extension of the name is
   // dropped); 1 when loaded, 0 otherwise (the reader reports why).
   int loadCFG(RCollection& c, const QString& fileName);
@@ -255,6 +257,15 @@ class RAppWindow : public QMainWindow {
   // The statistics dialog of the window under the pointer.
   void showWindowStatistics();
   void applyLayoutTemplateCommand(MenuCommandId id);
+  // The dialogs of the data window under the pointer (hitWindow): Set
+  // Ranges, X-, Y- and Z-Variable, Color Mapping, Isopycnals; and the
+  // display options of window n (0 the map).
+  bool hitDataWindow() const;
+  void setAxisRangesCommand();
+  void selectAxisVariableCommand(MenuCommandId id);
+  void colourMappingCommand();
+  void displayOptionsCommand(int n);
+  void isopycnalsCommand();
   // The status bar's position readout of a canvas pixel in window w.
   QString positionReadout(int w, int x, int y) const;
   void installViews();

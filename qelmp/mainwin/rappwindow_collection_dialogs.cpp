@@ -8,6 +8,8 @@
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/windows/window_display_ranges.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -59,18 +61,19 @@ void RAppWindow::editIsoSurfaceVariables() {
   replotViews();
 }
 
-// The plot windows do not yet keep display ranges the dialog could change:
-// it edits labels, formats and positions only.
+// The display ranges the dialog shows and changes are those of the windows
+// of the current layout; Cancel takes them back with the view snapshot.
 void RAppWindow::editVariableSettings() {
+  static WindowDisplayRanges displayRanges;
+  views_->pushViewUndo();
   DlgParamBlock.ptr1 = &collection;
-  DlgParamBlock.ptr2 = nullptr;
+  DlgParamBlock.ptr2 = &displayRanges;
   DlgParamBlock.index = hoverVariable >= 1 ? hoverVariable : 1;
   DlgParamBlock.mode = viewMode;
   defvarsettingsDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  if (!DlgParamBlock.result) return;
-  collection.writeVarFile(collection.basePath);
-  replotViews();
+  if (DlgParamBlock.result) collection.writeVarFile(collection.basePath);
+  finishViewCommand(DlgParamBlock.result, 0, 1);
 }
 
 // The rewrite read other stations into the current station's buffer.

@@ -79,6 +79,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40001: newAppFile(); break;
     case 40002: openAppFile(0); break;
     case 40003: openAppFile(1); break;
+    case 40004: openAppFileNCDODS(); break;
     case 40005: closeAppFile(false); break;
     case 40006: printScreen(); break;
     case 40007: saveScreenAs(); break;
@@ -133,6 +134,16 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40970: editStationData(); break;
     case 40918: fullRangeCommand(); break;
     case 40994: showWindowStatistics(); break;
+    case 40917: setAxisRangesCommand(); break;
+    case 40921: case 40944: case 40945: selectAxisVariableCommand(id); break;
+    case 40959: colourMappingCommand(); break;
+    case 40960: displayOptionsCommand(hitWindow); break;
+    case 40251: case 40252: case 40253: case 40254: case 40255: case 40256: case 40257: case 40258: case 40259:
+    case 40260: case 40261: case 40262: case 40263: case 40264: case 40265: case 40266: case 40267: case 40268:
+    case 40269: case 40270:
+      displayOptionsCommand(id - 40250);
+      break;
+    case 40986: isopycnalsCommand(); break;
     case 40997: invokeMacroEditor(); break;
     case 40998: invokePaletteEditor(); break;
     case 40940: case 40999: case 40981: case 40936: case 40961: case 40932:

@@ -96,6 +96,15 @@ void RAppWindow::openAppFile(int which) {
   collection.openFile(fromQPath(name));
 }
 
+void RAppWindow::openAppFileNCDODS() {
+  // A netCDF path or a network address goes to the netCDF library as typed:
+  // no extension added, no archive unpacked.
+  const QString directory = settings.recentFiles[0].empty() ? toQPath(paths.installDir) : lastFileDirectory();
+  QString name;
+  if (!MyGetFileName(kOpenCaption, kOpenEmpty, "netCDF Files (*.nc *.cdf)", directory, &name)) return;
+  collection.openFile(fromQPath(name));
+}
+
 void RAppWindow::executeCommandFile(const QString& file) {
   // Only an Escape pressed during this file's own commands may end it.
   abortFlag = false;

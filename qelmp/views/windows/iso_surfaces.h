@@ -3,6 +3,7 @@
 // variable where a surface variable crosses a value (or at the bottom or the
 // first sample), one per iso-surface variable and valid station, kept in the
 // collection's table for the SURFACE windows.
+#include <cstddef>
 #include <vector>
 
 namespace qel {

@@ -218,7 +218,8 @@ void fitAxisRange(const ViewModel& model, int mode, int var, float& min, float& 
   if (max - min < 1.0e-6f * magnitude) max += std::max(1.0f, 1.0e-4f * magnitude);
 }
 
-// Stores the range, swapped for a reversed axis; 1 when the slots changed.
+}  // namespace
+
 int setRangeIfChanged(int signedVar, float min, float max, float& slotMin, float& slotMax) {
   if (signedVar < 0) std::swap(min, max);
   if (slotMin == min && slotMax == max) return 0;
@@ -227,7 +228,6 @@ int setRangeIfChanged(int signedVar, float min, float max, float& slotMin, float
   return 1;
 }
 
-// The range on every window of the mode whose axis shows the variable.
 void setVariableRangeInWindows(ViewModel& model, int mode, int var, float min, float max, bool withZ) {
   for (int n = 1; n <= model.windowCounts[mode]; ++n) {
     WindowSettings& w = model.window(mode, n);
@@ -238,6 +238,8 @@ void setVariableRangeInWindows(ViewModel& model, int mode, int var, float min, f
     if (changed) w.redraw = 1;
   }
 }
+
+namespace {
 
 int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, float& max, int fitMode) {
   MapSettings& m = model.map;

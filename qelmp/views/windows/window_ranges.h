@@ -21,6 +21,14 @@ void findVariableRanges(RCollection& collection, RStation& station, float limit)
 int computeWindowRange(ViewModel& model, RCollection& collection, int mode, int n, int axis, int signedVariable,
                        float& min, float& max, int fitMode);
 
+// Stores min..max into the two slots, swapped when signedVar is negative
+// (a reversed axis); 1 when the slots changed.
+int setRangeIfChanged(int signedVar, float min, float max, float& slotMin, float& slotMax);
+// The range on every window of the mode whose X or Y axis (and, withZ, Z
+// axis) shows the variable (sign ignored); changed windows are marked for
+// redrawing.
+void setVariableRangeInWindows(ViewModel& model, int mode, int var, float min, float max, bool withZ);
+
 // The unset axes of window index (0-based) from the variable ranges.
 void autoRangeWindow(ViewModel& model, RCollection& collection, int mode, int index, WindowSettings& window);
 // Every axis of window n (1-based) to its variable's full range; 1 when any changed.

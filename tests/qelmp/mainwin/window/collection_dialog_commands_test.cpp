@@ -1,6 +1,7 @@
 // The Edit Header and Edit Data commands on a collection opened in the main
 // window: the dialog's change reaches the station files and the log. And the
-// netCDF emulation wizard the window runs when a file needs an emulation.
+// netCDF emulation wizard the window runs when a file needs an emulation,
+// also for a file opened over the network.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,32 +89,74 @@ TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
   EXPECT_EQ(st.getFlag(2, 0), kFlagGood);
 }
 
-TEST_F(CollectionDialogCommandTest, ANetCdfFileOpensThroughTheWizard) {
+// A two-level netCDF file made with ncgen, and the wizard's answers that
+// emulate it as one station of variable t over z.
+class NetCdfCommandTest : public CollectionDialogCommandTest {
+ protected:
+  std::string makeNetCdf() {
+    const std::string cdl = root.file("data/pair.cdl"), nc = root.file("data/pair.nc");
+    writeFile(cdl, "netcdf pair {\ndimensions:\n\tz = 2 ;\nvariables:\n\tfloat z(z) ;\n\tfloat t(z) ;\n"
+                   "data:\n z = 5, 15 ;\n t = 1.5, 2.5 ;\n}\n");
+    const platform::ProcessResult run = platform::runProcess({"ncgen", "-o", nc, cdl}, "", true);
+    EXPECT_TRUE(run.started && run.exitCode == 0);
+    return nc;
+  }
+  void answerWizard() {
+    prompter.onDialog([](QDialog& d) {
+      auto& wizard = dynamic_cast<ncemulation&>(d);
+      wizard.restart();
+      wizard.LB_ncdim->item(0)->setSelected(true);
+      wizard.lbDimension();
+      wizard.next();
+      wizard.next();
+      wizard.LB_coords->setCurrentRow(0);
+      wizard.lbCoordinates();
+      wizard.accept();
+      return wizard.result();
+    });
+  }
+  void expectEmulatedPair() {
+    EXPECT_EQ(prompter.unusedAnswers(), 0u);
+    EXPECT_EQ(window->collection.dataSource, 2);
+    RStation st;
+    ASSERT_EQ(window->collection.readStation(1, &st, 0), 0);
+    EXPECT_EQ(st.count[1], 2);
+    EXPECT_FLOAT_EQ(st.getValue(2, 1, 0.0f), 2.5f);
+  }
+};
+
+TEST_F(NetCdfCommandTest, ANetCdfFileOpensThroughTheWizard) {
   window->closeAppFile(true);
-  const std::string cdl = root.file("data/pair.cdl"), nc = root.file("data/pair.nc");
-  writeFile(cdl, "netcdf pair {\ndimensions:\n\tz = 2 ;\nvariables:\n\tfloat z(z) ;\n\tfloat t(z) ;\n"
-                 "data:\n z = 5, 15 ;\n t = 1.5, 2.5 ;\n}\n");
-  const platform::ProcessResult run = platform::runProcess({"ncgen", "-o", nc, cdl}, "", true);
-  ASSERT_TRUE(run.started && run.exitCode == 0);
-  prompter.onDialog([](QDialog& d) {
-    auto& wizard = dynamic_cast<ncemulation&>(d);
-    wizard.restart();
-    wizard.LB_ncdim->item(0)->setSelected(true);
-    wizard.lbDimension();
-    wizard.next();
-    wizard.next();
-    wizard.LB_coords->setCurrentRow(0);
-    wizard.lbCoordinates();
-    wizard.accept();
-    return wizard.result();
-  });
+  const std::string nc = makeNetCdf();
+  answerWizard();
   ASSERT_EQ(window->collection.openFile(nc), 0);
-  EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  EXPECT_EQ(window->collection.dataSource, 2);
-  RStation st;
-  ASSERT_EQ(window->collection.readStation(1, &st, 0), 0);
-  EXPECT_EQ(st.count[1], 2);
-  EXPECT_FLOAT_EQ(st.getValue(2, 1, 0.0f), 2.5f);
+  expectEmulatedPair();
+}
+
+// Open netCDF over the network has no menu item and the command rules never
+// let its id run; its slot opens the name as typed, from the installation
+// folder or beside the last file.
+TEST_F(NetCdfCommandTest, OverTheNetworkOpensTheNameAsTyped) {
+  window->closeAppFile(true);
+  const std::string nc = makeNetCdf();
+  window->settings.recentFiles[0].clear();
+  prompter.chooseFileResult("");
+  window->openAppFileNCDODS();
+  ASSERT_EQ(prompter.fileRequests().size(), 1u);
+  const platform::FileDialogRequest& first = prompter.fileRequests().back();
+  EXPECT_EQ(first.caption, "Open Collection ...");
+  EXPECT_EQ(first.directory, window->paths.installDir);
+  EXPECT_EQ(first.fileName, "");
+  ASSERT_EQ(first.filters.size(), 1u);
+  EXPECT_EQ(first.filters[0].description, "netCDF Files (*.nc *.cdf)");
+  EXPECT_EQ(window->collection.isOpen, 0);
+
+  window->settings.recentFiles[0] = base;
+  prompter.chooseFileResult(nc);
+  answerWizard();
+  window->openAppFileNCDODS();
+  EXPECT_EQ(prompter.fileRequests().back().directory, root.file("data/"));
+  expectEmulatedPair();
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// The window commands that open the dialogs of a data window: axis ranges,
+// axis variables, colour mapping, display options and isopycnals. Each takes
+// a view-undo snapshot and finishes through finishViewCommand, which puts
+// the snapshot back when the dialog changed nothing.
+#include <QLabel>
+#include <cstring>
+
+#include "bromlet/colormap.h"
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/draw/postscript.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/dialogs/display_options.h"
+#include "qelmp/views/dialogs/selaxvar.h"
+#include "qelmp/views/dialogs/setaxrange.h"
+#include "qelmp/views/dialogs/setcolmap.h"
+#include "qelmp/views/dialogs/setisopycnals.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/z_variable.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+namespace {
+
+constexpr MenuCommandId kMapDisplayOptions = 40250;
+
+}  // namespace
+
+bool RAppWindow::hitDataWindow() const {
+  return viewMode >= kViewStation && hitWindow >= 1 && hitWindow <= dataWindowCount(viewMode);
+}
+
+void RAppWindow::setAxisRangesCommand() {
+  if (!hitDataWindow()) return;
+  DlgParamBlock.window = hitWindow;
+  DlgParamBlock.index = viewMode;
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr2 = &viewModel().window(viewMode, hitWindow);
+  views_->pushViewUndo();
+  setaxrangeDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  finishViewCommand(DlgParamBlock.result, 0, 1);
+}
+
+void RAppWindow::selectAxisVariableCommand(MenuCommandId id) {
+  if (!hitDataWindow()) return;
+  DlgParamBlock.index = viewMode;
+  DlgParamBlock.mode = id;
+  DlgParamBlock.window = hitWindow;
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr2 = &viewModel().window(viewMode, hitWindow);
+  views_->pushViewUndo();
+  selaxvarDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  finishViewCommand(DlgParamBlock.result, 0, 1);
+}
+
+void RAppWindow::colourMappingCommand() {
+  if (!hitDataWindow()) return;
+  const ViewModel& model = viewModel();
+  int zVar = 0, absZVar = 0;
+  float zMin = 0, zMax = 0;
+  if (!getWindowAxisRange(model, collection, viewMode, hitWindow, 3, zVar, absZVar, zMin, zMax) || zVar == 0) return;
+  const WindowSettings& window = model.window(viewMode, hitWindow);
+  std::string label = windowZVariable(collection, viewMode, zVar).label;
+  label = label.substr(0, label.find('['));
+  DlgParamBlock.index = viewMode;
+  DlgParamBlock.window = hitWindow - 1;
+  DlgParamBlock.setCaption(platform::cformat("%s Color Mapping", label.c_str()));
+  float low = 0, high = 0;
+  getWindowColorMapping(model, viewMode, hitWindow, low, high);
+  bromlet::CMapInitialize(zMin, zMax, low, high);
+  LoadPaletteFile(getPaletteFilePath(paths, window.palette).c_str());
+  DlgParamBlock.ptr1 = progressLabel;
+  views_->pushViewUndo();
+  setcolmapDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  finishViewCommand(DlgParamBlock.result, 0, 1);
+}
+
+// Display Options over the map and Window Properties: Map open the map's
+// display options; over data window n (1..20) those of the window.
+void RAppWindow::displayOptionsCommand(int n) {
+  if (n == 0) {
+    runCommand(kMapDisplayOptions);
+    return;
+  }
+  if (viewMode < kViewStation || n < 1 || n > dataWindowCount(viewMode)) return;
+  views_->pushViewUndo();
+  const int accepted = openDisplayOptions(this, collection, viewMode, n, getPaletteFilePath(paths, ""));
+  finishViewCommand(accepted, 0, 1);
+}
+
+void RAppWindow::isopycnalsCommand() {
+  if (!hitDataWindow()) return;
+  views_->pushViewUndo();
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.setCaption(platform::cformat("T/S Isopycnals - Window %d", hitWindow));
+  DlgParamBlock.ptr2 = &viewModel().window(viewMode, hitWindow);
+  DlgParamBlock.setText2(getPaletteFilePath(paths, ""));
+  setisopycnalsDlg dialog(this);
+  platform::prompter().runDialog(dialog);
+  finishViewCommand(DlgParamBlock.result, 0, 1);
+}
+
+}  // namespace qel

@@ -1,0 +1,21 @@
+#include "qelmp/views/dialogs/display_option_protocol.h"
+
+#include "qelmp/views/view_model.h"
+
+namespace qel {
+
+int updateTargetWindows(int mode, int index, bool all, const std::function<int(WindowSettings&, int n)>& visit) {
+  ViewModel& model = viewModel();
+  const int first = all ? 1 : index + 1;
+  const int last = all ? model.windowCounts[mode] : index + 1;
+  int changed = 0;
+  for (int n = first; n <= last; ++n) {
+    WindowSettings& w = model.window(mode, n);
+    if (visit(w, n) == 0) continue;
+    w.redraw = 1;
+    ++changed;
+  }
+  return changed;
+}
+
+}  // namespace qel

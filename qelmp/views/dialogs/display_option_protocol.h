@@ -1,0 +1,33 @@
+#pragma once
+// How the display-option dialogs write back: each field compared with the
+// control's value and written only when it differs, over the target windows
+// (the dialog's own window, or every window of the view mode), a window with
+// a difference marked for redrawing and counted as changed.
+#include <functional>
+
+namespace qel {
+
+struct WindowSettings;
+
+// Plot modes of a window as the display options set them (3, old dots, is read as 0).
+inline constexpr int kPlotDots = 0;
+inline constexpr int kPlotQuickGridding = 1;
+inline constexpr int kPlotVGGridding = 2;
+inline constexpr int kPlotOldDots = 3;
+inline constexpr int kPlotNumbers = 4;
+inline constexpr int kPlotArrows = 6;
+
+// Writes value into slot when they differ; 1 for a write.
+template <class T, class V>
+int storeIfDiffers(T& slot, V value) {
+  if (slot == static_cast<T>(value)) return 0;
+  slot = static_cast<T>(value);
+  return 1;
+}
+
+// Visits window index + 1 of the mode, or with all every window 1..count;
+// visit returns the number of differences it wrote into window n (or a
+// positive number for a window changed otherwise). Returns the windows changed.
+int updateTargetWindows(int mode, int index, bool all, const std::function<int(WindowSettings&, int n)>& visit);
+
+}  // namespace qel

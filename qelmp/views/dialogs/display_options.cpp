@@ -1,0 +1,33 @@
+#include "qelmp/views/dialogs/display_options.h"
+
+#include "platform/prompter.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/dialogs/dopt1.h"
+#include "qelmp/views/dialogs/dopt2.h"
+#include "qelmp/views/dialogs/dopt3.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+
+int openDisplayOptions(QWidget* parent, RCollection& collection, int mode, int n, const std::string& paletteFolder) {
+  if (mode < kViewStation || mode > kViewSurface || n < 1 || n > viewModel().windowCounts[mode]) return 0;
+  DlgParamBlock.window = n;
+  DlgParamBlock.mode = mode;
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.setText2(paletteFolder);
+  DlgParamBlock.result = 0;
+  if (mode == kViewStation) {
+    dopt3Dlg dialog(parent);
+    platform::prompter().runDialog(dialog);
+  } else if (viewModel().window(mode, n).zVar != 0) {
+    dopt2Dlg dialog(parent);
+    platform::prompter().runDialog(dialog);
+  } else {
+    dopt1Dlg dialog(parent);
+    platform::prompter().runDialog(dialog);
+  }
+  return DlgParamBlock.result;
+}
+
+}  // namespace qel

@@ -1,0 +1,115 @@
+#include "qelmp/views/dialogs/display_options_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "platform/cnumeric.h"
+#include "qelmp/views/dialogs/display_option_protocol.h"
+#include "qelmp/views/dialogs/form_widgets.h"
+#include "qelmp/views/dialogs/palette_controls.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
+
+namespace qel {
+
+DisplayOptionsForm::DisplayOptionsForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags,
+                                       int width, const char* sizeLabel, const char* comboLabel)
+    : QDialog(parent, flags) {
+  initDialogForm(*this, name, modal, width, 342, name);
+  GroupBox1 = formGroupBox(this, "GroupBox1", "General", 10, 10, 190, 150);
+  TextLabel1 = formLabel(GroupBox1, "TextLabel1", "Palette", 10, 25, 70);
+  ComboBox1 = formComboBox(GroupBox1, "ComboBox1", 80, 25, 100);
+  TextLabel2 = formLabel(GroupBox1, "TextLabel2", "Axis Color", 10, 65, 70);
+  ComboBox2 = formComboBox(GroupBox1, "ComboBox2", 80, 65, 100);
+  TextLabel3 = formLabel(GroupBox1, "TextLabel3", "Background", 10, 105, 70);
+  ComboBox3 = formComboBox(GroupBox1, "ComboBox3", 80, 105, 100);
+  GroupBox1_2 = formGroupBox(this, "GroupBox1_2", "Style", 210, 10, 190, 150);
+  Frame1 = new QFrame(GroupBox1_2);
+  Frame1->setObjectName("Frame1");
+  Frame1->setFrameShape(QFrame::StyledPanel);
+  Frame1->setGeometry(10, 25, 60, 60);
+  TextLabel4 = formLabel(GroupBox1_2, "TextLabel4", sizeLabel, 80, 25, 100);
+  SpinBox1 = formSpinBox(GroupBox1_2, "SpinBox1", 0, 50, 80, 50, 60);
+  TextLabel5 = formLabel(GroupBox1_2, "TextLabel5", comboLabel, 10, 105, 50);
+  ComboBox4 = formComboBox(GroupBox1_2, "ComboBox4", 60, 105, 120);
+  CheckBox2 = formCheckBox(this, "CheckBox2", "Apply to All Windows", 20, 175, 180);
+  CheckBox3 = formCheckBox(this, "CheckBox3", "Draw Grid", 220, 175, 180);
+  CheckBox4 = formCheckBox(this, "CheckBox4", "Automatic Axis Labels", 220, 205, 180);
+  PushButton5 = makeButton(this, "PushButton5", "Default Settings", 20, 250, 130);
+  PushButton6 = makeButton(this, "PushButton6", "Help", 220, 250);
+  PushButton8 = makeButton(this, "PushButton8", "OK", 70, 300);
+  PushButton8->setDefault(true);
+  PushButton7 = makeButton(this, "PushButton7", "Cancel", 220, 300);
+  connect(ComboBox1, &QComboBox::activated, this, &DisplayOptionsForm::newPalette);
+  connect(SpinBox1, &QSpinBox::valueChanged, this, &DisplayOptionsForm::processDotSize);
+  connect(PushButton5, &QPushButton::clicked, this, &DisplayOptionsForm::setDefaults);
+  connect(PushButton6, &QPushButton::clicked, this, &DisplayOptionsForm::processHelp);
+  connect(PushButton8, &QPushButton::clicked, this, &DisplayOptionsForm::processOK);
+  connect(PushButton8, &QPushButton::clicked, this, &QDialog::accept);
+  connect(PushButton7, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void DisplayOptionsForm::notImplemented(const char* slot) const {
+  qWarning("%s::%s(): Not implemented yet!", qPrintable(objectName()), slot);
+}
+
+void DisplayOptionsForm::newPalette() { notImplemented("newPalette"); }
+void DisplayOptionsForm::processDotSize() { notImplemented("processDotSize"); }
+void DisplayOptionsForm::processHelp() { notImplemented("processHelp"); }
+void DisplayOptionsForm::processOK() { notImplemented("processOK"); }
+void DisplayOptionsForm::setDefaults() { notImplemented("setDefaults"); }
+
+DisplayOptionsCommon::DisplayOptionsCommon(DisplayOptionsForm& form)
+    : form_(form),
+      index_(DlgParamBlock.window - 1),
+      viewMode_(DlgParamBlock.mode),
+      window_(&viewModel().window(viewMode_, index_ + 1)),
+      palette_(std::make_unique<PaletteControls>(form.ComboBox1, form.ComboBox2, form.ComboBox3, DlgParamBlock.text2)),
+      preview_(new UserDrawnWidget(form.Frame1, kUserDrawnSymbol)) {
+  form.setWindowTitle(QString::fromStdString(platform::cformat("Display Options Window %d", index_ + 1)));
+}
+
+DisplayOptionsCommon::~DisplayOptionsCommon() = default;
+
+void DisplayOptionsCommon::showGeneral() {
+  palette_->show(*window_);
+  form_.CheckBox2->setChecked(false);
+  form_.CheckBox3->setChecked(window_->gridOn != 0);
+  form_.CheckBox4->setChecked(window_->manualAxisLabels == 0);
+}
+
+void DisplayOptionsCommon::setGeneralDefaults() {
+  form_.CheckBox2->setChecked(false);
+  form_.CheckBox3->setChecked(true);
+  form_.CheckBox4->setChecked(true);
+  palette_->setDefaults();
+}
+
+void DisplayOptionsCommon::showPreview(int colour, int size) {
+  preview_->colorIndex = colour;
+  preview_->symbolSize = size;
+  preview_->update();
+}
+
+void DisplayOptionsCommon::store(const std::function<int(WindowSettings&)>& style) {
+  const int gridOn = form_.CheckBox3->isChecked() ? 1 : 0;
+  const int manualLabels = form_.CheckBox4->isChecked() ? 0 : 1;
+  const int changed = updateTargetWindows(viewMode_, index_, form_.CheckBox2->isChecked(), [&](WindowSettings& w, int) {
+    bool paletteChanged = false;
+    int differences = palette_->store(w, paletteChanged);
+    differences += style(w);
+    differences += storeIfDiffers(w.gridOn, gridOn);
+    differences += storeIfDiffers(w.manualAxisLabels, manualLabels);
+    return differences;
+  });
+  DlgParamBlock.result = changed != 0 ? 1 : 0;
+}
+
+}  // namespace qel

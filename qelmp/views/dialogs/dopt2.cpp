@@ -1,0 +1,238 @@
+#include "qelmp/views/dialogs/dopt2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <algorithm>
+
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/dialogs/dialog_viewers.h"
+#include "qelmp/views/dialogs/arrowproperties.h"
+#include "qelmp/views/dialogs/display_option_protocol.h"
+#include "qelmp/views/dialogs/doptproperties.h"
+#include "qelmp/views/dialogs/form_widgets.h"
+#include "qelmp/views/dialogs/palette_controls.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
+
+namespace qel {
+namespace {
+
+// The plot modes of the point-type entries "Dots", "Numbers", "Arrows".
+constexpr int kPointTypeModes[3] = {kPlotDots, kPlotNumbers, kPlotArrows};
+constexpr int kDotPreviewColour = 1;
+
+int pointTypeEntry(int plotMode) {
+  for (int p = 0; p < 3; ++p)
+    if (kPointTypeModes[p] == plotMode) return p;
+  return 0;
+}
+
+// The defaults of "Default Settings".
+constexpr int kDefaultMarkTenths = 3;
+constexpr int kDefaultDotPlotSymbolTenths = 16;
+constexpr int kDefaultScaleTenths = 20;
+
+}  // namespace
+
+dopt2::dopt2(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
+  initDialogForm(*this, name ? name : "dopt2", modal, 440, 420, "dopt2");
+  GroupBox1 = formGroupBox(this, "GroupBox1", "General", 10, 10, 420, 120);
+  TextLabel1 = formLabel(GroupBox1, "TextLabel1", "Palette", 10, 22, 70);
+  ComboBox1 = formComboBox(GroupBox1, "ComboBox1", 85, 22, 110);
+  TextLabel2 = formLabel(GroupBox1, "TextLabel2", "Axis Color", 10, 54, 70);
+  ComboBox2 = formComboBox(GroupBox1, "ComboBox2", 85, 54, 110);
+  TextLabel3 = formLabel(GroupBox1, "TextLabel3", "Background", 10, 86, 70);
+  ComboBox3 = formComboBox(GroupBox1, "ComboBox3", 85, 86, 110);
+  CheckBox1 = formCheckBox(GroupBox1, "CheckBox1", "Mark Points", 220, 22, 190);
+  TextLabel4 = formLabel(GroupBox1, "TextLabel4", "pt Size", 220, 54, 60);
+  SpinBox4 = formSpinBox(GroupBox1, "SpinBox4", 1, 99, 285, 54, 60);
+  ComboBox4 = formComboBox(GroupBox1, "ComboBox4", 220, 86, 125);
+  GroupBox2 = formGroupBox(this, "GroupBox2", "", 10, 135, 205, 150);
+  RadioButton1 = formRadioButton(GroupBox2, "RadioButton1", "Original Data", 10, 15, 180);
+  ComboBox5 = formComboBox(GroupBox2, "ComboBox5", 10, 45, 110);
+  ComboBox5->addItems({QStringLiteral("Dots"), QStringLiteral("Numbers"), QStringLiteral("Arrows")});
+  Frame1 = new QFrame(GroupBox2);
+  Frame1->setObjectName("Frame1");
+  Frame1->setFrameShape(QFrame::StyledPanel);
+  Frame1->setGeometry(130, 45, 60, 60);
+  TextLabel5 = formLabel(GroupBox2, "TextLabel5", "Size", 10, 80, 40);
+  SpinBox1 = formSpinBox(GroupBox2, "SpinBox1", 0, 99, 55, 80, 60);
+  GroupBox3 = formGroupBox(this, "GroupBox3", "", 225, 135, 205, 150);
+  RadioButton2 = formRadioButton(GroupBox3, "RadioButton2", "Quick Gridding", 10, 15, 185);
+  RadioButton3 = formRadioButton(GroupBox3, "RadioButton3", "VG Gridding", 10, 40, 185);
+  TextLabel6 = formLabel(GroupBox3, "TextLabel6", "X Scale-Length [perm.]", 10, 68, 125);
+  SpinBox2 = formSpinBox(GroupBox3, "SpinBox2", 1, 999, 140, 68, 55);
+  TextLabel7 = formLabel(GroupBox3, "TextLabel7", "Y Scale-Length [perm.]", 10, 94, 125);
+  SpinBox3 = formSpinBox(GroupBox3, "SpinBox3", 1, 999, 140, 94, 55);
+  PushButton5 = makeButton(GroupBox3, "PushButton5", "Properties", 55, 120);
+  CheckBox2 = formCheckBox(this, "CheckBox2", "Apply to All Windows", 20, 295, 190);
+  CheckBox3 = formCheckBox(this, "CheckBox3", "Draw Grid", 235, 295, 190);
+  CheckBox5 = formCheckBox(this, "CheckBox5", "Draw Color Bar", 235, 320, 190);
+  CheckBox4 = formCheckBox(this, "CheckBox4", "Automatic Axis Labels", 20, 320, 190);
+  PushButton6 = makeButton(this, "PushButton6", "Default Settings", 20, 350, 130);
+  PushButton7 = makeButton(this, "PushButton7", "Help", 330, 350);
+  PushButton9 = makeButton(this, "PushButton9", "OK", 100, 385);
+  PushButton9->setDefault(true);
+  PushButton8 = makeButton(this, "PushButton8", "Cancel", 250, 385);
+  connect(ComboBox1, &QComboBox::activated, this, &dopt2::newPalette);
+  connect(RadioButton1, &QRadioButton::clicked, this, &dopt2::pmOriginal);
+  connect(ComboBox5, &QComboBox::activated, this, &dopt2::pmOriginalType);
+  connect(SpinBox1, &QSpinBox::valueChanged, this, &dopt2::processDotSize);
+  connect(RadioButton2, &QRadioButton::clicked, this, &dopt2::pmQuick);
+  connect(RadioButton3, &QRadioButton::clicked, this, &dopt2::pmVG);
+  connect(PushButton5, &QPushButton::clicked, this, &dopt2::doProperties);
+  connect(PushButton6, &QPushButton::clicked, this, &dopt2::setDefaults);
+  connect(PushButton7, &QPushButton::clicked, this, &dopt2::processHelp);
+  connect(PushButton9, &QPushButton::clicked, this, &dopt2::processOK);
+  connect(PushButton9, &QPushButton::clicked, this, &QDialog::accept);
+  connect(PushButton8, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void dopt2::doProperties() { qWarning("dopt2::doProperties(): Not implemented yet!"); }
+void dopt2::newPalette() { qWarning("dopt2::newPalette(): Not implemented yet!"); }
+void dopt2::pmOriginal() { qWarning("dopt2::pmOriginal(): Not implemented yet!"); }
+void dopt2::pmOriginalType() { qWarning("dopt2::pmOriginalType(): Not implemented yet!"); }
+void dopt2::pmQuick() { qWarning("dopt2::pmQuick(): Not implemented yet!"); }
+void dopt2::pmVG() { qWarning("dopt2::pmVG(): Not implemented yet!"); }
+void dopt2::processDotSize() { qWarning("dopt2::processDotSize(): Not implemented yet!"); }
+void dopt2::processHelp() { qWarning("dopt2::processHelp(): Not implemented yet!"); }
+void dopt2::processOK() { qWarning("dopt2::processOK(): Not implemented yet!"); }
+void dopt2::setDefaults() { qWarning("dopt2::setDefaults(): Not implemented yet!"); }
+
+dopt2Dlg::dopt2Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : dopt2(parent, name, modal, flags),
+      index_(DlgParamBlock.window - 1),
+      viewMode_(DlgParamBlock.mode),
+      window_(&viewModel().window(viewMode_, index_ + 1)),
+      gridding_(&viewModel().griddingOf(viewMode_, index_ + 1)),
+      palette_(std::make_unique<PaletteControls>(ComboBox1, ComboBox2, ComboBox3, DlgParamBlock.text2)),
+      preview_(nullptr) {
+  setWindowTitle(QString::fromStdString(platform::cformat("Display Options Window %d", index_ + 1)));
+  preview_ = new UserDrawnWidget(Frame1, kUserDrawnSymbol);
+  plotMode_ = window_->plotMode == kPlotOldDots ? 0 : window_->plotMode;
+  gridded_ = plotMode_ == kPlotQuickGridding || plotMode_ == kPlotVGGridding;
+  palette_->addColourCombo(ComboBox4, 0, 15, 0);
+  palette_->show(*window_);
+  palette_->selectColour(ComboBox4, gridding_->markColor);
+  SpinBox4->setValue(tenths(gridding_->markSize));
+  CheckBox1->setChecked(gridding_->markDataPoints != 0);
+  RadioButton1->setChecked(!gridded_);
+  ComboBox5->setCurrentIndex(gridded_ ? 0 : pointTypeEntry(plotMode_));
+  SpinBox1->setValue(tenths(window_->symbolSize));
+  RadioButton2->setChecked(plotMode_ == kPlotQuickGridding);
+  RadioButton3->setChecked(plotMode_ == kPlotVGGridding);
+  SpinBox2->setValue(tenths(window_->xScaleLength));
+  SpinBox3->setValue(tenths(window_->yScaleLength));
+  PushButton5->setEnabled(gridded_);
+  CheckBox2->setChecked(false);
+  CheckBox3->setChecked(window_->gridOn != 0);
+  CheckBox4->setChecked(window_->manualAxisLabels == 0);
+  CheckBox5->setChecked(window_->drawColorBar != 0);
+  processDotSize();
+}
+
+dopt2Dlg::~dopt2Dlg() = default;
+
+void dopt2Dlg::newPalette() { palette_->paletteChosen(); }
+
+void dopt2Dlg::choosePlotMode(int mode, QRadioButton* checked) {
+  plotMode_ = mode;
+  gridded_ = mode == kPlotQuickGridding || mode == kPlotVGGridding;
+  for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3}) button->setChecked(button == checked);
+  PushButton5->setEnabled(gridded_);
+}
+
+// The point type shown next to "Original Data" is the one the data get.
+void dopt2Dlg::pmOriginal() { choosePlotMode(kPointTypeModes[std::max(ComboBox5->currentIndex(), 0)], RadioButton1); }
+
+void dopt2Dlg::pmOriginalType() {
+  const int entry = ComboBox5->currentIndex();
+  plotMode_ = entry >= 0 ? kPointTypeModes[entry] : 0;
+  gridded_ = false;
+  if (plotMode_ != kPlotArrows) return;
+  DlgParamBlock.result = 0;
+  arrowpropertiesDlg arrows(this);
+  platform::prompter().runDialog(arrows);
+  if (DlgParamBlock.result == 1) arrowsChanged_ = true;
+  DlgParamBlock.result = 0;
+}
+
+void dopt2Dlg::pmQuick() { choosePlotMode(kPlotQuickGridding, RadioButton2); }
+
+void dopt2Dlg::pmVG() { choosePlotMode(kPlotVGGridding, RadioButton3); }
+
+void dopt2Dlg::doProperties() {
+  DlgParamBlock.result = 0;
+  doptpropertiesDlg properties(this);
+  platform::prompter().runDialog(properties);
+  if (DlgParamBlock.result == 1) propertiesChanged_ = true;
+  DlgParamBlock.result = 0;
+}
+
+void dopt2Dlg::processDotSize() {
+  preview_->colorIndex = kDotPreviewColour;
+  preview_->symbolSize = SpinBox1->value();
+  preview_->update();
+}
+
+void dopt2Dlg::processHelp() { showDialogHelp("IDH_QEL_DISPOPT_DATAPLOT"); }
+
+void dopt2Dlg::setDefaults() {
+  CheckBox1->setChecked(true);
+  SpinBox4->setValue(kDefaultMarkTenths);
+  palette_->selectColour(ComboBox4, 0);
+  ComboBox5->setCurrentIndex(0);
+  choosePlotMode(0, RadioButton1);
+  SpinBox1->setValue(kDefaultDotPlotSymbolTenths);
+  SpinBox2->setValue(kDefaultScaleTenths);
+  SpinBox3->setValue(kDefaultScaleTenths);
+  CheckBox2->setChecked(false);
+  CheckBox3->setChecked(true);
+  CheckBox4->setChecked(true);
+  CheckBox5->setChecked(true);
+  palette_->setDefaults();
+}
+
+void dopt2Dlg::processOK() {
+  const int markColor = ComboBox4->currentIndex();
+  const int markPoints = CheckBox1->isChecked() ? 1 : 0;
+  const float markSize = fromTenths(SpinBox4->value());
+  const float symbolSize = fromTenths(SpinBox1->value());
+  const float xScale = fromTenths(SpinBox2->value());
+  const float yScale = fromTenths(SpinBox3->value());
+  const int gridOn = CheckBox3->isChecked() ? 1 : 0;
+  const int manualLabels = CheckBox4->isChecked() ? 0 : 1;
+  const int colourBar = CheckBox5->isChecked() ? 1 : 0;
+  ViewModel& model = viewModel();
+  const int changed = updateTargetWindows(viewMode_, index_, CheckBox2->isChecked(), [&](WindowSettings& w, int n) {
+    if (w.zVar == 0) return 0;
+    GriddingProperties& g = model.griddingOf(viewMode_, n);
+    bool paletteChanged = false;
+    int differences = palette_->store(w, paletteChanged);
+    if (paletteChanged) g.colorShading = 1;
+    differences += storeIfDiffers(g.markColor, markColor);
+    differences += storeIfDiffers(g.markSize, markSize);
+    differences += storeIfDiffers(g.markDataPoints, markPoints);
+    differences += storeIfDiffers(w.plotMode, plotMode_);
+    differences += storeIfDiffers(w.symbolSize, symbolSize);
+    differences += storeIfDiffers(w.xScaleLength, xScale);
+    differences += storeIfDiffers(w.yScaleLength, yScale);
+    differences += storeIfDiffers(w.gridOn, gridOn);
+    differences += storeIfDiffers(w.manualAxisLabels, manualLabels);
+    differences += storeIfDiffers(w.drawColorBar, colourBar);
+    const bool subDialogChanged = n == index_ + 1 && (propertiesChanged_ || arrowsChanged_);
+    return differences + (subDialogChanged ? 1 : 0);
+  });
+  DlgParamBlock.result = propertiesChanged_ || arrowsChanged_ || changed != 0 ? 1 : 0;
+}
+
+}  // namespace qel

@@ -1,0 +1,37 @@
+#pragma once
+// Display options of a STATION window: palette, axis and background
+// colours, grid, automatic axis labels, and the symbol size and line width
+// of the profiles.
+#include "qelmp/views/dialogs/display_options_form.h"
+
+namespace qel {
+
+class dopt3 : public DisplayOptionsForm {
+  Q_OBJECT
+
+ public:
+  dopt3(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+};
+
+// DlgParamBlock as DisplayOptionsCommon reads it (the view mode STATION).
+// Out: result 1 when a window changed.
+class dopt3Dlg : public dopt3 {
+  Q_OBJECT
+
+ public:
+  dopt3Dlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+
+  UserDrawnWidget* preview() const { return common_.preview(); }
+
+ public slots:
+  void newPalette() override;
+  void processDotSize() override;
+  void processHelp() override;
+  void processOK() override;
+  void setDefaults() override;
+
+ private:
+  DisplayOptionsCommon common_;
+};
+
+}  // namespace qel

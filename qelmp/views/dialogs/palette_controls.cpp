@@ -1,0 +1,94 @@
+#include "qelmp/views/dialogs/palette_controls.h"
+
+#include <QComboBox>
+#include <cstdio>
+
+#include "platform/latin1.h"
+#include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/window_settings.h"
+
+namespace qel {
+namespace {
+
+constexpr int kDefaultAxisColour = 0;
+constexpr int kDefaultBackground = 31;
+
+}  // namespace
+
+std::string paletteFileIn(const std::string& folder, const std::string& name) {
+  std::string path = folder + name;
+  if (!name.empty() && platform::toQString(name).toLower().indexOf(".pal") < 0) path += ".pal";
+  return path;
+}
+
+PaletteControls::PaletteControls(QComboBox* palette, QComboBox* axis, QComboBox* background, std::string folder)
+    : palette_(palette), folder_(std::move(folder)) {
+  colours_.push_back({axis, 0, 31, 1});
+  colours_.push_back({background, 0, 31, 1});
+}
+
+void PaletteControls::addColourCombo(QComboBox* combo, int first, int last, int withNone) {
+  colours_.push_back({combo, first, last, withNone});
+}
+
+void PaletteControls::fillColours() {
+  const std::string path = palettePath();
+  for (const ColourCombo& c : colours_) {
+    const int position = c.combo->currentIndex();
+    fillColorCombo(c.combo, path.c_str(), c.first, c.last, c.withNone, 0, 0, position);
+  }
+}
+
+void PaletteControls::show(const WindowSettings& w) {
+  fillPaletteCombo(*palette_, folder_, w.palette, true, defaultIndex_);
+  name_ = w.palette;
+  const std::string path = palettePath();
+  for (const ColourCombo& c : colours_) fillColorCombo(c.combo, path.c_str(), c.first, c.last, c.withNone, 0, 0, 0);
+  selectColour(colours_[0].combo, w.axisColor + 1);
+  selectColour(colours_[1].combo, w.backgroundColor + 1);
+}
+
+void PaletteControls::selectColour(QComboBox* combo, int position) { combo->setCurrentIndex(position); }
+
+std::string PaletteControls::chosenName() const {
+  // Without any palette file in the folder the window keeps its palette.
+  if (palette_->count() == 0) return name_;
+  return platform::fromQString(palette_->currentText()) + ".pal";
+}
+
+void PaletteControls::paletteChosen() {
+  name_ = chosenName();
+  fillColours();
+}
+
+void PaletteControls::setDefaults() {
+  palette_->setCurrentIndex(defaultIndex_);
+  selectColour(colours_[0].combo, kDefaultAxisColour + 1);
+  selectColour(colours_[1].combo, kDefaultBackground + 1);
+  paletteChosen();
+}
+
+int PaletteControls::axisColor() const { return colours_[0].combo->currentIndex() - 1; }
+int PaletteControls::backgroundColor() const { return colours_[1].combo->currentIndex() - 1; }
+
+int PaletteControls::store(WindowSettings& w, bool& paletteChanged) const {
+  const std::string chosen = chosenName();
+  int differences = 0;
+  paletteChanged = chosen != w.palette;
+  if (paletteChanged) {
+    std::snprintf(w.palette, sizeof w.palette, "%s", chosen.c_str());
+    ++differences;
+  }
+  if (w.axisColor != axisColor()) {
+    w.axisColor = axisColor();
+    ++differences;
+  }
+  if (w.backgroundColor != backgroundColor()) {
+    w.backgroundColor = backgroundColor();
+    ++differences;
+  }
+  return differences;
+}
+
+}  // namespace qel

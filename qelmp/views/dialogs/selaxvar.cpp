@@ -1,0 +1,137 @@
+#include "qelmp/views/dialogs/selaxvar.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/cnumeric.h"
+#include "platform/latin1.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/windows/window_management.h"
+#include "qelmp/views/windows/window_ranges.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+
+namespace qel {
+namespace {
+
+constexpr int kXCommand = 40921;
+constexpr int kYCommand = 40944;
+
+}  // namespace
+
+selaxvar::selaxvar(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
+  initDialogForm(*this, name ? name : "selaxvar", modal, 352, 429, "selaxvar");
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName("ListBox1");
+  ListBox1->setGeometry(10, 10, 332, 320);
+  ListBox1->addItem(QStringLiteral("New Item"));
+  CheckBox1 = new QCheckBox(QStringLiteral("Reverse Variable Range"), this);
+  CheckBox1->setObjectName("CheckBox1");
+  CheckBox1->setGeometry(20, 340, 300, 24);
+  PushButton1 = makeButton(this, "PushButton1", "OK", 70, 380);
+  PushButton1->setDefault(true);
+  PushButton2 = makeButton(this, "PushButton2", "Cancel", 190, 380);
+  connect(ListBox1, &QListWidget::itemClicked, this, &selaxvar::processListBox);
+  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &selaxvar::processOK);
+  connect(PushButton1, &QPushButton::clicked, this, &selaxvar::processOK);
+  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void selaxvar::processListBox() { qWarning("selaxvar::processListBox(): Not implemented yet!"); }
+void selaxvar::processOK() { qWarning("selaxvar::processOK(): Not implemented yet!"); }
+
+selaxvarDlg::selaxvarDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : selaxvar(parent, name, modal, flags),
+      collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
+      window_(static_cast<WindowSettings*>(DlgParamBlock.ptr2)),
+      viewMode_(DlgParamBlock.index),
+      index_(DlgParamBlock.window - 1),
+      command_(DlgParamBlock.mode) {
+  DlgParamBlock.result = 0;
+  current_ = axisVariable();
+  fillList();
+  const char* axis = command_ == kXCommand ? "X" : command_ == kYCommand ? "Y" : "Z";
+  DlgParamBlock.setCaption(platform::cformat("Select %s-Variable of Window %d", axis, index_ + 1));
+  setWindowTitle(platform::toQString(DlgParamBlock.caption));
+  const int item = current_ == 0 && hasNone_ ? 0 : std::abs(current_) + hasNone_ - listBase_;
+  if (item >= 0 && item < ListBox1->count()) ListBox1->setCurrentRow(item);
+  CheckBox1->setChecked(current_ < 0);
+  CheckBox1->setEnabled(current_ != 0);
+}
+
+int32_t& selaxvarDlg::axisVariable() {
+  return command_ == kXCommand ? window_->xVar : command_ == kYCommand ? window_->yVar : window_->zVar;
+}
+
+int selaxvarDlg::variableOfItem(int k) const { return hasNone_ && k == 0 ? 0 : listBase_ - hasNone_ + k; }
+
+void selaxvarDlg::fillList() {
+  ListBox1->clear();
+  const bool surface = viewMode_ == kViewSurface;
+  const bool zAxis = command_ != kXCommand && command_ != kYCommand;
+  bool none = false, sectionCoordinate = false;
+  listBase_ = 1;
+  hasNone_ = 0;
+  if (surface) {
+    listBase_ = 0;
+    const bool mapWindow = window_->xVar == 0 && window_->yVar == 1;
+    if (zAxis && !mapWindow) {
+      none = true;
+      hasNone_ = 1;
+    }
+  } else if (command_ == kXCommand) {
+    sectionCoordinate = viewMode_ == kViewSection;
+    if (sectionCoordinate) listBase_ = 0;
+  } else if (zAxis && (viewMode_ == kViewScatter || (viewMode_ == kViewSection && window_->xVar != 0))) {
+    none = true;
+    listBase_ = 0;
+  }
+  if (none) ListBox1->addItem(QStringLiteral("none"));
+  if (sectionCoordinate) ListBox1->addItem(QStringLiteral("Section Coordinate"));
+  if (surface) {
+    for (int j = 0; j < std::min<int>(collection_->isoVarCount, kIsoSurfaceSlots); ++j)
+      ListBox1->addItem(platform::toQString(collection_->isoVars[static_cast<size_t>(j)].plainLabel));
+  } else {
+    for (int v = 1; v <= std::min<int>(collection_->varCount, kMaxVariables); ++v)
+      ListBox1->addItem(platform::toQString(collection_->vars[static_cast<size_t>(v)].plainLabel));
+  }
+}
+
+void selaxvarDlg::processListBox() {
+  const int row = ListBox1->currentRow();
+  if (row >= 0 && variableOfItem(row) != std::abs(current_)) CheckBox1->setChecked(false);
+}
+
+void selaxvarDlg::processOK() {
+  const int row = ListBox1->currentRow();
+  if (row < 0) return;
+  int chosen = variableOfItem(row);
+  if (CheckBox1->isChecked()) chosen = -chosen;
+  if (chosen == current_) return;
+  DlgParamBlock.result = 1;
+  window_->redraw = 1;
+  ViewModel& model = viewModel();
+  if (command_ == kXCommand) {
+    window_->xVar = chosen;
+    window_->xMin = kUnsetRange;
+  } else if (command_ == kYCommand) {
+    window_->yVar = chosen;
+    window_->yMin = kUnsetRange;
+  } else {
+    window_->zVar = chosen;
+    window_->zMin = kUnsetRange;
+    if (viewMode_ >= kViewScatter && viewMode_ <= kViewSurface) model.griddingOf(viewMode_, index_ + 1).levelCount = 0;
+    if (chosen == 0) window_->plotMode = 0;
+  }
+  autoRangeWindow(model, *collection_, viewMode_, index_, *window_);
+  validateWindowVariables(model, *collection_);
+}
+
+}  // namespace qel

@@ -1,0 +1,54 @@
+#pragma once
+// "T/S Isopycnals - Window %d": lines of equal density referred to a chosen
+// pressure drawn over a temperature-salinity window, and their colour.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qel {
+
+struct WindowSettings;
+
+class setisopycnals : public QDialog {
+  Q_OBJECT
+
+ public:
+  setisopycnals(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
+                Qt::WindowFlags flags = {});
+
+  QLabel* TextLabel1;  // "Reference Pressure [db]"
+  QLineEdit* LineEdit1;
+  QLabel* TextLabel2;  // "Color"
+  QComboBox* ComboBox1;
+  QCheckBox* CheckBox1;  // "Draw Isopycnals"
+  QLabel* TextLabel3;    // "Make sure Salinity is on X-Axis!"
+  QPushButton* PBOK;
+  QPushButton* PBCancel;
+
+ public slots:
+  virtual void processOK();
+};
+
+// DlgParamBlock in: caption, ptr1 the collection, ptr2 the window's record,
+// text2 the palette folder. Out: result 1 whenever OK was pressed (the
+// window is marked for redrawing). A stored colour above 15 becomes 8 as
+// the dialog opens.
+class setisopycnalsDlg : public setisopycnals {
+  Q_OBJECT
+
+ public:
+  setisopycnalsDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
+                   Qt::WindowFlags flags = {});
+
+ public slots:
+  void processOK() override;
+
+ private:
+  WindowSettings* window_;
+};
+
+}  // namespace qel

@@ -1,0 +1,85 @@
+#include "qelmp/views/windows/window_display_ranges.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/window_ranges.h"
+
+namespace qel {
+namespace {
+
+// Iso-surface variables 0..3 are the fixed longitude, latitude, time and day.
+constexpr int kFirstUserIsoVariable = 4;
+
+bool showsValuesOf(const RCollection& c, int isoVar, int var) {
+  isoVar = std::abs(isoVar);
+  return isoVar < kIsoSurfaceSlots && std::abs(c.isoVars[static_cast<size_t>(isoVar)].variable) == var;
+}
+
+}  // namespace
+
+void getSurfaceVariableDisplayRange(const ViewModel& model, const RCollection& c, int mode, int var, float& min,
+                                    float& max) {
+  min = kUnsetRange;
+  max = -kUnsetRange;
+  if (mode != kViewSurface) return;
+  const int v = std::abs(var);
+  if (v >= kVariableSlots) return;
+  min = c.vars[static_cast<size_t>(v)].rangeMin;
+  max = c.vars[static_cast<size_t>(v)].rangeMax;
+  for (int j = kFirstUserIsoVariable; j < std::min<int>(c.isoVarCount, kIsoSurfaceSlots); ++j) {
+    if (c.isoVars[static_cast<size_t>(j)].variable != v) continue;
+    for (int n = 1; n <= model.windowCounts[kViewSurface]; ++n) {
+      const WindowSettings& w = model.window(kViewSurface, n);
+      if (std::abs(w.xVar) == j) {
+        min = w.xMin, max = w.xMax;
+      } else if (std::abs(w.yVar) == j) {
+        min = w.yMin, max = w.yMax;
+      } else if (w.zVar != 0 && std::abs(w.zVar) == j) {
+        min = w.zMin, max = w.zMax;
+      } else {
+        continue;
+      }
+      break;
+    }
+  }
+  if (min > max) std::swap(min, max);
+}
+
+int setVariableRangeInSurfaceWindows(ViewModel& model, const RCollection& c, int mode, int var, float min,
+                                     float max) {
+  if (mode != kViewSurface) return 0;
+  var = std::abs(var);
+  int any = 0;
+  for (int n = 1; n <= model.windowCounts[kViewSurface]; ++n) {
+    WindowSettings& w = model.window(kViewSurface, n);
+    int changed = 0;
+    if (showsValuesOf(c, w.xVar, var)) changed |= setRangeIfChanged(1, min, max, w.xMin, w.xMax);
+    if (showsValuesOf(c, w.yVar, var)) changed |= setRangeIfChanged(1, min, max, w.yMin, w.yMax);
+    if (w.zVar != 0 && showsValuesOf(c, w.zVar, var)) changed |= setRangeIfChanged(1, min, max, w.zMin, w.zMax);
+    if (changed) w.redraw = 1;
+    any |= changed;
+  }
+  return any;
+}
+
+void WindowDisplayRanges::range(RCollection& c, int variable, int viewMode, float& min, float& max) {
+  if (viewMode == kViewSurface)
+    getSurfaceVariableDisplayRange(viewModel(), c, viewMode, variable, min, max);
+  else
+    getVariableDisplayRange(viewModel(), c, viewMode, variable, min, max);
+}
+
+void WindowDisplayRanges::setRange(RCollection& c, int variable, int viewMode, float min, float max) {
+  if (viewMode == kViewSurface)
+    setVariableRangeInSurfaceWindows(viewModel(), c, viewMode, variable, min, max);
+  else if (viewMode >= kViewStation)
+    setVariableRangeInWindows(viewModel(), viewMode, std::abs(variable), min, max, viewMode != kViewStation);
+}
+
+}  // namespace qel

@@ -1,0 +1,30 @@
+#pragma once
+// The display range of a variable in the windows of the current layout, as
+// the variable settings show and change it: in the SURFACE mode through the
+// iso-surface variables whose values come from the variable.
+#include "qelmp/collection/dialogs/display_ranges.h"
+
+namespace qel {
+
+struct ViewModel;
+
+// Outside the SURFACE mode (-1e10, +1e10). In the SURFACE mode the
+// variable's own range, replaced by that of the first SURFACE window showing
+// an iso-surface variable (4 and above) of it (a later such iso-surface
+// variable decides over an earlier one); ascending.
+void getSurfaceVariableDisplayRange(const ViewModel& model, const RCollection& collection, int mode, int var,
+                                    float& min, float& max);
+// In the SURFACE mode the range on every axis whose iso-surface variable
+// takes its values from var; 1 when any axis changed (its window marked for
+// redrawing). 0 in other modes.
+int setVariableRangeInSurfaceWindows(ViewModel& model, const RCollection& collection, int mode, int var, float min,
+                                     float max);
+
+// The display ranges of the program's view model.
+class WindowDisplayRanges final : public DisplayRanges {
+ public:
+  void range(RCollection& collection, int variable, int viewMode, float& min, float& max) override;
+  void setRange(RCollection& collection, int variable, int viewMode, float min, float max) override;
+};
+
+}  // namespace qel

@@ -1,0 +1,12 @@
+#pragma once
+// The collection variable a window's Z axis shows: the variable itself, or
+// in the SURFACE mode the variable behind its iso-surface variable.
+namespace qel {
+
+class RCollection;
+struct VariableDef;
+
+// The record of variable 0 (the section distance) when there is none.
+const VariableDef& windowZVariable(const RCollection& collection, int viewMode, int zVar);
+
+}  // namespace qel
