@@ -26,6 +26,8 @@
 #include "qelmp/draw/postscript.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/collection/dialogs/gvrefleveldlg.h"
+#include "qelmp/views/dialogs/dopt2.h"
+#include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/map/map_domain.h"
@@ -103,12 +105,12 @@ class SectionTest : public MainWindowTest {
 // The map domain of the test lies in 0..360 degrees east.
 float westOf180(float lon) { return lon > 180.0f ? lon - 360.0f : lon; }
 
-QPoint pixelOf(const WindowSettings& w, float x, float y) {
+QPoint sectionPixel(const WindowSettings& w, float x, float y) {
   return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
           static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
 }
 
-QRgb paletteColour(const std::string& paletteFile, int index) {
+QRgb sectionPaletteColour(const std::string& paletteFile, int index) {
   LoadPaletteFile(paletteFile.c_str());
   return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
 }
@@ -176,15 +178,15 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
   const WindowSettings& w = viewModel().window(kViewSection, 1);
   ASSERT_EQ(w.painted, 1);
   ASSERT_EQ(w.xVar, 0);
-  const QRgb floor = paletteColour(getPaletteFilePath(window->paths, w.palette), s.colour);
+  const QRgb floor = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), s.colour);
   int below = 0, above = 0, checked = 0;
   for (const SelListEntry& e : listed) {
     if (e.position < std::min(w.xMin, w.xMax) || e.position > std::max(w.xMin, w.xMax)) continue;
     // Below the samples' symbols, inside the window.
     if (e.bottomDepth + 700.0f > std::max(w.yMin, w.yMax)) continue;
     ++checked;
-    below += canvas().pixel(pixelOf(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
-    above += canvas().pixel(pixelOf(w, e.position, 0.5f * e.bottomDepth)) == floor ? 1 : 0;
+    below += canvas().pixel(sectionPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
+    above += canvas().pixel(sectionPixel(w, e.position, 0.5f * e.bottomDepth)) == floor ? 1 : 0;
   }
   ASSERT_GT(checked, 20);
   EXPECT_GE(below, checked * 9 / 10) << below << " of " << checked;
@@ -197,7 +199,7 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
 constexpr float kFieldLon = 330.0f;
 constexpr float kFieldSouth = -11.0f, kFieldNorth = 11.0f;
 float madeUpTemperature(float z, float x) { return 25.0f - z / 100.0f + x / 500.0f; }
-double distanceAlong(float lat) { return bromlet::calDistance(kFieldLon, kFieldSouth, kFieldLon + 0.001f, lat); }
+double distanceAlongField(float lat) { return bromlet::calDistance(kFieldLon, kFieldSouth, kFieldLon + 0.001f, lat); }
 
 std::vector<ProfileSpec> madeUpSection() {
   std::vector<ProfileSpec> stations;
@@ -205,7 +207,7 @@ std::vector<ProfileSpec> madeUpSection() {
     ProfileSpec s;
     s.lon = kFieldLon;
     s.lat = -10.0f + static_cast<float>(k);
-    const float x = static_cast<float>(distanceAlong(s.lat));
+    const float x = static_cast<float>(distanceAlongField(s.lat));
     for (float z = 0.0f; z <= 2000.0f; z += 50.0f) {
       s.depth.push_back(z);
       s.temperature.push_back(madeUpTemperature(z, x));
@@ -255,9 +257,9 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
   ASSERT_LT(std::min(w.yMin, w.yMax), 200.0f);
   ASSERT_GT(std::max(w.yMin, w.yMax), 1800.0f);
 
-  const QRgb line = paletteColour(getPaletteFilePath(window->paths, w.palette), 4);
+  const QRgb line = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), 4);
   const auto lineNear = [&](float x, float z, int reach) {
-    const QPoint p = pixelOf(w, x, z);
+    const QPoint p = sectionPixel(w, x, z);
     for (int dy = -reach; dy <= reach; ++dy)
       for (int dx = -reach; dx <= reach; ++dx)
         if (canvas().valid(p.x() + dx, p.y() + dy) && canvas().pixel(p.x() + dx, p.y() + dy) == line) return true;
@@ -265,7 +267,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
   };
   int probes = 0, onLine = 0;
   for (float lat = -9.0f; lat <= 9.01f; lat += 0.5f) {
-    const float x = static_cast<float>(distanceAlong(lat));
+    const float x = static_cast<float>(distanceAlongField(lat));
     const float z = 1000.0f + x / 5.0f;
     ++probes;
     onLine += lineNear(x, z, 2) ? 1 : 0;
@@ -510,29 +512,40 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
   EXPECT_EQ(c.pickedCount, inside);
   ASSERT_EQ(s.topographyCount, c.pickedCount + 5) << "the sea floor of the stations' depths";
 
-  // Window 1 of temperature contoured every 5 degrees.
+  // Window 1 of temperature, gridded and contoured every 5 degrees in its
+  // Window Properties.
   ViewModel& model = viewModel();
   WindowSettings& w = model.window(kViewSection, 1);
   ASSERT_EQ(w.zVar, 2);
-  w.plotMode = 2;
-  GriddingProperties& grid = model.griddingOf(kViewSection, 1);
-  grid.colorShading = 0;
-  grid.contourLines = 1;
-  grid.hideBadEstimates = 0;
-  grid.levelCount = 5;
-  for (int k = 0; k < 5; ++k) {
-    ContourLevelDef& level = model.levelsOf(kViewSection, 1)[k];
-    level = ContourLevelDef{};
-    level.level = 5.0f * static_cast<float>(k + 1);
-    level.lineColour = 4;
-  }
-  window->views().replotWindow(1);
+  prompter.onDialog([](QDialog& d) {
+    auto& options = dynamic_cast<dopt2Dlg&>(d);
+    options.RadioButton3->click();  // VG Gridding
+    options.PushButton5->click();   // Properties
+    options.PushButton9->click();
+    return 1;
+  });
+  prompter.onDialog([](QDialog& d) {
+    auto& properties = dynamic_cast<doptpropertiesDlg&>(d);
+    properties.CheckBox4->setChecked(false);  // no shading under the lines
+    properties.CheckBox3->setChecked(false);  // every estimate shown
+    properties.LineEdit2->setText("5");
+    properties.LineEdit3->setText("5");
+    properties.LineEdit4->setText("25");
+    properties.ComboBox4->setCurrentIndex(4 + 1);  // colour 4
+    properties.PushButton4->click();
+    properties.PushButton1->click();
+    return 1;
+  });
+  dispatch(40251);  // Window Properties: Window 1
+  ASSERT_EQ(prompter.unusedAnswers(), 0u);
+  EXPECT_EQ(w.plotMode, 2);
+  EXPECT_EQ(model.griddingOf(kViewSection, 1).levelCount, 5);
   ASSERT_EQ(w.painted, 1);
   const std::vector<SelListEntry> listed = sectionStations();
   EXPECT_LE(std::min(w.xMin, w.xMax), listed.front().position) << "the window shows the whole section";
   EXPECT_GE(std::max(w.xMin, w.xMax), listed.back().position);
-  const QRgb line = paletteColour(getPaletteFilePath(window->paths, w.palette), 4);
-  const QRgb floor = paletteColour(getPaletteFilePath(window->paths, w.palette), s.colour);
+  const QRgb line = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), 4);
+  const QRgb floor = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), s.colour);
   // Each station's column: contour lines above its bottom, floor below.
   int columns = 0, contoured = 0, floored = 0;
   for (const SelListEntry& e : listed) {
@@ -541,9 +554,9 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
     ++columns;
     bool lineAbove = false;
     for (float z = 0.0f; z < e.bottomDepth - 100.0f && !lineAbove; z += 5.0f)
-      lineAbove = canvas->pixmap->pixel(pixelOf(w, e.position, z)) == line;
+      lineAbove = canvas->pixmap->pixel(sectionPixel(w, e.position, z)) == line;
     contoured += lineAbove ? 1 : 0;
-    floored += canvas->pixmap->pixel(pixelOf(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
+    floored += canvas->pixmap->pixel(sectionPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
   }
   ASSERT_GT(columns, 20);
   EXPECT_GE(contoured, columns * 9 / 10) << contoured << " of " << columns;
