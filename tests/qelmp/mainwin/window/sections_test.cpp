@@ -51,6 +51,12 @@ constexpr float kSpineSouth = -20.0f, kSpineNorth = 20.0f;
 // ones to the band's edge lie 0.05 degrees inside and outside it.
 constexpr float kBandHalfLon = 1.4f;
 
+// A made-up section along 30 W: temperature falls by 1 degree per 100 m and
+// rises by 1 degree per 500 km northward, so that 15 degrees lies at
+// z = 1000 + x / 5 m at the distance x (km) from the spine's start.
+constexpr float kFieldLon = 330.0f;
+constexpr float kFieldSouth = -11.0f, kFieldNorth = 11.0f;
+
 class SectionTest : public MainWindowTest {
  protected:
   void SetUp() override {
@@ -100,6 +106,44 @@ class SectionTest : public MainWindowTest {
     return list;
   }
   const QImage& canvas() const { return *window->canvas->pixmap; }
+  // Four stations along 30 W from 20 N, the third without salinity, as a
+  // section in the SECTION mode; the section file's path.
+  std::string openPairSection() {
+    std::vector<ProfileSpec> stations;
+    for (int k = 0; k < 4; ++k) {
+      ProfileSpec s;
+      s.lon = kFieldLon;
+      s.lat = 20.0f + static_cast<float>(k);
+      for (float z = 0.0f; z <= 2000.0f; z += 50.0f) {
+        s.depth.push_back(z);
+        s.temperature.push_back(20.0f - z / 200.0f - 1.5f * static_cast<float>(k));
+        s.salinity.push_back(k == 2 ? kUnsetRange : 35.0f);
+      }
+      stations.push_back(s);
+    }
+    makeProfileCollection(temp, root.file("pairs"), stations);
+    writeFile(root.file("pairs.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
+    RCollection& c = window->collection;
+    EXPECT_EQ(c.openFile(root.file("pairs.var")), 0);
+    clampMapDomain(viewModel(), c, -60.0f, 0.0f, 0.0f, 40.0f);
+    dispatch(40703);
+    const std::string sectionPath = root.file("pairs_meridian.sec");
+    writeFile(sectionPath, ">meridian\n0 0.01 2 0 8\n-30 19 \n-30 24 \n");
+    prompter.chooseFileResult(sectionPath);
+    dispatch(40853);
+    EXPECT_EQ(c.pickedCount, 4);
+    return sectionPath;
+  }
+  // Answers the reference level dialog with 1000 m of depth.
+  void answerReferenceLevel() {
+    prompter.onDialog([](QDialog& d) {
+      auto& level = dynamic_cast<gvreflevelDlg&>(d);
+      level.ComboBox1->setCurrentIndex(0);
+      level.LineEdit1->setText("1000");
+      level.PushButton2->click();
+      return 1;
+    });
+  }
 };
 
 // The map domain of the test lies in 0..360 degrees east.
@@ -193,11 +237,6 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
   EXPECT_EQ(above, 0);
 }
 
-// A made-up section along 30 W: temperature falls by 1 degree per 100 m and
-// rises by 1 degree per 500 km northward, so that 15 degrees lies at
-// z = 1000 + x / 5 m at the distance x (km) from the spine's start.
-constexpr float kFieldLon = 330.0f;
-constexpr float kFieldSouth = -11.0f, kFieldNorth = 11.0f;
 float madeUpTemperature(float z, float x) { return 25.0f - z / 100.0f + x / 500.0f; }
 double distanceAlongField(float lat) { return bromlet::calDistance(kFieldLon, kFieldSouth, kFieldLon + 0.001f, lat); }
 
@@ -386,39 +425,10 @@ TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
 // 1000 m, in a sheet of the spreadsheet layout; a station without salinity
 // is named in the messages file; the section file goes with the results.
 TEST_F(SectionTest, GeostrophicExportWritesThePairSheetWithItsColumnsAndUnits) {
-  std::vector<ProfileSpec> stations;
-  for (int k = 0; k < 4; ++k) {
-    ProfileSpec s;
-    s.lon = kFieldLon;
-    s.lat = 20.0f + static_cast<float>(k);
-    for (float z = 0.0f; z <= 2000.0f; z += 50.0f) {
-      s.depth.push_back(z);
-      s.temperature.push_back(20.0f - z / 200.0f - 1.5f * static_cast<float>(k));
-      s.salinity.push_back(k == 2 ? kUnsetRange : 35.0f);
-    }
-    stations.push_back(s);
-  }
-  makeProfileCollection(temp, root.file("pairs"), stations);
-  writeFile(root.file("pairs.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
-  RCollection& c = window->collection;
-  ASSERT_EQ(c.openFile(root.file("pairs.var")), 0);
-  clampMapDomain(viewModel(), c, -60.0f, 0.0f, 0.0f, 40.0f);
-  dispatch(40703);
-  const std::string sectionPath = root.file("pairs_meridian.sec");
-  writeFile(sectionPath, ">meridian\n0 0.01 2 0 8\n-30 19 \n-30 24 \n");
-  prompter.chooseFileResult(sectionPath);
-  dispatch(40853);
-  ASSERT_EQ(c.pickedCount, 4);
-
+  const std::string sectionPath = openPairSection();
   const std::string sheet = root.file("GeoVel/run1.txt");
   prompter.chooseFileResult(sheet);
-  prompter.onDialog([](QDialog& d) {
-    auto& level = dynamic_cast<gvreflevelDlg&>(d);
-    level.ComboBox1->setCurrentIndex(0);
-    level.LineEdit1->setText("1000");
-    level.PushButton2->click();
-    return 1;
-  });
+  answerReferenceLevel();
   prompter.answer("&No");  // the messages file is not to be shown, nor a session started
   dispatch(40508);
   ASSERT_TRUE(fs::exists(sheet));
@@ -710,6 +720,21 @@ TEST_F(SectionTest, GridBottomAlongTheSpineAgreesWithTheMeasuredDepths) {
   }
   std::sort(differences.begin(), differences.end());
   EXPECT_LT(differences[differences.size() / 2], 400.0f) << "median difference";
+}
+
+// A pair sheet that cannot be written is no success: the user is told so.
+TEST_F(SectionTest, GeostrophicExportThatCannotWriteItsSheetSaysSo) {
+  openPairSection();
+  const std::string sheet = root.file("GeoVel/blocked.txt");
+  fs::create_directories(sheet);  // a folder stands where the sheet would go
+  prompter.chooseFileResult(sheet);
+  prompter.answer("&Yes");  // to overwrite what is there
+  answerReferenceLevel();
+  dispatch(40508);
+  ASSERT_FALSE(prompter.prompts().empty());
+  EXPECT_EQ(prompter.prompts().back().text, "Could not Write Station-Pair File\n\n" + sheet + "\n\nAborting ...");
+  EXPECT_TRUE(fs::is_directory(sheet));
+  EXPECT_EQ(readFile(root.file("GeoVel/blocked.msg")).rfind("Stations rejected", 0), 0u);
 }
 
 }  // namespace
