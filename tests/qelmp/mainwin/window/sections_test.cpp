@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -106,6 +107,23 @@ class SectionTest : public MainWindowTest {
     return list;
   }
   const QImage& canvas() const { return *window->canvas->pixmap; }
+  // The stations as the collection `name`, open in the SECTION mode on the
+  // map domain lon0..lon1, lat0..lat1, with the section of text loaded from
+  // its file, name + ".sec"; that file's path.
+  std::string openWithSection(const std::string& name, const std::vector<ProfileSpec>& stations,
+                              const std::array<float, 4>& domain, const std::string& text) {
+    makeProfileCollection(temp, root.file(name), stations);
+    RCollection& c = window->collection;
+    EXPECT_EQ(c.openFile(root.file(name + ".var")), 0);
+    clampMapDomain(viewModel(), c, domain[0], domain[1], domain[2], domain[3]);
+    dispatch(40703);
+    EXPECT_EQ(window->viewMode, kViewSection);
+    const std::string path = root.file(name + ".sec");
+    writeFile(path, text);
+    prompter.chooseFileResult(path);
+    dispatch(40853);
+    return path;
+  }
   // Four stations along 30 W from 20 N, the third without salinity, as a
   // section in the SECTION mode; the section file's path.
   std::string openPairSection() {
@@ -121,18 +139,12 @@ class SectionTest : public MainWindowTest {
       }
       stations.push_back(s);
     }
-    makeProfileCollection(temp, root.file("pairs"), stations);
+    const std::string path =
+        openWithSection("pairs", stations, {-60.0f, 0.0f, 0.0f, 40.0f}, ">meridian\n0 0.01 2 0 8\n-30 19 \n-30 24 \n");
+    EXPECT_EQ(window->collection.pickedCount, 4);
+    // The variables of the export, known to the collection.
     writeFile(root.file("pairs.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
-    RCollection& c = window->collection;
-    EXPECT_EQ(c.openFile(root.file("pairs.var")), 0);
-    clampMapDomain(viewModel(), c, -60.0f, 0.0f, 0.0f, 40.0f);
-    dispatch(40703);
-    const std::string sectionPath = root.file("pairs_meridian.sec");
-    writeFile(sectionPath, ">meridian\n0 0.01 2 0 8\n-30 19 \n-30 24 \n");
-    prompter.chooseFileResult(sectionPath);
-    dispatch(40853);
-    EXPECT_EQ(c.pickedCount, 4);
-    return sectionPath;
+    return path;
   }
   // Answers the reference level dialog with 1000 m of depth.
   void answerReferenceLevel() {
@@ -258,17 +270,10 @@ std::vector<ProfileSpec> madeUpSection() {
 }
 
 TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) {
-  makeProfileCollection(temp, root.file("field"), madeUpSection());
-  RCollection& c = window->collection;
-  ASSERT_EQ(c.openFile(root.file("field.var")), 0);
-  clampMapDomain(viewModel(), c, -60.0f, -30.0f, 0.0f, 30.0f);
-  dispatch(40703);
-  ASSERT_EQ(window->viewMode, kViewSection);
-  const std::string file = root.file("field.sec");
-  writeFile(file, platform::cformat(">field\n0 0.01 2 -1 8\n%f %f \n%f %f \n", kFieldLon - 360.0f, kFieldSouth,
+  openWithSection("field", madeUpSection(), {-60.0f, -30.0f, 0.0f, 30.0f},
+                  platform::cformat(">field\n0 0.01 2 -1 8\n%f %f \n%f %f \n", kFieldLon - 360.0f, kFieldSouth,
                                     kFieldLon - 360.0f, kFieldNorth));
-  prompter.chooseFileResult(file);
-  dispatch(40853);
+  RCollection& c = window->collection;
   ASSERT_EQ(c.hasSection, 1);
   ASSERT_EQ(c.pickedCount, 21);
 
@@ -437,7 +442,7 @@ TEST_F(SectionTest, GeostrophicExportWritesThePairSheetWithItsColumnsAndUnits) {
 
   EXPECT_EQ(readFile(root.file("GeoVel/run1.msg")),
             "Stations rejected because of insufficient hydrographic data...\n1: P16 3\n\nCalculating...\n");
-  EXPECT_EQ(readFile(root.file("GeoVel/pairs_meridian.sec")), readFile(sectionPath));
+  EXPECT_EQ(readFile(root.file("GeoVel/pairs.sec")), readFile(sectionPath));
 
   const std::vector<std::string> lines = platform::readTextLines(sheet);
   ASSERT_GT(lines.size(), 2u);
@@ -636,15 +641,8 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
     s.salinity = {35.0f, 34.8f, 34.7f};
     stations.push_back(s);
   }
-  makeProfileCollection(temp, root.file("zonal"), stations);
+  openWithSection("zonal", stations, {-40.0f, 0.0f, 0.0f, 30.0f}, ">westward\n1 0.0005 2 0 8\n-15 10 \n-35 10 \n");
   RCollection& c = window->collection;
-  ASSERT_EQ(c.openFile(root.file("zonal.var")), 0);
-  clampMapDomain(viewModel(), c, -40.0f, 0.0f, 0.0f, 30.0f);
-  dispatch(40703);
-  const std::string westward = root.file("westward.sec");
-  writeFile(westward, ">westward\n1 0.0005 2 0 8\n-15 10 \n-35 10 \n");
-  prompter.chooseFileResult(westward);
-  dispatch(40853);
   ASSERT_EQ(c.pickedCount, 4);
   float previous = -1000.0f;
   for (const SelListEntry& e : sectionStations()) {
