@@ -112,6 +112,9 @@ class RCollection {
   int32_t latVar = kLatitudeVar;
   int32_t hobRecordSize = kStationHeaderSize;
   int32_t configChanged = 0;
+  // While 1 a new axis range of a window reaches every window of the view
+  // mode that shows the same variable.
+  int32_t rangeLinking = 1;
   int32_t sectionChanged = 0;
   int32_t foreignByteOrder = 0;  // station files in the other byte order than the host's
   int32_t solDateOrder = 0;      // "QELsol" files: date fields exchanged pairwise

@@ -8,18 +8,17 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/cnumeric.h"
 #include "platform/registry.h"
 #include "qelmp/mainwin/apppaths.h"
 #include "qelmp/mainwin/configfile.h"
 #include "qelmp/mainwin/filepaths.h"
+#include "qelmp/views/view_model.h"
 
 namespace qel {
 
-std::string gGazetteerFile;
-int gGazetteerMarkerColor = 6;
-float gGazetteerMarkerSize = 0.8f;
 std::string gBrowserCommand;
 std::string gViewerCommand;
 
@@ -27,7 +26,6 @@ namespace {
 
 constexpr int kFontNameLength = 80;
 constexpr float kDefaultMarkerSize = 0.8f;
-const char* const kDefaultGazetteer = "GazetteerGEBCO.gzt";
 // Opens a file or an address with the desktop's preferred program.
 const char* const kDesktopOpener = "xdg-open";
 
@@ -44,6 +42,11 @@ void writeText(RConfigFile& config, const char* key, const std::string& value) {
 }
 void writeFloat(RConfigFile& config, const char* key, float value) {
   writeText(config, key, platform::cformat("%g", value));
+}
+
+template <size_t N>
+void copyText(char (&field)[N], const std::string& text) {
+  std::snprintf(field, N, "%s", text.c_str());
 }
 
 std::string trimmed(const std::string& text) {
@@ -91,11 +94,12 @@ void readGeometry(ProgramSettings& settings, RConfigFile& config) {
 void readProgramSettings(ProgramSettings& settings, RConfigFile& config) {
   config.setGroup("Settings");
   settings.errorLogFile = readText(config, "ErrorLogFile", settings.errorLogFile);
-  gGazetteerFile = readText(config, "Gazetteer", gGazetteerFile);
-  gGazetteerMarkerColor = config.readNumEntry("GazetteerMarkerColor", gGazetteerMarkerColor);
+  GazetteerSettings& gazetteer = viewModel().gazetteer;
+  copyText(gazetteer.gazetteerName, readText(config, "Gazetteer", gazetteer.gazetteerName));
+  gazetteer.markerColor = config.readNumEntry("GazetteerMarkerColor", gazetteer.markerColor);
   float size = 0;
-  if (!readFloat(config, "GazetteerMarkerSize", gGazetteerMarkerSize, size) || size < 0.1f) size = kDefaultMarkerSize;
-  gGazetteerMarkerSize = size;
+  if (!readFloat(config, "GazetteerMarkerSize", gazetteer.markerSize, size) || size < 0.1f) size = kDefaultMarkerSize;
+  gazetteer.markerSize = size;
   gBrowserCommand = readText(config, "BrowserCommand", gBrowserCommand);
   gViewerCommand = readText(config, "ViewerCommand", gViewerCommand);
 }
@@ -125,9 +129,10 @@ void writeAll(const ProgramSettings& settings, RConfigFile& config) {
 
   config.setGroup("Settings");
   writeText(config, "ErrorLogFile", settings.errorLogFile);
-  writeText(config, "Gazetteer", gGazetteerFile);
-  config.writeEntry("GazetteerMarkerColor", gGazetteerMarkerColor);
-  writeFloat(config, "GazetteerMarkerSize", gGazetteerMarkerSize);
+  const GazetteerSettings& gazetteer = viewModel().gazetteer;
+  writeText(config, "Gazetteer", gazetteer.gazetteerName);
+  config.writeEntry("GazetteerMarkerColor", gazetteer.markerColor);
+  writeFloat(config, "GazetteerMarkerSize", gazetteer.markerSize);
   writeText(config, "BrowserCommand", gBrowserCommand);
   writeText(config, "ViewerCommand", gViewerCommand);
 
@@ -197,9 +202,11 @@ void setApplicationFont(const FontSettings& font) {
 }
 
 void readSettings(ProgramSettings& settings, const std::string& settingsFile) {
-  gGazetteerFile = kDefaultGazetteer;
-  gGazetteerMarkerColor = 6;
-  gGazetteerMarkerSize = kDefaultMarkerSize;
+  const GazetteerSettings defaults;
+  GazetteerSettings& gazetteer = viewModel().gazetteer;
+  copyText(gazetteer.gazetteerName, defaults.gazetteerName);
+  gazetteer.markerColor = defaults.markerColor;
+  gazetteer.markerSize = defaults.markerSize;
   settings = ProgramSettings{};
   settings.font = defaultFontSettings();
   gViewerCommand = kDesktopOpener;
@@ -226,7 +233,7 @@ bool writeSettings(ProgramSettings& settings, const std::string& settingsFile, c
     settings.geometry = QRect(left, top, width, height);
     if (height < 5 || width < 5) return false;
   }
-  if (gGazetteerFile.empty()) return false;
+  if (viewModel().gazetteer.gazetteerName[0] == '\0') return false;
   RConfigFile config(toQPath(settingsFile));
   writeAll(settings, config);
   return config.write();

@@ -8,10 +8,8 @@
 
 namespace qel {
 
-// Program-wide settings read by the drawing layer and the help and viewer commands.
-extern std::string gGazetteerFile;
-extern int gGazetteerMarkerColor;
-extern float gGazetteerMarkerSize;
+// Program-wide settings read by the help and viewer commands. The gazetteer
+// keys of the file go to the view model's gazetteer settings.
 extern std::string gBrowserCommand;  // starts the web browser for the help pages; empty: none
 extern std::string gViewerCommand;   // starts the text viewer; empty: none
 

@@ -16,6 +16,7 @@
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "qelmp/collection/dialogs/collection_creation_dialogs.h"
+#include "qelmp/collection/dialogs/cruise_marks.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/dialogs/netcdf_emulation_dialogs.h"
 #include "qelmp/collection/netcdf_collection.h"
@@ -125,6 +126,7 @@ RAppWindow::~RAppWindow() {
   layoutOutput = nullptr;
   deletePopupMenus();
   setDialogViewers({});
+  setCruiseMarker({});
   setHelpBrowser(nullptr);
   helpBrowser.reset();  // ends a help browser that still runs
   bromlet::freeBromlet();

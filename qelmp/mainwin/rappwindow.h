@@ -152,6 +152,11 @@ class RAppWindow : public QMainWindow {
   void openCanvasMenu(const QPoint& global);
   // Save Configuration As; false when cancelled or not written.
   bool saveConfigurationAs();
+  // The selection criteria dialog on the collection's criteria, then the
+  // rectangle or polygon it asked for dragged or clicked on the station map
+  // as their longitude/latitude box; the dialog's result (0 when cancelled
+  // or when the pick was abandoned).
+  int editSelectionCriteria(RCollection& collection);
 
  public slots:
   void abortDlg();
@@ -254,6 +259,14 @@ class RAppWindow : public QMainWindow {
   void runViewCommand(MenuCommandId id);
   // Full Range of the window under the pointer, or of every window.
   void fullRangeCommand();
+  // Zoom, Zoom Out and Z-Zoom of the window under the pointer.
+  void zoomCommand(MenuCommandId id);
+  // Selection Criteria: the criteria edited, then the map or the windows
+  // drawn for what changed.
+  void selectionCriteriaCommand();
+  // Define Patch: a polygon clicked in the data window under the pointer
+  // written as a patch definition file.
+  void definePatchCommand();
   // The statistics dialog of the window under the pointer.
   void showWindowStatistics();
   void applyLayoutTemplateCommand(MenuCommandId id);
@@ -283,6 +296,10 @@ class RAppWindow : public QMainWindow {
   void runUtilityTool(MenuCommandId id);
   UtilityServices utilityServices();
   void retrieveDataFromFile();
+  void copyWindowToClipboard();
+  int openMapDisplayOptions();
+  void mapDisplayOptionsCommand();
+  void gazetteerCommand();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import

@@ -73,7 +73,8 @@ void RAppWindow::editVariableSettings() {
   defvarsettingsDlg dialog(this);
   platform::prompter().runDialog(dialog);
   if (DlgParamBlock.result) collection.writeVarFile(collection.basePath);
-  finishViewCommand(DlgParamBlock.result, 0, 1);
+  // Cancel takes back the variable records but not the ranges the windows got.
+  finishViewCommand(DlgParamBlock.result || dialog.rangesApplied() ? 1 : 0, 0, 1);
 }
 
 // The rewrite read other stations into the current station's buffer.

@@ -133,7 +133,13 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40969: editStationHeader(); break;
     case 40970: editStationData(); break;
     case 40918: fullRangeCommand(); break;
+    case 40916: case 40937: case 40919: zoomCommand(id); break;
+    case 40201: selectionCriteriaCommand(); break;
+    case 40980: definePatchCommand(); break;
     case 40994: showWindowStatistics(); break;
+    case 40962: copyWindowToClipboard(); break;
+    case 40250: mapDisplayOptionsCommand(); break;
+    case 40995: gazetteerCommand(); break;
     case 40917: setAxisRangesCommand(); break;
     case 40921: case 40944: case 40945: selectAxisVariableCommand(id); break;
     case 40959: colourMappingCommand(); break;

@@ -67,6 +67,7 @@ void RAppWindow::installImportHooks(CollectionImport& run) {
   run.showTextFile = [](const std::string& path) { showTextFile(path); };
   run.repaint = [this] { repaintCanvas(); };
   run.showHelpTopic = [](const std::string& topic) { showHelpTopic(topic); };
+  run.editImportDomain = [this] { return editSelectionCriteria(collection) != 0; };
   run.spreadsheetPropertiesDialog = runSpreadsheetPropertiesDialog;
   run.headerAssociationDialog = [](const std::vector<std::string>& labels, SpreadsheetImportSettings& settings) {
     return runHeaderAssociationDialog(labels, settings, kSpreadsheetHelpTopic);

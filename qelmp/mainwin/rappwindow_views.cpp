@@ -8,6 +8,7 @@
 #include "bromlet/map_axes.h"
 #include "bromlet/projection.h"
 #include "bromlet/rounding.h"
+#include "qelmp/collection/dialogs/cruise_marks.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -67,6 +68,7 @@ void RAppWindow::installViews() {
   };
   removeCurrentPickedStation = [this] { return views_->removeCurrentPickedStation(); };
   replotDataWindows = [this] { views_->replot(0); };
+  setCruiseMarker([this](int cruise) { views_->markCruiseStations(cruise); });
 }
 
 void RAppWindow::clearDisplay() {

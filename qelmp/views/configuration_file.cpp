@@ -377,7 +377,7 @@ bool readVariables(Reader& r, RCollection& c, int& storedInFile) {
 }
 
 bool readSettings(Reader& r, ViewModel& v, RCollection& c) {
-  GazetteerSettings g;
+  GazetteerSettings g = v.gazetteer;  // the name filter is not in the file
   const unsigned char* p = nullptr;
   if (!r.in.skip(4)) return false;  // the gazetteer-shown flag is not restored
   if (!(p = r.in.take(sizeof g.gazetteerName))) return false;

@@ -32,12 +32,15 @@ struct SectionDefinition {
   SectionPoint points[kSectionPoints];
 };
 
-// Gazetteer features marked on the station map.
+// The gazetteer whose features the station map marks: one program-wide
+// record, kept in the settings file and in configurations (the name filter
+// only while the program runs).
 struct GazetteerSettings {
-  char gazetteerName[126] = {};  // database file name with ".gzt"
-  char typeFilter[81] = {};      // lower case
-  int32_t markerColor = 0;
-  float markerSize = 0.0f;  // mm
+  char gazetteerName[126] = "GazetteerGEBCO.gzt";  // database file name with ".gzt"
+  char nameFilter[81] = {};                        // lower case; empty: any name
+  char typeFilter[81] = {};                        // lower case; empty or "<any>": any type
+  int32_t markerColor = 6;                         // of the map palette
+  float markerSize = 0.8f;                         // mm
 };
 
 }  // namespace qel

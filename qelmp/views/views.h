@@ -77,6 +77,9 @@ class Views final : public CollectionViews, public LayoutOutput {
   // The cached map image back on the canvas, clipped to the map outline.
   void pasteCachedStationMap(QPainter* p);
   const QImage& mapImage() const { return mapImage_; }
+  // Marks the features of the current gazetteer inside the map domain with
+  // the gazetteer settings' colour and size; the number of marks.
+  int markGazetteerFeatures(QPainter* p);
 
   // The canvas markers of the current station and sample.
   void placeMarkers();
@@ -112,6 +115,16 @@ class Views final : public CollectionViews, public LayoutOutput {
   void layoutWindowRects();
   // Window under a canvas pixel: 0 the map, 1..20 a data window, -1 none.
   int windowAt(int x, int y) const;
+
+  // --- zoom commands ------------------------------------------------------------
+  // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
+  // pointer while the button stays held, 1 the rubber band accepted with
+  // Enter; 1 when the ranges were set.
+  int zoomIntoWindow(int n, int kind);
+  // X and Y ranges three times as wide around the same centre; 1 when changed.
+  int zoomOutWindow(int n);
+  // The Z range dragged on the colour bar of data window n; 1 when changed.
+  int zZoomWindow(int n);
 
   // --- data windows ------------------------------------------------------------
   // The plot passes of the four view modes with data windows: every valid
@@ -153,6 +166,8 @@ class Views final : public CollectionViews, public LayoutOutput {
 
  private:
   MapDrawContext mapContext();
+  // A new X/Y rectangle of window n; a map-type window's becomes the map domain.
+  int applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1);
   QPainter& canvasPainter();
   // The pass of the current view mode.
   void plotViewModeWindows(QPainter* p, int annotate);

@@ -8,6 +8,7 @@
 #include "bromlet/projection.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/draw/drawing_state.h"
 
 namespace qel {
 
@@ -42,6 +43,11 @@ WindowParams getWindowParams(const ViewModel& model, int mode, int n, bool useTe
   p.yLength = useTemplate ? w.templateYLengthCm : w.yLengthCm;
   p.yOffset = useTemplate ? w.templateYOffsetCm : w.yOffsetCm;
   return p;
+}
+
+void setupWindowUserSystem(const ViewModel& model, int mode, int n) {
+  const WindowParams w = getWindowParams(model, mode, n, false);
+  SetupUsrSys(w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
 }
 
 int getWindowAxisRange(const ViewModel& model, const RCollection& collection, int mode, int n, int axis, int& var,

@@ -117,11 +117,13 @@ void defvarsettingsDlg::extractControls() {
     if (platform::parseFloat(platform::fromQString(LineEdit2->text()), typed) && typed != min) {
       min = typed;
       ++changes_;
+      ++rangesApplied_;
       ranges_->setRange(*collection_, variable_, viewMode_, min, max);
     }
     if (platform::parseFloat(platform::fromQString(LineEdit3->text()), typed) && typed != max) {
       max = typed;
       ++changes_;
+      ++rangesApplied_;
       ranges_->setRange(*collection_, variable_, viewMode_, min, max);
     }
   }

@@ -31,6 +31,8 @@ class defvarsettingsDlg : public defvarsettings {
   void extractControls();
   void updateControls();
   void updateCB2();
+  // Whether a display range went to the windows; it stays there after Cancel.
+  bool rangesApplied() const { return rangesApplied_ > 0; }
 
  private:
   VariableDef& edited();
@@ -41,6 +43,7 @@ class defvarsettingsDlg : public defvarsettings {
   int variable_ = 1;
   int viewMode_ = 0;
   int changes_ = 0;
+  int rangesApplied_ = 0;
   int shownWidth_ = 0;  // what SpinBox1 showed for the stored width
   std::vector<VariableDef> backup_;  // variables 1..total as they were
   std::vector<int> atPosition_;      // display position -> variable

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -54,6 +55,12 @@ QSpinBox* formSpinBox(QWidget* parent, const char* name, int min, int max, int x
 
 QGroupBox* formGroupBox(QWidget* parent, const char* name, const char* title, int x, int y, int w, int h) {
   return placed(new QGroupBox(QString::fromLatin1(title), parent), name, x, y, w, h);
+}
+
+QListWidget* formListBox(QWidget* parent, const char* name, int x, int y, int w, int h, bool extended) {
+  auto* list = placed(new QListWidget(parent), name, x, y, w, h);
+  list->setSelectionMode(extended ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  return list;
 }
 
 QString gText(float value) { return QString::fromStdString(platform::cformat("%g", static_cast<double>(value))); }

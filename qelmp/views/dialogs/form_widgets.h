@@ -8,6 +8,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class QSpinBox;
 class QWidget;
@@ -21,6 +22,8 @@ QRadioButton* formRadioButton(QWidget* parent, const char* name, const char* tex
 QComboBox* formComboBox(QWidget* parent, const char* name, int x, int y, int w);
 QSpinBox* formSpinBox(QWidget* parent, const char* name, int min, int max, int x, int y, int w);
 QGroupBox* formGroupBox(QWidget* parent, const char* name, const char* title, int x, int y, int w, int h);
+// A list of extended selection (several entries at once) or single selection.
+QListWidget* formListBox(QWidget* parent, const char* name, int x, int y, int w, int h, bool extended);
 
 // A value as "%g" in the C numeric conventions.
 QString gText(float value);

@@ -40,13 +40,15 @@ void PaletteControls::fillColours() {
   }
 }
 
-void PaletteControls::show(const WindowSettings& w) {
-  fillPaletteCombo(*palette_, folder_, w.palette, true, defaultIndex_);
-  name_ = w.palette;
+void PaletteControls::show(const WindowSettings& w) { show(w.palette, w.axisColor, w.backgroundColor); }
+
+void PaletteControls::show(const char* palette, int axisColor, int backgroundColor) {
+  fillPaletteCombo(*palette_, folder_, palette, true, defaultIndex_);
+  name_ = palette;
   const std::string path = palettePath();
   for (const ColourCombo& c : colours_) fillColorCombo(c.combo, path.c_str(), c.first, c.last, c.withNone, 0, 0, 0);
-  selectColour(colours_[0].combo, w.axisColor + 1);
-  selectColour(colours_[1].combo, w.backgroundColor + 1);
+  selectColour(colours_[0].combo, axisColor + 1);
+  selectColour(colours_[1].combo, backgroundColor + 1);
 }
 
 void PaletteControls::selectColour(QComboBox* combo, int position) { combo->setCurrentIndex(position); }
@@ -73,19 +75,24 @@ int PaletteControls::axisColor() const { return colours_[0].combo->currentIndex(
 int PaletteControls::backgroundColor() const { return colours_[1].combo->currentIndex() - 1; }
 
 int PaletteControls::store(WindowSettings& w, bool& paletteChanged) const {
+  return store(w.palette, sizeof w.palette, w.axisColor, w.backgroundColor, paletteChanged);
+}
+
+int PaletteControls::store(char* palette, size_t paletteSize, int32_t& axis, int32_t& background,
+                           bool& paletteChanged) const {
   const std::string chosen = chosenName();
   int differences = 0;
-  paletteChanged = chosen != w.palette;
+  paletteChanged = chosen != palette;
   if (paletteChanged) {
-    std::snprintf(w.palette, sizeof w.palette, "%s", chosen.c_str());
+    std::snprintf(palette, paletteSize, "%s", chosen.c_str());
     ++differences;
   }
-  if (w.axisColor != axisColor()) {
-    w.axisColor = axisColor();
+  if (axis != axisColor()) {
+    axis = axisColor();
     ++differences;
   }
-  if (w.backgroundColor != backgroundColor()) {
-    w.backgroundColor = backgroundColor();
+  if (background != backgroundColor()) {
+    background = backgroundColor();
     ++differences;
   }
   return differences;

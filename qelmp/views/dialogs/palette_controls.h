@@ -3,6 +3,8 @@
 // shares: the palette combo, and the colour combos filled with the colours
 // of the chosen palette. Choosing another palette refills those combos,
 // each keeping the position it had.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ class PaletteControls {
   // The palette combo from the folder with the window's palette; the colour
   // combos at the positions given (axis and background from the window).
   void show(const WindowSettings& w);
+  // The same for any record with a palette, an axis and a background colour.
+  void show(const char* palette, int axisColor, int backgroundColor);
   void selectColour(QComboBox* combo, int position);
   // The palette of the combo: name and path rebuilt, colour combos refilled.
   void paletteChosen();
@@ -39,6 +43,8 @@ class PaletteControls {
   // Compares and writes palette, axis colour and background of w; the
   // number of differences. paletteChanged tells whether the palette was one.
   int store(WindowSettings& w, bool& paletteChanged) const;
+  int store(char* palette, size_t paletteSize, int32_t& axisColor, int32_t& backgroundColor,
+            bool& paletteChanged) const;
 
  private:
   struct ColourCombo {

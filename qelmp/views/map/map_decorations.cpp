@@ -23,6 +23,7 @@
 #include "qelmp/draw/symbols.h"
 #include "qelmp/draw/text.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -89,9 +90,7 @@ std::string mapUserSystem(const MapDrawContext& context) {
 }  // namespace
 
 std::string MapDrawContext::layerFilePath(const std::string& folder, const std::string& name) const {
-  std::string path = coastDataDir + model.map.coastlineSet;
-  if (!folder.empty()) path += folder + "/";
-  return path + name;
+  return layerFolderPath(coastDataDir, model.map.coastlineSet, folder.c_str()) + name;
 }
 
 void fillWindowBackground(QPainter* p, float lonMin, float lonMax, float latMin, float latMax, float xMin, float xMax,

@@ -19,12 +19,16 @@ int applyDomain(ViewModel& model, RCollection& c, float lonMin, float latMin, fl
   return tellCollection(model.map, c) != 0 || changed != 0 ? 1 : 0;
 }
 
-}  // namespace
-
-int clampMapDomain(ViewModel& model, RCollection& c, float lonMin, float latMin, float lonMax, float latMax) {
+void boundDomain(float& lonMin, float& latMin, float& lonMax, float& latMax) {
   bromlet::checkMapDomain(&lonMin, &lonMax, &latMin, &latMax);
   latMin = std::max(latMin, -90.0f);
   latMax = std::min(latMax, 90.0f);
+}
+
+}  // namespace
+
+int clampMapDomain(ViewModel& model, RCollection& c, float lonMin, float latMin, float lonMax, float latMax) {
+  boundDomain(lonMin, latMin, lonMax, latMax);
   MapSettings& m = model.map;
   if (lonMin == m.lonMin && lonMax == m.lonMax && latMin == m.latMin && latMax == m.latMax) return 0;
   m.lonMin = lonMin;
@@ -63,12 +67,57 @@ int setFullDomain(ViewModel& model, RCollection& c) {
   return applyDomain(model, c, m.fullLonMin, m.fullLatMin, m.fullLonMax, m.fullLatMax);
 }
 
+void projectedRectToLonLat(float* x0, float* x1, float* y0, float* y1) {
+  constexpr int kSteps = 49;
+  const float ax = *x0, bx = *x1, ay = *y0, by = *y1;
+  const float dx = (bx - ax) / kSteps, dy = (by - ay) / kSteps;
+  const int type = bromlet::proj.type;
+  // A polar rectangle that crosses the date line below (north) or above
+  // (south) the pole: its points right of the centre line lie east of it.
+  const bool dateLine = ax * bx < 0.0f && ay * by > 0.0f &&
+                        ((type == bromlet::kProjNorthPolar && ay > 0.0f) || (type == bromlet::kProjSouthPolar && ay < 0.0f));
+  float lonMin = 1.0e10f, lonMax = -1.0e10f, latMin = 1.0e10f, latMax = -1.0e10f;
+  const auto widen = [&](float x, float y, bool shift) {
+    bromlet::UnProject(&x, &y);
+    if (shift) x -= 360.0f;
+    lonMin = std::min(lonMin, x);
+    lonMax = std::max(lonMax, x);
+    latMin = std::min(latMin, y);
+    latMax = std::max(latMax, y);
+  };
+  for (int i = 0; i <= kSteps; ++i) {
+    const float x = ax + static_cast<float>(i) * dx, y = ay + static_cast<float>(i) * dy;
+    widen(x, ay, dateLine && x > 0.0f);
+    widen(x, by, dateLine && x > 0.0f);
+    widen(ax, y, false);
+    widen(bx, y, dateLine);
+  }
+  if (ax * bx <= 0.0f && ay * by <= 0.0f && (type == bromlet::kProjNorthPolar || type == bromlet::kProjSouthPolar)) {
+    lonMin = static_cast<float>(bromlet::proj.centreLon) - 180.0f;
+    lonMax = static_cast<float>(bromlet::proj.centreLon) + 180.0f;
+    if (type == bromlet::kProjNorthPolar)
+      latMax = 90.0f;
+    else
+      latMin = -90.0f;
+  }
+  *x0 = lonMin;
+  *x1 = lonMax;
+  *y0 = latMin;
+  *y1 = latMax;
+}
+
 void defineAsFullDomain(ViewModel& model) {
   MapSettings& m = model.map;
   m.fullLonMin = m.lonMin;
   m.fullLonMax = m.lonMax;
   m.fullLatMin = m.latMin;
   m.fullLatMax = m.latMax;
+}
+
+void settleMapDomain(ViewModel& model, RCollection& c) {
+  MapSettings& m = model.map;
+  boundDomain(m.lonMin, m.latMin, m.lonMax, m.latMax);
+  tellCollection(m, c);
 }
 
 }  // namespace qel

@@ -16,5 +16,15 @@ int setFullDomain(ViewModel& model, RCollection& collection);
 int setGlobalMap(ViewModel& model, RCollection& collection);
 // The current domain becomes the full domain.
 void defineAsFullDomain(ViewModel& model);
+// Orders and bounds the stored domain as clampMapDomain does, keeping the
+// map's centre, and lets the collection's selection follow it.
+void settleMapDomain(ViewModel& model, RCollection& collection);
+
+// Replaces a rectangle x0..x1, y0..y1 in projected map coordinates of the
+// current projection by the longitude minimum and maximum (x0, x1) and the
+// latitude minimum and maximum (y0, y1) that it covers, sampled along its
+// edges; a polar rectangle holding the pole spans every longitude around
+// the centre and reaches the pole.
+void projectedRectToLonLat(float* x0, float* x1, float* y0, float* y1);
 
 }  // namespace qel

@@ -6,6 +6,12 @@
 
 namespace qel {
 
+struct GazetteerSettings;
+
 bromlet::Gazetteer& currentGazetteer();
+
+// The settings' filters, marker colour and size into the record: the
+// filters act at the next load, colour and size at the next marking.
+void applyGazetteerSettings(const GazetteerSettings& settings, bromlet::Gazetteer& gazetteer);
 
 }  // namespace qel

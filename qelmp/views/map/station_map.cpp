@@ -251,12 +251,16 @@ void Views::lightMapPass(QPainter* p) {
   m.redraw = 0;
 }
 
+int Views::markGazetteerFeatures(QPainter* p) {
+  const MapSettings& m = viewModel().map;
+  bromlet::Gazetteer& gazetteer = currentGazetteer();
+  applyGazetteerSettings(viewModel().gazetteer, gazetteer);
+  useMapUserSystem(p);
+  return GazetteerMarkFeatures(p, &gazetteer, m.lonMin, m.lonMax, m.latMin, m.latMax);
+}
+
 void Views::commonMapTail(QPainter* p) {
-  if (host_.gazetteerShown()) {
-    const MapSettings& m = viewModel().map;
-    useMapUserSystem(p);
-    GazetteerMarkFeatures(p, &currentGazetteer(), m.lonMin, m.lonMax, m.latMin, m.latMax);
-  }
+  if (host_.gazetteerShown()) markGazetteerFeatures(p);
   collection_.host().showStateHint(noDataWindowShown ? 2 : 0);
   collection_.loadStation(collection_.currentIndex, collection_.currentSample);
   host_.canvas().repaint();

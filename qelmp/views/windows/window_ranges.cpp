@@ -311,7 +311,8 @@ int computeWindowRange(ViewModel& model, RCollection& c, int mode, int n, int ax
     changed = 1;
   }
   if (changed) w.redraw = 1;
-  if (!(axis == 3 && var == 0)) setVariableRangeInWindows(model, mode, var, min, max, mode != kViewStation);
+  if (c.rangeLinking == 1 && !(axis == 3 && var == 0))
+    setVariableRangeInWindows(model, mode, var, min, max, mode != kViewStation);
   return changed;
 }
 

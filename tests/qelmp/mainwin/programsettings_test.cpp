@@ -6,6 +6,7 @@
 
 #include "platform/registry.h"
 #include "qelmp/mainwin/configfile.h"
+#include "qelmp/views/view_model.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/test_paths.h"
 
@@ -26,6 +27,9 @@ class ProgramSettingsTest : public ::testing::Test {
   ScopedEnv configEnv{"XDG_CONFIG_HOME", home.file(".config")};
   std::string file = settingsFilePath(homeDirectory());
   ProgramSettings settings;
+
+  // The settings read land in the program-wide gazetteer settings.
+  void TearDown() override { resetViewModel(); }
 
   // A normal window on a 1200 x 1000 desktop.
   static WindowPlacement window(QRect client = QRect(100, 120, 600, 400)) {
@@ -57,9 +61,9 @@ TEST_F(ProgramSettingsTest, FirstStartGivesDefaultsAndWritesTheFileOnClose) {
   EXPECT_EQ(settings.startMaximized, 0);
   EXPECT_EQ(gViewerCommand, "xdg-open");
   EXPECT_EQ(gBrowserCommand, "xdg-open");
-  EXPECT_EQ(gGazetteerFile, "GazetteerGEBCO.gzt");
-  EXPECT_EQ(gGazetteerMarkerColor, 6);
-  EXPECT_FLOAT_EQ(gGazetteerMarkerSize, 0.8f);
+  EXPECT_STREQ(viewModel().gazetteer.gazetteerName, "GazetteerGEBCO.gzt");
+  EXPECT_EQ(viewModel().gazetteer.markerColor, 6);
+  EXPECT_FLOAT_EQ(viewModel().gazetteer.markerSize, 0.8f);
   EXPECT_EQ(settings.printStamp, 1);
   EXPECT_EQ(settings.offerStationChoice, 1);
   EXPECT_EQ(settings.font.PSFontName, "Helvetica-BoldOblique");
@@ -113,7 +117,7 @@ TEST_F(ProgramSettingsTest, StoredValuesAreReadBack) {
   EXPECT_EQ(settings.errorLogFile, "/tmp/err.log");
   EXPECT_EQ(gBrowserCommand, "firefox --new-window");
   EXPECT_EQ(gViewerCommand, "less");
-  EXPECT_EQ(gGazetteerMarkerColor, 3);
+  EXPECT_EQ(viewModel().gazetteer.markerColor, 3);
 }
 
 TEST_F(ProgramSettingsTest, BadNumbersFallBackToDefaults) {
@@ -125,7 +129,7 @@ TEST_F(ProgramSettingsTest, BadNumbersFallBackToDefaults) {
     SCOPED_TRACE(c.markerSize);
     writeFile(file, std::string("[Settings]\nGazetteerMarkerSize = ") + c.markerSize + "\n");
     readSettings(settings, file);
-    EXPECT_FLOAT_EQ(gGazetteerMarkerSize, c.expected);
+    EXPECT_FLOAT_EQ(viewModel().gazetteer.markerSize, c.expected);
   }
   // A font factor that is no positive number would hide every text.
   ProgramSettings defaults;
@@ -187,7 +191,7 @@ TEST_F(ProgramSettingsTest, TinyWindowOrNoGazetteerSuppressesTheWrite) {
   gBrowserCommand = "changed";
   EXPECT_FALSE(writeSettings(settings, file, window(QRect(100, 100, 4, 400))));
   EXPECT_FALSE(writeSettings(settings, file, window(QRect(100, 100, 400, 4))));
-  gGazetteerFile.clear();
+  viewModel().gazetteer.gazetteerName[0] = '\0';
   EXPECT_FALSE(writeSettings(settings, file, window()));
   EXPECT_EQ(readFile(file), before);
 }

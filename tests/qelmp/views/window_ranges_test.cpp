@@ -184,5 +184,48 @@ TEST_F(AxisRangesTest, SurfaceVariableWithoutValuesKeepsAnUnsetRange) {
   EXPECT_FLOAT_EQ(collection.isoVars[4].rangeMax, -1.0e10f);
 }
 
+// A proposed range on one value widens above it: by 1 for small values, by a
+// ten-thousandth of the value for large ones.
+TEST_F(AxisRangesTest, ARangeOnOneValueGrowsAboveIt) {
+  openStations(temperatureStation({1.0f}));
+  scatterWindow(2, 1, 0);
+  for (const auto& [value, top] : {std::pair{5.0f, 6.0f}, std::pair{20000.0f, 20002.0f}}) {
+    float min = value, max = value;
+    computeWindowRange(viewModel(), collection, kViewScatter, 1, 1, 2, min, max, 0);
+    EXPECT_FLOAT_EQ(min, value);
+    EXPECT_FLOAT_EQ(max, top);
+  }
+}
+
+// A new range of variable 1 reaches every window of the mode that shows it,
+// on any axis and in each window's own direction, while the collection links
+// ranges; without linking only the window itself changes.
+TEST_F(AxisRangesTest, LinkedRangesReachEveryWindowShowingTheVariable) {
+  openStations(temperatureStation({1.0f}));
+  ViewModel& m = viewModel();
+  m.windowCounts[kViewScatter] = 3;
+  const int axes[3][2] = {{2, -1}, {1, 3}, {3, 2}};
+  for (int n = 1; n <= 3; ++n) {
+    WindowSettings& w = m.window(kViewScatter, n);
+    w.xVar = axes[n - 1][0];
+    w.yVar = axes[n - 1][1];
+    w.xMin = w.yMin = 0.0f;
+    w.xMax = w.yMax = 1.0f;
+  }
+  float min = 100.0f, max = 0.0f;
+  computeWindowRange(m, collection, kViewScatter, 1, 2, -1, min, max, 0);
+  EXPECT_FLOAT_EQ(m.window(kViewScatter, 1).yMin, 100.0f) << "a reversed axis stores its range swapped";
+  EXPECT_FLOAT_EQ(m.window(kViewScatter, 1).yMax, 0.0f);
+  EXPECT_FLOAT_EQ(m.window(kViewScatter, 2).xMin, 0.0f) << "the same variable on another window's x axis";
+  EXPECT_FLOAT_EQ(m.window(kViewScatter, 2).xMax, 100.0f);
+  EXPECT_FLOAT_EQ(m.window(kViewScatter, 3).xMax, 1.0f) << "a window without the variable keeps its ranges";
+
+  collection.rangeLinking = 0;
+  min = 10.0f, max = 20.0f;
+  computeWindowRange(m, collection, kViewScatter, 1, 2, -1, min, max, 0);
+  EXPECT_FLOAT_EQ(m.window(kViewScatter, 1).yMin, 20.0f);
+  EXPECT_FLOAT_EQ(m.window(kViewScatter, 2).xMax, 100.0f);
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -15,28 +15,10 @@
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/io/import/nodc_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
+#include "tests/qelmp/io/import/import_inputs.h"
 
 namespace qel::test {
 namespace {
-
-using Columns = std::initializer_list<std::pair<int, std::string>>;
-
-// An 80-column SD2 record: the texts at their columns (from 1), the type in column 80.
-std::string sd2(Columns fields, char type) {
-  std::string r(80, ' ');
-  for (const auto& [column, text] : fields) r.replace(static_cast<size_t>(column - 1), text.size(), text);
-  r[79] = type;
-  return r + "\n";
-}
-
-std::string sd2Master(const std::string& position = "S12305W045150", const std::string& date = "850612") {
-  return sd2({{3, "31"}, {6, "1234"}, {27, position}, {41, date}, {47, "123"}, {50, "AB"}, {75, "4000"}}, '1');
-}
-std::string sd2Second(const std::string& label) { return sd2({{18, label}}, '2'); }
-std::string sd2Level(const std::string& depth, const std::string& temperature = "", char temperatureDecimals = ' ',
-                     const std::string& oxygen = "") {
-  return sd2({{1, depth}, {8, temperature}, {13, std::string(1, temperatureDecimals)}, {33, oxygen}}, '3');
-}
 
 std::vector<std::string> labelsOf(void (*set)(VariableDef*, int*)) {
   VariableDef vars[kVariableSlots] = {};
@@ -202,28 +184,6 @@ TEST_F(NodcImportTest, CancelledDomainImportsNothing) {
 
 // --- WOA94 ----------------------------------------------------------------------------
 
-// A station header: cruise parts, position, date, label, levels, level kind, codes.
-std::string woaHeader(const std::string& label, float lat, float lon, int levels, int kind,
-                      std::initializer_list<int> codes) {
-  std::string h = platform::cformat("%2s%5s%7.3f%8.3f%4d%2d%2d%6s%8s%4d%1d%2d", "US", "12345", lat, lon, 1994, 3,
-                                    17, "", label.c_str(), levels, kind, static_cast<int>(codes.size()));
-  for (int c : codes) h += platform::cformat("%2d ", c);
-  return h + "\n";
-}
-
-// Value lines: 8-character fields (value %7.3f and its quality digit), ten a line.
-std::string woaValues(std::initializer_list<std::pair<float, int>> fields) {
-  std::string out;
-  int i = 0;
-  for (const auto& [value, digit] : fields) {
-    std::string text = platform::cformat("%7.3f", value);
-    if (text.size() > 7) text = platform::cformat("%7.1f", value);
-    out += text + platform::cformat("%1d", digit);
-    if (++i % 10 == 0) out += "\n";
-  }
-  if (i % 10 != 0) out += "\n";
-  return out;
-}
 
 TEST_F(NodcImportTest, Woa94ObservedDepthStation) {
   const std::string text = woaHeader("ST1", 45.5f, -30.0f, 2, 0, {1, 2, 5}) +

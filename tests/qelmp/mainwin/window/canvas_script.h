@@ -5,6 +5,7 @@
 // the key buffer, so that the tool sees each event with the pointer where
 // that event left it. A script that does not finish within its time limit
 // types Escape and reports that it timed out.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
@@ -50,12 +51,8 @@ class CanvasScript {
 };
 
 // A pointer move over the widget with the buttons held (none: a hover,
-// which QTest can only make by moving the system cursor).
+// which QTest makes only by moving the system cursor).
 inline void movePointer(QWidget* widget, QPoint at, Qt::MouseButtons held = Qt::NoButton) {
-  if (held != Qt::NoButton) {
-    QTest::mouseMove(widget, at);
-    return;
-  }
   QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, held,
                     Qt::NoModifier);
   QApplication::sendEvent(widget, &event);

@@ -59,11 +59,14 @@ inline void makeCollection(const std::string& tempDir, const std::string& base, 
 }
 
 // One station of makeProfileCollection: position, type and its samples of
-// depth, temperature and salinity (xmiss where a value is missing).
+// depth, temperature and salinity (xmiss where a value is missing); the
+// date and depths of its header.
 struct ProfileSpec {
   float lon = 0.0f, lat = 0.0f;
   const char* type = "B";
   std::vector<float> depth, temperature, salinity;
+  int year = 1991, month = 9, day = 3;
+  float bottomDepth = 0.0f, deepestDepth = 0.0f;
 };
 
 // A closed collection at base of the stations, with the variables
@@ -83,7 +86,9 @@ inline void makeProfileCollection(const std::string& tempDir, const std::string&
   RStation st;
   int n = 0;
   for (const ProfileSpec& spec : stations) {
-    startTestStation(st, "P16", ++n, spec.type, spec.lon, spec.lat, 1991, 9, 3);
+    startTestStation(st, "P16", ++n, spec.type, spec.lon, spec.lat, spec.year, spec.month, spec.day);
+    st.header.bottomDepth = spec.bottomDepth;
+    st.header.deepestDepth = spec.deepestDepth;
     const int samples = static_cast<int>(spec.depth.size());
     const std::vector<float>* columns[3] = {&spec.depth, &spec.temperature, &spec.salinity};
     st.count[1] = static_cast<int16_t>(samples);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/cnumeric.h"
+#include "qelmp/collection/dialogs/selcriteriadlg.h"
 #include "qelmp/io/import/collection_import.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/import_inputs.h"
@@ -82,12 +83,21 @@ TEST_F(ImportCommandTest, VersionThreeListingIsImportedWithItsCompanion) {
   EXPECT_FLOAT_EQ(old.getValue(3, 0, kMiss), 34.75f);
 }
 
+// The domain step of the import: the selection dialog accepted as it opens.
+void acceptDomain(ScriptedPrompter& prompter) {
+  prompter.onDialog([](QDialog& d) {
+    dynamic_cast<selcriteriaDlg&>(d).buttonOk->click();
+    return 1;
+  });
+}
+
 TEST_F(ImportCommandTest, UpperOceanThermalArchiveAndListAreImported) {
   const std::string tgz =
       uotArchive(root.file("data"), "p01_1998.tgz", "p01",
                  {{"a", "5, 50", "meters", "12.5, 99.9", "1, 3", "35.1, 34.9"}, {"b", "10", "meters", "11", "", "35"}});
   prompter.chooseFileResult(tgz);
   answerImportOptions(prompter, inOrder);
+  acceptDomain(prompter);
   prompter.answer("&OK");
   dispatch(kImportWoceUotFile);
   EXPECT_EQ(captionAsked(), "Select WOCE UOT File ...");
@@ -102,6 +112,7 @@ TEST_F(ImportCommandTest, UpperOceanThermalArchiveAndListAreImported) {
   writeFile(list, tgz + "\n" + tgz + "\n");
   prompter.chooseFileResult(list);
   answerImportOptions(prompter, inOrder);
+  acceptDomain(prompter);
   dispatch(kImportWoceUotList);
   EXPECT_EQ(prompter.fileRequests().back().caption, "Select UOT File List ...");
   EXPECT_EQ(window->collection.stationCount, 9) << "each archive of the list, without a summary";

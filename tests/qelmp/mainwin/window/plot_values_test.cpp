@@ -2,6 +2,7 @@
 // started on the build's installation tree: the files of the export, and a
 // Difference from Reference variable on the reference set of the same
 // collection giving differences near zero.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>

@@ -36,6 +36,7 @@
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/map_pixels.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
@@ -74,13 +75,7 @@ class StationMapTest : public MainWindowTest {
     return QColor(Vcolor[c][0], Vcolor[c][1], Vcolor[c][2]);
   }
   // The pixel the map's projection and user system give a position.
-  QPoint expectedPixel(float lon, float lat) const {
-    const MapSettings& m = viewModel().map;
-    if (m.lonMin < 0.0f && lon > m.lonMax) lon -= 360.0f;
-    bromlet::Project(&lon, &lat);
-    return {static_cast<int>((lon - m.projXMin) * m.xPixPerUser + static_cast<float>(m.pixelBox[0])),
-            static_cast<int>((lat - m.projYMin) * m.yPixPerUser + static_cast<float>(m.pixelBox[3]))};
-  }
+  QPoint expectedPixel(float lon, float lat) const { return mapPixel(lon, lat); }
   // Opens name, moves its map domain and queues Yes to the save question
   // with name + "_view.cfg" as the configuration's file.
   void changeDomainAndQueueSave(const std::string& name, float lonMin, float latMin, float lonMax, float latMax) {
@@ -327,8 +322,8 @@ TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
 TEST_F(StationMapTest, ShownGazetteerIsMarkedByEveryMapPass) {
   open("gazetteer");
   bromlet::Gazetteer& gz = currentGazetteer();
-  gz.colour = 6;
-  gz.markerSize = 0.8f;
+  viewModel().gazetteer.markerColor = 6;
+  viewModel().gazetteer.markerSize = 0.8f;
   ASSERT_GT(bromlet::GazetteerLoad((sourceDir() + "/data/include/gazetteers/GazetteerGEBCO.gzt").c_str(), &gz), 0);
   window->gazetteerShown = true;
   const QColor ink(Vcolor[6][0], Vcolor[6][1], Vcolor[6][2]);

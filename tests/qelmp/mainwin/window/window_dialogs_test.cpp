@@ -419,5 +419,28 @@ TEST_F(WindowDialogTest, VariableSettingsShowAndSetTheDisplayRangeOfTheWindows) 
   EXPECT_TRUE(colourNear(canvas(), windowPixel(w, s.salinity[2], s.temperature[2]), dot));
 }
 
+// A range goes to the windows as soon as another variable is chosen; Cancel
+// then restores the labels but leaves the windows with the new range.
+TEST_F(WindowDialogTest, VariableSettingsCancelKeepsTheRangeGivenToTheWindows) {
+  open("settings", tsStations());
+  dispatch(40702);
+  WindowSettings& w = tsWindow();
+  window->views().replot(0);
+  window->hoverVariable = 3;  // salinity
+  const std::string label = window->collection.vars[3].label;
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<defvarsettingsDlg&>(d);
+    dialog.LineEdit1->setText("Salt");
+    dialog.LineEdit2->setText("34.5");
+    dialog.newVariable(0);
+    dialog.PushButton2->click();
+    return 0;
+  });
+  dispatch(40205);
+  EXPECT_EQ(window->collection.vars[3].label, label);
+  EXPECT_FLOAT_EQ(w.xMin, 34.5f);
+  EXPECT_EQ(w.redraw, 0) << "drawn with the new range";
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -1,0 +1,21 @@
+// Clipboard Copy: the points of the window under the pointer, or the
+// station list of the map, as text on the clipboard.
+#include <QLabel>
+
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/plotvalues/clipboard_copy.h"
+
+namespace qel {
+
+void RAppWindow::copyWindowToClipboard() {
+  const int savedState = runState;
+  const QString savedText = messageLabel->text();
+  runState = kRunLongOperation;
+  setStatusText("Copying data to clipboard ...");
+  copyToClipboard(collection, viewMode, hitWindow, this);
+  repaintCanvas();
+  setStatusText(savedText);
+  runState = savedState;
+}
+
+}  // namespace qel

@@ -1,0 +1,69 @@
+// The dialogs of the station map: its display options (Window Properties:
+// Map, and Display Options over the map) and the gazetteer settings, with
+// the gazetteer loaded and marked afterwards.
+#include "bromlet/gazetteer.h"
+#include "platform/prompter.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/map/dialogs/mapdoptdlg.h"
+#include "qelmp/views/map/dialogs/setgazetteerdlg.h"
+#include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+namespace {
+
+MapDialogFolders mapDialogFolders(const AppPaths& paths) {
+  MapDialogFolders folders;
+  folders.paletteDir = getPaletteFilePath(paths, "");
+  folders.coastDir = paths.coastDir;
+  folders.gazetteerDir = getGazetteerPath(paths, "");
+  return folders;
+}
+
+}  // namespace
+
+int RAppWindow::openMapDisplayOptions() {
+  DlgParamBlock.window = 0;
+  DlgParamBlock.mode = viewMode;
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.result = 0;
+  DlgParamBlock.setText2(paths.coastDir);
+  mapdoptDlg dialog(mapDialogFolders(paths), this);
+  platform::prompter().runDialog(dialog);
+  return DlgParamBlock.result;
+}
+
+void RAppWindow::mapDisplayOptionsCommand() {
+  views_->pushViewUndo();
+  finishViewCommand(openMapDisplayOptions(), 0, 1);
+}
+
+void RAppWindow::gazetteerCommand() {
+  DlgParamBlock.index = gazetteerShown ? 1 : 0;
+  {
+    setgazetteerDlg dialog(mapDialogFolders(paths), this);
+    platform::prompter().runDialog(dialog);
+  }
+  gazetteerShown = DlgParamBlock.index != 0;
+  if (DlgParamBlock.result == 0) return;
+  bromlet::Gazetteer& gazetteer = currentGazetteer();
+  bromlet::GazetteerFree(&gazetteer);
+  views_->drawStationMap(canvas->painter, 0);
+  if (!gazetteerShown) return;
+  applyGazetteerSettings(viewModel().gazetteer, gazetteer);
+  const std::string path = getGazetteerPath(paths, viewModel().gazetteer.gazetteerName);
+  if (bromlet::GazetteerLoad(path.c_str(), &gazetteer) == 0) {
+    gazetteerShown = false;
+    return;
+  }
+  if (views_->markGazetteerFeatures(canvas->painter) == 0)
+    platform::showMessage(platform::MessageIcon::Information, "Drawing Gazetteer Features ...",
+                          "No valid feature inside map domain!");
+  repaintCanvas();
+}
+
+}  // namespace qel

@@ -1,0 +1,178 @@
+// The commands of the main window that work with the interactive tools of
+// the canvas: the zoom commands of a window, the selection criteria with
+// their domain dragged or clicked on the station map, and Define Patch.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "bromlet/interactive.h"
+#include "bromlet/projection.h"
+#include "platform/latin1.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/dialogs/selcriteriadlg.h"
+#include "qelmp/collection/patch_definition.h"
+#include "qelmp/collection/patch_files.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/smpledit.h"
+
+namespace qel {
+namespace {
+
+constexpr int kDomainRectangle = 1;
+constexpr int kDomainPolygon = 2;
+constexpr int kPickColour = 12;
+
+// Keeps a position inside the station map's domain.
+void clampToDomain(const MapSettings& m, float& lon, float& lat) {
+  lon = std::clamp(lon, m.lonMin, m.lonMax);
+  lat = std::clamp(lat, m.latMin, m.latMax);
+}
+
+// The polygon clicked on the map (map user system set) as the criteria's
+// polygon and box; false (and nothing changed) when no point was entered.
+// One slot stays free for the point that closes the outline.
+bool pickSelectionPolygon(const MapSettings& m, SelectionCriteria& k, SelectionPolygon& polygon) {
+  std::vector<float> lon(kPolygonCapacity), lat(kPolygonCapacity);
+  int count = GetPoints(lon.data(), lat.data(), kPolygonCapacity - 1, 0, kPickColour);
+  if (count < 1) return false;
+  k.lonMin = k.latMin = 1.0e10f;
+  k.lonMax = k.latMax = -1.0e10f;
+  for (int i = 0; i < count; ++i) {
+    bromlet::UnProject(&lon[i], &lat[i]);
+    clampToDomain(m, lon[i], lat[i]);
+    k.lonMin = std::min(k.lonMin, lon[i]);
+    k.lonMax = std::max(k.lonMax, lon[i]);
+    k.latMin = std::min(k.latMin, lat[i]);
+    k.latMax = std::max(k.latMax, lat[i]);
+  }
+  if (lon[count - 1] != lon[0] || lat[count - 1] != lat[0]) {
+    lon[count] = lon[0];
+    lat[count] = lat[0];
+    ++count;
+  }
+  std::copy(lon.begin(), lon.begin() + count, polygon.lon);
+  std::copy(lat.begin(), lat.begin() + count, polygon.lat);
+  polygon.count = count;
+  k.usePolygon = 1;
+  k.stationCriteriaChanged = 1;
+  return true;
+}
+
+// The criteria's box dragged as a rectangle on the map (map user system
+// set); false when the drag was left with Escape.
+bool pickSelectionRectangle(const MapSettings& m, SelectionCriteria& k) {
+  float x0 = k.lonMin, x1 = k.lonMax, y0 = k.latMin, y1 = k.latMax;
+  if (m.projection > 0) bromlet::getMapProjBB(k.lonMin, k.lonMax, k.latMin, k.latMax, &x0, &x1, &y0, &y1);
+  if (ZoomViewPort(&x0, &x1, 2, &y0, &y1, 2) != bromlet::kKeyEnter) return false;
+  if (m.projection > 0) projectedRectToLonLat(&x0, &x1, &y0, &y1);
+  x0 = std::max(x0, m.lonMin);
+  x1 = std::min(x1, m.lonMax);
+  y0 = std::max(y0, m.latMin);
+  y1 = std::min(y1, m.latMax);
+  if (x0 == k.lonMin && x1 == k.lonMax && y0 == k.latMin && y1 == k.latMax) return true;
+  k.lonMin = x0;
+  k.lonMax = x1;
+  k.latMin = y0;
+  k.latMax = y1;
+  k.usePolygon = 0;
+  k.stationCriteriaChanged = 1;
+  return true;
+}
+
+}  // namespace
+
+void RAppWindow::zoomCommand(MenuCommandId id) {
+  views_->pushViewUndo();
+  int changed = 0;
+  switch (id) {
+    case 40916: changed = views_->zoomIntoWindow(hitWindow, 1); break;
+    case 40937: changed = views_->zoomOutWindow(hitWindow); break;
+    default: changed = views_->zZoomWindow(hitWindow); break;
+  }
+  finishViewCommand(changed, 0, 1);
+}
+
+int RAppWindow::editSelectionCriteria(RCollection& c) {
+  DlgParamBlock.index = 0;
+  // On the SURFACE mode's canvas the map is there once its windows are.
+  DlgParamBlock.mode = viewMode != kViewSurface || c.isoValuesValid ? 1 : 0;
+  DlgParamBlock.ptr1 = &c;
+  DlgParamBlock.ptr2 = canvas->painter;
+  {
+    selcriteriaDlg dialog(this);
+    platform::prompter().runDialog(dialog);
+  }
+  repaintCanvas();
+  host_.processPendingEvents();
+  const int choice = DlgParamBlock.index;
+  if (choice != kDomainRectangle && choice != kDomainPolygon) return DlgParamBlock.result;
+  const MapSettings& m = viewModel().map;
+  setupWindowUserSystem(viewModel(), viewMode, 0);
+  const bool picked = choice == kDomainPolygon ? pickSelectionPolygon(m, c.criteria, c.polygon)
+                                               : pickSelectionRectangle(m, c.criteria);
+  if (!picked) DlgParamBlock.result = 0;
+  return DlgParamBlock.result;
+}
+
+void RAppWindow::selectionCriteriaCommand() {
+  views_->pushViewUndo();
+  const int result = editSelectionCriteria(collection);
+  const SelectionCriteria& k = collection.criteria;
+  if (result == 0 || (k.stationCriteriaChanged == 0 && k.sampleCriteriaChanged == 0)) {
+    finishViewCommand(0, 0, 0);
+    return;
+  }
+  if (k.stationCriteriaChanged != 0) {
+    collection.pickedCount = 0;
+    views_->drawStationMap(canvas->painter, 1);
+  } else {
+    if (viewMode == kViewSurface) {
+      collection.isoValuesValid = 0;
+      collection.isoValues = {};
+    }
+    if (canvasCleared)
+      collection.loadStation(collection.currentIndex, collection.currentSample);
+    else
+      views_->replotWindow(-1);
+  }
+  collection.configChanged = 1;
+}
+
+void RAppWindow::definePatchCommand() {
+  if (viewMode < kViewStation || hitWindow < 1 || hitWindow > kMaxWindows) return;
+  const WindowSettings& w = viewModel().window(viewMode, hitWindow);
+  int xVar = w.xVar, yVar = w.yVar;
+  if (viewMode == kViewSurface) {
+    xVar = collection.isoVars[static_cast<size_t>(std::abs(xVar))].variable;
+    yVar = collection.isoVars[static_cast<size_t>(std::abs(yVar))].variable;
+  }
+  setupWindowUserSystem(viewModel(), viewMode, hitWindow);
+  // A definition holds kPatchPoints points, the closing one included.
+  std::array<float, kPatchPoints> x{}, y{};
+  int count = GetPoints(x.data(), y.data(), kPatchPoints - 1, 0, kPickColour);
+  if (count < 1) return;
+  if (x[count - 1] != x[0] || y[count - 1] != y[0]) {
+    x[count] = x[0];
+    y[count] = y[0];
+    ++count;
+  }
+  DlgParamBlock.setCaption("Enter Patch Name");
+  DlgParamBlock.setText("");
+  smpleditDlg dialog(this);
+  if (platform::prompter().runDialog(dialog) == 0 || DlgParamBlock.result == 0 || DlgParamBlock.text[0] == '\0')
+    return;
+  const std::string path = collection.directory + DlgParamBlock.text;
+  if (AllowFileWrite(toQPath(path + ".ptc")) != 1) return;
+  writePatchFile(collection, path, xVar, yVar, count, x.data(), y.data());
+}
+
+}  // namespace qel

@@ -1,0 +1,50 @@
+#pragma once
+// The layer composer of one map layer set. DlgParamBlock in: caption, index
+// the set (0..6). Out: result 1 when OK closes a changed set. Additions,
+// deletions and defaults act on the live set at once; every way of leaving
+// but OK puts the map settings and the set back as they were.
+#include <array>
+
+#include "qelmp/views/map/dialogs/composemaplayers.h"
+#include "qelmp/views/map/dialogs/map_dialog_folders.h"
+#include "qelmp/views/map_layer.h"
+#include "qelmp/views/map_settings.h"
+
+namespace qel {
+
+class composemaplayersDlg : public composemaplayers {
+  Q_OBJECT
+
+ public:
+  composemaplayersDlg(const MapDialogFolders& folders, QWidget* parent = nullptr, const char* name = nullptr,
+                      bool modal = true, Qt::WindowFlags flags = {});
+
+ public slots:
+  void processSelected() override;
+  void processAvailable() override;
+  void processAdd() override;
+  void processDelete() override;
+  void setDefaults() override;
+  void processHelp() override;
+  void processOK() override;
+  void processCancel() override;
+  void updateAlready() override;
+  void updateAvailable() override;
+
+ private:
+  int selectedCount() const;
+  void showChoices();
+
+  int set_;
+  MapLayer* records_;
+  int32_t& count_;
+  MapSettings mapCopy_;
+  std::array<MapLayer, MAX_MAP_LAYERS> setCopy_{};
+  int lineWidth_ = 0;
+  int lineStyle_ = 0;
+  int lineColor_ = kLayerColorNone;
+  int fillColor_ = kLayerColorAuto;
+  bool changed_ = false;
+};
+
+}  // namespace qel

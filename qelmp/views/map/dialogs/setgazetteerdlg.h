@@ -1,0 +1,28 @@
+#pragma once
+// The gazetteer settings on the program's gazetteer settings. DlgParamBlock
+// in: index 1 while the gazetteer is shown. Out: index 1 when a database is
+// chosen, 0 for "none"; result 1 when the caller must reload and redraw the
+// gazetteer.
+#include "qelmp/views/map/dialogs/map_dialog_folders.h"
+#include "qelmp/views/map/dialogs/setgazetteer.h"
+
+namespace qel {
+
+class setgazetteerDlg : public setgazetteer {
+  Q_OBJECT
+
+ public:
+  setgazetteerDlg(const MapDialogFolders& folders, QWidget* parent = nullptr, const char* name = nullptr,
+                  bool modal = true, Qt::WindowFlags flags = {});
+
+ public slots:
+  void newDataBase() override;
+  void processOK() override;
+
+ private:
+  void fillDatabases();
+
+  MapDialogFolders folders_;
+};
+
+}  // namespace qel
