@@ -48,6 +48,8 @@ class BenchViewHost final : public qel::ViewHost {
   std::string programDirectory() const override { return {}; }
   std::string includeDirectory() const override { return {}; }
   std::string chooseSectionFile(const std::string&) override { return {}; }
+  bool askPostScriptSettings() override { return true; }
+  float fontFactor() const override { return 1.0f; }
 
  private:
   qel::RCanvas& canvas_;

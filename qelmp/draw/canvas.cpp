@@ -118,6 +118,7 @@ void RCanvas::mousePressEvent(QMouseEvent* event) {
   if (leftClick(event)) {
     CM_Bstatus = 1;
     if (interactiveRunning()) qel::KBAddKey(bromlet::kLeftPressed, at.x(), at.y());
+    if (host_->pressOnGraphicsObject()) return;
     if (host_->canvasScrollable() && (state == kRunNoCollection || state == kRunIdle) && !ctrl && !shift) {
       // The grabbed point follows the pointer until the release.
       host_->setSavedRunState(state);

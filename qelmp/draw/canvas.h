@@ -45,6 +45,9 @@ class CanvasHost {
   virtual void openContextMenu(const QPoint& global) = 0;
   // A left double-click on the map: the current station picked for plotting.
   virtual void plotPickedStation() = 0;
+  // A left press on the graphics object the last hit test found, dragged
+  // when it may be; true when there was one (the press is then used up).
+  virtual bool pressOnGraphicsObject() = 0;
 
  protected:
   ~CanvasHost() = default;

@@ -163,8 +163,8 @@ void DrawSymbols(QPainter* p, PostScriptStream* ps, const float* x, const float*
 }
 
 void DrawPoly(QPainter* p, PostScriptStream* ps, float* x, float* y, int n, int project, int mode) {
-  // The polygon is built in the size of the program's point work buffer.
-  n = std::min(n, bromlet::kPointBufferPoints);
+  // The whole path is drawn: symbol-set lines and clicked polygons are
+  // longer than the program's point work buffer.
   if (n <= 0) return;
   if (project) {
     for (int i = 0; i < n; ++i) bromlet::Project(&x[i], &y[i]);

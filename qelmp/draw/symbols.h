@@ -39,7 +39,7 @@ void DrawSymbols(QPainter* p, PostScriptStream* ps, const float* x, const float*
 
 // Path modes of DrawPoly.
 enum PolyMode { kPolyPathOnly = 0, kPolyOutline = 1, kPolyFill = 2, kPolyFillOutline = 3 };
-// A polygon of the first (at most 1500) of n user points (longitude/latitude
+// A polygon of n user points (longitude/latitude
 // projected in place first when project is set): filled (odd-even) with the
 // painter's brush and/or outlined with its pen, pixels held to +-32760; in
 // PostScript "np", a "M" and relative "R" steps (none for a step of zero),

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/views.h"
 
 namespace qel {
 
@@ -33,5 +34,8 @@ void MainWindowCanvasHost::scrollCanvasBy(int dx, int dy) {
 int MainWindowCanvasHost::hitTest(int x, int y) { return window_.hitTestCanvas(x, y); }
 void MainWindowCanvasHost::openContextMenu(const QPoint& global) { window_.openCanvasMenu(global); }
 void MainWindowCanvasHost::plotPickedStation() { window_.plotCurrentStation(); }
+bool MainWindowCanvasHost::pressOnGraphicsObject() {
+  return window_.views().dragObject(window_.hitObject, window_.hitPoint);
+}
 
 }  // namespace qel

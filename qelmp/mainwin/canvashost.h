@@ -25,6 +25,7 @@ class MainWindowCanvasHost final : public CanvasHost {
   int hitTest(int x, int y) override;
   void openContextMenu(const QPoint& global) override;
   void plotPickedStation() override;
+  bool pressOnGraphicsObject() override;
 
  private:
   RAppWindow& window_;

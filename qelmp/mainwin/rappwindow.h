@@ -45,6 +45,7 @@ class HelpBrowser;
 class LayoutOutput;
 class MainWindowViewHost;
 class NetCdfEmulationDialogs;
+class ObjectTools;
 class Views;
 class CollectionDialogs;
 struct UtilityServices;
@@ -270,6 +271,14 @@ class RAppWindow : public QMainWindow {
   // The statistics dialog of the window under the pointer.
   void showWindowStatistics();
   void applyLayoutTemplateCommand(MenuCommandId id);
+  // The graphics-object commands of the canvas menus, and the commands that
+  // enter, change and leave the layout view.
+  void runObjectCommand(MenuCommandId id);
+  ObjectTools objectTools();
+  void addSymbolSetCommand(int window);
+  void importObjectFile();
+  void exportObjectFile();
+  void runLayoutCommand(MenuCommandId id);
   // The dialogs of the data window under the pointer (hitWindow): Set
   // Ranges, X-, Y- and Z-Variable, Color Mapping, Isopycnals; and the
   // display options of window n (0 the map).

@@ -166,6 +166,11 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40227: case 40228: case 40229: case 40230: case 40231: case 40232: case 40233:
       applyLayoutTemplateCommand(id);
       break;
+    case 40801: case 40802: case 40803: case 40804: case 40805: case 40806: case 40807: case 40809:
+    case 40811: case 40821: case 40822: case 40823: case 40824:
+      runObjectCommand(id);
+      break;
+    case 40204: case 40922: case 40923: case 40924: case 40946: case 40947: runLayoutCommand(id); break;
     default: commandNotYetImplemented(id); break;
   }
 }

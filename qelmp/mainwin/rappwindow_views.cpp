@@ -14,6 +14,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -97,6 +98,9 @@ int RAppWindow::hitTestCanvas(int x, int y) {
   if (runState != kRunIdle && runState != kRunLayoutView) return hitWindow;
   hitWindow = views_->windowAt(x, y);
   menuWindow = hitWindow;
+  const GObjectHit object = gobjectAt(x, y);
+  hitObject = object.object;
+  hitPoint = object.part;
   if (runState == kRunIdle || runState == kRunLayoutView) progressLabel->setText(positionReadout(hitWindow, x, y));
   return hitWindow;
 }

@@ -3,7 +3,10 @@
 #include "platform/latin1.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
+#include "platform/prompter.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 
@@ -37,6 +40,17 @@ std::string MainWindowViewHost::chooseSectionFile(const std::string& proposed) {
   QString name = toQPath(proposed);
   if (!MyGetFileName("Select Section File ...", kSaveNamed, "Section Files (*.sec)", QString(), &name)) return {};
   return fromQPath(name);
+}
+
+bool MainWindowViewHost::askPostScriptSettings() {
+  pssettingsDlg dialog(&window_);
+  platform::prompter().runDialog(dialog);
+  return DlgParamBlock.result == 1;
+}
+
+float MainWindowViewHost::fontFactor() const {
+  const auto& font = window_.settings.font;
+  return font.baseFontScale > 0.0f ? font.fontScaleFac / font.baseFontScale : 1.0f;
 }
 
 }  // namespace qel

@@ -32,6 +32,8 @@ class MainWindowViewHost final : public ViewHost {
   std::string programDirectory() const override;
   std::string includeDirectory() const override;
   std::string chooseSectionFile(const std::string& proposed) override;
+  bool askPostScriptSettings() override;
+  float fontFactor() const override;
 
  private:
   RAppWindow& window_;

@@ -11,9 +11,14 @@
 namespace qel {
 
 CollectionStamp collectionStampFor(const RCollection& c, const UtilityServices& services, int viewMode) {
+  return collectionStampFor(c, services.userName, services.versionText, viewMode);
+}
+
+CollectionStamp collectionStampFor(const RCollection& c, const std::string& userName, const std::string& versionText,
+                                   int viewMode) {
   CollectionStamp stamp;
-  stamp.userLine = services.userName + "  " + formatLogTime(std::time(nullptr));
-  stamp.programLabel = "qel" + services.versionText.substr(0, services.versionText.find(' '));
+  stamp.userLine = userName + "  " + formatLogTime(std::time(nullptr));
+  stamp.programLabel = "qel" + versionText.substr(0, versionText.find(' '));
   stamp.collectionPath = c.directory + c.name;
   stamp.configFile = c.configBase + ".cfg";
   if (viewMode == kViewSection) stamp.sectionFile = std::string(viewModel().section.name) + ".sec";

@@ -1,5 +1,7 @@
 #pragma once
 // The texts of the collection stamp for the open collection now.
+#include <string>
+
 #include "qelmp/draw/stamps.h"
 
 namespace qel {
@@ -8,5 +10,7 @@ class RCollection;
 struct UtilityServices;
 
 CollectionStamp collectionStampFor(const RCollection& c, const UtilityServices& services, int viewMode);
+CollectionStamp collectionStampFor(const RCollection& c, const std::string& userName, const std::string& versionText,
+                                   int viewMode);
 
 }  // namespace qel

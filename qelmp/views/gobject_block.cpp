@@ -1,5 +1,8 @@
 #include "qelmp/views/gobject_block.h"
 
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/window_geometry.h"
 
 namespace qel {
@@ -235,8 +238,34 @@ int writeGObjectsBinary(ByteSink& out, const GObjectTable& table, int skipAuto) 
   return 0;
 }
 
+namespace {
+
+// The table of the screen loses its objects with their backgrounds put back.
+void emptyTable(GObjectTable& table) {
+  GObjectScreen* screen = gobjectScreen();
+  if (screen && &table == &gobjectTable())
+    deleteAllGObjects(screen->objectPainter(), 1);
+  else
+    table.removeAll();
+}
+
+// An object read into the screen's table is outlined at once, so that it
+// can be hit before it is drawn again.
+void outlineReadObject(const GObjectTable& table, GObject* o) {
+  GObjectScreen* screen = gobjectScreen();
+  if (!screen || &table != &gobjectTable()) return;
+  const bromlet::AxisSystem vx = VX, vy = VY;
+  const GObjectScene scene = screen->objectScene();
+  selectGObjectWindow(*o, scene);
+  computeGObjectOutline(screen->objectPainter(), *o, scene);
+  VX = vx;
+  VY = vy;
+}
+
+}  // namespace
+
 int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const ViewModel& model, int mode) {
-  table.removeAll();
+  emptyTable(table);
   int32_t count = 0;
   if (!in.i32(count)) return 0;  // a block that ends before its count is an empty table
   const GObjectReference none;
@@ -251,6 +280,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
         if (!o) return 1;
         if (a.iCoordsWin == 0) shiftLongitude(a.x);
         o->body = a;
+        outlineReadObject(table, o);
         break;
       }
       case GO_SYMBOL: {
@@ -260,6 +290,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
         if (!o) return 1;
         if (s.iCoordsWin == 0) shiftLongitude(s.x);
         o->body = s;
+        outlineReadObject(table, o);
         break;
       }
       case GO_LINE:
@@ -275,6 +306,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
         if (p.iCoordsWin == 0)
           for (float& x : p.x) shiftLongitude(x);
         o->body = std::move(p);
+        outlineReadObject(table, o);
         break;
       }
       case GO_SYMBOLSET: {
@@ -288,6 +320,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
         if (s.iCoordsWin == 0)
           for (float& x : s.x) shiftLongitude(x);
         o->body = std::move(s);
+        outlineReadObject(table, o);
         break;
       }
       case GO_LEGENDSET: {
@@ -303,6 +336,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
           if (w.yMax != w.yMin) l.posY = (l.posY - w.yMin) / (w.yMax - w.yMin) * w.yLength;
         }
         o->body = l;
+        outlineReadObject(table, o);
         break;
       }
       case GO_UNITARROW: {
@@ -311,13 +345,14 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
         GObject* o = table.create(GO_UNITARROW, 0, u.iParentWin, u.iParentWin, u.iOrder, u.isFixed, 1, none);
         if (!o) return 1;
         o->body = u;
+        outlineReadObject(table, o);
         break;
       }
       default:
         break;
     }
   }
-  table.rebuildLegendSets(none);
+  table.rebuildLegendSets();
   return 0;
 }
 

@@ -30,13 +30,6 @@ int isKnownType(int type) {
   }
 }
 
-int isAutomatic(const GObject& o) {
-  if (o.type == GO_UNITARROW) return 1;
-  if (o.type != GO_ANNOTATION) return 0;
-  const int owner = std::get<GOAnnotation>(o.body).owner;
-  return owner >= 0 && owner <= 2 ? 1 : 0;
-}
-
 // Outline shapes fixed at creation.
 void shapeOutline(GObject& o, int n) {
   int parts = 1, points = 5;
@@ -54,16 +47,45 @@ void shapeOutline(GObject& o, int n) {
   o.outlineY.assign(points, 0);
 }
 
+// The most recent object of a type, whose look a new one takes over. The
+// program's own axis titles do not count: a user's annotation would
+// otherwise come out turned like the y title.
 template <typename Body>
 const Body* lastBody(const std::vector<std::unique_ptr<GObject>>& objects, int type) {
   for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-    if ((*it)->type == type) return &std::get<Body>((*it)->body);
+    if ((*it)->type == type && !isAutomaticGObject(**it)) return &std::get<Body>((*it)->body);
   return nullptr;
 }
+
+GObjectReference pageReference(int, int) { return GObjectReference{30.0f, 22.0f}; }
 
 }  // namespace
 
 int isPathType(int type) { return type >= GO_LINE && type <= GO_PATH13 ? 1 : 0; }
+
+int isAutomaticGObject(const GObject& o) {
+  if (o.type == GO_UNITARROW) return 1;
+  if (o.type != GO_ANNOTATION) return 0;
+  const int owner = std::get<GOAnnotation>(o.body).owner;
+  return owner >= 0 && owner <= 2 ? 1 : 0;
+}
+
+GObjectTable::GObjectTable() : referenceOf_(pageReference) {}
+
+void GObjectTable::setReferenceOf(GObjectReferenceOf referenceOf) {
+  referenceOf_ = referenceOf ? std::move(referenceOf) : GObjectReferenceOf(pageReference);
+}
+
+GObject* GObjectTable::create(int type, int owner, int parentWin, int coordsWin, int16_t iOrder, int16_t isFixed,
+                              int n) {
+  return create(type, owner, parentWin, coordsWin, iOrder, isFixed, n, referenceOf_(parentWin, coordsWin));
+}
+
+int GObjectTable::indexOf(const GObject* object) const {
+  for (int i = 0; i < count(); ++i)
+    if (objects_[static_cast<size_t>(i)].get() == object) return i;
+  return -1;
+}
 
 GObject* GObjectTable::create(int type, int owner, int parentWin, int coordsWin, int16_t iOrder, int16_t isFixed,
                               int n, const GObjectReference& ref) {
@@ -153,7 +175,7 @@ int GObjectTable::remove(int index) {
   if (index < 0 || index >= count()) return 0;
   const bool symbolSet = objects_[index]->type == GO_SYMBOLSET;
   objects_.erase(objects_.begin() + index);
-  if (symbolSet) rebuildLegendSets({});
+  if (symbolSet) rebuildLegendSets();
   return 1;
 }
 
@@ -167,31 +189,31 @@ int GObjectTable::removeAuto(int window) {
   int removed = 0;
   for (int i = count() - 1; i >= 0; --i) {
     const GObject& o = *objects_[i];
-    if (!isAutomatic(o)) continue;
+    if (!isAutomaticGObject(o)) continue;
     if (window != -1 && getGObjectProperty(o, GOPROP_PARENT) != window) continue;
     removed += remove(i);
   }
   return removed;
 }
 
-GOLegendSet* GObjectTable::legendSetOfWindow(int window, int owner, const GObjectReference& ref) {
+GOLegendSet* GObjectTable::legendSetOfWindow(int window, int owner) {
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
     if ((*it)->type != GO_LEGENDSET) continue;
     auto& l = std::get<GOLegendSet>((*it)->body);
     if (l.iParentWin == window && l.owner == owner) return &l;
   }
-  GObject* o = create(GO_LEGENDSET, owner, window, window, 1, 0, 1, ref);
+  GObject* o = create(GO_LEGENDSET, owner, window, window, 1, 0, 1);
   return o ? &std::get<GOLegendSet>(o->body) : nullptr;
 }
 
-void GObjectTable::rebuildLegendSets(const GObjectReference& ref) {
+void GObjectTable::rebuildLegendSets() {
   for (auto& o : objects_)
     if (o->type == GO_LEGENDSET) std::get<GOLegendSet>(o->body).entryCount = 0;
   // Creating a legend set appends to the table; walk by index.
   for (int i = 0; i < count(); ++i) {
     if (objects_[i]->type != GO_SYMBOLSET) continue;
     const auto& s = std::get<GOSymbolSet>(objects_[i]->body);
-    GOLegendSet* l = legendSetOfWindow(s.iParentWin, 0, ref);
+    GOLegendSet* l = legendSetOfWindow(s.iParentWin, 0);
     if (l && l->entryCount < kLegendEntries && s.addToLegends) l->entries[l->entryCount++] = &s;
   }
 }
@@ -210,7 +232,7 @@ int getGObjectProperty(const GObject& object, int bit) {
   if (bit & GOPROP_COORDS) return withCommon(o, [](auto& b) { return static_cast<int>(b.iCoordsWin); });
   if (bit & GOPROP_ORDER) return withCommon(o, [](auto& b) { return static_cast<int>(b.iOrder); });
   if (bit & GOPROP_FIXED) return withCommon(o, [](auto& b) { return static_cast<int>(b.isFixed); });
-  if (bit & GOPROP_AUTO) return isAutomatic(object);
+  if (bit & GOPROP_AUTO) return isAutomaticGObject(object);
   if (bit & GOPROP_CLIP) return withCommon(o, [](auto& b) { return b.clip != 0 ? 1 : 0; });
   return 0;
 }

@@ -4,8 +4,10 @@
 // program-wide table in creation (= drawing) order. Each object belongs to
 // a parent window and keeps its positions in the user system of its
 // coordinate window (-1 canvas cm, 0 station map, 1..20 data windows).
+#include <QImage>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -157,7 +159,10 @@ struct GObject {
   std::vector<int32_t> partStart, partSize;
   std::vector<int32_t> outlineX, outlineY;
   GObjectBody body;
+  // Canvas rectangle whose pixels a post-data object saved before it was
+  // drawn, and those pixels (null while none are saved).
   int32_t savedX = 0, savedY = 0, savedW = 0, savedH = 0;
+  QImage savedPixmap;
 };
 
 // The viewport lengths in cm that the default sizes of a new object follow:
@@ -168,8 +173,12 @@ struct GObjectReference {
   float yLength = 0.0f;
 };
 
+// The reference of a new object of a parent and coordinate window.
+using GObjectReferenceOf = std::function<GObjectReference(int parentWin, int coordsWin)>;
+
 class GObjectTable {
  public:
+  GObjectTable();
   int count() const { return static_cast<int>(objects_.size()); }
   GObject& at(int i) { return *objects_[i]; }
   const GObject& at(int i) const { return *objects_[i]; }
@@ -178,6 +187,11 @@ class GObjectTable {
   // the type is none. n: points of a path or symbol set.
   GObject* create(int type, int owner, int parentWin, int coordsWin, int16_t iOrder, int16_t isFixed, int n,
                   const GObjectReference& ref);
+  // The same with the reference the installed provider gives.
+  GObject* create(int type, int owner, int parentWin, int coordsWin, int16_t iOrder, int16_t isFixed, int n);
+  // Where the references of new objects come from (the views install the
+  // window lengths of the current view mode); null: a 30 x 22 cm page.
+  void setReferenceOf(GObjectReferenceOf referenceOf);
   // 1 when deleted, 0 for an index outside the table.
   int remove(int index);
   // Deletes every object, last first; returns how many.
@@ -185,12 +199,15 @@ class GObjectTable {
   // Deletes the automatic objects of a window (-1: of every window).
   int removeAuto(int window);
   // The legend set of a window and owner, made when there is none.
-  GOLegendSet* legendSetOfWindow(int window, int owner, const GObjectReference& ref);
+  GOLegendSet* legendSetOfWindow(int window, int owner);
   // Lists every flagged symbol set in its window's legend set (20 at most).
-  void rebuildLegendSets(const GObjectReference& ref);
+  void rebuildLegendSets();
+  // Index of an object of the table, -1 for another.
+  int indexOf(const GObject* object) const;
 
  private:
   std::vector<std::unique_ptr<GObject>> objects_;
+  GObjectReferenceOf referenceOf_;
 };
 
 // The program-wide table and its reset (tests).
@@ -198,6 +215,8 @@ GObjectTable& gobjectTable();
 void resetGObjectTable();
 
 int isPathType(int type);
+// Annotations of owners 0..2 (the axis and title annotations) and unit arrows.
+int isAutomaticGObject(const GObject& object);
 int getGObjectProperty(const GObject& object, int bit);
 void setGObjectProperty(GObject& object, int bit, int value);
 

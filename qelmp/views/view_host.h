@@ -55,6 +55,10 @@ class ViewHost {
   // Asks where to save the section file, proposing proposed; empty when
   // cancelled or when an existing file is not to be overwritten.
   virtual std::string chooseSectionFile(const std::string& proposed) = 0;
+  // Runs the PostScript settings dialog on the program's page options; true on OK.
+  virtual bool askPostScriptSettings() = 0;
+  // The user's font scale over the screen's base font scale.
+  virtual float fontFactor() const = 0;
 };
 
 }  // namespace qel

@@ -11,6 +11,8 @@
 #include "qelmp/views/configuration_list.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/object_window.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/windows/layout_templates.h"
@@ -25,8 +27,26 @@ const std::vector<std::string> kYesNoCancel = {"&Yes", "&No", "&Cancel"};
 
 }  // namespace
 
-Views::Views(ViewHost& host, RCollection& collection) : host_(host), collection_(collection) {}
-Views::~Views() = default;
+Views::Views(ViewHost& host, RCollection& collection) : host_(host), collection_(collection) {
+  // New objects take their default sizes from the window they are made in.
+  gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
+    return gobjectReference(viewModel(), host_.viewMode(), parentWin, coordsWin);
+  });
+  setGObjectScreen(this);
+}
+
+Views::~Views() {
+  setGObjectScreen(nullptr);
+  gobjectTable().setReferenceOf(nullptr);
+}
+
+QPainter* Views::objectPainter() { return &canvasPainter(); }
+
+GObjectScene Views::objectScene() const {
+  return GObjectScene{viewModel(), host_.viewMode(), host_.drawingForOutput(),
+                      [this](const std::string& name) { return host_.paletteFilePath(name); }, psPageOffsetX,
+                      psPageOffsetY};
+}
 
 int Views::askSaveConfiguration(RCollection& c) {
   if (!c.isOpen || !c.configChanged) return 0;
@@ -129,7 +149,6 @@ void Views::popViewUndo(int replotAll) {
   if (collection_.viewUndoLevel < 0) return;
   ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
   const int changed = collection_.configChanged;
-  gobjectTable().removeAll();
   loadConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, host_.configurationContext());
   collection_.configChanged = changed;
   host_.setViewMode(flags.viewMode);
@@ -139,13 +158,14 @@ void Views::popViewUndo(int replotAll) {
     replot(0);
     replot(0);
   } else {
+    drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
     drawStationMap(&canvasPainter(), 0);
   }
 }
 
 void Views::leaveViewMode(int newMode) {
   pushViewUndo();
-  gobjectTable().removeAll();
+  deleteAllGObjects(&canvasPainter(), 0);
   collection_.pickedCount = 0;
   collection_.configChanged = 1;
   askSaveSection(collection_, 1);

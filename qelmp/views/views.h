@@ -17,6 +17,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -28,7 +29,7 @@ namespace qel {
 class ViewHost;
 struct MapDrawContext;
 
-class Views final : public CollectionViews, public LayoutOutput {
+class Views final : public CollectionViews, public LayoutOutput, public GObjectScreen {
  public:
   Views(ViewHost& host, RCollection& collection);
   ~Views() override;
@@ -55,7 +56,16 @@ class Views final : public CollectionViews, public LayoutOutput {
   void drawLayout(QPainter& painter, int window, bool stamp) override;
   QRect windowRect(int window) const override;
   int writePostScript(const std::string& file, int window) override;
+  // The document of the whole canvas (window -1) or of one window (0 the
+  // map) at path; askSettings runs the PostScript settings first. 1 when
+  // written; 0 when the settings were cancelled, the file did not open or
+  // the user aborted (no file is then left).
+  int writePostScriptPlot(const std::string& path, int window, int askSettings);
   void redrawScreen() override;
+
+  // --- GObjectScreen ----------------------------------------------------------
+  QPainter* objectPainter() override;
+  GObjectScene objectScene() const override;
 
   // --- replot driver -----------------------------------------------------------
   // Brings the map and the marked windows up to date; addPickedStation adds
@@ -116,6 +126,43 @@ class Views final : public CollectionViews, public LayoutOutput {
   // Window under a canvas pixel: 0 the map, 1..20 a data window, -1 none.
   int windowAt(int x, int y) const;
 
+  // --- graphics objects -------------------------------------------------------
+  // The redraw flag of window n of the view mode (the map for 0 or less).
+  void markWindowForRedraw(int window);
+  // An object of window changed: post-data objects (order 1) drawn again
+  // with the station map, pre-data ones by replotting the window.
+  void showChangedObject(int window, int order);
+  // Delete Object: a snapshot, the object deleted with its background put
+  // back, the view shown again.
+  void deleteObject(int index);
+  // The objects of a ".gob" file read into window and plotted; how many.
+  int importObjects(const std::string& path, int window);
+  // Object index written to a ".gob" file; 1 when written.
+  int exportObject(int index, const std::string& path);
+  // A press on outline part of object index: a movable object is dragged
+  // with the mouse, then moved by the drag and shown again. False when there
+  // is no such object; true when the press was used up by it.
+  bool dragObject(int index, int part);
+  // Data window n of the view mode deleted with its objects; the objects of
+  // later windows renumbered. 1 when deleted.
+  int deleteLayoutWindow(int n);
+
+  // --- layout view --------------------------------------------------------------
+  // Keeps the layout of the view mode and draws the layout view.
+  void enterLayoutView();
+  // The page grid and an empty frame for the map and each window at its
+  // layout placement; run state 4. markChanged marks the configuration changed.
+  void drawLayoutGrid(int markChanged);
+  // A new layout placement (cm) of window n of the view mode (0: the map's
+  // placement of the view mode), marked for redrawing.
+  void setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset);
+  // Move / Resize: the rectangle of window n dragged in page centimetres;
+  // accepted with Enter, it becomes the window's placement to a tenth of a cm.
+  void moveLayoutWindow(int n);
+  // Accept (restore 0) or Cancel (restore 1, the layout as kept on entry):
+  // back to idle with the layout plotted.
+  void leaveLayoutView(int restore);
+
   // --- zoom commands ------------------------------------------------------------
   // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
   // pointer while the button stays held, 1 the rubber band accepted with
@@ -169,6 +216,14 @@ class Views final : public CollectionViews, public LayoutOutput {
   // A new X/Y rectangle of window n; a map-type window's becomes the map domain.
   int applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1);
   QPainter& canvasPainter();
+  // The PostScript document's steps: the canvas region written (with its
+  // margin), the redraw flags of the windows written, the page's contents.
+  QRect documentRegion(int window, int showMap) const;
+  int writeDocument(const std::string& path, int window, int askSettings);
+  void markOnlyForOutput(int window);
+  void writeDocumentBody(PostScriptStream* ps, int window, int showMap);
+  // The windows of the view mode and the map drawn onto another device.
+  void drawLayoutWindows(QPainter& painter, int window);
   // The pass of the current view mode.
   void plotViewModeWindows(QPainter* p, int annotate);
   // The loop of the plot passes: title and progress steps, drawing of one window.
@@ -207,6 +262,14 @@ class Views final : public CollectionViews, public LayoutOutput {
     CanvasMarkers markers;
   };
   std::unique_ptr<SavedState> saved_;
+  // The layout as it was when the layout view was entered.
+  struct LayoutBackup {
+    MapSettings map;
+    int mode = 0;
+    int count = 0;
+    std::vector<WindowSettings> windows;
+  };
+  std::unique_ptr<LayoutBackup> layoutBackup_;
 };
 
 }  // namespace qel

@@ -9,7 +9,11 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/draw/stamps.h"
+#include "qelmp/views/collection_stamp.h"
 #include "qelmp/views/map/dot_stamp.h"
+#include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
@@ -51,13 +55,25 @@ void Views::markForRedraw(int window) {
     }
 }
 
-void Views::drawLayout(QPainter& painter, int window, bool) {
+void Views::drawLayout(QPainter& painter, int window, bool stamp) {
   if (!collection_.isOpen) {
     // Without a collection the canvas shows the start logo: taken as it stands.
     const QImage& image = *host_.canvas().pixmap;
     painter.drawImage(QRect(0, 0, painter.device()->width(), painter.device()->height()), image);
     return;
   }
+  const GObjectScene scene = objectScene();
+  if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 0, 0, scene);
+  drawLayoutWindows(painter, window);
+  if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 1, 0, scene);
+  if (stamp)
+    writePSCollectionStamp(&painter, nullptr,
+                           collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
+                                              host_.viewMode()),
+                           1);
+}
+
+void Views::drawLayoutWindows(QPainter& painter, int window) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   if (mode >= kViewStation && window != 0) plotViewModeWindows(&painter, 0);
@@ -85,6 +101,7 @@ void Views::drawLayout(QPainter& painter, int window, bool) {
     writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);
   }
   writePSSectionOutline(&painter, nullptr, model, collection_);
+  drawWindowGObjects(&painter, nullptr, 0, 1, 0, objectScene());
   model.map.painted = 1;
   model.map.redraw = 0;
 }
@@ -92,6 +109,8 @@ void Views::drawLayout(QPainter& painter, int window, bool) {
 void Views::redrawScreen() {
   viewModel().map.redraw = 0;
   drawStationMap(&canvasPainter(), 0);
+  drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
+  host_.canvas().repaint();
 }
 
 }  // namespace qel

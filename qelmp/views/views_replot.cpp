@@ -14,6 +14,7 @@
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -38,10 +39,14 @@ QPainter& Views::canvasPainter() { return *host_.canvas().painter; }
 void Views::replot(int addPickedStation) {
   QPainter* p = &canvasPainter();
   host_.clearDisplay();
+  ClipVWP(p, 0);
+  eraseWindowGObjects(p, -1, 1);
+  ClipVWP(p, 1);
   ViewModel& model = viewModel();
   if (model.map.redraw) {
     drawStationMap(p, 1);
   } else {
+    drawWindowGObjects(p, nullptr, -1, 0, 1, objectScene());
     const int mode = host_.viewMode();
     if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
       addCurrentStationToSelList(gClickX, gClickY);
@@ -82,7 +87,8 @@ void Views::resetWindows(int redrawNow) {
   host_.clearDisplay();
   RCanvas& canvas = host_.canvas();
   ClipVWP(canvas.painter, 0);
-  gobjectTable().removeAuto(-1);
+  deleteAutoGObjects(canvas.painter, -1, 0);
+  eraseAllGObjects(canvas.painter);
   canvas.clear();
   noDataWindowShown = 1;
   host_.setCanvasCleared(1);
@@ -97,6 +103,7 @@ void Views::resetWindows(int redrawNow) {
   for (WindowStatistics& s : model.statistics)
     for (int i = 0; i < 3; ++i) s.mean[i] = s.stdDev[i] = kUnsetRange;
   if (redrawNow) {
+    drawWindowGObjects(canvas.painter, nullptr, -1, 0, 1, objectScene());
     drawStationMap(canvas.painter, 0);
   } else {
     model.map.painted = 0;

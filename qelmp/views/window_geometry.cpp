@@ -106,6 +106,15 @@ void pixelToWindowCoords(const ViewModel& model, int mode, int n, const DrawingA
   y = p.yMin + (static_cast<float>(py) - bottom) * (p.yMax - p.yMin) / spanY;
 }
 
+void setWindowCoordinates(const ViewModel& model, int mode, int n) {
+  if (n < 0 || n > kMaxWindows || (n > 0 && mode < kViewStation)) {
+    SetupUsrSys(0.0f, 30.0f, 30.0f, 0.0f, 0.0f, 22.0f, 22.0f, 0.0f);
+    return;
+  }
+  const WindowParams p = getWindowParams(model, mode, n, false);
+  SetupUsrSys(p.xMin, p.xMax, p.xLength, p.xOffset, p.yMin, p.yMax, p.yLength, p.yOffset);
+}
+
 void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, int n, bool updateCollectionDomain) {
   MapSettings& m = model.map;
   int result = 0;

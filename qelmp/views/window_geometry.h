@@ -43,6 +43,10 @@ void getWindowColorMapping(const ViewModel& model, int mode, int n, float& low, 
 void pixelToWindowCoords(const ViewModel& model, int mode, int n, const DrawingArea& area, int px, int py, float& x,
                          float& y);
 
+// The user system of window n: -1 the canvas in cm (30 x 22), 0 the map's
+// projected ranges, 1..20 the window's ranges, over its current placement.
+void setWindowCoordinates(const ViewModel& model, int mode, int n);
+
 // Map layout of the map (n = 0) or of a map-type window; tells the collection
 // the domain when updateCollectionDomain is set and the layout succeeded.
 void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, int n, bool updateCollectionDomain);

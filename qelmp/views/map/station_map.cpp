@@ -22,6 +22,7 @@
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/section_band.h"
@@ -105,6 +106,7 @@ void Views::drawMapWindow(QPainter* p, int n, int colourRamp) {
     writePSOverlays(p, nullptr, context, n, 0, colourRamp);
     writePSOverlays(p, nullptr, context, n, 1, colourRamp);
   }
+  drawWindowGObjects(p, nullptr, n, 0, 1, objectScene());
 }
 
 void Views::drawMapOverlays(QPainter* p, int n, int colourRamp) {
@@ -247,6 +249,7 @@ void Views::lightMapPass(QPainter* p) {
     writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);
   }
   writePSSectionOutline(p, nullptr, viewModel(), collection_);
+  drawWindowGObjects(p, nullptr, 0, 1, 1, objectScene());
   m.painted = 1;
   m.redraw = 0;
 }
@@ -261,6 +264,7 @@ int Views::markGazetteerFeatures(QPainter* p) {
 
 void Views::commonMapTail(QPainter* p) {
   if (host_.gazetteerShown()) markGazetteerFeatures(p);
+  drawWindowGObjects(p, nullptr, -1, 1, 1, objectScene());
   collection_.host().showStateHint(noDataWindowShown ? 2 : 0);
   collection_.loadStation(collection_.currentIndex, collection_.currentSample);
   host_.canvas().repaint();

@@ -1,10 +1,12 @@
 // The Encapsulated PostScript page of the layout or of one window: the
-// structuring comments and the prolog, the page set-up that fits the region
-// on an A4 page, the windows of the view mode and the station map's base
-// map, coastline and frame.
+// structuring comments and the prolog, the page set-up that places the
+// region on an A4 page, the graphics objects of the canvas, the windows of
+// the view mode, the station map, the collection stamp and the trailer.
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <ctime>
+#include <memory>
 #include <string>
 
 #include "bromlet/axis_system.h"
@@ -12,8 +14,14 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/stamps.h"
+#include "qelmp/views/collection_stamp.h"
+#include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
@@ -24,29 +32,43 @@ namespace {
 
 using platform::cformat;
 
-// Portrait page: the plot's origin and scale, the printable area in points.
-constexpr float kPortraitOriginX = 4.0f, kPortraitOriginY = 15.0f, kPortraitScale = 0.6f;
-constexpr int kAreaLeft = 40, kAreaTop = 800, kAreaRight = 568, kAreaBottom = 40;
+constexpr float kPointsPerCm = 28.35f;
+constexpr int kBatchRunning = 2;
 
 struct PagePlacement {
-  float xOrigin = kPortraitOriginX, yOrigin = kPortraitOriginY, scale = kPortraitScale;
-  int box[4] = {};  // left, top, right, bottom in points
+  float xOrigin = 0, yOrigin = 0, scale = 0;
 };
 
-// Scales and moves the region so that it fills the printable area, centred.
-PagePlacement fitRegionToPage(const QRect& region) {
-  PagePlacement page;
-  const int pixels[4] = {region.left(), region.top(), region.right(), region.bottom()};
-  int box[4];
-  windowRectToPS(box, pixels, page.scale, page.xOrigin, page.yOrigin, 0);
-  const float w = static_cast<float>(std::max(box[2] - box[0], 1)), h = static_cast<float>(std::max(box[1] - box[3], 1));
-  const float pw = kAreaRight - kAreaLeft, ph = kAreaTop - kAreaBottom;
+// A canvas rectangle in page points (left, top, right, bottom; y up) with a
+// placement, in the page's own frame (not turned for landscape).
+struct PointBox {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+PointBox regionToPoints(const QRect& region, const PagePlacement& page) {
+  const float f = page.scale * kPointsPerCm;
+  const float kx = VX.pixPerPage > 0.0f ? f / VX.pixPerPage : 0.0f;
+  const float ky = VY.pixPerPage > 0.0f ? f / VY.pixPerPage : 0.0f;
+  const float height = static_cast<float>(VY.pixExtent);
+  return {static_cast<float>(region.left()) * kx + f * page.xOrigin,
+          (height - static_cast<float>(region.top())) * ky + f * page.yOrigin,
+          static_cast<float>(region.right()) * kx + f * page.xOrigin,
+          (height - static_cast<float>(region.bottom())) * ky + f * page.yOrigin};
+}
+
+// Scales and moves the region so that it fills the printable area of the
+// orientation, centred.
+PagePlacement fitRegionToPage(const QRect& region, const PagePlacement& start, int landscape) {
+  const PointBox box = regionToPoints(region, start);
+  const float w = std::max(box.right - box.left, 1.0f), h = std::max(box.top - box.bottom, 1.0f);
+  const PageArea area = printablePageArea(landscape);
+  const float pw = static_cast<float>(area.right - area.left), ph = static_cast<float>(area.top - area.bottom);
   const float f = std::min(pw / w, ph / h);
-  const float scale = page.scale * f;
-  page.xOrigin += (((pw - f * w) / 2.0f + kAreaLeft) / scale - static_cast<float>(box[0]) / kPortraitScale) / 28.35f;
-  page.yOrigin += (((ph - f * h) / 2.0f + kAreaBottom) / scale - static_cast<float>(box[3]) / kPortraitScale) / 28.35f;
-  page.scale = scale;
-  windowRectToPS(page.box, pixels, page.scale, page.xOrigin, page.yOrigin, 0);
+  PagePlacement page = start;
+  page.scale = start.scale * f;
+  page.xOrigin += (((pw - f * w) / 2.0f + static_cast<float>(area.left)) / page.scale - box.left / start.scale) /
+                  kPointsPerCm;
+  page.yOrigin += (((ph - f * h) / 2.0f + static_cast<float>(area.bottom)) / page.scale - box.bottom / start.scale) /
+                  kPointsPerCm;
   return page;
 }
 
@@ -59,62 +81,126 @@ std::string documentComments(const std::string& title, const std::string& creato
                  "Helvetica-Bold", box[0], box[3], box[2], box[1]);
 }
 
-std::string pageSetUp(const std::string& title, float scale) {
+std::string pageSetUp(const std::string& title, float scale, int landscape, float fontFactor) {
   return cformat("\n%%%%Page: 1 1\n%%%%PageOrientation: %s\n%%%%PS-PAGE: QEL_Plot=%s begin\nBeginPlot\n\n"
                  "/usrclip? false def /usrrot? %s def\n/scalefak %g def /lenfak %g def\n"
                  "/xOrigin 0 def /yOrigin 0 def /fontfak %g def\n/dfltFont (%s) def\n/nativeFont (%s) def\n\n",
-                 "Portrait", title.c_str(), "false", scale, scale, 1.0f, bromlet::mFS.psFontName, "Helvetica-Bold");
+                 landscape ? "Landscape" : "Portrait", title.c_str(), landscape ? "true" : "false", scale, scale,
+                 fontFactor, bromlet::mFS.psFontName, "Helvetica-Bold");
 }
 
 }  // namespace
 
-int Views::writePostScript(const std::string& file, int window) {
-  host_.clearDisplay();
-  if (!collection_.isOpen) return 0;
+int Views::writePostScript(const std::string& file, int window) { return writePostScriptPlot(file, window, 1); }
+
+QRect Views::documentRegion(int window, int showMap) const {
   const int mode = host_.viewMode();
-  const bool showMap = window <= 0 && mode != kViewSurface;
   QRect region = window < 0 ? layoutRect_ : window <= kMaxWindows ? windowRects_[static_cast<size_t>(window)] : QRect();
-  if (region.isEmpty()) return 0;
+  if (window >= 1 && showMap && mode >= kViewStation && mode <= kViewSection) region |= windowRects_[0];
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
-  region = region.adjusted(-margin, -margin, margin, margin).intersected(QRect(0, 0, VX.pixExtent, VY.pixExtent));
-  const PagePlacement page = fitRegionToPage(region);
+  return region.isEmpty() ? region
+                          : region.adjusted(-margin, -margin, margin, margin)
+                                .intersected(QRect(0, 0, VX.pixExtent, VY.pixExtent));
+}
+
+int Views::writePostScriptPlot(const std::string& file, int window, int askSettings) {
+  host_.clearDisplay();
+  mCGS.frameAfterContour = 0;
+  const int written = writeDocument(file, window, askSettings);
+  if (collection_.currentIndex >= 1) collection_.loadStation(collection_.currentIndex, collection_.currentSample);
+  mCGS.frameAfterContour = 1;
+  return written;
+}
+
+int Views::writeDocument(const std::string& file, int window, int askSettings) {
+  if (!collection_.isOpen) return 0;
+  PostScriptSettings& settings = postScriptSettings();
+  if (askSettings) {
+    settings.showMap = window <= 0 ? 1 : 0;
+    if (window >= 0) settings.fitToPage = 1;
+    // A command file runs unattended: its documents take the options as they stand.
+    if (collection_.host().batchMode() != kBatchRunning && !host_.askPostScriptSettings()) return 0;
+  }
+  const PagePlacementDefaults defaults = defaultPagePlacement(settings.landscape);
+  const PagePlacement start{defaults.xOrigin, defaults.yOrigin, defaults.scale};
+  const QRect region = documentRegion(window, settings.showMap);
+  if (region.isEmpty()) return 0;
+  PagePlacement page = start;
+  if (settings.fitToPage) {
+    page = fitRegionToPage(region, start, settings.landscape);
+  } else {
+    page.scale /= std::max(VX.pageLength / mCGSCanvas.refPageWidth, VY.pageLength / mCGSCanvas.refPageHeight);
+  }
+  settings.xOrigin = page.xOrigin;
+  settings.yOrigin = page.yOrigin;
+  settings.scale = page.scale;
+  int box[4];
+  const int pixels[4] = {region.left(), region.top(), region.right(), region.bottom()};
+  windowRectToPS(box, pixels, page.scale, page.xOrigin, page.yOrigin, settings.landscape);
+
   const std::string title = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
   const std::string prolog = host_.programDirectory() + "PSGraph.ps";
-  auto ps = PSOpenFile(file.c_str(), prolog.c_str(),
-                       documentComments(title, host_.applicationName(), host_.applicationVersion(), page.box).c_str(),
-                       pageSetUp(title, page.scale).c_str(), 1);
+  auto ps = PSOpenFile(
+      file.c_str(), prolog.c_str(),
+      documentComments(title, host_.applicationName(), host_.applicationVersion(), box).c_str(),
+      pageSetUp(title, page.scale, settings.landscape, host_.fontFactor()).c_str(), 1);
   if (!ps) return 0;
   saveViewState();
-  mCGS.frameAfterContour = 0;
-  markForRedraw(window < 0 ? -1 : window);
+  markOnlyForOutput(window);
   psPageOffsetX = page.xOrigin;
   psPageOffsetY = page.yOrigin;
-  if (window != 0) {
-    if (mode == kViewStation)
-      writePSProfiles(ps.get());
-    else
-      writePSDataWindows(ps.get());
-  }
-  if (showMap) {
-    const WindowOutput out = windowOutput();
-    ps->write("\n%%PS-WINDOW: QEL_MapWindow begin\n");
-    writePSBaseMap1(ps.get(), out, 0, 1);
-    writePSBaseMap2(ps.get(), out, 0, 1);
-    writePSClippedOverlays(ps.get(), out, 0, 1);
-    ps->write("%%PS-WINDOW: QEL_MapWindow end\n\n");
-  }
+  writeDocumentBody(ps.get(), window, settings.showMap);
   psPageOffsetX = psPageOffsetY = 0.0f;
   restoreViewState();
-  mCGS.frameAfterContour = 1;
-  const bool aborted = collection_.host().abortFlag();
-  if (aborted) {
+  if (collection_.host().abortFlag()) {
     ps->discard();
-  } else {
-    ps->write(cformat("\n%%%%PS-PAGE: QEL_Plot=%s end\n\nshowpage\nEndPlot\n\n%%%%Trailer\n", title.c_str()));
+    return 0;
   }
-  const bool written = !aborted && ps->close();
-  if (collection_.currentIndex >= 1) collection_.loadStation(collection_.currentIndex, collection_.currentSample);
-  return written ? 1 : 0;
+  CollectionStamp stamp = collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
+                                             host_.viewMode());
+  stamp.landscape = settings.landscape != 0;
+  stamp.magnify = defaults.scale / page.scale;
+  writePSCollectionStamp(nullptr, ps.get(), stamp, settings.showCollectionInfo);
+  ps->write(cformat("\n%%%%PS-PAGE: QEL_Plot=%s end\n\nshowpage\nEndPlot\n\n%%%%Trailer\n", title.c_str()));
+  return ps->close() ? 1 : 0;
+}
+
+void Views::markOnlyForOutput(int window) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  if (mode < kViewStation) return;
+  for (int n = 1; n <= model.windowCounts[mode]; ++n) {
+    WindowSettings& w = model.window(mode, n);
+    w.redraw = window < 0 || window == n ? 1 : 0;
+    if (w.redraw) w.painted = 0;
+  }
+}
+
+void Views::writeDocumentBody(PostScriptStream* ps, int window, int showMap) {
+  const int mode = host_.viewMode();
+  const GObjectScene scene = objectScene();
+  if (window < 0) drawWindowGObjects(nullptr, ps, -1, 0, 0, scene);
+  if (window != 0) {
+    if (mode == kViewStation)
+      writePSProfiles(ps);
+    else
+      writePSDataWindows(ps);
+  }
+  const bool mapShown = mode <= kViewSection || (mode == kViewSurface && window == 0);
+  if (showMap && mapShown) {
+    const WindowOutput out = windowOutput();
+    ps->write("\n%%PS-WINDOW: QEL_MapWindow begin\n");
+    writePSBaseMap1(ps, out, 0, 1);
+    writePSBaseMap2(ps, out, 0, 1);
+    MapDrawContext context = mapContext();
+    context.psOriginX = psPageOffsetX;
+    context.psOriginY = psPageOffsetY;
+    auto work = std::make_unique<RStation>();
+    writePSStationPositions(nullptr, ps, context, collection_, *work, 1);
+    writePSClippedOverlays(ps, out, 0, 1);
+    ps->write("%%PS-WINDOW: QEL_MapWindow end\n\n");
+  }
+  if (window < 0) drawWindowGObjects(nullptr, ps, -1, 1, 0, scene);
 }
 
 }  // namespace qel

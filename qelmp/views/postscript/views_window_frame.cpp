@@ -12,6 +12,8 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/program_objects.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
 #include "qelmp/views/postscript/window_reference_lines.h"
@@ -19,6 +21,7 @@
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/window_labels.h"
 
 namespace qel {
 namespace {
@@ -36,12 +39,14 @@ AxisTicks ticksOf(float a, float b) {
   return t;
 }
 
-// The frame and the labelled axes of a window that is not a map; the x
-// axis shows longitudes (referenceKind 1) or latitudes (2) of a section.
-void drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& w, int frameColour, bool axes,
-                      int referenceKind, float fontSize) {
+// The frame and the labelled axes of a window that is not a map, the x
+// axis showing longitudes (referenceKind 1) or latitudes (2) of a section;
+// the distance in cm from the y axis to where its title goes.
+float drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& w, int frameColour, bool axes,
+                       int referenceKind, float fontSize) {
   mCGS.gridLines = w.gridOn;
   const AxisTicks x = ticksOf(w.xMin, w.xMax), y = ticksOf(w.yMin, w.yMax);
+  float yTitleDistance = 0.0f;
   if (p) {
     SetColor(frameColour);
     SetDoFill(p, 0);
@@ -52,10 +57,10 @@ void drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& w
       else
         XAxLabels(p, w.yMin, x.start, x.minor, x.major, "", "");
       SetColor(frameColour);
-      YAxLabels(p, w.xMin, y.start, y.minor, y.major, "");
+      yTitleDistance = YAxLabels(p, w.xMin, y.start, y.minor, y.major, "");
     }
   }
-  if (!ps) return;
+  if (!ps) return yTitleDistance;
   std::string text = "%%PS-OBJECT: WindowFrame start\n";
   text += cformat("%s usrsys /fill? false def /stroke? false def\n%g SetMyFont\n", bromlet::szPSlWidth[0],
                   0.9f * fontSize);
@@ -77,6 +82,22 @@ void drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& w
   }
   ps->write(text + "%%PS-OBJECT: WindowFrame end\n\n");
   ps->forgetState();
+  return yTitleDistance;
+}
+
+// The axis titles and the Z label of a window as automatic annotations in
+// page cm; titleDistance places the y title left of the y tick labels.
+void annotateWindowAxes(const RCollection& c, int mode, int n, const WindowSettings& w, int colour, float s,
+                        float titleDistance, bool frameDrawn) {
+  const float middleX = w.xLengthCm / 2.0f + w.xOffsetCm;
+  if (w.zVar != 0)
+    addProgramAnnotation(2, n, -1, getWindowZLabel(c, mode, w), colour, static_cast<int>(1.4f * s), 0.0f, middleX,
+                         1.03f * w.yLengthCm + w.yOffsetCm, 2, 0, 0);
+  if (!frameDrawn) return;
+  addProgramAnnotation(0, n, -1, windowVariableLabel(c, mode, w.xVar), colour, static_cast<int>(1.3f * s), 0.0f,
+                       middleX, w.yOffsetCm - 1.75f * s / 28.35f, 1, 0, 0);
+  addProgramAnnotation(1, n, -1, windowVariableLabel(c, mode, w.yVar), colour, static_cast<int>(1.3f * s), 90.0f,
+                       w.xOffsetCm - titleDistance, w.yLengthCm / 2.0f + w.yOffsetCm, 2, 0, 0);
 }
 
 }  // namespace
@@ -94,11 +115,15 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
   if (alongSection && (w.plotMode == 1 || w.plotMode == 2)) writePSSectionTopography(p, ps, collection_, section, &w);
   if (w.isopycnalsOn) writePSIsopycnals(p, ps, collection_, mode, w);
   writePSStamp(p, ps, out.applicationName.c_str(), 0.65f * s, frameColour);
+  const bool annotateAxes = p && annotate && axes && !w.manualAxisLabels;
   if (!isMapWindow(viewModel(), mode, n)) {
     // Along a section of longitude or latitude the x axis shows those.
     const bool referenceAxis = alongSection && w.zVar != 0 && collection_.pickedCount > 0;
-    drawFrameAndAxes(p, ps, w, frameColour, axes, referenceAxis ? section.coordinateKind : 0, s);
+    const float titleDistance =
+        drawFrameAndAxes(p, ps, w, frameColour, axes, referenceAxis ? section.coordinateKind : 0, s);
+    if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, titleDistance, true);
   } else {
+    if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, 0.0f, false);
     if (p) {
       drawMapOverlays(p, n, 0);
       drawMapDecorations(p, n, 1);
@@ -108,6 +133,10 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
       writePSClippedOverlays(ps, out, n, 1);
     }
   }
+  if (annotate && w.plotMode == 6) addUnitArrow(collection_, mode, w, n, static_cast<int>(s));
+  if (p) drawWindowGObjects(p, nullptr, n, 1, 1, objectScene());
+  // A map-type window's clipped overlays wrote its objects already.
+  if (ps && !isMapWindow(viewModel(), mode, n)) drawWindowGObjects(nullptr, ps, n, 1, 0, objectScene());
   if (p) {
     if (annotate && !host_.drawingForOutput())
       host_.centerCanvas(w.xOffsetCm + w.xLengthCm / 2.0f, w.yOffsetCm + w.yLengthCm / 2.0f);

@@ -8,6 +8,7 @@
 #include "qelmp/draw/curves.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/postscript/window_decorations.h"
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/view_model.h"
@@ -53,6 +54,12 @@ void writeCoastline(PostScriptStream* ps, const WindowOutput& out, const WindowP
             w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset, 0, 1);
 }
 
+// The window's graphics objects of a drawing order, written on its page.
+void writeWindowObjects(PostScriptStream* ps, const WindowOutput& out, int n, int order) {
+  const GObjectScene scene{out.model, out.viewMode, 0, out.palettePath, out.pageOffsetX, out.pageOffsetY};
+  drawWindowGObjects(nullptr, ps, n, order, 0, scene);
+}
+
 }  // namespace
 
 void writePSBaseMap1(PostScriptStream* ps, const WindowOutput& out, int n, int) {
@@ -72,6 +79,7 @@ void writePSBaseMap1(PostScriptStream* ps, const WindowOutput& out, int n, int) 
   writePSWindowBackground(nullptr, ps, 0, background);
   ps->write("\ngrestore\n%%PS-OBJECT: PSBaseMap1 end\n\n");
   ps->forgetState();
+  writeWindowObjects(ps, out, n, 0);
 }
 
 void writePSBaseMap2(PostScriptStream* ps, const WindowOutput& out, int n, int) {
@@ -102,6 +110,7 @@ void writePSClippedOverlays(PostScriptStream* ps, const WindowOutput& out, int n
     DrawMapFrame(nullptr, ps, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
                  w.yMax, w.yLength, w.yOffset, stampSize * 0.84f, frameColour, grid, labels);
   }
+  writeWindowObjects(ps, out, n, 1);
   writePSStamp(nullptr, ps, out.applicationName.c_str(), stampSize * 0.65f, frameColour);
 }
 

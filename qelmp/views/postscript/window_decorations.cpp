@@ -17,6 +17,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/text.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/window_settings.h"
 
 namespace qel {
@@ -53,7 +54,13 @@ void writePSWindowBackground(QPainter* p, PostScriptStream* ps, int, int colour)
 
 void drawWindowRect(QPainter* p, WindowSettings& w, int n, const QRect& rect, int printing) {
   if (!w.painted || printing || !p) return;
-  gobjectTable().removeAuto(n);
+  GObjectTable& table = gobjectTable();
+  for (int i = table.count() - 1; i >= 0; --i) {
+    GObject& o = table.at(i);
+    if (getGObjectProperty(o, GOPROP_PARENT) != n) continue;
+    eraseGObject(p, o);
+    if (isAutomaticGObject(o)) deleteGObject(p, i, 1);
+  }
   ClipVWP(p, 0);
   SetColor(15);
   p->fillRect(QRect(rect.left(), rect.top(), rect.right() - rect.left() + 1, rect.bottom() - rect.top() + 1),

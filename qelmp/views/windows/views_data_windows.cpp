@@ -20,6 +20,7 @@
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
+#include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
 #include "qelmp/views/view_host.h"
@@ -125,6 +126,7 @@ void Views::plotIsoSurfaceWindows(QPainter* p, int annotate) {
   host_.clearDisplay();
   MapSettings& map = viewModel().map;
   if (map.painted) {
+    forgetGObjectBackgrounds();
     host_.canvas().clear();
     noDataWindowShown = 1;
     host_.setCanvasCleared(1);
@@ -226,6 +228,10 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
       PSPalette(ps);
     }
     writePSWindowBackground(p, ps, n, w.backgroundColor);
+    if (w.backgroundColor >= 0) {
+      if (p) drawWindowGObjects(p, nullptr, n, 0, 1, objectScene());
+      if (ps) drawWindowGObjects(nullptr, ps, n, 0, 0, objectScene());
+    }
     // A gridded field would cover the bottom: the frame draws it over the field.
     if (mode == kViewSection && w.xVar == 0 && !gridded)
       writePSSectionTopography(p, ps, collection_, model.section, &w);

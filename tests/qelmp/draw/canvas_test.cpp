@@ -36,7 +36,9 @@ struct FakeHost final : CanvasHost {
   }
   void openContextMenu(const QPoint& global) override { menus.push_back(global); }
   void plotPickedStation() override { ++plotted; }
+  bool pressOnGraphicsObject() override { return objectUnderPointer; }
   int hitWindow = -1;
+  bool objectUnderPointer = false;
   std::vector<QPoint> hits, menus;
   int plotted = 0;
 };
@@ -200,6 +202,14 @@ TEST_F(CanvasWidgetTest, NoDragWithModifiersInOtherStatesOrOnACanvasThatFitsItsV
     EXPECT_EQ(host.state, c.state);
     EXPECT_EQ(host.message, "Ready");
   }
+  // A press on a graphics object belongs to the object.
+  host.scrollable = true;
+  host.state = kRunIdle;
+  host.objectUnderPointer = true;
+  click({50, 50}, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(host.state, kRunIdle);
+  EXPECT_EQ(host.message, "Ready");
+  host.objectUnderPointer = false;
   // Running with no collection open, a drag still starts.
   host.scrollable = true;
   host.state = kRunNoCollection;

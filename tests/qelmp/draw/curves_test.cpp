@@ -108,7 +108,7 @@ TEST_F(CurveTest, ShortArrowsAreLeftOut) {
   EXPECT_EQ(countColour(entry(4)), 0);
 }
 
-TEST_F(CurveTest, PolygonTakesAtMostTheWorkBufferAndHoldsFarPixels) {
+TEST_F(CurveTest, PolygonTakesEveryPointAndHoldsFarPixels) {
   std::vector<float> x(2000), y(2000);
   for (int i = 0; i < 2000; ++i) {
     x[i] = static_cast<float>(i % 2);
@@ -120,8 +120,8 @@ TEST_F(CurveTest, PolygonTakesAtMostTheWorkBufferAndHoldsFarPixels) {
     ps.close();
   }
   const std::string text = readFile(path);
-  // 1499 steps after the first point.
-  EXPECT_EQ(std::count(text.begin(), text.end(), 'R'), 1499);
+  // Every step after the first point, beyond the 1500 of the point work buffer.
+  EXPECT_EQ(std::count(text.begin(), text.end(), 'R'), 1999);
 
   // A corner 40000 pixels to the right: the outline runs along the clamped
   // column, off the image, and its edges still cross it.

@@ -44,6 +44,14 @@ TEST_F(GObjectsTest, NewObjectsInheritFromTheLastOfTheirType) {
   EXPECT_FLOAT_EQ(90.0f, b.Orientation);
   EXPECT_STREQ("", b.Text);
   EXPECT_EQ(2, b.iParentWin);
+  // The program's axis titles hand nothing on: the next user annotation
+  // takes the look of the last user annotation, not that of a y title.
+  auto& title = std::get<GOAnnotation>(table.create(GO_ANNOTATION, 1, 2, -1, 1, 1, 0, page)->body);
+  title.Orientation = 45.0f;
+  title.ptSize = 9;
+  const auto& c = std::get<GOAnnotation>(table.create(GO_ANNOTATION, -1, 2, 2, 1, 0, 0, page)->body);
+  EXPECT_FLOAT_EQ(90.0f, c.Orientation) << "as the user annotations before";
+  EXPECT_EQ(24, c.ptSize);
 
   auto& polygon = std::get<GOPath>(table.create(GO_POLYGON, 0, 1, 1, 0, 0, 4, page)->body);
   EXPECT_EQ(15, polygon.FillColor);
@@ -82,15 +90,15 @@ TEST_F(GObjectsTest, LegendSetsListTheFirstTwentyFlaggedSymbolSets) {
   for (int i = 0; i < 25; ++i) table.create(GO_SYMBOLSET, 0, 2, 2, 0, 0, 3, page);
   auto& unlisted = std::get<GOSymbolSet>(table.create(GO_SYMBOLSET, 0, 3, 3, 0, 0, 1, page)->body);
   unlisted.addToLegends = 0;
-  table.rebuildLegendSets(page);
-  GOLegendSet* two = table.legendSetOfWindow(2, 0, page);
+  table.rebuildLegendSets();
+  GOLegendSet* two = table.legendSetOfWindow(2, 0);
   EXPECT_EQ(20, two->entryCount);
   EXPECT_EQ(&std::get<GOSymbolSet>(table.at(0).body), two->entries[0]);
-  GOLegendSet* three = table.legendSetOfWindow(3, 0, page);
+  GOLegendSet* three = table.legendSetOfWindow(3, 0);
   EXPECT_EQ(0, three->entryCount);
   table.remove(0);
-  EXPECT_EQ(20, table.legendSetOfWindow(2, 0, page)->entryCount);
-  EXPECT_EQ(&std::get<GOSymbolSet>(table.at(0).body), table.legendSetOfWindow(2, 0, page)->entries[0]);
+  EXPECT_EQ(20, table.legendSetOfWindow(2, 0)->entryCount);
+  EXPECT_EQ(&std::get<GOSymbolSet>(table.at(0).body), table.legendSetOfWindow(2, 0)->entries[0]);
 }
 
 // One object of every kind with values that show misplaced fields.
@@ -115,7 +123,7 @@ void fillTable(GObjectTable& table, const GObjectReference& ref) {
   auto& arrow = std::get<GOUnitArrow>(table.create(GO_UNITARROW, 0, 3, 3, 1, 0, 1, ref)->body);
   std::strcpy(arrow.Text, "10 cm/s");
   arrow.arrowLength = 2.5f;
-  table.rebuildLegendSets(ref);
+  table.rebuildLegendSets();
 }
 
 std::string block(const GObjectTable& table, ByteOrder order, int skipAuto = 0) {

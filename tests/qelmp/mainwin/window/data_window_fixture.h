@@ -5,7 +5,6 @@
 // window writes into PostScript.
 #include <QImage>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,9 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
+#include "tests/qelmp/mainwin/window/postscript_page.h"
+#include "tests/qelmp/mainwin/window/scatter_windows.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
 namespace qel::test {
@@ -34,23 +36,6 @@ inline std::vector<ProfileSpec> tsStations() {
     stations.push_back(s);
   }
   return stations;
-}
-
-inline QRgb paletteColour(int index) { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
-
-// Whether a pixel within reach of p has the colour (each component within
-// tolerance: PostScript colours are the table's bytes over 256).
-inline bool colourNear(const QImage& image, QPoint p, QRgb colour, int reach = 1, int tolerance = 0) {
-  for (int dy = -reach; dy <= reach; ++dy)
-    for (int dx = -reach; dx <= reach; ++dx) {
-      const QPoint q(p.x() + dx, p.y() + dy);
-      if (!image.rect().contains(q)) continue;
-      const QRgb c = image.pixel(q);
-      if (std::abs(qRed(c) - qRed(colour)) <= tolerance && std::abs(qGreen(c) - qGreen(colour)) <= tolerance &&
-          std::abs(qBlue(c) - qBlue(colour)) <= tolerance)
-        return true;
-    }
-  return false;
 }
 
 // The pixel a value pair maps to in a drawn window.
@@ -88,32 +73,12 @@ class DataWindowTest : public MainWindowTest {
   const QImage& canvas() const { return *window->canvas->pixmap; }
   // Window 1 of the SCATTER mode as a temperature-salinity plot with dots.
   WindowSettings& tsWindow() {
-    WindowSettings& w = viewModel().window(kViewScatter, 1);
-    w.xVar = 3;
-    w.yVar = 2;
-    w.zVar = 0;
-    w.xMin = 34.0f;
-    w.xMax = 36.0f;
-    w.yMin = 0.0f;
-    w.yMax = 20.0f;
+    WindowSettings& w = temperatureSalinityWindow(1);
     w.dotColor = 4;
     w.dotSize = 1.2f;
     w.redraw = 1;
     return w;
   }
 };
-
-// The numbers of a PostScript user system line "... UsrSys" of window n.
-inline std::vector<float> userSystemOfWindow(const std::string& document, int n) {
-  const std::string begin = "%%PS-WINDOW: QEL4.0_Window_" + std::to_string(n) + " begin";
-  const size_t at = document.find(begin);
-  const size_t end = document.find("UsrSys", at);
-  if (at == std::string::npos || end == std::string::npos) return {};
-  const size_t start = document.rfind('\n', end);
-  std::istringstream line(document.substr(start + 1, end - start - 1));
-  std::vector<float> values;
-  for (float v; line >> v;) values.push_back(v);
-  return values;
-}
 
 }  // namespace qel::test

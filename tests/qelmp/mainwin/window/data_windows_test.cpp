@@ -106,21 +106,6 @@ TEST_F(DataWindowTest, StationWindowDrawsOneCurvePerPickedStationInCyclingColour
   EXPECT_EQ(window->views().profileStyle.symbol, 3) << "the cycle stands at the last picked station";
 }
 
-// The number after the last occurrence of key (the page set-up comes after the prolog).
-float documentNumber(const std::string& document, const std::string& key) {
-  const size_t at = document.rfind(key);
-  return at == std::string::npos ? 0.0f : std::stof(document.substr(at + key.size()));
-}
-
-// Page pixel (72 dpi, y down) of a user point in a window written with the
-// user system u (8 values) at the scale of the page.
-QPoint pagePixel(const QImage& page, const std::vector<float>& u, float scale, float x, float y) {
-  const double cm = 28.3464567 * scale;
-  const double px = (u[3] + (x - u[0]) / (u[1] - u[0]) * u[2]) * cm;
-  const double py = (u[7] + (y - u[4]) / (u[5] - u[4]) * u[6]) * cm;
-  return {static_cast<int>(std::lround(px)), page.height() - static_cast<int>(std::lround(py))};
-}
-
 QImage renderWithGhostscript(const std::string& eps, const std::string& png) {
   const auto result = platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
                                             "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-r72", "-sOutputFile=" + png, eps},
@@ -143,7 +128,7 @@ TEST_F(DataWindowTest, PostScriptOfTheLayoutRendersWithDotsWhereTheScreenHasThem
   w.isopycnalsOn = 1;
   window->views().replot(0);
   const std::string eps = root.file("layout.eps");
-  ASSERT_EQ(window->layoutOutput->writePostScript(eps, -1), 1);
+  ASSERT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
   std::ifstream in(eps);
   const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(document.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
@@ -178,7 +163,7 @@ class EveryWindowKindTest : public DataWindowTest {
   }
   std::string writeAndRender(const std::string& name) {
     const std::string eps = root.file(name + ".eps");
-    EXPECT_EQ(window->layoutOutput->writePostScript(eps, -1), 1);
+    EXPECT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
     std::ifstream in(eps);
     const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     page = renderWithGhostscript(eps, root.file(name + ".png"));
@@ -193,24 +178,7 @@ TEST_F(EveryWindowKindTest, ScatterWindowsOfEveryPlotMode) {
   open("kinds", tsStations());
   dispatch(40702);
   ViewModel& model = viewModel();
-  const int modes[6] = {0, 0, 1, 2, 4, 6};
-  for (int n = 1; n <= 6; ++n) {
-    WindowSettings& w = model.window(kViewScatter, n);
-    w.xVar = 3;
-    w.yVar = 2;
-    w.zVar = n == 1 ? 0 : 1;
-    w.xMin = 34.0f;
-    w.xMax = 36.0f;
-    w.yMin = 0.0f;
-    w.yMax = 20.0f;
-    w.zMin = 0.0f;
-    w.zMax = 1000.0f;
-    w.plotMode = modes[n - 1];
-    w.arrowXComponent = 3;
-    w.arrowYComponent = 2;
-    w.arrowScale = 20.0f;
-    w.redraw = 1;
-  }
+  showEveryPlotMode();
   model.griddingOf(kViewScatter, 4).contourLines = 1;
   model.griddingOf(kViewScatter, 4).levelCount = 2;
   model.levelsOf(kViewScatter, 4)[0] = {200.0f, 0, 0, 1, 1, 0, 10, 0};

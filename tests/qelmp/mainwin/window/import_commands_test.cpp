@@ -1,5 +1,6 @@
 // The import commands of the main window: the file dialog of each command,
 // the import into the open collection and the inventory afterwards.
+#include <QPushButton>
 #include <filesystem>
 
 #include "platform/cnumeric.h"

@@ -77,7 +77,7 @@ class WindowDialogTest : public DataWindowTest {
     std::filesystem::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps",
                                std::filesystem::copy_options::overwrite_existing);
     const std::string eps = root.file(name);
-    EXPECT_EQ(window->layoutOutput->writePostScript(eps, -1), 1);
+    EXPECT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
     std::ifstream in(eps);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }

@@ -1,0 +1,100 @@
+// The graphics-object commands of the canvas menus and the commands of the
+// layout view.
+#include <QFileInfo>
+#include <algorithm>
+
+#include "bromlet/axis_system.h"
+#include "platform/latin1.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/tools/object_tools.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/windows/window_management.h"
+
+namespace qel {
+namespace {
+
+constexpr char kObjectFileCaption[] = "Select Graphics Object File ...";
+constexpr char kObjectFileFilter[] = "Graphics Object Files (*.gob)";
+// Among the collection's companion paths: where graphics-object files are.
+constexpr int kObjectDirectorySlot = 3;
+
+}  // namespace
+
+ObjectTools RAppWindow::objectTools() {
+  return ObjectTools({*views_, collection, *canvas, this, [this] { return runState; },
+                      [this](int state) { runState = state; },
+                      [this](const std::string& name) { return getPaletteFilePath(paths, name); }, viewMode});
+}
+
+void RAppWindow::runObjectCommand(MenuCommandId id) {
+  const int window = std::max(hitWindow, -1);
+  switch (id) {
+    case 40801: objectTools().addAnnotation(window); break;
+    case 40802: objectTools().addPathObject(window, GO_LINE, 2); break;
+    case 40803: objectTools().addRectOrEllipse(window, 13); break;
+    case 40804: objectTools().addRectOrEllipse(window, 14); break;
+    case 40805: objectTools().addPathObject(window, GO_POLYLINE, 1500); break;
+    case 40806: objectTools().addPathObject(window, GO_POLYGON, 1500); break;
+    case 40807: objectTools().addSingleSymbol(window); break;
+    case 40809: addSymbolSetCommand(window); break;
+    case 40821: objectTools().editObject(hitObject); break;
+    case 40811: importObjectFile(); break;
+    case 40822: exportObjectFile(); break;
+    case 40823: views_->deleteObject(hitObject); break;
+    case 40824:
+      views_->pushViewUndo();
+      deleteAllGObjects(canvas->painter, 1);
+      finishViewCommand(1, 1, 1);
+      break;
+    default: commandNotYetImplemented(id); break;
+  }
+}
+
+void RAppWindow::addSymbolSetCommand(int window) {
+  RStation work;
+  const int k = objectTools().addSymbolSet(window, work);
+  if (k < 0) return;
+  const int parent = getGObjectProperty(gobjectTable().at(k), GOPROP_PARENT);
+  gobjectTable().rebuildLegendSets();
+  drawWindowGObjects(canvas->painter, nullptr, parent, 1, 1, views_->objectScene());
+  repaintCanvas();
+}
+
+void RAppWindow::importObjectFile() {
+  std::string& directory = collection.companionPaths[kObjectDirectorySlot];
+  QString name;
+  if (!MyGetFileName(kObjectFileCaption, kOpenEmpty, kObjectFileFilter, toQPath(directory), &name)) return;
+  views_->importObjects(fromQPath(name), hitWindow);
+  directory = fromQPath(QFileInfo(name).absolutePath() + "/");
+}
+
+void RAppWindow::exportObjectFile() {
+  if (hitObject < 0 || hitObject >= gobjectTable().count()) return;
+  const int object = hitObject;
+  QString name = toQPath(collection.configBase + ".gob");
+  if (!MyGetFileName(kObjectFileCaption, kSaveNamed, kObjectFileFilter, QString(), &name)) return;
+  views_->exportObject(object, fromQPath(name));
+}
+
+void RAppWindow::runLayoutCommand(MenuCommandId id) {
+  switch (id) {
+    case 40204: views_->enterLayoutView(); break;
+    case 40922: views_->moveLayoutWindow(menuWindow); break;
+    case 40923:
+      if (views_->deleteLayoutWindow(menuWindow)) views_->drawLayoutGrid(1);
+      break;
+    case 40924:
+      if (createTwinWindow(viewModel(), viewMode, menuWindow, bromlet::VX.pageLength, bromlet::VY.pageLength))
+        views_->drawLayoutGrid(1);
+      break;
+    case 40946: views_->leaveLayoutView(0); break;
+    case 40947: views_->leaveLayoutView(1); break;
+    default: commandNotYetImplemented(id); break;
+  }
+}
+
+}  // namespace qel

@@ -1,0 +1,17 @@
+#include "qelmp/views/objects/dialogs/goplegenddlg.h"
+
+namespace qel {
+
+goplegendDlg::goplegendDlg(QWidget* parent) : goplegend(parent) { showBoxedText(*this, in_.palette.c_str(), fields()); }
+
+BoxedText goplegendDlg::fields() {
+  GOLegendSet& b = *in_.body;
+  return {b.TextSize, b.TextColor, b.BackgroundColor, b.BorderColor, b.BorderWidth, b.iOrder, b.clip, b.isFixed};
+}
+
+void goplegendDlg::processOK() {
+  storeBoxedText(*this, fields());
+  DlgParamBlock.result = 1;
+}
+
+}  // namespace qel

@@ -1,0 +1,26 @@
+#pragma once
+// The properties of a legend edited in place: text colour and size, the
+// box behind it and the drawing flags. DlgParamBlock in: ptr1 the
+// GOLegendSet, index its object number, text2 the palette file. Out: result
+// 1 on OK (a size that does not read keeps the old one).
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/objects/dialogs/goplegend.h"
+#include "qelmp/views/objects/dialogs/object_dialog_input.h"
+
+namespace qel {
+
+class goplegendDlg : public goplegend {
+  Q_OBJECT
+
+ public:
+  explicit goplegendDlg(QWidget* parent = nullptr);
+
+ public slots:
+  void processOK() override;
+
+ private:
+  BoxedText fields();
+  ObjectDialogInput<GOLegendSet> in_;
+};
+
+}  // namespace qel

@@ -1,0 +1,74 @@
+#include "qelmp/views/objects/dialogs/goppath.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/views/objects/dialogs/object_form_parts.h"
+
+namespace qel {
+
+goppath::goppath(QWidget* parent) : QDialog(parent) {
+  setObjectName("goppath");
+  setWindowTitle(tr("Path Object - Properties"));
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* columns = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  GroupBox4 = new QGroupBox(tr("Line"), this);
+  GroupBox4->setObjectName("GroupBox4");
+  auto* line = new QVBoxLayout(GroupBox4);
+  LineWidth = formCombo(GroupBox4, "LineWidth");
+  LineStyle = formCombo(GroupBox4, "LineStyle");
+  LineColor = formCombo(GroupBox4, "LineColor");
+  for (QComboBox* combo : {LineWidth, LineStyle, LineColor}) line->addWidget(combo);
+  left->addWidget(GroupBox4);
+  GroupBox5 = new QGroupBox(tr("Fill"), this);
+  GroupBox5->setObjectName("GroupBox5");
+  auto* fill = new QVBoxLayout(GroupBox5);
+  FillColor = formCombo(GroupBox5, "FillColor");
+  fill->addWidget(FillColor);
+  left->addWidget(GroupBox5);
+  CheckBox1 = formCheckBox(this, "CheckBox1", "pre-data plot");
+  CheckBox2 = formCheckBox(this, "CheckBox2", "clip to window");
+  CheckBox3 = formCheckBox(this, "CheckBox3", "allow dragging");
+  CheckBox4 = formCheckBox(this, "CheckBox4", "Bezier Smoothing");
+  for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4}) left->addWidget(box);
+  columns->addLayout(left);
+
+  GroupBox6 = new QGroupBox(tr("X/Y Points"), this);
+  GroupBox6->setObjectName("GroupBox6");
+  auto* points = new QVBoxLayout(GroupBox6);
+  XYCoords = new QListWidget(GroupBox6);
+  XYCoords->setObjectName("XYCoords");
+  Line1 = new QFrame(GroupBox6);
+  Line1->setObjectName("Line1");
+  Line1->setFrameShape(QFrame::HLine);
+  LineEdit = formLineEdit(GroupBox6, "LineEdit");
+  PBUpdate = namedButton(GroupBox6, "PBUpdate", "Update");
+  points->addWidget(XYCoords);
+  points->addWidget(Line1);
+  points->addWidget(LineEdit);
+  points->addWidget(PBUpdate);
+  columns->addWidget(GroupBox6);
+  layout->addLayout(columns);
+  addOkCancelRow(this, layout, "PushButton5", "PushButton6", &PushButton5, &PushButton6);
+
+  connect(PushButton5, &QPushButton::clicked, this, &QDialog::accept);
+  connect(PushButton5, &QPushButton::clicked, this, &goppath::processOK);
+  connect(PBUpdate, &QPushButton::clicked, this, &goppath::processUpdate);
+  connect(XYCoords, &QListWidget::itemClicked, this, &goppath::processSelXY);
+}
+
+void goppath::processSelXY() { qWarning("goppath::processSelXY(): Not implemented yet!"); }
+void goppath::processOK() { qWarning("goppath::processOK(): Not implemented yet!"); }
+void goppath::processUpdate() { qWarning("goppath::processUpdate(): Not implemented yet!"); }
+
+}  // namespace qel

@@ -1,0 +1,37 @@
+#include "qelmp/views/objects/dialogs/gopsymboldlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/objects/dialogs/object_form_parts.h"
+
+namespace qel {
+gopsymbolDlg::gopsymbolDlg(QWidget* parent) : gopsymbol(parent) {
+  const GOSymbol& s = *in_.body;
+  const char* palette = in_.palette.c_str();
+  LEXPos->setText(floatText(s.x));
+  LEYPos->setText(floatText(s.y));
+  fillSymbolCombo(CBType, s.symbolNo);
+  LESize->setText(floatText(s.symbolSize));
+  fillColorCombo(BackgroundColor, palette, 0, kLastObjectColour, 1, 0, 1, s.FillColor + 1);
+  fillColorCombo(FrameColor, palette, 0, kLastObjectColour, 0, 0, 1, s.BorderColor);
+  fillLineWidthCombo(FrameWidth, 1, s.BorderWidth);
+  showObjectFlags({CheckBox1, CheckBox2, CheckBox3}, s.iOrder, s.clip, s.isFixed);
+}
+
+void gopsymbolDlg::processOK() {
+  GOSymbol& s = *in_.body;
+  s.x = floatOf(LEXPos, s.x);
+  s.y = floatOf(LEYPos, s.y);
+  s.symbolNo = CBType->currentIndex() + 1;
+  s.symbolSize = floatOf(LESize, s.symbolSize);
+  s.FillColor = BackgroundColor->currentIndex() - 1;
+  s.BorderColor = FrameColor->currentIndex();
+  s.BorderWidth = FrameWidth->currentIndex();
+  storeObjectFlags({CheckBox1, CheckBox2, CheckBox3}, s.iOrder, s.clip, s.isFixed);
+  DlgParamBlock.result = 1;
+}
+
+}  // namespace qel

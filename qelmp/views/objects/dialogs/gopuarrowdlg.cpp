@@ -1,0 +1,17 @@
+#include "qelmp/views/objects/dialogs/gopuarrowdlg.h"
+
+namespace qel {
+
+gopuarrowDlg::gopuarrowDlg(QWidget* parent) : gopuarrow(parent) { showBoxedText(*this, in_.palette.c_str(), fields()); }
+
+BoxedText gopuarrowDlg::fields() {
+  GOUnitArrow& b = *in_.body;
+  return {b.TextSize, b.TextColor, b.BackgroundColor, b.BorderColor, b.BorderWidth, b.iOrder, b.clip, b.isFixed};
+}
+
+void gopuarrowDlg::processOK() {
+  storeBoxedText(*this, fields());
+  DlgParamBlock.result = 1;
+}
+
+}  // namespace qel

@@ -1,0 +1,100 @@
+#include "qelmp/views/objects/symbol_set_values.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "bromlet/constants.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/view_model.h"
+
+namespace qel {
+namespace {
+
+constexpr float kMissing = bromlet::xmiss;
+
+void append(SymbolSetPoints& points, float x, float y) {
+  if (points.count >= points.capacity) return;
+  points.x[points.count] = x;
+  points.y[points.count] = y;
+  ++points.count;
+}
+
+float pickedDistance(const SymbolSetLookup& lookup, int station) {
+  const auto at = lookup.distance.find(station);
+  return at == lookup.distance.end() ? kMissing : at->second;
+}
+
+int validPosition(const SymbolSetLookup& lookup, int station) {
+  return station >= 0 && static_cast<size_t>(station) < lookup.position.size()
+             ? lookup.position[static_cast<size_t>(station)]
+             : -1;
+}
+
+float isoValue(const RCollection& c, int var, int position) {
+  const size_t at = static_cast<size_t>(var) * static_cast<size_t>(c.validCount) + static_cast<size_t>(position);
+  return position >= 0 && at < c.isoValues.size() ? c.isoValues[at] : kMissing;
+}
+
+}  // namespace
+
+SymbolSetLookup makeSymbolSetLookup(RCollection& c) {
+  SymbolSetLookup lookup;
+  lookup.position.assign(static_cast<size_t>(std::max(c.stationCount, 0)) + 1, -1);
+  for (int k = 1; k <= c.validCount; ++k) {
+    StationListEntry e;
+    if (c.readValidStation(k, e) && e.station >= 0 && e.station <= c.stationCount)
+      lookup.position[static_cast<size_t>(e.station)] = k - 1;
+  }
+  for (int k = 1; k <= c.pickedCount; ++k) {
+    SelListEntry e;
+    if (c.readPickedStation(k, e)) lookup.distance.emplace(e.station, e.position);
+  }
+  return lookup;
+}
+
+void getStationWindowValues(RCollection& c, const SymbolSetLookup& lookup, const ViewModel& model, int viewMode,
+                            RStation& station, int n, int window, SymbolSetPoints& points) {
+  if (c.readStation(n, &station, 1) != 0) return;
+  const MapSettings& m = model.map;
+  if (m.lonMin < 0.0f && station.header.lon > m.lonMax) station.header.lon -= 360.0f;
+  if (window == 0) {
+    append(points, station.header.lon, station.header.lat);
+    return;
+  }
+  if (viewMode < kViewStation || window < 1 || window > kMaxWindows) return;
+  const WindowSettings& w = model.window(viewMode, window);
+  const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
+  if (viewMode == kViewSurface) {
+    if (!c.isoValuesValid) return;
+    const int position = validPosition(lookup, n);
+    const float x = isoValue(c, xv, position), y = isoValue(c, yv, position);
+    if (x != kMissing && y != kMissing) append(points, x, y);
+    return;
+  }
+  const float distance = xv == 0 && viewMode == kViewSection ? pickedDistance(lookup, n) : kMissing;
+  for (int i = 0; i < station.count[1]; ++i) {
+    const float y = station.getValue(yv, i, kMissing);
+    const float x = xv == 0 ? distance : station.getValue(xv, i, kMissing);
+    if (x != kMissing && y != kMissing) append(points, x, y);
+  }
+}
+
+bool stationHasWindowValues(const RCollection& c, const SymbolSetLookup& lookup, const ViewModel& model,
+                            int viewMode, const RStation& station, int window) {
+  if (window == 0) return true;
+  if (viewMode < kViewStation || window < 1 || window > kMaxWindows) return true;
+  const WindowSettings& w = model.window(viewMode, window);
+  const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
+  const auto has = [&](int v) { return v >= 1 && v < kStationVarSlots && station.count[v] > 0; };
+  if (viewMode == kViewSurface) {
+    if (!c.isoValuesValid) return true;
+    const int position = validPosition(lookup, station.number);
+    return isoValue(c, xv, position) != kMissing && isoValue(c, yv, position) != kMissing;
+  }
+  if (viewMode == kViewSection && xv == 0) return pickedDistance(lookup, station.number) != kMissing && has(yv);
+  return has(xv) && has(yv);
+}
+
+}  // namespace qel

@@ -1,0 +1,291 @@
+#include "qelmp/views/objects/tools/object_tools.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "bromlet/projection.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/objects/dialogs/gopannotationdlg.h"
+#include "qelmp/views/objects/dialogs/goplegenddlg.h"
+#include "qelmp/views/objects/dialogs/goppathdlg.h"
+#include "qelmp/views/objects/dialogs/gopsymboldlg.h"
+#include "qelmp/views/objects/dialogs/gopsymbolsetdlg.h"
+#include "qelmp/views/objects/dialogs/gopuarrowdlg.h"
+#include "qelmp/views/objects/dialogs/selsymbsetdlg.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+
+namespace qel {
+namespace {
+
+constexpr int kMaxClicks = 5000;
+constexpr int kSymbolSetCapacity = 20000;
+constexpr int kEllipsePoints = 50;
+constexpr int kPointColour = 12;
+constexpr float kNudge = 0.0001f;
+
+// The run state of a tool while it runs, put back on every exit.
+class ToolRunState {
+ public:
+  explicit ToolRunState(const ObjectTools::Context& c) : set_(c.setRunState), saved_(c.runState()) {
+    set_(kRunLongOperation);
+  }
+  ~ToolRunState() { set_(saved_); }
+  ToolRunState(const ToolRunState&) = delete;
+  ToolRunState& operator=(const ToolRunState&) = delete;
+
+ private:
+  std::function<void(int)> set_;
+  int saved_;
+};
+
+template <typename Dialog>
+int runPropertyDialog(QWidget* parent) {
+  Dialog dialog(parent);
+  platform::prompter().runDialog(dialog);
+  return DlgParamBlock.result;
+}
+
+void* bodyOf(GObject& o) {
+  return std::visit([](auto& body) -> void* { return &body; }, o.body);
+}
+
+// Decimals of a window axis variable for the rubber band's readout.
+int axisDecimals(const RCollection& c, int viewMode, int window, bool xAxis) {
+  if (window == 0) return c.vars[static_cast<size_t>(xAxis ? c.lonVar : c.latVar)].decimals;
+  if (window < 1 || viewMode < kViewStation) return 2;
+  const WindowSettings& w = viewModel().window(viewMode, window);
+  int var = std::abs(xAxis ? w.xVar : w.yVar);
+  if (viewMode == kViewSurface) var = var < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(var)].variable : 0;
+  return var >= 0 && var < kVariableSlots ? c.vars[static_cast<size_t>(var)].decimals : 2;
+}
+
+}  // namespace
+
+int editGObjectDialog(GObject& o, int index, QWidget* parent, const std::string& palettePath) {
+  DlgParamBlock.result = 0;
+  DlgParamBlock.index = index;
+  DlgParamBlock.ptr1 = bodyOf(o);
+  DlgParamBlock.setText2(palettePath);
+  switch (o.type) {
+    case GO_ANNOTATION: return runPropertyDialog<gopannotationDlg>(parent);
+    case GO_SYMBOL: return runPropertyDialog<gopsymbolDlg>(parent);
+    case GO_LINE:
+    case GO_POLYLINE:
+    case GO_POLYGON: return runPropertyDialog<goppathDlg>(parent);
+    case GO_SYMBOLSET: return runPropertyDialog<gopsymbolsetDlg>(parent);
+    case GO_LEGENDSET: return runPropertyDialog<goplegendDlg>(parent);
+    case GO_UNITARROW: return runPropertyDialog<gopuarrowDlg>(parent);
+    default: return DlgParamBlock.result;
+  }
+}
+
+int ObjectTools::editNewObject(int index) {
+  GObject& o = gobjectTable().at(index);
+  const std::string palette = c_.palettePath(gobjectPaletteName(o, viewModel(), c_.viewMode));
+  return editGObjectDialog(o, index, c_.parent, palette);
+}
+
+// A cancelled tool leaves no object and no snapshot of its own.
+void ObjectTools::forget(int index) {
+  deleteGObject(c_.views.objectPainter(), index, 0);
+  c_.views.popViewUndo(0);
+}
+
+void ObjectTools::toWindowPositions(int window, float* x, float* y, int n) const {
+  if (!isMapWindow(viewModel(), c_.viewMode, window)) return;
+  for (int i = 0; i < n; ++i) bromlet::UnProject(&x[i], &y[i]);
+}
+
+int ObjectTools::keepIfAccepted(int index, int window) {
+  const bool accepted = editNewObject(index) == 1;
+  const GObject& o = gobjectTable().at(index);
+  if (!accepted || (o.type == GO_ANNOTATION && std::get<GOAnnotation>(o.body).Text[0] == '\0')) {
+    forget(index);
+    return -1;
+  }
+  drawNewObject(index, window);
+  return index;
+}
+
+void ObjectTools::drawNewObject(int index, int) {
+  renderGObject(c_.views.objectPainter(), nullptr, gobjectTable().at(index), 1, c_.views.objectScene());
+  c_.collection.configChanged = 1;
+  c_.canvas.repaint();
+}
+
+// Paths lie over the data unless the user chose them under it, which needs
+// the window replotted.
+void ObjectTools::showEditedPath(int index, int window) {
+  GOPath& path = std::get<GOPath>(gobjectTable().at(index).body);
+  if (path.x.size() > 1 && path.x[1] == path.x[0]) path.x[1] += kNudge;
+  if (path.y.size() > 1 && path.y[1] == path.y[0]) path.y[1] += kNudge;
+  c_.collection.configChanged = 1;
+  if (path.iOrder != 0) {
+    drawWindowGObjects(c_.views.objectPainter(), nullptr, window, 1, 1, c_.views.objectScene());
+    c_.canvas.repaint();
+  } else {
+    c_.views.markWindowForRedraw(window);
+    c_.views.replot(0);
+  }
+}
+
+void ObjectTools::addAnnotation(int window) {
+  ToolRunState state(c_);
+  setWindowCoordinates(viewModel(), c_.viewMode, window);
+  float x = 0, y = 0;
+  if (GetPoints(&x, &y, 1, 0, kPointColour) < 1) return;
+  toWindowPositions(window, &x, &y, 1);
+  c_.views.pushViewUndo();
+  GObject* o = gobjectTable().create(GO_ANNOTATION, -1, window, window, 1, 0, 0);
+  if (!o) return c_.views.popViewUndo(0);
+  auto& a = std::get<GOAnnotation>(o->body);
+  a.x = x;
+  a.y = y;
+  keepIfAccepted(gobjectTable().count() - 1, window);
+}
+
+int ObjectTools::addSingleSymbol(int window) {
+  ToolRunState state(c_);
+  setWindowCoordinates(viewModel(), c_.viewMode, window);
+  float x = 0, y = 0;
+  if (GetPoints(&x, &y, 1, 0, kPointColour) < 1) return -1;
+  toWindowPositions(window, &x, &y, 1);
+  c_.views.pushViewUndo();
+  GObject* o = gobjectTable().create(GO_SYMBOL, 0, window, window, 1, 0, 0);
+  if (!o) {
+    c_.views.popViewUndo(0);
+    return -1;
+  }
+  auto& s = std::get<GOSymbol>(o->body);
+  s.x = x;
+  s.y = y;
+  return keepIfAccepted(gobjectTable().count() - 1, window);
+}
+
+void ObjectTools::addPathObject(int window, int type, int maxPoints) {
+  ToolRunState state(c_);
+  setWindowCoordinates(viewModel(), c_.viewMode, window);
+  c_.views.pushViewUndo();
+  const int max = std::min(maxPoints, kMaxClicks);
+  std::vector<float> x(static_cast<size_t>(max) + 1), y(static_cast<size_t>(max) + 1);
+  int n = GetPoints(x.data(), y.data(), max, 0, kPointColour);
+  if (n < 2) return c_.views.popViewUndo(0);
+  if (type == GO_POLYGON) {
+    x[static_cast<size_t>(n)] = x[0];
+    y[static_cast<size_t>(n)] = y[0];
+    ++n;
+  }
+  toWindowPositions(window, x.data(), y.data(), n);
+  GObject* o = gobjectTable().create(type, 0, window, window, 1, 0, n);
+  if (!o) return c_.views.popViewUndo(0);
+  auto& path = std::get<GOPath>(o->body);
+  path.nStrokePts = path.nPts;
+  std::copy(x.begin(), x.begin() + n, path.x.begin());
+  std::copy(y.begin(), y.begin() + n, path.y.begin());
+  const int index = gobjectTable().count() - 1;
+  if (editNewObject(index) != 1) return forget(index);
+  showEditedPath(index, window);
+}
+
+void ObjectTools::addRectOrEllipse(int window, int kind) {
+  ToolRunState state(c_);
+  setWindowCoordinates(viewModel(), c_.viewMode, window);
+  c_.views.pushViewUndo();
+  const float width = VX.umax - VX.umin, height = VY.umax - VY.umin;
+  float x0 = VX.umin + 0.4f * width, x1 = VX.umin + 0.6f * width;
+  float y0 = VY.umin + 0.4f * height, y1 = VY.umin + 0.6f * height;
+  const int xDecimals = axisDecimals(c_.collection, c_.viewMode, window, true);
+  const int yDecimals = axisDecimals(c_.collection, c_.viewMode, window, false);
+  if (ZoomViewPort(&x0, &x1, xDecimals, &y0, &y1, yDecimals) != 13) return c_.views.popViewUndo(0);
+  const int n = kind == 13 ? 5 : kEllipsePoints;
+  GObject* o = gobjectTable().create(GO_POLYGON, kind, window, window, 1, 0, n);
+  if (!o) return c_.views.popViewUndo(0);
+  auto& path = std::get<GOPath>(o->body);
+  path.nStrokePts = path.nPts;
+  if (kind == 13) {
+    path.x = {x0, x1, x1, x0, x0};
+    path.y = {y0, y0, y1, y1, y0};
+  } else {
+    const float cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1), ax = 0.5f * (x1 - x0), ay = 0.5f * (y1 - y0);
+    for (int i = 0; i < n - 1; ++i) {
+      const double angle = i * 2.0 * std::numbers::pi / (n - 1);
+      path.x[static_cast<size_t>(i)] = static_cast<float>(std::cos(angle) * ax + cx);
+      path.y[static_cast<size_t>(i)] = static_cast<float>(std::sin(angle) * ay + cy);
+    }
+    path.x[static_cast<size_t>(n - 1)] = path.x[0];
+    path.y[static_cast<size_t>(n - 1)] = path.y[0];
+  }
+  toWindowPositions(window, path.x.data(), path.y.data(), n);
+  const int index = gobjectTable().count() - 1;
+  if (editNewObject(index) != 1) return forget(index);
+  showEditedPath(index, window);
+}
+
+int ObjectTools::addSymbolSet(int window, RStation& work) {
+  ToolRunState state(c_);
+  setWindowCoordinates(viewModel(), c_.viewMode, window);
+  c_.views.pushViewUndo();
+  std::vector<float> x(kSymbolSetCapacity), y(kSymbolSetCapacity);
+  DlgParamBlock.ptr1 = &c_.collection;
+  DlgParamBlock.ptr2 = x.data();
+  DlgParamBlock.ptr3 = y.data();
+  DlgParamBlock.ptr4 = &work;
+  DlgParamBlock.window = window;
+  DlgParamBlock.mode = kSymbolSetCapacity;
+  int n = 0;
+  {
+    selsymbsetDlg dialog(c_.viewMode, c_.parent);
+    platform::prompter().runDialog(dialog);
+    n = std::min(DlgParamBlock.result, kSymbolSetCapacity);
+  }
+  if (n < 1) {
+    c_.views.popViewUndo(0);
+    return -1;
+  }
+  GObject* o = gobjectTable().create(GO_SYMBOLSET, 0, window, window, 1, 1, n);
+  if (!o) {
+    c_.views.popViewUndo(0);
+    return -1;
+  }
+  auto& s = std::get<GOSymbolSet>(o->body);
+  std::copy(x.begin(), x.begin() + n, s.x.begin());
+  std::copy(y.begin(), y.begin() + n, s.y.begin());
+  std::snprintf(s.Text, sizeof s.Text, "%s", DlgParamBlock.text);
+  return keepIfAccepted(gobjectTable().count() - 1, window);
+}
+
+void ObjectTools::editObject(int index) {
+  GObjectTable& table = gobjectTable();
+  if (index < 0 || index >= table.count()) return;
+  GObject& o = table.at(index);
+  const int wasAfter = getGObjectProperty(o, GOPROP_ORDER) != 0;
+  const int window = getGObjectProperty(o, GOPROP_PARENT);
+  c_.views.pushViewUndo();
+  if (editNewObject(index) != 1) {
+    c_.views.popViewUndo(0);
+    c_.collection.host().showCurrentStation(c_.collection);
+    return;
+  }
+  if (o.type == GO_SYMBOLSET) table.rebuildLegendSets();
+  if (wasAfter && getGObjectProperty(o, GOPROP_ORDER) != 0)
+    c_.views.showChangedObject(window, 1);
+  else
+    c_.views.showChangedObject(window, 0);
+  if (o.type != GO_UNITARROW) c_.collection.configChanged = 1;
+}
+
+}  // namespace qel

@@ -1,0 +1,207 @@
+// The layout view: a half-centimetre grid over the page with an empty frame
+// for the station map and each window of the view mode at its layout
+// placement, captioned with its axis variables and its title. Entered with
+// Graphics Layout, left with Accept (the new layout plotted) or Cancel (the
+// layout as it was before).
+#include <QPainter>
+#include <cstdlib>
+#include <string>
+
+#include "bromlet/interactive.h"
+#include "bromlet/rounding.h"
+#include "platform/cnumeric.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/text.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/windows/window_management.h"
+
+namespace qel {
+namespace {
+
+constexpr float kGridStep = 0.5f;
+
+// The half-centimetre grid of the page, without lines at 0.
+void drawPageGrid(QPainter* p) {
+  const auto line = [p](float x0, float y0, float x1, float y1) {
+    p->drawLine(VX.pixel(x0), VY.pixel(y0), VX.pixel(x1), VY.pixel(y1));
+  };
+  const int rows = 1 + static_cast<int>(2.0f * VY.pageLength);
+  const int columns = 1 + static_cast<int>(2.0f * VX.pageLength);
+  const float width = VX.pageLength + 1.0f, height = VY.pageLength + 1.0f;
+  for (int k = 1; k <= rows; ++k) line(0.0f, kGridStep * k, width, kGridStep * k);
+  for (int k = 1; k <= columns; ++k) line(kGridStep * k, 0.0f, kGridStep * k, height);
+}
+
+struct Placement {
+  float length, offset, height, position;  // L, O, H, P in cm
+};
+
+// An empty frame at a placement with centimetres as user units.
+void frameAt(QPainter* p, const Placement& c) {
+  SetColor(0);
+  UsrSys(p, c.offset, c.offset + c.length, c.length, c.offset, c.position, c.position + c.height, c.height,
+         c.position);
+  FrameVWP(p, 0);
+}
+
+void caption(QPainter* p, int lorg, const std::string& text, float x, float y, float angle, float size) {
+  SetLorgVal(p, lorg);
+  DrawString(p, nullptr, text.c_str(), x, y, angle, size);
+}
+
+void title(QPainter* p, const std::string& text, const Placement& c) {
+  SetColor(1);
+  caption(p, 5, text, c.offset + 0.1f, c.position + c.height, 0.0f, mCGS.dfltFontSize + 3.0f);
+}
+
+}  // namespace
+
+void Views::enterLayoutView() {
+  const ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  layoutBackup_ = std::make_unique<LayoutBackup>();
+  layoutBackup_->map = model.map;
+  layoutBackup_->mode = mode;
+  if (mode >= kViewStation) {
+    layoutBackup_->count = model.windowCounts[mode];
+    for (int n = 1; n <= layoutBackup_->count; ++n) layoutBackup_->windows.push_back(model.window(mode, n));
+  }
+  collection_.host().showStateHint(5);
+  drawLayoutGrid(0);
+}
+
+void Views::drawLayoutGrid(int markChanged) {
+  ViewModel& model = viewModel();
+  MapSettings& m = model.map;
+  const int mode = host_.viewMode();
+  RCanvas& canvas = host_.canvas();
+  QPainter* p = canvas.painter;
+  if (markChanged) collection_.configChanged = 1;
+  canvas.refresh();
+  deleteAutoGObjects(p, -1, 0);
+  forgetGObjectBackgrounds();
+  canvas.clear();
+  mCGS.clipToViewport = 0;
+  UsrSys(p, -1.0f, 35.0f, 36.0f, -1.0f, -1.0f, 30.0f, 31.0f, -1.0f);
+  SetDoFill(p, 0);
+  SetColor(7);
+  p->setPen(currentPen(1));
+  m.painted = 0;
+  drawPageGrid(p);
+  host_.setRunState(kRunLayoutView);
+  windowRects_.fill(QRect());
+  const auto boxOf = [](const int box[4]) { return QRect(QPoint(box[0], box[1]), QPoint(box[2], box[3])); };
+  if (mode != kViewSurface) {
+    const int slot = mode + 1;
+    const Placement c{m.xLengthCmByMode[slot], m.xOffsetCmByMode[slot], m.yLengthCmByMode[slot],
+                      m.yOffsetCmByMode[slot]};
+    frameAt(p, c);
+    const float size = mCGS.dfltFontSize + 2.0f;
+    caption(p, 1, "Longitude -->", c.offset + 0.5f * c.length, c.position - 0.1f, 0.0f, size);
+    caption(p, 2, "Latitude -->", c.offset - 0.1f, c.position + 0.5f * c.height, 90.0f, size);
+    m.painted = 1;
+    title(p, "MAP", c);
+    bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
+    windowRects_[0] = boxOf(m.pixelBox);
+  }
+  const int count = mode >= kViewStation ? model.windowCounts[mode] : 0;
+  for (int n = 1; n <= count; ++n) {
+    WindowSettings& w = model.window(mode, n);
+    const Placement c{w.templateXLengthCm, w.templateXOffsetCm, w.templateYLengthCm, w.templateYOffsetCm};
+    frameAt(p, c);
+    const float size = mCGS.dfltFontSize + 2.0f;
+    caption(p, 1, axisVariableCaption(collection_, mode, w.xVar), c.offset + 0.5f * c.length, c.position - 0.1f,
+            0.0f, size);
+    caption(p, 2, axisVariableCaption(collection_, mode, w.yVar), c.offset - 0.1f, c.position + 0.5f * c.height,
+            90.0f, size);
+    if (w.zVar != 0) {
+      const int z = std::abs(w.zVar);
+      const char* label = "";
+      if (mode == kViewSurface && z < kIsoSurfaceSlots)
+        label = collection_.isoVars[static_cast<size_t>(z)].label;
+      else if (mode != kViewSurface && z < kVariableSlots)
+        label = collection_.vars[static_cast<size_t>(z)].label;
+      caption(p, 6, label, c.offset, c.position + c.height + 0.1f, 0.0f, size);
+    }
+    title(p, platform::cformat("Window %d", n), c);
+    bromlet::CopyRectPix(w.pixelBox, &w.xPixPerUser, &w.yPixPerUser);
+    w.painted = 1;
+    windowRects_[static_cast<size_t>(n)] = boxOf(w.pixelBox);
+  }
+  mCGS.clipToViewport = 0;
+  SetLorgVal(p, 0);
+  SetColor(0);
+  canvas.repaint();
+}
+
+void Views::setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  if (n == 0) {
+    MapSettings& m = model.map;
+    const int slot = mode + 1;
+    m.xLengthCmByMode[slot] = xLength;
+    m.xOffsetCmByMode[slot] = xOffset;
+    m.yLengthCmByMode[slot] = yLength;
+    m.yOffsetCmByMode[slot] = yOffset;
+    m.redraw = 1;
+    return;
+  }
+  if (mode < kViewStation || n < 1 || n > model.windowCounts[mode]) return;
+  WindowSettings& w = model.window(mode, n);
+  w.templateXLengthCm = xLength;
+  w.templateXOffsetCm = xOffset;
+  w.templateYLengthCm = yLength;
+  w.templateYOffsetCm = yOffset;
+  w.redraw = 1;
+}
+
+void Views::moveLayoutWindow(int n) {
+  const WindowParams place = getWindowParams(viewModel(), host_.viewMode(), n, true);
+  float x0 = place.xOffset, x1 = place.xOffset + place.xLength;
+  float y0 = place.yOffset, y1 = place.yOffset + place.yLength;
+  SetupUsrSys(x0, x1, place.xLength, x0, y0, y1, place.yLength, y0);
+  host_.canvas().repaint();
+  if (ZoomViewPort(&x0, &x1, 1, &y0, &y1, 1) != 13) return;
+  const auto tenth = [](float v) { return static_cast<float>(bromlet::roundf(v, 1)); };
+  x0 = tenth(x0);
+  x1 = tenth(x1);
+  y0 = tenth(y0);
+  y1 = tenth(y1);
+  setWindowPosition(n, x1 - x0, x0, y1 - y0, y0);
+  drawLayoutGrid(1);
+}
+
+void Views::leaveLayoutView(int restore) {
+  ViewModel& model = viewModel();
+  MapSettings& m = model.map;
+  if (restore && layoutBackup_) {
+    const int mode = layoutBackup_->mode;
+    m = layoutBackup_->map;
+    if (mode >= kViewStation) {
+      model.windowCounts[mode] = layoutBackup_->count;
+      for (int n = 1; n <= layoutBackup_->count; ++n)
+        model.window(mode, n) = layoutBackup_->windows[static_cast<size_t>(n - 1)];
+    }
+  }
+  layoutBackup_.reset();
+  setupWindowProjection(model, collection_, host_.viewMode(), 0, true);
+  resetWindows(m.redraw ? 0 : 1);
+  UsrSys(&canvasPainter(), m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm,
+         m.yOffsetCm);
+  bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
+  host_.setRunState(kRunIdle);
+  validateWindowVariables(model, collection_);
+  replotWindow(m.redraw ? 0 : -1);
+}
+
+}  // namespace qel
