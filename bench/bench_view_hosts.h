@@ -21,6 +21,7 @@ class BenchCanvasHost final : public qel::CanvasHost {
   int hitTest(int, int) override { return -1; }
   void openContextMenu(const QPoint&) override {}
   void plotPickedStation() override {}
+  bool pressOnGraphicsObject() override { return false; }
 };
 
 class BenchViewHost final : public qel::ViewHost {
