@@ -28,8 +28,9 @@ grids: deps
 		/usr/share/ferret-vis/data/etopo5.cdf $(ETOPO5_GRID)
 
 # Everything built with AddressSanitizer + UndefinedBehaviorSanitizer, then every test.
+# The benchmarks are compiled too (not run), so they keep up with the interfaces they use.
 test: grids
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=ON
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=ON -DQEL_BUILD_BENCH=ON
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 

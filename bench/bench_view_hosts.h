@@ -21,6 +21,7 @@ class BenchCanvasHost final : public qel::CanvasHost {
   int hitTest(int, int) override { return -1; }
   void openContextMenu(const QPoint&) override {}
   void plotPickedStation() override {}
+  bool pressOnGraphicsObject() override { return false; }
 };
 
 class BenchViewHost final : public qel::ViewHost {
@@ -46,6 +47,10 @@ class BenchViewHost final : public qel::ViewHost {
   std::string applicationName() const override { return "Quelmar"; }
   std::string applicationVersion() const override { return "bench"; }
   std::string programDirectory() const override { return {}; }
+  std::string includeDirectory() const override { return {}; }
+  std::string chooseSectionFile(const std::string&) override { return {}; }
+  bool askPostScriptSettings() override { return true; }
+  float fontFactor() const override { return 1.0f; }
 
  private:
   qel::RCanvas& canvas_;

@@ -318,6 +318,15 @@ class RAppWindow : public QMainWindow {
   // Select Station by Name and by Number.
   void selectStationByName();
   void selectStationByNumber();
+  // The section commands of the map's Define Section menu and the section
+  // file that Save Configuration As writes beside the configuration.
+  void defineSectionSpine();
+  bool changeSectionCharacteristics();
+  void loadSectionCommand();
+  void saveSectionAsCommand();
+  void saveSectionWithConfiguration();
+  // Export > Geostrophic Flows: the station pairs of the section.
+  void expGeostrophicFlows();
   // Utilities > Temporal Distribution, Find Redundant Stations, Data
   // Retrieval and Find Outliers, with what they need of the window.
   void runUtilityTool(MenuCommandId id);

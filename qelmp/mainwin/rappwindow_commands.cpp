@@ -13,6 +13,7 @@
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/views.h"
 
 namespace qel {
 namespace {
@@ -157,6 +158,12 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40700: case 40701: case 40702: case 40703: case 40704:
       runViewCommand(id);
       break;
+    case 40508: expGeostrophicFlows(); break;
+    case 40851: defineSectionSpine(); break;
+    case 40852: changeSectionCharacteristics(); break;
+    case 40853: loadSectionCommand(); break;
+    case 40854: saveSectionAsCommand(); break;
+    case 40855: views_->undefineSection(); break;
     case 40220: case 40221: case 40222: case 40223: case 40224: case 40225: case 40226:
     case 40227: case 40228: case 40229: case 40230: case 40231: case 40232: case 40233:
       applyLayoutTemplateCommand(id);

@@ -39,6 +39,8 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   if (loadConfigurationChecked(base, c, flags, configurationContext(), kLoadCaption, true) != 0)
     return 0;
   viewMode = flags.viewMode;
+  // The section comes from the configuration's section file now.
+  c.sectionChanged = 0;
   c.configBase = base;
   updateCollectionLabel(&c);
   viewModel().map.redraw = 1;
@@ -61,6 +63,7 @@ bool RAppWindow::saveConfigurationAs() {
   QString file;
   dcmpnam(toQPath(base), &directory, &file);
   collection.configDir = directory.isEmpty() ? collection.directory : fromQPath(directory);
+  if (viewMode == kViewSection) saveSectionWithConfiguration();
   if (collection.dataSource == 2) writeEmulationFile(collection, base);
   const ViewFlags flags{viewMode, gazetteerShown};
   if (saveConfiguration(base, collection, flags, 0) != 0) {

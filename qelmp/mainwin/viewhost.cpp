@@ -1,6 +1,7 @@
 #include "qelmp/mainwin/viewhost.h"
 
 #include "platform/latin1.h"
+#include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "platform/prompter.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -33,6 +34,13 @@ std::string MainWindowViewHost::paletteFilePath(const std::string& name) const {
 std::string MainWindowViewHost::applicationName() const { return platform::fromQString(gAppName); }
 std::string MainWindowViewHost::applicationVersion() const { return platform::fromQString(gAppVersion); }
 std::string MainWindowViewHost::programDirectory() const { return window_.paths.programDir; }
+std::string MainWindowViewHost::includeDirectory() const { return window_.paths.includeDir; }
+
+std::string MainWindowViewHost::chooseSectionFile(const std::string& proposed) {
+  QString name = toQPath(proposed);
+  if (!MyGetFileName("Select Section File ...", kSaveNamed, "Section Files (*.sec)", QString(), &name)) return {};
+  return fromQPath(name);
+}
 
 bool MainWindowViewHost::askPostScriptSettings() {
   pssettingsDlg dialog(&window_);

@@ -30,6 +30,8 @@ class MainWindowViewHost final : public ViewHost {
   std::string applicationName() const override;
   std::string applicationVersion() const override;
   std::string programDirectory() const override;
+  std::string includeDirectory() const override;
+  std::string chooseSectionFile(const std::string& proposed) override;
   bool askPostScriptSettings() override;
   float fontFactor() const override;
 

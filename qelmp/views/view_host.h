@@ -50,6 +50,11 @@ class ViewHost {
   virtual std::string applicationVersion() const = 0;
   // Folder of the program and its PostScript prolog "PSGraph.ps", ending in '/'.
   virtual std::string programDirectory() const = 0;
+  // Folder of the installation's tables and grids ("Etopo.cdt"), ending in '/'.
+  virtual std::string includeDirectory() const = 0;
+  // Asks where to save the section file, proposing proposed; empty when
+  // cancelled or when an existing file is not to be overwritten.
+  virtual std::string chooseSectionFile(const std::string& proposed) = 0;
   // Runs the PostScript settings dialog on the program's page options; true on OK.
   virtual bool askPostScriptSettings() = 0;
   // The user's font scale over the screen's base font scale.

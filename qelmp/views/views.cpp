@@ -1,6 +1,9 @@
 #include "qelmp/views/views.h"
 
+#include <cstdio>
+
 #include "bromlet/constants.h"
+#include "bromlet/paths.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
@@ -10,6 +13,7 @@
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_window.h"
+#include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/windows/layout_templates.h"
 #include "qelmp/views/windows/window_labels.h"
@@ -54,15 +58,31 @@ int Views::askSaveConfiguration(RCollection& c) {
   return 0;
 }
 
-// Sections are set up with their own commands; a changed one is offered
-// for saving before it is thrown away.
+// A changed section is offered for saving before it is thrown away; the
+// file chosen becomes the section's file.
 int Views::askSaveSection(RCollection& c, int ask) {
   if (host_.viewMode() != kViewSection || !c.isOpen || !c.hasSection || !c.sectionChanged) return 0;
-  if (!ask) return 0;
-  const int answer = platform::prompter().ask(platform::MessageIcon::Question, "Saving Section As ...",
-                                              "Current section has been changed!  Save now?", kYesNoCancel, kYes,
-                                              kCancel);
-  return answer == kCancel ? 1 : 0;
+  if (ask) {
+    const int answer = platform::prompter().ask(platform::MessageIcon::Question, "Saving Section As ...",
+                                                "Current section has been changed!  Save now?", kYesNoCancel, kYes,
+                                                kCancel);
+    if (answer == kCancel) return 1;
+    if (answer != kYes) return 0;
+  }
+  SectionDefinition& s = viewModel().section;
+  if (s.path[0] == '\0') makeSectionFilePath(s, c);
+  const std::string file = host_.chooseSectionFile(sectionFileName(s));
+  if (file.empty()) return 0;
+  if (!writeSectionFile(file, s)) {
+    platform::showMessage(platform::MessageIcon::Information, "Saving Section As ...",
+                          "Section file\n\n" + file + "\n\ncould not be written!");
+    return 0;
+  }
+  const bromlet::PathParts parts = bromlet::splitPath(file);
+  std::snprintf(s.path, sizeof s.path, "%s", (parts.drive + parts.dir + parts.base).c_str());
+  c.sectionDir = parts.drive + parts.dir;
+  c.sectionChanged = 0;
+  return 0;
 }
 
 void Views::saveConfigurationList(RCollection& c) { qel::saveConfigurationList(c); }

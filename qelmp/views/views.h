@@ -108,6 +108,20 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // Takes the current station off the picked stations; true when it was among them.
   bool removeCurrentPickedStation();
 
+  // --- sections ------------------------------------------------------------------
+  // Finds the stations of the section's band, writes them sorted along the
+  // section as the picked stations, builds the bottom and fits variable 0
+  // and the section windows' x ranges; interactive 1 reports a failure in
+  // a message box and undefines the section, 0 (the quiet reload after a
+  // full map pass) keeps the definition for the next pass.
+  void setupSection(int interactive);
+  // Sets the section up again from its file (or from its unsaved definition);
+  // 1 when it is set up.
+  int reloadSection();
+  // Offers to save a changed section, then clears the definition, the
+  // section's stations and the windows; false when the user cancelled.
+  bool undefineSection();
+
   // --- view undo and window management ---------------------------------------
   int pushViewUndo();
   void popViewUndo(int replot);

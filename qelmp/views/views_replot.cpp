@@ -75,6 +75,7 @@ void Views::replotWindow(int n) {
 void Views::switchViewMode(int mode) {
   collection_.isoValues.clear();
   collection_.isoValuesValid = 0;
+  collection_.hasSection = 0;
   host_.setViewMode(mode);
   host_.updateCollectionLabel();
   viewModel().map.redraw = 1;

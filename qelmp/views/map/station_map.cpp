@@ -190,6 +190,7 @@ void Views::fullMapPass(QPainter* p) {
     iso.valid = 0;
     iso.dirty = 1;
   }
+  c.hasSection = 0;
   c.clearValidStations();
   resetWindows(0);
   drawMapWindow(p, 0, 1);
@@ -216,6 +217,8 @@ void Views::fullMapPass(QPainter* p) {
   if (c.validCount == 0) c.pickedCount = 0;
   c.currentSample = 0;
   c.currentIndex = c.validCount > 0 ? 1 : -1;
+  // The section follows the stations the selection lets through now.
+  if (c.validCount > 0 && host_.viewMode() == kViewSection) reloadSection();
 }
 
 void Views::cacheMapImage(QPainter*) {

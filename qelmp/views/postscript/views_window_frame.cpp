@@ -16,6 +16,7 @@
 #include "qelmp/views/objects/program_objects.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
+#include "qelmp/views/postscript/window_reference_lines.h"
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
@@ -38,10 +39,11 @@ AxisTicks ticksOf(float a, float b) {
   return t;
 }
 
-// The frame and the labelled axes of a window that is not a map; the
-// distance in cm from the y axis to where its title goes.
+// The frame and the labelled axes of a window that is not a map, the x
+// axis showing longitudes (referenceKind 1) or latitudes (2) of a section;
+// the distance in cm from the y axis to where its title goes.
 float drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& w, int frameColour, bool axes,
-                       float fontSize) {
+                       int referenceKind, float fontSize) {
   mCGS.gridLines = w.gridOn;
   const AxisTicks x = ticksOf(w.xMin, w.xMax), y = ticksOf(w.yMin, w.yMax);
   float yTitleDistance = 0.0f;
@@ -50,7 +52,11 @@ float drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& 
     SetDoFill(p, 0);
     FrameVWP(p, frameColour);
     if (axes) {
-      XAxLabels(p, w.yMin, x.start, x.minor, x.major, "", "");
+      if (referenceKind > 0)
+        drawWindowReferenceLines(p, nullptr, w, w.yMin, referenceKind, "", fontSize);
+      else
+        XAxLabels(p, w.yMin, x.start, x.minor, x.major, "", "");
+      SetColor(frameColour);
       yTitleDistance = YAxLabels(p, w.xMin, y.start, y.minor, y.major, "");
     }
   }
@@ -63,8 +69,15 @@ float drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& 
   PSSetColor(ps, frameColour);
   text = "dousrframe\n";
   if (axes) {
-    text += cformat("%g SetMyFont\n/xtitle [()] def /title [()] def\n%g %g %g xaxlabl\n", 0.9f * fontSize, x.start,
-                    x.minor, x.major);
+    if (referenceKind > 0) {
+      ps->write(text);
+      drawWindowReferenceLines(nullptr, ps, w, w.yMin, referenceKind, "", fontSize);
+      PSSetColor(ps, frameColour);
+      text.clear();
+    } else {
+      text += cformat("%g SetMyFont\n/xtitle [()] def /title [()] def\n%g %g %g xaxlabl\n", 0.9f * fontSize,
+                      x.start, x.minor, x.major);
+    }
     text += cformat("%g SetMyFont\n/ytitle [()] def %g %g %g yaxlabl\n", 0.9f * fontSize, y.start, y.minor, y.major);
   }
   ps->write(text + "%%PS-OBJECT: WindowFrame end\n\n");
@@ -97,11 +110,17 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
   const bool axes = w.axisColor >= 0;
   const int frameColour = axes ? w.axisColor : 0;
   const WindowOutput out = windowOutput();
+  const SectionDefinition& section = viewModel().section;
+  const bool alongSection = mode == kViewSection && w.xVar == 0;
+  if (alongSection && (w.plotMode == 1 || w.plotMode == 2)) writePSSectionTopography(p, ps, collection_, section, &w);
   if (w.isopycnalsOn) writePSIsopycnals(p, ps, collection_, mode, w);
   writePSStamp(p, ps, out.applicationName.c_str(), 0.65f * s, frameColour);
   const bool annotateAxes = p && annotate && axes && !w.manualAxisLabels;
   if (!isMapWindow(viewModel(), mode, n)) {
-    const float titleDistance = drawFrameAndAxes(p, ps, w, frameColour, axes, s);
+    // Along a section of longitude or latitude the x axis shows those.
+    const bool referenceAxis = alongSection && w.zVar != 0 && collection_.pickedCount > 0;
+    const float titleDistance =
+        drawFrameAndAxes(p, ps, w, frameColour, axes, referenceAxis ? section.coordinateKind : 0, s);
     if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, titleDistance, true);
   } else {
     if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, 0.0f, false);

@@ -13,6 +13,7 @@ class QPainter;
 namespace qel {
 
 class RCollection;
+struct SectionDefinition;
 struct WindowSettings;
 
 // Fills the viewport in colour (nothing for a colour below 0); the
@@ -23,6 +24,15 @@ void writePSWindowBackground(QPainter* p, PostScriptStream* ps, int window, int 
 // canvas in white and marks it for redraw, with its automatic graphics
 // objects; only a window that was drawn, and never while printing.
 void drawWindowRect(QPainter* p, WindowSettings& window, int n, const QRect& rect, int printing);
+
+// The section's bottom polygon filled in its colour under a section window
+// (depths, or pressures on a pressure axis, against the section coordinate),
+// held within ten window extents; nothing for fewer than two points or when
+// the window's y axis is neither variable 1 nor a depth or pressure axis.
+// Without a window it is drawn against variable 1. The
+// "QEL_SectionTopography" object.
+void writePSSectionTopography(QPainter* p, PostScriptStream* ps, const RCollection& collection,
+                              const SectionDefinition& section, const WindowSettings* window);
 
 // Lines of equal potential density of the window's salinity (x) and
 // temperature (y) ranges at its reference pressure, labelled, and the sigma

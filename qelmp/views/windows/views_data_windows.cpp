@@ -190,6 +190,7 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   const int n = index + 1;
+  const bool gridded = w.plotMode == 1 || w.plotMode == 2;
   if (w.plotMode == 3) w.plotMode = 0;
   const std::string palette = host_.paletteFilePath(w.palette);
   bromlet::CMapInitialize(w.zMin, w.zMax, w.colorStretchLow, w.colorStretchHigh);
@@ -231,6 +232,9 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
       if (p) drawWindowGObjects(p, nullptr, n, 0, 1, objectScene());
       if (ps) drawWindowGObjects(nullptr, ps, n, 0, 0, objectScene());
     }
+    // A gridded field would cover the bottom: the frame draws it over the field.
+    if (mode == kViewSection && w.xVar == 0 && !gridded)
+      writePSSectionTopography(p, ps, collection_, model.section, &w);
   }
   if (p) {
     w.painted = 1;

@@ -1,0 +1,37 @@
+// Export > Geostrophic Flows: the pair spreadsheet of the current section in
+// the collection's results folder, its messages, and a second session of
+// the program on the pairs when the user wants one.
+#include <QString>
+#include <filesystem>
+#include <system_error>
+
+#include "bromlet/paths.h"
+#include "platform/prompter.h"
+#include "qelmp/io/export/geostrophic_export.h"
+#include "qelmp/mainwin/childprocess.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+
+namespace qel {
+
+void RAppWindow::expGeostrophicFlows() {
+  const std::string results = collection.directory + kGeostrophicResults;
+  std::error_code ec;
+  std::filesystem::create_directories(results, ec);
+  const std::string configuration = bromlet::splitPath(collection.configBase).base;
+  QString name = toQPath(results + "/" + (configuration.empty() ? collection.name : configuration));
+  if (!MyGetFileName(kGeostrophicCaption, kSaveNamed, "QEL Spreadsheet Files (*.txt)", QString(), &name)) return;
+  clearDisplay();
+  const std::string sheet = fromQPath(name);
+  const GeostrophicExportResult done = exportGeostrophicVelocities(collection, sheet, currentStation);
+  if (!done.calculated) return;
+  bool ask = true;
+  const std::string view = "Geostrophic velocities successfully calculated.\n\nFor details see file:\n " +
+                           done.messagesFile + ".\n\nView .msg file now?";
+  if (YesNoQuery(view.c_str(), kGeostrophicCaption, &ask)) showTextFile(done.messagesFile);
+  if (YesNoQuery("Start new QEL session on station-pair data?", kGeostrophicCaption, &ask))
+    startDetachedProcess({toQPath(paths.programDir + "qelmp"), name}, QString());
+}
+
+}  // namespace qel

@@ -1,0 +1,83 @@
+// The section commands of the station map's Define Section menu: a spine
+// entered on the map, the characteristics dialog, section files loaded and
+// saved, and the section file written with a configuration.
+#include <QString>
+#include <cstdio>
+
+#include "bromlet/paths.h"
+#include "bromlet/strings.h"
+#include "platform/prompter.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/dialogs/setseccharDlg.h"
+#include "qelmp/views/sections/section_file.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+namespace {
+
+constexpr char kSectionFileCaption[] = "Select Section File ...";
+constexpr char kSectionFilter[] = "Section Files (*.sec)";
+
+}  // namespace
+
+bool RAppWindow::changeSectionCharacteristics() {
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.setText(getPaletteFilePath(paths, viewModel().map.palette));
+  DlgParamBlock.setText2(paths.includeDir + "Etopo.cdt");
+  setseccharDlg dialog(this, [this] { views_->previewSectionBand(1); });
+  platform::prompter().runDialog(dialog);
+  if (DlgParamBlock.result != 1) {
+    views_->previewSectionBand(collection.hasSection);
+    return false;
+  }
+  collection.sectionChanged = 1;
+  views_->askSaveSection(collection, 1);
+  views_->setupSection(1);
+  views_->replot(1);
+  return true;
+}
+
+void RAppWindow::loadSectionCommand() {
+  if (!views_->undefineSection()) return;
+  QString name;
+  if (!MyGetFileName(kSectionFileCaption, kOpenEmpty, kSectionFilter, toQPath(collection.sectionDir), &name)) return;
+  SectionDefinition& s = viewModel().section;
+  char path[bromlet::kPathCapacity] = {};
+  std::snprintf(path, sizeof path, "%s", fromQPath(name).c_str());
+  bromlet::rmext(path);
+  std::snprintf(s.path, sizeof s.path, "%s", path);
+  const bromlet::PathParts parts = bromlet::splitPath(path);
+  collection.sectionDir = parts.drive + parts.dir;
+  collection.hasSection = loadSectionFile(s, collection, viewModel().map) ? 1 : 0;
+  if (!collection.hasSection) {
+    platform::showMessage(platform::MessageIcon::Information, "Setting Up Section ...",
+                          std::string("Section: ") + path + "\n\nis Outside Map-Domain!");
+    return;
+  }
+  views_->setupSection(1);
+  collection.configChanged = 1;
+  views_->replot(1);
+}
+
+void RAppWindow::saveSectionAsCommand() {
+  const int changed = collection.sectionChanged;
+  collection.sectionChanged = 1;
+  views_->askSaveSection(collection, 0);
+  // A section saved now is no longer changed; otherwise it stays as it was.
+  if (collection.sectionChanged) collection.sectionChanged = changed;
+}
+
+// In the SECTION mode the section's file goes into the configuration's
+// directory, so that the configuration finds it again.
+void RAppWindow::saveSectionWithConfiguration() {
+  SectionDefinition& s = viewModel().section;
+  if (s.pointCount < 2) return;
+  makeSectionFilePath(s, collection);
+  if (writeSectionFile(sectionFileName(s), s)) collection.sectionChanged = 0;
+}
+
+}  // namespace qel

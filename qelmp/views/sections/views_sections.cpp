@@ -1,0 +1,130 @@
+// The section of the SECTION view mode: its set-up from the definition, the
+// quiet reload after a full map pass, and its undefinition.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "bromlet/rounding.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/map/section_band.h"
+#include "qelmp/views/sections/section_file.h"
+#include "qelmp/views/sections/section_stations.h"
+#include "qelmp/views/sections/section_topography.h"
+#include "qelmp/views/sections/section_windows.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/window_ranges.h"
+
+namespace qel {
+namespace {
+
+constexpr char kSetupCaption[] = "Setting up Section ...";
+const char* const kCoordinateLabels[3] = {"Distance [km]", "Longitude", "Latitude"};
+
+// Label, decimals and name of the section-coordinate variable 0; the
+// decimals follow the extent the variable had before.
+void labelSectionCoordinate(VariableDef& v, int kind) {
+  if (kind < 0 || kind > 2) return;
+  const float extent = v.rangeMax - v.rangeMin;
+  std::memset(v.label, 0, sizeof v.label);
+  std::strncpy(v.label, kCoordinateLabels[kind], sizeof v.label - 1);
+  v.decimals = kind == 0 ? bromlet::dfltNDecimals(extent, 5.0f, 100.0f, 500.0f, 3000.0f)
+                         : bromlet::dfltNDecimals(extent, 0.5f, 2.5f, 30.0f, 400.0f);
+  labelToVarName(v);
+}
+
+}  // namespace
+
+void Views::setupSection(int interactive) {
+  RCollection& c = collection_;
+  CollectionHost& host = c.host();
+  ViewModel& model = viewModel();
+  SectionDefinition& s = model.section;
+  host.startProgress(kSetupCaption);
+  c.currentIndex = 0;
+  setupWindowProjection(model, c, host_.viewMode(), 0, false);
+  computeSectionBand(s, model.map);
+  resetWindows(1);
+
+  SectionStations found;
+  bool allocated = true;
+  try {
+    found = findSectionStations(c, s, model.map);
+    sortSectionStations(found.entries);
+  } catch (const std::bad_alloc&) {
+    allocated = false;
+  }
+  const char* failure = !allocated ? "Could not Allocate Workspace!"
+                        : found.entries.empty() ? "No Station in Section-Band!"
+                                                : nullptr;
+  if (failure) {
+    if (interactive) {
+      platform::showMessage(platform::MessageIcon::Information, kSetupCaption, failure);
+      undefineSection();
+    } else {
+      // The definition stays for the next full map pass, when the
+      // selection may hold stations in the band again.
+      c.hasSection = 0;
+      c.pickedCount = 0;
+    }
+  } else {
+    s.sampleCount = found.sampleCount;
+    s.coordinateMin = found.coordinateMin;
+    s.coordinateMax = found.coordinateMax;
+    if (s.coordinateMin == s.coordinateMax) {
+      s.coordinateMin -= 1.0f;
+      s.coordinateMax += 1.0f;
+    }
+    c.pickedCount = 0;
+    for (const SelListEntry& e : found.entries) c.appendPickedStation(e);
+    c.currentIndex = found.entries.front().listPosition;
+    s.topographyCount = buildSectionTopography(s, c, host_.includeDirectory() + "Etopo.cdt");
+
+    VariableDef& coordinate = c.vars[0];
+    labelSectionCoordinate(coordinate, s.coordinateKind);
+    const int last = std::min(s.pointCount, kSectionPoints) - 1;
+    if ((s.coordinateKind == 1 && s.points[last].lon < s.points[0].lon) ||
+        (s.coordinateKind == 2 && s.points[last].lat < s.points[0].lat))
+      std::swap(s.coordinateMin, s.coordinateMax);
+    const float pad = (s.coordinateMax - s.coordinateMin) * 0.02f;
+    coordinate.rangeMin = s.coordinateMin - pad;
+    coordinate.rangeMax = s.coordinateMax + pad;
+    fitSectionWindows(model, coordinate.rangeMin, coordinate.rangeMax);
+    c.loadStation(c.currentIndex, 0);
+    c.hasSection = 1;
+  }
+  auto work = std::make_unique<RStation>();
+  findVariableRanges(c, *work, 3.0f);
+  host.endProgress();
+}
+
+int Views::reloadSection() {
+  ViewModel& model = viewModel();
+  SectionDefinition& s = model.section;
+  // A definition changed since it was saved is newer than its file.
+  const bool unsaved = collection_.sectionChanged && s.pointCount >= 2;
+  const bool ready = unsaved ? shiftSpineTowardDomain(s, model.map) > 0 : loadSectionFile(s, collection_, model.map);
+  collection_.hasSection = ready ? 1 : 0;
+  if (!ready) return 0;
+  setupSection(0);
+  return collection_.hasSection;
+}
+
+bool Views::undefineSection() {
+  if (askSaveSection(collection_, 1) != 0) return false;
+  SectionDefinition& s = viewModel().section;
+  s = SectionDefinition{};
+  s.colour = 0;
+  collection_.hasSection = 0;
+  collection_.pickedCount = 0;
+  resetWindows(1);
+  return true;
+}
+
+}  // namespace qel

@@ -1,0 +1,739 @@
+// Sections through the real main window: a section file loaded on the
+// public P16C stations selects the stations of its band along 150 W, at
+// their distances along the spine, with the sea floor of their depths drawn
+// under the section windows; the characteristics dialog, saving and
+// undefining a section; the section kept by Save Configuration As.
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bromlet/geometry.h"
+#include "bromlet/projection.h"
+#include "platform/cnumeric.h"
+#include "platform/textfile.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/etopo_grid.h"
+#include "qelmp/draw/postscript.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/collection/dialogs/gvrefleveldlg.h"
+#include "qelmp/views/dialogs/dopt2.h"
+#include "qelmp/views/dialogs/doptproperties.h"
+#include "qelmp/views/dialogs/setseccharDlg.h"
+#include "qelmp/views/sections/section_file.h"
+#include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
+#include "tests/qelmp/mainwin/window/canvas_script.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/p16c_collection.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kSpineLon = -150.0f;
+constexpr float kSpineSouth = -20.0f, kSpineNorth = 20.0f;
+// Degrees of longitude the band reaches to each side: the P16C stations lie
+// along 151 W in the south and bend to 154.5 W in the north; the nearest
+// ones to the band's edge lie 0.05 degrees inside and outside it.
+constexpr float kBandHalfLon = 1.4f;
+
+// A made-up section along 30 W: temperature falls by 1 degree per 100 m and
+// rises by 1 degree per 500 km northward, so that 15 degrees lies at
+// z = 1000 + x / 5 m at the distance x (km) from the spine's start.
+constexpr float kFieldLon = 330.0f;
+constexpr float kFieldSouth = -11.0f, kFieldNorth = 11.0f;
+
+class SectionTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->paths.includeDir = install + "include/";
+  }
+  void dispatch(int id) {
+    window->getSelectedID(id);
+    window->processMenuItem();
+  }
+  // The P16C collection open, its map domain around the section, SECTION mode.
+  bool openP16CInSectionMode() {
+    const std::string path = sharedDataFile("whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
+    if (path.empty()) return false;
+    importP16CCollection(temp, root.file("p16c"), path, prompter);
+    if (window->collection.openFile(root.file("p16c.var")) != 0) return false;
+    clampMapDomain(viewModel(), window->collection, -165.0f, -25.0f, -135.0f, 25.0f);
+    dispatch(40703);  // SECTION Mode
+    return window->viewMode == kViewSection;
+  }
+  // The mean width (stored) that makes the band reach halfLon degrees of
+  // longitude to each side of a meridian spine on the current map.
+  static float widthForHalfLon(float halfLon) {
+    const MapSettings& m = viewModel().map;
+    float x0 = kSpineLon, y0 = 0.0f, x1 = kSpineLon + 1.0f, y1 = 0.0f;
+    bromlet::Project(&x0, &y0);
+    bromlet::Project(&x1, &y1);
+    const float cmPerDegreeLon = (x1 - x0) * m.xLengthCm / (m.projXMax - m.projXMin);
+    const float cmPerKm = 0.00899321f * m.yLengthCm / (m.latMax - m.latMin);
+    return halfLon * cmPerDegreeLon / cmPerKm / sectionWidthUnit;
+  }
+  // A section file along 150 W from 20 S to 20 N; its path.
+  std::string writeMeridianSection(int bathymetrySource) {
+    const std::string path = root.file("p16c_150w.sec");
+    writeFile(path, platform::cformat(">P16C 150W\n0 %f 2 %d 8\n%f %f \n%f %f \n", widthForHalfLon(kBandHalfLon),
+                                      bathymetrySource, kSpineLon, kSpineSouth, kSpineLon, kSpineNorth));
+    return path;
+  }
+  std::vector<SelListEntry> sectionStations() {
+    std::vector<SelListEntry> list;
+    for (int k = 1; k <= window->collection.pickedCount; ++k) {
+      SelListEntry e;
+      if (window->collection.readPickedStation(k, e)) list.push_back(e);
+    }
+    return list;
+  }
+  const QImage& canvas() const { return *window->canvas->pixmap; }
+  // The stations as the collection `name`, open in the SECTION mode on the
+  // map domain lon0..lon1, lat0..lat1, with the section of text loaded from
+  // its file, name + ".sec"; that file's path.
+  std::string openWithSection(const std::string& name, const std::vector<ProfileSpec>& stations,
+                              const std::array<float, 4>& domain, const std::string& text) {
+    makeProfileCollection(temp, root.file(name), stations);
+    RCollection& c = window->collection;
+    EXPECT_EQ(c.openFile(root.file(name + ".var")), 0);
+    clampMapDomain(viewModel(), c, domain[0], domain[1], domain[2], domain[3]);
+    dispatch(40703);
+    EXPECT_EQ(window->viewMode, kViewSection);
+    const std::string path = root.file(name + ".sec");
+    writeFile(path, text);
+    prompter.chooseFileResult(path);
+    dispatch(40853);
+    return path;
+  }
+  // Four stations along 30 W from 20 N, the third without salinity, as a
+  // section in the SECTION mode; the section file's path.
+  std::string openPairSection() {
+    std::vector<ProfileSpec> stations;
+    for (int k = 0; k < 4; ++k) {
+      ProfileSpec s;
+      s.lon = kFieldLon;
+      s.lat = 20.0f + static_cast<float>(k);
+      for (float z = 0.0f; z <= 2000.0f; z += 50.0f) {
+        s.depth.push_back(z);
+        s.temperature.push_back(20.0f - z / 200.0f - 1.5f * static_cast<float>(k));
+        s.salinity.push_back(k == 2 ? kUnsetRange : 35.0f);
+      }
+      stations.push_back(s);
+    }
+    const std::string path =
+        openWithSection("pairs", stations, {-60.0f, 0.0f, 0.0f, 40.0f}, ">meridian\n0 0.01 2 0 8\n-30 19 \n-30 24 \n");
+    EXPECT_EQ(window->collection.pickedCount, 4);
+    // The variables of the export, known to the collection.
+    writeFile(root.file("pairs.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
+    return path;
+  }
+  // Answers the reference level dialog with 1000 m of depth.
+  void answerReferenceLevel() {
+    prompter.onDialog([](QDialog& d) {
+      auto& level = dynamic_cast<gvreflevelDlg&>(d);
+      level.ComboBox1->setCurrentIndex(0);
+      level.LineEdit1->setText("1000");
+      level.PushButton2->click();
+      return 1;
+    });
+  }
+};
+
+// The map domain of the test lies in 0..360 degrees east.
+float westOf180(float lon) { return lon > 180.0f ? lon - 360.0f : lon; }
+
+QPoint sectionPixel(const WindowSettings& w, float x, float y) {
+  return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
+          static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
+}
+
+QRgb sectionPaletteColour(const std::string& paletteFile, int index) {
+  LoadPaletteFile(paletteFile.c_str());
+  return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
+}
+
+TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheSeaFloorBelow) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  EXPECT_EQ(prompter.prompts().back().text.rfind("No section defined yet!", 0), 0u);
+  prompter.chooseFileResult(writeMeridianSection(0));
+  dispatch(40853);  // Load Section
+  ASSERT_EQ(c.hasSection, 1);
+  const SectionDefinition& s = viewModel().section;
+  EXPECT_STREQ(s.name, "P16C 150W");
+  EXPECT_FLOAT_EQ(s.points[0].lon, kSpineLon + 360.0f) << "the spine moves onto the map's 0..360 domain";
+
+  // The stations of the band: those within kBandHalfLon of the meridian.
+  std::vector<std::pair<float, int>> expected;  // latitude, station
+  for (int k = 1; k <= c.validCount; ++k) {
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(k, e));
+    if (std::fabs(westOf180(e.lon) - kSpineLon) < kBandHalfLon) expected.emplace_back(e.lat, e.station);
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_GT(expected.size(), 60u);
+  ASSERT_LT(expected.size(), static_cast<size_t>(c.validCount)) << "the bend to 154.5 W lies outside the band";
+  const std::vector<SelListEntry> listed = sectionStations();
+  ASSERT_EQ(listed.size(), expected.size());
+  int samples = 0;
+  for (size_t k = 0; k < listed.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(listed[k].station, expected[k].second) << "sorted by latitude, from the spine's first point";
+    StationHeader h;
+    int16_t counts[kStationVarSlots] = {};
+    ASSERT_EQ(c.readStationHeader(listed[k].station, &h, counts), 0);
+    samples += counts[1];
+    // The distance along the spine to the foot of the station on it.
+    const double along = bromlet::calDistance(kSpineLon, kSpineSouth, kSpineLon + 0.001f, h.lat);
+    EXPECT_NEAR(listed[k].position, along, 0.5);
+    EXPECT_FLOAT_EQ(listed[k].bottomDepth, std::max(h.bottomDepth, h.deepestDepth));
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(listed[k].listPosition, e));
+    EXPECT_EQ(e.station, listed[k].station);
+  }
+  EXPECT_EQ(s.sampleCount, samples);
+  EXPECT_EQ(c.currentIndex, listed.front().listPosition);
+  EXPECT_STREQ(c.vars[0].label, "Distance [km]");
+  const float span = listed.back().position - listed.front().position;
+  EXPECT_NEAR(c.vars[0].rangeMin, listed.front().position - 0.02f * span, 0.01f);
+  EXPECT_NEAR(c.vars[0].rangeMax, listed.back().position + 0.02f * span, 0.01f);
+
+  // The bottom follows the stations' depths, closed down to 20000 m.
+  const int n = static_cast<int>(listed.size());
+  ASSERT_EQ(s.topographyCount, n + 5);
+  for (int k = 0; k < n; ++k) {
+    EXPECT_FLOAT_EQ(s.topographyX[k], listed[static_cast<size_t>(k)].position);
+    EXPECT_FLOAT_EQ(s.topographyY[k], listed[static_cast<size_t>(k)].bottomDepth);
+  }
+  EXPECT_FLOAT_EQ(s.topographyY[n + 1], 20000.0f);
+  EXPECT_FLOAT_EQ(s.topographyY[n + 2], 20000.0f);
+  EXPECT_FLOAT_EQ(s.topographyX[n + 4], s.topographyX[0]);
+  EXPECT_FLOAT_EQ(s.topographyY[n + 4], s.topographyY[0]);
+
+  // The section windows show the sea floor in the section's colour below
+  // each station's bottom, and none above it, where the samples are.
+  const WindowSettings& w = viewModel().window(kViewSection, 1);
+  ASSERT_EQ(w.painted, 1);
+  ASSERT_EQ(w.xVar, 0);
+  const QRgb floor = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), s.colour);
+  int below = 0, above = 0, checked = 0;
+  for (const SelListEntry& e : listed) {
+    if (e.position < std::min(w.xMin, w.xMax) || e.position > std::max(w.xMin, w.xMax)) continue;
+    // Below the samples' symbols, inside the window.
+    if (e.bottomDepth + 700.0f > std::max(w.yMin, w.yMax)) continue;
+    ++checked;
+    below += canvas().pixel(sectionPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
+    above += canvas().pixel(sectionPixel(w, e.position, 0.5f * e.bottomDepth)) == floor ? 1 : 0;
+  }
+  ASSERT_GT(checked, 20);
+  EXPECT_GE(below, checked * 9 / 10) << below << " of " << checked;
+  EXPECT_EQ(above, 0);
+}
+
+float madeUpTemperature(float z, float x) { return 25.0f - z / 100.0f + x / 500.0f; }
+double distanceAlongField(float lat) { return bromlet::calDistance(kFieldLon, kFieldSouth, kFieldLon + 0.001f, lat); }
+
+std::vector<ProfileSpec> madeUpSection() {
+  std::vector<ProfileSpec> stations;
+  for (int k = 0; k <= 20; ++k) {
+    ProfileSpec s;
+    s.lon = kFieldLon;
+    s.lat = -10.0f + static_cast<float>(k);
+    const float x = static_cast<float>(distanceAlongField(s.lat));
+    for (float z = 0.0f; z <= 2000.0f; z += 50.0f) {
+      s.depth.push_back(z);
+      s.temperature.push_back(madeUpTemperature(z, x));
+      s.salinity.push_back(35.0f);
+    }
+    stations.push_back(s);
+  }
+  return stations;
+}
+
+TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) {
+  openWithSection("field", madeUpSection(), {-60.0f, -30.0f, 0.0f, 30.0f},
+                  platform::cformat(">field\n0 0.01 2 -1 8\n%f %f \n%f %f \n", kFieldLon - 360.0f, kFieldSouth,
+                                    kFieldLon - 360.0f, kFieldNorth));
+  RCollection& c = window->collection;
+  ASSERT_EQ(c.hasSection, 1);
+  ASSERT_EQ(c.pickedCount, 21);
+
+  // Window 1: temperature along the section, gridded, the 15 degree contour.
+  ViewModel& model = viewModel();
+  WindowSettings& w = model.window(kViewSection, 1);
+  ASSERT_EQ(w.xVar, 0);
+  ASSERT_EQ(w.yVar, -1);
+  w.zVar = 2;
+  w.plotMode = 2;
+  w.xMin = w.yMin = w.zMin = kUnsetRange;
+  GriddingProperties& grid = model.griddingOf(kViewSection, 1);
+  grid.colorShading = 0;
+  grid.contourLines = 1;
+  grid.hideBadEstimates = 0;
+  grid.markDataPoints = 0;
+  grid.levelCount = 1;
+  ContourLevelDef& level = model.levelsOf(kViewSection, 1)[0];
+  level = ContourLevelDef{};
+  level.level = 15.0f;
+  level.lineColour = 4;
+  level.lineWidth = 1;
+  window->views().replotWindow(1);
+  ASSERT_EQ(w.painted, 1);
+  ASSERT_LT(std::min(w.yMin, w.yMax), 200.0f);
+  ASSERT_GT(std::max(w.yMin, w.yMax), 1800.0f);
+
+  const QRgb line = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), 4);
+  const auto lineNear = [&](float x, float z, int reach) {
+    const QPoint p = sectionPixel(w, x, z);
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
+        if (canvas().valid(p.x() + dx, p.y() + dy) && canvas().pixel(p.x() + dx, p.y() + dy) == line) return true;
+    return false;
+  };
+  int probes = 0, onLine = 0;
+  for (float lat = -9.0f; lat <= 9.01f; lat += 0.5f) {
+    const float x = static_cast<float>(distanceAlongField(lat));
+    const float z = 1000.0f + x / 5.0f;
+    ++probes;
+    onLine += lineNear(x, z, 2) ? 1 : 0;
+    EXPECT_FALSE(lineNear(x, z - 200.0f, 1)) << "no line 200 m above, at " << x << " km";
+    EXPECT_FALSE(lineNear(x, z + 200.0f, 1)) << "no line 200 m below, at " << x << " km";
+  }
+  // Labels of the contour leave gaps in the line.
+  EXPECT_GE(onLine, probes * 8 / 10) << onLine << " of " << probes;
+}
+
+// The characteristics dialog narrows the band and plots the section by
+// latitude; the changed section is saved on the spot, then undefined.
+TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  prompter.chooseFileResult(writeMeridianSection(0));
+  dispatch(40853);
+  ASSERT_EQ(c.hasSection, 1);
+  const int wide = c.pickedCount;
+  const float narrowKm = widthForHalfLon(0.8f) * sectionWidthUnit;
+  prompter.onDialog([&](QDialog& d) {
+    auto& dialog = dynamic_cast<setseccharDlg&>(d);
+    dialog.LineEdit2->setText(QString::number(narrowKm, 'f', 3));
+    dialog.RadioButton3->click();  // Latitude
+    dialog.PushButton1->click();
+    return 1;
+  });
+  prompter.answer("&Yes");  // save the changed section now
+  const std::string saved = root.file("p16c_latitude.sec");
+  prompter.chooseFileResult(saved);
+  dispatch(40852);  // Change Characteristics
+  ASSERT_EQ(c.hasSection, 1);
+  EXPECT_EQ(c.sectionChanged, 0);
+  const SectionDefinition& s = viewModel().section;
+  EXPECT_EQ(sectionFileName(s), saved) << "the section's file is the one saved";
+  EXPECT_EQ(readFile(saved), sectionText(s));
+  EXPECT_EQ(s.coordinateKind, 2);
+  EXPECT_STREQ(c.vars[0].label, "Latitude");
+  int inside = 0;
+  for (int k = 1; k <= c.validCount; ++k) {
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(k, e));
+    inside += std::fabs(westOf180(e.lon) - kSpineLon) < 0.8f ? 1 : 0;
+  }
+  EXPECT_EQ(c.pickedCount, inside);
+  EXPECT_LT(c.pickedCount, wide);
+  for (const SelListEntry& e : sectionStations()) {
+    StationHeader h;
+    ASSERT_EQ(c.readStationHeader(e.station, &h, nullptr), 0);
+    EXPECT_FLOAT_EQ(e.position, h.lat) << "the section coordinate is the latitude";
+  }
+
+  dispatch(40855);  // Undefine Section
+  EXPECT_EQ(c.hasSection, 0);
+  EXPECT_EQ(c.pickedCount, 0);
+  EXPECT_EQ(s.pointCount, 0);
+  EXPECT_EQ(s.name[0], '\0');
+}
+
+TEST_F(SectionTest, BandWithoutStationsSaysSoAndLeavesNoSection) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  const std::string path = root.file("east.sec");
+  writeFile(path, ">east\n0 0.001 2 0 8\n-140 -20 \n-140 20 \n");
+  prompter.chooseFileResult(path);
+  dispatch(40853);
+  const auto& prompts = prompter.prompts();
+  EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [](const RecordedPrompt& p) {
+    return p.caption == "Setting up Section ..." && p.text == "No Station in Section-Band!";
+  }));
+  EXPECT_EQ(window->collection.hasSection, 0);
+  EXPECT_EQ(viewModel().section.pointCount, 0);
+}
+
+TEST_F(SectionTest, SectionOutsideTheMapDomainIsNotLoaded) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  const std::string path = root.file("atlantic.sec");
+  writeFile(path, ">atlantic\n0 0.01 2 0 8\n-30 -20 \n-30 20 \n");
+  prompter.chooseFileResult(path);
+  dispatch(40853);
+  EXPECT_EQ(prompter.prompts().back().caption, "Setting Up Section ...");
+  EXPECT_EQ(prompter.prompts().back().text, "Section: " + root.file("atlantic") + "\n\nis Outside Map-Domain!");
+  EXPECT_EQ(window->collection.hasSection, 0);
+}
+
+// Save Configuration As in the SECTION mode writes the section's file beside
+// the configuration; the collection opened again shows the same section.
+TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  prompter.chooseFileResult(writeMeridianSection(0));
+  dispatch(40853);
+  ASSERT_EQ(c.hasSection, 1);
+  const std::vector<SelListEntry> before = sectionStations();
+  fs::create_directories(root.file("configs"));
+  prompter.chooseFileResult(root.file("configs/p16c_sections.cfg"));
+  dispatch(40208);  // Save Configuration As
+  ASSERT_TRUE(fs::exists(root.file("configs/p16c_sections.cfg")));
+  const std::string sectionFile = root.file("configs/P16C_150W.sec");
+  ASSERT_TRUE(fs::exists(sectionFile)) << "the section's file beside the configuration";
+  EXPECT_EQ(readFile(sectionFile).rfind(">P16C 150W\n0 ", 0), 0u);
+
+  window->closeAppFile(true);
+  viewModel().section = SectionDefinition{};
+  ASSERT_EQ(c.openFile(root.file("p16c.var")), 0);
+  ASSERT_EQ(window->viewMode, kViewSection);
+  ASSERT_EQ(c.hasSection, 1) << "set up again from its file after the map was drawn";
+  const std::vector<SelListEntry> after = sectionStations();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t k = 0; k < after.size(); ++k) {
+    EXPECT_EQ(after[k].station, before[k].station);
+    EXPECT_NEAR(after[k].position, before[k].position, 0.01f);
+  }
+}
+
+// Geostrophic Flows: the pairs of the usable section stations, relative to
+// 1000 m, in a sheet of the spreadsheet layout; a station without salinity
+// is named in the messages file; the section file goes with the results.
+TEST_F(SectionTest, GeostrophicExportWritesThePairSheetWithItsColumnsAndUnits) {
+  const std::string sectionPath = openPairSection();
+  const std::string sheet = root.file("GeoVel/run1.txt");
+  prompter.chooseFileResult(sheet);
+  answerReferenceLevel();
+  prompter.answer("&No");  // the messages file is not to be shown, nor a session started
+  dispatch(40508);
+  ASSERT_TRUE(fs::exists(sheet));
+  EXPECT_EQ(prompter.prompts().back().caption, "Exporting Geostr. Velocities ...");
+  EXPECT_EQ(prompter.prompts().back().text.rfind("Geostrophic velocities successfully calculated.", 0), 0u);
+
+  EXPECT_EQ(readFile(root.file("GeoVel/run1.msg")),
+            "Stations rejected because of insufficient hydrographic data...\n1: P16 3\n\nCalculating...\n");
+  EXPECT_EQ(readFile(root.file("GeoVel/pairs.sec")), readFile(sectionPath));
+
+  const std::vector<std::string> lines = platform::readTextLines(sheet);
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "Cruise\tStation\tType\tmon/day/yr\thh:mm\tLon (\xB0"
+            "E)\tLat (\xB0"
+            "N)\tBot. Depth [m]\tDepth [m]\tQF\tTemperature [~$d~#C]\tQF\tSalinity [psu]\tQF\t"
+            "Geostr. Vel. [cm/s]\tQF\tGeostr. Vel. (north comp.) [cm/s]\tQF\t"
+            "Geostr. Vel. (east comp.) [cm/s]\tQF\tArea [10~^6 m~^2]\tQF");
+  // Two pairs (1-2 and 2-4) of the 66 levels down to 1977 m.
+  ASSERT_EQ(lines.size(), 1u + 2u * 66u);
+  std::vector<std::string> labels;
+  std::pair<float, float> above;  // depth and velocity of the line before
+  for (size_t k = 1; k < lines.size(); ++k) {
+    const QStringList cells = QString::fromLatin1(lines[k].c_str()).split('\t');
+    ASSERT_EQ(cells.size(), 8 + 2 * (3 + 4)) << k;
+    EXPECT_EQ(cells[0], "run1");
+    if (labels.empty() || labels.back() != cells[1].toLatin1().toStdString())
+      labels.push_back(cells[1].toLatin1().toStdString());
+    for (int f = 9; f < cells.size(); f += 2) EXPECT_EQ(cells[f], "1");
+    // Between the levels around 1000 m the velocity passes through zero.
+    const float depth = cells[8].toFloat(), velocity = cells[14].toFloat();
+    if (std::fabs(depth - 1012.0f) < 1.0f) {
+      const float atReference = above.second + (velocity - above.second) * (1000.0f - above.first) / (depth - above.first);
+      EXPECT_LT(std::fabs(atReference), 0.05f) << velocity;
+      EXPECT_GT(std::fabs(velocity), 0.1f);
+    }
+    above = {depth, velocity};
+  }
+  // Due north: positive velocity runs west (180 degrees).
+  EXPECT_EQ(labels, (std::vector<std::string>{"1->2:180\xB0", "2->4:180\xB0"}));
+}
+
+// The user clicks the spine along 150 W on the station map, sets the width
+// in the characteristics dialog, and sees the temperature section contoured
+// above the sea floor of the stations' depths.
+TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  window->canvasScrollable = 0;
+  const MapSettings& m = viewModel().map;
+  const auto mapPixel = [&](float lon, float lat) {
+    bromlet::Project(&lon, &lat);
+    return QPoint(m.pixelBox[0] + static_cast<int>((lon - m.projXMin) * m.xPixPerUser),
+                  m.pixelBox[3] + static_cast<int>((lat - m.projYMin) * m.yPixPerUser));
+  };
+  const QPoint south = mapPixel(kSpineLon + 360.0f, kSpineSouth), north = mapPixel(kSpineLon + 360.0f, kSpineNorth);
+  ASSERT_EQ(south.x(), north.x());
+  const float widthKm = widthForHalfLon(kBandHalfLon) * sectionWidthUnit;
+  prompter.onDialog([&](QDialog& d) {
+    auto& dialog = dynamic_cast<setseccharDlg&>(d);
+    EXPECT_EQ(dialog.LineEdit1->text(), "p16c") << "a new section is named after the collection";
+    dialog.LineEdit2->setText(QString::number(widthKm, 'f', 3));
+    dialog.PushButton1->click();
+    return 1;
+  });
+  prompter.answer("&No");  // not saved now
+  RCanvas* canvas = window->canvas;
+  CanvasScript script({[&] { QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, south); },
+                       [&] { QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, north); },
+                       [&] { QTest::keyClick(window.data(), Qt::Key_Return); }});
+  dispatch(40851);  // Define Section Spine
+  ASSERT_TRUE(script.finished());
+  ASSERT_EQ(c.hasSection, 1);
+  EXPECT_EQ(c.sectionChanged, 1);
+  EXPECT_EQ(c.configChanged, 1);
+  const SectionDefinition& s = viewModel().section;
+  ASSERT_EQ(s.pointCount, 2);
+  // Within a pixel of the map.
+  EXPECT_NEAR(s.points[0].lat, kSpineSouth, 0.5f);
+  EXPECT_NEAR(s.points[1].lat, kSpineNorth, 0.5f);
+  EXPECT_NEAR(westOf180(s.points[0].lon), kSpineLon, 0.5f);
+  EXPECT_EQ(sectionFileName(s), root.file("p16c.sec")) << "an unnamed configuration: the collection's base path";
+  // The stations of the band around the spine clicked.
+  const float spineLon = westOf180(s.points[0].lon);
+  int inside = 0;
+  for (int k = 1; k <= c.validCount; ++k) {
+    StationListEntry e;
+    ASSERT_TRUE(c.readValidStation(k, e));
+    inside += std::fabs(westOf180(e.lon) - spineLon) < kBandHalfLon ? 1 : 0;
+  }
+  EXPECT_EQ(c.pickedCount, inside);
+  ASSERT_EQ(s.topographyCount, c.pickedCount + 5) << "the sea floor of the stations' depths";
+
+  // Window 1 of temperature, gridded and contoured every 5 degrees in its
+  // Window Properties.
+  ViewModel& model = viewModel();
+  WindowSettings& w = model.window(kViewSection, 1);
+  ASSERT_EQ(w.zVar, 2);
+  prompter.onDialog([](QDialog& d) {
+    auto& options = dynamic_cast<dopt2Dlg&>(d);
+    options.RadioButton3->click();  // VG Gridding
+    options.PushButton5->click();   // Properties
+    options.PushButton9->click();
+    return 1;
+  });
+  prompter.onDialog([](QDialog& d) {
+    auto& properties = dynamic_cast<doptpropertiesDlg&>(d);
+    properties.CheckBox4->setChecked(false);  // no shading under the lines
+    properties.CheckBox3->setChecked(false);  // every estimate shown
+    properties.LineEdit2->setText("5");
+    properties.LineEdit3->setText("5");
+    properties.LineEdit4->setText("25");
+    properties.ComboBox4->setCurrentIndex(4 + 1);  // colour 4
+    properties.PushButton4->click();
+    properties.PushButton1->click();
+    return 1;
+  });
+  dispatch(40251);  // Window Properties: Window 1
+  ASSERT_EQ(prompter.unusedAnswers(), 0u);
+  EXPECT_EQ(w.plotMode, 2);
+  EXPECT_EQ(model.griddingOf(kViewSection, 1).levelCount, 5);
+  ASSERT_EQ(w.painted, 1);
+  const std::vector<SelListEntry> listed = sectionStations();
+  EXPECT_LE(std::min(w.xMin, w.xMax), listed.front().position) << "the window shows the whole section";
+  EXPECT_GE(std::max(w.xMin, w.xMax), listed.back().position);
+  const QRgb line = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), 4);
+  const QRgb floor = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), s.colour);
+  // Each station's column: contour lines above its bottom, floor below.
+  int columns = 0, contoured = 0, floored = 0;
+  for (const SelListEntry& e : listed) {
+    if (e.position < std::min(w.xMin, w.xMax) || e.position > std::max(w.xMin, w.xMax)) continue;
+    if (e.bottomDepth + 700.0f > std::max(w.yMin, w.yMax)) continue;
+    ++columns;
+    bool lineAbove = false;
+    for (float z = 0.0f; z < e.bottomDepth - 100.0f && !lineAbove; z += 5.0f)
+      lineAbove = canvas->pixmap->pixel(sectionPixel(w, e.position, z)) == line;
+    contoured += lineAbove ? 1 : 0;
+    floored += canvas->pixmap->pixel(sectionPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
+  }
+  ASSERT_GT(columns, 20);
+  EXPECT_GE(contoured, columns * 9 / 10) << contoured << " of " << columns;
+  EXPECT_GE(floored, columns * 9 / 10) << floored << " of " << columns;
+}
+
+// Every full pass of the station map sets the section up again, quietly:
+// from its file, or from its definition while that holds unsaved changes;
+// a pass that finds no station in the band keeps the definition for later.
+TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  prompter.chooseFileResult(writeMeridianSection(0));
+  dispatch(40853);
+  const int loaded = c.pickedCount;
+  ASSERT_GT(loaded, 60);
+  const auto fullPass = [&] {
+    viewModel().map.redraw = 1;
+    window->views().replot(0);
+  };
+  fullPass();
+  EXPECT_EQ(c.hasSection, 1);
+  EXPECT_EQ(c.pickedCount, loaded);
+
+  // Narrowed in the dialog, not saved: the next pass keeps the narrow band.
+  prompter.onDialog([&](QDialog& d) {
+    auto& dialog = dynamic_cast<setseccharDlg&>(d);
+    dialog.LineEdit2->setText(QString::number(widthForHalfLon(0.8f) * sectionWidthUnit, 'f', 3));
+    dialog.PushButton1->click();
+    return 1;
+  });
+  prompter.answer("&No");
+  dispatch(40852);
+  const int narrow = c.pickedCount;
+  ASSERT_LT(narrow, loaded);
+  ASSERT_EQ(c.sectionChanged, 1);
+  fullPass();
+  EXPECT_EQ(c.hasSection, 1);
+  EXPECT_EQ(c.pickedCount, narrow) << "the unsaved definition, not the file's";
+
+  // A domain of only the northern stations, west of the band: no section,
+  // no message; back on all stations, the section returns.
+  const size_t prompts = prompter.prompts().size();
+  clampMapDomain(viewModel(), c, -165.0f, 16.0f, -135.0f, 25.0f);
+  fullPass();
+  ASSERT_GT(c.validCount, 0);
+  EXPECT_EQ(c.hasSection, 0);
+  EXPECT_EQ(viewModel().section.pointCount, 2) << "the definition waits for the next pass";
+  clampMapDomain(viewModel(), c, -165.0f, -25.0f, -135.0f, 25.0f);
+  fullPass();
+  EXPECT_EQ(c.hasSection, 1);
+  EXPECT_EQ(c.pickedCount, narrow);
+  EXPECT_EQ(prompter.prompts().size(), prompts) << "quiet";
+}
+
+// A zonal section drawn from east to west and plotted by longitude: the
+// axis runs from its first point to its last, the stations still listed
+// west to east; one station alone spans a range of a degree each side.
+TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
+  std::vector<ProfileSpec> stations;
+  for (int k = 0; k < 5; ++k) {
+    ProfileSpec s;
+    s.lon = 330.0f + 2.0f * static_cast<float>(k);
+    s.lat = k == 4 ? 20.0f : 10.0f;  // the last one far off the zonal band
+    s.depth = {0.0f, 500.0f, 1000.0f};
+    s.temperature = {20.0f, 10.0f, 5.0f};
+    s.salinity = {35.0f, 34.8f, 34.7f};
+    stations.push_back(s);
+  }
+  openWithSection("zonal", stations, {-40.0f, 0.0f, 0.0f, 30.0f}, ">westward\n1 0.0005 2 0 8\n-15 10 \n-35 10 \n");
+  RCollection& c = window->collection;
+  ASSERT_EQ(c.pickedCount, 4);
+  float previous = -1000.0f;
+  for (const SelListEntry& e : sectionStations()) {
+    EXPECT_GT(e.position, previous) << "ascending longitudes";
+    previous = e.position;
+  }
+  EXPECT_STREQ(c.vars[0].label, "Longitude");
+  const float span = -24.0f - -30.0f;
+  EXPECT_FLOAT_EQ(c.vars[0].rangeMin, -24.0f + 0.02f * span) << "from the first point, in the east";
+  EXPECT_FLOAT_EQ(c.vars[0].rangeMax, -30.0f - 0.02f * span);
+
+  const std::string single = root.file("single.sec");
+  writeFile(single, ">single\n2 0.0005 2 0 8\n-22 15 \n-22 25 \n");
+  prompter.chooseFileResult(single);
+  dispatch(40853);
+  ASSERT_EQ(c.pickedCount, 1);
+  EXPECT_FLOAT_EQ(c.vars[0].rangeMin, 19.0f - 0.04f);
+  EXPECT_FLOAT_EQ(c.vars[0].rangeMax, 21.0f + 0.04f);
+}
+
+TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  const std::string loaded = writeMeridianSection(1);
+  prompter.chooseFileResult(loaded);
+  dispatch(40853);
+  ASSERT_EQ(c.hasSection, 1);
+  EXPECT_EQ(viewModel().section.bathymetrySource, 0) << "no grid installed: the stations' depths";
+  const std::string copy = root.file("copies/p16c_copy.sec");
+  fs::create_directories(root.file("copies"));
+  prompter.chooseFileResult(copy);
+  dispatch(40854);  // Save Section As
+  ASSERT_EQ(prompter.fileRequests().back().caption, "Select Section File ...");
+  EXPECT_EQ(prompter.fileRequests().back().fileName, loaded) << "proposed: the section's own file";
+  EXPECT_EQ(readFile(copy), sectionText(viewModel().section));
+  EXPECT_EQ(readFile(copy).substr(0, 11), ">P16C 150W\n");
+  EXPECT_EQ(sectionFileName(viewModel().section), copy);
+  EXPECT_EQ(c.sectionDir, root.file("copies/"));
+  EXPECT_EQ(c.sectionChanged, 0);
+}
+
+// With the installation's ETOPO grid the floor is sampled along the spine,
+// a third of a degree apart, and lies near the depths the ship measured.
+TEST_F(SectionTest, GridBottomAlongTheSpineAgreesWithTheMeasuredDepths) {
+  window->paths.includeDir = sourceDir() + "/data/include/";
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  RCollection& c = window->collection;
+  prompter.chooseFileResult(writeMeridianSection(1));
+  dispatch(40853);
+  ASSERT_EQ(c.hasSection, 1);
+  const SectionDefinition& s = viewModel().section;
+  ASSERT_EQ(s.bathymetrySource, 1);
+  // 40 degrees of latitude in steps of one grid row: 121 samples.
+  ASSERT_EQ(s.topographyCount, 121 + 5);
+  EtopoGridFile grid;
+  std::FILE* file = OpenEtopoFileEx((sourceDir() + "/data/include/Etopo.cdt").c_str(), &grid);
+  ASSERT_NE(file, nullptr);
+  const float step = grid.header.southPlus90;
+  for (int j = 0; j < 121; j += 10) {
+    const float lat = kSpineSouth + static_cast<float>(j) * step;
+    EXPECT_EQ(s.topographyY[j], -GetEtopoHeightEx(file, grid, s.points[0].lon, lat)) << lat;
+    EXPECT_NEAR(s.topographyX[j], bromlet::calDistance(kSpineLon, kSpineSouth, kSpineLon + 0.001f, lat), 1.0) << lat;
+  }
+  std::fclose(file);
+  // The grid's floor under each station against the depth measured there.
+  std::vector<float> differences;
+  for (const SelListEntry& e : sectionStations()) {
+    int k = 0;
+    while (k + 1 < 121 && s.topographyX[k + 1] < e.position) ++k;
+    const float f = (e.position - s.topographyX[k]) / (s.topographyX[k + 1] - s.topographyX[k]);
+    const float floor = s.topographyY[k] + f * (s.topographyY[k + 1] - s.topographyY[k]);
+    differences.push_back(std::fabs(floor - e.bottomDepth));
+  }
+  std::sort(differences.begin(), differences.end());
+  EXPECT_LT(differences[differences.size() / 2], 400.0f) << "median difference";
+}
+
+// A pair sheet that cannot be written is no success: the user is told so.
+TEST_F(SectionTest, GeostrophicExportThatCannotWriteItsSheetSaysSo) {
+  openPairSection();
+  const std::string sheet = root.file("GeoVel/blocked.txt");
+  fs::create_directories(sheet);  // a folder stands where the sheet would go
+  prompter.chooseFileResult(sheet);
+  prompter.answer("&Yes");  // to overwrite what is there
+  answerReferenceLevel();
+  dispatch(40508);
+  ASSERT_FALSE(prompter.prompts().empty());
+  EXPECT_EQ(prompter.prompts().back().text, "Could not Write Station-Pair File\n\n" + sheet + "\n\nAborting ...");
+  EXPECT_TRUE(fs::is_directory(sheet));
+  EXPECT_EQ(readFile(root.file("GeoVel/blocked.msg")).rfind("Stations rejected", 0), 0u);
+}
+
+}  // namespace
+}  // namespace qel::test
