@@ -6,6 +6,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/info/rtxtwin.h"
 
 namespace qel {
 

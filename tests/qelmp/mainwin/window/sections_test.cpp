@@ -3,10 +3,12 @@
 // their distances along the spine, with the sea floor of their depths drawn
 // under the section windows; the characteristics dialog, saving and
 // undefining a section; the section kept by Save Configuration As.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 #include <array>
