@@ -43,6 +43,8 @@ void RAppWindow::mapDisplayOptionsCommand() {
 }
 
 void RAppWindow::gazetteerCommand() {
+  // A popup may describe a feature that the new settings no longer mark.
+  closePopupWindow();
   DlgParamBlock.index = gazetteerShown ? 1 : 0;
   {
     setgazetteerDlg dialog(mapDialogFolders(paths), this);

@@ -396,7 +396,10 @@ TEST_F(GazetteerTest, SettingsFilterTheFeaturesMarkedOnTheMap) {
   EXPECT_EQ(marked(), (Names{"Mid-Atlantic Ridge", "Walvis Ridge"}));
   EXPECT_EQ(currentGazetteer().markCount, 2);
 
+  window->togglePopupWindow();  // a popup open over the old marks goes with the command
+  ASSERT_NE(window->popupWin, nullptr);
   settings("Ridges", "mid", "<any>");
+  EXPECT_EQ(window->popupWin, nullptr);
   EXPECT_EQ(marked(), (Names{"Mid-Atlantic Ridge"}));
 
   settings("Ridges", "", "trench");
