@@ -18,7 +18,7 @@ namespace {
 
 void copySectionField(char* field, size_t capacity, const char* text) {
   std::memset(field, 0, capacity);
-  std::strncpy(field, text, capacity - 1);
+  std::memcpy(field, text, strnlen(text, capacity - 1));
 }
 
 constexpr size_t kSectionLineCapacity = 200;  // 199 characters and the NUL
@@ -75,7 +75,9 @@ bool inSpineRange(float v, float lo, float hi) { return v >= lo && v <= hi; }
 }  // namespace
 
 std::string sectionText(const SectionDefinition& s) {
-  std::string text = ">" + std::string(s.name, strnlen(s.name, sizeof s.name)) + "\n";
+  std::string text = ">";
+  text.append(s.name, strnlen(s.name, sizeof s.name));
+  text += '\n';
   text += platform::cformat("%d %f %d %d %d\n", s.coordinateKind, static_cast<double>(s.width), s.pointCount,
                             s.bathymetrySource, s.colour);
   const int n = std::clamp(s.pointCount, 0, kSectionPoints);
