@@ -133,7 +133,7 @@ void defisovarDlg::processAdd() {
   if (variable < 1 || surface < 1 || value == bromlet::xmiss ||
       (adding && collection_->isoVarCount >= kMaxIsoVarsInUse)) {
     platform::showMessage(platform::MessageIcon::Warning, "Could not add iso-surface variable ...",
-                          "Invalid specification or too many iso-variables.");
+                          "Invalid definition or too many iso-variables.");
     endEditing();
     return;
   }

@@ -106,7 +106,7 @@ TEST_F(IsoSurfaceDialogTest, TheSixteenthIsRefusedButUpdatesStillWork) {
   EXPECT_EQ(c.isoVarCount, 19);
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Could not add iso-surface variable ...");
-  EXPECT_EQ(prompts.prompts()[0].text, "Invalid specification or too many iso-variables.");
+  EXPECT_EQ(prompts.prompts()[0].text, "Invalid definition or too many iso-variables.");
 
   dlg.ListBox1->item(2)->setSelected(true);
   EXPECT_TRUE(dlg.PushButton5->isEnabled());
