@@ -296,7 +296,6 @@ class RAppWindow : public QMainWindow {
   // enter, change and leave the layout view.
   void runObjectCommand(MenuCommandId id);
   ObjectTools objectTools();
-  void addSymbolSetCommand(int window);
   void importObjectFile();
   void exportObjectFile();
   void runLayoutCommand(MenuCommandId id);

@@ -40,7 +40,11 @@ void RAppWindow::runObjectCommand(MenuCommandId id) {
     case 40805: objectTools().addPathObject(window, GO_POLYLINE, 1500); break;
     case 40806: objectTools().addPathObject(window, GO_POLYGON, 1500); break;
     case 40807: objectTools().addSingleSymbol(window); break;
-    case 40809: addSymbolSetCommand(window); break;
+    case 40809: {
+      RStation work;
+      objectTools().addSymbolSet(window, work);
+      break;
+    }
     case 40821: objectTools().editObject(hitObject); break;
     case 40811: importObjectFile(); break;
     case 40822: exportObjectFile(); break;
@@ -52,16 +56,6 @@ void RAppWindow::runObjectCommand(MenuCommandId id) {
       break;
     default: commandNotYetImplemented(id); break;
   }
-}
-
-void RAppWindow::addSymbolSetCommand(int window) {
-  RStation work;
-  const int k = objectTools().addSymbolSet(window, work);
-  if (k < 0) return;
-  const int parent = getGObjectProperty(gobjectTable().at(k), GOPROP_PARENT);
-  gobjectTable().rebuildLegendSets();
-  drawWindowGObjects(canvas->painter, nullptr, parent, 1, 1, views_->objectScene());
-  repaintCanvas();
 }
 
 void RAppWindow::importObjectFile() {

@@ -57,7 +57,7 @@ const Body* lastBody(const std::vector<std::unique_ptr<GObject>>& objects, int t
   return nullptr;
 }
 
-GObjectReference pageReference(int, int) { return GObjectReference{30.0f, 22.0f}; }
+GObjectReference pageReference(int, int) { return kPageReference; }
 
 }  // namespace
 
@@ -70,6 +70,10 @@ int isAutomaticGObject(const GObject& o) {
   return owner >= 0 && owner <= 2 ? 1 : 0;
 }
 
+int isAutomaticGObjectOf(const GObject& o, int window) {
+  return isAutomaticGObject(o) && (window == -1 || getGObjectProperty(o, GOPROP_PARENT) == window) ? 1 : 0;
+}
+
 GObjectTable::GObjectTable() : referenceOf_(pageReference) {}
 
 void GObjectTable::setReferenceOf(GObjectReferenceOf referenceOf) {
@@ -79,12 +83,6 @@ void GObjectTable::setReferenceOf(GObjectReferenceOf referenceOf) {
 GObject* GObjectTable::create(int type, int owner, int parentWin, int coordsWin, int16_t iOrder, int16_t isFixed,
                               int n) {
   return create(type, owner, parentWin, coordsWin, iOrder, isFixed, n, referenceOf_(parentWin, coordsWin));
-}
-
-int GObjectTable::indexOf(const GObject* object) const {
-  for (int i = 0; i < count(); ++i)
-    if (objects_[static_cast<size_t>(i)].get() == object) return i;
-  return -1;
 }
 
 GObject* GObjectTable::create(int type, int owner, int parentWin, int coordsWin, int16_t iOrder, int16_t isFixed,
@@ -187,12 +185,8 @@ int GObjectTable::removeAll() {
 
 int GObjectTable::removeAuto(int window) {
   int removed = 0;
-  for (int i = count() - 1; i >= 0; --i) {
-    const GObject& o = *objects_[i];
-    if (!isAutomaticGObject(o)) continue;
-    if (window != -1 && getGObjectProperty(o, GOPROP_PARENT) != window) continue;
-    removed += remove(i);
-  }
+  for (int i = count() - 1; i >= 0; --i)
+    if (isAutomaticGObjectOf(*objects_[i], window)) removed += remove(i);
   return removed;
 }
 

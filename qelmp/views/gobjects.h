@@ -172,6 +172,8 @@ struct GObjectReference {
   float xLength = 0.0f;
   float yLength = 0.0f;
 };
+// The page's lengths, for objects outside a data window or the map.
+inline constexpr GObjectReference kPageReference{30.0f, 22.0f};
 
 // The reference of a new object of a parent and coordinate window.
 using GObjectReferenceOf = std::function<GObjectReference(int parentWin, int coordsWin)>;
@@ -202,8 +204,6 @@ class GObjectTable {
   GOLegendSet* legendSetOfWindow(int window, int owner);
   // Lists every flagged symbol set in its window's legend set (20 at most).
   void rebuildLegendSets();
-  // Index of an object of the table, -1 for another.
-  int indexOf(const GObject* object) const;
 
  private:
   std::vector<std::unique_ptr<GObject>> objects_;
@@ -217,6 +217,8 @@ void resetGObjectTable();
 int isPathType(int type);
 // Annotations of owners 0..2 (the axis and title annotations) and unit arrows.
 int isAutomaticGObject(const GObject& object);
+// An automatic object of a parent window (-1: of any window).
+int isAutomaticGObjectOf(const GObject& object, int window);
 int getGObjectProperty(const GObject& object, int bit);
 void setGObjectProperty(GObject& object, int bit, int value);
 

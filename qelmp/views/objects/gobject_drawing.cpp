@@ -299,7 +299,8 @@ void drawLegendSet(QPainter* p, PostScriptStream* ps, const GOLegendSet& l, int 
     const GOSymbolSet& e = *l.entries[static_cast<size_t>(k)];
     float sx = symbolX, sy = top + static_cast<float>(k + 1) * l.rowHeight;
     PSSetColor(ps, l.TextColor);
-    ps->write(cformat("/fill? false def /stroke? false def\n(%s) %g %g showString\n", psText(e.Text).c_str(), textX, sy));
+    ps->write(
+        cformat("/fill? false def /stroke? false def\n(%s) %g %g showString\n", psText(e.Text).c_str(), textX, sy));
     if (e.LineWidth != 0) {
       PSSetColor(ps, e.LineColor);
       ps->write(cformat("%s %s\n%g %g %g %g Line\n", psLineWidthName(e.LineWidth), psLineStyleName(e.LineType),
@@ -491,12 +492,8 @@ int deleteAllGObjects(QPainter* p, int restore) {
 int deleteAutoGObjects(QPainter* p, int window, int restore) {
   GObjectTable& table = gobjectTable();
   int deleted = 0;
-  for (int i = table.count() - 1; i >= 0; --i) {
-    const GObject& o = table.at(i);
-    if (!isAutomaticGObject(o)) continue;
-    if (window != -1 && getGObjectProperty(o, GOPROP_PARENT) != window) continue;
-    deleted += deleteGObject(p, i, restore);
-  }
+  for (int i = table.count() - 1; i >= 0; --i)
+    if (isAutomaticGObjectOf(table.at(i), window)) deleted += deleteGObject(p, i, restore);
   return deleted;
 }
 

@@ -25,7 +25,7 @@ GObjectReference gobjectReference(const ViewModel& model, int viewMode, int pare
     const WindowSettings& w = model.window(viewMode, parentWin);
     return {w.xLengthCm, w.yLengthCm};
   }
-  return {30.0f, 22.0f};
+  return kPageReference;
 }
 
 void placeObjectPoint(const ObjectWindow& w, float& x, float& y) {

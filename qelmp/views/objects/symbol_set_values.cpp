@@ -14,13 +14,6 @@ namespace {
 
 constexpr float kMissing = bromlet::xmiss;
 
-void append(SymbolSetPoints& points, float x, float y) {
-  if (points.count >= points.capacity) return;
-  points.x[points.count] = x;
-  points.y[points.count] = y;
-  ++points.count;
-}
-
 float pickedDistance(const SymbolSetLookup& lookup, int station) {
   const auto at = lookup.distance.find(station);
   return at == lookup.distance.end() ? kMissing : at->second;
@@ -38,6 +31,13 @@ float isoValue(const RCollection& c, int var, int position) {
 }
 
 }  // namespace
+
+void appendPoint(SymbolSetPoints& points, float x, float y) {
+  if (points.count >= points.capacity) return;
+  points.x[points.count] = x;
+  points.y[points.count] = y;
+  ++points.count;
+}
 
 SymbolSetLookup makeSymbolSetLookup(RCollection& c) {
   SymbolSetLookup lookup;
@@ -60,7 +60,7 @@ void getStationWindowValues(RCollection& c, const SymbolSetLookup& lookup, const
   const MapSettings& m = model.map;
   if (m.lonMin < 0.0f && station.header.lon > m.lonMax) station.header.lon -= 360.0f;
   if (window == 0) {
-    append(points, station.header.lon, station.header.lat);
+    appendPoint(points, station.header.lon, station.header.lat);
     return;
   }
   if (viewMode < kViewStation || window < 1 || window > kMaxWindows) return;
@@ -70,14 +70,14 @@ void getStationWindowValues(RCollection& c, const SymbolSetLookup& lookup, const
     if (!c.isoValuesValid) return;
     const int position = validPosition(lookup, n);
     const float x = isoValue(c, xv, position), y = isoValue(c, yv, position);
-    if (x != kMissing && y != kMissing) append(points, x, y);
+    if (x != kMissing && y != kMissing) appendPoint(points, x, y);
     return;
   }
   const float distance = xv == 0 && viewMode == kViewSection ? pickedDistance(lookup, n) : kMissing;
   for (int i = 0; i < station.count[1]; ++i) {
     const float y = station.getValue(yv, i, kMissing);
     const float x = xv == 0 ? distance : station.getValue(xv, i, kMissing);
-    if (x != kMissing && y != kMissing) append(points, x, y);
+    if (x != kMissing && y != kMissing) appendPoint(points, x, y);
   }
 }
 

@@ -18,6 +18,8 @@ struct SymbolSetPoints {
   int capacity = 0;
   int count = 0;
 };
+// A point after the others; nothing when the arrays are full.
+void appendPoint(SymbolSetPoints& points, float x, float y);
 
 // Where each station stands in the valid-station list (0-based, -1 when
 // absent) and the section distances of the picked stations, read once.

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/objects/gob_file.h"
-#include "qelmp/common/runstate.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/tools/interactive_tools.h"

@@ -2,8 +2,8 @@
 
 namespace qel {
 
-PagePlacementDefaults defaultPagePlacement(int landscape) {
-  return landscape ? PagePlacementDefaults{2.0f, 2.0f, 0.9f} : PagePlacementDefaults{4.0f, 15.0f, 0.6f};
+PagePlacement defaultPagePlacement(int landscape) {
+  return landscape ? PagePlacement{2.0f, 2.0f, 0.9f} : PagePlacement{};
 }
 
 PageArea printablePageArea(int landscape) {

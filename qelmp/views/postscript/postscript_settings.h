@@ -4,21 +4,23 @@
 // page placement (origin and scale) of the document being written.
 namespace qel {
 
+// Where the canvas lies on the page.
+struct PagePlacement {
+  float xOrigin = 4.0f;  // cm, page offset of the canvas origin
+  float yOrigin = 15.0f;
+  float scale = 0.6f;  // size factor of the canvas on the page
+};
+
 struct PostScriptSettings {
   int fitToPage = 1;           // the written region fills the printable area
   int showMap = 1;             // the station map window is written
   int showCollectionInfo = 1;  // the collection stamp is written
   int landscape = 0;           // 0 portrait, 1 landscape
-  float xOrigin = 4.0f;        // cm, page offset of the canvas origin
-  float yOrigin = 15.0f;
-  float scale = 0.6f;  // size factor of the canvas on the page
+  PagePlacement page;          // of the document written last
 };
 
 // Origin and scale of an orientation.
-struct PagePlacementDefaults {
-  float xOrigin, yOrigin, scale;
-};
-PagePlacementDefaults defaultPagePlacement(int landscape);
+PagePlacement defaultPagePlacement(int landscape);
 
 // The printable page area in points: left, top, right, bottom.
 struct PageArea {

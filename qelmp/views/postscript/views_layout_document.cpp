@@ -35,10 +35,6 @@ using platform::cformat;
 constexpr float kPointsPerCm = 28.35f;
 constexpr int kBatchRunning = 2;
 
-struct PagePlacement {
-  float xOrigin = 0, yOrigin = 0, scale = 0;
-};
-
 // A canvas rectangle in page points (left, top, right, bottom; y up) with a
 // placement, in the page's own frame (not turned for landscape).
 struct PointBox {
@@ -121,8 +117,7 @@ int Views::writeDocument(const std::string& file, int window, int askSettings) {
     // A command file runs unattended: its documents take the options as they stand.
     if (collection_.host().batchMode() != kBatchRunning && !host_.askPostScriptSettings()) return 0;
   }
-  const PagePlacementDefaults defaults = defaultPagePlacement(settings.landscape);
-  const PagePlacement start{defaults.xOrigin, defaults.yOrigin, defaults.scale};
+  const PagePlacement start = defaultPagePlacement(settings.landscape);
   const QRect region = documentRegion(window, settings.showMap);
   if (region.isEmpty()) return 0;
   PagePlacement page = start;
@@ -131,9 +126,7 @@ int Views::writeDocument(const std::string& file, int window, int askSettings) {
   } else {
     page.scale /= std::max(VX.pageLength / mCGSCanvas.refPageWidth, VY.pageLength / mCGSCanvas.refPageHeight);
   }
-  settings.xOrigin = page.xOrigin;
-  settings.yOrigin = page.yOrigin;
-  settings.scale = page.scale;
+  settings.page = page;
   int box[4];
   const int pixels[4] = {region.left(), region.top(), region.right(), region.bottom()};
   windowRectToPS(box, pixels, page.scale, page.xOrigin, page.yOrigin, settings.landscape);
@@ -159,7 +152,7 @@ int Views::writeDocument(const std::string& file, int window, int askSettings) {
   CollectionStamp stamp = collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
                                              host_.viewMode());
   stamp.landscape = settings.landscape != 0;
-  stamp.magnify = defaults.scale / page.scale;
+  stamp.magnify = start.scale / page.scale;
   writePSCollectionStamp(nullptr, ps.get(), stamp, settings.showCollectionInfo);
   ps->write(cformat("\n%%%%PS-PAGE: QEL_Plot=%s end\n\nshowpage\nEndPlot\n\n%%%%Trailer\n", title.c_str()));
   return ps->close() ? 1 : 0;

@@ -1,16 +1,17 @@
 #include "qelmp/views/postscript/window_blocks.h"
 
-#include "bromlet/constants.h"
+#include <string>
+
 #include "platform/cnumeric.h"
+#include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
-#include "qelmp/draw/curves.h"
+#include "qelmp/draw/stamps.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/postscript/window_decorations.h"
-#include "qelmp/draw/stamps.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 
@@ -32,8 +33,25 @@ void clipToMapOutline(PostScriptStream* ps, const MapSettings& m, const WindowPa
                 w.yMax, w.yLength, w.yOffset, 0);
 }
 
+std::string mapPalettePath(const WindowOutput& out) {
+  return out.palettePath ? out.palettePath(out.model.map.palette) : std::string();
+}
+
 void loadMapPalette(const WindowOutput& out) {
-  if (out.palettePath) LoadPaletteFile(out.palettePath(out.model.map.palette).c_str());
+  if (out.palettePath) LoadPaletteFile(mapPalettePath(out).c_str());
+}
+
+// The map layers and colour bar read the window's placement moved to the page origin.
+MapDrawContext layerContext(const WindowOutput& out) {
+  MapDrawContext context{out.model, out.viewMode, out.coastDataDir, mapPalettePath(out), nullptr};
+  context.psOriginX = out.pageOffsetX;
+  context.psOriginY = out.pageOffsetY;
+  return context;
+}
+
+void writeLayerSets(PostScriptStream* ps, const WindowOutput& out, int n, int firstSet, int lastSet, int colourRamp) {
+  const MapDrawContext context = layerContext(out);
+  for (int set = firstSet; set <= lastSet; ++set) writePSOverlays(nullptr, ps, context, n, set, colourRamp);
 }
 
 // The coastline of the coastline set in its colour, style and width.
@@ -44,14 +62,12 @@ void writeCoastline(PostScriptStream* ps, const WindowOutput& out, const WindowP
   const MapLayer& coast = out.model.layerSets.layers[kLayerKindCoastlines][0];
   const int colour = autoLayerLineColor(coast.lineColor, 0, n, kLayerKindCoastlines, colourRamp);
   if (colour < 0) return;
-  static const char* const kStyles[] = {"solid_line", "dashed_line", "dotted_line"};
   PSSetColor(ps, colour);
-  ps->write(platform::cformat("%s\n%s\n", kStyles[coast.lineStyle >= 0 && coast.lineStyle < 3 ? coast.lineStyle : 0],
-                              bromlet::szPSlWidth[coast.lineWidth >= 0 && coast.lineWidth < 6 ? coast.lineWidth : 0]));
+  ps->write(platform::cformat("%s\n%s\n", psLineStyleName(coast.lineStyle), psLineWidthName(coast.lineWidth)));
   ps->forgetState();
-  const MapDrawContext context{out.model, out.viewMode, out.coastDataDir, "", nullptr};
-  DrawWorld(nullptr, ps, context.layerFilePath("", coast.fileName).c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax,
-            w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset, 0, 1);
+  const std::string path = layerContext(out).layerFilePath("", coast.fileName);
+  DrawWorld(nullptr, ps, path.c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset,
+            w.yMin, w.yMax, w.yLength, w.yOffset, 0, 1);
 }
 
 // The window's graphics objects of a drawing order, written on its page.
@@ -62,7 +78,7 @@ void writeWindowObjects(PostScriptStream* ps, const WindowOutput& out, int n, in
 
 }  // namespace
 
-void writePSBaseMap1(PostScriptStream* ps, const WindowOutput& out, int n, int) {
+void writePSBaseMap1(PostScriptStream* ps, const WindowOutput& out, int n, int colourRamp) {
   if (!ps) return;
   ViewModel& model = out.model;
   setupWindowProjection(model, out.collection, out.viewMode, n, true);
@@ -73,21 +89,25 @@ void writePSBaseMap1(PostScriptStream* ps, const WindowOutput& out, int n, int) 
   SetupUsrSys(own.xMin, own.xMax, own.xLength, own.xOffset, own.yMin, own.yMax, own.yLength, own.yOffset);
   const WindowParams w = placedOnPage(out, n);
   PSUsrSys(ps, "/frame? false def\n", w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
+  const bool baseLayers = windowShowsBaseLayers(model, out.viewMode, n) != 0;
+  if (baseLayers && model.map.drawColorBar) writePSMapColorBar(nullptr, ps, layerContext(out));
   ps->write("\n%%PS-OBJECT: PSBaseMap1 begin\ngsave\n");
   clipToMapOutline(ps, model.map, w);
   const int background = n > 0 ? model.window(out.viewMode, n).backgroundColor : model.map.backgroundColor;
-  writePSWindowBackground(nullptr, ps, 0, background);
+  writePSWindowBackground(nullptr, ps, background);
+  if (baseLayers) writeLayerSets(ps, out, n, 0, 1, colourRamp);
   ps->write("\ngrestore\n%%PS-OBJECT: PSBaseMap1 end\n\n");
   ps->forgetState();
   writeWindowObjects(ps, out, n, 0);
 }
 
-void writePSBaseMap2(PostScriptStream* ps, const WindowOutput& out, int n, int) {
+void writePSBaseMap2(PostScriptStream* ps, const WindowOutput& out, int n, int colourRamp) {
   if (!ps) return;
   loadMapPalette(out);
   const WindowParams w = placedOnPage(out, n);
   ps->write("\n%%PS-OBJECT: PSBaseMap2 begin\ngsave\n");
   clipToMapOutline(ps, out.model.map, w);
+  writeLayerSets(ps, out, n, 2, kMapLayerSetCount - 1, colourRamp);
   ps->write("\ngrestore\n%%PS-OBJECT: PSBaseMap2 end\n\n");
   ps->forgetState();
 }

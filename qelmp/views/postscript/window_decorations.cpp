@@ -37,7 +37,7 @@ float temperatureReferencePressure(const RCollection& c, int viewMode, const Win
 
 }  // namespace
 
-void writePSWindowBackground(QPainter* p, PostScriptStream* ps, int, int colour) {
+void writePSWindowBackground(QPainter* p, PostScriptStream* ps, int colour) {
   if (colour < 0) return;
   if (p) {
     SetColor(colour);

@@ -17,8 +17,9 @@ struct SectionDefinition;
 struct WindowSettings;
 
 // Fills the viewport in colour (nothing for a colour below 0); the
-// "QEL_WindowBackground" object.
-void writePSWindowBackground(QPainter* p, PostScriptStream* ps, int window, int colour);
+// "QEL_WindowBackground" object. A data window's pre-data objects are the
+// caller's to draw over it.
+void writePSWindowBackground(QPainter* p, PostScriptStream* ps, int colour);
 
 // Erases data window n (its pixel rectangle rect, labels included) on the
 // canvas in white and marks it for redraw, with its automatic graphics

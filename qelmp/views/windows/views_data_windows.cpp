@@ -227,7 +227,7 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
       LoadPaletteFile(palette.c_str());
       PSPalette(ps);
     }
-    writePSWindowBackground(p, ps, n, w.backgroundColor);
+    writePSWindowBackground(p, ps, w.backgroundColor);
     if (w.backgroundColor >= 0) {
       if (p) drawWindowGObjects(p, nullptr, n, 0, 1, objectScene());
       if (ps) drawWindowGObjects(nullptr, ps, n, 0, 0, objectScene());

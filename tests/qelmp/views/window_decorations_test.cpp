@@ -45,17 +45,17 @@ class WindowDecorationsTest : public ::testing::Test {
 TEST_F(WindowDecorationsTest, BackgroundFillsTheViewportUnlessItsColourIsNone) {
   {
     QPainter p(&image);
-    writePSWindowBackground(&p, nullptr, 1, -1);
+    writePSWindowBackground(&p, nullptr, -1);
   }
   EXPECT_EQ(image.pixel(VX.pix0 + 5, VY.pix1 + 5), qRgb(1, 2, 3));
-  EXPECT_EQ(written([](PostScriptStream* ps) { writePSWindowBackground(nullptr, ps, 1, -1); }), "");
+  EXPECT_EQ(written([](PostScriptStream* ps) { writePSWindowBackground(nullptr, ps, -1); }), "");
   {
     QPainter p(&image);
-    writePSWindowBackground(&p, nullptr, 1, 7);
+    writePSWindowBackground(&p, nullptr, 7);
   }
   EXPECT_EQ(image.pixel(VX.pix0 + 5, VY.pix1 + 5), tableColour(7));
   EXPECT_EQ(image.pixel(VX.pix0 - 3, VY.pix1 + 5), qRgb(1, 2, 3)) << "only the viewport";
-  const std::string ps = written([](PostScriptStream* out) { writePSWindowBackground(nullptr, out, 0, 7); });
+  const std::string ps = written([](PostScriptStream* out) { writePSWindowBackground(nullptr, out, 7); });
   EXPECT_EQ(ps.rfind("\n%%PS-OBJECT: QEL_WindowBackground begin\n", 0), 0u);
   EXPECT_NE(ps.find("np xmin ymin M xmax ymin L\nxmax ymax L xmin ymax L xmin ymin L fill 0 setgray\n"
                     "%%PS-OBJECT: QEL_WindowBackground end\n\n"),

@@ -5,12 +5,9 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
-#include "qelmp/collection/dialogs/dialog_buttons.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
 

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "qelmp/collection/dialogs/dialog_buttons.h"
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
 
 namespace qel {

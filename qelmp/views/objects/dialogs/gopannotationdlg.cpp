@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
 
 namespace qel {
@@ -32,14 +33,14 @@ gopannotationDlg::gopannotationDlg(QWidget* parent) : gopannotation(parent) {
   const GOAnnotation& a = *in_.body;
   const char* palette = in_.palette.c_str();
   LineEdit1->setText(QString::fromLatin1(a.Text));
-  LEXPos->setText(floatText(a.x));
-  LEYPos->setText(floatText(a.y));
+  LEXPos->setText(gText(a.x));
+  LEYPos->setText(gText(a.y));
   int h = 0, v = 0;
   annotationAlignmentItems(a.textAlign, h, v);
   fillHAlignCombo(CBXAlign, h);
   fillVAlignCombo(CBYAlign, v);
   LEFontSize->setText(intText(a.ptSize));
-  LEOrientation->setText(floatText(a.Orientation));
+  LEOrientation->setText(gText(a.Orientation));
   fillColorCombo(TextColor, palette, 0, kLastObjectColour, 0, 0, 1, a.textColor);
   fillColorCombo(BackgroundColor, palette, 0, kLastObjectColour, 1, 0, 1, a.bckgrdColor + 1);
   fillColorCombo(FrameColor, palette, 0, kLastObjectColour, 1, 0, 1, a.frameColor + 1);
@@ -56,11 +57,11 @@ void gopannotationDlg::processOK() {
   const QByteArray text = LineEdit1->text().toLatin1();
   // The stored text holds 255 characters; a longer one is cut there.
   if (text != QByteArray(a.Text)) std::snprintf(a.Text, sizeof a.Text, "%s", text.constData());
-  a.x = floatOf(LEXPos, a.x);
-  a.y = floatOf(LEYPos, a.y);
+  readFloat(LEXPos, a.x);
+  readFloat(LEYPos, a.y);
   a.textAlign = annotationAlignment(CBXAlign->currentIndex(), CBYAlign->currentIndex());
   a.ptSize = intOf(LEFontSize, a.ptSize);
-  a.Orientation = floatOf(LEOrientation, a.Orientation);
+  readFloat(LEOrientation, a.Orientation);
   a.textColor = TextColor->currentIndex();
   a.bckgrdColor = BackgroundColor->currentIndex() - 1;
   a.frameColor = FrameColor->currentIndex() - 1;

@@ -4,12 +4,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "qelmp/collection/dialogs/dialog_buttons.h"
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
 
 namespace qel {

@@ -5,16 +5,17 @@
 #include <QLineEdit>
 
 #include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
 
 namespace qel {
 gopsymbolDlg::gopsymbolDlg(QWidget* parent) : gopsymbol(parent) {
   const GOSymbol& s = *in_.body;
   const char* palette = in_.palette.c_str();
-  LEXPos->setText(floatText(s.x));
-  LEYPos->setText(floatText(s.y));
+  LEXPos->setText(gText(s.x));
+  LEYPos->setText(gText(s.y));
   fillSymbolCombo(CBType, s.symbolNo);
-  LESize->setText(floatText(s.symbolSize));
+  LESize->setText(gText(s.symbolSize));
   fillColorCombo(BackgroundColor, palette, 0, kLastObjectColour, 1, 0, 1, s.FillColor + 1);
   fillColorCombo(FrameColor, palette, 0, kLastObjectColour, 0, 0, 1, s.BorderColor);
   fillLineWidthCombo(FrameWidth, 1, s.BorderWidth);
@@ -23,10 +24,10 @@ gopsymbolDlg::gopsymbolDlg(QWidget* parent) : gopsymbol(parent) {
 
 void gopsymbolDlg::processOK() {
   GOSymbol& s = *in_.body;
-  s.x = floatOf(LEXPos, s.x);
-  s.y = floatOf(LEYPos, s.y);
+  readFloat(LEXPos, s.x);
+  readFloat(LEYPos, s.y);
   s.symbolNo = CBType->currentIndex() + 1;
-  s.symbolSize = floatOf(LESize, s.symbolSize);
+  readFloat(LESize, s.symbolSize);
   s.FillColor = BackgroundColor->currentIndex() - 1;
   s.BorderColor = FrameColor->currentIndex();
   s.BorderWidth = FrameWidth->currentIndex();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
 
 namespace qel {
@@ -14,7 +15,7 @@ gopsymbolsetDlg::gopsymbolsetDlg(QWidget* parent) : gopsymbolset(parent) {
   const char* palette = in_.palette.c_str();
   LegendText->setText(QString::fromLatin1(s.Text));
   fillSymbolCombo(SymbolType, s.symbolNo);
-  SymbolSize->setText(floatText(s.symbolSize));
+  SymbolSize->setText(gText(s.symbolSize));
   fillColorCombo(FillColor, palette, 0, kLastObjectColour, 1, 0, 1, s.FillColor + 1);
   fillColorCombo(BorderColor, palette, 0, kLastObjectColour, 0, 0, 1, s.BorderColor);
   fillLineWidthCombo(BorderWidth, 1, s.BorderWidth);
@@ -31,7 +32,7 @@ void gopsymbolsetDlg::processOK() {
   // The legend text holds 255 characters; a longer one is cut there.
   if (text != QByteArray(s.Text)) std::snprintf(s.Text, sizeof s.Text, "%s", text.constData());
   s.symbolNo = SymbolType->currentIndex() + 1;
-  s.symbolSize = floatOf(SymbolSize, s.symbolSize);
+  readFloat(SymbolSize, s.symbolSize);
   s.FillColor = FillColor->currentIndex() - 1;
   s.BorderColor = BorderColor->currentIndex();
   s.BorderWidth = BorderWidth->currentIndex();

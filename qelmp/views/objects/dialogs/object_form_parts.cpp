@@ -94,13 +94,7 @@ void fillSymbolCombo(QComboBox* combo, int symbolNo) {
   combo->setCurrentIndex(std::clamp(symbolNo - 1, 0, 7));
 }
 
-QString floatText(float value) { return QString::fromStdString(platform::cformat("%g", value)); }
 QString intText(int value) { return QString::fromStdString(platform::cformat("%d", value)); }
-
-float floatOf(const QLineEdit* field, float old) {
-  float value = 0;
-  return platform::parseFloat(field->text().toStdString(), value) ? value : old;
-}
 
 int intOf(const QLineEdit* field, int old) {
   int value = 0;

@@ -52,11 +52,9 @@ inline constexpr const char* kSymbolNames[8] = {"Dots", "Squares", "Diamonds", "
                                                 "InvTriangles", "Stars", "Xs", "Crosses"};
 void fillSymbolCombo(QComboBox* combo, int symbolNo);
 
-// A number field's text: "%g" of a float, "%d" of an int.
-QString floatText(float value);
+// An integer field's text ("%d"), and its number when the text reads as
+// one (the old value otherwise).
 QString intText(int value);
-// The field's number when its text reads as one; the old value otherwise.
-float floatOf(const QLineEdit* field, float old);
 int intOf(const QLineEdit* field, int old);
 
 }  // namespace qel

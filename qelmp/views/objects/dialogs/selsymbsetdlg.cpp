@@ -154,12 +154,8 @@ void selsymbsetDlg::processAdd() {
       for (int i = 0; i < sampleItems_; ++i) {
         if (!LBSamples->item(i)->isSelected()) continue;
         float x = 0, y = 0;
-        if (points_.count < points_.capacity &&
-            platform::csscanf(LBSamples->item(i)->text().toLatin1().constData(), "%g\t%g", &x, &y) == 2) {
-          points_.x[points_.count] = x;
-          points_.y[points_.count] = y;
-          ++points_.count;
-        }
+        if (platform::csscanf(LBSamples->item(i)->text().toLatin1().constData(), "%g\t%g", &x, &y) == 2)
+          appendPoint(points_, x, y);
       }
       const QString entry = LBStations->item(stations_.last)->text();
       label = latin1(cruise.label) + ": " + entry.left(entry.indexOf('>') + 1);

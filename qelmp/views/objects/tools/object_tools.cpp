@@ -93,7 +93,7 @@ int editGObjectDialog(GObject& o, int index, QWidget* parent, const std::string&
   }
 }
 
-int ObjectTools::editNewObject(int index) {
+int ObjectTools::runObjectDialog(int index) {
   GObject& o = gobjectTable().at(index);
   const std::string palette = c_.palettePath(gobjectPaletteName(o, viewModel(), c_.viewMode));
   return editGObjectDialog(o, index, c_.parent, palette);
@@ -110,19 +110,21 @@ void ObjectTools::toWindowPositions(int window, float* x, float* y, int n) const
   for (int i = 0; i < n; ++i) bromlet::UnProject(&x[i], &y[i]);
 }
 
-int ObjectTools::keepIfAccepted(int index, int window) {
-  const bool accepted = editNewObject(index) == 1;
+void ObjectTools::keepIfAccepted(int index, int window) {
+  const bool accepted = runObjectDialog(index) == 1;
   const GObject& o = gobjectTable().at(index);
-  if (!accepted || (o.type == GO_ANNOTATION && std::get<GOAnnotation>(o.body).Text[0] == '\0')) {
-    forget(index);
-    return -1;
-  }
+  if (!accepted || (o.type == GO_ANNOTATION && std::get<GOAnnotation>(o.body).Text[0] == '\0')) return forget(index);
   drawNewObject(index, window);
-  return index;
 }
 
-void ObjectTools::drawNewObject(int index, int) {
-  renderGObject(c_.views.objectPainter(), nullptr, gobjectTable().at(index), 1, c_.views.objectScene());
+void ObjectTools::drawNewObject(int index, int window) {
+  GObjectTable& table = gobjectTable();
+  renderGObject(c_.views.objectPainter(), nullptr, table.at(index), 1, c_.views.objectScene());
+  if (table.at(index).type == GO_SYMBOLSET) {
+    // The window's legend now lists the set: it is drawn again with the window's objects.
+    table.rebuildLegendSets();
+    drawWindowGObjects(c_.views.objectPainter(), nullptr, window, 1, 1, c_.views.objectScene());
+  }
   c_.collection.configChanged = 1;
   c_.canvas.repaint();
 }
@@ -158,22 +160,19 @@ void ObjectTools::addAnnotation(int window) {
   keepIfAccepted(gobjectTable().count() - 1, window);
 }
 
-int ObjectTools::addSingleSymbol(int window) {
+void ObjectTools::addSingleSymbol(int window) {
   ToolRunState state(c_);
   setWindowCoordinates(viewModel(), c_.viewMode, window);
   float x = 0, y = 0;
-  if (GetPoints(&x, &y, 1, 0, kPointColour) < 1) return -1;
+  if (GetPoints(&x, &y, 1, 0, kPointColour) < 1) return;
   toWindowPositions(window, &x, &y, 1);
   c_.views.pushViewUndo();
   GObject* o = gobjectTable().create(GO_SYMBOL, 0, window, window, 1, 0, 0);
-  if (!o) {
-    c_.views.popViewUndo(0);
-    return -1;
-  }
+  if (!o) return c_.views.popViewUndo(0);
   auto& s = std::get<GOSymbol>(o->body);
   s.x = x;
   s.y = y;
-  return keepIfAccepted(gobjectTable().count() - 1, window);
+  keepIfAccepted(gobjectTable().count() - 1, window);
 }
 
 void ObjectTools::addPathObject(int window, int type, int maxPoints) {
@@ -197,7 +196,7 @@ void ObjectTools::addPathObject(int window, int type, int maxPoints) {
   std::copy(x.begin(), x.begin() + n, path.x.begin());
   std::copy(y.begin(), y.begin() + n, path.y.begin());
   const int index = gobjectTable().count() - 1;
-  if (editNewObject(index) != 1) return forget(index);
+  if (runObjectDialog(index) != 1) return forget(index);
   showEditedPath(index, window);
 }
 
@@ -231,11 +230,11 @@ void ObjectTools::addRectOrEllipse(int window, int kind) {
   }
   toWindowPositions(window, path.x.data(), path.y.data(), n);
   const int index = gobjectTable().count() - 1;
-  if (editNewObject(index) != 1) return forget(index);
+  if (runObjectDialog(index) != 1) return forget(index);
   showEditedPath(index, window);
 }
 
-int ObjectTools::addSymbolSet(int window, RStation& work) {
+void ObjectTools::addSymbolSet(int window, RStation& work) {
   ToolRunState state(c_);
   setWindowCoordinates(viewModel(), c_.viewMode, window);
   c_.views.pushViewUndo();
@@ -252,20 +251,14 @@ int ObjectTools::addSymbolSet(int window, RStation& work) {
     platform::prompter().runDialog(dialog);
     n = std::min(DlgParamBlock.result, kSymbolSetCapacity);
   }
-  if (n < 1) {
-    c_.views.popViewUndo(0);
-    return -1;
-  }
+  if (n < 1) return c_.views.popViewUndo(0);
   GObject* o = gobjectTable().create(GO_SYMBOLSET, 0, window, window, 1, 1, n);
-  if (!o) {
-    c_.views.popViewUndo(0);
-    return -1;
-  }
+  if (!o) return c_.views.popViewUndo(0);
   auto& s = std::get<GOSymbolSet>(o->body);
   std::copy(x.begin(), x.begin() + n, s.x.begin());
   std::copy(y.begin(), y.begin() + n, s.y.begin());
   std::snprintf(s.Text, sizeof s.Text, "%s", DlgParamBlock.text);
-  return keepIfAccepted(gobjectTable().count() - 1, window);
+  keepIfAccepted(gobjectTable().count() - 1, window);
 }
 
 void ObjectTools::editObject(int index) {
@@ -275,16 +268,13 @@ void ObjectTools::editObject(int index) {
   const int wasAfter = getGObjectProperty(o, GOPROP_ORDER) != 0;
   const int window = getGObjectProperty(o, GOPROP_PARENT);
   c_.views.pushViewUndo();
-  if (editNewObject(index) != 1) {
+  if (runObjectDialog(index) != 1) {
     c_.views.popViewUndo(0);
     c_.collection.host().showCurrentStation(c_.collection);
     return;
   }
   if (o.type == GO_SYMBOLSET) table.rebuildLegendSets();
-  if (wasAfter && getGObjectProperty(o, GOPROP_ORDER) != 0)
-    c_.views.showChangedObject(window, 1);
-  else
-    c_.views.showChangedObject(window, 0);
+  c_.views.showChangedObject(window, wasAfter && getGObjectProperty(o, GOPROP_ORDER) != 0 ? 1 : 0);
   if (o.type != GO_UNITARROW) c_.collection.configChanged = 1;
 }
 

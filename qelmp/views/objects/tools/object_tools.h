@@ -44,20 +44,21 @@ class ObjectTools {
   void addRectOrEllipse(int window, int kind);
   // A line (type 10, 2 points), polyline (11) or polygon (12, closed) of clicked points.
   void addPathObject(int window, int type, int maxPoints);
-  // A symbol at one clicked point; the new index, -1 when none was made.
-  int addSingleSymbol(int window);
-  // A symbol set of the points chosen in the selection dialog; the new
-  // index, -1 when none was made.
-  int addSymbolSet(int window, RStation& work);
+  // A symbol at one clicked point.
+  void addSingleSymbol(int window);
+  // A symbol set of the points chosen in the selection dialog, listed in
+  // its window's legend.
+  void addSymbolSet(int window, RStation& work);
   // The property dialog of the object at index (Edit Object): the view shown
   // again when it changed, the snapshot taken back when not.
   void editObject(int index);
 
  private:
-  int editNewObject(int index);
+  // The property dialog of the object at index; 1 on OK.
+  int runObjectDialog(int index);
   // The new object's dialog: OK (with a text for an annotation) keeps and
-  // draws it and gives its index; otherwise it is forgotten (-1).
-  int keepIfAccepted(int index, int window);
+  // draws it; otherwise it is forgotten.
+  void keepIfAccepted(int index, int window);
   void forget(int index);
   void drawNewObject(int index, int window);
   void showEditedPath(int index, int window);

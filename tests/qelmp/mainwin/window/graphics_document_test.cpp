@@ -109,6 +109,40 @@ TEST_F(GraphicsDocumentTest, TheLayoutWithEveryObjectRendersInsideItsBoxWhereThe
   EXPECT_TRUE(colourNear(page, pagePixel(page, u, scale, 35.5f, 13.0f), paletteColour(6), 2, 3)) << "the polygon";
 }
 
+// The station map of a document shows what the screen shows of it: the
+// filled bathymetry layers of the default layer sets between the stations,
+// and the colour bar of those layers when the map asks for one.
+TEST_F(GraphicsDocumentTest, TheMapOfADocumentHoldsTheFilledLayersOfTheScreen) {
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
+  openScatter("layers");
+  dispatch(40700);  // MAP mode
+  MapSettings& m = viewModel().map;
+  m.drawColorBar = 1;
+  const std::string eps = root.file("map.eps");
+  ASSERT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
+  const std::string document = readFile(eps);
+  EXPECT_NE(document.find("%%PS-OBJECT: MapColorBar begin"), std::string::npos);
+  const QImage page = renderPostScript(eps, kDpi);
+  ASSERT_FALSE(page.isNull()) << "Ghostscript refused the document";
+  const float scale = documentNumber(document, "/scalefak ");
+  const std::vector<float> u = userSystemAfter(document, "%%PS-WINDOW: QEL_MapWindow begin");
+  ASSERT_EQ(u.size(), 8u);
+  ASSERT_NEAR(u[0], m.projXMin, 1e-3);
+  ASSERT_NEAR(u[4], m.projYMin, 1e-3);
+  // Points off the grid lines and the stations.
+  int layered = 0;
+  for (const float fx : {0.13f, 0.47f, 0.83f})
+    for (const float fy : {0.17f, 0.71f}) {
+      const float x = u[0] + fx * (u[1] - u[0]), y = u[4] + fy * (u[5] - u[4]);
+      const QPoint onScreen(m.pixelBox[0] + static_cast<int>((x - m.projXMin) * m.xPixPerUser),
+                            m.pixelBox[3] + static_cast<int>((y - m.projYMin) * m.yPixPerUser));
+      const QRgb screen = canvas().pixel(onScreen);
+      layered += screen != paletteColour(m.backgroundColor);
+      EXPECT_TRUE(colourNear(page, pagePixel(page, u, scale, x, y), screen, 2, 3)) << fx << " " << fy;
+    }
+  EXPECT_GT(layered, 0) << "the screen shows layers over the background";
+}
+
 // A picture file draws the layout again at its own resolution, the objects
 // with it; the screen keeps its objects and their saved backgrounds.
 TEST_F(GraphicsDocumentTest, PicturesDrawTheObjectsAgainAtTheirResolution) {
@@ -164,8 +198,8 @@ TEST_F(GraphicsDocumentTest, LandscapeAndUnfittedPagesKeepTheirPlacement) {
   const float expected =
       0.6f / std::max(VX.pageLength / mCGSCanvas.refPageWidth, VY.pageLength / mCGSCanvas.refPageHeight);
   EXPECT_NEAR(documentNumber(plain, "/scalefak "), expected, 1e-4);
-  EXPECT_FLOAT_EQ(postScriptSettings().xOrigin, 4.0f);
-  EXPECT_FLOAT_EQ(postScriptSettings().yOrigin, 15.0f);
+  EXPECT_FLOAT_EQ(postScriptSettings().page.xOrigin, 4.0f);
+  EXPECT_FLOAT_EQ(postScriptSettings().page.yOrigin, 15.0f);
 
   postScriptSettings().showCollectionInfo = 0;
   ASSERT_EQ(window->views().writePostScriptPlot(root.file("nostamp.eps"), -1, 0), 1);

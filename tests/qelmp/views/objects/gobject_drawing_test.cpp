@@ -13,7 +13,7 @@ namespace qel::test {
 namespace {
 
 // One post-data object of each kind in the SCATTER window.
-void makeOneOfEachKind(ObjectsTest& t) {
+void makeOneOfEachKind() {
   auto& a = std::get<GOAnnotation>(gobjectTable().create(GO_ANNOTATION, -1, 1, 1, 1, 0, 0)->body);
   std::strcpy(a.Text, "Label ~$a~#");
   a.x = 5.0f;
@@ -40,11 +40,10 @@ void makeOneOfEachKind(ObjectsTest& t) {
   arrow.posX = 6.0f;
   arrow.posY = 6.0f;
   gobjectTable().rebuildLegendSets();
-  (void)t;
 }
 
 TEST_F(ObjectsTest, ErasingAndDeletingPutEveryPixelBack) {
-  makeOneOfEachKind(*this);
+  makeOneOfEachKind();
   GObjectTable& table = gobjectTable();
   ASSERT_EQ(table.count(), 7) << "six objects and the window's legend set";
   const QImage before = image.copy();
@@ -246,7 +245,7 @@ TEST_F(ObjectsTest, LongPathsAreDrawnWhole) {
 }
 
 TEST_F(ObjectsTest, EveryBlockOpensAndClosesWithItsMarkers) {
-  makeOneOfEachKind(*this);
+  makeOneOfEachKind();
   GObjectTable& table = gobjectTable();
   setGObjectProperty(table.at(1), GOPROP_CLIP, 1);
   QPainter p(&image);
@@ -309,12 +308,6 @@ TEST_F(ObjectsTest, AUnitArrowsBoxGrowsWithItsLabel) {
   EXPECT_FLOAT_EQ(u.boxHeight, 1.5f * u.textHeight);
   EXPECT_EQ(gobjectAt(VX.pixel(VX.umin + 0.5f * u.arrowColumn), VY.pixel(VY.umin + 0.5f * u.boxHeight)).object, 0);
 }
-
-}  // namespace
-}  // namespace qel::test
-
-namespace qel::test {
-namespace {
 
 // The canvas of the fixture standing in for the views' screen.
 class FixtureScreen final : public GObjectScreen {
