@@ -182,7 +182,7 @@ class Q3xImportTest : public TextImportTest {
     });
     for (int i = 0; i < messages; ++i) prompts.answer("OK");
     prompts.answer("&OK");
-    run->importQ3xListing(path, 0, work);
+    run->importQ3xListing(path, work);
   }
   // A station line as the version-3 export writes it, without its line end.
   static std::string q3xStation(int year, int levels, int columns) {
@@ -237,11 +237,11 @@ TEST_F(Q3xImportTest, YearsBefore1900AreRefused) {
 TEST_F(Q3xImportTest, WithoutItsCompanionNothingIsImported) {
   const std::string path = exportedQ3x();
   prompts.chooseFileResult("");
-  run->importQ3xListing(path, 1, work);
+  run->importQ3xListing(path, work);
   EXPECT_EQ(collection->stationCount, 0);
   const size_t before = prompts.prompts().size();
   prompts.chooseFileResult(dir.path() + "/none.var");
-  run->importQ3xListing(path, 1, work);
+  run->importQ3xListing(path, work);
   EXPECT_EQ(collection->stationCount, 0);
   EXPECT_EQ(prompts.prompts().size(), before) << "no message, no summary";
 }
