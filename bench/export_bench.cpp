@@ -4,13 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QListWidget>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "bench/gui_benchmark_main.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -121,11 +120,4 @@ BENCHMARK_CAPTURE(BM_Export, collection, qel::exportToCollection, "copy.var")
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runGuiBenchmarks(argc, argv); }

@@ -3,12 +3,14 @@
 // bins the stations by position and time, so that both grow linearly with
 // the number of stations. Reported as stations per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
+#include "bench/bench_collections.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -27,59 +29,53 @@ constexpr int kVariables = 3;
 // 10^5 stations of a few cruises along tracks over ten years; every
 // twentieth repeats the station before it (a cast stored twice); one value
 // in a hundred lies outside the accepted temperature range.
+const std::string& collectionBase() {
+  static const std::string base = [] {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> step(0.0f, 0.2f);
+    float lon = 300.0f, lat = -60.0f;
+    return benchCollection(
+        "qel_quality_scan_bench", "big", {{"Depth [m]", 8, 2}, {"Temperature", 8, 2}, {"Salinity", 8, 2}}, kStations,
+        [&](int n, qel::RStation& st) {
+          const bool repeat = n % 20 == 0;
+          if (!repeat) {
+            lon = std::fmod(lon + step(random), 360.0f);
+            lat = lat > 60.0f ? -60.0f : lat + step(random);
+          }
+          qel::setHeaderText(st.header.cruise, sizeof st.header.cruise, std::to_string(n / 5000).c_str());
+          qel::setHeaderText(st.header.station, sizeof st.header.station, std::to_string(n).c_str());
+          qel::setHeaderText(st.header.type, sizeof st.header.type, "C");
+          st.header.lon = lon;
+          st.header.lat = lat;
+          const int day = repeat ? n - 1 : n;
+          st.header.year = static_cast<int16_t>(1990 + day / 10000);
+          st.header.month = static_cast<int16_t>(1 + (day / 800) % 12);
+          st.header.day = static_cast<int16_t>(1 + (day / 25) % 28);
+          st.header.hour = static_cast<int16_t>(day % 24);
+          for (int v = 1; v <= kVariables; ++v) {
+            st.start[v] = (v - 1) * kSamples;
+            st.count[v] = kSamples;
+            for (int i = 0; i < kSamples; ++i)
+              st.values[st.start[v] + i] = static_cast<float>(v == 1 ? 10 * i : 5 + i % 4);
+          }
+          if (random() % 100 < 16) st.values[kSamples + random() % kSamples] = 45.0f;
+          st.header.valueCount = kVariables * kSamples;
+        });
+  }();
+  return base;
+}
+
+// The collection open with every station selected.
 struct QualityFixture {
-  fs::path dir;
   std::unique_ptr<qel::HeadlessCollectionHost> host;
   std::unique_ptr<qel::RCollection> collection;
 
   QualityFixture() {
-    dir = fs::temp_directory_path() / ("qel_bench_quality_" + std::to_string(::getpid()));
-    fs::create_directories(dir / "tmp");
-    host = std::make_unique<qel::HeadlessCollectionHost>((dir / "tmp").string());
+    // The outlier list goes beside the collection.
+    host = std::make_unique<qel::HeadlessCollectionHost>(fs::path(collectionBase()).parent_path().string() + "/");
     collection = std::make_unique<qel::RCollection>(*host);
     qel::RCollection& c = *collection;
-    c.setBasePath((dir / "big").string());
-    c.type = "HYD";
-    c.storedVarCount = c.varCount = kVariables;
-    const char* labels[kVariables] = {"Depth [m]", "Temperature", "Salinity"};
-    for (int v = 1; v <= kVariables; ++v) qel::setVariableLabel(c.vars[v], labels[v - 1], 8, 2);
-    c.writable = 1;
-    c.writeVarFile(c.basePath);
-    c.openStationFiles("", 1);
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> step(0.0f, 0.2f);
-    qel::RStation st;
-    float lon = 300.0f, lat = -60.0f;
-    for (int n = 1; n <= kStations; ++n) {
-      const bool repeat = n % 20 == 0;
-      if (!repeat) {
-        lon = std::fmod(lon + step(random), 360.0f);
-        lat = lat > 60.0f ? -60.0f : lat + step(random);
-      }
-      st.clear();
-      const std::string cruise = std::to_string(n / 5000);
-      qel::setHeaderText(st.header.cruise, 21, cruise.c_str());
-      qel::setHeaderText(st.header.station, 21, std::to_string(n).c_str());
-      qel::setHeaderText(st.header.type, 2, "C");
-      st.header.lon = lon;
-      st.header.lat = lat;
-      const int day = repeat ? n - 1 : n;
-      st.header.year = static_cast<int16_t>(1990 + day / 10000);
-      st.header.month = static_cast<int16_t>(1 + (day / 800) % 12);
-      st.header.day = static_cast<int16_t>(1 + (day / 25) % 28);
-      st.header.hour = static_cast<int16_t>(day % 24);
-      st.count[1] = kSamples;
-      for (int v = 1; v <= kVariables; ++v) {
-        st.start[v] = (v - 1) * kSamples;
-        st.count[v] = kSamples;
-        for (int i = 0; i < kSamples; ++i) st.values[st.start[v] + i] = static_cast<float>(v == 1 ? 10 * i : 5 + i % 4);
-      }
-      if (random() % 100 < 16) st.values[kSamples + random() % kSamples] = 45.0f;
-      st.header.valueCount = kVariables * kSamples;
-      c.writeStation(0, &st, 0);
-    }
-    c.writeVarFile(c.basePath);
-    c.openStationLists();
+    c.openFile(collectionBase() + ".var");
     for (int n = 1; n <= kStations; ++n) {
       qel::StationListEntry e;
       e.station = n;
@@ -87,11 +83,6 @@ struct QualityFixture {
     }
     c.resetSelectionCriteria(c.criteria);
     c.criteria.qualityLimit = 8;
-  }
-  ~QualityFixture() {
-    collection.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 };
 

@@ -4,9 +4,7 @@
 // Goal: under 0.3 s on one core.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -14,6 +12,7 @@
 
 #include "bench/bench_collections.h"
 #include "bench/bench_view_hosts.h"
+#include "bench/gui_benchmark_main.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -76,7 +75,6 @@ void BM_ScatterWindowReplot(benchmark::State& state) {
     c.readStationHeader(n, &h, counts);
     c.appendValidStation({n, 0, 0, h.lon, h.lat});
   }
-  c.validCount = c.stationCount;
   BenchViewHost viewHost(canvas, qel::kViewScatter);
   qel::Views views(viewHost, c);
   qel::ViewModel& model = qel::viewModel();
@@ -105,11 +103,4 @@ BENCHMARK(BM_ScatterWindowReplot)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runGuiBenchmarks(argc, argv); }

@@ -4,14 +4,15 @@
 // the current station). Goals: full pass within 0.15 s, light pass under 0.02 s.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "bench/bench_collections.h"
+#include "bench/bench_view_hosts.h"
+#include "bench/gui_benchmark_main.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -24,8 +25,6 @@
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
-#include "bench/bench_collections.h"
-#include "bench/bench_view_hosts.h"
 
 namespace {
 
@@ -111,11 +110,4 @@ BENCHMARK(BM_LightPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runGuiBenchmarks(argc, argv); }

@@ -22,7 +22,6 @@ inline bool drawable(float x, float y, float missing = xmiss) {
 
 inline QPoint pixelOf(float x, float y) { return QPoint(VX.pixel(x), VY.pixel(y)); }
 
-
 // The bracket of every drawing operation: the library palette, a pen of the
 // current colour (and a solid or hollow brush of it) selected for the
 // operation's lifetime, the stock objects selected back at its end.

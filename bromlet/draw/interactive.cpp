@@ -20,9 +20,6 @@ namespace {
 using draw::InteractiveSession;
 using qel::platform::cformat;
 
-float userX(int pixel) { return VX.user(pixel); }
-float userY(int pixel) { return VY.user(pixel); }
-
 void eraseZoomBox() { DrawZoomBox(xmiss, 0, 0, 0, 1, 0); }
 
 // The cursor over a handle of ZoomViewPort's rectangle.
@@ -152,8 +149,8 @@ int ZoomViewPortQuick(int x0, int y0, float* xmin, float* xmax, float* ymin, flo
   int lastX = x0, lastY = y0;
   {
     InteractiveSession session("Quick Zoom ...");
-    *xmin = userX(x0);
-    *ymin = userY(y0);
+    *xmin = VX.user(x0);
+    *ymin = VY.user(y0);
     while (session.running()) {
       if (session.next() == HostEvent::Quit) break;
       normalisePointer();
@@ -162,8 +159,8 @@ int ZoomViewPortQuick(int x0, int y0, float* xmin, float* xmax, float* ymin, flo
         lastX = x;
         lastY = y;
         moved = true;
-        *xmax = userX(x);
-        *ymax = userY(y);
+        *xmax = VX.user(x);
+        *ymax = VY.user(y);
         DrawZoomBox(*xmin, *ymin, *xmax, *ymax, 0, 0);
       }
       if (CM_Bstatus == 0) break;
@@ -171,10 +168,10 @@ int ZoomViewPortQuick(int x0, int y0, float* xmin, float* xmax, float* ymin, flo
     eraseZoomBox();
     session.status1("");
   }
-  *xmin = userX(std::min(x0, lastX));
-  *xmax = userX(std::max(x0, lastX));
-  *ymin = userY(std::max(y0, lastY));
-  *ymax = userY(std::min(y0, lastY));
+  *xmin = VX.user(std::min(x0, lastX));
+  *xmax = VX.user(std::max(x0, lastX));
+  *ymin = VY.user(std::max(y0, lastY));
+  *ymax = VY.user(std::min(y0, lastY));
   return moved ? 1 : 0;
 }
 
@@ -198,8 +195,8 @@ int GetPoints(float* x, float* y, int max, int n, uint32_t color) {
       const QPoint mouse(CM_Xpos, CM_Ypos);
       if (redraw) {
         if (count > 0) feedback.draw(win, Vip, count, mouse);
-        session.status1(cformat("%d/%d   [%10.3f/%10.3f]", count, max, userX(mouse.x() + iHscrollPos),
-                                userY(mouse.y() + iVscrollPos)));
+        session.status1(cformat("%d/%d   [%10.3f/%10.3f]", count, max, VX.user(mouse.x() + iHscrollPos),
+                                VY.user(mouse.y() + iVscrollPos)));
         redraw = false;
       }
       const HostEvent event = session.next();
@@ -224,8 +221,8 @@ int GetPoints(float* x, float* y, int max, int n, uint32_t color) {
       if (type == kLeftReleased && count < max) {
         Vip[2 * count] = now.x();
         Vip[2 * count + 1] = now.y();
-        x[count] = userX(now.x() + iHscrollPos);
-        y[count] = userY(now.y() + iVscrollPos);
+        x[count] = VX.user(now.x() + iHscrollPos);
+        y[count] = VY.user(now.y() + iVscrollPos);
         ++count;
         redraw = true;
         if (count >= max) break;

@@ -106,7 +106,7 @@ void RAppWindow::importData(MenuCommandId id) {
     else if (id == kImportQ4xListing)
       run.importQ4xListing(path, 1, currentStation);
     else if (id == kImportQ3xListing)
-      run.importQ3xListing(path, 1, currentStation);
+      run.importQ3xListing(path, currentStation);
     else if (id == kImportJoaSpreadsheet)
       run.importJoaSpreadsheet(path, 1, currentStation, id);
     else if (id == kImportWoceUotFile || id == kImportWoceUotList)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qel::test {
 
 ScriptedPrompter::ScriptedPrompter() { platform::setPrompter(this); }
@@ -17,6 +19,11 @@ void ScriptedPrompter::chooseFileResult(const std::string& path, int filterIndex
 }
 
 void ScriptedPrompter::onDialog(std::function<int(QDialog&)> action) { dialogs_.push_back(std::move(action)); }
+
+int ScriptedPrompter::captionCount(const std::string& caption) const {
+  return static_cast<int>(
+      std::count_if(prompts_.begin(), prompts_.end(), [&](const RecordedPrompt& p) { return p.caption == caption; }));
+}
 
 int ScriptedPrompter::ask(platform::MessageIcon icon, const std::string& caption, const std::string& text,
                           const std::vector<std::string>& buttons, int defaultButton, int escapeButton) {

@@ -40,6 +40,10 @@ class ScriptedPrompter : public platform::Prompter {
   // Prompts seen so far; an ask() without a queued answer closes the box
   // (escape button, else default button).
   const std::vector<RecordedPrompt>& prompts() const { return prompts_; }
+  // How many of them had this caption.
+  int captionCount(const std::string& caption) const;
+  // The text of the last one ("" before any).
+  std::string lastText() const { return prompts_.empty() ? std::string() : prompts_.back().text; }
   const std::vector<platform::FileDialogRequest>& fileRequests() const { return fileRequests_; }
   // Answers queued but never used.
   size_t unusedAnswers() const { return answers_.size() + files_.size() + dialogs_.size(); }

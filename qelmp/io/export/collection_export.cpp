@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr char kCollectionExportCaption[] = "Exporting data to collection ...";
 
-// The chosen name without its extension (cut at its last '.').
-std::string basePathOf(const std::string& file) {
-  const size_t dot = file.rfind('.');
-  const size_t slash = file.find_last_of('/');
-  return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? file : file.substr(0, dot);
-}
-
 bool sameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return fs::equivalent(a, b, ec) && !ec;
@@ -71,7 +64,7 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   const std::vector<int> chosen = exporting::chosenVariables(c, c.loadFlags.data());
   c.addDerivedDependencies();
 
-  const std::string base = basePathOf(file);
+  const std::string base = exporting::withoutExtension(file);
   // Opening the new station files empties them: never those of the source.
   if (sameFile(base + ".var", c.basePath + ".var") || sameFile(base + ".hob", c.basePath + ".hob")) {
     platform::showMessage(platform::MessageIcon::Warning, kCollectionExportCaption,

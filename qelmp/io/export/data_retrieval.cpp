@@ -29,12 +29,6 @@ double retrievalBoxOffset(double value, double target, double halfWidth) {
 
 bool insideRetrievalBox(double offset) { return offset >= -1.0 && offset <= 1.0; }
 
-// A value truncated toward zero, held inside the int range.
-int truncatedRetrievalInt(float value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int>(std::clamp<double>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 int retrievalLineCount(const std::string& path) {
   platform::LineReader reader(path);
   std::string line;
@@ -76,18 +70,13 @@ void writeSampleListing(const std::string& path, const std::vector<RetrievalSamp
 
 std::string retrievalResultLine(const RetrievalPoint& t) {
   return platform::cformat("%g\t%g\t%d\t%d\t%g\t%g\t%d\t%g\t+-\t%g\t%d\t%d\n", t.lon, t.lat,
-                           truncatedRetrievalInt(t.primary), t.variable, t.meanLon, t.meanLat,
-                           truncatedRetrievalInt(t.meanPrimary), t.estimate, t.stdDev, t.used, t.rejected);
+                           exporting::truncatedDepth(t.primary), t.variable, t.meanLon, t.meanLat,
+                           exporting::truncatedDepth(t.meanPrimary), t.estimate, t.stdDev, t.used, t.rejected);
 }
 
 }  // namespace
 
-std::string retrievalOutputPath(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (hasExtension ? path.substr(0, dot) : path) + ".out";
-}
+std::string retrievalOutputPath(const std::string& path) { return exporting::withoutExtension(path) + ".out"; }
 
 int estimateRetrievalPoint(RetrievalPoint& t, std::vector<RetrievalSample>& samples, float factor) {
   int n = 0;

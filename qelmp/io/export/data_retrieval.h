@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/variable_def.h"
+
 namespace qel {
 
 class RCollection;
@@ -56,7 +58,7 @@ struct RetrievalStation {
   float lat = 0.0f;
   int16_t month = 0;
   int16_t day = 0;
-  bool hasVariable[51] = {};  // stored variables with values
+  bool hasVariable[kMaxVariables + 1] = {};  // stored variables with values
 };
 std::vector<RetrievalStation> readRetrievalStations(RCollection& c);
 

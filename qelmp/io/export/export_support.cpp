@@ -124,4 +124,10 @@ int truncatedDepth(float depth) {
   return static_cast<int>(std::clamp(t, double{std::numeric_limits<int>::min()}, double{std::numeric_limits<int>::max()}));
 }
 
+std::string withoutExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.find_last_of('/');
+  return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path : path.substr(0, dot);
+}
+
 }  // namespace qel::exporting

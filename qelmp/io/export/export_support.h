@@ -88,4 +88,8 @@ inline double eastLongitude(float lon) { return lon < 0.0f ? lon + 360.0 : lon; 
 // A depth truncated toward zero, kept inside the int range.
 int truncatedDepth(float depth);
 
+// The path without the extension of its file name (cut at the last '.'
+// after the last '/').
+std::string withoutExtension(const std::string& path);
+
 }  // namespace qel::exporting

@@ -16,7 +16,7 @@ inline constexpr char kGeostrophicCaption[] = "Exporting Geostr. Velocities ..."
 inline constexpr char kGeostrophicResults[] = "GeoVel";
 
 struct GeostrophicExportResult {
-  bool calculated = false;   // the pairs were computed (the sheet may still have failed)
+  bool calculated = false;   // the pairs were computed and the sheet written
   std::string messagesFile;  // beside the sheet, ".msg"
 };
 

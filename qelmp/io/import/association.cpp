@@ -4,6 +4,8 @@
 #include <string>
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
 
 namespace qel {
@@ -45,6 +47,14 @@ ImportConversions ImportState::conversions(int storedVariables) {
     conv.association[v] = s >= 1 && s <= n ? s : 0;
   }
   return conv;
+}
+
+void CollectionImport::convertImportedStation(RStation& st, int storedVariables) {
+  ImportConversions conversions = state.conversions(storedVariables);
+  conversions.identify = [this](const std::string& caption, const std::string& role, int& variable) {
+    return identifyVariable(collection_, 1, caption, role, role, variable) == 1;
+  };
+  st.applyImportConversions(&collection_, conversions);
 }
 
 int CollectionImport::assocWhpVariables() {

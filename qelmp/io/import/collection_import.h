@@ -104,6 +104,10 @@ class CollectionImport {
   void appendProblemLog(const std::string& line);
 
   // --- association --------------------------------------------------------------
+  // Applies the run's conversions to the station read (stored variables
+  // 1..storedVariables); a conversion that needs another variable asks the
+  // user to identify it.
+  void convertImportedStation(RStation& station, int storedVariables);
   // Associates the source variables with the collection's by WHP parameter
   // name and by label; returns the number matched by label.
   int assocWhpVariables();
@@ -139,7 +143,7 @@ class CollectionImport {
   void importSpreadsheet(const std::string& path, int interactive, int prepare, RStation& work);
   void importQ4xListing(const std::string& path, int interactive, RStation& work);
   // Asks for the companion variable file first; always interactive.
-  void importQ3xListing(const std::string& path, int interactive, RStation& work);
+  void importQ3xListing(const std::string& path, RStation& work);
   // Returns the abort flag at its end.
   bool importJoaSpreadsheet(const std::string& path, int interactive, RStation& work, int menuId);
 

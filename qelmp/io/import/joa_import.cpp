@@ -154,13 +154,12 @@ int readJoaStation(platform::LineReader& in, const std::string& cruisePrefix, Co
 
 bool CollectionImport::importJoaSpreadsheet(const std::string& path, int interactive, RStation& work, int menuId) {
   CollectionHost& host = collection_.host();
-  const std::string displayName = path;
   state.mode = kImportAddReplace;
   state.checkExisting = 0;
   if (readJoaHeader(path, state.sourceVariables.data(), state.sourceVariableCount) == 0) return host.abortFlag();
   if (!askImportMode(menuId, interactive)) return host.abortFlag();
-  if (beginImport(&path, &displayName, 1, menuId) == 0) return host.abortFlag();
-  const std::string prefix = joaCruisePrefix(displayName);
+  if (beginImport(&path, &path, 1, menuId) == 0) return host.abortFlag();
+  const std::string prefix = joaCruisePrefix(path);
   {
     platform::LineReader in(path);
     if (in.next(state.lineBuffer)) {

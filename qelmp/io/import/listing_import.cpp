@@ -13,7 +13,6 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/listing_readers.h"
 #include "qelmp/io/import/staging.h"
@@ -273,11 +272,7 @@ int readListingStation(const ListingLayout& layout, platform::LineReader& in, Co
       }
     }
   }
-  ImportConversions conversions = s.conversions(nvar);
-  conversions.identify = [&run](const std::string& caption, const std::string& role, int& variable) {
-    return identifyVariable(run.collection(), 1, caption, role, role, variable) == 1;
-  };
-  st.applyImportConversions(&c, conversions);
+  run.convertImportedStation(st, nvar);
   if (!layout.flags) std::fill_n(st.flags.begin(), h.valueCount, uint8_t{kFlagUnknown});
   s.bytesRead += bytes;
   ++s.stationsRead;
@@ -389,7 +384,7 @@ void CollectionImport::importQ4xListing(const std::string& path, int interactive
   finishImport(interactive);
 }
 
-void CollectionImport::importQ3xListing(const std::string& path, int, RStation& work) {
+void CollectionImport::importQ3xListing(const std::string& path, RStation& work) {
   platform::FileDialogRequest request;
   request.mode = platform::FileDialogRequest::Mode::Open;
   request.caption = "Specify Source Collection of " + path;

@@ -6,7 +6,6 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/whp_fields.h"
 
@@ -25,12 +24,7 @@ void finishRowStation(whp::LevelGrid& grid, RStation& st, CollectionImport& run)
     grid.dropFrom(v);
   }
   grid.fillStation(st);
-  const int nvar = std::clamp(run.collection().storedVarCount, 0, kMaxVariables);
-  ImportConversions conversions = run.state.conversions(nvar);
-  conversions.identify = [&run](const std::string& caption, const std::string& role, int& variable) {
-    return identifyVariable(run.collection(), 1, caption, role, role, variable) == 1;
-  };
-  st.applyImportConversions(&run.collection(), conversions);
+  run.convertImportedStation(st, std::clamp(run.collection().storedVarCount, 0, kMaxVariables));
 }
 
 }  // namespace qel

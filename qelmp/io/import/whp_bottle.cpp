@@ -201,11 +201,7 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
   }
   grid.fillStation(st);
   convertPressureToDepth(st);
-  ImportConversions conversions = s.conversions(nvar);
-  conversions.identify = [&run](const std::string& caption, const std::string& role, int& variable) {
-    return identifyVariable(run.collection(), 1, caption, role, role, variable) == 1;
-  };
-  st.applyImportConversions(&c, conversions);
+  run.convertImportedStation(st, nvar);
   ++s.stationsRead;
   s.bytesRead += bytes;
   return static_cast<int>(std::clamp<int64_t>(bytes, 1, INT32_MAX));

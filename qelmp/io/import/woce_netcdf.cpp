@@ -13,7 +13,6 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
-#include "qelmp/io/import/woce_readers.h"
 
 namespace qel::woce {
 
@@ -32,16 +31,19 @@ int NetCdfInput::close() {
   return nc_close(ncid_);
 }
 
-bool NetCdfInput::textAttribute(const char* name, std::string& text) const {
+bool NetCdfInput::attributeText(int var, const char* name, std::string& text) const {
   nc_type type = NC_NAT;
   size_t length = 0;
-  if (!open_ || nc_inq_att(ncid_, NC_GLOBAL, name, &type, &length) != NC_NOERR || type != NC_CHAR) return false;
+  if (!open_ || nc_inq_att(ncid_, var, name, &type, &length) != NC_NOERR || type != NC_CHAR) return false;
   text.assign(length, '\0');
-  if (length > 0 && nc_get_att_text(ncid_, NC_GLOBAL, name, text.data()) != NC_NOERR) return false;
+  if (length > 0 && nc_get_att_text(ncid_, var, name, text.data()) != NC_NOERR) return false;
   // A text may carry its own terminator inside the stored length.
-  const size_t end = text.find('\0');
-  if (end != std::string::npos) text.resize(end);
+  text.resize(std::min(text.size(), text.find('\0')));
   return true;
+}
+
+bool NetCdfInput::textAttribute(const char* name, std::string& text) const {
+  return attributeText(NC_GLOBAL, name, text);
 }
 
 bool NetCdfInput::textAttributeAt(int a, std::string& name, std::string& text) const {
@@ -125,11 +127,6 @@ bool NetCdfInput::readChars(const char* name, size_t expected, std::vector<char>
   return readWhole(name, expected, out, nc_get_var_text);
 }
 
-bool NetCdfInput::hasVariable(const char* name) const {
-  int var = -1;
-  return open_ && nc_inq_varid(ncid_, name, &var) == NC_NOERR;
-}
-
 bool NetCdfInput::readText(const char* name, size_t maxLength, std::string& text) const {
   size_t length = 0;
   const int var = variableWithSize(name, length);
@@ -143,57 +140,7 @@ bool NetCdfInput::readText(const char* name, size_t maxLength, std::string& text
 
 bool NetCdfInput::variableTextAttribute(const char* variable, const char* name, std::string& text) const {
   int var = -1;
-  nc_type type = NC_NAT;
-  size_t length = 0;
-  if (!open_ || nc_inq_varid(ncid_, variable, &var) != NC_NOERR ||
-      nc_inq_att(ncid_, var, name, &type, &length) != NC_NOERR || type != NC_CHAR)
-    return false;
-  text.assign(length, '\0');
-  if (length > 0 && nc_get_att_text(ncid_, var, name, text.data()) != NC_NOERR) return false;
-  text.resize(std::min(text.size(), text.find('\0')));
-  return true;
-}
-
-ProfileColumn readProfileColumn(const NetCdfInput& nc, const char* name, const char* qparm, size_t levels) {
-  ProfileColumn c;
-  if (!nc.readFloats(name, levels, c.values)) return c;
-  for (float& x : c.values)
-    if (isProfileMissingCode(x)) x = bromlet::xmiss;
-  if (!nc.readShorts(qparm, levels, c.codes)) c.codes.assign(levels, 0);
-  return c;
-}
-
-void readProfileRest(NetCdfInput& nc, size_t levels, ProfileLevels& profile, StationHeader& h) {
-  profile.temperature = readProfileColumn(nc, "temperature", "TEMP_qparm", levels);
-  profile.salinity = readProfileColumn(nc, "salinity", "PSAL_qparm", levels);
-  if (!profile.depth.empty()) h.deepestDepth = profile.depth.back();
-  h.bottomDepth = 0.0f;
-  if (const int status = nc.close(); status != NC_NOERR) reportNetCdfError(status);
-}
-
-void putProfileLevels(const ProfileLevels& p, const ImportState& s, int variables, RStation& st) {
-  enum Source { kDepth = 1, kTemperature, kSalinity };
-  StationHeader& h = st.header;
-  for (int v = 1; v <= variables; ++v) {
-    const int src = assocSource(s.sourceVariables[static_cast<size_t>(v)]);
-    const std::vector<float>* values = src == kDepth         ? &p.depth
-                                       : src == kTemperature ? &p.temperature.values
-                                       : src == kSalinity    ? &p.salinity.values
-                                                             : nullptr;
-    const int n = values ? static_cast<int>(values->size()) : 0;
-    if (n == 0 || h.valueCount + n > st.capacity) continue;
-    const std::vector<short>* codes = src == kTemperature ? &p.temperature.codes
-                                      : src == kSalinity  ? &p.salinity.codes
-                                                          : nullptr;
-    const int at = h.valueCount;
-    st.start[v] = at;
-    st.count[v] = static_cast<int16_t>(n);
-    for (int i = 0; i < n; ++i) {
-      st.values[at + i] = (*values)[static_cast<size_t>(i)];
-      st.flags[at + i] = codes ? woceQparmFlag((*codes)[static_cast<size_t>(i)]) : uint8_t{kFlagUnknown};
-    }
-    h.valueCount += n;
-  }
+  return open_ && nc_inq_varid(ncid_, variable, &var) == NC_NOERR && attributeText(var, name, text);
 }
 
 WoceDateTime splitDateTime(int date, double time) {

@@ -11,7 +11,6 @@
 
 namespace qel {
 class RStation;
-struct ImportState;
 struct StationHeader;
 }
 
@@ -51,7 +50,6 @@ class NetCdfInput {
   bool readFloats(const char* name, size_t expected, std::vector<float>& out) const;
   bool readShorts(const char* name, size_t expected, std::vector<short>& out) const;
   bool readChars(const char* name, size_t expected, std::vector<char>& out) const;
-  bool hasVariable(const char* name) const;
   // A text variable of at most maxLength characters, cut at its first NUL;
   // false when absent, not text or longer.
   bool readText(const char* name, size_t maxLength, std::string& text) const;
@@ -63,6 +61,8 @@ class NetCdfInput {
   int variableOfSize(const char* name, size_t expected) const;
   // The variable's id and number of elements; -1 when absent.
   int variableWithSize(const char* name, size_t& total) const;
+  // The text attribute name of variable var (NC_GLOBAL: of the file).
+  bool attributeText(int var, const char* name, std::string& text) const;
   template <typename T, typename Get>
   bool readWhole(const char* name, size_t expected, std::vector<T>& out, Get get) const;
 
@@ -70,33 +70,6 @@ class NetCdfInput {
   int status_ = NC_NOERR;
   bool open_ = false;
 };
-
-// A profile variable of levels values whose missing codes (1000.0 and 99.9)
-// are xmiss, with its quality codes, 0 for every level when the file has
-// none. values stays empty when the file lacks the variable.
-struct ProfileColumn {
-  std::vector<float> values;
-  std::vector<short> codes;
-};
-ProfileColumn readProfileColumn(const NetCdfInput& nc, const char* name, const char* qparm, size_t levels);
-// Missing-value codes of the profile products.
-inline bool isProfileMissingCode(float x) { return x == 1000.0f || x == 99.9f; }
-
-// The levels of one profile; depth stays empty when the file lacks it.
-struct ProfileLevels {
-  std::vector<float> depth;
-  ProfileColumn temperature;
-  ProfileColumn salinity;
-};
-// Reads temperature and salinity with their quality codes, sets the
-// deepest sample depth from the depths read before and the bottom depth to
-// 0, and closes the file (a close error is reported).
-void readProfileRest(NetCdfInput& nc, size_t levels, ProfileLevels& profile, StationHeader& header);
-// Puts the profile into the station: each collection variable 1..variables
-// whose source is 1 (depth, flag 1), 2 (temperature) or 3 (salinity, both
-// with the flags of their quality codes) gets that column, as far as the
-// station holds it; the header's value count grows by each.
-void putProfileLevels(const ProfileLevels& profile, const ImportState& state, int variables, RStation& station);
 
 // Date and time of a record: date as yyyymmdd, time as hhmmss (seconds dropped).
 struct WoceDateTime {

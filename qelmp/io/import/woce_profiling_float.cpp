@@ -1,7 +1,6 @@
 // WOCE profiling floats: one gzip-compressed tar archive per float holding a
 // netCDF file per profile; each profile becomes one station.
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +16,7 @@
 #include "qelmp/io/import/staging.h"
 #include "qelmp/io/import/whp_fields.h"
 #include "qelmp/io/import/woce_netcdf.h"
+#include "qelmp/io/import/woce_profiles.h"
 #include "qelmp/io/import/woce_readers.h"
 
 namespace qel {
@@ -24,9 +24,6 @@ namespace qel {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Most levels a profile may have.
-constexpr size_t kMaxLevels = 20000;
 
 // The .nc files of the unpacked archive, sorted by name ignoring case, and
 // their total size.
@@ -48,15 +45,7 @@ std::vector<fs::path> profileFiles(const std::string& folder, int64_t& total) {
 
 }  // namespace
 
-uint8_t woceQparmFlag(int code) {
-  static constexpr std::array<uint8_t, 6> kFlags = {kFlagUnknown, kFlagGood, kFlagGood, kFlagQuestionable, kFlagBad,
-                                                    kFlagUnknown};
-  return code >= 0 && code < static_cast<int>(kFlags.size()) ? kFlags[static_cast<size_t>(code)] : uint8_t{kFlagUnknown};
-}
-
 int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RStation& st) {
-  ImportState& s = run.state;
-  const RCollection& c = run.collection();
   woce::resetStation(st);
   StationHeader& h = st.header;
   woce::NetCdfInput nc(path);
@@ -74,7 +63,7 @@ int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RSt
   std::vector<int> time;
   std::vector<float> lon;
   std::vector<float> lat;
-  if (!nc.dimensionLength("pressure", levels) || levels == 0 || levels > kMaxLevels ||
+  if (!nc.dimensionLength("pressure", levels) || levels == 0 || levels > woce::kMaxProfileLevels ||
       !nc.readInts("woce_date", 1, date) || !nc.readInts("woce_time", 1, time) || !nc.readFloats("longitude", 1, lon) ||
       !nc.readFloats("latitude", 1, lat)) {
     woce::reportNetCdfProblem(path + ":\nnot a float profile: it needs 1 to 20000 pressure levels, "
@@ -85,20 +74,11 @@ int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RSt
   h.lon = lon[0] < 0.0f ? lon[0] + 360.0f : lon[0];
   h.lat = lat[0];
 
-  woce::ProfileLevels profile;
-  std::vector<float>& depth = profile.depth;
+  std::vector<float> depth;
   if (nc.readFloats("pressure", levels, depth))
     for (float& p : depth)
       p = woce::isProfileMissingCode(p) ? bromlet::xmiss : static_cast<float>(bromlet::calDepth(p, h.lat));
-  woce::readProfileRest(nc, levels, profile, h);
-
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
-  woce::putProfileLevels(profile, s, nvar, st);
-  ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c, conversions);
-  s.bytesRead += woce::fileSize(path);
-  ++s.stationsRead;
-  return 1;
+  return woce::finishProfileStation(nc, levels, depth, path, false, run, st);
 }
 
 bool CollectionImport::importWoceProfilingFloats(const std::string& path, int interactive, RStation& work, int menuId) {

@@ -21,6 +21,7 @@
 #include "qelmp/io/import/staging.h"
 #include "qelmp/io/import/whp_fields.h"
 #include "qelmp/io/import/woce_netcdf.h"
+#include "qelmp/io/import/woce_profiles.h"
 #include "qelmp/io/import/woce_readers.h"
 
 namespace qel {
@@ -29,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kMaxUotLevels = 20000;
 constexpr size_t kDateTextLength = 255;
 constexpr int kUotSources = 3;
 
@@ -84,8 +84,6 @@ std::string uotCruiseLabel(const std::string& listLine) {
 }
 
 int readUotNetCdf(const std::string& path, CollectionImport& run, RStation& st, const std::string& cruiseLabel) {
-  ImportState& s = run.state;
-  const RCollection& c = run.collection();
   woce::resetStation(st);
   StationHeader& h = st.header;
   setHeaderText(h.cruise, sizeof h.cruise, cruiseLabel.c_str());
@@ -99,8 +97,9 @@ int readUotNetCdf(const std::string& path, CollectionImport& run, RStation& st, 
   std::vector<int> time;
   std::vector<float> lon;
   std::vector<float> lat;
-  if (!nc.dimensionLength("depth", levels) || levels == 0 || levels > kMaxUotLevels || !readWoceDate(nc, date) ||
-      !nc.readInts("woce_time", 1, time) || !nc.readFloats("longitude", 1, lon) || !nc.readFloats("latitude", 1, lat)) {
+  if (!nc.dimensionLength("depth", levels) || levels == 0 || levels > woce::kMaxProfileLevels ||
+      !readWoceDate(nc, date) || !nc.readInts("woce_time", 1, time) || !nc.readFloats("longitude", 1, lon) ||
+      !nc.readFloats("latitude", 1, lat)) {
     woce::reportNetCdfProblem(path +
                               ":\nnot an upper-ocean thermal profile: it needs 1 to 20000 depth levels, "
                               "woce_date, woce_time, longitude and latitude.");
@@ -113,24 +112,14 @@ int readUotNetCdf(const std::string& path, CollectionImport& run, RStation& st, 
   h.lon = lon[0] < 0.0f ? lon[0] + 360.0f : lon[0];
   h.lat = lat[0];
 
-  woce::ProfileLevels profile;
-  std::vector<float>& depth = profile.depth;
+  std::vector<float> depth;
   if (nc.readFloats("depth", levels, depth)) {
     std::string units;
     if (nc.variableTextAttribute("depth", "units", units); !isMetreUnit(units))
       for (float& z : depth)
         if (z != bromlet::xmiss) z = static_cast<float>(bromlet::calDepth(z, h.lat));
   }
-  woce::readProfileRest(nc, levels, profile, h);
-
-  const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
-  woce::putProfileLevels(profile, s, nvar, st);
-  st.subsample(&c, s.subsampling());
-  ImportConversions conversions = s.conversions(nvar);
-  st.applyImportConversions(&c, conversions);
-  s.bytesRead += woce::fileSize(path);
-  ++s.stationsRead;
-  return 1;
+  return woce::finishProfileStation(nc, levels, depth, path, true, run, st);
 }
 
 bool CollectionImport::importWoceUot(const std::string& path, int interactive, RStation& work, int menuId) {

@@ -44,6 +44,8 @@ class ImportTest : public CollectionTest {
   RStation stored(int n);
   // Writes a text file in the scratch directory; returns its path.
   std::string file(const std::string& name, const std::string& text);
+  // Whether a message box of this caption was shown.
+  bool prompted(const std::string& caption) const { return prompts.captionCount(caption) > 0; }
 
   AnsweringQuestions questions;
   std::unique_ptr<RCollection> collection;

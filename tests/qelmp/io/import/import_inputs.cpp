@@ -1,17 +1,8 @@
 #include "tests/qelmp/io/import/import_inputs.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-
 #include "platform/cnumeric.h"
-#include "platform/process.h"
-#include "tests/qelmp/io/import/woce_netcdf_fixture.h"
 
 namespace qel::test {
-
-namespace fs = std::filesystem;
 
 std::string joaLine(const std::string& ship, const std::string& station, const std::string& lat, const std::string& lon,
                     const std::string& date, const std::vector<std::string>& values) {
@@ -75,40 +66,6 @@ std::string woaValues(std::initializer_list<std::pair<float, int>> fields) {
   }
   if (i % 10 != 0) out += "\n";
   return out;
-}
-
-std::string uotProfileCdl(const UotProfile& p) {
-  const size_t levels = static_cast<size_t>(std::count(p.depth.begin(), p.depth.end(), ',')) + 1;
-  std::string cdl = "netcdf p {\ndimensions:\n  depth = " + std::to_string(levels) + " ;\n";
-  if (p.dateAsText) cdl += "  date_len = 8 ;\n";
-  cdl += "variables:\n";
-  cdl += p.dateAsText ? "  char woce_date(date_len) ;\n" : "  int woce_date ;\n";
-  cdl +=
-      "  int woce_time ;\n  float longitude ;\n  float latitude ;\n  float depth(depth) ;\n"
-      "    depth:units = \"" +
-      p.depthUnits + "\" ;\n  float temperature(depth) ;\n";
-  if (!p.tempQparm.empty()) cdl += "  short TEMP_qparm(depth) ;\n";
-  if (!p.salinity.empty()) cdl += "  float salinity(depth) ;\n";
-  cdl += std::string("data:\n  woce_date = ") + (p.dateAsText ? "\"19980301\"" : "19980301") +
-         " ;\n  woce_time = 134510 ;\n  longitude = " + p.lon + " ;\n  latitude = " + p.lat +
-         " ;\n  depth = " + p.depth + " ;\n  temperature = " + p.temperature + " ;\n";
-  if (!p.tempQparm.empty()) cdl += "  TEMP_qparm = " + p.tempQparm + " ;\n";
-  if (!p.salinity.empty()) cdl += "  salinity = " + p.salinity + " ;\n";
-  return cdl + "}\n";
-}
-
-std::string uotArchive(const std::string& dir, const std::string& archive, const std::string& top,
-                       const std::vector<UotProfile>& profiles) {
-  const std::string source = dir + "/src_" + archive;
-  fs::create_directories(source + "/" + top);
-  for (const UotProfile& p : profiles) {
-    netCdfFromCdl(source + "/" + top, p.file, uotProfileCdl(p));
-    fs::remove(source + "/" + top + "/" + p.file + ".cdl");
-  }
-  const std::string path = dir + "/" + archive;
-  const platform::ProcessResult r = platform::runProcess({"tar", "-czf", path, top}, source, true);
-  EXPECT_TRUE(r.started && r.exitCode == 0) << "tar failed on " << path;
-  return path;
 }
 
 }  // namespace qel::test

@@ -1,8 +1,7 @@
 #pragma once
 // Inputs of the importers that have no public sample here, written at test
 // time from the formats' descriptions: JOA spreadsheets, foreign
-// spreadsheets, NODC SD2 records and WOA94 stations, and upper-ocean thermal archives (netCDF profiles from CDL
-// through ncgen, packed with tar and gzip).
+// spreadsheets, NODC SD2 records and WOA94 stations.
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -40,22 +39,5 @@ std::string woaHeader(const std::string& label, float lat, float lon, int levels
                       std::initializer_list<int> codes);
 // Value lines: 8-character fields (value %7.3f and its quality digit), ten a line.
 std::string woaValues(std::initializer_list<std::pair<float, int>> fields);
-
-struct UotProfile {
-  std::string file;   // name without ".nc"
-  std::string depth;  // CDL data of the levels
-  std::string depthUnits = "meters";
-  std::string temperature;
-  std::string tempQparm;  // empty: no quality variable
-  std::string salinity;   // empty: no salinity variable
-  std::string lon = "-30.5";
-  std::string lat = "30";
-  bool dateAsText = false;  // woce_date as text instead of int
-};
-std::string uotProfileCdl(const UotProfile& profile);
-
-// dir/<archive> (a ".tgz") holding the directory top/ with the profiles.
-std::string uotArchive(const std::string& dir, const std::string& archive, const std::string& top,
-                       const std::vector<UotProfile>& profiles);
 
 }  // namespace qel::test

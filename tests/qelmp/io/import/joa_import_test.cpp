@@ -14,7 +14,6 @@ class JoaImportTest : public ImportTest {
  protected:
   void SetUp() override { create({"PRES", "TEMP", "SALT"}); }
   void importFile(const std::string& path) { run->importJoaSpreadsheet(path, 0, work, kImportJoaSpreadsheet); }
-  std::string lastText() const { return prompts.prompts().empty() ? "" : prompts.prompts().back().text; }
 };
 
 TEST(JoaHeader, VariablesWithTheirFlagColumns) {
@@ -93,11 +92,11 @@ TEST_F(JoaImportTest, DamagedFilesLeaveTheCollectionAsItWas) {
   importFile(file("lower.jos", "section" + joaHeader().substr(7) + joaLine("1", "1", "1", "1", "1-1-2000 0:0", {})));
   EXPECT_EQ(collection->stationCount, 0);
   EXPECT_EQ(prompts.prompts().back().caption, "Opening JOA SpreadSheet File ...");
-  EXPECT_EQ(lastText(), "Not a JOA spreadsheet file!");
+  EXPECT_EQ(prompts.lastText(), "Not a JOA spreadsheet file!");
 
   importFile(file("date.jos", joaHeader() + joaLine("1", "1", "1", "1", "1994-3-15 0:0", {"1", "2", "2", "3"})));
   EXPECT_EQ(collection->stationCount, 0);
-  EXPECT_EQ(lastText(), "Invalid date 3/1994/15 (m/d/y) on line 2.\n\nImport will be aborted.");
+  EXPECT_EQ(prompts.lastText(), "Invalid date 3/1994/15 (m/d/y) on line 2.\n\nImport will be aborted.");
 
   // A file cut inside its second station keeps the stations before the cut.
   const std::string whole = joaFixture();

@@ -32,7 +32,6 @@ std::string stationLine(const std::string& date, const std::string& lon, int lev
 class ListingImportTest : public TextImportTest {
  protected:
   void importFile(const std::string& path) { run->importQ4xListing(path, 0, work); }
-  std::string lastText() const { return prompts.prompts().empty() ? "" : prompts.prompts().back().text; }
 };
 
 TEST_F(ListingImportTest, ExportedListingIsReadBackWithValuesAndFlags) {
@@ -93,7 +92,7 @@ TEST_F(ListingImportTest, HeaderCapsFormatsAndRefusesOtherFiles) {
   platform::LineReader in(file("other.q4x", "QEL3.0 Listing\n"));
   EXPECT_EQ(readQ4xHeader(in, vars, count, type), -1);
   EXPECT_EQ(prompts.prompts().back().caption, "Opening .q4x file ...");
-  EXPECT_EQ(lastText(), "Import File is not of .q4x Format!");
+  EXPECT_EQ(prompts.lastText(), "Import File is not of .q4x Format!");
 }
 
 TEST_F(ListingImportTest, FaultyLinesAreReportedWithTheirLineAndReason) {
@@ -120,7 +119,7 @@ TEST_F(ListingImportTest, FaultyLinesAreReportedWithTheirLineAndReason) {
     SCOPED_TRACE(k.name);
     importFile(file("fault.q4x", header(3) + k.body));
     EXPECT_EQ(collection->stationCount, 1) << "the station before the fault stays";
-    EXPECT_EQ(lastText(), k.report);
+    EXPECT_EQ(prompts.lastText(), k.report);
     collection->close(true);
     collection = std::make_unique<RCollection>(*host);
     run = std::make_unique<CollectionImport>(*collection);
@@ -182,7 +181,7 @@ class Q3xImportTest : public TextImportTest {
     });
     for (int i = 0; i < messages; ++i) prompts.answer("OK");
     prompts.answer("&OK");
-    run->importQ3xListing(path, 0, work);
+    run->importQ3xListing(path, work);
   }
   // A station line as the version-3 export writes it, without its line end.
   static std::string q3xStation(int year, int levels, int columns) {
@@ -237,11 +236,11 @@ TEST_F(Q3xImportTest, YearsBefore1900AreRefused) {
 TEST_F(Q3xImportTest, WithoutItsCompanionNothingIsImported) {
   const std::string path = exportedQ3x();
   prompts.chooseFileResult("");
-  run->importQ3xListing(path, 1, work);
+  run->importQ3xListing(path, work);
   EXPECT_EQ(collection->stationCount, 0);
   const size_t before = prompts.prompts().size();
   prompts.chooseFileResult(dir.path() + "/none.var");
-  run->importQ3xListing(path, 1, work);
+  run->importQ3xListing(path, work);
   EXPECT_EQ(collection->stationCount, 0);
   EXPECT_EQ(prompts.prompts().size(), before) << "no message, no summary";
 }

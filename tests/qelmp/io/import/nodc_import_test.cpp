@@ -44,7 +44,8 @@ class NodcImportTest : public ImportTest {
     std::fclose(in);
     return result;
   }
-  bool prompted(const std::string& text) const {
+  // Whether a message box's caption or text holds text.
+  bool mentioned(const std::string& text) const {
     for (const RecordedPrompt& p : prompts.prompts())
       if (p.text.find(text) != std::string::npos || p.caption.find(text) != std::string::npos) return true;
     return false;
@@ -156,7 +157,7 @@ TEST_F(NodcImportTest, Sd2WrongRecordTypeIsReported) {
   const std::string path = file("bad.sd2", sd2Master() + sd2Level("   10") + sd2Level("   20"));
   run->importNodcSd2(path, 0, work, kImportSd2File);
   EXPECT_EQ(collection->stationCount, 0);
-  EXPECT_TRUE(prompted("Could not interpret header line 2."));
+  EXPECT_TRUE(mentioned("Could not interpret header line 2."));
 }
 
 TEST_F(NodcImportTest, Sd2StoresOnlyStationsInsideTheDomain) {
@@ -403,7 +404,7 @@ TEST_F(WodImportTest, RefusesLaterEditions) {
     QEL_SHARED_DATA_OR_SKIP(path, name);
     run->importWod(path, 0, work, kImportWodFile);
     EXPECT_EQ(collection->stationCount, 0) << name;
-    EXPECT_TRUE(prompted("WOD98 or WOD01")) << name;
+    EXPECT_TRUE(mentioned("WOD98 or WOD01")) << name;
   }
 }
 
@@ -411,7 +412,7 @@ TEST_F(WodImportTest, RefusesTheGzippedWod18File) {
   QEL_SHARED_DATA_OR_SKIP(path, "wod/ocldb1543698377.11445.OSD.gz");
   run->importWod(path, 0, work, kImportWodFile);
   EXPECT_EQ(collection->stationCount, 0);
-  EXPECT_TRUE(prompted("WOD98 or WOD01"));
+  EXPECT_TRUE(mentioned("WOD98 or WOD01"));
   EXPECT_FALSE(std::filesystem::exists(host->temporaryDirectory() + "import/ocldb1543698377.11445.OSD"));
 }
 

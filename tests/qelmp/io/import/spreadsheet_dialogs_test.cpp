@@ -228,11 +228,6 @@ class ForeignSpreadsheetTest : public ImportTest {
       return runHeaderAssociationDialog(labels, s, "IDH_IMPDAT_SPREADSHT");
     };
   }
-  bool prompted(const std::string& caption) const {
-    for (const RecordedPrompt& p : prompts.prompts())
-      if (p.caption == caption) return true;
-    return false;
-  }
 };
 
 TEST_F(ForeignSpreadsheetTest, CommaSeparatedExportLandsInTheRightVariables) {

@@ -46,10 +46,7 @@ TEST_F(StoreStationTest, ReimportAsksBeforeReplacingAndYesToAllStopsAsking) {
   EXPECT_FLOAT_EQ(valueOf(stored(1), 2, 0), 5.0f);  // No kept it
   EXPECT_FLOAT_EQ(valueOf(stored(2), 2, 0), 9.0f);
   EXPECT_FLOAT_EQ(valueOf(stored(3), 2, 0), 1.0f);  // replaced without a question
-  int replaceQuestions = 0;
-  for (const RecordedPrompt& p : prompts.prompts())
-    if (p.caption == "Confirm Station Replace") ++replaceQuestions;
-  EXPECT_EQ(replaceQuestions, 2);
+  EXPECT_EQ(prompts.captionCount("Confirm Station Replace"), 2);
   EXPECT_EQ(run->state.stationsStored, 2);
 }
 

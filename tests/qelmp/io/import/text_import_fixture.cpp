@@ -70,10 +70,4 @@ std::string TextImportTest::exportedQ3x() {
   return path;
 }
 
-bool TextImportTest::prompted(const std::string& caption) const {
-  for (const RecordedPrompt& p : prompts.prompts())
-    if (p.caption == caption) return true;
-  return false;
-}
-
 }  // namespace qel::test

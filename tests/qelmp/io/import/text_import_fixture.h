@@ -23,7 +23,6 @@ class TextImportTest : public ImportTest {
   std::string exportedQ4x();
   // ... and by the version-3 listing export, with its companion beside it.
   std::string exportedQ3x();
-  bool prompted(const std::string& caption) const;
 
   RCollection source{*host};
 };

@@ -49,11 +49,6 @@ class WhpBottleImportTest : public ImportTest {
     prompts.answer("&OK");
     run->importWhpBottle(path, 1, work, kImportWhpBottleFile);
   }
-  bool prompted(const std::string& caption) const {
-    for (const RecordedPrompt& p : prompts.prompts())
-      if (p.caption == caption) return true;
-    return false;
-  }
 };
 
 TEST_F(WhpBottleImportTest, ReadsStationsOfThePelagiaFile) {

@@ -158,10 +158,7 @@ TEST_F(WoceSeaLevelImportTest, BrokenFilesAreReportedAndTheListGoesOn) {
   const std::string list = file("sl.lst", in() + "/cut.nc\n" + untimed + "\n" + ok + "\n");
   run->importWoceSeaLevelFast(list, 0, work, kImportWoceSeaLevelFastList);
   EXPECT_EQ(collection->stationCount, 1);
-  int reported = 0;
-  for (const RecordedPrompt& p : prompts.prompts())
-    if (p.caption == "Error handling netCDF file ...") ++reported;
-  EXPECT_EQ(reported, 2);
+  EXPECT_EQ(prompts.captionCount("Error handling netCDF file ..."), 2);
 }
 
 }  // namespace

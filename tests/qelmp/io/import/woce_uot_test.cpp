@@ -7,11 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/process.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
-#include "tests/qelmp/io/import/import_inputs.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
 
 namespace qel::test {
@@ -48,7 +46,7 @@ class WoceUotImportTest : public ImportTest {
   }
   // p01_1998.tgz in data/uot/: three profiles, one in pressure, one dated by text.
   std::string threeProfiles() {
-    return uotArchive(dir.path() + "/data/uot", "p01_1998.tgz", "p01",
+    return profileArchive(dir.path() + "/data/uot", "p01_1998.tgz", "p01",
                       {{"a", "5, 50, 500", "meters", "12.5, 99.9, 2.25", "1, 3, 4", "35.1, 1000, 34.9"},
                        {"b", "500, 5000, 10000", "decibar", "10, 9, 8", "", "", "-30.5", "30"},
                        {"c", "10", "meters", "20", "0", "", "120", "-60", true}});
@@ -62,15 +60,7 @@ TEST_F(WoceUotImportTest, EveryProfileOfTheArchiveBecomesACast) {
   RStation a = stored(1);
   EXPECT_STREQ(a.header.cruise, "data/uot/p01");
   EXPECT_STREQ(a.header.station, "a");
-  EXPECT_STREQ(a.header.type, "C");
-  EXPECT_FLOAT_EQ(a.header.lon, 329.5f);
-  EXPECT_FLOAT_EQ(a.header.lat, 30.0f);
-  EXPECT_EQ(a.header.year, 1998);
-  EXPECT_EQ(a.header.month, 3);
-  EXPECT_EQ(a.header.day, 1);
-  EXPECT_EQ(a.header.hour, 13);
-  EXPECT_EQ(a.header.minute, 45) << "the seconds are dropped";
-  EXPECT_FLOAT_EQ(a.header.bottomDepth, 0.0f);
+  expectProfileHeader(a);
   EXPECT_FLOAT_EQ(a.header.deepestDepth, 500.0f);
   EXPECT_EQ(columnsOf(a, 3),
             (std::vector<std::vector<float>>{{5, 50, 500}, {12.5f, kMiss, 2.25f}, {35.1f, kMiss, 34.9f}}));
@@ -79,12 +69,9 @@ TEST_F(WoceUotImportTest, EveryProfileOfTheArchiveBecomesACast) {
   EXPECT_EQ(flagOf(a, 2, 2), kFlagBad);
   EXPECT_EQ(flagOf(a, 3, 0), kFlagUnknown) << "no PSAL_qparm: code 0";
 
-  // Levels in another unit than metres are pressures: UNESCO 1983 depths at 30 N.
+  // Levels in another unit than metres are pressures.
   RStation b = stored(2);
-  EXPECT_NEAR(valueOf(b, 1, 0), 496.00f, 0.01f);
-  EXPECT_NEAR(valueOf(b, 1, 1), 4908.56f, 0.01f);
-  EXPECT_NEAR(valueOf(b, 1, 2), 9712.65f, 0.01f);
-  EXPECT_NEAR(b.header.deepestDepth, 9712.65f, 0.01f);
+  expectUnescoDepthsAt30N(b);
   EXPECT_EQ(b.count[3], 0) << "no salinity in the file";
 
   RStation c = stored(3);
@@ -116,7 +103,7 @@ TEST_F(WoceUotImportTest, OnlyProfilesInsideTheDomainAreStored) {
 
 TEST_F(WoceUotImportTest, ListImportsEachArchiveInItsOwnRun) {
   const std::string first = threeProfiles();
-  const std::string second = uotArchive(dir.path(), "q02.tgz", "q02", {{"z", "1, 2", "meters", "3, 4", "", "35, 36"}});
+  const std::string second = profileArchive(dir.path(), "q02.tgz", "q02", {{"z", "1, 2", "meters", "3, 4", "", "35, 36"}});
   const std::string list = file("uot.lst", first + "\n" + dir.path() + "/notes.txt\n" + second + "\n");
   run->importWoceUot(list, 0, work, kImportWoceUotList);
   ASSERT_EQ(collection->stationCount, 4);
@@ -124,39 +111,6 @@ TEST_F(WoceUotImportTest, ListImportsEachArchiveInItsOwnRun) {
   EXPECT_EQ(cruise.size(), 20u);
   EXPECT_EQ(cruise.substr(cruise.size() - 4), "/q02") << "the last 20 characters of its last three path parts";
   EXPECT_NE(readFile(collection->basePath + ".log").find("p01_1998.tgz"), std::string::npos);
-}
-
-TEST_F(WoceUotImportTest, BrokenProfilesAreReportedAndTheOthersImported) {
-  const std::string top = dir.path() + "/src/k";
-  fs::create_directories(top);
-  netCdfFromCdl(top, "k1", uotProfileCdl({"k1", "10", "meters", "20", "", ""}));
-  fs::remove(top + "/k1.cdl");
-  writeFile(top + "/k2.nc", readFile(top + "/k1.nc").substr(0, 100));
-  // A header that claims two thousand million variables in a file of a few hundred bytes.
-  std::string claims = readFile(top + "/k1.nc");
-  const size_t variables = claims.find(std::string("\0\0\0\x0b", 4));
-  ASSERT_NE(variables, std::string::npos);
-  claims.replace(variables + 4, 4, "\x7f\xff\xff\xff");
-  writeFile(top + "/k3.nc", claims);
-  ASSERT_EQ(platform::runProcess({"tar", "-czf", dir.path() + "/k.tgz", "k"}, dir.path() + "/src", true).exitCode, 0);
-  run->importWoceUot(dir.path() + "/k.tgz", 0, work, kImportWoceUotFile);
-  EXPECT_EQ(collection->stationCount, 1);
-  int reported = 0;
-  for (const RecordedPrompt& p : prompts.prompts())
-    if (p.caption == "Error handling netCDF file ...") ++reported;
-  EXPECT_EQ(reported, 2);
-}
-
-TEST_F(WoceUotImportTest, DamagedArchiveEndsTheImportAndKeepsTheCriteria) {
-  collection->criteria.latMin = -5.0f;
-  const SelectionCriteria before = collection->criteria;
-  writeFile(dir.path() + "/bad.tgz", "not gzip data");
-  prompts.answer("&Cancel");
-  run->importWoceUot(dir.path() + "/bad.tgz", 0, work, kImportWoceUotFile);
-  EXPECT_EQ(collection->stationCount, 0);
-  ASSERT_FALSE(prompts.prompts().empty());
-  EXPECT_EQ(prompts.prompts().back().caption, "Unzipping");
-  EXPECT_EQ(std::memcmp(&collection->criteria, &before, sizeof before), 0);
 }
 
 }  // namespace

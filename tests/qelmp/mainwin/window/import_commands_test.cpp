@@ -8,14 +8,14 @@
 #include "qelmp/io/import/collection_import.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/import_inputs.h"
+#include "tests/qelmp/io/import/woce_netcdf_fixture.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
-#include "tests/support/test_paths.h"
 #include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
-
 
 class ImportCommandTest : public MainWindowTest {
  protected:
@@ -94,7 +94,7 @@ void acceptDomain(ScriptedPrompter& prompter) {
 
 TEST_F(ImportCommandTest, UpperOceanThermalArchiveAndListAreImported) {
   const std::string tgz =
-      uotArchive(root.file("data"), "p01_1998.tgz", "p01",
+      profileArchive(root.file("data"), "p01_1998.tgz", "p01",
                  {{"a", "5, 50", "meters", "12.5, 99.9", "1, 3", "35.1, 34.9"}, {"b", "10", "meters", "11", "", "35"}});
   prompter.chooseFileResult(tgz);
   answerImportOptions(prompter, inOrder);
