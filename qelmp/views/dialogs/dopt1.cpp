@@ -26,7 +26,7 @@ dopt1::dopt1(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
 void dopt1::newColor() { qWarning("dopt1::newColor(): Not implemented yet!"); }
 
 dopt1Dlg::dopt1Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : dopt1(parent, name, modal, flags), common_(*this) {
+    : dopt1(parent, name, modal, flags), common_(generalControls()) {
   const WindowSettings& w = common_.window();
   common_.palette().addColourCombo(ComboBox4, 0, 15, 0);
   common_.showGeneral();
@@ -55,7 +55,9 @@ void dopt1Dlg::setDefaults() {
 void dopt1Dlg::processOK() {
   const float dotSize = fromTenths(SpinBox1->value());
   const int dotColor = ComboBox4->currentIndex();
-  common_.store([&](WindowSettings& w) { return storeIfDiffers(w.dotSize, dotSize) + storeIfDiffers(w.dotColor, dotColor); });
+  common_.store([&](WindowSettings& w, int, bool) {
+    return storeIfDiffers(w.dotSize, dotSize) + storeIfDiffers(w.dotColor, dotColor);
+  });
 }
 
 }  // namespace qel

@@ -23,7 +23,7 @@ dopt3::dopt3(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
     : DisplayOptionsForm(parent, name ? name : "dopt3", modal, flags, 413, "Symbol Size", "Line") {}
 
 dopt3Dlg::dopt3Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : dopt3(parent, name, modal, flags), common_(*this) {
+    : dopt3(parent, name, modal, flags), common_(generalControls()) {
   const WindowSettings& w = common_.window();
   common_.showGeneral();
   fillLineWidthCombo(ComboBox4, 1, w.profileLineWidth + 1);
@@ -49,7 +49,7 @@ void dopt3Dlg::setDefaults() {
 void dopt3Dlg::processOK() {
   const float symbolSize = fromTenths(SpinBox1->value());
   const int lineWidth = ComboBox4->currentIndex() - 1;
-  common_.store([&](WindowSettings& w) {
+  common_.store([&](WindowSettings& w, int, bool) {
     return storeIfDiffers(w.symbolSize, symbolSize) + storeIfDiffers(w.profileLineWidth, lineWidth);
   });
 }
