@@ -49,10 +49,7 @@ doptproperties::doptproperties(QWidget* parent, const char* name, bool modal, Qt
   GroupBox2 = formGroupBox(this, "GroupBox2", "Contour Lines", 10, 100, 401, 290);
   CheckBox2 = formCheckBox(GroupBox2, "CheckBox2", "Do Contour Lines", 10, 22, 200);
   GroupBox3 = formGroupBox(GroupBox2, "GroupBox3", "Already Defined", 10, 50, 130, 230);
-  ListBox1 = new QListWidget(GroupBox3);
-  ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(10, 22, 110, 200);
-  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListBox1 = formListBox(GroupBox3, "ListBox1", 10, 22, 110, 200, true);
   PushButton4 = makeButton(GroupBox2, "PushButton4", "<<", 148, 120, 40);
   PushButton3 = makeButton(GroupBox2, "PushButton3", ">>", 148, 160, 40);
   GroupBox4 = formGroupBox(GroupBox2, "GroupBox4", "New", 196, 50, 195, 230);
