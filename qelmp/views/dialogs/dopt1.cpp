@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QSpinBox>
 
-#include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/window_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
@@ -43,7 +43,7 @@ void dopt1Dlg::newColor() { processDotSize(); }
 
 void dopt1Dlg::processDotSize() { common_.showPreview(ComboBox4->currentIndex(), SpinBox1->value()); }
 
-void dopt1Dlg::processHelp() { showDialogHelp("IDH_QEL_DISPOPT"); }
+void dopt1Dlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT"); }
 
 void dopt1Dlg::setDefaults() {
   common_.palette().selectColour(ComboBox4, kDefaultDotColour);

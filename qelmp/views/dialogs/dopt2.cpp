@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "platform/prompter.h"
-#include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/views/dialogs/arrowproperties.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/doptproperties.h"
@@ -20,6 +19,7 @@
 #include "qelmp/views/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
@@ -167,7 +167,7 @@ void dopt2Dlg::doProperties() {
 
 void dopt2Dlg::processDotSize() { common_.showPreview(kDotPreviewColour, SpinBox1->value()); }
 
-void dopt2Dlg::processHelp() { showDialogHelp("IDH_QEL_DISPOPT_DATAPLOT"); }
+void dopt2Dlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT_DATAPLOT"); }
 
 void dopt2Dlg::setDefaults() {
   CheckBox1->setChecked(true);

@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QSpinBox>
 
-#include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/window_settings.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
@@ -37,7 +37,7 @@ void dopt3Dlg::newPalette() {
 
 void dopt3Dlg::processDotSize() { common_.showPreview(kProfilePreviewColour, SpinBox1->value()); }
 
-void dopt3Dlg::processHelp() { showDialogHelp("IDH_QEL_DISPOPT"); }
+void dopt3Dlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT"); }
 
 void dopt3Dlg::setDefaults() {
   ComboBox4->setCurrentIndex(kDefaultLineWidth + 1);

@@ -16,7 +16,6 @@
 #include "bromlet/autoscale.h"
 #include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
-#include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/combo_fillers.h"
@@ -28,6 +27,7 @@
 #include "qelmp/views/windows/z_variable.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
@@ -217,7 +217,7 @@ void doptpropertiesDlg::processDelete() {
 
 void doptpropertiesDlg::processCancel() {}
 
-void doptpropertiesDlg::processHelp() { showDialogHelp("IDH_QEL_DISPOPT_PROPERTIES"); }
+void doptpropertiesDlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT_PROPERTIES"); }
 
 void doptpropertiesDlg::processOK() {
   float errorLimit = gridding_->errorLimit;

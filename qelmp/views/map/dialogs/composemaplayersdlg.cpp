@@ -25,6 +25,11 @@ constexpr int kSpecialColours = 2;  // "automatic", "none" before the palette co
 
 int setOfBlock() { return std::clamp(static_cast<int>(DlgParamBlock.index), 0, kMapLayerSetCount - 1); }
 
+// A layer as the lists show it: its file name without the extension.
+QString layerName(const MapLayer& layer) {
+  return platform::toQString(std::filesystem::path(layer.fileName).stem().string());
+}
+
 }  // namespace
 
 composemaplayersDlg::composemaplayersDlg(const MapDialogFolders& folders, QWidget* parent, const char* name,
@@ -56,7 +61,7 @@ int composemaplayersDlg::selectedCount() const { return static_cast<int>(ListBox
 void composemaplayersDlg::updateAlready() {
   ListBox1->clear();
   for (int i = 0; i < count_; ++i)
-    ListBox1->addItem(platform::toQString(std::filesystem::path(records_[i].fileName).stem().string()));
+    ListBox1->addItem(layerName(records_[i]));
   updateAvailable();
 }
 
@@ -69,7 +74,7 @@ void composemaplayersDlg::updateAvailable() {
     lineStyle_ = layer.lineStyle;
     lineColor_ = layer.lineColor;
     fillColor_ = layer.fillColor;
-    const QString name = platform::toQString(std::filesystem::path(layer.fileName).stem().string());
+    const QString name = layerName(layer);
     for (int i = 0; i < ListBox2->count(); ++i) ListBox2->item(i)->setSelected(ListBox2->item(i)->text() == name);
   } else {
     lineWidth_ = 0;
