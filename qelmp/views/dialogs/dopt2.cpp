@@ -28,6 +28,8 @@ namespace {
 constexpr int kPointTypeModes[3] = {kPlotDots, kPlotNumbers, kPlotArrows};
 constexpr int kDotPreviewColour = 1;
 
+bool isGridded(int plotMode) { return plotMode == kPlotQuickGridding || plotMode == kPlotVGGridding; }
+
 int pointTypeEntry(int plotMode) {
   for (int p = 0; p < 3; ++p)
     if (kPointTypeModes[p] == plotMode) return p;
@@ -111,20 +113,20 @@ dopt2Dlg::dopt2Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
   const WindowSettings& w = common_.window();
   const GriddingProperties& g = viewModel().griddingOf(common_.viewMode(), common_.windowNumber());
   plotMode_ = w.plotMode == kPlotOldDots ? 0 : w.plotMode;
-  gridded_ = plotMode_ == kPlotQuickGridding || plotMode_ == kPlotVGGridding;
+  const bool gridded = isGridded(plotMode_);
   common_.palette().addColourCombo(ComboBox4, 0, 15, 0);
   common_.showGeneral();
   common_.palette().selectColour(ComboBox4, g.markColor);
   SpinBox4->setValue(tenths(g.markSize));
   CheckBox1->setChecked(g.markDataPoints != 0);
-  RadioButton1->setChecked(!gridded_);
-  ComboBox5->setCurrentIndex(gridded_ ? 0 : pointTypeEntry(plotMode_));
+  RadioButton1->setChecked(!gridded);
+  ComboBox5->setCurrentIndex(gridded ? 0 : pointTypeEntry(plotMode_));
   SpinBox1->setValue(tenths(w.symbolSize));
   RadioButton2->setChecked(plotMode_ == kPlotQuickGridding);
   RadioButton3->setChecked(plotMode_ == kPlotVGGridding);
   SpinBox2->setValue(tenths(w.xScaleLength));
   SpinBox3->setValue(tenths(w.yScaleLength));
-  PushButton5->setEnabled(gridded_);
+  PushButton5->setEnabled(gridded);
   CheckBox5->setChecked(w.drawColorBar != 0);
   processDotSize();
 }
@@ -133,9 +135,8 @@ void dopt2Dlg::newPalette() { common_.palette().paletteChosen(); }
 
 void dopt2Dlg::choosePlotMode(int mode, QRadioButton* checked) {
   plotMode_ = mode;
-  gridded_ = mode == kPlotQuickGridding || mode == kPlotVGGridding;
   for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3}) button->setChecked(button == checked);
-  PushButton5->setEnabled(gridded_);
+  PushButton5->setEnabled(isGridded(mode));
 }
 
 // The point type shown next to "Original Data" is the one the data get.
@@ -144,7 +145,6 @@ void dopt2Dlg::pmOriginal() { choosePlotMode(kPointTypeModes[std::max(ComboBox5-
 void dopt2Dlg::pmOriginalType() {
   const int entry = ComboBox5->currentIndex();
   plotMode_ = entry >= 0 ? kPointTypeModes[entry] : 0;
-  gridded_ = false;
   if (plotMode_ != kPlotArrows) return;
   DlgParamBlock.result = 0;
   arrowpropertiesDlg arrows(this);

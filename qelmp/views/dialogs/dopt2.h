@@ -105,7 +105,6 @@ class dopt2Dlg : public dopt2 {
 
   DisplayOptionsCommon common_;
   int plotMode_ = 0;
-  bool gridded_ = false;
   bool propertiesChanged_ = false;
   bool arrowsChanged_ = false;
 };
