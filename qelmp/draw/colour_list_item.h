@@ -31,7 +31,6 @@ class RColorListBoxItem {
   // What paint writes over the swatch: "%d" of a palette entry when the
   // label is on, "none", "automatic", or nothing.
   QString label() const;
-  int colourIndex() const { return colourIndex_; }
 
  private:
   bool inPalette() const;

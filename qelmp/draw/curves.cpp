@@ -9,7 +9,6 @@
 #include <numbers>
 #include <string>
 
-#include "bromlet/constants.h"
 #include "bromlet/drawing_state.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
@@ -39,7 +38,7 @@ void DrawCurve(QPainter* p, PostScriptStream* ps, const float* x, const float* y
       p->restore();
     }
     if (ps) {
-      std::string path = cformat("%s\nnp\n", bromlet::szPSlWidth[std::min(widthIndex, 5)]);
+      std::string path = std::string(psLineWidthName(widthIndex)) + "\nnp\n";
       bool first = true;
       for (int i = 0; i < n; ++i) {
         if (!kept(i)) continue;

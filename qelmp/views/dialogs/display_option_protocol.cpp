@@ -1,8 +1,16 @@
 #include "qelmp/views/dialogs/display_option_protocol.h"
 
+#include <cstdio>
+
 #include "qelmp/views/view_model.h"
 
 namespace qel {
+
+int storeTextIfDiffers(char* field, size_t size, const std::string& text) {
+  if (text == field) return 0;
+  std::snprintf(field, size, "%s", text.c_str());
+  return 1;
+}
 
 int updateTargetWindows(int mode, int index, bool all, const std::function<int(WindowSettings&, int n)>& visit) {
   ViewModel& model = viewModel();

@@ -3,7 +3,9 @@
 // control's value and written only when it differs, over the target windows
 // (the dialog's own window, or every window of the view mode), a window with
 // a difference marked for redrawing and counted as changed.
+#include <cstddef>
 #include <functional>
+#include <string>
 
 namespace qel {
 
@@ -24,6 +26,10 @@ int storeIfDiffers(T& slot, V value) {
   slot = static_cast<T>(value);
   return 1;
 }
+
+// Writes text, cut to the field of size bytes, into a text field that
+// differs from it; 1 for a write.
+int storeTextIfDiffers(char* field, size_t size, const std::string& text);
 
 // Visits window index + 1 of the mode, or with all every window 1..count;
 // visit returns the number of differences it wrote into window n (or a

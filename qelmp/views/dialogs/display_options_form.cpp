@@ -8,14 +8,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "platform/cnumeric.h"
-#include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/form_widgets.h"
-#include "qelmp/views/dialogs/palette_controls.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
-#include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 
 namespace qel {
 
@@ -65,51 +59,5 @@ void DisplayOptionsForm::processDotSize() { notImplemented("processDotSize"); }
 void DisplayOptionsForm::processHelp() { notImplemented("processHelp"); }
 void DisplayOptionsForm::processOK() { notImplemented("processOK"); }
 void DisplayOptionsForm::setDefaults() { notImplemented("setDefaults"); }
-
-DisplayOptionsCommon::DisplayOptionsCommon(DisplayOptionsForm& form)
-    : form_(form),
-      index_(DlgParamBlock.window - 1),
-      viewMode_(DlgParamBlock.mode),
-      window_(&viewModel().window(viewMode_, index_ + 1)),
-      palette_(std::make_unique<PaletteControls>(form.ComboBox1, form.ComboBox2, form.ComboBox3, DlgParamBlock.text2)),
-      preview_(new UserDrawnWidget(form.Frame1, kUserDrawnSymbol)) {
-  form.setWindowTitle(QString::fromStdString(platform::cformat("Display Options Window %d", index_ + 1)));
-}
-
-DisplayOptionsCommon::~DisplayOptionsCommon() = default;
-
-void DisplayOptionsCommon::showGeneral() {
-  palette_->show(*window_);
-  form_.CheckBox2->setChecked(false);
-  form_.CheckBox3->setChecked(window_->gridOn != 0);
-  form_.CheckBox4->setChecked(window_->manualAxisLabels == 0);
-}
-
-void DisplayOptionsCommon::setGeneralDefaults() {
-  form_.CheckBox2->setChecked(false);
-  form_.CheckBox3->setChecked(true);
-  form_.CheckBox4->setChecked(true);
-  palette_->setDefaults();
-}
-
-void DisplayOptionsCommon::showPreview(int colour, int size) {
-  preview_->colorIndex = colour;
-  preview_->symbolSize = size;
-  preview_->update();
-}
-
-void DisplayOptionsCommon::store(const std::function<int(WindowSettings&)>& style) {
-  const int gridOn = form_.CheckBox3->isChecked() ? 1 : 0;
-  const int manualLabels = form_.CheckBox4->isChecked() ? 0 : 1;
-  const int changed = updateTargetWindows(viewMode_, index_, form_.CheckBox2->isChecked(), [&](WindowSettings& w, int) {
-    bool paletteChanged = false;
-    int differences = palette_->store(w, paletteChanged);
-    differences += style(w);
-    differences += storeIfDiffers(w.gridOn, gridOn);
-    differences += storeIfDiffers(w.manualAxisLabels, manualLabels);
-    return differences;
-  });
-  DlgParamBlock.result = changed != 0 ? 1 : 0;
-}
 
 }  // namespace qel

@@ -3,10 +3,9 @@
 // share (forms dopt1 and dopt3): "General" with palette, axis colour and
 // background, "Style" with the preview, a size spin box and one combo, the
 // three check boxes and the four buttons, with the slots both forms have.
-// DisplayOptionsCommon is what their implementations hold and do alike.
 #include <QDialog>
-#include <functional>
-#include <memory>
+
+#include "qelmp/views/dialogs/display_options_common.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,10 +16,6 @@ class QPushButton;
 class QSpinBox;
 
 namespace qel {
-
-class PaletteControls;
-class UserDrawnWidget;
-struct WindowSettings;
 
 class DisplayOptionsForm : public QDialog {
   Q_OBJECT
@@ -47,6 +42,10 @@ class DisplayOptionsForm : public QDialog {
   QPushButton* PushButton8;  // "OK"
   QPushButton* PushButton7;  // "Cancel"
 
+  GeneralControls generalControls() {
+    return {this, ComboBox1, ComboBox2, ComboBox3, Frame1, CheckBox2, CheckBox3, CheckBox4};
+  }
+
  public slots:
   virtual void newPalette();
   virtual void processDotSize();
@@ -60,35 +59,6 @@ class DisplayOptionsForm : public QDialog {
 
  private:
   void notImplemented(const char* slot) const;
-};
-
-// DlgParamBlock in: window the window number, mode the view mode, ptr1 the
-// collection, text2 the palette folder.
-class DisplayOptionsCommon {
- public:
-  explicit DisplayOptionsCommon(DisplayOptionsForm& form);
-  ~DisplayOptionsCommon();
-
-  WindowSettings& window() { return *window_; }
-  PaletteControls& palette() { return *palette_; }
-  UserDrawnWidget* preview() const { return preview_; }
-
-  // The palette, colours and check boxes from the window.
-  void showGeneral();
-  // "Default Settings" of the palette, colours and check boxes.
-  void setGeneralDefaults();
-  void showPreview(int colour, int size);
-  // Writes the general fields and, by style, the form's own fields into the
-  // target windows; result 1 when one changed.
-  void store(const std::function<int(WindowSettings&)>& style);
-
- private:
-  DisplayOptionsForm& form_;
-  int index_;  // 0-based
-  int viewMode_;
-  WindowSettings* window_;
-  std::unique_ptr<PaletteControls> palette_;
-  UserDrawnWidget* preview_;
 };
 
 }  // namespace qel

@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QSpinBox>
 
-#include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/window_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
@@ -26,7 +26,7 @@ dopt1::dopt1(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
 void dopt1::newColor() { qWarning("dopt1::newColor(): Not implemented yet!"); }
 
 dopt1Dlg::dopt1Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : dopt1(parent, name, modal, flags), common_(*this) {
+    : dopt1(parent, name, modal, flags), common_(generalControls()) {
   const WindowSettings& w = common_.window();
   common_.palette().addColourCombo(ComboBox4, 0, 15, 0);
   common_.showGeneral();
@@ -43,7 +43,7 @@ void dopt1Dlg::newColor() { processDotSize(); }
 
 void dopt1Dlg::processDotSize() { common_.showPreview(ComboBox4->currentIndex(), SpinBox1->value()); }
 
-void dopt1Dlg::processHelp() { showDialogHelp("IDH_QEL_DISPOPT"); }
+void dopt1Dlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT"); }
 
 void dopt1Dlg::setDefaults() {
   common_.palette().selectColour(ComboBox4, kDefaultDotColour);
@@ -55,7 +55,9 @@ void dopt1Dlg::setDefaults() {
 void dopt1Dlg::processOK() {
   const float dotSize = fromTenths(SpinBox1->value());
   const int dotColor = ComboBox4->currentIndex();
-  common_.store([&](WindowSettings& w) { return storeIfDiffers(w.dotSize, dotSize) + storeIfDiffers(w.dotColor, dotColor); });
+  common_.store([&](WindowSettings& w, int, bool) {
+    return storeIfDiffers(w.dotSize, dotSize) + storeIfDiffers(w.dotColor, dotColor);
+  });
 }
 
 }  // namespace qel

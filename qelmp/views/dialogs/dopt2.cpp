@@ -10,9 +10,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
-#include "platform/cnumeric.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/views/dialogs/arrowproperties.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/doptproperties.h"
@@ -21,7 +19,7 @@
 #include "qelmp/views/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
-#include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
@@ -29,6 +27,8 @@ namespace {
 // The plot modes of the point-type entries "Dots", "Numbers", "Arrows".
 constexpr int kPointTypeModes[3] = {kPlotDots, kPlotNumbers, kPlotArrows};
 constexpr int kDotPreviewColour = 1;
+
+bool isGridded(int plotMode) { return plotMode == kPlotQuickGridding || plotMode == kPlotVGGridding; }
 
 int pointTypeEntry(int plotMode) {
   for (int p = 0; p < 3; ++p)
@@ -109,46 +109,34 @@ void dopt2::processOK() { qWarning("dopt2::processOK(): Not implemented yet!"); 
 void dopt2::setDefaults() { qWarning("dopt2::setDefaults(): Not implemented yet!"); }
 
 dopt2Dlg::dopt2Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : dopt2(parent, name, modal, flags),
-      index_(DlgParamBlock.window - 1),
-      viewMode_(DlgParamBlock.mode),
-      window_(&viewModel().window(viewMode_, index_ + 1)),
-      gridding_(&viewModel().griddingOf(viewMode_, index_ + 1)),
-      palette_(std::make_unique<PaletteControls>(ComboBox1, ComboBox2, ComboBox3, DlgParamBlock.text2)),
-      preview_(nullptr) {
-  setWindowTitle(QString::fromStdString(platform::cformat("Display Options Window %d", index_ + 1)));
-  preview_ = new UserDrawnWidget(Frame1, kUserDrawnSymbol);
-  plotMode_ = window_->plotMode == kPlotOldDots ? 0 : window_->plotMode;
-  gridded_ = plotMode_ == kPlotQuickGridding || plotMode_ == kPlotVGGridding;
-  palette_->addColourCombo(ComboBox4, 0, 15, 0);
-  palette_->show(*window_);
-  palette_->selectColour(ComboBox4, gridding_->markColor);
-  SpinBox4->setValue(tenths(gridding_->markSize));
-  CheckBox1->setChecked(gridding_->markDataPoints != 0);
-  RadioButton1->setChecked(!gridded_);
-  ComboBox5->setCurrentIndex(gridded_ ? 0 : pointTypeEntry(plotMode_));
-  SpinBox1->setValue(tenths(window_->symbolSize));
+    : dopt2(parent, name, modal, flags), common_(generalControls()) {
+  const WindowSettings& w = common_.window();
+  const GriddingProperties& g = viewModel().griddingOf(common_.viewMode(), common_.windowNumber());
+  plotMode_ = w.plotMode == kPlotOldDots ? 0 : w.plotMode;
+  const bool gridded = isGridded(plotMode_);
+  common_.palette().addColourCombo(ComboBox4, 0, 15, 0);
+  common_.showGeneral();
+  common_.palette().selectColour(ComboBox4, g.markColor);
+  SpinBox4->setValue(tenths(g.markSize));
+  CheckBox1->setChecked(g.markDataPoints != 0);
+  RadioButton1->setChecked(!gridded);
+  ComboBox5->setCurrentIndex(gridded ? 0 : pointTypeEntry(plotMode_));
+  SpinBox1->setValue(tenths(w.symbolSize));
   RadioButton2->setChecked(plotMode_ == kPlotQuickGridding);
   RadioButton3->setChecked(plotMode_ == kPlotVGGridding);
-  SpinBox2->setValue(tenths(window_->xScaleLength));
-  SpinBox3->setValue(tenths(window_->yScaleLength));
-  PushButton5->setEnabled(gridded_);
-  CheckBox2->setChecked(false);
-  CheckBox3->setChecked(window_->gridOn != 0);
-  CheckBox4->setChecked(window_->manualAxisLabels == 0);
-  CheckBox5->setChecked(window_->drawColorBar != 0);
+  SpinBox2->setValue(tenths(w.xScaleLength));
+  SpinBox3->setValue(tenths(w.yScaleLength));
+  PushButton5->setEnabled(gridded);
+  CheckBox5->setChecked(w.drawColorBar != 0);
   processDotSize();
 }
 
-dopt2Dlg::~dopt2Dlg() = default;
-
-void dopt2Dlg::newPalette() { palette_->paletteChosen(); }
+void dopt2Dlg::newPalette() { common_.palette().paletteChosen(); }
 
 void dopt2Dlg::choosePlotMode(int mode, QRadioButton* checked) {
   plotMode_ = mode;
-  gridded_ = mode == kPlotQuickGridding || mode == kPlotVGGridding;
   for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3}) button->setChecked(button == checked);
-  PushButton5->setEnabled(gridded_);
+  PushButton5->setEnabled(isGridded(mode));
 }
 
 // The point type shown next to "Original Data" is the one the data get.
@@ -157,7 +145,6 @@ void dopt2Dlg::pmOriginal() { choosePlotMode(kPointTypeModes[std::max(ComboBox5-
 void dopt2Dlg::pmOriginalType() {
   const int entry = ComboBox5->currentIndex();
   plotMode_ = entry >= 0 ? kPointTypeModes[entry] : 0;
-  gridded_ = false;
   if (plotMode_ != kPlotArrows) return;
   DlgParamBlock.result = 0;
   arrowpropertiesDlg arrows(this);
@@ -178,28 +165,21 @@ void dopt2Dlg::doProperties() {
   DlgParamBlock.result = 0;
 }
 
-void dopt2Dlg::processDotSize() {
-  preview_->colorIndex = kDotPreviewColour;
-  preview_->symbolSize = SpinBox1->value();
-  preview_->update();
-}
+void dopt2Dlg::processDotSize() { common_.showPreview(kDotPreviewColour, SpinBox1->value()); }
 
-void dopt2Dlg::processHelp() { showDialogHelp("IDH_QEL_DISPOPT_DATAPLOT"); }
+void dopt2Dlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT_DATAPLOT"); }
 
 void dopt2Dlg::setDefaults() {
   CheckBox1->setChecked(true);
   SpinBox4->setValue(kDefaultMarkTenths);
-  palette_->selectColour(ComboBox4, 0);
+  common_.palette().selectColour(ComboBox4, 0);
   ComboBox5->setCurrentIndex(0);
   choosePlotMode(0, RadioButton1);
   SpinBox1->setValue(kDefaultDotPlotSymbolTenths);
   SpinBox2->setValue(kDefaultScaleTenths);
   SpinBox3->setValue(kDefaultScaleTenths);
-  CheckBox2->setChecked(false);
-  CheckBox3->setChecked(true);
-  CheckBox4->setChecked(true);
   CheckBox5->setChecked(true);
-  palette_->setDefaults();
+  common_.setGeneralDefaults();
 }
 
 void dopt2Dlg::processOK() {
@@ -209,30 +189,27 @@ void dopt2Dlg::processOK() {
   const float symbolSize = fromTenths(SpinBox1->value());
   const float xScale = fromTenths(SpinBox2->value());
   const float yScale = fromTenths(SpinBox3->value());
-  const int gridOn = CheckBox3->isChecked() ? 1 : 0;
-  const int manualLabels = CheckBox4->isChecked() ? 0 : 1;
   const int colourBar = CheckBox5->isChecked() ? 1 : 0;
   ViewModel& model = viewModel();
-  const int changed = updateTargetWindows(viewMode_, index_, CheckBox2->isChecked(), [&](WindowSettings& w, int n) {
-    if (w.zVar == 0) return 0;
-    GriddingProperties& g = model.griddingOf(viewMode_, n);
-    bool paletteChanged = false;
-    int differences = palette_->store(w, paletteChanged);
+  const int mode = common_.viewMode();
+  const int own = common_.windowNumber();
+  const auto style = [&](WindowSettings& w, int n, bool paletteChanged) {
+    GriddingProperties& g = model.griddingOf(mode, n);
     if (paletteChanged) g.colorShading = 1;
-    differences += storeIfDiffers(g.markColor, markColor);
+    int differences = storeIfDiffers(g.markColor, markColor);
     differences += storeIfDiffers(g.markSize, markSize);
     differences += storeIfDiffers(g.markDataPoints, markPoints);
     differences += storeIfDiffers(w.plotMode, plotMode_);
     differences += storeIfDiffers(w.symbolSize, symbolSize);
     differences += storeIfDiffers(w.xScaleLength, xScale);
     differences += storeIfDiffers(w.yScaleLength, yScale);
-    differences += storeIfDiffers(w.gridOn, gridOn);
-    differences += storeIfDiffers(w.manualAxisLabels, manualLabels);
     differences += storeIfDiffers(w.drawColorBar, colourBar);
-    const bool subDialogChanged = n == index_ + 1 && (propertiesChanged_ || arrowsChanged_);
+    const bool subDialogChanged = n == own && (propertiesChanged_ || arrowsChanged_);
     return differences + (subDialogChanged ? 1 : 0);
-  });
-  DlgParamBlock.result = propertiesChanged_ || arrowsChanged_ || changed != 0 ? 1 : 0;
+  };
+  // Only windows with a Z variable have these options.
+  common_.store(style, [](const WindowSettings& w) { return w.zVar != 0; });
+  if (propertiesChanged_ || arrowsChanged_) DlgParamBlock.result = 1;
 }
 
 }  // namespace qel

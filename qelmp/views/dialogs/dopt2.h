@@ -4,7 +4,8 @@
 // field by quick or VG gridding), palette, colours, grid, colour bar, axis
 // labels, dot size, gridding scale lengths and the marks at the data points.
 #include <QDialog>
-#include <memory>
+
+#include "qelmp/views/dialogs/display_options_common.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,11 +17,6 @@ class QRadioButton;
 class QSpinBox;
 
 namespace qel {
-
-class PaletteControls;
-class UserDrawnWidget;
-struct GriddingProperties;
-struct WindowSettings;
 
 class dopt2 : public QDialog {
   Q_OBJECT
@@ -62,6 +58,10 @@ class dopt2 : public QDialog {
   QPushButton* PushButton9;  // "OK"
   QPushButton* PushButton8;  // "Cancel"
 
+  GeneralControls generalControls() {
+    return {this, ComboBox1, ComboBox2, ComboBox3, Frame1, CheckBox2, CheckBox3, CheckBox4};
+  }
+
  public slots:
   virtual void doProperties();
   virtual void newPalette();
@@ -83,10 +83,9 @@ class dopt2Dlg : public dopt2 {
 
  public:
   dopt2Dlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
-  ~dopt2Dlg() override;
 
   int workingPlotMode() const { return plotMode_; }
-  UserDrawnWidget* preview() const { return preview_; }
+  UserDrawnWidget* preview() const { return common_.preview(); }
 
  public slots:
   void doProperties() override;
@@ -104,16 +103,10 @@ class dopt2Dlg : public dopt2 {
   // The working plot mode and the radio buttons of a choice.
   void choosePlotMode(int mode, QRadioButton* checked);
 
-  int index_;  // 0-based
-  int viewMode_;
-  WindowSettings* window_;
-  GriddingProperties* gridding_;
+  DisplayOptionsCommon common_;
   int plotMode_ = 0;
-  bool gridded_ = false;
   bool propertiesChanged_ = false;
   bool arrowsChanged_ = false;
-  std::unique_ptr<PaletteControls> palette_;
-  UserDrawnWidget* preview_;
 };
 
 }  // namespace qel

@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QSpinBox>
 
-#include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/window_settings.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
@@ -23,7 +23,7 @@ dopt3::dopt3(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
     : DisplayOptionsForm(parent, name ? name : "dopt3", modal, flags, 413, "Symbol Size", "Line") {}
 
 dopt3Dlg::dopt3Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : dopt3(parent, name, modal, flags), common_(*this) {
+    : dopt3(parent, name, modal, flags), common_(generalControls()) {
   const WindowSettings& w = common_.window();
   common_.showGeneral();
   fillLineWidthCombo(ComboBox4, 1, w.profileLineWidth + 1);
@@ -37,7 +37,7 @@ void dopt3Dlg::newPalette() {
 
 void dopt3Dlg::processDotSize() { common_.showPreview(kProfilePreviewColour, SpinBox1->value()); }
 
-void dopt3Dlg::processHelp() { showDialogHelp("IDH_QEL_DISPOPT"); }
+void dopt3Dlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT"); }
 
 void dopt3Dlg::setDefaults() {
   ComboBox4->setCurrentIndex(kDefaultLineWidth + 1);
@@ -49,7 +49,7 @@ void dopt3Dlg::setDefaults() {
 void dopt3Dlg::processOK() {
   const float symbolSize = fromTenths(SpinBox1->value());
   const int lineWidth = ComboBox4->currentIndex() - 1;
-  common_.store([&](WindowSettings& w) {
+  common_.store([&](WindowSettings& w, int, bool) {
     return storeIfDiffers(w.symbolSize, symbolSize) + storeIfDiffers(w.profileLineWidth, lineWidth);
   });
 }

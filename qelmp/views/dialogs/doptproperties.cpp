@@ -16,7 +16,6 @@
 #include "bromlet/autoscale.h"
 #include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
-#include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/combo_fillers.h"
@@ -28,6 +27,7 @@
 #include "qelmp/views/windows/z_variable.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
@@ -49,10 +49,7 @@ doptproperties::doptproperties(QWidget* parent, const char* name, bool modal, Qt
   GroupBox2 = formGroupBox(this, "GroupBox2", "Contour Lines", 10, 100, 401, 290);
   CheckBox2 = formCheckBox(GroupBox2, "CheckBox2", "Do Contour Lines", 10, 22, 200);
   GroupBox3 = formGroupBox(GroupBox2, "GroupBox3", "Already Defined", 10, 50, 130, 230);
-  ListBox1 = new QListWidget(GroupBox3);
-  ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(10, 22, 110, 200);
-  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListBox1 = formListBox(GroupBox3, "ListBox1", 10, 22, 110, 200, true);
   PushButton4 = makeButton(GroupBox2, "PushButton4", "<<", 148, 120, 40);
   PushButton3 = makeButton(GroupBox2, "PushButton3", ">>", 148, 160, 40);
   GroupBox4 = formGroupBox(GroupBox2, "GroupBox4", "New", 196, 50, 195, 230);
@@ -220,7 +217,7 @@ void doptpropertiesDlg::processDelete() {
 
 void doptpropertiesDlg::processCancel() {}
 
-void doptpropertiesDlg::processHelp() { showDialogHelp("IDH_QEL_DISPOPT_PROPERTIES"); }
+void doptpropertiesDlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT_PROPERTIES"); }
 
 void doptpropertiesDlg::processOK() {
   float errorLimit = gridding_->errorLimit;

@@ -63,6 +63,12 @@ QListWidget* formListBox(QWidget* parent, const char* name, int x, int y, int w,
   return list;
 }
 
+void setTabChain(std::initializer_list<QWidget*> widgets) {
+  QWidget* const* next = widgets.begin();
+  for (QWidget* from : widgets)
+    if (++next != widgets.end()) QWidget::setTabOrder(from, *next);
+}
+
 QString gText(float value) { return QString::fromStdString(platform::cformat("%g", static_cast<double>(value))); }
 
 bool readFloat(const QLineEdit* field, float& value) {

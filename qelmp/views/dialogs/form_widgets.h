@@ -2,6 +2,7 @@
 // The widgets of the window dialogs' forms, each with its object name at a
 // fixed place, and the number texts their fields show and read.
 #include <QString>
+#include <initializer_list>
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +25,9 @@ QSpinBox* formSpinBox(QWidget* parent, const char* name, int min, int max, int x
 QGroupBox* formGroupBox(QWidget* parent, const char* name, const char* title, int x, int y, int w, int h);
 // A list of extended selection (several entries at once) or single selection.
 QListWidget* formListBox(QWidget* parent, const char* name, int x, int y, int w, int h, bool extended);
+
+// The keyboard focus passes through widgets in this order.
+void setTabChain(std::initializer_list<QWidget*> widgets);
 
 // A value as "%g" in the C numeric conventions.
 QString gText(float value);

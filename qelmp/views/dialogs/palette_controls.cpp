@@ -1,10 +1,10 @@
 #include "qelmp/views/dialogs/palette_controls.h"
 
 #include <QComboBox>
-#include <cstdio>
 
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/window_settings.h"
 
@@ -80,21 +80,10 @@ int PaletteControls::store(WindowSettings& w, bool& paletteChanged) const {
 
 int PaletteControls::store(char* palette, size_t paletteSize, int32_t& axis, int32_t& background,
                            bool& paletteChanged) const {
-  const std::string chosen = chosenName();
-  int differences = 0;
-  paletteChanged = chosen != palette;
-  if (paletteChanged) {
-    std::snprintf(palette, paletteSize, "%s", chosen.c_str());
-    ++differences;
-  }
-  if (axis != axisColor()) {
-    axis = axisColor();
-    ++differences;
-  }
-  if (background != backgroundColor()) {
-    background = backgroundColor();
-    ++differences;
-  }
+  int differences = storeTextIfDiffers(palette, paletteSize, chosenName());
+  paletteChanged = differences != 0;
+  differences += storeIfDiffers(axis, axisColor());
+  differences += storeIfDiffers(background, backgroundColor());
   return differences;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/window_management.h"
 #include "qelmp/views/windows/window_ranges.h"
@@ -26,13 +27,9 @@ constexpr int kYCommand = 40944;
 
 selaxvar::selaxvar(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "selaxvar", modal, 352, 429, "selaxvar");
-  ListBox1 = new QListWidget(this);
-  ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(10, 10, 332, 320);
+  ListBox1 = formListBox(this, "ListBox1", 10, 10, 332, 320, false);
   ListBox1->addItem(QStringLiteral("New Item"));
-  CheckBox1 = new QCheckBox(QStringLiteral("Reverse Variable Range"), this);
-  CheckBox1->setObjectName("CheckBox1");
-  CheckBox1->setGeometry(20, 340, 300, 24);
+  CheckBox1 = formCheckBox(this, "CheckBox1", "Reverse Variable Range", 20, 340, 300);
   PushButton1 = makeButton(this, "PushButton1", "OK", 70, 380);
   PushButton1->setDefault(true);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 190, 380);

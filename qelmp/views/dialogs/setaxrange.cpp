@@ -55,7 +55,6 @@ void setaxrange::processOK() { qWarning("setaxrange::processOK(): Not implemente
 
 setaxrangeDlg::setaxrangeDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : setaxrange(parent, name, modal, flags),
-      collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
       window_(static_cast<WindowSettings*>(DlgParamBlock.ptr2)),
       viewMode_(DlgParamBlock.index),
       index_(DlgParamBlock.window - 1) {

@@ -10,7 +10,6 @@ class QPushButton;
 
 namespace qel {
 
-class RCollection;
 struct WindowSettings;
 
 class setaxrange : public QDialog {
@@ -40,8 +39,8 @@ class setaxrange : public QDialog {
 };
 
 // DlgParamBlock in: window the window number (1..20), index the view mode,
-// ptr1 the collection, ptr2 the window's record. Out: result 1 when a range
-// of some window changed; those windows are marked for redrawing.
+// ptr2 the window's record. Out: result 1 when a range of some window
+// changed; those windows are marked for redrawing.
 class setaxrangeDlg : public setaxrange {
   Q_OBJECT
 
@@ -57,7 +56,6 @@ class setaxrangeDlg : public setaxrange {
  private:
   bool zShown() const;
 
-  RCollection* collection_;
   WindowSettings* window_;
   int viewMode_;
   int index_;  // 0-based

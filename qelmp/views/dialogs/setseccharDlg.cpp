@@ -38,10 +38,7 @@ setseccharDlg::setseccharDlg(QWidget* parent, std::function<void()> preview)
   if (gridExists) ComboBox1->addItem("ETOPO");
   const int source = std::clamp(s.bathymetrySource, -1, gridExists ? 1 : 0);
   ComboBox1->setCurrentIndex(source + 1);
-  coordinateKind_ = s.coordinateKind;
-  RadioButton1->setChecked(coordinateKind_ == 0);
-  RadioButton2->setChecked(coordinateKind_ == 1);
-  RadioButton3->setChecked(coordinateKind_ == 2);
+  chooseCoordinate(s.coordinateKind);
   shownWidth_ = s.width * sectionWidthUnit;
   LineEdit2->setText(platform::toQString(platform::cformat("%12.3f", static_cast<double>(shownWidth_))));
   fillColorCombo(ComboBox2, DlgParamBlock.text, 0, kSectionColours - 1, 0, 0, 1, s.colour);

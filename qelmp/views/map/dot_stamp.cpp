@@ -2,12 +2,12 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "bromlet/constants.h"
+#include "qelmp/draw/direct_pixels.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/symbols.h"
 
@@ -45,24 +45,10 @@ DotStamp::DotStamp(float size) : size_(size) {
   for (const Pixel& d : pixels_) reach_ = std::max({reach_, std::abs(d.dx), std::abs(d.dy)});
 }
 
-QImage* DotStamp::stampTarget(QPainter* p, QRect& clip) const {
-  if (!p || !p->device() || p->device()->devType() != QInternal::Image) return nullptr;
-  auto* image = static_cast<QImage*>(p->device());
-  if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32) return nullptr;
-  if (!p->transform().isIdentity()) return nullptr;
-  clip = image->rect();
-  if (p->hasClipping()) {
-    const QRegion region = p->clipRegion();
-    if (region.rectCount() != 1) return nullptr;
-    clip &= region.boundingRect();
-  }
-  return image;
-}
-
 void DotStamp::draw(QPainter* p, const DotBatch& dots, int n) const {
   if (!p || !(size_ > 0.0f) || n <= 0) return;
   QRect clip;
-  QImage* image = stampTarget(p, clip);
+  QImage* image = directImageTarget(p, clip);
   if (!image) {
     DrawDots(p, dots.x.data(), dots.y.data(), n, size_);
     return;

@@ -5,11 +5,9 @@
 // DrawDots into a scratch image and its pixels are copied for each station.
 // Targets other than an RGB image clipped to a rectangle get DrawDots.
 #include <QColor>
-#include <QRect>
 #include <cstdint>
 #include <vector>
 
-class QImage;
 class QPainter;
 
 namespace qel {
@@ -40,9 +38,6 @@ class DotStamp {
     int dx, dy;
     QRgb colour;
   };
-  // The image under p and its clip rectangle, or null when it must be drawn.
-  QImage* stampTarget(QPainter* p, QRect& clip) const;
-
   float size_;
   std::vector<Pixel> pixels_;
   int reach_ = 0;  // farthest offset of a dot pixel from its centre

@@ -385,10 +385,10 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
       if (ps) {
         PSSetColor(ps, colour);
         ps->write(style.filled ? "/fill? true def\n" : "/fill? false def\n");
-        ps->write(cformat("%s\n", "medium_line"));
+        ps->write("medium_line\n");
         const float gx = static_cast<float>(ix), gy = static_cast<float>(iy);
         DrawCurve(nullptr, ps, &gx, &gy, 1, -1.0e10f, style.symbol, symbolSize, 0);
-        ps->write(cformat("%s\n", "very_thin_line"));
+        ps->write("very_thin_line\n");
         ps->forgetState();
         writePSStationLabel(nullptr, ps, context, station, m.annotationMode, labelSize, lorg);
       }
@@ -451,7 +451,7 @@ void writePSSectionOutline(QPainter* p, PostScriptStream* ps, const ViewModel& m
   if (ps) {
     ps->write("\n%%PS-OBJECT: QEL_SectionOutline begin\n");
     PSSetColor(ps, kSectionColour);
-    ps->write(cformat("%s np\n", "very_thin_line"));
+    ps->write("very_thin_line np\n");
     for (size_t i = 0; i < ring.size(); ++i)
       ps->write(cformat(drawn(i) ? "%g %g L\n" : "%g %g M\n", ring[i].x, ring[i].y));
     ps->write("stroke\n");

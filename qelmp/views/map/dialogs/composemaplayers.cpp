@@ -42,17 +42,8 @@ composemaplayers::composemaplayers(QWidget* parent, const char* name, bool modal
   connect(PushButton2, &QPushButton::clicked, this, &composemaplayers::processOK);
   connect(PushButton2, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton3, &QPushButton::clicked, this, &QDialog::reject);
-  setTabOrder(ListBox1, PushButton6);
-  setTabOrder(PushButton6, PushButton4);
-  setTabOrder(PushButton4, PushButton5);
-  setTabOrder(PushButton5, ListBox2);
-  setTabOrder(ListBox2, ComboBox1);
-  setTabOrder(ComboBox1, ComboBox2);
-  setTabOrder(ComboBox2, ComboBox3);
-  setTabOrder(ComboBox3, ComboBox4);
-  setTabOrder(ComboBox4, PushButton2);
-  setTabOrder(PushButton2, PushButton3);
-  setTabOrder(PushButton3, PushButton1);
+  setTabChain({ListBox1, PushButton6, PushButton4, PushButton5, ListBox2, ComboBox1, ComboBox2, ComboBox3, ComboBox4,
+              PushButton2, PushButton3, PushButton1});
 }
 
 // Cancel, Escape and the close button all leave through here.

@@ -25,6 +25,11 @@ constexpr int kSpecialColours = 2;  // "automatic", "none" before the palette co
 
 int setOfBlock() { return std::clamp(static_cast<int>(DlgParamBlock.index), 0, kMapLayerSetCount - 1); }
 
+// A layer as the lists show it: its file name without the extension.
+QString layerName(const MapLayer& layer) {
+  return platform::toQString(std::filesystem::path(layer.fileName).stem().string());
+}
+
 }  // namespace
 
 composemaplayersDlg::composemaplayersDlg(const MapDialogFolders& folders, QWidget* parent, const char* name,
@@ -56,7 +61,7 @@ int composemaplayersDlg::selectedCount() const { return static_cast<int>(ListBox
 void composemaplayersDlg::updateAlready() {
   ListBox1->clear();
   for (int i = 0; i < count_; ++i)
-    ListBox1->addItem(platform::toQString(std::filesystem::path(records_[i].fileName).stem().string()));
+    ListBox1->addItem(layerName(records_[i]));
   updateAvailable();
 }
 
@@ -65,26 +70,22 @@ void composemaplayersDlg::updateAlready() {
 void composemaplayersDlg::updateAvailable() {
   if (selectedCount() == 1) {
     const MapLayer& layer = records_[ListBox1->row(ListBox1->selectedItems().front())];
-    lineWidth_ = layer.lineWidth;
-    lineStyle_ = layer.lineStyle;
-    lineColor_ = layer.lineColor;
-    fillColor_ = layer.fillColor;
-    const QString name = platform::toQString(std::filesystem::path(layer.fileName).stem().string());
+    showChoices(layer);
+    const QString name = layerName(layer);
     for (int i = 0; i < ListBox2->count(); ++i) ListBox2->item(i)->setSelected(ListBox2->item(i)->text() == name);
-  } else {
-    lineWidth_ = 0;
-    lineStyle_ = 0;
-    fillColor_ = kLayerColorAuto;
-    lineColor_ = set_ == kLayerSetBathymetry || set_ == kLayerSetTopography ? kLayerColorNone : 0;
+    return;
   }
-  showChoices();
+  MapLayer defaults;
+  defaults.fillColor = kLayerColorAuto;
+  defaults.lineColor = set_ == kLayerSetBathymetry || set_ == kLayerSetTopography ? kLayerColorNone : 0;
+  showChoices(defaults);
 }
 
-void composemaplayersDlg::showChoices() {
-  ComboBox1->setCurrentIndex(lineWidth_);
-  ComboBox2->setCurrentIndex(lineStyle_);
-  ComboBox3->setCurrentIndex(lineColor_ + kSpecialColours);
-  ComboBox4->setCurrentIndex(fillColor_ + kSpecialColours);
+void composemaplayersDlg::showChoices(const MapLayer& looks) {
+  ComboBox1->setCurrentIndex(looks.lineWidth);
+  ComboBox2->setCurrentIndex(looks.lineStyle);
+  ComboBox3->setCurrentIndex(looks.lineColor + kSpecialColours);
+  ComboBox4->setCurrentIndex(looks.fillColor + kSpecialColours);
 }
 
 void composemaplayersDlg::processSelected() {
@@ -95,14 +96,14 @@ void composemaplayersDlg::processAvailable() {}
 
 // The selected files from the last one up; a full set ends the walk.
 void composemaplayersDlg::processAdd() {
-  lineWidth_ = ComboBox1->currentIndex();
-  lineStyle_ = ComboBox2->currentIndex();
-  lineColor_ = ComboBox3->currentIndex() - kSpecialColours;
-  fillColor_ = ComboBox4->currentIndex() - kSpecialColours;
+  const int lineWidth = ComboBox1->currentIndex();
+  const int lineStyle = ComboBox2->currentIndex();
+  const int lineColor = ComboBox3->currentIndex() - kSpecialColours;
+  const int fillColor = ComboBox4->currentIndex() - kSpecialColours;
   for (int i = ListBox2->count() - 1; i >= 0; --i) {
     if (!ListBox2->item(i)->isSelected()) continue;
     const std::string file = platform::fromQString(ListBox2->item(i)->text()) + ".cdt";
-    if (addMapLayer(records_, count_, set_, file.c_str(), lineColor_, lineWidth_, lineStyle_, fillColor_) == 0) break;
+    if (addMapLayer(records_, count_, set_, file.c_str(), lineColor, lineWidth, lineStyle, fillColor) == 0) break;
     changed_ = true;
   }
   updateAlready();

@@ -33,17 +33,14 @@ class composemaplayersDlg : public composemaplayers {
 
  private:
   int selectedCount() const;
-  void showChoices();
+  // The line and fill choices of looks in the combos.
+  void showChoices(const MapLayer& looks);
 
   int set_;
   MapLayer* records_;
   int32_t& count_;
   MapSettings mapCopy_;
   std::array<MapLayer, MAX_MAP_LAYERS> setCopy_{};
-  int lineWidth_ = 0;
-  int lineStyle_ = 0;
-  int lineColor_ = kLayerColorNone;
-  int fillColor_ = kLayerColorAuto;
   bool changed_ = false;
 };
 

@@ -60,19 +60,8 @@ mapdopt::mapdopt(QWidget* parent, const char* name, bool modal, Qt::WindowFlags 
   connect(StationLabelsRadio, &QRadioButton::clicked, this, &mapdopt::sAnnotations);
   connect(NoAnnotationsRadio, &QRadioButton::clicked, this, &mapdopt::noAnnotations);
 
-  setTabOrder(TabWidget, ProjectionCombo);
-  setTabOrder(ProjectionCombo, PoleLonEdit);
-  setTabOrder(PoleLonEdit, PoleLatEdit);
-  setTabOrder(PoleLatEdit, DrawGridCheck);
-  setTabOrder(DrawGridCheck, PaletteCombo);
-  setTabOrder(PaletteCombo, AxisColorCombo);
-  setTabOrder(AxisColorCombo, BackgroundCombo);
-  setTabOrder(BackgroundCombo, DotColorCombo);
-  setTabOrder(DotColorCombo, DotSizeSpin);
-  setTabOrder(DotSizeSpin, GeneralDefaultButton);
-  setTabOrder(GeneralDefaultButton, OKButton);
-  setTabOrder(OKButton, CancelButton);
-  setTabOrder(CancelButton, HelpButton);
+  setTabChain({TabWidget, ProjectionCombo, PoleLonEdit, PoleLatEdit, DrawGridCheck, PaletteCombo, AxisColorCombo,
+              BackgroundCombo, DotColorCombo, DotSizeSpin, GeneralDefaultButton, OKButton, CancelButton, HelpButton});
 }
 
 void mapdopt::buildGeneral() {

@@ -21,6 +21,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/default_view.h"
+#include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/map/dialogs/composemaplayersdlg.h"
 #include "qelmp/views/map/map_domain.h"
@@ -73,7 +74,7 @@ mapdoptDlg::mapdoptDlg(const MapDialogFolders& folders, QWidget* parent, const c
   palette_.selectColour(DotColorCombo, m.dotColor);
   for (const char* projection : kProjectionNames) ProjectionCombo->addItem(projection);
   ProjectionCombo->setCurrentIndex(projectionEntry(m.projection));
-  DotSizeSpin->setValue(static_cast<int>(m.dotSize * 10.0f));
+  DotSizeSpin->setValue(tenths(m.dotSize));
 
   shownLon_ = shownNumber(PoleLonEdit, static_cast<float>(bromlet::roundf(m.centerLon, 1)));
   const float poleLat = bromlet::DfltPoleLat(m.projection, m.latMin, m.latMax, m.centerLat);
@@ -127,42 +128,30 @@ int mapdoptDlg::chosenAnnotation() const {
   return StationLabelsRadio->isChecked() ? 1 : 0;
 }
 
-template <class T>
-void mapdoptDlg::store(T& field, T value) {
-  if (field == value) return;
-  field = value;
-  ++changes_;
-}
-
-void mapdoptDlg::storeText(char* field, size_t size, const std::string& text) {
-  if (text == field) return;
-  std::snprintf(field, size, "%s", text.c_str());
-  ++changes_;
-}
-
 // A field the user left as shown keeps the stored value as it is.
 void mapdoptDlg::storeDomain(MapSettings& m) {
   const QLineEdit* fields[4] = {LonMinEdit, LonMaxEdit, LatMinEdit, LatMaxEdit};
   float* targets[4] = {&m.lonMin, &m.lonMax, &m.latMin, &m.latMax};
   for (int i = 0; i < 4; ++i) {
     float value = 0.0f;
-    if (readFloat(fields[i], value) && value != shownDomain_[i]) store(*targets[i], value);
+    if (readFloat(fields[i], value) && value != shownDomain_[i]) changes_ += storeIfDiffers(*targets[i], value);
   }
 }
 
 void mapdoptDlg::storeLooks(MapSettings& m) {
   int fontSize = 0;
   if (platform::csscanf(platform::fromQString(FontSizeEdit->text()).c_str(), "%d", &fontSize) == 1)
-    store(m.annotationFontSize, static_cast<int32_t>(fontSize));
-  store(m.annotationMode, static_cast<int32_t>(chosenAnnotation()));
+    changes_ += storeIfDiffers(m.annotationFontSize, fontSize);
+  changes_ += storeIfDiffers(m.annotationMode, chosenAnnotation());
   if (SeriesCombo->count() > 0)
-    storeText(m.coastlineSet, sizeof m.coastlineSet, platform::fromQString(SeriesCombo->currentText()));
-  store(m.drawColorBar, static_cast<int32_t>(DrawColorBarCheck->isChecked() ? 1 : 0));
+    changes_ += storeTextIfDiffers(m.coastlineSet, sizeof m.coastlineSet,
+                                   platform::fromQString(SeriesCombo->currentText()));
+  changes_ += storeIfDiffers(m.drawColorBar, DrawColorBarCheck->isChecked() ? 1 : 0);
   bool paletteChanged = false;
   changes_ += palette_.store(m.palette, sizeof m.palette, m.axisColor, m.backgroundColor, paletteChanged);
-  store(m.dotColor, static_cast<int32_t>(DotColorCombo->currentIndex()));
-  if (DotSizeSpin->value() != static_cast<int>(m.dotSize * 10.0f)) store(m.dotSize, DotSizeSpin->value() * 0.1f);
-  store(m.gridOn, static_cast<int32_t>(DrawGridCheck->isChecked() ? 1 : 0));
+  changes_ += storeIfDiffers(m.dotColor, DotColorCombo->currentIndex());
+  if (DotSizeSpin->value() != tenths(m.dotSize)) changes_ += storeIfDiffers(m.dotSize, DotSizeSpin->value() * 0.1f);
+  changes_ += storeIfDiffers(m.gridOn, DrawGridCheck->isChecked() ? 1 : 0);
 }
 
 // The projection of the chosen entry (the polar views become the oblique
@@ -176,7 +165,7 @@ bool mapdoptDlg::storeProjection(MapSettings& m) {
   readFloat(PoleLonEdit, lon);
   readFloat(PoleLatEdit, lat);
   lat = bromlet::DfltPoleLat(type, m.latMin, m.latMax, lat);
-  store(m.projection, static_cast<int32_t>(type));
+  changes_ += storeIfDiffers(m.projection, type);
   const bool oblique = m.projection == bromlet::kProjOblique;
   if (lon == shownLon_ && (lat == shownLat_ || !oblique)) return false;
   if (lon != shownLon_) ++changes_;

@@ -4,9 +4,6 @@
 // the map's redraw flag) when OK changed anything. OK writes the settings;
 // only the layer sets edited through Compose or set by the Layers defaults
 // change at once.
-#include <cstddef>
-#include <string>
-
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/map/dialogs/map_dialog_folders.h"
 #include "qelmp/views/map/dialogs/mapdopt.h"
@@ -53,9 +50,6 @@ class mapdoptDlg : public mapdopt {
   void storeDomain(MapSettings& m);
   void storeLooks(MapSettings& m);
   bool storeProjection(MapSettings& m);
-  void storeText(char* field, size_t size, const std::string& text);
-  template <class T>
-  void store(T& field, T value);
 
   MapDialogFolders folders_;
   RCollection* collection_;

@@ -32,12 +32,7 @@ setgazetteer::setgazetteer(QWidget* parent, const char* name, bool modal, Qt::Wi
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
   connect(ComboBox1, &QComboBox::activated, this, &setgazetteer::newDataBase);
-  setTabOrder(ComboBox1, LineEdit1);
-  setTabOrder(LineEdit1, ComboBox2);
-  setTabOrder(ComboBox2, ComboBox3);
-  setTabOrder(ComboBox3, LineEdit2);
-  setTabOrder(LineEdit2, PushButton1);
-  setTabOrder(PushButton1, PushButton2);
+  setTabChain({ComboBox1, LineEdit1, ComboBox2, ComboBox3, LineEdit2, PushButton1, PushButton2});
 }
 
 void setgazetteer::newDataBase() { qWarning("setgazetteer::newDataBase(): Not implemented yet!"); }

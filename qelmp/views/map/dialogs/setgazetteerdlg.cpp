@@ -14,6 +14,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/map/gazetteer_types.h"
 #include "qelmp/views/map/map_gazetteer.h"
@@ -32,14 +33,6 @@ std::string lowered(const QString& text) {
   return s;
 }
 
-// Writes text (cut to the field) into a settings text that differs from it; true for a write.
-template <size_t N>
-bool storeText(char (&field)[N], const std::string& text) {
-  if (text == field) return false;
-  std::snprintf(field, N, "%s", text.c_str());
-  return true;
-}
-
 }  // namespace
 
 setgazetteerDlg::setgazetteerDlg(const MapDialogFolders& folders, QWidget* parent, const char* name, bool modal,
@@ -51,7 +44,7 @@ setgazetteerDlg::setgazetteerDlg(const MapDialogFolders& folders, QWidget* paren
   if (loaded.path[0] != '\0') {
     char dir[bromlet::kPathCapacity] = {}, file[bromlet::kPathCapacity] = {};
     bromlet::dcmpnam(loaded.path, dir, file);
-    storeText(g.gazetteerName, file);
+    storeTextIfDiffers(g.gazetteerName, sizeof g.gazetteerName, file);
   }
   fillDatabases();
   newDataBase();
@@ -106,13 +99,14 @@ void setgazetteerDlg::processOK() {
   const bool none = ComboBox1->currentIndex() <= 0;
   bool databaseChanged = false;
   if (!none)
-    databaseChanged = storeText(g.gazetteerName, platform::fromQString(ComboBox1->currentText()) + kDatabaseExtension);
+    databaseChanged = storeTextIfDiffers(g.gazetteerName, sizeof g.gazetteerName,
+                                         platform::fromQString(ComboBox1->currentText()) + kDatabaseExtension) != 0;
   DlgParamBlock.index = none ? 0 : 1;
   bool changed = false;
   if (platform::fromQString(ComboBox2->currentText()) != g.typeFilter)
-    changed |= storeText(g.typeFilter, lowered(ComboBox2->currentText()));
+    changed |= storeTextIfDiffers(g.typeFilter, sizeof g.typeFilter, lowered(ComboBox2->currentText())) != 0;
   if (platform::fromQString(LineEdit1->text()) != g.nameFilter)
-    changed |= storeText(g.nameFilter, lowered(LineEdit1->text()));
+    changed |= storeTextIfDiffers(g.nameFilter, sizeof g.nameFilter, lowered(LineEdit1->text())) != 0;
   float size = 0.0f;
   if (platform::csscanf(platform::fromQString(LineEdit2->text()).c_str(), "%g", &size) == 1 && size != g.markerSize) {
     g.markerSize = size;

@@ -310,6 +310,11 @@ class LayerComposerTest : public MapDialogTest {
     c.PushButton4->click();
     ASSERT_EQ(c.ListBox1->count(), 1);
     EXPECT_EQ(c.ListBox1->item(0)->text(), "box");
+    EXPECT_EQ(c.ComboBox3->currentIndex(), 2) << "nothing selected: the set's defaults again";
+    c.ListBox1->item(0)->setSelected(true);
+    c.processSelected();
+    EXPECT_EQ(c.ComboBox3->currentIndex(), 1) << "the selected layer's own choices";
+    EXPECT_EQ(c.ComboBox4->currentIndex(), 12 + 2);
   }
 };
 

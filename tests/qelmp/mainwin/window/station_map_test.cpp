@@ -74,8 +74,6 @@ class StationMapTest : public MainWindowTest {
     const int c = viewModel().map.dotColor;
     return QColor(Vcolor[c][0], Vcolor[c][1], Vcolor[c][2]);
   }
-  // The pixel the map's projection and user system give a position.
-  QPoint expectedPixel(float lon, float lat) const { return mapPixel(lon, lat); }
   // Opens name, moves its map domain and queues Yes to the save question
   // with name + "_view.cfg" as the configuration's file.
   void changeDomainAndQueueSave(const std::string& name, float lonMin, float latMin, float lonMax, float latMax) {
@@ -119,7 +117,7 @@ TEST_F(StationMapTest, DotsAndListRecordsSitWhereTheProjectionPutsThem) {
     int k = 0;
     for (int n = 1; n <= 8; ++n) {
       const auto [lon, lat] = stationPosition(n);
-      const QPoint pixel = expectedPixel(lon, lat);
+      const QPoint pixel = mapPixel(lon, lat);
       if (n == 5) {
         EXPECT_FALSE(dotNear(canvas, pixel)) << "no dot for the unselected station";
         continue;
@@ -254,13 +252,13 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
     EXPECT_NEAR(e.lon, -151.0f, 5.0f);  // along 150 W
-    const QPoint pixel = expectedPixel(e.lon, e.lat);
+    const QPoint pixel = mapPixel(e.lon, e.lat);
     EXPECT_NEAR(e.x, pixel.x(), 1);
     EXPECT_NEAR(e.y, pixel.y(), 1);
     EXPECT_TRUE(dotNear(grab, QPoint(e.x, e.y), 2)) << "station " << e.station;
   }
   // Away from the section there are no dots.
-  EXPECT_FALSE(dotNear(grab, expectedPixel(-30.0f, -45.0f), 3));
+  EXPECT_FALSE(dotNear(grab, mapPixel(-30.0f, -45.0f), 3));
   setVariableQuestions(nullptr);
 }
 
@@ -305,7 +303,7 @@ TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
         }
       if (k < 0) continue;
       const int colour = rampColorIndex(k, 8, 1, 145, 159);
-      const QPoint pixel = expectedPixel(lon, lat);
+      const QPoint pixel = mapPixel(lon, lat);
       EXPECT_EQ(canvas.pixelColor(pixel), QColor(Vcolor[colour][0], Vcolor[colour][1], Vcolor[colour][2]))
           << lon << " " << lat << " layer " << k;
       ++checked;
@@ -335,7 +333,7 @@ TEST_F(StationMapTest, ShownGazetteerIsMarkedByEveryMapPass) {
       const int f = gz.markFeature[k];
       const int16_t* piece = gz.pieces.data() + gz.pieceEntry[f];
       if (piece[0] != 1 || piece[1] != 1) continue;
-      const QPoint expected = expectedPixel(gz.lon[gz.firstPoint[f]], gz.lat[gz.firstPoint[f]]);
+      const QPoint expected = mapPixel(gz.lon[gz.firstPoint[f]], gz.lat[gz.firstPoint[f]]);
       EXPECT_NEAR(gz.markX[k], expected.x(), 1) << bromlet::gazetteerName(gz, f);
       EXPECT_NEAR(gz.markY[k], expected.y(), 1) << bromlet::gazetteerName(gz, f);
       EXPECT_EQ(canvas.pixelColor(gz.markX[k], gz.markY[k]), ink) << bromlet::gazetteerName(gz, f);
