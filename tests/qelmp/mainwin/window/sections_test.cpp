@@ -39,6 +39,7 @@
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -163,11 +164,6 @@ class SectionTest : public MainWindowTest {
 // The map domain of the test lies in 0..360 degrees east.
 float westOf180(float lon) { return lon > 180.0f ? lon - 360.0f : lon; }
 
-QPoint sectionPixel(const WindowSettings& w, float x, float y) {
-  return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
-          static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
-}
-
 QRgb sectionPaletteColour(const std::string& paletteFile, int index) {
   LoadPaletteFile(paletteFile.c_str());
   return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
@@ -243,8 +239,8 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
     // Below the samples' symbols, inside the window.
     if (e.bottomDepth + 700.0f > std::max(w.yMin, w.yMax)) continue;
     ++checked;
-    below += canvas().pixel(sectionPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
-    above += canvas().pixel(sectionPixel(w, e.position, 0.5f * e.bottomDepth)) == floor ? 1 : 0;
+    below += canvas().pixel(windowPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
+    above += canvas().pixel(windowPixel(w, e.position, 0.5f * e.bottomDepth)) == floor ? 1 : 0;
   }
   ASSERT_GT(checked, 20);
   EXPECT_GE(below, checked * 9 / 10) << below << " of " << checked;
@@ -305,7 +301,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
 
   const QRgb line = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), 4);
   const auto lineNear = [&](float x, float z, int reach) {
-    const QPoint p = sectionPixel(w, x, z);
+    const QPoint p = windowPixel(w, x, z);
     for (int dy = -reach; dy <= reach; ++dy)
       for (int dx = -reach; dx <= reach; ++dx)
         if (canvas().valid(p.x() + dx, p.y() + dy) && canvas().pixel(p.x() + dx, p.y() + dy) == line) return true;
@@ -571,9 +567,9 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
     ++columns;
     bool lineAbove = false;
     for (float z = 0.0f; z < e.bottomDepth - 100.0f && !lineAbove; z += 5.0f)
-      lineAbove = canvas->pixmap->pixel(sectionPixel(w, e.position, z)) == line;
+      lineAbove = canvas->pixmap->pixel(windowPixel(w, e.position, z)) == line;
     contoured += lineAbove ? 1 : 0;
-    floored += canvas->pixmap->pixel(sectionPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
+    floored += canvas->pixmap->pixel(windowPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
   }
   ASSERT_GT(columns, 20);
   EXPECT_GE(contoured, columns * 9 / 10) << contoured << " of " << columns;
