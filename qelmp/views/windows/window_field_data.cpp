@@ -148,8 +148,9 @@ int readWindowFieldData(RCollection& c, int viewMode, const WindowSettings& wind
   }
   auto work = std::make_unique<RStation>();
   if (viewMode == kViewScatter) {
+    // Only the axes are read; arrows need their two components as well.
     const WindowAxes axes{window.xVar, window.yVar, window.zVar};
-    c.setVariablesToLoad(1, &axes, nullptr);
+    c.setVariablesToLoad(vars.arrows ? 0 : 1, vars.arrows ? nullptr : &axes, nullptr);
     readValidStations(c, vars, *work, sink);
     c.setVariablesToLoad(0, nullptr, nullptr);
   } else if (viewMode == kViewStation || viewMode == kViewSection) {
