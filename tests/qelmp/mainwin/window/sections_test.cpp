@@ -34,6 +34,7 @@
 #include "qelmp/views/dialogs/setseccharDlg.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
@@ -427,6 +428,45 @@ TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
 // Geostrophic Flows: the pairs of the usable section stations, relative to
 // 1000 m, in a sheet of the spreadsheet layout; a station without salinity
 // is named in the messages file; the section file goes with the results.
+// Export Plot Values in the SECTION mode writes, beside the windows' sets,
+// the pieces its plot script overlays: the sea floor under the section, the
+// spine table, the station labels, the section's outline and the map.
+TEST_F(SectionTest, PlotValueExportWritesTheSectionOverlays) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  prompter.chooseFileResult(writeMeridianSection(0));
+  dispatch(40853);  // Load Section
+  ASSERT_EQ(window->collection.hasSection, 1);
+  window->paths.localDir = root.file("local/");
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<oaexportDlg&>(d);
+    dialog.LineEdit1->setText("p16c");
+    dialog.PushButton1->click();
+    return 1;
+  });
+  dispatch(40405);  // Export Plot Values
+  const std::string dir = window->paths.localDir + "export/p16c";
+  ASSERT_TRUE(fs::is_directory(dir)) << dir;
+  const std::string script = readFile(dir + "/plot.vsu");
+  for (const char* overlay : {"section.ps", "map.ps"})
+    EXPECT_NE(script.find(std::string("ps_overlay ") + overlay + "\n"), std::string::npos) << overlay;
+
+  // The bottom polygon point by point, against variable 1 (no window).
+  const SectionDefinition& s = viewModel().section;
+  ASSERT_GT(s.topographyCount, 5);
+  std::string path = platform::cformat("np\n%g %g M\n", s.topographyX[0], s.topographyY[0]);
+  for (int k = 1; k < s.topographyCount; ++k) path += platform::cformat("%g %g L\n", s.topographyX[k], s.topographyY[k]);
+  const std::string bottom = readFile(dir + "/overlay.top");
+  EXPECT_NE(bottom.find("%%PS-OBJECT: QEL_SectionTopography begin"), std::string::npos);
+  EXPECT_NE(bottom.find(path + "fill grestore\n"), std::string::npos);
+
+  const std::string outline = readFile(dir + "/section.ps");
+  EXPECT_NE(outline.find("%%PS-OBJECT: QEL_SectionOutline begin"), std::string::npos);
+  EXPECT_NE(outline.find(" L\n"), std::string::npos) << "the band's sides drawn on the map";
+  EXPECT_EQ(readFile(dir + "/overlay.tpl").rfind("    xcor      lon     lat\n", 0), 0u);
+  EXPECT_EQ(readFile(dir + "/overlay.lbl").rfind("%% station-labels start\n", 0), 0u);
+  EXPECT_NE(readFile(dir + "/map.ps").find("QEL_MapWindow begin"), std::string::npos);
+}
+
 TEST_F(SectionTest, GeostrophicExportWritesThePairSheetWithItsColumnsAndUnits) {
   const std::string sectionPath = openPairSection();
   const std::string sheet = root.file("GeoVel/run1.txt");
