@@ -15,8 +15,6 @@ constexpr QSize kIconSize(40, 14);
 // Text on a dark swatch (sum of the bytes at most 300) is entry 15, else entry 0.
 constexpr int kDarkSwatchSum = 300;
 
-QColor tableColour(int index) { return QColor(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
-
 }  // namespace
 
 int RColorListBoxItem::height() { return static_cast<int>(VY.pixPerPage * 0.4f); }

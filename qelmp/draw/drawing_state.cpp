@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -75,11 +76,16 @@ void ClipVWP(QPainter* p, int on) {
   }
 }
 
+QColor tableColour(int index) {
+  index = std::clamp(index, 0, bromlet::kColorTableSize - 1);
+  return QColor(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
+}
+
 void SetColor(int index) {
   bromlet::SetColor(index);
   // An index outside the table leaves the colour as it was.
   if (index >= 0 && index < bromlet::kColorTableSize) {
-    currentColor = QColor(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
+    currentColor = tableColour(index);
   }
 }
 

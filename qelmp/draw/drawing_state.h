@@ -51,6 +51,9 @@ extern CanvasGraphicsState mCGSCanvas;
 // The colour that pens and brushes take; changed only by SetColor and InitCGS.
 extern QColor currentColor;
 
+// The colour of entry index of the colour table, the index brought into the table.
+QColor tableColour(int index);
+
 // Sets the state to its start values (lorg, nPalEntries, fontFace and the
 // last three colour words untouched) and *colour to black.
 void InitCGS(GraphicsState* state, QColor* colour);

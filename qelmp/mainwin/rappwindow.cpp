@@ -135,7 +135,6 @@ RAppWindow::~RAppWindow() {
   helpBrowser.reset();  // ends a help browser that still runs
   bromlet::freeBromlet();
   if (toolHost() == &toolHost_) installToolHost(nullptr);
-  freeHandleCursors();
   if (gAppWindow == this) gAppWindow = nullptr;
 }
 

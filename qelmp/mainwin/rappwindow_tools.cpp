@@ -116,7 +116,7 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
   const int choice = DlgParamBlock.index;
   if (choice != kDomainRectangle && choice != kDomainPolygon) return DlgParamBlock.result;
   const MapSettings& m = viewModel().map;
-  setupWindowUserSystem(viewModel(), viewMode, 0);
+  setWindowCoordinates(viewModel(), viewMode, 0);
   const bool picked = choice == kDomainPolygon ? pickSelectionPolygon(m, c.criteria, c.polygon)
                                                : pickSelectionRectangle(m, c.criteria);
   if (!picked) DlgParamBlock.result = 0;
@@ -155,7 +155,7 @@ void RAppWindow::definePatchCommand() {
     xVar = collection.isoVars[static_cast<size_t>(std::abs(xVar))].variable;
     yVar = collection.isoVars[static_cast<size_t>(std::abs(yVar))].variable;
   }
-  setupWindowUserSystem(viewModel(), viewMode, hitWindow);
+  setWindowCoordinates(viewModel(), viewMode, hitWindow);
   // A definition holds kPatchPoints points, the closing one included.
   std::array<float, kPatchPoints> x{}, y{};
   int count = GetPoints(x.data(), y.data(), kPatchPoints - 1, 0, kPickColour);

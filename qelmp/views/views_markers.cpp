@@ -10,19 +10,13 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
 
 namespace qel {
 namespace {
 
 QRect boxOf(const int32_t box[4]) { return QRect(QPoint(box[0], box[1]), QPoint(box[2], box[3])); }
-
-// A value of the station at a sample, missing where its flag is above the limit.
-float sampleValue(const RStation& station, int var, int sample, int qualityLimit) {
-  const float value = station.getValue(var, sample, bromlet::xmiss);
-  if (value == bromlet::xmiss || station.getFlag(var, sample) > qualityLimit) return bromlet::xmiss;
-  return value;
-}
 
 }  // namespace
 
@@ -63,7 +57,7 @@ void Views::placeMarkers() {
   const auto value = [&](int var) {
     if (mode == kViewSurface) return SurfaceTableRow(c, static_cast<size_t>(c.currentIndex - 1)).value(var);
     if (var == 0) return mode == kViewSection ? distance : bromlet::xmiss;
-    return sampleValue(station, var, sample, limit);
+    return acceptedValue(station, var, sample, limit);
   };
   for (int n = 1; n <= model.windowCounts[mode]; ++n) {
     const WindowSettings& w = model.window(mode, n);

@@ -9,6 +9,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/windows/z_variable.h"
 
 namespace qel {
 
@@ -43,11 +44,6 @@ WindowParams getWindowParams(const ViewModel& model, int mode, int n, bool useTe
   p.yLength = useTemplate ? w.templateYLengthCm : w.yLengthCm;
   p.yOffset = useTemplate ? w.templateYOffsetCm : w.yOffsetCm;
   return p;
-}
-
-void setupWindowUserSystem(const ViewModel& model, int mode, int n) {
-  const WindowParams w = getWindowParams(model, mode, n, false);
-  SetupUsrSys(w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
 }
 
 int getWindowAxisRange(const ViewModel& model, const RCollection& collection, int mode, int n, int axis, int& var,
@@ -142,11 +138,7 @@ void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, 
     collection.setMapDomain(m.lonMin, m.latMin, m.lonMax, m.latMax, MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax});
 }
 
-int variableDecimals(const RCollection& c, int mode, int var) {
-  var = std::abs(var);
-  if (mode == kViewSurface) var = var < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(var)].variable : 0;
-  return var >= 0 && var < kVariableSlots ? c.vars[static_cast<size_t>(var)].decimals : 0;
-}
+int variableDecimals(const RCollection& c, int mode, int var) { return windowZVariable(c, mode, var).decimals; }
 
 int isMapWindow(const ViewModel& model, int mode, int n) {
   if (n == 0) return 1;

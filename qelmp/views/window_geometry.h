@@ -29,10 +29,6 @@ struct WindowParams {
 // useTemplate, its template placement (for the map: its entry of the mode).
 WindowParams getWindowParams(const ViewModel& model, int mode, int n, bool useTemplate);
 
-// The current user systems (VX, VY) from the window's current placement
-// and ranges (the map's projected ranges for n = 0).
-void setupWindowUserSystem(const ViewModel& model, int mode, int n);
-
 // 1 and the outputs when the axis (1 X, 2 Y, 3 Z) exists, else 0 with var 0.
 int getWindowAxisRange(const ViewModel& model, const RCollection& collection, int mode, int n, int axis, int& var,
                        int& absVar, float& min, float& max);

@@ -12,6 +12,8 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_labels.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/info/display_order.h"
+#include "qelmp/views/windows/surface_table.h"
 
 namespace qel {
 namespace {
@@ -65,18 +67,6 @@ int flagColour(int flag) {
     case 8: return 4;
     default: return 0;
   }
-}
-
-// The variables in display order (position 1 first).
-std::vector<int> displayOrder(const RCollection& c) {
-  std::vector<int> order(static_cast<size_t>(std::max(c.varCount, 0)), 0);
-  for (int v = 1; v <= c.varCount && v < kVariableSlots; ++v) {
-    const int p = c.vars[static_cast<size_t>(v)].position;
-    if (p >= 1 && p <= c.varCount && order[static_cast<size_t>(p - 1)] == 0) order[static_cast<size_t>(p - 1)] = v;
-  }
-  for (size_t i = 0; i < order.size(); ++i)
-    if (order[i] == 0) order[i] = static_cast<int>(i) + 1;
-  return order;
 }
 
 std::string percent(long part, long whole) {
@@ -174,18 +164,15 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const RStation& s, int vi
     rows.push_back(r);
   };
   if (viewMode == kViewSurface) {
-    const size_t n = static_cast<size_t>(std::max(c.validCount, 0));
     for (int i = 0; i < c.isoVarCount && i < kIsoSurfaceSlots; ++i) {
       const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(i)];
-      const size_t entry = static_cast<size_t>(i) * n + static_cast<size_t>(c.currentIndex - 1);
-      const float value = c.isoValuesValid && c.currentIndex >= 1 && entry < c.isoValues.size() ? c.isoValues[entry]
-                                                                                                   : bromlet::xmiss;
+      const float value = currentIsoValue(c, i);
       const int v = std::clamp(iso.variable, 0, kVariableSlots - 1);
       row(iso.plainLabel, value, c.vars[static_cast<size_t>(v)].decimals, 1);
     }
     return rows;
   }
-  for (int v : displayOrder(c)) {
+  for (int v : variablesInDisplayOrder(c)) {
     if (v >= kVariableSlots) continue;
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
     const bool present = v < kStationVarSlots && s.start[v] >= 0;
@@ -201,10 +188,7 @@ std::string formatValueText(const RCollection& c, const RStation& s, int v, int 
   if (viewMode == kViewSurface) {
     if (v < 0 || v >= kIsoSurfaceSlots) return {};
     const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(v)];
-    const size_t entry = static_cast<size_t>(v) * static_cast<size_t>(std::max(c.validCount, 0)) +
-                         static_cast<size_t>(c.currentIndex - 1);
-    const float value =
-        c.isoValuesValid && c.currentIndex >= 1 && entry < c.isoValues.size() ? c.isoValues[entry] : bromlet::xmiss;
+    const float value = currentIsoValue(c, v);
     const int var = std::clamp(iso.variable, 0, kVariableSlots - 1);
     text = platform::cformat("%s: ", iso.plainLabel) +
            (value == bromlet::xmiss ? std::string("no data")

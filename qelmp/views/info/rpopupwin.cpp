@@ -22,11 +22,6 @@ namespace {
 
 constexpr size_t kValueTextLength = 255;
 
-QColor paletteColour(int index) {
-  index = std::clamp(index, 0, 255);
-  return QColor(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
-}
-
 // Text aligned on a point: right or left of it, centred vertically.
 void drawRight(QPainter& p, int x, int y, const QString& text) {
   const QFontMetrics m(p.font());
@@ -121,7 +116,7 @@ void RPopupWin::measure() {
       text_ = formatValueText(c, s, fields[static_cast<size_t>(field)].variable, mode, kValueTextLength);
       w_ = static_cast<int>(1.07 * layoutWidth(metrics, platform::toQString(text_)));
       h_ = static_cast<int>(1.25 * 1.2 * th);
-      x_ = (fields[static_cast<size_t>(field)].endColumn - strip.firstColumn() + 1) * strip.charWidth() - w_ / 3;
+      x_ = (fields[static_cast<size_t>(field)].endColumn + 1) * strip.charWidth() - w_ / 3;
       y_ = owner_->menuBarHeight() + 5 + t;
       break;
     }
@@ -205,9 +200,9 @@ void RPopupWin::paintRows(QPainter& p, float firstRow, int labelX, int valueX) c
   p.setFont(popupFont(1.0f, QFont::Light));
   float y = firstRow;
   for (const PopupRow& row : rows_) {
-    p.setPen(paletteColour(0));
+    p.setPen(tableColour(0));
     drawRight(p, labelX, static_cast<int>(y), platform::toQString(row.label));
-    p.setPen(paletteColour(row.colour));
+    p.setPen(tableColour(row.colour));
     drawLeft(p, valueX, static_cast<int>(y), platform::toQString(row.value));
     y += static_cast<float>(lineStep_);
   }
@@ -220,7 +215,7 @@ void RPopupWin::paintAvailability(QPainter& p) const {
   const QFont normal = popupFont(1.0f, QFont::Light);
   int y = topMargin_ + lineStep_ + 7;
   p.translate(2, 0);
-  p.setPen(paletteColour(0));
+  p.setPen(tableColour(0));
   p.setFont(small);
   drawLeft(p, static_cast<int>(0.92f * cw), y, platform::toQString("Type=" + collectionType_));
   const int columns[3] = {w_ - 7 * cw, w_ - 4 * cw, w_ - cw};
@@ -252,7 +247,7 @@ void RPopupWin::paintSample(QPainter& p) const {
     float at;
   } legend[] = {{"good", 2, 0.13f}, {"unknown", 0, 0.35f}, {"questionable", 5, 0.64f}, {"bad", 4, 0.87f}};
   for (const auto& entry : legend) {
-    p.setPen(paletteColour(entry.colour));
+    p.setPen(tableColour(entry.colour));
     drawOnBottom(p, static_cast<int>(entry.at * w_), h_, entry.word);
   }
 }

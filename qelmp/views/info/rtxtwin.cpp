@@ -145,8 +145,8 @@ void RTxtWin::mouseMoveEvent(QMouseEvent* event) {
         owner_->closePopupWindow();
       }
     } else if (y > firstLineBottom_ && y < h_ && c < x && x < owner_->canvasWidth() - c - 3 && !cleared_) {
-      for (int k = 0; k <= text_.lastField() && k < static_cast<int>(text_.fields.size()); ++k)
-        if ((text_.fields[static_cast<size_t>(k)].endColumn - firstColumn_ + 1) * c > x) {
+      for (int k = 0; k < static_cast<int>(text_.fields.size()); ++k)
+        if ((text_.fields[static_cast<size_t>(k)].endColumn + 1) * c > x) {
           hoveredField_ = k;
           owner_->setHoverVariable(text_.fields[static_cast<size_t>(k)].variable);
           break;

@@ -47,7 +47,6 @@ class RTxtWin : public QWidget {
 
   const StripText& text() const { return text_; }
   int hoveredField() const { return hoveredField_; }
-  int firstColumn() const { return firstColumn_; }
   int charWidth() const { return charWidth_; }
   int firstLineBottom() const { return firstLineBottom_; }
   bool cleared() const { return cleared_; }
@@ -72,7 +71,6 @@ class RTxtWin : public QWidget {
   QPainter* painter_ = nullptr;  // open on pixmap_ for the life of the widget
   StripText text_;
   int hoveredField_ = -1;
-  int firstColumn_ = 0;
   int widgetId_;
   int w_ = 0, h_ = 0;
   bool cleared_ = true;

@@ -10,6 +10,9 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_labels.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/info/display_order.h"
+#include "qelmp/views/windows/station_values.h"
+#include "qelmp/views/windows/surface_table.h"
 
 namespace qel {
 namespace {
@@ -51,16 +54,13 @@ void headerLine(StripText& t, const RCollection& c, const RStation& s, StripDoma
 }
 
 void surfaceFields(StripText& t, const RCollection& c, int column) {
-  const int n = c.validCount, k = c.currentIndex;
   for (int i = 4; i < c.isoVarCount && i < kIsoSurfaceSlots; ++i) {
     const int v = c.isoVars[static_cast<size_t>(i)].variable;
     if (v < 0 || v >= kVariableSlots) break;
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
     if (column + def.width >= kStripLineChars) break;
-    const size_t entry = static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(k - 1);
     if (v <= c.varCount) {
-      const float value = entry < c.isoValues.size() ? c.isoValues[entry] : bromlet::xmiss;
-      const std::string text = valueOrBlank(value, def.width, def.decimals);
+      const std::string text = valueOrBlank(currentIsoValue(c, i), def.width, def.decimals);
       appendField(t, def.name, def.width, &text);
     } else {
       appendField(t, def.name, def.width, nullptr);
@@ -76,20 +76,12 @@ void sampleFields(StripText& t, RCollection& c, const RStation& s, int column) {
   const int sample = c.currentSample;
   t.line2 = "   #";
   t.line3 = platform::cformat("%4d", sample + 1);
-  // The variables in display order: position p is shown p-th.
-  std::vector<int> byPosition(static_cast<size_t>(c.varCount) + 1, 0);
-  for (int v = 1; v <= c.varCount && v < kVariableSlots; ++v) {
-    const int p = c.vars[static_cast<size_t>(v)].position;
-    if (p >= 1 && p <= c.varCount && byPosition[static_cast<size_t>(p)] == 0) byPosition[static_cast<size_t>(p)] = v;
-  }
-  for (int p = 1; p <= c.varCount; ++p) {
-    const int v = byPosition[static_cast<size_t>(p)] != 0 ? byPosition[static_cast<size_t>(p)] : p;
+  for (int v : variablesInDisplayOrder(c)) {
     if (v >= kVariableSlots) break;
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
     if (column + def.width >= kStripLineChars) break;
     if (v < kStationVarSlots && s.count[v] > 0) {
-      float value = s.getValue(v, sample, bromlet::xmiss);
-      if (s.getFlag(v, sample) > c.criteria.qualityLimit) value = bromlet::xmiss;
+      const float value = acceptedValue(s, v, sample, c.criteria.qualityLimit);
       const std::string text = valueOrBlank(value, def.width, def.decimals);
       appendField(t, def.name, def.width, &text);
     } else {
@@ -140,7 +132,6 @@ bool buildStripText(StripText& t, RCollection& c, const RStation& s, int viewMod
     t.line3 = "surf";
     surfaceFields(t, c, 4);
   }
-  t.lineLength = t.fields.back().endColumn;
   return true;
 }
 

@@ -25,9 +25,6 @@ struct StripText {
   int headerEnd = 0;  // one less than the length of the "[n/N]" prefix
   int cruiseStart = 0, cruiseEnd = 0;
   int stationStart = 0, stationEnd = 0;
-  int lineLength = 0;  // end column of the last field
-
-  int lastField() const { return fields.empty() ? 0 : static_cast<int>(fields.size()) - 1; }
 };
 
 // The map domain's longitude bounds, by which line 1 shows a longitude east

@@ -1,15 +1,12 @@
 #include "qelmp/views/plotvalues/plot_scripts.h"
 
-#include <QDir>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "bromlet/autoscale.h"
 #include "bromlet/colormap.h"
 #include "bromlet/contour.h"
 #include "platform/cnumeric.h"
-#include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/common/viewmode.h"
@@ -84,35 +81,18 @@ void writeDataPlotCommands(std::string& script, const std::string& name, const W
     script += cformat("plot_data %g\n", w.dotSize);
 }
 
-std::string bathymetryFileForDepth(const std::string& folder, float depth) {
-  QStringList names = QDir(platform::toQString(folder)).entryList({"*.cdt"}, QDir::Files);
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-  });
-  std::string best;
-  float distance = 1.0e10f;
-  for (const QString& entry : names) {
-    const std::string name = platform::fromQString(entry);
-    float value = 0.0f;
-    if (platform::csscanf(name.c_str(), "%f", &value) != 1 || value > depth) continue;
-    if (depth - value < distance) {
-      distance = depth - value;
-      best = name;
-    }
-  }
-  return best;
-}
-
 void writeBathymetryOverlayCommands(std::string& script, const std::string& dir, float isoValue,
                                     const PlotValueContext& context) {
   const MapDrawContext files = mapFilesOf(context);
-  const std::string name = bathymetryFileForDepth(files.layerFilePath("bathymetry", ""), isoValue);
-  if (!name.empty()) {
+  std::string name;
+  if (findBathymetryFile(files, isoValue, name)) {
     PostScriptStream overlay(dir + "/" + name);
     if (overlay.good()) {
       const MapSettings& m = context.output.model.map;
       overlay.write("\n0.8 setgray\n");
-      overlay.write(cformat("%s%s", m.coastlineSet, name.c_str()));
+      // The contour file's name as a comment: a bare name would be executed
+      // as an undefined PostScript operator.
+      overlay.write(cformat("%% %s%s\n", m.coastlineSet, name.c_str()));
       DrawWorld(nullptr, &overlay, files.layerFilePath("bathymetry", name).c_str(), m.lonMin, m.lonMax, m.latMin,
                 m.latMax, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm,
                 m.yOffsetCm, 1, 0);

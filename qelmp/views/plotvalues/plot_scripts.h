@@ -38,8 +38,4 @@ void writeAxisLayoutFile(const std::string& base, const std::string& title, cons
 void writeSceneFile(const PlotValueContext& context, const std::string& dir, const std::string& name,
                     const WindowSettings& window);
 
-// The bathymetry contour file of the coastline set for a depth: the file
-// whose name reads as the largest depth not below depth ("" when none).
-std::string bathymetryFileForDepth(const std::string& folder, float depth);
-
 }  // namespace qel

@@ -28,6 +28,7 @@
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/plotvalues/plot_scripts.h"
 #include "qelmp/views/postscript/window_blocks.h"
+#include "qelmp/views/postscript/window_decorations.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/windows/gridding.h"
@@ -129,6 +130,22 @@ void writeMapPieces(const PlotValueContext& context, const std::string& dir) {
   map.close();
 }
 
+// The section's bottom polygon against variable 1 and its outline on the
+// map, both after the map pieces have set up the map's projection.
+void writeSectionPieces(const PlotValueContext& context, const std::string& dir) {
+  const WindowOutput& out = context.output;
+  PostScriptStream bottom(dir + "/overlay.top");
+  if (bottom.good()) {
+    writePSSectionTopography(nullptr, &bottom, out.collection, out.model.section, nullptr);
+    bottom.close();
+  }
+  PostScriptStream outline(dir + "/section.ps");
+  if (outline.good()) {
+    writePSSectionOutline(nullptr, &outline, out.model, out.collection);
+    outline.close();
+  }
+}
+
 // The coastline and frame of the station map over a surface field.
 void writeSurfaceOverlay(const PlotValueContext& context, const std::string& dir) {
   PostScriptStream overlay(dir + "/overlay.tpl");
@@ -179,6 +196,7 @@ int exportPlotValues(PlotValueContext& context, std::string& dir, std::string& i
     writeSpineTable(dir + "/overlay.tpl", section);
     writeStationLabels(dir + "/overlay.lbl", context.output.collection);
     writeMapPieces(context, dir);
+    writeSectionPieces(context, dir);
   }
   if (mode == kViewSurface) writeSurfaceOverlay(context, dir);
   if ((mode == kViewSection || mode == kViewSurface) && model.map.projection != 0) writeMapClip(context, dir);

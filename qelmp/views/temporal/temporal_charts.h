@@ -9,9 +9,6 @@
 
 namespace qel {
 
-inline constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 struct ChartTicks {
   float start = 0.0f;
   float minor = 0.0f;

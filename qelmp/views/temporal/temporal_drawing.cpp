@@ -4,6 +4,7 @@
 #include <QPolygon>
 #include <cmath>
 
+#include "bromlet/constants.h"
 #include "qelmp/draw/axes.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/stamps.h"
@@ -68,7 +69,7 @@ void drawMonthChart(QPainter* p, const TemporalPageTexts& texts, const TemporalD
     p->drawLine(x, zeroRow, x, zeroRow + tick);
   }
   for (int i = 1; i <= 12; ++i)
-    DrawString(p, nullptr, kMonthNames[i - 1], static_cast<float>(i) - 0.5f, -0.02f * charts.monthMax, 0.0f, size);
+    DrawString(p, nullptr, bromlet::szMonth[i - 1], static_cast<float>(i) - 0.5f, -0.02f * charts.monthMax, 0.0f, size);
   SetLorgVal(p, 2);
   DrawString(p, nullptr, texts.title.c_str(), (VX.umin + VX.umax) / 2.0f, VY.umax + 0.01f * (VY.umax - VY.umin), 0.0f,
              1.3f * size);

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <vector>
 
+#include "bromlet/constants.h"
 #include "bromlet/fonts.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
@@ -47,7 +48,7 @@ void writeMonthChart(PostScriptStream* ps, const TemporalDistribution& d, const 
   for (int i = 0; i <= 12; ++i) ps->write(platform::cformat("() %d ymin showstring\n", i));
   ps->write("/tic? false def\n");
   for (int i = 1; i <= 12; ++i)
-    ps->write(platform::cformat("(%s) %f ymin showstring\n", kMonthNames[i - 1], static_cast<float>(i) - 0.5f));
+    ps->write(platform::cformat("(%s) %f ymin showstring\n", bromlet::szMonth[i - 1], static_cast<float>(i) - 0.5f));
   const auto steps = temporalStepLine(0.0f, d.monthCounts, 12);
   ps->write(platform::cformat("usrsys %s np\n", "medium_line"));
   ps->write(platform::cformat("0.7 setgray 0 %d M\n", d.monthCounts[0]));

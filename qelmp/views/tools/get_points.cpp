@@ -22,11 +22,6 @@ using bromlet::CM_Bstatus;
 using bromlet::CM_Xpos;
 using bromlet::CM_Ypos;
 
-QColor colourOfIndex(int index) {
-  index = std::clamp(index, 0, bromlet::kColorTableSize - 1);
-  return QColor(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
-}
-
 // The entered points in pixels (x and y interleaved) beside the caller's
 // user coordinates.
 class EnteredPoints {
@@ -74,7 +69,7 @@ int GetPoints(float* x, float* y, int max, int n, int colour) {
   if (!session.valid()) return n;
   EnteredPoints points(x, y, max, n);
   ToolOverlay& overlay = session.overlay();
-  overlay.pointColour = colourOfIndex(colour);
+  overlay.pointColour = tableColour(colour);
   const QSize size = session.canvas().size();
   bool redraw = true;
   int lastX = CM_Xpos, lastY = CM_Ypos;

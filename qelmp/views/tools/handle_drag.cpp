@@ -1,18 +1,38 @@
 #include "qelmp/views/tools/handle_drag.h"
 
+#include <Qt>
+
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/zoom_handles.h"
-#include "qelmp/views/tools/interactive_tools.h"
 
 namespace qel {
+namespace {
 
-HandleDrag::~HandleDrag() { setHandleCursor(0, &cursorHandle_, &cursorOverridden_); }
+// The cursor of a rectangle handle: the direction it moves the edges in.
+Qt::CursorShape handleShape(int handle) {
+  switch (handle) {
+    case bromlet::kHandleBottomLeft:
+    case bromlet::kHandleTopRight: return Qt::SizeBDiagCursor;
+    case bromlet::kHandleBottomRight:
+    case bromlet::kHandleTopLeft: return Qt::SizeFDiagCursor;
+    case bromlet::kHandleTop:
+    case bromlet::kHandleBottom: return Qt::SizeVerCursor;
+    case bromlet::kHandleLeft:
+    case bromlet::kHandleRight: return Qt::SizeHorCursor;
+    default: return Qt::SizeAllCursor;
+  }
+}
 
-void HandleDrag::hover(int handleUnderPointer) {
+}  // namespace
+
+void HandleDrag::hover(ToolSession& session, int handleUnderPointer) {
   if (bromlet::CM_Bstatus != 0) return;
   handle_ = handleUnderPointer;
-  setHandleCursor(handle_, &cursorHandle_, &cursorOverridden_);
+  if (handle_ >= 1 && handle_ <= 9)
+    session.showCursor(handleShape(handle_));
+  else
+    session.removeCursor();
 }
 
 bool HandleDrag::takeKey(ToolSession& session, int* result) {

@@ -1,7 +1,8 @@
 #pragma once
 // The drag protocol of the tools that drag handles with the left button
 // (the rubber band and the colour-bar range): each turn the handle under the
-// pointer is found while no button is held and its cursor shown; a key
+// pointer is found while no button is held and its cursor shown over the
+// application (the session removes it when the tool ends); a key
 // entry then finishes the tool (Enter, Escape), starts a drag at the
 // pointer (a left press over a handle) or ends one (a left release).
 #include "qelmp/views/tools/tool_session.h"
@@ -10,9 +11,8 @@ namespace qel {
 
 class HandleDrag {
  public:
-  ~HandleDrag();
-  // The handle under the pointer while no button is held.
-  void hover(int handleUnderPointer);
+  // The handle under the pointer while no button is held, with its cursor.
+  void hover(ToolSession& session, int handleUnderPointer);
   // Takes one key entry; false when the tool finishes with *result.
   bool takeKey(ToolSession& session, int* result);
   // The pointer's movement since the drag origin while a drag runs with the
@@ -22,8 +22,6 @@ class HandleDrag {
 
  private:
   int handle_ = 0;
-  int cursorHandle_ = 0;
-  int cursorOverridden_ = 0;
   bool dragging_ = false;
   int originX_ = 0, originY_ = 0;
 };

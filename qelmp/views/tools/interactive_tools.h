@@ -20,13 +20,6 @@ class RCanvas;
 // right edges. x0 = xmiss only removes the rectangle.
 void DrawZoomBox(RCanvas& canvas, float x0, float y0, float x1, float y1, int handleSet, int showHandles);
 
-// The cursor of a rectangle handle (1..9 as in bromlet::ZoomHandle) as an
-// override cursor of the application; *current is the handle shown,
-// *overridden whether an override cursor is active. Handle 0 removes it.
-void setHandleCursor(int handle, int* current, int* overridden);
-// Releases the nine handle cursors (program exit).
-void freeHandleCursors();
-
 // Edits the rectangle x0..x1, y0..y1 by dragging its handles with the left
 // button; 13 when accepted with Enter, 27 when left with Escape. The values
 // keep the last rectangle shown in both cases.

@@ -23,7 +23,7 @@ void movePolygonInteractive(const int* x, const int* y, int n, int* dx, int* dy)
   ToolSession session("Move Polygon ...", kRunObjectMove);
   if (!session.valid()) return;
   ToolOverlay& overlay = session.overlay();
-  overlay.outlineColour = QColor(Vcolor[0][0], Vcolor[0][1], Vcolor[0][2]);
+  overlay.outlineColour = tableColour(0);
   const int startX = CM_Xpos, startY = CM_Ypos;
   const QSize size = session.canvas().size();
   int drawnX = startX, drawnY = startY;

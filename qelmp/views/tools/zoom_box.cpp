@@ -1,12 +1,7 @@
-// The rectangle of the zoom tools and the cursors of its handles.
-#include <QApplication>
-#include <QCursor>
+// The rectangle of the zoom tools with its handles.
 #include <algorithm>
-#include <array>
-#include <memory>
 
 #include "bromlet/constants.h"
-#include "bromlet/zoom_handles.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/tools/interactive_tools.h"
@@ -15,32 +10,6 @@ namespace qel {
 namespace {
 
 constexpr int kSquare = 4;
-
-// Handle cursors 1..9, made at their first use.
-std::array<std::unique_ptr<QCursor>, 10>& handleCursors() {
-  static std::array<std::unique_ptr<QCursor>, 10> cursors;
-  return cursors;
-}
-
-Qt::CursorShape handleShape(int handle) {
-  switch (handle) {
-    case bromlet::kHandleBottomLeft:
-    case bromlet::kHandleTopRight: return Qt::SizeBDiagCursor;
-    case bromlet::kHandleBottomRight:
-    case bromlet::kHandleTopLeft: return Qt::SizeFDiagCursor;
-    case bromlet::kHandleTop:
-    case bromlet::kHandleBottom: return Qt::SizeVerCursor;
-    case bromlet::kHandleLeft:
-    case bromlet::kHandleRight: return Qt::SizeHorCursor;
-    default: return Qt::SizeAllCursor;
-  }
-}
-
-const QCursor& handleCursor(int handle) {
-  std::unique_ptr<QCursor>& cursor = handleCursors()[static_cast<size_t>(handle)];
-  if (!cursor) cursor = std::make_unique<QCursor>(handleShape(handle));
-  return *cursor;
-}
 
 }  // namespace
 
@@ -62,27 +31,6 @@ void DrawZoomBox(RCanvas& canvas, float x0, float y0, float x1, float y1, int ha
   for (const QRect& r : {square(L - kSquare, T - kSquare), square(R + 1, T - kSquare), square(L - kSquare, B + 1),
                          square(R + 1, B + 1), square(L - kSquare, midY), square(R + 1, midY)})
     overlay.handles.push_back(r);
-}
-
-void setHandleCursor(int handle, int* current, int* overridden) {
-  if (handle < 1 || handle > 9) {
-    if (*overridden) QApplication::restoreOverrideCursor();
-    *overridden = 0;
-    *current = 0;
-    return;
-  }
-  if (!*overridden) {
-    QApplication::setOverrideCursor(handleCursor(handle));
-    *overridden = 1;
-    *current = handle;
-  } else if (handle != *current) {
-    QApplication::changeOverrideCursor(handleCursor(handle));
-    *current = handle;
-  }
-}
-
-void freeHandleCursors() {
-  for (std::unique_ptr<QCursor>& cursor : handleCursors()) cursor.reset();
 }
 
 }  // namespace qel

@@ -56,7 +56,7 @@ int ZoomColorBar(float* zMin, float* zMax, int decimals) {
       redraw = false;
     }
     session.processEvents();
-    drag.hover(bromlet::colorBarHandleAt(CM_Xpos, CM_Ypos, left, right, highRow, lowRow));
+    drag.hover(session, bromlet::colorBarHandleAt(CM_Xpos, CM_Ypos, left, right, highRow, lowRow));
     int dx = 0, dRows = 0;
     if (!drag.takeKey(session, &result) || !drag.movement(&dx, &dRows) || dRows == 0) continue;
     const float dy = static_cast<float>(dRows) / VY.pixPerUser;

@@ -70,7 +70,7 @@ int ZoomViewPort(float* x0, float* x1, int xDecimals, float* y0, float* y1, int 
       redraw = false;
     }
     session.processEvents();
-    drag.hover(bromlet::zoomHandleAt(CM_Xpos, CM_Ypos, box.left, box.right, box.top, box.bottom));
+    drag.hover(session, bromlet::zoomHandleAt(CM_Xpos, CM_Ypos, box.left, box.right, box.top, box.bottom));
     int dx = 0, dy = 0;
     if (!drag.takeKey(session, &result) || !drag.movement(&dx, &dy)) continue;
     redraw = true;

@@ -7,6 +7,13 @@
 
 namespace qel {
 
+float currentIsoValue(const RCollection& c, int v) {
+  if (!c.isoValuesValid || c.currentIndex < 1 || v < 0) return bromlet::xmiss;
+  const size_t at = static_cast<size_t>(v) * static_cast<size_t>(std::max(c.validCount, 0)) +
+                    static_cast<size_t>(c.currentIndex - 1);
+  return at < c.isoValues.size() ? c.isoValues[at] : bromlet::xmiss;
+}
+
 size_t SurfaceTableRow::rows(const RCollection& c) {
   const int variables = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
   const size_t count = static_cast<size_t>(std::max(c.validCount, 0));

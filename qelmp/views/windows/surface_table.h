@@ -8,6 +8,11 @@
 
 namespace qel {
 
+// The value of iso-surface variable v at the current station (the
+// collection's current index in the valid-station list); missing when the
+// table is not valid or lacks it.
+float currentIsoValue(const RCollection& c, int v);
+
 class SurfaceTableRow {
  public:
   // Row i (0-based in the valid-station list) of a complete table.

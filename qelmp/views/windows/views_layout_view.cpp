@@ -4,7 +4,6 @@
 // Graphics Layout, left with Accept (the new layout plotted) or Cancel (the
 // layout as it was before).
 #include <QPainter>
-#include <cstdlib>
 #include <string>
 
 #include "bromlet/interactive.h"
@@ -22,6 +21,7 @@
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/windows/window_labels.h"
 #include "qelmp/views/windows/window_management.h"
 
 namespace qel {
@@ -123,15 +123,8 @@ void Views::drawLayoutGrid(int markChanged) {
             0.0f, size);
     caption(p, 2, axisVariableCaption(collection_, mode, w.yVar), c.offset - 0.1f, c.position + 0.5f * c.height,
             90.0f, size);
-    if (w.zVar != 0) {
-      const int z = std::abs(w.zVar);
-      const char* label = "";
-      if (mode == kViewSurface && z < kIsoSurfaceSlots)
-        label = collection_.isoVars[static_cast<size_t>(z)].label;
-      else if (mode != kViewSurface && z < kVariableSlots)
-        label = collection_.vars[static_cast<size_t>(z)].label;
-      caption(p, 6, label, c.offset, c.position + c.height + 0.1f, 0.0f, size);
-    }
+    if (w.zVar != 0)
+      caption(p, 6, getWindowZLabel(collection_, mode, w), c.offset, c.position + c.height + 0.1f, 0.0f, size);
     title(p, platform::cformat("Window %d", n), c);
     bromlet::CopyRectPix(w.pixelBox, &w.xPixPerUser, &w.yPixPerUser);
     w.painted = 1;
@@ -171,7 +164,7 @@ void Views::moveLayoutWindow(int n) {
   float y0 = place.yOffset, y1 = place.yOffset + place.yLength;
   SetupUsrSys(x0, x1, place.xLength, x0, y0, y1, place.yLength, y0);
   host_.canvas().repaint();
-  if (ZoomViewPort(&x0, &x1, 1, &y0, &y1, 1) != 13) return;
+  if (ZoomViewPort(&x0, &x1, 1, &y0, &y1, 1) != bromlet::kKeyEnter) return;
   const auto tenth = [](float v) { return static_cast<float>(bromlet::roundf(v, 1)); };
   x0 = tenth(x0);
   x1 = tenth(x1);

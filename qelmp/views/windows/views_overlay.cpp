@@ -49,10 +49,9 @@ class OverlayDrawingState {
 
 // The values of a variable at every sample, missing where the flag is above the limit.
 std::vector<float> profileValues(const RStation& s, int v, int qualityLimit) {
-  std::vector<float> values(static_cast<size_t>(std::max<int>(s.count[1], 0)), bromlet::xmiss);
+  std::vector<float> values(static_cast<size_t>(std::max<int>(s.count[1], 0)));
   for (size_t i = 0; i < values.size(); ++i) {
-    const int sample = static_cast<int>(i);
-    if (s.getFlag(v, sample) <= qualityLimit) values[i] = s.getValue(v, sample, bromlet::xmiss);
+    values[i] = acceptedValue(s, v, static_cast<int>(i), qualityLimit);
   }
   return values;
 }

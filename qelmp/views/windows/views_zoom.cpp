@@ -83,7 +83,7 @@ int Views::zoomIntoWindow(int n, int kind) {
   ZoomFrame frame(host_);
   AxisRanges r;
   if (!readAxisRanges(model, collection_, mode, n, r)) return 0;
-  setupWindowUserSystem(model, mode, n);
+  setWindowCoordinates(model, mode, n);
   host_.setRunState(kRunZoom);
   float x0 = r.x0, x1 = r.x1, y0 = r.y0, y1 = r.y1;
   // A quick rectangle released where it started is no rectangle.
@@ -113,7 +113,7 @@ int Views::zZoomWindow(int n) {
   if (n < 1 || !readAxisRanges(model, collection_, mode, n, r) ||
       !getWindowAxisRange(model, collection_, mode, n, 3, zVar, absVar, z0, z1) || zVar == 0)
     return 0;
-  setupWindowUserSystem(model, mode, n);
+  setWindowCoordinates(model, mode, n);
   float low = 0, high = 0;
   getWindowColorMapping(model, mode, n, low, high);
   bromlet::CMapInitialize(z0, z1, low, high);

@@ -19,7 +19,6 @@
 namespace qel {
 namespace {
 
-
 // Appends points to the set while it has room, counting those in use.
 class PointSink {
  public:
@@ -70,8 +69,22 @@ struct WindowVariables {
   }
 };
 
-
-float valueAt(const RStation& s, int v, int i) { return v >= 1 ? s.getValue(v, i, bromlet::xmiss) : bromlet::xmiss; }
+// Adds the point (x, y, z) of station; value(v) reads variable v at the
+// point. An arrow window keeps the two arrow components in the error and
+// weight slots (error missing without both); other windows keep 1 and 1.
+template <class Value>
+void addPoint(PointSink& sink, const WindowVariables& vars, float x, float y, float z, int station,
+              const Value& value) {
+  float first = 1.0f, second = 1.0f;
+  bool arrowPresent = false;
+  if (vars.arrows) {
+    const float u = value(vars.u), v = value(vars.v);
+    arrowPresent = u != bromlet::xmiss && v != bromlet::xmiss;
+    first = arrowPresent ? u : bromlet::xmiss;
+    second = arrowPresent ? v : 1.0f;
+  }
+  sink.add(x, y, z, station, first, second, vars.counts(z, arrowPresent));
+}
 
 // The samples of one station read into work; xFixed replaces x when the X
 // variable is the section distance.
@@ -79,19 +92,11 @@ void addStationSamples(PointSink& sink, const RStation& work, const WindowVariab
   const int samples = work.count[1];
   const bool withZ = vars.z > 0 && stationHasVariable(work, vars.z);
   for (int s = 0; s < samples; ++s) {
-    const float x = xFixed ? *xFixed : valueAt(work, vars.x, s);
-    const float y = valueAt(work, vars.y, s);
+    const auto value = [&work, s](int v) { return work.getValue(v, s, bromlet::xmiss); };
+    const float x = xFixed ? *xFixed : value(vars.x);
+    const float y = value(vars.y);
     if (x == bromlet::xmiss || y == bromlet::xmiss) continue;
-    const float z = withZ ? valueAt(work, vars.z, s) : bromlet::xmiss;
-    float first = 1.0f, second = 1.0f;
-    bool arrowPresent = false;
-    if (vars.arrows) {
-      const float u = valueAt(work, vars.u, s), v = valueAt(work, vars.v, s);
-      arrowPresent = u != bromlet::xmiss && v != bromlet::xmiss;
-      first = arrowPresent ? u : bromlet::xmiss;
-      second = arrowPresent ? v : 1.0f;
-    }
-    sink.add(x, y, z, work.number, first, second, vars.counts(z, arrowPresent));
+    addPoint(sink, vars, x, y, withZ ? value(vars.z) : bromlet::xmiss, work.number, value);
   }
 }
 
@@ -125,18 +130,9 @@ void readSurfaceValues(RCollection& c, const WindowVariables& vars, PointSink& s
     const auto value = [&row](int v) { return row.value(v); };
     const float x = value(vars.x), y = value(vars.y);
     if (x == bromlet::xmiss || y == bromlet::xmiss) continue;
-    const float z = vars.z > 0 ? value(vars.z) : bromlet::xmiss;
-    float first = 1.0f, second = 1.0f;
-    bool arrowPresent = false;
-    if (vars.arrows) {
-      const float u = value(vars.u), v = value(vars.v);
-      arrowPresent = u != bromlet::xmiss && v != bromlet::xmiss;
-      first = arrowPresent ? u : bromlet::xmiss;
-      second = arrowPresent ? v : 1.0f;
-    }
     StationListEntry entry;
     const int station = c.readValidStation(static_cast<int>(i) + 1, entry) ? entry.station : 0;
-    sink.add(x, y, z, station, first, second, vars.counts(z, arrowPresent));
+    addPoint(sink, vars, x, y, vars.z > 0 ? value(vars.z) : bromlet::xmiss, station, value);
   }
 }
 
@@ -152,8 +148,9 @@ int readWindowFieldData(RCollection& c, int viewMode, const WindowSettings& wind
   }
   auto work = std::make_unique<RStation>();
   if (viewMode == kViewScatter) {
+    // Only the axes are read; arrows need their two components as well.
     const WindowAxes axes{window.xVar, window.yVar, window.zVar};
-    c.setVariablesToLoad(1, &axes, nullptr);
+    c.setVariablesToLoad(vars.arrows ? 0 : 1, vars.arrows ? nullptr : &axes, nullptr);
     readValidStations(c, vars, *work, sink);
     c.setVariablesToLoad(0, nullptr, nullptr);
   } else if (viewMode == kViewStation || viewMode == kViewSection) {

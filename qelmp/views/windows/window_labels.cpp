@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "bromlet/rounding.h"
 #include "bromlet/strings.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/window_settings.h"
 
 namespace qel {
 namespace {
 
-constexpr float kMissing = -1.0e10f;
 constexpr int kNeededSlots = 51;
 
 // A value rounded to decimals, printed with "%g" and trimmed.
@@ -26,50 +23,11 @@ std::string numberText(float value, int decimals) {
   return text;
 }
 
-const char* flagName(int flag) {
-  switch (flag) {
-    case 0: return "good";
-    case 1: return "unknown";
-    case 4: return "questionable";
-    case 8: return "bad";
-    default: return "";
-  }
-}
-
 void setText(char* field, size_t size, const std::string& text) {
   std::snprintf(field, size, "%s", text.c_str());
 }
 
 }  // namespace
-
-std::string formatSampleValue(const RCollection& c, const RStation& station, int viewMode, int var, int maxLength) {
-  std::string line;
-  if (viewMode == kViewSurface) {
-    if (var < 0 || var >= kIsoSurfaceSlots) return {};
-    const ISOSURVAR& iso = c.isoVars[var];
-    line = std::string(iso.label) + ": ";
-    const size_t index = static_cast<size_t>(var) * c.validCount + (c.currentIndex - 1);
-    const float value = c.currentIndex >= 1 && index < c.isoValues.size() ? c.isoValues[index] : kMissing;
-    const int shown = iso.variable >= 0 && iso.variable < kVariableSlots ? iso.variable : 0;
-    line += value == kMissing ? "no data" : numberText(value, c.vars[shown].decimals);
-  } else {
-    if (var < 1 || var >= kStationVarSlots) return {};
-    char head[96];
-    std::snprintf(head, sizeof head, "%d: %s= ", var, c.vars[var].label);
-    line = head;
-    const int sample = c.currentSample;
-    const bool present = station.start[var] >= 0 && sample >= 0;
-    const float value = present ? station.values[station.start[var] + sample] : kMissing;
-    if (value == kMissing) {
-      line += "no data";
-    } else {
-      line += numberText(value, c.vars[var].decimals);
-      line += std::string("    QF= ") + flagName(station.flags[station.start[var] + sample]);
-    }
-  }
-  if (static_cast<int>(line.size()) > maxLength) line.resize(static_cast<size_t>(std::max(maxLength, 0)));
-  return line;
-}
 
 void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) {
   static const char* const kFixed[4] = {"Projected Longitude", "Projected Latitude", "Time [yr]", "Day of Year"};

@@ -1,20 +1,13 @@
 #pragma once
-// Texts the windows and the popup window show of variables and values.
+// Texts the windows show of their variables.
 #include <string>
 
 namespace qel {
 
 class RCollection;
-class RStation;
 struct ISOSURVAR;
 struct VariableDef;
 struct WindowSettings;
-
-// The value line of variable var at the current station and sample (in the
-// SURFACE mode of iso-surface variable var at the current station), at most
-// maxLength characters.
-std::string formatSampleValue(const RCollection& collection, const RStation& station, int viewMode, int var,
-                              int maxLength);
 
 // Label, plain label and name of an iso-surface variable ("<shown> on
 // <surface>=<value>"); rounds its surface value to the surface variable's

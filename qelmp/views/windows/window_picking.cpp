@@ -50,15 +50,13 @@ class NearestSample {
   int sample_ = 0;
 };
 
-float pickValue(const RStation& s, int v, int i) { return v >= 1 ? s.getValue(v, i, bromlet::xmiss) : bromlet::xmiss; }
-
 // Every sample of a station read into work; x is fixed where the X variable
 // is the section distance.
 void offerSamples(NearestSample& nearest, const RStation& work, int xv, int yv, int zv, const float* xFixed,
                   int index) {
   for (int i = 0; i < work.count[1]; ++i)
-    nearest.offer(xFixed ? *xFixed : pickValue(work, xv, i), pickValue(work, yv, i), zv > 0 ? pickValue(work, zv, i) : 1.0f,
-                  index, i);
+    nearest.offer(xFixed ? *xFixed : work.getValue(xv, i, bromlet::xmiss), work.getValue(yv, i, bromlet::xmiss),
+                  zv > 0 ? work.getValue(zv, i, bromlet::xmiss) : 1.0f, index, i);
 }
 
 void offerSurface(NearestSample& nearest, const RCollection& c, int xv, int yv, int zv) {

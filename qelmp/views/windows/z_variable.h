@@ -1,6 +1,7 @@
 #pragma once
-// The collection variable a window's Z axis shows: the variable itself, or
-// in the SURFACE mode the variable behind its iso-surface variable.
+// The collection variable a window's axis shows (the Z axis, and the X and Y
+// axes for their decimals): the variable itself, or in the SURFACE mode the
+// variable behind its iso-surface variable.
 namespace qel {
 
 class RCollection;

@@ -74,11 +74,18 @@ TEST_F(PlotScriptsTest, BathymetryOverlayOnlyWhereTheDepthHasAFile) {
   EXPECT_EQ(script, "ps_overlay overlay.tpl\n");
   std::filesystem::create_directories(dir.file("bathymetry"));
   for (const char* name : {"1000m.cdt", "2000m.cdt", "3000m.cdt", "Coast.cdt"}) test::writeFile(dir.file("bathymetry/") + name, "");
-  EXPECT_EQ(bathymetryFileForDepth(dir.file("bathymetry/"), 2500.0f), "2000m.cdt");
-  EXPECT_EQ(bathymetryFileForDepth(dir.file("bathymetry/"), 500.0f), "");
+  script.clear();
+  writeBathymetryOverlayCommands(script, dir.path(), 500.0f, context(kViewSurface));
+  EXPECT_EQ(script, "ps_overlay overlay.tpl\n") << "no file as shallow as 500 m";
+  EXPECT_FALSE(std::filesystem::exists(dir.file("1000m.cdt")));
   script.clear();
   writeBathymetryOverlayCommands(script, dir.path(), 2500.0f, context(kViewSurface));
   EXPECT_EQ(script, "ps_overlay 2000m.cdt\nps_overlay overlay.tpl\n");
+  // The overlay names its contour file in a comment only: every other line
+  // of it is PostScript that a plot executes.
+  const std::string overlay = test::readFile(dir.file("2000m.cdt"));
+  EXPECT_EQ(overlay.rfind("\n0.8 setgray\n% 2000m.cdt\n", 0), 0u);
+  EXPECT_EQ(overlay.substr(overlay.size() - 10), "0 setgray\n");
 }
 
 TEST_F(PlotScriptsTest, AxisLayoutFileLines) {

@@ -2,6 +2,7 @@
 #include "qelmp/views/windows/window_field_data.h"
 
 #include "bromlet/projection.h"
+#include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/fields.h"
 #include "tests/qelmp/views/window_data_fixture.h"
@@ -49,6 +50,36 @@ TEST_F(WindowFieldDataTest, ScatterWindowsTakeTheValidStations) {
   EXPECT_EQ(numbers, (std::vector<int32_t>{1, 1}));
   EXPECT_FLOAT_EQ(set.error[0], 1.0f);
   EXPECT_FLOAT_EQ(set.weight[0], 1.0f);
+}
+
+// An arrow window keeps its two components in the error and weight slots;
+// a point lacking one of them is not in use. The components are read also
+// when neither axis shows them, a derived one included.
+TEST_F(WindowFieldDataTest, ArrowWindowsCarryTheirComponents) {
+  StationData a;
+  a.lat = 12.5f;
+  a.depth = {10, 20, 30};
+  a.temperature = {5, kMiss, 3};
+  a.salinity = {35.1f, 35.2f, 35.3f};
+  openStations({a});
+  collection.vars[5].kind = static_cast<int>(DerivedKind::Latitude);
+  collection.varCount = 5;
+  allocate(10);
+  w.xVar = 3;
+  w.yVar = 1;
+  w.plotMode = 6;
+  w.arrowXComponent = 2;
+  w.arrowYComponent = 5;
+  w.arrowColor = 2;
+  EXPECT_EQ(readWindowFieldData(collection, kViewScatter, w, set), 2);
+  ASSERT_EQ(set.nPoints, 3);
+  const float u[3] = {5.0f, kMiss, 3.0f}, v[3] = {12.5f, 1.0f, 12.5f};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(set.error[i], u[i]);
+    EXPECT_FLOAT_EQ(set.weight[i], v[i]);
+    EXPECT_EQ(set.inUse[i], i == 1 ? 0 : 1);
+  }
 }
 
 TEST_F(WindowFieldDataTest, WithoutAColourVariableEveryPointCounts) {

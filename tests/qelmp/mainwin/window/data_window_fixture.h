@@ -38,12 +38,6 @@ inline std::vector<ProfileSpec> tsStations() {
   return stations;
 }
 
-// The pixel a value pair maps to in a drawn window.
-inline QPoint windowPixel(const WindowSettings& w, float x, float y) {
-  return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
-          static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
-}
-
 // Temperature at which water of salinity s has the potential density
 // anomaly sigma at the surface, by bisection.
 inline float temperatureOfSigma(float sigma, float s) {

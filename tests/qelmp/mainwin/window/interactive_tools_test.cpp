@@ -3,6 +3,7 @@
 // its handles, the quick rectangle, the colour-bar range, point entry and
 // the dragged outline. Each leaves the window as it found it.
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -83,15 +84,21 @@ class InteractiveToolsTest : public MainWindowTest {
 
 // The top-right corner dragged 30 pixels right and 20 up; Enter accepts.
 // While the tool runs the rectangle, its handles and the live range are on
-// the screen, in run state 2.
+// the screen, in run state 2, and the corner's cursor while the pointer
+// rests on it.
 TEST_F(InteractiveToolsTest, RubberBandCornerDraggedAndAccepted) {
   float x0 = 20, x1 = 60, y0 = 20, y1 = 60;
   const QPoint corner = pixelOf(x1, y1), moved = corner + QPoint(30, -20);
   QImage during;
   QString message, coordinates;
   int state = 0;
+  int hoverCursor = -1;
+  const auto pressRecordingCursor = [&] {
+    if (const QCursor* cursor = QApplication::overrideCursor()) hoverCursor = cursor->shape();
+    press(corner);
+  };
   const int result = runScripted(
-      {[&] { hover(corner); }, [&] { press(corner); }, [&] { drag(moved); }, [&] { release(moved); },
+      {[&] { hover(corner); }, pressRecordingCursor, [&] { drag(moved); }, [&] { release(moved); },
        [&] {
          during = shown();
          message = window->messageLabel->text();
@@ -106,6 +113,7 @@ TEST_F(InteractiveToolsTest, RubberBandCornerDraggedAndAccepted) {
   EXPECT_NEAR(x1, 60.0f + 30.0f / VX.pixPerUser, 1e-3);
   EXPECT_NEAR(y1, 60.0f - 20.0f / VY.pixPerUser, 1e-3);
   EXPECT_EQ(state, kRunZoom);
+  EXPECT_EQ(hoverCursor, Qt::SizeBDiagCursor) << "the top-right handle's cursor while the pointer rests on it";
   EXPECT_EQ(message, "ZOOM:   L-MSE drag,  ENTER accept,  ESC abort ...");
   EXPECT_EQ(coordinates, QString::asprintf("LL: [20/20] - UR: [%g/%g]", bromlet::roundf(x1, 1), bromlet::roundf(y1, 1)));
   const QPoint bottomLeft = pixelOf(x0, y0), topRight = pixelOf(x1, y1);

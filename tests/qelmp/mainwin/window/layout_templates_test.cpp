@@ -17,29 +17,13 @@
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/missing_value.h"
 
 namespace qel::test {
 namespace {
-
-
-QRgb tableColour(int index) { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
-
-bool hasColourNear(const QImage& image, QPoint p, QRgb colour, int reach) {
-  for (int dy = -reach; dy <= reach; ++dy)
-    for (int dx = -reach; dx <= reach; ++dx) {
-      const QPoint q(p.x() + dx, p.y() + dy);
-      if (image.rect().contains(q) && (image.pixel(q) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
-    }
-  return false;
-}
-
-QPoint pixelOf(const WindowSettings& w, float x, float y) {
-  return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
-          static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
-}
 
 bool insideRange(float v, float a, float b) { return v >= std::min(a, b) && v <= std::max(a, b); }
 
@@ -87,7 +71,7 @@ class LayoutTemplateTest : public MainWindowTest {
         const float x = st.getValue(std::abs(w.xVar), s, kMiss), y = st.getValue(std::abs(w.yVar), s, kMiss);
         if (x == kMiss || y == kMiss || !insideRange(x, w.xMin, w.xMax) || !insideRange(y, w.yMin, w.yMax)) continue;
         ++t.inside;
-        t.shown += hasColourNear(canvas(), pixelOf(w, x, y), colourOf(k, st, s), 2) ? 1 : 0;
+        t.shown += colourNear(canvas(), windowPixel(w, x, y), colourOf(k, st, s), 2) ? 1 : 0;
       }
     }
     return t;
@@ -104,7 +88,7 @@ TEST_F(LayoutTemplateTest, ScatterTemplateShowsTheSamplesInEveryWindow) {
     SCOPED_TRACE(n);
     const WindowSettings& w = model.window(kViewScatter, n);
     ASSERT_EQ(w.painted, 1);
-    const Tally t = tallySamples(w, false, [&](int, const RStation&, int) { return tableColour(w.dotColor); });
+    const Tally t = tallySamples(w, false, [&](int, const RStation&, int) { return paletteColour(w.dotColor); });
     EXPECT_GT(t.inside, 100);
     EXPECT_GE(t.shown, t.inside * 95 / 100) << t.shown << " of " << t.inside;
   }
@@ -127,7 +111,7 @@ TEST_F(LayoutTemplateTest, StationTemplateShowsTheProfilesOfThePickedStationsInE
     if (!w.valid) continue;
     ASSERT_EQ(w.painted, 1);
     const Tally t =
-        tallySamples(w, true, [](int k, const RStation&, int) { return tableColour(kProfileColors[(k - 1) % 16]); });
+        tallySamples(w, true, [](int k, const RStation&, int) { return paletteColour(kProfileColors[(k - 1) % 16]); });
     EXPECT_GT(t.inside, 10);
     EXPECT_GE(t.shown, t.inside * 9 / 10) << t.shown << " of " << t.inside;
   }
@@ -186,7 +170,7 @@ TEST_F(LayoutTemplateTest, SurfaceTemplateShowsOneColouredMarkPerStationInEveryW
       const float z = c.isoValues[static_cast<size_t>(std::abs(w.zVar)) * count + i];
       if (z == kMiss) continue;
       bromlet::Project(&x, &y);
-      marks.emplace_back(pixelOf(w, x, y), tableColour(bromlet::CMapCalColor(z)));
+      marks.emplace_back(windowPixel(w, x, y), paletteColour(bromlet::CMapCalColor(z)));
     }
     // A mark drawn over by a later one on its pixel is not looked at.
     int marked = 0, shown = 0;
@@ -195,7 +179,7 @@ TEST_F(LayoutTemplateTest, SurfaceTemplateShowsOneColouredMarkPerStationInEveryW
       for (size_t j = i + 1; j < marks.size() && !covered; ++j) covered = marks[j].first == marks[i].first;
       if (covered) continue;
       ++marked;
-      shown += hasColourNear(canvas(), marks[i].first, marks[i].second, 1) ? 1 : 0;
+      shown += colourNear(canvas(), marks[i].first, marks[i].second, 1) ? 1 : 0;
     }
     EXPECT_GT(marked, 30);
     // The coastline and the frame are drawn over the data.

@@ -29,6 +29,7 @@
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
 namespace qel::test {
@@ -52,16 +53,6 @@ std::vector<ProfileSpec> pickStations() {
     stations.push_back(s);
   }
   return stations;
-}
-
-QRgb inkOf(int index) { return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
-
-bool inkWithin(const QImage& image, QPoint p, QRgb colour, int reach) {
-  for (int dy = -reach; dy <= reach; ++dy)
-    for (int dx = -reach; dx <= reach; ++dx)
-      if (image.rect().contains(p.x() + dx, p.y() + dy) && image.pixel(p.x() + dx, p.y() + dy) == colour)
-        return true;
-  return false;
 }
 
 class PickingTest : public MainWindowTest {
@@ -103,10 +94,6 @@ class PickingTest : public MainWindowTest {
     EXPECT_EQ(w.xVar, 2);
     EXPECT_EQ(w.yVar, -1);
     return w;
-  }
-  static QPoint windowPixel(const WindowSettings& w, float x, float y) {
-    return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
-            static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
   }
 };
 
@@ -154,12 +141,12 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   // passes the middle between its samples.
   const WindowSettings& w = profileWindow();
   ASSERT_EQ(w.painted, 1);
-  const QRgb colour = inkOf(kProfileColors[0]);
+  const QRgb colour = paletteColour(kProfileColors[0]);
   const ProfileSpec s = pickStations()[1];
   for (size_t i = 0; i + 1 < s.depth.size(); ++i) {
     const QPoint middle = windowPixel(w, 0.5f * (s.temperature[i] + s.temperature[i + 1]),
                                       0.5f * (s.depth[i] + s.depth[i + 1]));
-    EXPECT_TRUE(inkWithin(*window->canvas->pixmap, middle, colour, 1)) << "sample " << i;
+    EXPECT_TRUE(colourNear(*window->canvas->pixmap, middle, colour, 1)) << "sample " << i;
   }
   // The key ends with a new popup window of the key toggle, which shows
   // nothing, whether one was open before or not.
@@ -260,8 +247,8 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   const CanvasMarkers& markers = window->canvas->markers;
   EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), cross);
   const QImage shown = window->canvas->grab().toImage();
-  EXPECT_EQ(shown.pixel(cross.x(), cross.y() - markers.crossHalf), inkOf(12));
-  EXPECT_EQ(shown.pixel(cross.x() + markers.crossHalf, cross.y()), inkOf(12));
+  EXPECT_EQ(shown.pixel(cross.x(), cross.y() - markers.crossHalf), paletteColour(12));
+  EXPECT_EQ(shown.pixel(cross.x() + markers.crossHalf, cross.y()), paletteColour(12));
 
   // The same window as the first of the SECTION mode, its X the distance.
   ViewModel& model = viewModel();

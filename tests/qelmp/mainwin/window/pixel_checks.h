@@ -1,11 +1,13 @@
 #pragma once
-// Colours of the canvas or of a rendered page near a point.
+// Colours of the canvas or of a rendered page near a point, and the pixel
+// of a value pair in a drawn data window.
 #include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <cstdlib>
 
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/window_settings.h"
 
 namespace qel::test {
 
@@ -24,6 +26,12 @@ inline bool colourNear(const QImage& image, QPoint p, QRgb colour, int reach = 1
         return true;
     }
   return false;
+}
+
+// The pixel a value pair maps to in a drawn window.
+inline QPoint windowPixel(const WindowSettings& w, float x, float y) {
+  return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
+          static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
 }
 
 }  // namespace qel::test

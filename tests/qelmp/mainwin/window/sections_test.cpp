@@ -34,11 +34,13 @@
 #include "qelmp/views/dialogs/setseccharDlg.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -163,11 +165,6 @@ class SectionTest : public MainWindowTest {
 // The map domain of the test lies in 0..360 degrees east.
 float westOf180(float lon) { return lon > 180.0f ? lon - 360.0f : lon; }
 
-QPoint sectionPixel(const WindowSettings& w, float x, float y) {
-  return {static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
-          static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]))};
-}
-
 QRgb sectionPaletteColour(const std::string& paletteFile, int index) {
   LoadPaletteFile(paletteFile.c_str());
   return qRgb(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]);
@@ -243,8 +240,8 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
     // Below the samples' symbols, inside the window.
     if (e.bottomDepth + 700.0f > std::max(w.yMin, w.yMax)) continue;
     ++checked;
-    below += canvas().pixel(sectionPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
-    above += canvas().pixel(sectionPixel(w, e.position, 0.5f * e.bottomDepth)) == floor ? 1 : 0;
+    below += canvas().pixel(windowPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
+    above += canvas().pixel(windowPixel(w, e.position, 0.5f * e.bottomDepth)) == floor ? 1 : 0;
   }
   ASSERT_GT(checked, 20);
   EXPECT_GE(below, checked * 9 / 10) << below << " of " << checked;
@@ -305,7 +302,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
 
   const QRgb line = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), 4);
   const auto lineNear = [&](float x, float z, int reach) {
-    const QPoint p = sectionPixel(w, x, z);
+    const QPoint p = windowPixel(w, x, z);
     for (int dy = -reach; dy <= reach; ++dy)
       for (int dx = -reach; dx <= reach; ++dx)
         if (canvas().valid(p.x() + dx, p.y() + dy) && canvas().pixel(p.x() + dx, p.y() + dy) == line) return true;
@@ -431,6 +428,45 @@ TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
 // Geostrophic Flows: the pairs of the usable section stations, relative to
 // 1000 m, in a sheet of the spreadsheet layout; a station without salinity
 // is named in the messages file; the section file goes with the results.
+// Export Plot Values in the SECTION mode writes, beside the windows' sets,
+// the pieces its plot script overlays: the sea floor under the section, the
+// spine table, the station labels, the section's outline and the map.
+TEST_F(SectionTest, PlotValueExportWritesTheSectionOverlays) {
+  if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
+  prompter.chooseFileResult(writeMeridianSection(0));
+  dispatch(40853);  // Load Section
+  ASSERT_EQ(window->collection.hasSection, 1);
+  window->paths.localDir = root.file("local/");
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<oaexportDlg&>(d);
+    dialog.LineEdit1->setText("p16c");
+    dialog.PushButton1->click();
+    return 1;
+  });
+  dispatch(40405);  // Export Plot Values
+  const std::string dir = window->paths.localDir + "export/p16c";
+  ASSERT_TRUE(fs::is_directory(dir)) << dir;
+  const std::string script = readFile(dir + "/plot.vsu");
+  for (const char* overlay : {"section.ps", "map.ps"})
+    EXPECT_NE(script.find(std::string("ps_overlay ") + overlay + "\n"), std::string::npos) << overlay;
+
+  // The bottom polygon point by point, against variable 1 (no window).
+  const SectionDefinition& s = viewModel().section;
+  ASSERT_GT(s.topographyCount, 5);
+  std::string path = platform::cformat("np\n%g %g M\n", s.topographyX[0], s.topographyY[0]);
+  for (int k = 1; k < s.topographyCount; ++k) path += platform::cformat("%g %g L\n", s.topographyX[k], s.topographyY[k]);
+  const std::string bottom = readFile(dir + "/overlay.top");
+  EXPECT_NE(bottom.find("%%PS-OBJECT: QEL_SectionTopography begin"), std::string::npos);
+  EXPECT_NE(bottom.find(path + "fill grestore\n"), std::string::npos);
+
+  const std::string outline = readFile(dir + "/section.ps");
+  EXPECT_NE(outline.find("%%PS-OBJECT: QEL_SectionOutline begin"), std::string::npos);
+  EXPECT_NE(outline.find(" L\n"), std::string::npos) << "the band's sides drawn on the map";
+  EXPECT_EQ(readFile(dir + "/overlay.tpl").rfind("    xcor      lon     lat\n", 0), 0u);
+  EXPECT_EQ(readFile(dir + "/overlay.lbl").rfind("%% station-labels start\n", 0), 0u);
+  EXPECT_NE(readFile(dir + "/map.ps").find("QEL_MapWindow begin"), std::string::npos);
+}
+
 TEST_F(SectionTest, GeostrophicExportWritesThePairSheetWithItsColumnsAndUnits) {
   const std::string sectionPath = openPairSection();
   const std::string sheet = root.file("GeoVel/run1.txt");
@@ -571,9 +607,9 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
     ++columns;
     bool lineAbove = false;
     for (float z = 0.0f; z < e.bottomDepth - 100.0f && !lineAbove; z += 5.0f)
-      lineAbove = canvas->pixmap->pixel(sectionPixel(w, e.position, z)) == line;
+      lineAbove = canvas->pixmap->pixel(windowPixel(w, e.position, z)) == line;
     contoured += lineAbove ? 1 : 0;
-    floored += canvas->pixmap->pixel(sectionPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
+    floored += canvas->pixmap->pixel(windowPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
   }
   ASSERT_GT(columns, 20);
   EXPECT_GE(contoured, columns * 9 / 10) << contoured << " of " << columns;

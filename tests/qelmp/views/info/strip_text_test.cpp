@@ -85,7 +85,6 @@ TEST_F(StripTextTest, FieldsShowNamesOverValues) {
   EXPECT_EQ(t.fields[2].endColumn, 20);
   EXPECT_EQ(t.fields[3].endColumn, 28);
   EXPECT_EQ(t.fields[3].variable, 3);
-  EXPECT_EQ(t.lineLength, 28);
   // In display order: position 1 first.
   c.vars[1].position = 2;
   c.vars[2].position = 1;

@@ -1,0 +1,20 @@
+#include "qelmp/views/info/display_order.h"
+
+#include <algorithm>
+
+#include "qelmp/collection/rcollection.h"
+
+namespace qel {
+
+std::vector<int> variablesInDisplayOrder(const RCollection& c) {
+  std::vector<int> order(static_cast<size_t>(std::max(c.varCount, 0)), 0);
+  for (int v = 1; v <= c.varCount && v < kVariableSlots; ++v) {
+    const int p = c.vars[static_cast<size_t>(v)].position;
+    if (p >= 1 && p <= c.varCount && order[static_cast<size_t>(p - 1)] == 0) order[static_cast<size_t>(p - 1)] = v;
+  }
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i] == 0) order[i] = static_cast<int>(i) + 1;
+  return order;
+}
+
+}  // namespace qel
