@@ -361,6 +361,8 @@ NetCdfCollection::~NetCdfCollection() {
 void NetCdfCollection::close() {
   if (emulation_.openStatus == NC_NOERR && emulation_.ncid >= 0) nc_close(emulation_.ncid);
   emulation_ = NetCdfEmulation{};
+  headerValues_ = NetCdfHeaderValues{};
+  headerValuesLoaded_ = false;
 }
 
 // Beside the file, unless the file is remote or its directory cannot take
