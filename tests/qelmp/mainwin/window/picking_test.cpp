@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -153,10 +154,14 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   ASSERT_NE(window->popupWin, nullptr);
   EXPECT_EQ(window->popupWin->kind(), kPopupNone);
   EXPECT_EQ(window->popupWin->size(), QSize(0, 0));
-  const RPopupWin* first = window->popupWin;
+  // The replot of the second key closes the first popup before the toggle
+  // opens another; a guarded pointer sees the close whatever address the
+  // allocator hands the new one.
+  const QPointer<RPopupWin> first = window->popupWin;
   QTest::keyRelease(window, Qt::Key_P);
-  ASSERT_NE(window->popupWin, nullptr);
-  EXPECT_NE(window->popupWin, first);
+  EXPECT_TRUE(first.isNull()) << "the first popup closed";
+  ASSERT_NE(window->popupWin, nullptr) << "and a new one opened";
+  EXPECT_EQ(window->popupWin->kind(), kPopupNone);
   EXPECT_EQ(c().pickedCount, 2) << "picked once more, as the key asks";
   QTest::keyRelease(window, Qt::Key_Delete);
   EXPECT_EQ(c().pickedCount, 1) << "the first entry of the station goes";
