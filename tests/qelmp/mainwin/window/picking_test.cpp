@@ -32,6 +32,7 @@
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/timeouts.h"
 
 namespace qel::test {
 namespace {
@@ -223,7 +224,7 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
   // Resting on the strip's sample column shows that sample's values.
   RTxtWin& strip = *window->txtWin;
   hover(window->txtWin, {3 * strip.charWidth(), (strip.firstLineBottom() + strip.height()) / 2});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, kWaitMs));
   EXPECT_EQ(window->popupWin->kind(), kPopupSample);
   EXPECT_EQ(window->popupWin->heading(), "Data for level: 2/3");
   ASSERT_EQ(window->popupWin->rows().size(), 3u);
