@@ -101,12 +101,13 @@ TEST_F(ChildProcessTest, SecondHelpRequestEndsTheFirstBrowser) {
     browser.showHelpTopic("");
     ASSERT_TRUE(waitFor([&] { return browserLog().size() == 2; }));
     second = browser.processId();
-    EXPECT_TRUE(processGone(first));
+    // Ended by a signal, which the process takes in its own time.
+    EXPECT_TRUE(waitFor([&] { return processGone(first); }));
     EXPECT_NE(second, first);
     EXPECT_FALSE(processGone(second));
     EXPECT_EQ(browserLog()[1], std::to_string(second) + " file://" + paths.guidePage);
   }
-  EXPECT_TRUE(processGone(second));  // the last browser ends with its owner
+  EXPECT_TRUE(waitFor([&] { return processGone(second); })) << "the last browser ends with its owner";
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
