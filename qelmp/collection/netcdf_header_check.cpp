@@ -1,5 +1,6 @@
 #include "qelmp/collection/netcdf_header_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -191,11 +192,17 @@ bool dataFit(const DataLayout& layout, uint64_t fileSize) {
 bool classicNetCdfHeaderFits(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return true;
-  std::vector<unsigned char> bytes(kCheckedBytes);
+  // Only what the file holds of the checked part is read (and allocated).
+  uint64_t fileSize = 0;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long end = std::ftell(f);
+    fileSize = end > 0 ? static_cast<uint64_t>(end) : 0;
+  }
+  std::rewind(f);
+  std::vector<unsigned char> bytes(static_cast<size_t>(std::min<uint64_t>(fileSize, kCheckedBytes)));
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  uint64_t fileSize = bytes.size();
-  if (bytes.size() == kCheckedBytes && std::fseek(f, 0, SEEK_END) == 0) fileSize = static_cast<uint64_t>(std::ftell(f));
   std::fclose(f);
+  fileSize = std::max<uint64_t>(fileSize, bytes.size());
   if (bytes.size() < 4 || bytes[0] != 'C' || bytes[1] != 'D' || bytes[2] != 'F') return true;
   const int version = bytes[3];
   if (version != 1 && version != 2 && version != 5) return true;
