@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "platform/files.h"
+
 namespace qel {
 
 namespace {
@@ -113,7 +115,7 @@ bool BinaryFile::flush() {
 bool BinaryFile::sync() {
   if (!flush()) return false;
   fileStep("sync", path_);
-  return ::fsync(fileno(file_)) == 0;
+  return platform::syncToDisk(fileno(file_));
 }
 
 int64_t BinaryFile::size() {

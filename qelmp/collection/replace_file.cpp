@@ -20,7 +20,7 @@ bool replaceFile(const std::string& path, std::string_view content) {
   std::FILE* f = std::fopen(temporary.c_str(), "wb");
   bool ok = f && std::fwrite(content.data(), 1, content.size(), f) == content.size();
   // The new content is on the disk before its name is.
-  ok = ok && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+  ok = ok && std::fflush(f) == 0 && platform::syncToDisk(fileno(f));
   if (f) ok = std::fclose(f) == 0 && ok;
   if (!ok || !renameFile(temporary, path)) {
     removeFile(temporary);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/textfile.h"
@@ -151,6 +152,26 @@ TEST_F(ChildProcessTest, TextViewer) {
   ASSERT_TRUE(waitFor([&] { return readFile(dir.file("viewed")).size() > 0; }));
   EXPECT_EQ(readFile(dir.file("viewed")), "/data/a file; rm -rf x.txt\n");
   EXPECT_EQ(prompter.prompts().size(), 2u);
+}
+
+// A viewer that finds no way to show the file (as xdg-open on a machine
+// without any program for text) fails at once: the user is told so, while
+// a viewer that stays open is left alone.
+TEST_F(ChildProcessTest, AViewerThatCannotShowTheFileIsReported) {
+  gViewerCommand = script(dir, "no-viewer", "echo \"no method available for opening '$1'\" >&2\nexit 3\n");
+  showTextFile("/tmp/QEL1.log");
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Text Browser could not be started ...");
+  EXPECT_EQ(prompter.prompts()[0].text, "Command:\n" + gViewerCommand + " /tmp/QEL1.log\nfailed!");
+
+  gViewerCommand = script(dir, "slow-viewer", "echo $$ > " + dir.file("viewer.pid") + "\nsleep 30\n");
+  const auto began = std::chrono::steady_clock::now();
+  showTextFile("/tmp/QEL1.log");
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_EQ(prompter.prompts().size(), 1u);
+  const long long viewer = std::stoll(readFile(dir.file("viewer.pid")));
+  EXPECT_FALSE(processGone(viewer));
+  ::kill(static_cast<pid_t>(viewer), SIGKILL);
 }
 
 TEST_F(ChildProcessTest, CommandsRunInTheirDirectoryWithoutMovingTheProgram) {
