@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/textfile.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/support/checkvalue_table.h"
@@ -173,6 +175,32 @@ TEST_F(WhpBottleImportTest, ListImportOfTheP16cFileStoresEveryStation) {
   EXPECT_STREQ(last.header.station, "326");
   // A list import shows no summary.
   EXPECT_FALSE(prompted("Importing Station-Data ..."));
+}
+
+// A pass over every header (station map, inventory) reads the header file in
+// blocks: on the real section it gives each station's header and value
+// counts exactly as a read of that station alone does.
+TEST_F(WhpBottleImportTest, HeadersReadInBlocksEqualSingleReadsOnTheP16cCollection) {
+  QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
+  const std::string list = file("files.lst", path + "\n");
+  prompts.answer("&Yes");
+  prompts.answer("&No");
+  run->importWhpBottle(list, 1, work, kImportWhpBottleList);
+  RCollection& c = *collection;
+  ASSERT_EQ(c.stationCount, 107);
+  StationHeaderScan scan(c);
+  for (int n = 1; n <= c.stationCount; ++n) {
+    StationHeader single, scanned;
+    int16_t singleCounts[kStationVarSlots] = {}, scannedCounts[kStationVarSlots] = {};
+    ASSERT_EQ(c.readStationHeader(n, &single, singleCounts), 0) << "station " << n;
+    ASSERT_EQ(scan.read(n, scanned, scannedCounts), 0) << "station " << n;
+    EXPECT_EQ(std::memcmp(&single, &scanned, sizeof single), 0) << "station " << n;
+    for (int v = 1; v <= c.storedVarCount; ++v) EXPECT_EQ(scannedCounts[v], singleCounts[v]) << n << " var " << v;
+  }
+  StationHeader last;
+  ASSERT_EQ(scan.read(107, last, nullptr), 0);
+  EXPECT_STREQ(last.station, "326");
+  EXPECT_STREQ(last.cruise, "P16C_31WTTUNES_3");
 }
 
 // A bottle file of one-sample stations at the pressures and latitudes of
