@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,11 +28,14 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/map_layer_file.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/views.h"
@@ -370,6 +374,32 @@ TEST_F(StationMapTest, DestroyingTheWindowClosesTheCollectionThroughTheViews) {
   open("gone");
   EXPECT_FLOAT_EQ(viewModel().map.lonMin, -70.0f);
   EXPECT_FLOAT_EQ(viewModel().map.latMax, 20.0f);
+}
+
+// The coastline is drawn several times per map (filled, outlined, again over
+// the dots, on each redraw and export) from records read once: opening the
+// collection and exporting its map read the file once. A file replaced on
+// the disk is read anew and drawn as it now is.
+TEST_F(StationMapTest, AnOpenAndAnExportReadTheCoastlineFileOnce) {
+  const std::string coast = root.file("coast") + "/";
+  fs::copy(sourceDir() + "/data/coast/", coast, fs::copy_options::recursive);
+  window->paths.coastDir = coast;
+  open("coastline");
+  const MapSettings& m = viewModel().map;
+  ASSERT_GT(m.layerCount[kLayerKindCoastlines], 0);
+  const std::string file =
+      layerFolderPath(coast, m.coastlineSet, "") + viewModel().layerSets.layers[kLayerKindCoastlines][0].fileName;
+  const QString picture = QString::fromStdString(root.file("map.png"));
+  ASSERT_EQ(window->saveGraphicsFile(picture, 0, 150), 1);
+  EXPECT_EQ(mapLayerFileReads(file), 1) << file;
+  const QImage withCoast(picture);
+
+  // Emptied, the file is read again and the map loses its coastline.
+  fs::resize_file(file, 0);
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+  ASSERT_EQ(window->saveGraphicsFile(picture, 0, 150), 1);
+  EXPECT_EQ(mapLayerFileReads(file), 2);
+  EXPECT_NE(QImage(picture), withCoast);
 }
 
 // Cancel cannot keep a window that is being destroyed: the collection is
