@@ -41,13 +41,13 @@ void RAppWindow::editStationData() {
   DlgParamBlock.ptr2 = &currentStation;
   editdataDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  if (DlgParamBlock.result) {
-    collection.writeStation(currentStation.number, &currentStation, 0);
-    collection.logEdit(&currentStation, dialog.edit());
-  }
+  // The log tells what the files hold: an edit that was not written is not logged.
+  const bool written =
+      DlgParamBlock.result && collection.writeStation(currentStation.number, &currentStation, 0) == 0;
+  if (written) collection.logEdit(&currentStation, dialog.edit());
   collection.criteria = saved;
   collection.loadStation(collection.currentIndex, collection.currentSample);
-  if (DlgParamBlock.result) replotViews();
+  if (written) replotViews();
 }
 
 // Changed definitions make the cached surface values stale.

@@ -6,9 +6,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/process.h"
+#include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/collection/dialogs/ncemulation.h"
@@ -20,6 +25,19 @@ namespace qel::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every descriptor of this process open on path reads /dev/null from now
+// on, so that writing through it fails.
+void refuseWritesTo(const std::string& path) {
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(e.path(), ec).string() != path) continue;
+    const int fd = std::stoi(e.path().filename().string());
+    const int readOnly = ::open("/dev/null", O_RDONLY);
+    ::dup2(readOnly, fd);
+    ::close(readOnly);
+  }
+}
 
 class CollectionDialogCommandTest : public MainWindowTest {
  protected:
@@ -87,6 +105,70 @@ TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
   ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
   EXPECT_EQ(st.getFlag(2, 1), kFlagBad);
   EXPECT_EQ(st.getFlag(2, 0), kFlagGood);
+}
+
+// OK without an edit leaves a value with more digits than the field shows
+// (a depth of 20.123 m shown with one decimal) as it was, and writes and
+// logs nothing.
+TEST_F(CollectionDialogCommandTest, EditDataOkWithoutAnEditKeepsTheStoredValue) {
+  RStation st;
+  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  st.values[static_cast<size_t>(st.start[1] + 1)] = 20.123f;
+  ASSERT_EQ(window->collection.writeStation(2, &st, 0), 0);
+  window->collection.loadStation(2, 1);
+  window->hoverVariable = 1;
+  const std::string before = log();
+  prompter.onDialog([](QDialog& d) {
+    auto& dlg = dynamic_cast<editdataDlg&>(d);
+    EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "20.1");
+    dlg.PushButton1->click();
+    return 1;
+  });
+  dispatch(40970);
+  EXPECT_EQ(log(), before);
+  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  EXPECT_EQ(st.getValue(1, 1, 0.0f), 20.123f);
+}
+
+// The arrow key moves the selection from the current sample to the first:
+// the value typed goes there.
+TEST_F(CollectionDialogCommandTest, EditDataEditsTheSampleTheKeyboardMovedTo) {
+  window->hoverVariable = 2;
+  prompter.onDialog([](QDialog& d) {
+    auto& dlg = dynamic_cast<editdataDlg&>(d);
+    dlg.show();
+    QTest::keyClick(dlg.ListBox1, Qt::Key_Up);
+    EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "5");
+    dlg.LineEdit1->setText("6.5");
+    dlg.PushButton1->click();
+    return 1;
+  });
+  dispatch(40970);
+  RStation st;
+  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  EXPECT_FLOAT_EQ(st.getValue(2, 0, 0.0f), 6.5f);
+  EXPECT_FLOAT_EQ(st.getValue(2, 1, 0.0f), 4.0f);
+  EXPECT_NE(log().find("EDITDATA"), std::string::npos) << log();
+}
+
+// An edit the station files did not take is not logged: the data file
+// refuses writes (as a full or lost disk does) when the station goes back.
+TEST_F(CollectionDialogCommandTest, EditDataThatCannotBeWrittenIsNotLogged) {
+  window->hoverVariable = 2;
+  const std::string before = log();
+  const std::string data = fs::canonical(base + ".dob").string();
+  setFileStepHook([data](const char* step, const std::string& path) {
+    if (std::string(step) == "write" && fs::weakly_canonical(path).string() == data) refuseWritesTo(data);
+  });
+  prompter.onDialog([](QDialog& d) {
+    auto& dlg = dynamic_cast<editdataDlg&>(d);
+    dlg.CheckBox4->click();
+    dlg.PushButton1->click();
+    return 1;
+  });
+  dispatch(40970);
+  setFileStepHook(nullptr);
+  EXPECT_EQ(log(), before);
 }
 
 // A two-level netCDF file made with ncgen, and the wizard's answers that
