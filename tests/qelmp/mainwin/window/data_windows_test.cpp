@@ -315,6 +315,29 @@ TEST_F(DataWindowTest, StatisticsCommandShowsTheMeansOfTheWindowsSamples) {
   EXPECT_EQ(nPts.toInt(), static_cast<int>(s.size()));
 }
 
+// Samples that all hold the same salinity spread by nothing: the deviation
+// shown is 0.
+TEST_F(DataWindowTest, StatisticsOfEqualValuesShowTheDeviationZero) {
+  std::vector<ProfileSpec> stations = tsStations();
+  for (ProfileSpec& st : stations) std::fill(st.salinity.begin(), st.salinity.end(), 34.9f);
+  open("equal", stations);
+  dispatch(40702);
+  WindowSettings& w = tsWindow();
+  window->views().replot(0);
+  window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
+  QString xMean, xSDev, ySDev;
+  prompter.onDialog([&](QDialog& dialog) {
+    xMean = dialog.findChild<QLineEdit*>("XMean")->text();
+    xSDev = dialog.findChild<QLineEdit*>("XSDev")->text();
+    ySDev = dialog.findChild<QLineEdit*>("YSDev")->text();
+    return 1;
+  });
+  dispatch(40994);
+  EXPECT_EQ(xMean.toStdString(), "34.9");
+  EXPECT_EQ(xSDev.toStdString(), "0");
+  EXPECT_GT(ySDev.toDouble(), 1.0) << "the temperatures do spread";
+}
+
 // The program run on a command file opens the collection, loads a SCATTER
 // configuration and writes window 1 as a PNG picture with its dots.
 TEST_F(DataWindowTest, CommandFileWritesWindowOneAsPicture) {
