@@ -140,9 +140,11 @@ std::string Views::snapshotBase(int level) const {
 }
 
 int Views::pushViewUndo() {
-  ++collection_.viewUndoLevel;
   const ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  return saveConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, 0);
+  const int result = saveConfiguration(snapshotBase(collection_.viewUndoLevel + 1), collection_, flags, 0);
+  // A level without its snapshot would undo to a state that was never saved.
+  if (result == 0) ++collection_.viewUndoLevel;
+  return result;
 }
 
 void Views::popViewUndo(int replotAll) {
