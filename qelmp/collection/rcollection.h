@@ -200,6 +200,25 @@ class RCollection {
   void findDependants(std::vector<char>& keepDerived, std::vector<char>& keepIso, int index) const;
   // Deletes every Difference from Reference variable with its dependants.
   void removeReferenceDifferences();
+
+  // --- derived variables across a change of the stored list ---------------
+  // The derived variables as they follow the stored list newVars[1..newCount]
+  // (each record's param the old number of its variable, 0 for a new one):
+  // taken from the collection before its files change, put back after.
+  struct CarriedDerived {
+    std::vector<VariableDef> defs;     // renumbered for the new list
+    std::vector<ReferenceDate> dates;  // their time references
+    std::vector<std::string> dropped;  // plain labels of those left without an input
+  };
+  // Drops the derived variables that compute from a variable the new list
+  // lacks, with everything that depends on them, renumbers the inputs of the
+  // others, of the iso-surface variables and of the patches, and returns
+  // the derived records.
+  CarriedDerived carryDerivedVariables(const VariableDef* newVars, int newCount);
+  // Puts them behind the stored variables read since.
+  void reinstallDerivedVariables(const CarriedDerived& carried);
+  // Undo levels gone, the configuration to be saved, the dropped ones told.
+  void followStoredVariableChange(const CarriedDerived& carried);
   // Drops the reference field of every Difference variable; counts stay.
   void freeReferenceDatasets();
 

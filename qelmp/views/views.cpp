@@ -151,7 +151,9 @@ void Views::popViewUndo(int replotAll) {
   if (collection_.viewUndoLevel < 0) return;
   ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
   const int changed = collection_.configChanged;
-  loadConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, host_.configurationContext());
+  ConfigurationContext context = host_.configurationContext();
+  context.checkStoredLabels = false;
+  loadConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, context);
   collection_.configChanged = changed;
   host_.setViewMode(flags.viewMode);
   --collection_.viewUndoLevel;
