@@ -14,6 +14,7 @@
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/unpacked_netcdf.h"
 #include "qelmp/common/viewmode.h"
 
 namespace qel {
@@ -61,6 +62,7 @@ void RCollection::abandonOpen() {
   closeStationLists();
   isOpen = 0;
   dataSource = 0;
+  netCdfIsTempCopy = 0;
 }
 
 bool RCollection::createMissingCollection(const std::string& fileName, const std::string& caption) {
@@ -73,8 +75,16 @@ bool RCollection::createMissingCollection(const std::string& fileName, const std
   return fresh.writable == 1 && fresh.createCollection() == 0;
 }
 
-int RCollection::openFile(const std::string& fileName) {
+int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
   const int kind = fileTypeFromName(fileName);
+  // An unpacked copy that this open does not take over goes at once.
+  struct CopyGuard {
+    const std::string* copy;
+    const RCollection& c;
+    ~CopyGuard() {
+      if (copy && !(c.isOpen && c.netCdfIsTempCopy)) removeUnpackedNetCdf(*copy, c.host_.temporaryDirectory());
+    }
+  } guard{temporaryCopy ? &fileName : nullptr, *this};
   const bool wasOpen = isOpen != 0;
   const bool importAtOpen = !isOpen && (kind == kFileQ4x || kind == kFileWoa94 || kind == kFileWhpSummary ||
                                         kind == kFileSpreadsheet);
@@ -185,6 +195,7 @@ int RCollection::openFile(const std::string& fileName) {
       host_.showStateHint(kHintChoose);
       return 1;
     }
+    netCdfIsTempCopy = kind == kFileNetCdf && temporaryCopy ? 1 : 0;
     result = kind == kFileNetCdf ? netCdfOpener_(*this, fileName, caption) : openStationFiles(caption, isNew);
     if (result != 0) {
       abandonOpen();

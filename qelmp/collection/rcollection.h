@@ -123,6 +123,9 @@ class RCollection {
   int32_t sectionChanged = 0;
   int32_t foreignByteOrder = 0;  // station files in the other byte order than the host's
   int32_t solDateOrder = 0;      // "QELsol" files: date fields exchanged pairwise
+  // 1 while the open netCDF file is a copy unpacked into the temporary
+  // directory, which close removes.
+  int32_t netCdfIsTempCopy = 0;
   int32_t viewUndoLevel = -1;
   int32_t currentIndex = -1;  // 1-based in the valid-station list
   int32_t currentSample = -1;
@@ -255,7 +258,9 @@ class RCollection {
 
   // --- opening (file kinds as fileTypeFromName tells them) -----------------
   // 0 opened (or imported), 1 not opened, 6 a temporary station list failed.
-  int openFile(const std::string& fileName);
+  // temporaryCopy: fileName is a netCDF file unpacked into the temporary
+  // directory for this open, removed when the collection closes.
+  int openFile(const std::string& fileName, bool temporaryCopy = false);
   void checkWriteAccess(int kind, int isNew, const std::string& caption);
   // 0 continue (also without sample selection), 1 No, 2 Cancel.
   int confirmSampleSelection(const std::string& detail);
@@ -359,6 +364,8 @@ class RCollection {
   // collection object of its own; true when created.
   bool createMissingCollection(const std::string& fileName, const std::string& caption);
   void abandonOpen();
+  // Removes the unpacked netCDF copy and its companions when the open file is one.
+  void removeTemporaryNetCdfCopy();
   std::string checkStationRecord(const StationHeader& header, const int16_t* counts) const;
   bool readHeaderRecord(int n, StationHeader& header, int16_t* counts);
   void decodeHeaderRecord(const unsigned char* record, bromlet::ByteOrder order, StationHeader& header,

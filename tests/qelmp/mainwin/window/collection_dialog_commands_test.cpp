@@ -17,6 +17,7 @@
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/collection/dialogs/ncemulation.h"
+#include "qelmp/collection/dialogs/ncsourcedlg.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -239,6 +240,60 @@ TEST_F(NetCdfCommandTest, OverTheNetworkOpensTheNameAsTyped) {
   window->openAppFileNCDODS();
   EXPECT_EQ(prompter.fileRequests().back().directory, root.file("data/"));
   expectEmulatedPair();
+}
+
+// A newly defined emulation is offered for saving when the file closes
+// (the wizard removed the earlier configuration): saved, it is what the
+// next open offers instead of the wizard.
+TEST_F(NetCdfCommandTest, ANewEmulationIsOfferedForSavingAtClose) {
+  window->closeAppFile(true);
+  const std::string nc = makeNetCdf();
+  answerWizard();
+  ASSERT_EQ(window->collection.openFile(nc), 0);
+  ASSERT_EQ(window->collection.configChanged, 0) << "only the emulation is new";
+  prompter.answer("&Yes");
+  prompter.chooseFileResult(root.file("data/pair.cfg"));
+  dispatch(40005);  // Close
+  ASSERT_EQ(prompter.captionCount("Saving Configuration As ..."), 1);
+  EXPECT_EQ(window->collection.isOpen, 0);
+  EXPECT_TRUE(fs::exists(root.file("data/pair.nce")));
+  EXPECT_TRUE(fs::exists(root.file("data/pair.cfg")));
+
+  prompter.onDialog([](QDialog& d) {
+    auto& source = dynamic_cast<ncsourceDlg&>(d);
+    source.ListBox1->setCurrentRow(0);
+    source.PushButton2->click();
+    return source.result();
+  });
+  ASSERT_EQ(window->collection.openFile(nc), 0);
+  expectEmulatedPair();
+  dispatch(40005);
+  EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 1) << "nothing new to save";
+}
+
+// A gzipped netCDF file is opened from its unpacked copy in the temporary
+// directory: the copy is marked, stays out of the recent files, is not
+// offered for saving, and goes with the collection.
+TEST_F(NetCdfCommandTest, AnUnpackedCopyGoesWhenItsCollectionCloses) {
+  const std::string nc = makeNetCdf();
+  ASSERT_EQ(platform::runProcess({"gzip", "-f", nc}, "", true).exitCode, 0);
+  const auto recent = window->settings.recentFiles;
+  prompter.chooseFileResult(nc + ".gz");
+  answerWizard();
+  dispatch(40002);  // Open Collection
+  expectEmulatedPair();
+  RCollection& c = window->collection;
+  EXPECT_EQ(c.netCdfIsTempCopy, 1);
+  const std::string copy = c.basePath + c.extension;
+  EXPECT_EQ(copy, temp + "pair.nc");
+  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_EQ(window->settings.recentFiles, recent) << "an unpacked copy is no recent file";
+  dispatch(40005);  // Close
+  EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 0);
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_FALSE(fs::exists(temp + "pair.cfl"));
+  EXPECT_TRUE(fs::exists(nc + ".gz")) << "the archive stays";
+  EXPECT_EQ(c.netCdfIsTempCopy, 0);
 }
 
 }  // namespace
