@@ -119,6 +119,12 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
     }
   }
   if (views_ && views_->askSaveConfiguration(*this) == 1) return 1;
+  // Answered here: closing the open collection below does not ask again.
+  configQuestionAnswered_ = true;
+  struct AnswerGuard {
+    bool& answered;
+    ~AnswerGuard() { answered = false; }
+  } answerGuard{configQuestionAnswered_};
   // A new collection is made before the open one is closed, so that a
   // creation that fails or is cancelled leaves that one open.
   if (kind == kFileCollection && isNew && !url && !createMissingCollection(fileName, caption)) {

@@ -53,7 +53,7 @@ int RCollection::close(bool force) {
   if (!isOpen) return 1;
   if (views_) {
     if (views_->askSaveSection(*this, 1) == 1 && !force) return 0;
-    if (views_->askSaveConfiguration(*this) == 1 && !force) return 0;
+    if (!configQuestionAnswered_ && views_->askSaveConfiguration(*this) == 1 && !force) return 0;
   }
   configChanged = 0;
   sectionChanged = 0;

@@ -107,6 +107,7 @@ class RCollection {
   int32_t cruiseCount = 0;
   int32_t validCruiseCount = 0;
   int32_t sampleCount = 0;
+  static constexpr int32_t kConfigChangedByTemplate = 2;
   int32_t storedVarCount = 0;
   int32_t varCount = 0;
   int32_t isoVarCount = 0;
@@ -116,6 +117,8 @@ class RCollection {
   int32_t lonVar = kLongitudeVar;
   int32_t latVar = kLatitudeVar;
   int32_t hobRecordSize = kStationHeaderSize;
+  // 1 when the configuration has unsaved changes; kConfigChangedByTemplate
+  // when its only change is the layout template applied last.
   int32_t configChanged = 0;
   // While 1 a new axis range of a window reaches every window of the view
   // mode that shows the same variable.
@@ -389,6 +392,8 @@ class RCollection {
   BinaryFile sel_;
   std::vector<unsigned char> blockBuffer_;  // one station's values and flags as stored
   bool damageReported_ = false;
+  // Set while openFile closes the previous collection after asking itself.
+  bool configQuestionAnswered_ = false;
 };
 
 }  // namespace qel
