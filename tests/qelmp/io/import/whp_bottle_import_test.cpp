@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         BottleCase{"rows shorter than the header",
                    (std::string(kBottleHeader) + "E,AB,1,20000101,0930,10.0,-30.0,10\n" + kRows.substr(std::string(kBottleHeader).size()) +
                     "END_DATA\n"),
-                   2, "line 4 holds 8 of its 11 fields; the row is left out."},
+                   2, nullptr},
         BottleCase{"garbage rows", (std::string(kBottleHeader) + ",,,,,,,,,,\n\x01\x02,,,\nEND_DATA\n"), 0,
                    " !ERROR: invalid date"}),
     [](const ::testing::TestParamInfo<BottleCase>& info) {
@@ -344,6 +344,25 @@ TEST_P(WhpBottleCutShort, KeepsTheCompleteRowsAndSaysTheFileEndedEarly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WhpBottleCutShort, ::testing::Values(1, 36, 70));
+
+// A row that leaves out its last fields is a sample with the values it
+// has; only the last line of a file that ends early is left out.
+TEST_F(WhpBottleImportTest, ARowShorterThanTheHeaderGivesTheFieldsItHas) {
+  const std::string text = std::string("BOTTLE,X\n") + kBottleHeader +
+                           "E,AB,1,20000101,0930,10.0,-30.0,10,5.0,35.0,2\n"
+                           "E,AB,1,20000101,0930,10.0,-30.0,20,4.0\n"
+                           "E,AB,1,20000101,0930,10.0,-30.0,30\n"
+                           "END_DATA\n";
+  importInteractively(file("short.csv", text));
+  ASSERT_EQ(collection->stationCount, 1);
+  const RStation st = stored(1);
+  ASSERT_EQ(st.count[1], 3);
+  EXPECT_FLOAT_EQ(valueOf(st, 2, 1), 4.0f);
+  EXPECT_FLOAT_EQ(valueOf(st, 3, 1), kMiss);
+  EXPECT_FLOAT_EQ(valueOf(st, 2, 2), kMiss);
+  EXPECT_EQ(flagOf(st, 3, 0), kFlagGood);
+  EXPECT_EQ(textOf(run->state.problemLogPath).find("left out"), std::string::npos);
+}
 
 TEST_F(WhpBottleImportTest, AnEmptyFileIsToldToTheUser) {
   const std::string empty = file("empty.csv", "");

@@ -3,6 +3,7 @@
 // the map's context menu, undo of a map command and a public section.
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -316,6 +317,33 @@ TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
   }
   EXPECT_GE(checked, 20);
   EXPECT_GE(layers.size(), 3u) << "points of several depth bands";
+}
+
+// Escape pressed while a full map pass draws the layers leaves the layers
+// after it out; the next full pass draws them. The default bathymetry
+// layers fill in colours 145..159.
+TEST_F(StationMapTest, EscapeInterruptsTheLayersOfAFullMapPass) {
+  open("escape");
+  dispatch(40700);  // the MAP mode
+  const auto bathymetryPixels = [this] {
+    const QImage& canvas = *window->canvas->pixmap;
+    std::set<QRgb> ramp;
+    for (int c = 145; c <= 159; ++c) ramp.insert(qRgb(Vcolor[c][0], Vcolor[c][1], Vcolor[c][2]));
+    int count = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) count += ramp.count(canvas.pixel(x, y)) ? 1 : 0;
+    return count;
+  };
+  const int drawn = bathymetryPixels();
+  ASSERT_GT(drawn, 1000);
+  mCGS.idle = 1;
+  const QString escape = QStringLiteral("\x1b");
+  QCoreApplication::postEvent(window.data(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, escape));
+  redrawMap();
+  EXPECT_EQ(bathymetryPixels(), 0);
+  EXPECT_EQ(window->collection.validCount, 8) << "the stations are still listed";
+  redrawMap();
+  EXPECT_EQ(bathymetryPixels(), drawn);
 }
 
 // With the gazetteer shown every map pass, full or light, marks its features
