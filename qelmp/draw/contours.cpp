@@ -38,7 +38,10 @@ void CToutpth(QPainter* p, PostScriptStream* ps, std::vector<ContourLabel>* labe
     const int32_t* pix = bromlet::Vip;
     QPolygon line(n);
     for (int i = 0; i < n; ++i) line.setPoint(i, pix[2 * i], pix[2 * i + 1]);
+    p->save();
+    smoothLines(p);
     p->drawPolyline(line);
+    p->restore();
   }
   bromlet::CTwritePath(ps, value, 0);
   if (!labels) return;

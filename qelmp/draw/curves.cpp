@@ -28,6 +28,7 @@ void DrawCurve(QPainter* p, PostScriptStream* ps, const float* x, const float* y
       QPen pen(currentColor, bromlet::PixelLineWidth(widthIndex, &pageWidth), Qt::SolidLine);
       pen.setJoinStyle(Qt::RoundJoin);
       p->save();
+      smoothLines(p);
       p->setPen(pen);
       QPolygon line;
       line.reserve(n);
@@ -54,6 +55,7 @@ void DrawCurve(QPainter* p, PostScriptStream* ps, const float* x, const float* y
 void DrawArrows(QPainter* p, int n, const float* x, const float* y, const float* length, const float* angle) {
   if (!p) return;
   p->save();
+  smoothLines(p);
   p->setPen(currentPen(mCGS.lineWidth));
   const auto pixel = [](float u, float v) { return QPoint(VX.pixel(u), VY.pixel(v)); };
   for (int i = 0; i < n; ++i) {

@@ -117,20 +117,34 @@ void SetLorgVal(QPainter*, int lorg) {
 }
 
 void SetMYFont(QPainter* p, int font, float size) {
-  float points = mFS.sizeFactor * (mCGSCanvas.fontScale * size);
-  if (mCGSCanvas.printing) points *= 0.8f;
-  if (font == 2) points *= 1.25f;
   const char* family = font == 2 ? mFS.symbolFace : font == 3 ? mFS.psFontName : mFS.textFace;
-  static const QFont::Weight kWeights[4] = {QFont::Light, QFont::Normal, QFont::DemiBold, QFont::Bold};
-  QFont f(QString::fromLatin1(family));
-  if (points > 0.0f) f.setPointSizeF(points);
-  f.setWeight(kWeights[mFS.weightIndex >= 0 && mFS.weightIndex <= 3 ? mFS.weightIndex : 1]);
-  f.setItalic(mFS.italic != 0);
-  f.setUnderline(mFS.underline != 0);
-  if (p) p->setFont(f);
+  if (p) p->setFont(drawingFont(family, fontPixelSize(font, size), *p->device()));
   mCGS.fontKind = font;
   mCGS.fontSize = size;
   std::snprintf(mCGS.fontFace, sizeof mCGS.fontFace, "%s", family);
+}
+
+double fontPixelSize(int font, float size) {
+  double points = mFS.sizeFactor * size;
+  if (mCGSCanvas.printing) points *= 0.8;
+  if (font == 2) points *= 1.25;
+  return points * VY.pixPerPage / kPointsPerCm;
+}
+
+QFont drawingFont(const char* family, double pixels, const QPaintDevice& device) {
+  static const QFont::Weight kWeights[4] = {QFont::Light, QFont::Normal, QFont::DemiBold, QFont::Bold};
+  QFont f(QString::fromLatin1(family));
+  // Point sizes keep the fraction of a pixel that small text needs.
+  const int dpi = device.logicalDpiY();
+  if (pixels > 0.0 && dpi > 0) f.setPointSizeF(pixels * 72.0 / dpi);
+  f.setWeight(kWeights[mFS.weightIndex >= 0 && mFS.weightIndex <= 3 ? mFS.weightIndex : 1]);
+  f.setItalic(mFS.italic != 0);
+  f.setUnderline(mFS.underline != 0);
+  f.setStrikeOut(mFS.strikeOut != 0);
+  // Outlines and advances as designed, at every size: text keeps the shape
+  // and width it has on paper.
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
 }
 
 void KBAddKey(int type, int one, int two) {
@@ -143,6 +157,11 @@ void KBAddKey(int type, int one, int two) {
 }
 
 int GetTextHeight(QFontMetrics metrics) { return metrics.height(); }
+
+void smoothLines(QPainter* p) {
+  p->setRenderHint(QPainter::Antialiasing);
+  p->translate(0.5, 0.5);
+}
 
 QPen currentPen(int width, Qt::PenStyle style) {
   QPen pen(currentColor, width, style);

@@ -19,6 +19,7 @@
 // PostScript stream (null: no PostScript); a user point (u, v) lands on the
 // pixel (VX.pixel(u), VY.pixel(v)).
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <cstdint>
 
@@ -27,6 +28,7 @@
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
 
+class QPaintDevice;
 class QPainter;
 
 namespace qel {
@@ -38,13 +40,15 @@ using bromlet::Vcolor;
 using bromlet::VX;
 using bromlet::VY;
 
+// PostScript points per centimetre of the page.
+inline constexpr float kPointsPerCm = 28.35f;
+
 // The canvas's additions to the graphics state.
 struct CanvasGraphicsState {
   int32_t printing = 0;              // the canvas is being printed: viewports to 0.92, fonts to 0.8
   int32_t penStyle = Qt::SolidLine;  // Qt pen style of lines (SetLineStyle)
   float refPageWidth = 29.0f;        // reference page in cm that the canvas is scaled to
   float refPageHeight = 20.2f;
-  float fontScale = 1.0f;  // factor on all font sizes
 };
 extern CanvasGraphicsState mCGSCanvas;
 
@@ -82,6 +86,13 @@ void SetLineStyle(int style);
 void SetLorgVal(QPainter* p, int lorg);
 // Font number 1..3 of mFS at size points (times the font factors) into the painter.
 void SetMYFont(QPainter* p, int font, float size);
+// The height in pixels of a font of size points: a point is a point of the
+// page (1/28.35 cm), so text keeps its place among the lines and symbols of
+// the layout at every resolution and on every device, as on paper; times
+// the size factor of mFS, 0.8 while printing and 1.25 for the symbol font.
+double fontPixelSize(int font, float size);
+// A font of family and the style of mFS, pixels high on device.
+QFont drawingFont(const char* family, double pixels, const QPaintDevice& device);
 // Height in pixels of a font's line.
 int GetTextHeight(QFontMetrics metrics);
 // Frames the current viewport in a colour index, 2k + 1 pixels thick with
@@ -91,6 +102,12 @@ void FrameVWP(QPainter* p, int colour);
 // Appends an entry to the key ring of the interactive routines (read with
 // bromlet::KBGetKey); a full ring beeps and drops the entry.
 void KBAddKey(int type, int one, int two);
+
+// Antialiased drawing from here to the painter's next restore, with the
+// painter's integer points at the centres of the pixels that aliased
+// drawing would set: lines, curves, contours and coastlines are smooth,
+// while fills, symbols, frames and saved pixels stay exact.
+void smoothLines(QPainter* p);
 
 // A pen of the current colour, of width pixels and the given Qt style.
 QPen currentPen(int width, Qt::PenStyle style = Qt::SolidLine);

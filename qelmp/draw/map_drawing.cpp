@@ -102,6 +102,7 @@ void DrawWorldPass(QPainter* p, PostScriptStream* ps, float lonMin, float lonMax
       QPolygon line(m);
       for (int k = 0; k < m; ++k) line.setPoint(k, VX.pixel(xs[static_cast<size_t>(k)]), VY.pixel(ys[static_cast<size_t>(k)]));
       p->save();
+      smoothLines(p);
       p->setPen(QPen(currentColor, mCGS.lineWidth, style));
       p->setBrush(Qt::NoBrush);
       p->drawPolyline(line);

@@ -48,6 +48,7 @@ void psGridPath(PostScriptStream* ps, const float* x, const float* y, int n, con
 // A polyline of projected map points in the current colour.
 void strokeOnScreen(QPainter* p, float* x, float* y, int n, int widthIndex) {
   p->save();
+  smoothLines(p);
   p->setPen(currentPen(pixelWidth(widthIndex)));
   p->setBrush(Qt::NoBrush);
   DrawPoly(p, nullptr, x, y, n, 0, kPolyOutline);
@@ -61,6 +62,7 @@ void drawGraticuleLine(QPainter* p, PostScriptStream* ps, const std::vector<floa
   if (p) {
     std::vector<float> x(lons), y(lats);
     p->save();
+    smoothLines(p);
     p->setPen(currentPen(pixelWidth(widthIndex)));
     p->setBrush(Qt::NoBrush);
     DrawPoly(p, nullptr, x.data(), y.data(), n, 1, kPolyOutline);

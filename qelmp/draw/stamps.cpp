@@ -11,8 +11,6 @@
 namespace qel {
 namespace {
 
-constexpr float kPointsPerCm = 28.35f;
-
 std::string stampPath(std::string text) {
   std::replace(text.begin(), text.end(), '\\', '/');
   if (text.size() > 256) text.resize(256);
@@ -61,9 +59,17 @@ void drawCollectionStampOnScreen(QPainter* p, const CollectionStamp& stamp) {
   ClipVWP(p, clip);
 }
 
+// Where the collection stamp's lines start on the page (cm).
+struct StampAnchor {
+  float x, y;
+};
+StampAnchor stampAnchor(const CollectionStamp& stamp) {
+  return stamp.landscape ? StampAnchor{27.0f, 1.4f} : StampAnchor{28.0f, 1.75f};
+}
+
 void writeCollectionStampObject(PostScriptStream* ps, const CollectionStamp& stamp) {
-  const float stampX = stamp.landscape ? 27.0f : 28.0f;
-  const float stampY = stamp.landscape ? 1.4f : 1.75f;
+  const float stampX = stampAnchor(stamp).x;
+  const float stampY = stampAnchor(stamp).y;
   ps->write("\n%%PS-OBJECT: QEL_CollectionStamp begin\ngsave\n");
   ps->write(
       platform::cformat("%g magnify /fill? false def /stroke? false def /frame? false def\ndefault_usrsys /lorg "
@@ -111,6 +117,29 @@ void writePSStamp(QPainter* p, PostScriptStream* ps, const char* appName, float 
   ps->write(platform::cformat("xmax %g rxd-h smul add ymin 3 ryd-h smul sub vertlabl\n", 0.25f * size));
   ps->write(platform::cformat("/lorg 0 def 12 SetMyFont %s\n%%%%PS-OBJECT: QEL_Stamp end\n\n", "very_thin_line"));
   ps->forgetState();
+}
+
+StampExtent collectionStampExtent(const CollectionStamp& stamp, float fontFactor) {
+  // A text box of the prolog: its characters and an "I" wide, 1.2 lines of
+  // 1.15 sizes high; few characters of the fonts are wider than 0.6 of the
+  // size, none wider than 0.75.
+  const auto em = [&](float size) { return size * 0.04f * fontFactor; };
+  const float box = 1.2f * 1.15f;
+  const auto width = [&](const std::string& text, float size) {
+    return (0.6f * static_cast<float>(text.size()) + 0.3f) * em(size);
+  };
+  const StampAnchor at = stampAnchor(stamp);
+  const float top = at.y + 0.08f;
+  StampExtent e{at.x - width(stamp.userLine, 7.0f), top - box * em(7.0f), at.x, top};
+  e.left = std::min(e.left, 3.5f - width(stamp.programLabel, 11.6f));
+  e.bottom = std::min(e.bottom, at.y - box * em(11.6f));
+  const std::string files[3] = {stamp.collectionPath, stamp.configFile, stamp.sectionFile};
+  for (int k = 0; k < 3; ++k) {
+    if (k == 2 && stamp.sectionFile.empty()) break;
+    e.right = std::max(e.right, 3.5f + width(stampPath(files[k]), 7.0f));
+    e.bottom = std::min(e.bottom, top - 0.25f * static_cast<float>(k) - box * em(7.0f));
+  }
+  return e;
 }
 
 void writePSCollectionStamp(QPainter* p, PostScriptStream* ps, const CollectionStamp& stamp, int show) {

@@ -29,4 +29,13 @@ void writePSStamp(QPainter* p, PostScriptStream* ps, const char* appName, float 
 // Nothing when show is 0. The texts' backslashes become '/'.
 void writePSCollectionStamp(QPainter* p, PostScriptStream* ps, const CollectionStamp& stamp, int show);
 
+// Where the PostScript collection stamp's text lies on the page of 30 x 21
+// cm at the orientation's default scale (cm, y up), for text sizes times
+// fontFactor; widths are estimated generously from the character counts,
+// since the printer's font metrics are not at hand.
+struct StampExtent {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+StampExtent collectionStampExtent(const CollectionStamp& stamp, float fontFactor);
+
 }  // namespace qel

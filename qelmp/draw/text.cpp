@@ -96,7 +96,9 @@ void CharOut(QPainter* p, char c, float rise, int pass, int k) {
   auto& widths = charWidths();
   if (pass == 0) {
     const bool symbols = mCGS.fontKind == 2;
-    const QFontMetrics metrics = symbols ? QFontMetrics(fontOfSymbols(p->font())) : p->fontMetrics();
+    // Widths of the font's design, not rounded per character: a text is as
+    // wide as on paper.
+    const QFontMetricsF metrics(symbols ? fontOfSymbols(p->font()) : p->font(), p->device());
     const float w = static_cast<float>(metrics.horizontalAdvance(symbols ? symbolFontChar(c) : latin1Char(c)));
     dli.width += w;
     if (static_cast<size_t>(k) >= widths.size()) widths.resize(static_cast<size_t>(k) + 1);
@@ -156,7 +158,7 @@ void ScanString(QPainter* p, const char* text, float x, float y, float size, int
   const double px = VX.pixel(x);
   const double py = VY.pixel(y);
   SetMYFont(p, 1, size);
-  const double w = p->fontMetrics().horizontalAdvance(QStringLiteral("I"));
+  const double w = QFontMetricsF(p->font(), p->device()).horizontalAdvance(QStringLiteral("I"));
   dli.width += w;
   const double x0 = dli.lorgX * dli.width + px;
   const double y0 = py - dli.lorgY * dli.lineHeight;

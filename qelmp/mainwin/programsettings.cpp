@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QScreen>
 #include <algorithm>
@@ -193,25 +194,35 @@ ScreenFontScale fontScaleFromScreen(int desktopHeight, int textHeight) {
 
 std::string findFontFamily(const std::string& part) {
   if (!guiAvailable()) return part;
-  for (const QString& family : QFontDatabase::families())
+  const QStringList families = QFontDatabase::families();
+  for (const QString& family : families)
     if (family.contains(toQPath(part), Qt::CaseInsensitive)) return fromQPath(family);
-  return part;
+  // The family the font matcher draws for the name (a metric-compatible
+  // one, such as Liberation Sans for Arial), so that the settings name a
+  // family that is installed.
+  const QString substitute = QFontInfo(QFont(toQPath(part))).family();
+  return families.contains(substitute) ? fromQPath(substitute) : part;
 }
 
 void setApplicationFont(const FontSettings& font) {
   if (guiAvailable()) QApplication::setFont(QFont(toQPath(font.fontName), font.txtFontPtSize, QFont::Normal));
 }
 
+float drawingFontFactor(const FontSettings& font) {
+  return font.baseFontScale > 0.0f ? font.fontScaleFac / font.baseFontScale : 1.0f;
+}
+
 void setDrawingFonts(const FontSettings& font) {
   bromlet::FontSet& set = bromlet::mFS;
-  set.sizeFactor = font.fontScaleFac;
+  set.sizeFactor = drawingFontFactor(font);
   set.weightIndex = font.fontWeight;
   set.italic = font.fontItalic;
   set.underline = font.fontUnderline;
   set.strikeOut = font.fontStrikeOut;
   copyText(set.textFace, font.fontName);
   copyText(set.symbolFace, font.symbolFontName);
-  copyText(set.psFontName, font.PSFontName);
+  // A document names a font that every PostScript printer has.
+  copyText(set.psFontName, font.PSFontName.empty() ? std::string("Helvetica") : font.PSFontName);
 }
 
 void readSettings(ProgramSettings& settings, const std::string& settingsFile) {

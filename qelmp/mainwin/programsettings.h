@@ -75,11 +75,16 @@ struct ScreenFontScale {
 ScreenFontScale fontScaleFromScreen(int desktopHeight, int textHeight);
 
 // The first installed font family whose name contains part (any letter case);
-// part itself when none does, so that font matching picks a substitute.
+// when none does, the installed family that font matching substitutes for
+// part, else part itself.
 std::string findFontFamily(const std::string& part);
 
 // Sets the application font from the font settings (weight normal).
 void setApplicationFont(const FontSettings& font);
+// Factor on every drawn text size: the settings' size factor over the
+// factor the screen gave at start, so that the default draws text at the
+// sizes of the page.
+float drawingFontFactor(const FontSettings& font);
 // Gives the drawing layer's font set (families, size factor and style of
 // every text on the canvas and in PostScript) the font settings; without it
 // texts would take the machine's default font at its default size.

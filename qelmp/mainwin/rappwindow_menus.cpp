@@ -83,6 +83,9 @@ void RAppWindow::createMenuBar() {
 }
 
 void RAppWindow::setMenuFile() {
+  // Save As and Print of the menu bar take the whole canvas, whichever
+  // window the pointer crossed last on its way to the menu.
+  hitWindow = menuWindow = -1;
   fillMenu(MenuKey::File);
   enableMenu(MenuKey::File);
 }

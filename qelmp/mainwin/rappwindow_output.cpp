@@ -138,6 +138,9 @@ void RAppWindow::saveScreenAs() {
 }
 
 int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution) {
+  // A command file exports right after opening a collection or a
+  // configuration: the picture follows the screen that a user would see.
+  if (layoutOutput) layoutOutput->completeScreen();
   const float screenPixPerCm = VX.pixPerPage;
   const int margin = static_cast<int>(screenPixPerCm * 0.35f);
   const QString extension = QFileInfo(file).completeSuffix().toLower();
@@ -168,11 +171,14 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
     layoutOutput->saveViewState();
     layoutOutput->markForRedraw(window);
   }
-  mCGSCanvas.fontScale *= scale;
+  // The screen's layout at the resolution: its pixels per cm (whole pixels
+  // on the screen) times the scale, so that the picture has exactly the
+  // chosen dots per inch and the windows' rectangles cut it as they cut the
+  // screen. Text, symbols and line widths follow the pixels per cm.
   VX.pixExtent = static_cast<int>(static_cast<float>(VX.pixExtent) * scale);
   VY.pixExtent = static_cast<int>(static_cast<float>(VY.pixExtent) * scale);
-  if (VX.pageLength > 0) VX.pixPerPage = static_cast<float>(VX.pixExtent) / VX.pageLength;
-  if (VY.pageLength > 0) VY.pixPerPage = static_cast<float>(VY.pixExtent) / VY.pageLength;
+  VX.pixPerPage *= scale;
+  VY.pixPerPage *= scale;
 
   int result = 0;
   QImage picture(VX.pixExtent, VY.pixExtent, QImage::Format_RGB32);

@@ -1,13 +1,15 @@
 // Configuration > General Settings: the dialog edits the fonts, the print
 // stamp, the collection's good-coverage criteria and the program locations;
-// a change is saved at once and the window laid out again for the new fonts.
-#include <QFont>
+// a change is saved at once, the window laid out again and everything drawn
+// again in the new fonts; the window's own widgets keep theirs.
 #include <QMetaObject>
 
 #include "platform/prompter.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -28,7 +30,7 @@ void RAppWindow::generalSettings() {
   computeCanvasLayout(settings.font.txtFontPtSize);
   applyCanvasLayout();
   txtWin->setTextFont(settings.font.txtFontPtSize);
-  setApplicationFont(settings.font);
+  // The font tab sets the font of the drawings; the window's own widgets keep theirs.
   setDrawingFonts(settings.font);
   // The menus are rebuilt once the menu that ran this command has closed.
   QMetaObject::invokeMethod(
@@ -39,7 +41,14 @@ void RAppWindow::generalSettings() {
         layoutChildren(width(), height());
       },
       Qt::QueuedConnection);
-  replotViews();
+  // The canvas was laid out afresh: everything is drawn again, in the new font.
+  if (collection.isOpen && views_) {
+    viewModel().map.redraw = 1;
+    views_->replotWindow(-1);
+    views_->completeScreen();
+  } else {
+    replotViews();
+  }
 }
 
 }  // namespace qel

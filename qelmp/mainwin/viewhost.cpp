@@ -48,9 +48,6 @@ bool MainWindowViewHost::askPostScriptSettings() {
   return DlgParamBlock.result == 1;
 }
 
-float MainWindowViewHost::fontFactor() const {
-  const auto& font = window_.settings.font;
-  return font.baseFontScale > 0.0f ? font.fontScaleFac / font.baseFontScale : 1.0f;
-}
+float MainWindowViewHost::fontFactor() const { return drawingFontFactor(window_.settings.font); }
 
 }  // namespace qel

@@ -75,11 +75,12 @@ CommandOutcome WindowBatchTarget::exportGraphics(const GraphicsExport& request) 
   if (extension != "eps" && (request.resolution < kBatchMinResolution || request.resolution > kBatchMaxResolution))
     return CommandOutcome::failed(platform::cformat("the resolution %d is not between %d and %d dots per inch",
                                                     request.resolution, kBatchMinResolution, kBatchMaxResolution));
+  // A folder that takes no file fails before the layout is drawn for it.
+  if (const std::string why = whyFolderNotWritable(request.file); !why.empty()) return CommandOutcome::failed(why);
   if (window_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution) != 0)
     return CommandOutcome::ok();
   if (request.window != -1 && (!window_.layoutOutput || window_.layoutOutput->windowRect(request.window).isEmpty()))
     return CommandOutcome::failed(platform::cformat("window %d is not part of the current layout", request.window));
-  if (const std::string why = whyFolderNotWritable(request.file); !why.empty()) return CommandOutcome::failed(why);
   return CommandOutcome::failed();
 }
 

@@ -16,6 +16,10 @@ class LayoutOutput {
  public:
   virtual ~LayoutOutput() = default;
 
+  // Replots the screen while it still owes a part of the layout (a full
+  // map pass leaves the windows to the next replot), so that what is drawn
+  // for output follows a complete screen, its axis titles included.
+  virtual void completeScreen() = 0;
   // Keeps (and later puts back) the map settings, the window records of the
   // current view mode and the canvas's current-station marker sizes.
   virtual void saveViewState() = 0;

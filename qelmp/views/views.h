@@ -50,6 +50,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
 
   // --- LayoutOutput ----------------------------------------------------------
+  void completeScreen() override;
   void saveViewState() override;
   void restoreViewState() override;
   void markForRedraw(int window) override;
@@ -220,6 +221,12 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
 
  private:
   MapDrawContext mapContext();
+  // The rectangles of the drawn graphics objects (grown by the margins)
+  // added to the layout's and to their parent windows'.
+  void addObjectRects(int growX, int growY);
+  // The bathymetry overlay of map-type window n when its colour variable
+  // is taken on a surface of depth.
+  void writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, const WindowSettings& window);
   // A new X/Y rectangle of window n; a map-type window's becomes the map domain.
   int applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1);
   QPainter& canvasPainter();

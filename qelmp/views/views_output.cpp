@@ -20,6 +20,12 @@
 
 namespace qel {
 
+void Views::completeScreen() {
+  if (!collection_.isOpen) return;
+  const int mode = host_.viewMode();
+  for (int pass = 0; pass < 2 && (viewModel().map.redraw || countWindowsToRedraw(mode) > 0); ++pass) replot(0);
+}
+
 void Views::saveViewState() {
   saved_ = std::make_unique<SavedState>();
   const ViewModel& model = viewModel();

@@ -159,10 +159,27 @@ void Views::layoutWindowRects() {
   if (mode != kViewSurface) layoutRect_ |= windowRects_[0];
   const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
   const float f = m.xLengthCm > 0.0f ? static_cast<float>(DfltFontSize(m.xLengthCm, m.yLengthCm)) : 0.0f;
-  const int growX = static_cast<int>(0.5f * VX.pixPerPage * f * 0.03527337f);
-  const int growY = static_cast<int>(0.5f * VY.pixPerPage * f * 0.03527337f);
+  const float sx = VX.pixPerPage * f * 0.03527337f, sy = VY.pixPerPage * f * 0.03527337f;
+  addObjectRects(static_cast<int>(0.05f * sx), static_cast<int>(0.05f * sy));
+  const int growX = static_cast<int>(0.5f * sx);
+  const int growY = static_cast<int>(0.5f * sy);
   layoutRect_ = layoutRect_.adjusted(-growX, -growY, growX, growY).intersected(canvas);
   for (QRect& r : windowRects_) r = r.intersected(canvas);
+}
+
+void Views::addObjectRects(int growX, int growY) {
+  // A title or legend placed outside every window belongs to the layout
+  // (and to its parent window) all the same.
+  const GObjectTable& table = gobjectTable();
+  for (int i = 0; i < table.count(); ++i) {
+    const GObject& o = table.at(i);
+    if (!o.drawn || o.savedW <= 0 || o.savedH <= 0 || getGObjectProperty(o, GOPROP_CLIP)) continue;
+    const QRect r = QRect(o.savedX, o.savedY, o.savedW, o.savedH).adjusted(-growX, -growY, growX, growY);
+    layoutRect_ |= r;
+    const int parent = getGObjectProperty(o, GOPROP_PARENT);
+    if (parent >= 0 && parent <= kMaxWindows && !windowRects_[static_cast<size_t>(parent)].isEmpty())
+      windowRects_[static_cast<size_t>(parent)] |= r;
+  }
 }
 
 int Views::windowAt(int x, int y) const {

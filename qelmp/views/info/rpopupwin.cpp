@@ -68,7 +68,7 @@ RPopupWin::~RPopupWin() { owner_->repaintCanvas(); }
 
 QFont RPopupWin::popupFont(float factor, QFont::Weight weight) const {
   QFont font(platform::toQString(mFS.textFace[0] ? mFS.textFace : "Arial"));
-  font.setPointSizeF(std::max(fontSize_ * factor * mCGSCanvas.fontScale, 1.0f));
+  font.setPointSizeF(std::max(fontSize_ * factor, 1.0f));
   font.setWeight(weight);
   return font;
 }

@@ -345,7 +345,9 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
   };
   const bool dots = m.dotSize > 0.0f;
   float x = 0.0f, y = 0.0f;
-  if ((mode == -1 || mode == 1 || mode == 3) && drawAll && dots) {
+  // Every view mode's map shows the stations that pass the selection, as
+  // the screen's does.
+  if (drawAll && dots) {
     for (int k = 1; k <= c.validCount; ++k) {
       StationListEntry entry;
       if (!c.readValidStation(k, entry) || !positionOf(entry.station, x, y)) continue;

@@ -65,10 +65,9 @@ void writePSMapColorBar(QPainter* p, PostScriptStream* ps, const MapDrawContext&
 void writePSColorBarEntry(QPainter* p, PostScriptStream* ps, const char* name, float x1, float x2, float y1, float y2,
                           float fontSize, int colour);
 
-// The dots of all valid stations (MAP, SCATTER and SURFACE modes, drawAll
-// set) and the marks and labels of the picked stations, then the section
-// outline in the SECTION mode; station is a work record overwritten with
-// each header read.
+// The dots of all valid stations (drawAll set) and the marks and labels of
+// the picked stations, then the section outline in the SECTION mode;
+// station is a work record overwritten with each header read.
 void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, RCollection& collection,
                              RStation& station, int drawAll);
 // A picked station's label (mode 1 station, 2 cruise and station) at label

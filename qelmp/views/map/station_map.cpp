@@ -21,6 +21,7 @@
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
+#include "qelmp/draw/stamps.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
@@ -167,6 +168,8 @@ void Views::drawMapDecorations(QPainter* p, int n, int fillOutside) {
   mCGS.frameText = 0;
   SetDoFill(p, 0);
   mCGS.frameAfterContour = 1;
+  const float stampSize = 0.65f * static_cast<float>(DfltFontSize(w.xLength, w.yLength));
+  writePSStamp(p, nullptr, host_.applicationName().c_str(), stampSize, axis);
 }
 
 void Views::drawStationMap(QPainter* p, int full) {

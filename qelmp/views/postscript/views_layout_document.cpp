@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -32,7 +33,6 @@ namespace {
 
 using platform::cformat;
 
-constexpr float kPointsPerCm = 28.35f;
 constexpr int kBatchRunning = 2;
 
 // A canvas rectangle in page points (left, top, right, bottom; y up) as the
@@ -84,6 +84,27 @@ std::string pageSetUp(const std::string& title, float scale, int landscape, floa
                  fontFactor, bromlet::mFS.psFontName, "Helvetica-Bold");
 }
 
+// Widens the bounding box (left, top, right, bottom in points) by the
+// collection stamp, which lies at the page's lower corner at the default
+// scale of the orientation, turned with the page in landscape.
+void includeStamp(int box[4], const CollectionStamp& stamp, float defaultScale, float fontFactor) {
+  const StampExtent e = collectionStampExtent(stamp, fontFactor);
+  const float f = defaultScale * kPointsPerCm;
+  int left = static_cast<int>(std::floor(e.left * f)), right = static_cast<int>(std::ceil(e.right * f));
+  int bottom = static_cast<int>(std::floor(e.bottom * f)), top = static_cast<int>(std::ceil(e.top * f));
+  if (stamp.landscape) {
+    const int turnedLeft = 598 - top, turnedRight = 598 - bottom;
+    top = right;
+    bottom = left;
+    left = turnedLeft;
+    right = turnedRight;
+  }
+  box[0] = std::max(std::min(box[0], left), 0);
+  box[1] = std::max(box[1], top);
+  box[2] = std::max(box[2], right);
+  box[3] = std::max(std::min(box[3], bottom), 0);
+}
+
 }  // namespace
 
 int Views::writePostScript(const std::string& file, int window) { return writePostScriptPlot(file, window, 1); }
@@ -129,6 +150,11 @@ int Views::writeDocument(const std::string& file, int window, int askSettings) {
   int box[4];
   const int pixels[4] = {region.left(), region.top(), region.right(), region.bottom()};
   windowRectToPS(box, pixels, page.scale, page.xOrigin, page.yOrigin, settings.landscape);
+  CollectionStamp stamp = collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
+                                             host_.viewMode());
+  stamp.landscape = settings.landscape != 0;
+  stamp.magnify = start.scale / page.scale;
+  if (settings.showCollectionInfo) includeStamp(box, stamp, start.scale, host_.fontFactor());
 
   const std::string title = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
   const std::string prolog = host_.programDirectory() + "PSGraph.ps";
@@ -148,10 +174,6 @@ int Views::writeDocument(const std::string& file, int window, int askSettings) {
     ps->discard();
     return 0;
   }
-  CollectionStamp stamp = collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
-                                             host_.viewMode());
-  stamp.landscape = settings.landscape != 0;
-  stamp.magnify = start.scale / page.scale;
   writePSCollectionStamp(nullptr, ps.get(), stamp, settings.showCollectionInfo);
   ps->write(cformat("\n%%%%PS-PAGE: QEL_Plot=%s end\n\nshowpage\nEndPlot\n\n%%%%Trailer\n", title.c_str()));
   return ps->close() ? 1 : 0;

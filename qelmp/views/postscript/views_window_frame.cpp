@@ -2,6 +2,7 @@
 // decorations over the data, frame, axes with their tick labels, the map
 // overlays of a map-type window, and the window's end marker.
 #include <QPainter>
+#include <cstdlib>
 #include <string>
 
 #include "bromlet/autoscale.h"
@@ -12,6 +13,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/program_objects.h"
 #include "qelmp/views/postscript/window_blocks.h"
@@ -102,6 +104,18 @@ void annotateWindowAxes(const RCollection& c, int mode, int n, const WindowSetti
 
 }  // namespace
 
+void Views::writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, const WindowSettings& w) {
+  const int z = std::abs(w.zVar);
+  if (z <= 0 || z >= kIsoSurfaceSlots) return;
+  // A surface of depth: the sea floor shallower than it is greyed over it.
+  const ISOSURVAR& surface = collection_.isoVars[static_cast<size_t>(z)];
+  if (surface.surfaceVariable != 1) return;
+  MapDrawContext context = mapContext();
+  context.psOriginX = psPageOffsetX;
+  context.psOriginY = psPageOffsetY;
+  writePSBathyOverlay(p, ps, context, n, surface.isoValue);
+}
+
 void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w, int annotate) {
   const int mode = host_.viewMode();
   const int n = index + 1;
@@ -112,7 +126,9 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
   const WindowOutput out = windowOutput();
   const SectionDefinition& section = viewModel().section;
   const bool alongSection = mode == kViewSection && w.xVar == 0;
-  if (alongSection && (w.plotMode == 1 || w.plotMode == 2)) writePSSectionTopography(p, ps, collection_, section, &w);
+  const bool gridded = w.plotMode == 1 || w.plotMode == 2;
+  if (alongSection && gridded) writePSSectionTopography(p, ps, collection_, section, &w);
+  if (gridded && isMapWindow(viewModel(), mode, n)) writeSurfaceBathymetry(p, ps, n, w);
   if (w.isopycnalsOn) writePSIsopycnals(p, ps, collection_, mode, w);
   writePSStamp(p, ps, out.applicationName.c_str(), 0.65f * s, frameColour);
   const bool annotateAxes = p && annotate && axes && !w.manualAxisLabels;

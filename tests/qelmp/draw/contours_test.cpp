@@ -11,6 +11,7 @@
 #include "bromlet/lifecycle.h"
 #include "qelmp/draw/drawing_state.h"
 #include "tests/qelmp/draw/canvas_fixture.h"
+#include "tests/support/line_pixels.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -163,9 +164,11 @@ TEST_F(ContourTest, ScreenLinesLeaveTheLabelBoxesFreeAndColourIsRestored) {
   ContourField(&p, nullptr, field.data(), x, kNx, y, kNy, levels, 2);
   EXPECT_EQ(mCGS.colorIndex[0], 2);
   p.end();
-  // The unlabelled line runs the whole height of the viewport.
+  // The unlabelled line runs the whole height of the viewport (smoothed:
+  // mostly its colour at its column).
   int lineRows = 0;
-  for (int row = VY.pix1; row < VY.pix0; ++row) lineRows += image.pixel(VX.pixel(3.5f), row) == entry(4);
+  for (int row = VY.pix1; row < VY.pix0; ++row)
+    lineRows += lineColourNear(image, QPoint(VX.pixel(3.5f), row), entry(4), 0) ? 1 : 0;
   EXPECT_GE(lineRows, VY.pix0 - VY.pix1 - 2);
   // The labelled one is broken where its label stands.
   const int column = VX.pixel(10.5f);

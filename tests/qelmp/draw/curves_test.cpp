@@ -11,6 +11,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/symbols.h"
 #include "tests/qelmp/draw/canvas_fixture.h"
+#include "tests/support/line_pixels.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -25,13 +26,9 @@ class CurveTest : public CanvasTest {
     SetColor(4);
   }
   // Whether any pixel within one of the user point's pixel has the colour.
+  // Lines are smoothed: their colour, or mostly their colour, near (u, v).
   bool inkNear(float u, float v, QRgb colour) const {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (image.pixel(VX.pixel(u) + dx, VY.pixel(v) + dy) == colour) return true;
-      }
-    }
-    return false;
+    return lineColourNear(image, QPoint(VX.pixel(u), VY.pixel(v)), colour);
   }
   TempDir dir;
   std::string path = dir.path() + "/curve.ps";

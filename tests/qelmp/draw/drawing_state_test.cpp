@@ -107,21 +107,30 @@ TEST_F(DrawingStateTest, LabelOriginFactors) {
   }
 }
 
+// Sizes are points of the page (1/28.35 cm at the canvas's pixels per cm),
+// whatever the device's own dots per inch.
 TEST_F(DrawingStateTest, SymbolFontIsLargerAndPrintingSmaller) {
   QImage image(10, 10, QImage::Format_RGB32);
+  image.setDotsPerMeterY(11811);  // 300 dpi
   QPainter p(&image);
+  const auto pixels = [&] { return p.font().pointSizeF() * image.logicalDpiY() / 72.0; };
+  const double point = VY.pixPerPage / 28.35;
+  SetMYFont(&p, 1, 10.0f);
+  EXPECT_NEAR(pixels(), 10.0 * point, 1e-4);
+  EXPECT_EQ(p.font().weight(), QFont::Bold);  // weight index 3
   SetMYFont(&p, 2, 10.0f);
   EXPECT_EQ(p.font().family(), QString("Symbol"));
-  EXPECT_DOUBLE_EQ(p.font().pointSizeF(), 12.5);
+  EXPECT_NEAR(pixels(), 12.5 * point, 1e-4);
   EXPECT_EQ(mCGS.fontKind, 2);
   EXPECT_FLOAT_EQ(mCGS.fontSize, 10.0f);
   EXPECT_STREQ(mCGS.fontFace, "Symbol");
   mCGSCanvas.printing = 1;
   SetMYFont(&p, 2, 10.0f);
   mCGSCanvas.printing = 0;
-  EXPECT_DOUBLE_EQ(p.font().pointSizeF(), 10.0);
+  EXPECT_NEAR(pixels(), 10.0 * point, 1e-4);
+  mFS.sizeFactor = 1.5f;
   SetMYFont(&p, 1, 10.0f);
-  EXPECT_EQ(p.font().weight(), QFont::Bold);  // weight index 3
+  EXPECT_NEAR(pixels(), 15.0 * point, 1e-4) << "the settings' size factor";
 }
 
 TEST_F(DrawingStateTest, SetColorTakesTheTableEntry) {

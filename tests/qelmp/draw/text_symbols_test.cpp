@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -47,32 +48,35 @@ TEST_F(TextTest, EmptyTextLeavesTheLayoutAlone) {
   EXPECT_EQ(countColour(qRgb(255, 255, 255)), kWidth * kHeight);
 }
 
+// Widths are the fonts' own, unrounded: a text is as wide as on paper.
 TEST_F(TextTest, SubscriptCountsAsOneCharacter) {
   QPainter p(&image);
   SetMYFont(&p, 1, 20);
-  const QFontMetrics big = p.fontMetrics();
+  const QFontMetricsF big(p.font(), &image);
+  const int height = p.fontMetrics().height();
   SetMYFont(&p, 1, 13);
-  const QFontMetrics small = p.fontMetrics();
+  const QFontMetricsF small(p.font(), &image);
   ScanString(&p, "H~_2O", 5, 5, 20, 0);
   const double expected = big.horizontalAdvance("H") + small.horizontalAdvance("2") + big.horizontalAdvance("O") +
                           big.horizontalAdvance("I");
-  EXPECT_DOUBLE_EQ(dli.width, expected);
-  EXPECT_DOUBLE_EQ(dli.lineHeight, 1.2 * big.height());
+  EXPECT_NEAR(dli.width, expected, 1e-3);
+  EXPECT_DOUBLE_EQ(dli.lineHeight, 1.2 * height);
 }
 
 // The symbol font's letters are Greek: "~$a" is an alpha, measured in the
 // text font's Greek at the symbol font's size.
 TEST_F(TextTest, SymbolFontEscapeMeasuresInTheLargerSymbolFont) {
   QPainter p(&image);
+  SetMYFont(&p, 1, 20);
+  const double text = p.font().pointSizeF();
+  const double margin = QFontMetricsF(p.font(), &image).horizontalAdvance("I");
   SetMYFont(&p, 2, 20);
   QFont greek = p.font();
   greek.setFamily(QString::fromLatin1(mFS.textFace));
-  const double symbol = QFontMetrics(greek).horizontalAdvance(QString(QChar(0x03B1)));
-  EXPECT_DOUBLE_EQ(p.font().pointSizeF(), 25.0);
-  SetMYFont(&p, 1, 20);
-  const double margin = p.fontMetrics().horizontalAdvance("I");
+  const double symbol = QFontMetricsF(greek, &image).horizontalAdvance(QString(QChar(0x03B1)));
+  EXPECT_NEAR(p.font().pointSizeF(), 1.25 * text, 1e-6);
   ScanString(&p, "~$a", 5, 5, 20, 0);
-  EXPECT_DOUBLE_EQ(dli.width, symbol + margin);
+  EXPECT_NEAR(dli.width, symbol + margin, 1e-3);
 }
 
 // "~$s" draws the Greek sigma of the symbol font, not the Latin letter: the

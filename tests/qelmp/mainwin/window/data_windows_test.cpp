@@ -64,7 +64,7 @@ TEST_F(DataWindowTest, TheIsopycnalOf27RunsWhereSigmaIs27) {
     const float t = temperatureOfSigma(27.0f, s);
     if (t < 0.5f || t > 19.5f) continue;
     ++probes;
-    hits += colourNear(canvas(), windowPixel(w, s, t), line) ? 1 : 0;
+    hits += lineColourNear(canvas(), windowPixel(w, s, t), line) ? 1 : 0;
   }
   ASSERT_GE(probes, 5);
   // Contour labels leave gaps in the line.
@@ -100,7 +100,7 @@ TEST_F(DataWindowTest, StationWindowDrawsOneCurvePerPickedStationInCyclingColour
     for (size_t i = 0; i + 1 < s.depth.size(); ++i) {
       const float t = 0.5f * (s.temperature[i] + s.temperature[i + 1]);
       const float d = 0.5f * (s.depth[i] + s.depth[i + 1]);
-      EXPECT_TRUE(colourNear(canvas(), windowPixel(w, t, d), colour, 1)) << "station " << k + 1 << " sample " << i;
+      EXPECT_TRUE(lineColourNear(canvas(), windowPixel(w, t, d), colour, 1)) << "station " << k + 1 << " sample " << i;
     }
   }
   EXPECT_EQ(window->views().profileStyle.symbol, 3) << "the cycle stands at the last picked station";

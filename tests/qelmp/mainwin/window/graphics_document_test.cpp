@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 
 #include "bromlet/projection.h"
 #include "qelmp/draw/drawing_state.h"
@@ -20,6 +19,7 @@
 #include "qelmp/views/objects/dialogs/goppathdlg.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "qelmp/views/postscript/postscript_settings.h"
+#include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/window_geometry.h"
 #include "tests/qelmp/mainwin/window/graphics_objects_fixture.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
@@ -34,18 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDpi = 72;
-
-struct BoundingBox {
-  int left = 0, bottom = 0, right = 0, top = 0;
-};
-
-BoundingBox boundingBoxOf(const std::string& document) {
-  BoundingBox box;
-  const size_t at = document.find("%%BoundingBox: ");
-  if (at != std::string::npos)
-    std::istringstream(document.substr(at + 15)) >> box.left >> box.bottom >> box.right >> box.top;
-  return box;
-}
 
 class GraphicsDocumentTest : public GraphicsObjectsTest {
  protected:
@@ -86,8 +74,22 @@ TEST_F(GraphicsDocumentTest, TheLayoutWithEveryObjectRendersInsideItsBoxWhereThe
   // Texts are set in the PostScript font of the settings.
   EXPECT_NE(document.find("/dfltFont (" + window->settings.font.PSFontName + ") def"), std::string::npos);
 
-  // Fit to page on a portrait page: inside the printable area, centred.
-  const BoundingBox box = boundingBoxOf(document);
+  // Fit to page on a portrait page: the layout with its margin inside the
+  // printable area, centred; the bounding box holds it and the collection
+  // stamp at the foot of the page.
+  const PagePlacement& placed = postScriptSettings().page;
+  const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
+  const QRect region = window->layoutOutput->windowRect(-1).adjusted(-margin, -margin, margin, margin) &
+                       QRect(0, 0, VX.pixExtent, VY.pixExtent);
+  const int pixels[4] = {region.left(), region.top(), region.right(), region.bottom()};
+  int fitted[4];
+  windowRectToPS(fitted, pixels, placed.scale, placed.xOrigin, placed.yOrigin, 0);
+  const BoundingBox whole = boundingBoxOf(document);
+  const BoundingBox box{fitted[0], fitted[3], fitted[2], fitted[1]};
+  EXPECT_LE(whole.left, box.left);
+  EXPECT_LE(whole.bottom, box.bottom - 20) << "the stamp below the layout";
+  EXPECT_GE(whole.right, box.right);
+  EXPECT_GE(whole.top, box.top);
   EXPECT_GE(box.left, 40);
   EXPECT_LE(box.right, 568);
   EXPECT_GE(box.bottom, 40);
@@ -157,9 +159,9 @@ TEST_F(GraphicsDocumentTest, PicturesDrawTheObjectsAgainAtTheirResolution) {
   const QImage picture(QString::fromStdString(root.file("all.png")));
   ASSERT_FALSE(picture.isNull());
   // Where a value pair of window 1 lies in the picture: its place on the
-  // page at the picture's pixels per cm, less the cut-out's corner.
+  // page at the picture's pixels per cm (the screen's times the scale),
+  // less the cut-out's corner.
   const float scale = static_cast<float>(static_cast<int>(dpi)) / (VX.pixPerPage * 2.54f);
-  const float width = std::trunc(static_cast<float>(VX.pixExtent) * scale);
   const float height = std::trunc(static_cast<float>(VY.pixExtent) * scale);
   const QRect layout = window->layoutOutput->windowRect(-1);
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
@@ -168,8 +170,8 @@ TEST_F(GraphicsDocumentTest, PicturesDrawTheObjectsAgainAtTheirResolution) {
   const auto inPicture = [&](float x, float y) {
     const float cmX = w1.xOffsetCm + (x - w1.xMin) / (w1.xMax - w1.xMin) * w1.xLengthCm;
     const float cmY = w1.yOffsetCm + (y - w1.yMin) / (w1.yMax - w1.yMin) * w1.yLengthCm;
-    return QPoint(static_cast<int>(cmX * width / VX.pageLength) - static_cast<int>(area.left() * scale),
-                  static_cast<int>(height - cmY * height / VY.pageLength) - static_cast<int>(area.top() * scale));
+    return QPoint(static_cast<int>(cmX * VX.pixPerPage * scale) - static_cast<int>(area.left() * scale),
+                  static_cast<int>(height - cmY * VY.pixPerPage * scale) - static_cast<int>(area.top() * scale));
   };
   EXPECT_TRUE(colourNear(picture, inPicture(35.6f, 3.0f), paletteColour(4), 3)) << "the symbol";
   EXPECT_TRUE(colourNear(picture, inPicture(35.5f, 13.0f), paletteColour(6), 3)) << "the polygon";

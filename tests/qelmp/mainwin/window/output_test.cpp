@@ -53,6 +53,7 @@ TEST(ResolutionDialog, StartsAtTheScreenResolution) {
 // What the views would do, recorded.
 class RecordingLayout : public LayoutOutput {
  public:
+  void completeScreen() override {}
   void saveViewState() override { calls.push_back("save"); }
   void restoreViewState() override { calls.push_back("restore"); }
   void markForRedraw(int window) override { marked.push_back(window); }
@@ -63,7 +64,7 @@ class RecordingLayout : public LayoutOutput {
     deviceSize = QSize(painter.device()->width(), painter.device()->height());
     extentDuringDraw = QSize(VX.pixExtent, VY.pixExtent);
     printingDuringDraw = mCGSCanvas.printing;
-    fontScaleDuringDraw = mCGSCanvas.fontScale;
+    pixPerPageDuringDraw = VX.pixPerPage;
     painter.fillRect(QRect(QPoint(0, 0), deviceSize), Qt::blue);
   }
   QRect windowRect(int window) const override { return window == 3 ? rect3 : QRect(0, 0, 200, 100); }
@@ -79,7 +80,7 @@ class RecordingLayout : public LayoutOutput {
   bool drawnStamp = false;
   QSize deviceSize, extentDuringDraw;
   int printingDuringDraw = -1;
-  float fontScaleDuringDraw = 0;
+  float pixPerPageDuringDraw = 0;
   QRect rect3{300, 40, 120, 80};
 };
 
@@ -140,13 +141,11 @@ TEST_F(OutputTest, GifPixelsAreTheNearestPaletteEntries) {
 
 TEST_F(OutputTest, DrawingStateIsPutBackAfterwards) {
   const bromlet::AxisSystem vx = VX, vy = VY;
-  const float fontScale = mCGSCanvas.fontScale;
   ASSERT_EQ(window->saveGraphicsFile(QString::fromStdString(root.file("a.png")), -1, 150), 1);
   EXPECT_EQ(VX.pixExtent, vx.pixExtent);
   EXPECT_EQ(VY.pixExtent, vy.pixExtent);
   EXPECT_FLOAT_EQ(VX.pixPerPage, vx.pixPerPage);
   EXPECT_FLOAT_EQ(VY.pixPerPage, vy.pixPerPage);
-  EXPECT_FLOAT_EQ(mCGSCanvas.fontScale, fontScale);
   EXPECT_EQ(window->drawingForOutput, 0);
   EXPECT_EQ(window->runState, kRunNoCollection);
 }
@@ -203,7 +202,8 @@ TEST_F(OutputTest, ViewsDrawAndCutOutTheirWindowWithAMargin) {
   EXPECT_EQ(views.extentDuringDraw, QSize(static_cast<int>(extent.width() * scale),
                                           static_cast<int>(extent.height() * scale)));
   EXPECT_EQ(views.deviceSize, views.extentDuringDraw);
-  EXPECT_FLOAT_EQ(views.fontScaleDuringDraw, mCGSCanvas.fontScale * scale);
+  // Text, symbols and lines follow the pixels per cm.
+  EXPECT_NEAR(views.pixPerPageDuringDraw, VX.pixPerPage * scale, 0.01 * VX.pixPerPage * scale);
   EXPECT_EQ(views.calls, (std::vector<std::string>{"save", "draw", "restore", "redraw"}));
   const QImage shown = picture("w3.png");
   EXPECT_EQ(shown.width(), static_cast<int>((views.rect3.width() + 2 * margin) * scale));

@@ -8,6 +8,7 @@
 
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/window_settings.h"
+#include "tests/support/line_pixels.h"
 
 namespace qel::test {
 

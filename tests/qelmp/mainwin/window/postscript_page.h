@@ -12,6 +12,18 @@
 
 namespace qel::test {
 
+// The document's bounding box in points.
+struct BoundingBox {
+  int left = 0, bottom = 0, right = 0, top = 0;
+};
+inline BoundingBox boundingBoxOf(const std::string& document) {
+  BoundingBox box;
+  const size_t at = document.find("%%BoundingBox: ");
+  if (at != std::string::npos)
+    std::istringstream(document.substr(at + 15)) >> box.left >> box.bottom >> box.right >> box.top;
+  return box;
+}
+
 // The eight numbers of the first "... UsrSys" line after marker.
 inline std::vector<float> userSystemAfter(const std::string& document, const std::string& marker) {
   const size_t at = document.find(marker);

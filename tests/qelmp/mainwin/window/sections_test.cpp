@@ -302,11 +302,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
 
   const QRgb line = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), 4);
   const auto lineNear = [&](float x, float z, int reach) {
-    const QPoint p = windowPixel(w, x, z);
-    for (int dy = -reach; dy <= reach; ++dy)
-      for (int dx = -reach; dx <= reach; ++dx)
-        if (canvas().valid(p.x() + dx, p.y() + dy) && canvas().pixel(p.x() + dx, p.y() + dy) == line) return true;
-    return false;
+    return lineColourNear(canvas(), windowPixel(w, x, z), line, reach);
   };
   int probes = 0, onLine = 0;
   for (float lat = -9.0f; lat <= 9.01f; lat += 0.5f) {
@@ -607,7 +603,7 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
     ++columns;
     bool lineAbove = false;
     for (float z = 0.0f; z < e.bottomDepth - 100.0f && !lineAbove; z += 5.0f)
-      lineAbove = canvas->pixmap->pixel(windowPixel(w, e.position, z)) == line;
+      lineAbove = showsLineColour(*canvas->pixmap, windowPixel(w, e.position, z), line);
     contoured += lineAbove ? 1 : 0;
     floored += canvas->pixmap->pixel(windowPixel(w, e.position, e.bottomDepth + 600.0f)) == floor ? 1 : 0;
   }

@@ -269,7 +269,7 @@ TEST_F(WindowDialogTest, IsopycnalsSwitchedOnAreDrawnAtTheirReferencePressure) {
       const float t = temperatureOfSigmaAt(sigma, s, 1000.0f);
       if (t < 0.5f || t > 19.5f) continue;
       ++probes;
-      hits += colourNear(canvas(), windowPixel(w, s, t), line) ? 1 : 0;
+      hits += lineColourNear(canvas(), windowPixel(w, s, t), line) ? 1 : 0;
     }
     return hits;
   };

@@ -40,6 +40,10 @@ void makeOneOfEachKind() {
   arrow.posX = 6.0f;
   arrow.posY = 6.0f;
   gobjectTable().rebuildLegendSets();
+  // Without the views' window lengths a new legend stands at the top of a
+  // 22 cm page, above this window and the canvas: into the window with it.
+  for (int i = 0; i < gobjectTable().count(); ++i)
+    if (auto* legend = std::get_if<GOLegendSet>(&gobjectTable().at(i).body)) legend->posY = 6.0f;
 }
 
 TEST_F(ObjectsTest, ErasingAndDeletingPutEveryPixelBack) {
