@@ -39,7 +39,7 @@ void RAppWindow::generalSettings() {
         layoutChildren(width(), height());
       },
       Qt::QueuedConnection);
-  replotViews();
+  finishViewCommand(1, 1, 0);
 }
 
 }  // namespace qel
