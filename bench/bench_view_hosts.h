@@ -39,7 +39,6 @@ class BenchViewHost final : public qel::ViewHost {
   void clearDisplay() override {}
   std::string statusText() const override { return {}; }
   void updateCollectionLabel() override {}
-  void centerCanvas(float, float) override {}
   bool saveConfigurationAs() override { return false; }
   std::string coastDataDir() const override { return {}; }
   qel::ConfigurationContext configurationContext() const override { return {}; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <cstdlib>
 
@@ -65,6 +66,7 @@ RCanvas::~RCanvas() {
 void RCanvas::clear() {
   painter->setClipping(false);
   painter->fillRect(pixmap->rect(), background);
+  ++clears;
 }
 
 void RCanvas::refresh() {
@@ -106,6 +108,18 @@ void RCanvas::resizeCanvas(int width, int height) {
   painter->begin(pixmap);
   setFixedSize(width, height);
   clear();
+}
+
+void RCanvas::wheelEvent(QWheelEvent* event) {
+  QWidget* view = parentWidget();
+  if (!view) {
+    event->ignore();
+    return;
+  }
+  QWheelEvent moved(mapTo(view, event->position()), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
+                    event->buttons(), event->modifiers(), event->phase(), event->inverted());
+  QCoreApplication::sendEvent(view, &moved);
+  event->setAccepted(moved.isAccepted());
 }
 
 void RCanvas::paintEvent(QPaintEvent*) {

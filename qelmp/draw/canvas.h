@@ -114,6 +114,8 @@ class RCanvas : public QWidget {
   QWidget* parentView = nullptr;
   QString savedStatus;  // the message shown before a canvas drag
   CanvasMarkers markers;
+  // How often the image was cleared: what was recorded of it before is gone.
+  int clears = 0;
   QTimer hoverTimer;  // single shot: the pointer rested on the map
   // What a running interactive tool shows over the image.
   ToolOverlay toolOverlay;
@@ -123,6 +125,8 @@ class RCanvas : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // The wheel scrolls the view the canvas is shown in.
+  void wheelEvent(QWheelEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -97,6 +97,8 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
 
   computeCanvasLayout(settings.font.txtFontPtSize);
   scrollView = new QScrollArea(this);
+  // No frame: a window as large as the canvas shows all of it, without bars.
+  scrollView->setFrameShape(QFrame::NoFrame);
   canvas = new RCanvas(scrollView, &canvasHost_, 0, 0, canvasWidth, canvasHeight, kCanvasBackground);
   scrollView->setWidget(canvas);
   // The window keeps the keys: arrows and pages step through stations and
@@ -220,6 +222,8 @@ void RAppWindow::showLogo() {
 int RAppWindow::closeAppFile(bool force) {
   const int closed = collection.close(force);
   if (closed == 0) return 0;
+  // Nothing of the closed collection stays: popup, markers and strip go.
+  clearDisplay();
   showLogo();
   return closed;
 }

@@ -150,6 +150,12 @@ class RAppWindow : public QMainWindow {
   // too), or takes the snapshot back when nothing changed; markChanged marks
   // the configuration as changed.
   void finishViewCommand(int changed, int full, int markChanged);
+  // The station map in a full pass (a new valid-station list), then the data
+  // windows the canvas showed before.
+  void redrawStationMap();
+  // After a full map pass: station number becomes current again when the
+  // selection holds it (the pass makes the first station current).
+  void makeStationCurrent(int number);
   // The window under a canvas pixel, kept in hitWindow, with the position
   // readout in the status bar (run states 1 and 4).
   int hitTestCanvas(int x, int y);
@@ -279,6 +285,8 @@ class RAppWindow : public QMainWindow {
   // Commands of the collection store's dialogs.
   void editStationHeader();
   void editStationData();
+  // After Edit Data: the windows of the view mode that show variable v.
+  void replotWindowsOfVariable(int v);
   void editIsoSurfaceVariables();
   void editVariableSettings();
   int stripFieldVariable() const;
@@ -317,8 +325,10 @@ class RAppWindow : public QMainWindow {
   void colourMappingCommand();
   void displayOptionsCommand(int n);
   void isopycnalsCommand();
-  // The status bar's position readout of a canvas pixel in window w.
-  QString positionReadout(int w, int x, int y) const;
+  // The status bar's position readout of a canvas pixel in window w, with
+  // the graphics object under it (-1 none).
+  QString positionReadout(int w, int object, int x, int y) const;
+  QString windowPosition(int w, int x, int y) const;
   void installViews();
   // The station choice, the text strip's and the popup's host, the keys'
   // popup toggle.

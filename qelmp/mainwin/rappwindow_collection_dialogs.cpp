@@ -1,6 +1,7 @@
 // Menu commands that open the collection store's dialogs on the collection
 // and the current station.
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
@@ -13,6 +14,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/window_display_ranges.h"
+#include "qelmp/views/windows/window_management.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -26,7 +28,11 @@ void RAppWindow::editStationHeader() {
   collection.writeStationHeader(currentStation.number, &h, currentStation.count);
   collection.appendLog(platform::cformat("EDITHEADER <%s %s %s>", h.cruise, h.station, h.type));
   collection.cruiseCount = collection.checkInventory(1);
-  replotViews();
+  // The dot moves and the valid-station list follows the header; the
+  // edited station stays current.
+  const int edited = currentStation.number;
+  redrawStationMap();
+  makeStationCurrent(edited);
 }
 
 // The editor sees every value and flag of the station: the criteria let all
@@ -50,18 +56,40 @@ void RAppWindow::editStationData() {
   if (written) collection.logEdit(&currentStation, dialog.edit());
   collection.criteria = saved;
   collection.loadStation(collection.currentIndex, collection.currentSample);
-  if (written) replotViews();
+  if (written) replotWindowsOfVariable(v);
 }
 
-// Changed definitions make the cached surface values stale.
+// The windows of the view mode that show variable v, drawn again; not in
+// the MAP mode, nor in the SCATTER mode over 250 or more stations, where a
+// replot after each edit takes too long. (The SURFACE mode offers no edit.)
+void RAppWindow::replotWindowsOfVariable(int v) {
+  if (viewMode == kViewMap || (viewMode == kViewScatter && collection.validCount >= 250)) return;
+  ViewModel& model = viewModel();
+  for (int n = 1; n <= model.windowCounts[viewMode]; ++n) {
+    WindowSettings& w = model.window(viewMode, n);
+    if (std::abs(w.xVar) == v || std::abs(w.yVar) == v || std::abs(w.zVar) == v) w.redraw = 1;
+  }
+  model.map.redraw = 0;
+  views_->replot(0);
+}
+
+// Changed definitions change what the windows may show and make the cached
+// surface values stale: they are computed again, and every SURFACE window
+// shows the new ones.
 void RAppWindow::editIsoSurfaceVariables() {
+  views_->pushViewUndo();
   DlgParamBlock.ptr1 = &collection;
   defisovarDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  if (!DlgParamBlock.result) return;
-  collection.isoValues.clear();
-  collection.isoValuesValid = 0;
-  replotViews();
+  if (DlgParamBlock.result) {
+    validateWindowVariables(viewModel(), collection);
+    if (viewMode == kViewSurface && collection.isoValuesValid) {
+      collection.isoValues.clear();
+      collection.isoValuesValid = 0;
+      for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewSurface, n).redraw = 1;
+    }
+  }
+  finishViewCommand(DlgParamBlock.result, 0, 1);
 }
 
 // The variable of the strip's field last pointed at, 1 when none: in the

@@ -2,6 +2,8 @@
 // command here, once the command rules let it.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QString>
 
 #include "platform/cnumeric.h"
@@ -39,6 +41,23 @@ FileStamp stampOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {};
   return {true, info.st_ino, info.st_mtim};
+}
+
+// Position of station number in the valid-station list, which the map pass
+// writes in station order; 0 when the selection leaves it out.
+int validListPosition(RCollection& c, int number) {
+  int low = 1, high = c.validCount;
+  StationListEntry entry;
+  while (low <= high) {
+    const int mid = (low + high) / 2;
+    if (!c.readValidStation(mid, entry)) return 0;
+    if (entry.station == number) return mid;
+    if (entry.station < number)
+      low = mid + 1;
+    else
+      high = mid - 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -218,6 +237,8 @@ void RAppWindow::deleteCollectionFiles() {
 }
 
 void RAppWindow::deleteStations(MenuCommandId id) {
+  // The station behind the deleted one takes its number.
+  const int following = currentStation.number;
   int deleted = 0;
   switch (id) {
     case 40106: deleted = collection.deleteSelectedStations(); break;
@@ -228,7 +249,9 @@ void RAppWindow::deleteStations(MenuCommandId id) {
   if (id == 40106) collection.resetSelectionCriteria(collection.criteria);
   collection.pickedCount = 0;
   if (collection.stationCount == 0) collection.sortAndCondense(&currentStation);
-  replotViews();
+  // The full map pass renumbers the valid stations after the header file.
+  finishViewCommand(1, 1, 0);
+  if (id == 40108 && collection.stationCount > 0) makeStationCurrent(std::min(following, collection.stationCount));
 }
 
 void RAppWindow::replotViews() {
@@ -236,6 +259,11 @@ void RAppWindow::replotViews() {
     views->replotWindows(collection, currentStation);
   else
     host_.showCurrentStation(collection);
+}
+
+void RAppWindow::makeStationCurrent(int number) {
+  const int k = validListPosition(collection, number);
+  if (k > 0 && k != collection.currentIndex) collection.loadStation(k, 0);
 }
 
 // Tells where the table went, or that it could not be written there (a

@@ -9,6 +9,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/configuration_file.h"
 #include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
 
 namespace qel {
 namespace {
@@ -43,8 +44,11 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   c.sectionChanged = 0;
   c.configBase = base;
   updateCollectionLabel(&c);
-  viewModel().map.redraw = 1;
-  replotViews();
+  // The map pass clears the canvas; the windows follow in a second pass,
+  // the STATION windows too, which show the current station before any is
+  // picked.
+  views_->replotWindow(0);
+  if (viewMode >= kViewStation) views_->replotWindow(-1);
   return 1;
 }
 

@@ -11,7 +11,9 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/view_model.h"
+#include "qelmp/views/views.h"
 #include "qelmp/views/windows/iso_surfaces.h"
+#include "qelmp/views/windows/window_management.h"
 #include "qelmp/views/windows/window_ranges.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
 
@@ -24,18 +26,26 @@ void RAppWindow::installDerivedVariableDialogs() {
   setDerivedVariableFolders({paths.includeDir, getMacroPath(paths, ""), getReferencePath(paths)});
 }
 
+// Deleting a derived variable renumbers the ones after it: the windows'
+// variables are brought into range and every window of the view mode is
+// drawn again. Derived variables live in the configuration, which closing
+// then offers to save.
 void RAppWindow::defineDerivedVariables() {
+  views_->pushViewUndo();
   DlgParamBlock.ptr1 = &collection;
   defdrvvarDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  if (DlgParamBlock.result != 1) return;
-  // Derived variables live in the configuration: closing asks to save it.
-  collection.configChanged = 1;
-  if (viewMode == kViewSurface)
-    calcIsoSurfaceVars(collection, viewModel(), currentStation);
-  else
-    findVariableRanges(collection, currentStation, viewMode == kViewSection ? 2.7f : 12.5f);
-  replotViews();
+  const int changed = DlgParamBlock.result == 1 ? 1 : 0;
+  if (changed) {
+    validateWindowVariables(viewModel(), collection);
+    if (viewMode == kViewSurface)
+      calcIsoSurfaceVars(collection, viewModel(), currentStation);
+    else
+      findVariableRanges(collection, currentStation, viewMode == kViewSection ? 2.7f : 12.5f);
+    if (viewMode >= kViewStation)
+      for (int n = 1; n <= viewModel().windowCounts[viewMode]; ++n) viewModel().window(viewMode, n).redraw = 1;
+  }
+  finishViewCommand(changed, 0, 1);
 }
 
 void RAppWindow::invokeMacroEditor() {

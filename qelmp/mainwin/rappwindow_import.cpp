@@ -10,6 +10,7 @@
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -66,6 +67,8 @@ constexpr char kSpreadsheetHelpTopic[] = "IDH_IMPDAT_SPREADSHT";
 void RAppWindow::installImportHooks(CollectionImport& run) {
   run.showTextFile = [](const std::string& path) { showTextFile(path); };
   run.repaint = [this] { repaintCanvas(); };
+  run.showInputLine = [this](const std::string& line) { txtWin->showLine(line); };
+  run.markStoredStation = [this](float lon, float lat) { views_->markStationDot(lon, lat); };
   run.showHelpTopic = [](const std::string& topic) { showHelpTopic(topic); };
   run.editImportDomain = [this] { return editSelectionCriteria(collection) != 0; };
   run.spreadsheetPropertiesDialog = runSpreadsheetPropertiesDialog;
@@ -136,7 +139,7 @@ void RAppWindow::importData(MenuCommandId id) {
   }
   collection.cruiseCount = collection.checkInventory(1);
   // The new stations reach the valid-station list only through a full map pass.
-  if (collection.isOpen) views().drawStationMap(canvas->painter, 1);
+  if (collection.isOpen) redrawStationMap();
 }
 
 }  // namespace qel

@@ -41,14 +41,7 @@ void RAppWindow::generalSettings() {
         layoutChildren(width(), height());
       },
       Qt::QueuedConnection);
-  // The canvas was laid out afresh: everything is drawn again, in the new font.
-  if (collection.isOpen && views_) {
-    viewModel().map.redraw = 1;
-    views_->replotWindow(-1);
-    views_->completeScreen();
-  } else {
-    replotViews();
-  }
+  finishViewCommand(1, 1, 0);
 }
 
 }  // namespace qel

@@ -133,7 +133,7 @@ void RAppWindow::selectionCriteriaCommand() {
   }
   if (k.stationCriteriaChanged != 0) {
     collection.pickedCount = 0;
-    views_->drawStationMap(canvas->painter, 1);
+    redrawStationMap();
   } else {
     if (viewMode == kViewSurface) {
       collection.isoValuesValid = 0;

@@ -88,11 +88,23 @@ void RAppWindow::finishViewCommand(int changed, int full, int markChanged) {
   }
   if (full) viewModel().map.redraw = 1;
   if (runState == kRunIdle) {
-    const bool mapMarked = full || viewModel().map.redraw;
-    views_->replot(0);
-    if (mapMarked && canvasCleared == 0) views_->replot(0);
+    if (viewModel().map.redraw)
+      redrawStationMap();
+    else
+      views_->replot(0);
+  } else if (runState == kRunLayoutView) {
+    views_->drawLayoutGrid(markChanged);
   }
   if (markChanged) collection.configChanged = 1;
+}
+
+// The full map pass clears the canvas: the windows it showed are drawn
+// again after it.
+void RAppWindow::redrawStationMap() {
+  const bool windowsShown = canvasCleared == 0;
+  viewModel().map.redraw = 1;
+  views_->replot(0);
+  if (windowsShown) views_->replot(0);
 }
 
 int RAppWindow::hitTestCanvas(int x, int y) {
@@ -104,11 +116,18 @@ int RAppWindow::hitTestCanvas(int x, int y) {
   const GObjectHit object = gobjectAt(x, y);
   hitObject = object.object;
   hitPoint = object.part;
-  if (runState == kRunIdle || runState == kRunLayoutView) progressLabel->setText(positionReadout(hitWindow, x, y));
+  if (runState == kRunIdle || runState == kRunLayoutView)
+    progressLabel->setText(positionReadout(hitWindow, hitObject, x, y));
   return hitWindow;
 }
 
-QString RAppWindow::positionReadout(int w, int x, int y) const {
+QString RAppWindow::positionReadout(int w, int object, int x, int y) const {
+  QString text = windowPosition(w, x, y);
+  if (runState == kRunIdle && object >= 0) text += QString(" - Object %1").arg(object + 1);
+  return text;
+}
+
+QString RAppWindow::windowPosition(int w, int x, int y) const {
   const ViewModel& model = viewModel();
   if (w == -1) return "Background";
   const bool idle = runState == kRunIdle && collection.isOpen;

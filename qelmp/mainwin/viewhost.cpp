@@ -22,7 +22,6 @@ void MainWindowViewHost::setCanvasCleared(int cleared) { window_.canvasCleared =
 void MainWindowViewHost::clearDisplay() { window_.clearDisplay(); }
 std::string MainWindowViewHost::statusText() const { return window_.statusText().text(); }
 void MainWindowViewHost::updateCollectionLabel() { window_.updateCollectionLabel(&window_.collection); }
-void MainWindowViewHost::centerCanvas(float x, float y) { window_.centerCanvas(x, y); }
 bool MainWindowViewHost::saveConfigurationAs() { return window_.saveConfigurationAs(); }
 std::string MainWindowViewHost::coastDataDir() const { return window_.paths.coastDir; }
 ConfigurationContext MainWindowViewHost::configurationContext() const { return window_.configurationContext(); }

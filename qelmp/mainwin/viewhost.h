@@ -22,7 +22,6 @@ class MainWindowViewHost final : public ViewHost {
   void clearDisplay() override;
   std::string statusText() const override;
   void updateCollectionLabel() override;
-  void centerCanvas(float x, float y) override;
   bool saveConfigurationAs() override;
   std::string coastDataDir() const override;
   ConfigurationContext configurationContext() const override;

@@ -53,13 +53,13 @@ void visitNumbers(Record& m, Access&& a) {
   for (int i = 0; i < 20; ++i) a.i(mo::reserved + 4 * i, m.reserved[i]);
 }
 
-struct Put {
+struct MapFieldWriter {
   bromlet::RecordWriter& w;
   void i(int off, int32_t v) { w.i32(off, v); }
   void f(int off, float v) { w.f32(off, v); }
 };
 
-struct Get {
+struct MapFieldReader {
   bromlet::RecordReader& r;
   void i(int off, int32_t& v) { v = r.i32(off); }
   void f(int off, float& v) { v = r.f32(off); }
@@ -69,7 +69,7 @@ struct Get {
 
 void encodeMapSettings(const MapSettings& m, unsigned char* out, bromlet::ByteOrder order) {
   bromlet::RecordWriter w(out, kMapSettingsSize, order);
-  visitNumbers(m, Put{w});
+  visitNumbers(m, MapFieldWriter{w});
   w.bytes(mo::coastlineSet, m.coastlineSet, sizeof m.coastlineSet);
   w.bytes(mo::palette, m.palette, sizeof m.palette);
 }
@@ -77,7 +77,7 @@ void encodeMapSettings(const MapSettings& m, unsigned char* out, bromlet::ByteOr
 MapSettings decodeMapSettings(const unsigned char* in, bromlet::ByteOrder order) {
   bromlet::RecordReader r(in, kMapSettingsSize, order);
   MapSettings m;
-  visitNumbers(m, Get{r});
+  visitNumbers(m, MapFieldReader{r});
   r.bytes(mo::coastlineSet, m.coastlineSet, sizeof m.coastlineSet);
   r.bytes(mo::palette, m.palette, sizeof m.palette);
   // Names stored without their NUL stay inside their fields.

@@ -34,8 +34,6 @@ class ViewHost {
   virtual std::string statusText() const = 0;
   // The mode word and configuration name in the status bar.
   virtual void updateCollectionLabel() = 0;
-  // Scrolls the canvas so that the point (page cm, y up) is centred.
-  virtual void centerCanvas(float x, float y) = 0;
   // Asks for a name and saves the configuration there; false when cancelled or not written.
   virtual bool saveConfigurationAs() = 0;
 

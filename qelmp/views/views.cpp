@@ -126,7 +126,7 @@ void Views::applyLayoutTemplate(int id) {
 
 void Views::resetWindows(RCollection&) { resetWindows(0); }
 void Views::resetViewUndo(RCollection& c) { c.viewUndoLevel = -1; }
-void Views::replotWindows(RCollection&, RStation&) { replot(0); }
+void Views::replotWindows(RCollection&, RStation&) { replotMapAndWindows(); }
 
 MapDomain Views::mapDomain() const {
   const MapSettings& m = viewModel().map;

@@ -16,6 +16,7 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/postscript.h"
+#include "qelmp/views/canvas_ink.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/window_output.h"
@@ -74,6 +75,12 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void replot(int addPickedStation);
   // Marks window n (0 the map, -1 all after a reset) and replots.
   void replotWindow(int n);
+  // A replot, and after a full map pass (which clears the canvas) a second
+  // one for the data windows of the view mode.
+  void replotMapAndWindows();
+  // Whether the view mode draws data windows: every mode but MAP, SECTION
+  // only with a section set up.
+  bool showsDataWindows() const;
   void switchViewMode(int mode);
   // redrawNow 1: the map again at once; 0: the map marked for a full pass.
   void resetWindows(int redrawNow);
@@ -83,6 +90,8 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void drawStationMap(QPainter* p, int full);
   // The light pass, then circles round the stations of cruise k (none for k < 0).
   void markCruiseStations(int k) override;
+  // A dot in colour 12 where a station is stored during an import.
+  void markStationDot(float lon, float lat);
   // The cached map, with the section band of the current definition when show is set.
   void previewSectionBand(int show);
   // The cached map image back on the canvas, clipped to the map outline.
@@ -184,13 +193,16 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // --- data windows ------------------------------------------------------------
   // The plot passes of the four view modes with data windows: every valid
   // window of the mode marked for redraw, on painter p; annotate 1 (the
-  // replot) recentres the canvas on each window drawn.
+  // replot) makes the axis titles graphics objects. The view over the
+  // canvas keeps its scroll position.
   void plotScatterWindows(QPainter* p, int annotate);
   void plotSectionWindows(QPainter* p, int annotate);
   void plotIsoSurfaceWindows(QPainter* p, int annotate);
   void plotStationWindows(QPainter* p, int annotate);
   // Windows 1..count of mode whose redraw flag is set.
   int countWindowsToRedraw(int mode) const;
+  // Whether a valid window of mode marked for redraw has an unset x or y range.
+  bool hasUnsetAxis(int mode) const;
   // Opens window index (0-based) of the view mode on the painter or in the
   // stream: colour mapping, erasing and automatic ranges (screen), the user
   // system, palette and background, or the base map of a map-type window.
@@ -262,6 +274,9 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void useMapUserSystem(QPainter* p);
   std::string snapshotBase(int level) const;
 
+  // Where the drawing of window n (0 the map) may reach on the canvas.
+  QRect inkRegion(int n) const;
+
   ViewHost& host_;
   RCollection& collection_;
   QImage mapImage_;  // the map viewport after the last full pass
@@ -269,6 +284,8 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // one window and redraw to the next: a SCATTER window of 10^6 samples
   // would otherwise take and clear 21 MB of fresh memory on every redraw.
   bromlet::OASet windowPoints_;
+  // What the last drawing of the map (0) and of each data window left on the canvas.
+  std::array<CanvasInk, kMaxWindows + 1> ink_{};
   // Pixel rectangles of the layout: 0 the map, 1..20 the data windows; and all.
   std::array<QRect, kMaxWindows + 1> windowRects_{};
   QRect layoutRect_;

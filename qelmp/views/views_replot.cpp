@@ -80,7 +80,21 @@ void Views::switchViewMode(int mode) {
   host_.updateCollectionLabel();
   viewModel().map.redraw = 1;
   replot(0);
-  if (mode >= kViewScatter || collection_.pickedCount != 0) replot(0);
+  // The STATION windows show their frames and the current station even
+  // before a station is picked.
+  if (mode >= kViewStation || collection_.pickedCount != 0) replot(0);
+}
+
+void Views::replotMapAndWindows() {
+  const bool fullPass = viewModel().map.redraw != 0;
+  replot(0);
+  if (fullPass && showsDataWindows()) replot(0);
+}
+
+bool Views::showsDataWindows() const {
+  const int mode = host_.viewMode();
+  if (mode == kViewSection) return collection_.hasSection != 0;
+  return mode >= kViewStation;
 }
 
 void Views::resetWindows(int redrawNow) {

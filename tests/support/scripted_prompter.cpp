@@ -20,6 +20,8 @@ void ScriptedPrompter::chooseFileResult(const std::string& path, int filterIndex
 
 void ScriptedPrompter::onDialog(std::function<int(QDialog&)> action) { dialogs_.push_back(std::move(action)); }
 
+void ScriptedPrompter::onAsk(std::function<void(const RecordedPrompt&)> look) { looks_.push_back(std::move(look)); }
+
 int ScriptedPrompter::captionCount(const std::string& caption) const {
   return static_cast<int>(
       std::count_if(prompts_.begin(), prompts_.end(), [&](const RecordedPrompt& p) { return p.caption == caption; }));
@@ -28,6 +30,11 @@ int ScriptedPrompter::captionCount(const std::string& caption) const {
 int ScriptedPrompter::ask(platform::MessageIcon icon, const std::string& caption, const std::string& text,
                           const std::vector<std::string>& buttons, int defaultButton, int escapeButton) {
   prompts_.push_back({icon, caption, text, buttons});
+  if (!looks_.empty()) {
+    const auto look = std::move(looks_.front());
+    looks_.pop_front();
+    look(prompts_.back());
+  }
   const int closed = escapeButton >= 0 ? escapeButton : defaultButton;
   if (answers_.empty()) return closed;
   const Answer a = answers_.front();

@@ -31,6 +31,8 @@ class ScriptedPrompter : public platform::Prompter {
   void chooseFileResult(const std::string& path, int filterIndex = 0);
   // Queues what the next modal dialog does; its result is the dialog's result.
   void onDialog(std::function<int(QDialog&)> action);
+  // Queues a look at the screen while the next question is shown.
+  void onAsk(std::function<void(const RecordedPrompt&)> look);
 
   int ask(platform::MessageIcon icon, const std::string& caption, const std::string& text,
           const std::vector<std::string>& buttons, int defaultButton, int escapeButton) override;
@@ -46,7 +48,7 @@ class ScriptedPrompter : public platform::Prompter {
   std::string lastText() const { return prompts_.empty() ? std::string() : prompts_.back().text; }
   const std::vector<platform::FileDialogRequest>& fileRequests() const { return fileRequests_; }
   // Answers queued but never used.
-  size_t unusedAnswers() const { return answers_.size() + files_.size() + dialogs_.size(); }
+  size_t unusedAnswers() const { return answers_.size() + files_.size() + dialogs_.size() + looks_.size(); }
 
  private:
   struct Answer {
@@ -56,6 +58,7 @@ class ScriptedPrompter : public platform::Prompter {
   std::deque<Answer> answers_;
   std::deque<platform::FileDialogResult> files_;
   std::deque<std::function<int(QDialog&)>> dialogs_;
+  std::deque<std::function<void(const RecordedPrompt&)>> looks_;
   std::vector<RecordedPrompt> prompts_;
   std::vector<platform::FileDialogRequest> fileRequests_;
 };

@@ -66,6 +66,12 @@ class CollectionImport {
   std::function<void(const std::string& path)> showTextFile;
   // Repaints the canvas while a run goes on; installed by the main window.
   std::function<void()> repaint;
+  // The text strip's third line during a run ("File: %s" of the input; empty
+  // at its end), the first two blank; installed by the main window.
+  std::function<void(const std::string& line)> showInputLine;
+  // A dot on the station map where a station was stored; installed by the
+  // main window.
+  std::function<void(float lon, float lat)> markStoredStation;
   // Shows a help topic (the Help button of the import options).
   std::function<void(const std::string& topic)> showHelpTopic;
   // Lets the user edit the collection's selection criteria (and polygon) as

@@ -70,7 +70,10 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   tailStart_ = collection_.stationCount + 1;
   tail_.clear();
   if (inputPath) s.inputPath = *inputPath;
-  if (displayName) s.displayName = *displayName;
+  if (displayName) {
+    s.displayName = *displayName;
+    if (showInputLine) showInputLine("File: " + *displayName);
+  }
   if (collection_.stationCount == 0) {
     s.noQuestions = true;
     s.checkExisting = 0;
@@ -86,6 +89,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
 }
 
 void CollectionImport::abandonImport() {
+  if (showInputLine) showInputLine("");
   collection_.criteria = state.savedCriteria;
   collection_.host().endProgress();
   if (repaint) repaint();

@@ -222,6 +222,7 @@ void CollectionImport::writeImportedStation(RStation& st, int found) {
     return;
   }
   ++state.stationsStored;
+  if (markStoredStation) markStoredStation(st.header.lon, st.header.lat);
   if (found < 1 || found > before) {
     tail_.push_back(true);
   } else if (st.number != found) {  // a grown replacement moved behind the others

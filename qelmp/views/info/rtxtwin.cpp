@@ -94,6 +94,8 @@ void RTxtWin::clearText() {
   painter_->drawLine(0, 0, 0, h_);
   cleared_ = true;
   hoveredField_ = -1;
+  // A hover started over the old text opens nothing.
+  timer_.stop();
 }
 
 void RTxtWin::showText() {
@@ -104,6 +106,12 @@ void RTxtWin::showText() {
   painter_->drawText(2, 3 * l + 5, platform::toQString(text_.line3));
   cleared_ = false;
   repaint();
+}
+
+void RTxtWin::showLine(const std::string& line3) {
+  text_ = StripText{};
+  text_.line3 = line3;
+  showText();
 }
 
 void RTxtWin::setStationText(RCollection* c, RStation* s) {

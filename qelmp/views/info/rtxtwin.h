@@ -40,6 +40,9 @@ class RTxtWin : public QWidget {
   void clearText();
   // Blanks, draws the three lines and repaints.
   void showText();
+  // Lines 1 and 2 blank and line 3 the given text (an import names its
+  // input there), repainted.
+  void showLine(const std::string& line3);
   // Rebuilds the lines and the field table for the current station s.
   void setStationText(RCollection* c, RStation* s);
   // A new size (the layout of the main window changed); the text is blanked.

@@ -22,6 +22,7 @@
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/draw/stamps.h"
+#include "qelmp/draw/symbols.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
@@ -100,7 +101,6 @@ void Views::drawMapWindow(QPainter* p, int n, int colourRamp) {
     bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
     background = m.backgroundColor;
   }
-  if (!output) host_.centerCanvas(w.xOffset + w.xLength / 2.0f, w.yOffset + w.yLength / 2.0f);
   LoadPaletteFile(host_.paletteFilePath(model.map.palette).c_str());
   const MapSettings& m = model.map;
   if (output)
@@ -203,6 +203,8 @@ void Views::fullMapPass(QPainter* p) {
   c.hasSection = 0;
   c.clearValidStations();
   resetWindows(0);
+  RCanvas& canvas = host_.canvas();
+  ink_[0].begin(canvas, inkRegion(0));
   drawMapWindow(p, 0, 1);
   drawMapOverlays(p, 0, 1);
   host_.canvas().repaint();
@@ -216,6 +218,7 @@ void Views::fullMapPass(QPainter* p) {
   host_.canvas().repaint();
   drawMapDecorations(p, 0, 1);
   host.endProgress();
+  ink_[0].end(canvas);
   cacheMapImage(p);
   c.validCruiseCount = c.makeCruiseTable(0);
   host_.setRunState(kRunIdle);
@@ -251,6 +254,12 @@ void Views::pasteCachedStationMap(QPainter* p) {
 void Views::lightMapPass(QPainter* p) {
   MapSettings& m = viewModel().map;
   const int mode = host_.viewMode();
+  RCanvas& canvas = host_.canvas();
+  const bool onCanvas = p == canvas.painter;
+  if (onCanvas) {
+    ink_[0].takeOff(canvas);
+    ink_[0].begin(canvas, inkRegion(0));
+  }
   useMapUserSystem(p);
   pasteCachedStationMap(p);
   drawMapDecorations(p, 0, 0);
@@ -260,6 +269,7 @@ void Views::lightMapPass(QPainter* p) {
   }
   writePSSectionOutline(p, nullptr, viewModel(), collection_);
   drawWindowGObjects(p, nullptr, 0, 1, 1, objectScene());
+  if (onCanvas) ink_[0].end(canvas);
   m.painted = 1;
   m.redraw = 0;
 }
@@ -316,6 +326,20 @@ void Views::markCruiseStations(int k) {
   host.setStatusText(text);
   host_.setRunState(state);
   host_.canvas().repaint();
+}
+
+void Views::markStationDot(float lon, float lat) {
+  MapSettings& m = viewModel().map;
+  if (!m.valid || !collection_.isOpen) return;
+  QPainter* p = &canvasPainter();
+  setupWindowProjection(viewModel(), collection_, host_.viewMode(), 0, false);
+  useMapUserSystem(p);
+  ClipVWP(p, 1);
+  float x = m.lonMin < 0.0f && lon > m.lonMax ? lon - 360.0f : lon, y = lat;
+  bromlet::Project(&x, &y);
+  SetColor(12);
+  SetDoFill(p, 1);
+  DrawDots(p, &x, &y, 1, m.dotSize * 0.1f);
 }
 
 void Views::previewSectionBand(int show) {

@@ -154,8 +154,6 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
   // A map-type window's clipped overlays wrote its objects already.
   if (ps && !isMapWindow(viewModel(), mode, n)) drawWindowGObjects(nullptr, ps, n, 1, 0, objectScene());
   if (p) {
-    if (annotate && !host_.drawingForOutput())
-      host_.centerCanvas(w.xOffsetCm + w.xLengthCm / 2.0f, w.yOffsetCm + w.yLengthCm / 2.0f);
     if (!host_.drawingForOutput()) host_.canvas().repaint();
     w.redraw = 0;
   }

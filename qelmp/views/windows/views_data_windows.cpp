@@ -30,6 +30,7 @@
 #include "qelmp/views/windows/window_field_data.h"
 #include "qelmp/views/windows/window_labels.h"
 #include "qelmp/views/windows/window_ranges.h"
+#include "qelmp/views/windows/window_rects.h"
 #include "qelmp/views/windows/window_statistics.h"
 #include "qelmp/views/windows/window_symbols.h"
 
@@ -86,6 +87,8 @@ void Views::runWindowPass(QPainter* p, int annotate, const PassSteps& steps,
   const int mode = host_.viewMode();
   host.startProgress(std::string(steps.title) + kEscAborts);
   int progress = steps.start;
+  RCanvas& canvas = host_.canvas();
+  const bool onCanvas = p == canvas.painter;
   for (int i = 0; i < model.windowCounts[mode]; ++i) {
     WindowSettings& w = model.window(mode, i + 1);
     if (w.valid && w.redraw && !host.abortFlag()) {
@@ -93,12 +96,28 @@ void Views::runWindowPass(QPainter* p, int annotate, const PassSteps& steps,
       progress += steps.step;
       (this->*drawWindow)(p, i, w);
       writePSWindowFrame(p, nullptr, i, w, annotate);
+      if (onCanvas) ink_[static_cast<size_t>(i) + 1].end(canvas);
     }
     host.setProgress(progress);
     host.processPendingEvents();
     if (host.abortFlag()) break;
   }
   host.endProgress();
+}
+
+QRect Views::inkRegion(int n) const {
+  const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
+  const ViewModel& model = viewModel();
+  QRect rect;
+  if (n == 0) {
+    rect = mapPixelRect(model.map);
+  } else {
+    const WindowSettings& w = model.window(host_.viewMode(), n);
+    if (w.xLengthCm > 0.0f && w.yLengthCm > 0.0f) rect = windowPixelRect(w);
+  }
+  rect = rect.intersected(canvas);
+  const int dx = 20 + rect.width() / 4, dy = 20 + rect.height() / 4;
+  return rect.isEmpty() ? rect : rect.adjusted(-dx, -dy, dx, dy).intersected(canvas);
 }
 
 void Views::drawScatterWindow(QPainter* p, int index, WindowSettings& w) {
@@ -137,12 +156,26 @@ void Views::plotIsoSurfaceWindows(QPainter* p, int annotate) {
   runWindowPass(p, annotate, {"Plotting Iso-Surfaces ...", 100 / n, 0}, &Views::drawScatterWindow);
 }
 
+// Without picked stations the windows still get their frames and axes,
+// ranged on the current station, whose profile the overlay draws in them.
 void Views::plotStationWindows(QPainter* p, int annotate) {
-  if (collection_.pickedCount < 1) return;
-  collection_.setVariablesToLoad(0, nullptr, nullptr);
   const int n = countWindowsToRedraw(kViewStation);
-  if (n == 0) return;
+  if (n == 0 || collection_.validCount < 1) return;
+  if (collection_.pickedCount < 1 && hasUnsetAxis(kViewStation)) {
+    auto work = std::make_unique<RStation>();
+    findVariableRanges(collection_, *work, 12.5f);
+  }
+  collection_.setVariablesToLoad(0, nullptr, nullptr);
   runWindowPass(p, annotate, {"Plotting Station(s) ...", 100 / n, 0}, &Views::drawProfileWindow);
+}
+
+bool Views::hasUnsetAxis(int mode) const {
+  const ViewModel& model = viewModel();
+  for (int k = 1; k <= model.windowCounts[mode]; ++k) {
+    const WindowSettings& w = model.window(mode, k);
+    if (w.valid && w.redraw && (w.xMin == bromlet::xmiss || w.yMin == bromlet::xmiss)) return true;
+  }
+  return false;
 }
 
 void Views::drawProfileWindow(QPainter* p, int, WindowSettings& w) { drawProfiles(p, nullptr, w); }
@@ -197,6 +230,12 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
   if (p) {
     eraseOverlappingWindows(p, index);
     drawWindowRect(p, w, n, windowRects_[static_cast<size_t>(n)], host_.drawingForOutput());
+    // What the last drawing of the window left beyond that rectangle goes too.
+    if (p == host_.canvas().painter) {
+      CanvasInk& ink = ink_[static_cast<size_t>(n)];
+      ink.takeOff(host_.canvas());
+      ink.begin(host_.canvas(), inkRegion(n));
+    }
     autoRangeWindow(model, collection_, mode, index, w);
   }
   if (ps) ps->write(platform::cformat("\n%%%%PS-WINDOW: QEL4.0_Window_%d begin\n", n));

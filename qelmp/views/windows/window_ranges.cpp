@@ -51,11 +51,14 @@ struct ValueSums {
 };
 
 // The list the ranges are taken over: the valid stations in the SCATTER
-// mode, the picked stations otherwise.
+// mode, the picked stations otherwise, and the current station while none
+// is picked.
+bool rangesOfCurrentOnly(const RCollection& c, bool valid) { return !valid && c.pickedCount == 0; }
+
 int listStation(RCollection& c, bool valid, int k) {
-  if (valid) {
+  if (valid || rangesOfCurrentOnly(c, valid)) {
     StationListEntry e;
-    return c.readValidStation(k, e) ? e.station : 0;
+    return c.readValidStation(valid ? k : c.currentIndex, e) ? e.station : 0;
   }
   SelListEntry e;
   return c.readPickedStation(k, e) ? e.station : 0;
@@ -65,7 +68,7 @@ int listStation(RCollection& c, bool valid, int k) {
 template <typename Visit>
 bool stationPass(RCollection& c, RStation& station, bool valid, int pass, Visit visit) {
   CollectionHost& host = c.host();
-  const int m = valid ? c.validCount : c.pickedCount;
+  const int m = valid ? c.validCount : rangesOfCurrentOnly(c, valid) ? (c.currentIndex >= 1 ? 1 : 0) : c.pickedCount;
   const int step = std::max(c.validCount / 100, 50) + 1;
   for (int k = 1; k <= m; ++k) {
     const int n = listStation(c, valid, k);
@@ -241,6 +244,19 @@ void setVariableRangeInWindows(ViewModel& model, int mode, int var, float min, f
 
 namespace {
 
+// The distance axis of a section window shows the section's extent with
+// 2 % on each side (the set-up stores it as variable 0's range), running
+// the way the section runs, so that a westward or southward section keeps
+// its direction; a zoom keeps that direction too.
+void fitSectionDistance(float sectionMin, float sectionMax, float& min, float& max, int fitMode) {
+  if (fitMode != 0) {
+    min = sectionMin;
+    max = sectionMax;
+  } else if ((min < max) != (sectionMin < sectionMax)) {
+    std::swap(min, max);
+  }
+}
+
 int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, float& max, int fitMode) {
   MapSettings& m = model.map;
   const bool lon = axis == 1;
@@ -293,7 +309,10 @@ int computeWindowRange(ViewModel& model, RCollection& c, int mode, int n, int ax
   if (mode == kViewSurface && axis != 3 && (var == 0 || var == 1)) fitMode = -std::abs(fitMode);
   float dataMin = 0, dataMax = 0;
   variableDataRange(c, mode, var, dataMin, dataMax);
-  fitAxisRange(model, mode, var, min, max, fitMode, dataMin, dataMax);
+  if (mode == kViewSection && axis == 1 && var == 0 && rangeIsValid(dataMin, dataMax))
+    fitSectionDistance(dataMin, dataMax, min, max, fitMode);
+  else
+    fitAxisRange(model, mode, var, min, max, fitMode, dataMin, dataMax);
   if (mode == kViewSurface && axis != 3 && var == 0) {
     float latMin = -90.0f, latMax = 90.0f;
     bromlet::checkMapDomain(&min, &max, &latMin, &latMax);

@@ -19,6 +19,7 @@
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "tests/bromlet/gridding/oa_test_sets.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -67,25 +68,10 @@ class OutsideDataTest : public MainWindowTest {
 
 // --- neutral density ------------------------------------------------------------
 
-// A new collection of the WHP bottle variables, as File > New makes it.
-void makeWhpBottleCollection(const std::string& tempDir, const std::string& base) {
-  HeadlessCollectionHost host(tempDir);
-  RCollection c(host);
-  c.setBasePath(base);
-  c.type = "HYD";
-  int count = 0;
-  setWhpBottleVariables(c.vars.data(), &count);
-  c.storedVarCount = c.varCount = count;
-  c.writable = 1;
-  ASSERT_EQ(c.writeVarFile(c.basePath), 0);
-  ASSERT_EQ(c.openStationFiles("", 1), 0);
-  c.close(true);
-}
-
 TEST_F(OutsideDataTest, NeutralDensityOfAnImportedBottleFileIsThatOfTheTables) {
   QEL_SHARED_DATA_OR_SKIP(bottles, "whp-bottle/33RR20080204_mini_hy1.csv");
   const std::string base = root.file("data/i06s");
-  makeWhpBottleCollection(temp, base);
+  makeEmptyWhpBottleCollection(temp, base);
   // The roles were identified before (Identify Key Variables).
   writeFile(base + ".idv", "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
   ASSERT_EQ(window->collection.openFile(base + ".var"), 0);

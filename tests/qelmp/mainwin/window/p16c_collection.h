@@ -14,20 +14,34 @@
 
 namespace qel::test {
 
+// A new collection of the WHP bottle variables at base (without ".var"),
+// its files created and open, as File > New makes it.
+inline void createWhpBottleCollection(RCollection& c, const std::string& base) {
+  c.setBasePath(base);
+  c.writable = 1;
+  c.type = "HYD";
+  int count = 0;
+  setWhpBottleVariables(c.vars.data(), &count);
+  c.storedVarCount = c.varCount = count;
+  ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  ASSERT_EQ(c.openStationFiles("", 1), 0);
+}
+
+// That collection closed, without stations.
+inline void makeEmptyWhpBottleCollection(const std::string& tempDir, const std::string& base) {
+  HeadlessCollectionHost host(tempDir);
+  RCollection c(host);
+  createWhpBottleCollection(c, base);
+  c.close(true);
+}
+
 // A closed collection at base (without ".var") holding the stations of the
 // WHP bottle file at path; the prompter answers the import's question.
 inline void importP16CCollection(const std::string& tempDir, const std::string& base, const std::string& path,
                                  ScriptedPrompter& prompter) {
   HeadlessCollectionHost host(tempDir);
   RCollection imported(host);
-  imported.setBasePath(base);
-  imported.writable = 1;
-  imported.type = "HYD";
-  int count = 0;
-  setWhpBottleVariables(imported.vars.data(), &count);
-  imported.storedVarCount = imported.varCount = count;
-  ASSERT_EQ(imported.writeVarFile(imported.basePath), 0);
-  ASSERT_EQ(imported.openStationFiles("", 1), 0);
+  createWhpBottleCollection(imported, base);
   prompter.answer("&Yes");  // go on with the WHP labels
   CollectionImport import(imported);
   RStation work;

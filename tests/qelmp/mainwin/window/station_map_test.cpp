@@ -213,20 +213,7 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
 // dot per station on the real canvas, as a grab of the widget shows it.
 TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPerStation) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
-  {
-    // An empty collection of the WHP bottle variables.
-    HeadlessCollectionHost host(temp);
-    RCollection empty(host);
-    empty.setBasePath(root.file("p16c"));
-    empty.writable = 1;
-    empty.type = "HYD";
-    int count = 0;
-    setWhpBottleVariables(empty.vars.data(), &count);
-    empty.storedVarCount = empty.varCount = count;
-    ASSERT_EQ(empty.writeVarFile(empty.basePath), 0);
-    ASSERT_EQ(empty.openStationFiles("", 1), 0);
-    empty.close(true);
-  }
+  makeEmptyWhpBottleCollection(temp, root.file("p16c"));
   ASSERT_EQ(window->collection.openFile(root.file("p16c.var")), 0);
   EXPECT_EQ(window->collection.validCount, 0);
   prompter.chooseFileResult(path);

@@ -1,0 +1,287 @@
+// What the screen shows after the commands that change stations, sections
+// and the layout, on the public P16C section in the real main window: a
+// deleted station's dot goes and the next station becomes current, an
+// edited position moves its dot, an import marks each stored station and
+// names its file, a section's distance axis runs the way the section runs,
+// the layout view follows an axis variable, the status bar names the object
+// under the pointer, and closing leaves nothing of the collection behind.
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "qelmp/collection/dialogs/identifyvar.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/dialogs/import_options_dialog.h"
+#include "qelmp/views/dialogs/selaxvar.h"
+#include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/objects/gobject_outline.h"
+#include "qelmp/views/windows/window_labels.h"
+#include "tests/qelmp/mainwin/window/map_pixels.h"
+#include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+class DisplayUpdateTest : public P16CWindowTest {
+ protected:
+  StationListEntry listed(int k) {
+    StationListEntry e;
+    EXPECT_TRUE(window->collection.readValidStation(k, e));
+    return e;
+  }
+  // A dot of the map's dot colour within reach of p on the canvas.
+  bool dotAt(QPoint p, QRgb colour, int reach = 1) const { return colourNear(*window->canvas->pixmap, p, colour, reach); }
+  // A copy of the section in the MAP mode on its middle, where the dots
+  // stand apart; the valid-list position of a station with no other dot
+  // near it, searched from the given fraction of the list on.
+  int openOnTheMiddle(const std::string& name, float from) {
+    openP16C(name);
+    clampMapDomain(viewModel(), window->collection, -165.0f, -12.0f, -140.0f, 12.0f);
+    dispatch(40700);
+    return isolatedStation(static_cast<int>(from * static_cast<float>(window->collection.validCount)));
+  }
+  // The valid-list position of a station whose dot has no other dot within
+  // five pixels, searched from k on.
+  int isolatedStation(int k) {
+    RCollection& c = window->collection;
+    for (; k <= c.validCount; ++k) {
+      const StationListEntry e = listed(k);
+      bool alone = true;
+      for (int j = 1; j <= c.validCount && alone; ++j) {
+        const StationListEntry o = listed(j);
+        alone = j == k || std::abs(o.x - e.x) > 5 || std::abs(o.y - e.y) > 5;
+      }
+      if (alone) return k;
+    }
+    return 0;
+  }
+};
+
+TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTakesItsDot) {
+  const int k = openOnTheMiddle("delete", 0.3f);
+  ASSERT_GT(k, 0);
+  RCollection& c = window->collection;
+  const StationListEntry gone = listed(k);
+  ASSERT_LT(gone.station, c.stationCount);
+  StationHeader next;
+  ASSERT_EQ(c.readStationHeader(gone.station + 1, &next, nullptr), 0);
+  const QRgb dot = paletteColour(viewModel().map.dotColor);
+  ASSERT_TRUE(dotAt(QPoint(gone.x, gone.y), dot));
+  c.loadStation(k, 0);
+  const int before = c.validCount;
+
+  prompter.answer("&Yes");
+  dispatch(40108);
+  EXPECT_EQ(c.validCount, before - 1) << "the valid stations follow the header file";
+  EXPECT_EQ(window->currentStation.number, gone.station) << "the next station took the number";
+  EXPECT_STREQ(window->currentStation.header.station, next.station);
+  EXPECT_STREQ(window->txtWin->text().line1.substr(window->txtWin->text().stationStart, std::strlen(next.station)).c_str(),
+               next.station);
+  EXPECT_EQ(listed(c.currentIndex).station, gone.station);
+  EXPECT_FALSE(dotAt(QPoint(gone.x, gone.y), dot, 2)) << "the deleted station's dot is gone";
+  // Every station left is listed where its dot is.
+  for (int j = 1; j <= c.validCount; ++j) {
+    const StationListEntry e = listed(j);
+    StationHeader h;
+    ASSERT_EQ(c.readStationHeader(e.station, &h, nullptr), 0);
+    EXPECT_FLOAT_EQ(e.lat, h.lat) << j;
+  }
+}
+
+TEST_F(DisplayUpdateTest, EditingThePositionMovesTheDot) {
+  const int k = openOnTheMiddle("header", 0.5f);
+  ASSERT_GT(k, 0);
+  RCollection& c = window->collection;
+  c.loadStation(k, 0);
+  const StationListEntry old = listed(k);
+  const int number = old.station;
+  const float lon = old.lon + 4.0f, lat = old.lat + 1.0f;
+  const QPoint target = mapPixel(lon, lat);
+  const QRgb dot = paletteColour(viewModel().map.dotColor);
+  ASSERT_FALSE(dotAt(target, dot, 2)) << "no dot there before";
+  editPosition(lon, lat);
+  EXPECT_TRUE(dotAt(target, dot, 1)) << "the dot at the new position";
+  EXPECT_FALSE(dotAt(QPoint(old.x, old.y), dot, 2)) << "none left at the old one";
+  EXPECT_EQ(window->currentStation.number, number) << "the edited station stays current";
+  const StationListEntry now = listed(c.currentIndex);
+  EXPECT_EQ(now.station, number);
+  EXPECT_NEAR(now.x, target.x(), 1);
+  EXPECT_NEAR(now.y, target.y(), 1);
+  EXPECT_EQ(window->canvas->markers.x[0], now.x) << "the current-station circle follows";
+}
+
+// The stations of a bottle file imported into an empty collection: each
+// gets a dot as it is stored, while the text strip names the file.
+TEST_F(DisplayUpdateTest, AnImportMarksEachStoredStationAndNamesItsFile) {
+  QEL_SHARED_DATA_OR_SKIP(bottles, "whp-bottle/33RR20080204_mini_hy1.csv");
+  makeEmptyWhpBottleCollection(temp, root.file("i06s"));
+  RCollection& c = window->collection;
+  ASSERT_EQ(c.openFile(root.file("i06s.var")), 0);
+  // The stations lie south of Africa.
+  clampMapDomain(viewModel(), c, 20.0f, -70.0f, 60.0f, -25.0f);
+  dispatch(40700);
+  std::vector<std::string> stripLines;
+  prompter.chooseFileResult(bottles);
+  prompter.onDialog([](QDialog& d) {  // the third variable is the salinity
+    auto& choice = dynamic_cast<identifyvarDlg&>(d);
+    choice.ListBox1->setCurrentRow(2);
+    choice.PushButton1->click();
+    return 1;
+  });
+  prompter.onDialog([&](QDialog& d) {
+    const StripText& strip = window->txtWin->text();
+    stripLines = {strip.line1, strip.line2, strip.line3};
+    dynamic_cast<ImportOptionsDialog&>(d).processOK();
+    return 1;
+  });
+  // The canvas while the summary is shown, before the map is drawn anew.
+  const auto duringImport = std::make_shared<QImage>();
+  prompter.onAsk([duringImport, canvas = window->canvas](const RecordedPrompt&) { *duringImport = canvas->pixmap->copy(); });
+  prompter.answer("&OK");
+  dispatch(kImportWhpBottleFile);
+  ASSERT_EQ(c.stationCount, 5);
+  EXPECT_EQ(stripLines, (std::vector<std::string>{"", "", "File: " + bottles}));
+  ASSERT_FALSE(duringImport->isNull());
+  const QRgb mark = paletteColour(12);
+  for (int n = 1; n <= c.stationCount; ++n) {
+    StationHeader h;
+    ASSERT_EQ(c.readStationHeader(n, &h, nullptr), 0);
+    EXPECT_TRUE(colourNear(*duringImport, mapPixel(h.lon, h.lat), mark, 1)) << "station " << n;
+  }
+  EXPECT_NE(window->txtWin->text().line1.find(" 1: "), std::string::npos) << "the strip shows a station again";
+}
+
+// The distance axis of a section of latitude that runs southward, or of
+// longitude that runs westward, runs that way: its range is the section's
+// extent with 2 % on either side, not rounded, and keeps its direction
+// through Full Range, Zoom Out and Undo.
+TEST_F(DisplayUpdateTest, SectionAxisRunsTheWayTheSectionRuns) {
+  struct Case {
+    const char* name;
+    const char* spine;
+    int coordinate;
+  };
+  for (const Case& k : {Case{"southward", "-152 15 \n-152 -15 \n", 2}, Case{"westward", "-140 -5 \n-160 -5 \n", 1}}) {
+    SCOPED_TRACE(k.name);
+    window->closeAppFile(true);
+    openP16C(k.name);
+    sectionMode(k.spine, k.coordinate);
+    const SectionDefinition& s = viewModel().section;
+    const float pad = 0.02f * (s.coordinateMax - s.coordinateMin);
+    const float start = s.coordinateMin - pad, end = s.coordinateMax + pad;
+    ASSERT_GT(start, end) << "the section runs toward smaller values";
+    const WindowSettings& w = viewModel().window(kViewSection, 1);
+    ASSERT_EQ(w.xVar, 0);
+    EXPECT_FLOAT_EQ(w.xMin, start);
+    EXPECT_FLOAT_EQ(w.xMax, end);
+    pointAt(1);
+    dispatch(40937);  // Zoom Out
+    EXPECT_GT(w.xMin, w.xMax);
+    EXPECT_FLOAT_EQ(w.xMin - w.xMax, 3.0f * (start - end));
+    dispatch(40918);  // Full Range
+    EXPECT_FLOAT_EQ(w.xMin, start);
+    EXPECT_FLOAT_EQ(w.xMax, end);
+    expectWindowFramesDrawn(grabCanvas());
+  }
+}
+
+// In the layout view a window's new axis variable shows in its caption at once.
+TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
+  openP16C("layout");
+  useTemplate(40223);
+  dispatch(40204);  // Graphics Layout
+  ASSERT_EQ(window->runState, kRunLayoutView);
+  const QImage before = grabCanvas();
+  pointAt(2);
+  const int xVar = viewModel().window(kViewScatter, 2).xVar;
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<selaxvarDlg&>(d);
+    dialog.ListBox1->setCurrentRow(dialog.ListBox1->currentRow() + 2);
+    dialog.PushButton1->click();
+    return 1;
+  });
+  dispatch(40921);  // X-Variable
+  EXPECT_NE(viewModel().window(kViewScatter, 2).xVar, xVar);
+  EXPECT_EQ(window->runState, kRunLayoutView);
+  const QImage shown = grabCanvas();
+  EXPECT_NE(shown, before) << "the caption changed";
+  window->views().drawLayoutGrid(0);
+  EXPECT_EQ(shown, grabCanvas()) << "as the layout view draws the new layout";
+  EXPECT_EQ(window->collection.configChanged, 1);
+}
+
+// Over a graphics object the position readout ends with its number; in the
+// layout view a window is named by its number alone.
+TEST_F(DisplayUpdateTest, PositionReadoutNamesTheObjectUnderThePointer) {
+  openP16C("readout");
+  useTemplate(40223);
+  ASSERT_EQ(window->runState, kRunIdle);
+  // An axis title of window 1 is an automatic annotation below its frame.
+  const WindowSettings& w = viewModel().window(kViewScatter, 1);
+  QPoint over(-1, -1);
+  int object = -1;
+  for (int y = w.pixelBox[3]; y < w.pixelBox[3] + 80 && object < 0; ++y)
+    for (int x = w.pixelBox[0]; x < w.pixelBox[2] && object < 0; ++x)
+      if ((object = gobjectAt(x, y).object) >= 0) over = QPoint(x, y);
+  ASSERT_GE(object, 0);
+  window->hitTestCanvas(over.x(), over.y());
+  EXPECT_TRUE(window->progressLabel->text().endsWith(QString(" - Object %1").arg(object + 1)))
+      << window->progressLabel->text().toStdString();
+
+  const QPoint inside((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
+  window->hitTestCanvas(inside.x(), inside.y());
+  EXPECT_TRUE(window->progressLabel->text().startsWith("Win 1:  ")) << window->progressLabel->text().toStdString();
+  EXPECT_FALSE(window->progressLabel->text().contains("Object"));
+  dispatch(40204);
+  window->hitTestCanvas(inside.x(), inside.y());
+  EXPECT_EQ(window->progressLabel->text(), "Window 1");
+}
+
+// Closing the collection brings the logo back exactly as at the start: no
+// marker or circle of the windows over it, a blank strip; a hover over the
+// strip that was pending at the close opens nothing afterwards.
+TEST_F(DisplayUpdateTest, ClosingLeavesNothingOfTheCollection) {
+  const QImage logo = grabCanvas();
+  const QImage blankStrip = window->txtWin->grab().toImage();
+  openP16C("close");
+  useTemplate(40223);
+  window->collection.loadStation(5, 0);
+  ASSERT_GE(window->canvas->markers.x[0], 0) << "the current station's circle";
+  prompter.answer("&No");  // the changed configuration is not saved
+  dispatch(40005);
+  EXPECT_EQ(window->runState, kRunNoCollection);
+  for (int n = 0; n < CanvasMarkers::kCount; ++n) EXPECT_EQ(window->canvas->markers.x[n], -1) << n;
+  EXPECT_EQ(grabCanvas(), logo);
+  EXPECT_EQ(window->txtWin->grab().toImage(), blankStrip) << "no station in the strip";
+
+  openP16C("hover");
+  RTxtWin* strip = window->txtWin;
+  QTest::mouseMove(strip, QPoint(strip->charWidth() * (strip->text().stationStart + 1), strip->firstLineBottom() / 2));
+  ASSERT_TRUE(strip->hoverTimer().isActive());
+  dispatch(40005);
+  EXPECT_FALSE(strip->hoverTimer().isActive());
+  QTest::qWait(600);
+  EXPECT_EQ(window->popupWin, nullptr);
+}
+
+// A hover pending when the windows are drawn again opens nothing on the
+// text it started over.
+TEST_F(DisplayUpdateTest, AReplotEndsAPendingHoverOfTheTextStrip) {
+  openP16C("hover");
+  RTxtWin* strip = window->txtWin;
+  QTest::mouseMove(strip, QPoint(strip->charWidth() * (strip->text().stationStart + 1), strip->firstLineBottom() / 2));
+  ASSERT_TRUE(strip->hoverTimer().isActive());
+  window->hitTestCanvas(-1, -1);
+  dispatch(40999);  // Redraw (All)
+  QTest::qWait(600);
+  EXPECT_EQ(window->popupWin, nullptr);
+}
+
+}  // namespace
+}  // namespace qel::test
