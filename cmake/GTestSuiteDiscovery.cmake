@@ -1,7 +1,8 @@
 # Run by ctest (through the TEST_INCLUDE_FILES of qel_add_gtest_suites):
 # registers one ctest test per GoogleTest suite of a test program, named
 # <program>:<suite>. The suite list is read from the program's
-# --gtest_list_tests and kept beside it until the program is rebuilt.
+# --gtest_list_tests (with the number of cases of each) and kept beside it
+# until the program is rebuilt.
 #
 #   qel_discover_gtest_suites(<target> <program> <list file> <working dir> <environment>)
 
@@ -30,16 +31,25 @@ function(qel_discover_gtest_suites target program list_file working_dir environm
       message(FATAL_ERROR "${program} --gtest_list_tests failed (${result}):\n${listing}")
     endif()
     # Suite lines start in column one and end in "." (a comment may follow
-    # for typed suites); case lines are indented.
-    string(REGEX MATCHALL "(^|\n)[^ \n][^\n]*" suite_lines "${listing}")
+    # for typed suites); case lines are indented and counted for the suite
+    # above them.
+    string(REGEX MATCHALL "[^\n]+" lines "${listing}")
     set(suites)
-    foreach(line IN LISTS suite_lines)
-      string(STRIP "${line}" line)
+    set(suite "")
+    foreach(line IN LISTS lines)
       if(line MATCHES "^([^ #]+)\\.( *#.*)?$")
-        list(APPEND suites "${CMAKE_MATCH_1}")
+        set(suite "${CMAKE_MATCH_1}")
+        list(APPEND suites "${suite}")
+        set(count_${suite} 0)
+      elseif(line MATCHES "^  [^ ]" AND NOT suite STREQUAL "")
+        math(EXPR count_${suite} "${count_${suite}} + 1")
       endif()
     endforeach()
-    file(WRITE "${list_file}" "set(suites ${suites})\n")
+    set(content "set(suites ${suites})\n")
+    foreach(suite IN LISTS suites)
+      string(APPEND content "set(cases_${suite} ${count_${suite}})\n")
+    endforeach()
+    file(WRITE "${list_file}" "${content}")
   endif()
   include("${list_file}")
   # Named program:suite, as suite names may repeat between programs.
@@ -47,9 +57,12 @@ function(qel_discover_gtest_suites target program list_file working_dir environm
     set(name "${target}:${suite}")
     add_test("${name}" "${program}" "--gtest_filter=${suite}.*")
     # A suite whose every case skipped (a missing public file) exits with 77.
+    # Until ctest has timed a run, the suites with most cases start first, so
+    # that a long one does not run alone at the end.
     set_tests_properties("${name}" PROPERTIES
       WORKING_DIRECTORY "${working_dir}"
       SKIP_RETURN_CODE 77
+      COST "${cases_${suite}}"
       ENVIRONMENT "${environment}")
   endforeach()
 endfunction()

@@ -44,7 +44,7 @@ function(qel_add_gtest_suites target)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "include([==[${QEL_GTEST_SUITE_DISCOVERY}]==])
 qel_discover_gtest_suites([==[${target}]==] [==[$<TARGET_FILE:${target}>]==]
-  [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==] [==[${CMAKE_BINARY_DIR}]==] [==[${environment}]==])
+  [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suite_cases.cmake]==] [==[${CMAKE_BINARY_DIR}]==] [==[${environment}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

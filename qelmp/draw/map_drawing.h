@@ -26,11 +26,6 @@ inline constexpr int kCoastlineGrid = 5000;
 void DrawWorld(QPainter* p, PostScriptStream* ps, const char* file, float lonMin, float lonMax, float latMin,
                float latMax, float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
                float yLength, float yOffset, int fill, int outline);
-// One record of n points (interleaved longitude, latitude), its longitudes
-// reduced by lonShift; the first m points form its outline line.
-void DrawWorldPass(QPainter* p, PostScriptStream* ps, float lonMin, float lonMax, float xMin, float xMax,
-                   float latMin, float latMax, float yMin, float yMax, int fill, int outline, float lonShift,
-                   const float* points, int n, int m);
 
 // Bars of alternating white and current-colour segments of |step| from start
 // along the bottom and top edges (x) or the left and right edges (y) of the

@@ -1,9 +1,16 @@
 // Defaults for the sanitizer runtimes of sanitized test builds; the
 // environment can still override them. Leak reports from system libraries are
 // suppressed by tests/lsan.supp, never by turning leak detection off.
+//
+// A test process lives for one suite, so freed memory stays with the
+// allocator instead of going back to the system every few seconds: giving it
+// back (and faulting it in again on the next drawing) took a quarter of a
+// window suite's time. What the sanitizers detect does not change.
 extern "C" {
 
-const char* __asan_default_options() { return "detect_leaks=1:detect_stack_use_after_return=1"; }
+const char* __asan_default_options() {
+  return "detect_leaks=1:detect_stack_use_after_return=1:allocator_release_to_os_interval_ms=-1";
+}
 
 const char* __lsan_default_options() { return "suppressions=" QEL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"; }
 
