@@ -34,6 +34,7 @@ struct Fixture {
     c.writeVarFile(c.basePath);
     c.openStationFiles("", 1);
     qel::RStation st;
+    c.beginChange();
     for (int n = 1; n <= kStations; ++n) {
       st.clear();
       qel::setHeaderText(st.header.cruise, 21, n % 2 ? "CRUISE_A" : "CRUISE_B");
@@ -53,7 +54,7 @@ struct Fixture {
       st.header.valueCount = kVariables * kSamples;
       c.writeStation(0, &st, 0);
     }
-    c.writeVarFile(c.basePath);
+    c.commitChange("");
   }
   ~Fixture() {
     std::error_code ec;

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kOpenCaption[] = "Opening .nc file ...";
+constexpr char kNcFileOpenCaption[] = "Opening .nc file ...";
 
 std::string lowered(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -37,7 +37,7 @@ std::string trimmed(const char* text) {
   return bromlet::Tstrip(buffer.data());
 }
 
-void warn(const std::string& text) { platform::showMessage(platform::MessageIcon::Warning, kOpenCaption, text); }
+void warnNcFile(const std::string& text) { platform::showMessage(platform::MessageIcon::Warning, kNcFileOpenCaption, text); }
 
 // The header listing; every write is skipped while no file is open.
 class Listing {
@@ -379,13 +379,13 @@ std::string NetCdfCollection::chooseInfoPath() {
 bool NetCdfCollection::open(const std::string& fileName) {
   close();
   if (!classicNetCdfHeaderFits(fileName)) {
-    warn("Could not open file:\n  " + fileName + "\n\nIts header claims more than the file holds.");
+    warnNcFile("Could not open file:\n  " + fileName + "\n\nIts header claims more than the file holds.");
     return false;
   }
   int ncid = -1;
   const int opened = nc_open(fileName.c_str(), NC_NOWRITE, &ncid);
   if (opened != NC_NOERR) {
-    warn("Could not open file:\n  " + fileName);
+    warnNcFile("Could not open file:\n  " + fileName);
     return false;
   }
   emulation_.openStatus = opened;
@@ -403,11 +403,11 @@ bool NetCdfCollection::open(const std::string& fileName) {
     emulation_.ngatts = ngatts;
     emulation_.unlimitedDim = unlimited;
     if (ndims > kMaxEmulatedDims) {
-      warn(platform::cformat("Number of dimensions (%d) limited to %d ...", ndims, kMaxEmulatedDims));
+      warnNcFile(platform::cformat("Number of dimensions (%d) limited to %d ...", ndims, kMaxEmulatedDims));
       ndims = kMaxEmulatedDims;
     }
     if (nvars > kMaxEmulatedVars) {
-      warn(platform::cformat("Number of variables (%d) limited to %d ...", nvars, kMaxEmulatedVars));
+      warnNcFile(platform::cformat("Number of variables (%d) limited to %d ...", nvars, kMaxEmulatedVars));
       nvars = kMaxEmulatedVars;
     }
     emulation_.dimensions.resize(static_cast<size_t>(ndims));
@@ -433,7 +433,7 @@ bool NetCdfCollection::open(const std::string& fileName) {
   }
   if (failure.status != NC_NOERR || !failure.text.empty()) {
     close();
-    warn("Could not read file:\n  " + fileName + "\n\n" +
+    warnNcFile("Could not read file:\n  " + fileName + "\n\n" +
          (failure.text.empty() ? std::string(nc_strerror(failure.status)) : failure.text));
     return false;
   }
