@@ -34,11 +34,12 @@ test: grids
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 
-# Optimised build without sanitizers; starts the main program from the
+# Optimised build without sanitizers of every program the menus start (the
+# main program and the palette editor); starts the main program from the
 # build's installation tree on the sample collection imported there.
 run: grids
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF
-	cmake --build $(RELEASE_DIR) -j$(JOBS) --target qelmp qel_sample_collection
+	cmake --build $(RELEASE_DIR) -j$(JOBS) --target qel_programs qel_sample_collection
 	$(RELEASE_DIR)/qel/bin_lx/qelmp $(RELEASE_DIR)/qel/samples/P16C.var
 
 bench: grids

@@ -1,6 +1,8 @@
 // An emulated netCDF file of 10^5 stations: the station map reads every
 // header (position and date come from netCDF variables), a plot reads whole
-// stations. Reported as headers (stations) per second.
+// stations. Reported as headers (stations) per second. The header reads
+// are timed on an open collection (a redrawn map) and, in the ...AfterOpen
+// ones, from the opening of the file on (the first map of a session).
 #include <benchmark/benchmark.h>
 #include <netcdf.h>
 #include <unistd.h>
@@ -79,6 +81,7 @@ class GridDialogs : public qel::NetCdfEmulationDialogs {
 
 struct Fixture {
   fs::path dir;
+  std::string file;
   std::unique_ptr<qel::HeadlessCollectionHost> host;
   GridDialogs dialogs;
   std::unique_ptr<qel::RCollection> collection;
@@ -86,9 +89,13 @@ struct Fixture {
   explicit Fixture(bool curvilinear) {
     dir = fs::temp_directory_path() / ("qel_bench_netcdf_" + std::to_string(::getpid()));
     fs::create_directories(dir / "tmp");
-    const std::string file = (dir / (curvilinear ? "curvilinear.nc" : "grid.nc")).string();
+    file = (dir / (curvilinear ? "curvilinear.nc" : "grid.nc")).string();
     writeGrid(file, curvilinear);
     host = std::make_unique<qel::HeadlessCollectionHost>((dir / "tmp").string());
+    open();
+  }
+  void open() {
+    collection.reset();
     collection = std::make_unique<qel::RCollection>(*host);
     collection->setNetCdfOpener(qel::netCdfOpener(&dialogs));
     if (collection->openFile(file) != 0 || collection->stationCount != kStations) std::abort();
@@ -100,23 +107,38 @@ struct Fixture {
   }
 };
 
-void readAllHeaders(benchmark::State& state, bool curvilinear) {
-  Fixture f(curvilinear);
+float readHeaders(qel::RCollection& c) {
   qel::StationHeader h;
   int16_t counts[qel::kStationVarSlots] = {};
+  float lonSum = 0.0f;
+  for (int n = 1; n <= kStations; ++n) {
+    c.readStationHeader(n, &h, counts);
+    lonSum += h.lon;
+  }
+  return lonSum;
+}
+
+void readAllHeaders(benchmark::State& state, bool curvilinear) {
+  Fixture f(curvilinear);
+  for (auto _ : state) benchmark::DoNotOptimize(readHeaders(*f.collection));
+  state.SetItemsProcessed(state.iterations() * kStations);
+}
+
+void readAllHeadersAfterOpen(benchmark::State& state, bool curvilinear) {
+  Fixture f(curvilinear);
   for (auto _ : state) {
-    float lonSum = 0.0f;
-    for (int n = 1; n <= kStations; ++n) {
-      f.collection->readStationHeader(n, &h, counts);
-      lonSum += h.lon;
-    }
-    benchmark::DoNotOptimize(lonSum);
+    f.open();
+    benchmark::DoNotOptimize(readHeaders(*f.collection));
   }
   state.SetItemsProcessed(state.iterations() * kStations);
 }
 
 void BM_EmulatedHeadersFromCoordinates(benchmark::State& state) { readAllHeaders(state, false); }
 void BM_EmulatedHeadersFromCurvilinearPositions(benchmark::State& state) { readAllHeaders(state, true); }
+void BM_EmulatedHeadersFromCoordinatesAfterOpen(benchmark::State& state) { readAllHeadersAfterOpen(state, false); }
+void BM_EmulatedHeadersFromCurvilinearPositionsAfterOpen(benchmark::State& state) {
+  readAllHeadersAfterOpen(state, true);
+}
 
 void BM_EmulatedStations(benchmark::State& state) {
   Fixture f(false);
@@ -131,6 +153,8 @@ void BM_EmulatedStations(benchmark::State& state) {
 
 BENCHMARK(BM_EmulatedHeadersFromCoordinates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmulatedHeadersFromCurvilinearPositions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmulatedHeadersFromCoordinatesAfterOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmulatedHeadersFromCurvilinearPositionsAfterOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmulatedStations)->Unit(benchmark::kMillisecond);
 
 }  // namespace

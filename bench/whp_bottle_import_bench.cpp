@@ -1,9 +1,13 @@
 // Importing a large WHP bottle exchange file into an empty collection: the
-// time per station must not grow with the number of stations.
+// time per station must not grow with the number of stations. And the
+// public P16C bottle file (107 stations, 3272 rows of 46 columns, 1 MB):
+// imported whole, and read and converted alone (the parse, without storing
+// the stations).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +18,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/whp_readers.h"
 
 namespace {
 
@@ -59,10 +64,27 @@ std::string writeBottleFile(int stations) {
   return path.string();
 }
 
-void BM_ImportWhpBottle(benchmark::State& state) {
-  const int stations = static_cast<int>(state.range(0));
+// An empty collection of the WHP bottle variables, open for storing.
+void makeBottleCollection(qel::RCollection& c, const std::string& base) {
+  c.setBasePath(base);
+  c.type = "HYD";
+  int count = 0;
+  qel::setWhpBottleVariables(c.vars.data(), &count);
+  c.storedVarCount = c.varCount = count;
+  c.writable = 1;
+  c.writeVarFile(c.basePath);
+  c.openStationFiles("", 1);
+}
+
+void removeCollection(qel::RCollection& c) {
+  const std::string base = c.basePath;
+  c.close(true);
+  for (const char* ext : {".var", ".hob", ".dob", ".log", ".inv", ".idv", ".cid"}) fs::remove(base + ext);
+}
+
+// Imports input into a new, empty collection per iteration.
+void importInto(benchmark::State& state, const std::string& input, int expectedStations) {
   fs::create_directories(scratch() / "tmp");
-  const std::string input = writeBottleFile(stations);
   DefaultPrompter prompter;
   qel::platform::setPrompter(&prompter);
   qel::HeadlessCollectionHost host((scratch() / "tmp").string());
@@ -70,30 +92,88 @@ void BM_ImportWhpBottle(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     qel::RCollection c(host);
-    c.setBasePath((scratch() / ("coll" + std::to_string(++run))).string());
-    c.type = "HYD";
-    int count = 0;
-    qel::setWhpBottleVariables(c.vars.data(), &count);
-    c.storedVarCount = c.varCount = count;
-    c.writable = 1;
-    c.writeVarFile(c.basePath);
-    c.openStationFiles("", 1);
+    makeBottleCollection(c, (scratch() / ("coll" + std::to_string(++run))).string());
     qel::CollectionImport import(c);
     qel::RStation work;
     state.ResumeTiming();
     import.importWhpBottle(input, 0, work, qel::kImportWhpBottleFile);
     state.PauseTiming();
-    if (c.stationCount != stations) state.SkipWithError("not every station was stored");
-    c.close(true);
-    for (const char* ext : {".var", ".hob", ".dob", ".log", ".inv", ".idv", ".cid"})
-      fs::remove(c.basePath + ext);
+    const int stored = c.stationCount;
+    removeCollection(c);
+    if (stored != expectedStations) {
+      state.SkipWithError(
+          ("stored " + std::to_string(stored) + " stations, not " + std::to_string(expectedStations)).c_str());
+      break;
+    }
     state.ResumeTiming();
   }
   qel::platform::setPrompter(nullptr);
+}
+
+void BM_ImportWhpBottle(benchmark::State& state) {
+  const int stations = static_cast<int>(state.range(0));
+  fs::create_directories(scratch());
+  importInto(state, writeBottleFile(stations), stations);
   state.SetComplexityN(stations);
   state.counters["stations/s"] = benchmark::Counter(stations, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ImportWhpBottle)->Arg(1000)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The public P16C file; empty (the benchmark skips) when it is not there.
+std::string p16cFile() {
+  const char* overridden = std::getenv("QEL_SHARED_DATA");
+  const fs::path base = overridden && *overridden ? fs::path(overridden) : fs::path(QEL_SHARED_DATA_DIR);
+  const fs::path path = base / "whp-bottle" / "p16c_31WTTUNES_3_example_hy1.csv";
+  return fs::exists(path) ? path.string() : std::string();
+}
+constexpr int kP16cStations = 107;  // 106 station numbers, one of them with two casts apart
+
+void BM_ImportP16C(benchmark::State& state) {
+  const std::string input = p16cFile();
+  if (input.empty()) {
+    state.SkipWithError("the P16C sample file is not there");
+    return;
+  }
+  importInto(state, input, kP16cStations);
+}
+BENCHMARK(BM_ImportP16C)->Unit(benchmark::kMillisecond);
+
+// The reading half of the import: header, association, then every station
+// parsed, its pressures turned into depths and its values converted, and
+// nothing stored.
+void BM_ParseP16C(benchmark::State& state) {
+  const std::string input = p16cFile();
+  if (input.empty()) {
+    state.SkipWithError("the P16C sample file is not there");
+    return;
+  }
+  fs::create_directories(scratch() / "tmp");
+  DefaultPrompter prompter;
+  qel::platform::setPrompter(&prompter);
+  qel::HeadlessCollectionHost host((scratch() / "tmp").string());
+  qel::RCollection c(host);
+  makeBottleCollection(c, (scratch() / "parsed").string());
+  qel::RStation work;
+  int stations = 0;
+  for (auto _ : state) {
+    qel::CollectionImport import(c);
+    import.beginImport(&input, &input, 0, qel::kImportWhpBottleFile);
+    qel::platform::LineReader in(input);
+    qel::WhpMetaColumns meta{};
+    qel::readWhpBottleHeader(in, import, meta);
+    import.state.mode = qel::kImportAddReplace;
+    import.assocWhpVariables();
+    std::string sectionId;
+    stations = 0;
+    while (qel::readWhpBottleStation(in, meta, -1, import, work, sectionId) > 0) ++stations;
+    import.abandonImport();
+  }
+  if (stations != kP16cStations)
+    state.SkipWithError(("read " + std::to_string(stations) + " stations, not " + std::to_string(kP16cStations)).c_str());
+  removeCollection(c);
+  qel::platform::setPrompter(nullptr);
+}
+BENCHMARK(BM_ParseP16C)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -224,6 +224,13 @@ int PolyFit(int n, const float* x, const float* y, const float* sig, int d, doub
   return solveNormalEquations(k, A.data(), rhs.data(), coef) ? 1 : 0;
 }
 
+int LineFitFromSums(double n, double sx, double sxx, double sy, double sxy, double* coef) {
+  // PolyFit's normal matrix of degree 1: only its upper triangle is set.
+  double A[4] = {n, sx, 0.0, sxx};
+  const double rhs[2] = {sy, sxy};
+  return solveNormalEquations(2, A, rhs, coef) ? 1 : 0;
+}
+
 double PolyVal(double x, int d, const double* coef) {
   if (d < 1) return coef[0];
   double v = coef[d];

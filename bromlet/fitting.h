@@ -35,6 +35,11 @@ int PlaneFit(int n, const float* x, const float* y, const float* z, double* a, d
 // float[n]; weights 1/sig^2); coef[0..d] in ascending powers. 1 on success,
 // 0 when the normal equations are not positive definite.
 int PolyFit(int n, const float* x, const float* y, const float* sig, int d, double* coef);
+// The straight line y = coef[0] + coef[1] x of PolyFit (degree 1, every sig
+// 1) from the sums it forms: the number of points n, sum x, sum x^2, sum y
+// and sum x y (each product taken in double). For a caller that gathers the
+// sums as it goes instead of keeping the points; the same result.
+int LineFitFromSums(double n, double sx, double sxx, double sy, double sxy, double* coef);
 
 // coef[0] + coef[1] x + ... + coef[d] x^d; d < 1 gives coef[0].
 double PolyVal(double x, int d, const double* coef);

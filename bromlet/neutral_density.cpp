@@ -11,11 +11,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "bromlet/byteorder.h"
 #include "bromlet/neutral_density_batch.h"
+#include "bromlet/neutral_density_bytes.h"
 #include "bromlet/neutral_density_eos.h"
 #include "bromlet/neutral_density_labelling.h"
 #include "bromlet/neutral_density_steps.h"
@@ -74,10 +77,17 @@ int NDopen(NeutralDensityTables* nd, const char* directory) {
   std::vector<unsigned char> llp, stga;
   if (!readExactly(dir + "llp.fdt", kLlpBytes, llp)) return 1;
   if (!readExactly(dir + "stga.fdt", kStgaBytes, stga)) return 1;
+  return nd_detail::loadTables(nd, llp.data(), llp.size(), stga.data(), stga.size());
+}
+
+int nd_detail::loadTables(NeutralDensityTables* nd, const unsigned char* llp, size_t llpSize,
+                          const unsigned char* stga, size_t stgaSize) {
+  if (nd->loaded) return 0;
+  if (llpSize != static_cast<size_t>(kLlpBytes) || stgaSize != static_cast<size_t>(kStgaBytes)) return 1;
 
   // Everything is checked before any of it enters the record.
   auto tables = std::make_unique<NeutralDensityTables>();
-  RecordReader r(llp.data(), llp.size(), ByteOrder::Little);
+  RecordReader r(llp, llpSize, ByteOrder::Little);
   size_t at = 0;
   for (float& v : tables->lonGrid) v = r.f32(at), at += 4;
   for (float& v : tables->latGrid) v = r.f32(at), at += 4;
@@ -91,15 +101,15 @@ int NDopen(NeutralDensityTables* nd, const char* directory) {
   for (int32_t n : tables->levelCount)
     if (n < 0 || n > kNdLevelCount) return 1;
 
-  std::unique_ptr<float[]> casts;
-  try {
-    casts = std::make_unique<float[]>(static_cast<size_t>(kNdCastCount) * kNdCastFloats);
-  } catch (const std::bad_alloc&) {
-    return 1;
-  }
-  RecordReader c(stga.data(), stga.size(), ByteOrder::Little);
-  for (size_t i = 0; i < static_cast<size_t>(kNdCastCount) * kNdCastFloats; ++i)
-    casts[i] = c.f32(i * 4);
+  // The casts are little-endian floats, as many as the size says: taken
+  // whole, and turned round on a big-endian host.
+  const size_t castFloats = static_cast<size_t>(kNdCastCount) * kNdCastFloats;
+  std::unique_ptr<float[]> casts(new (std::nothrow) float[castFloats]);
+  if (!casts) return 1;
+  if (hostByteOrder() == ByteOrder::Little)
+    std::memcpy(casts.get(), stga, castFloats * 4);
+  else
+    swapBytes(stga, static_cast<int>(castFloats), 4, casts.get());
 
   std::copy(std::begin(tables->lonGrid), std::end(tables->lonGrid), nd->lonGrid);
   std::copy(std::begin(tables->latGrid), std::end(tables->latGrid), nd->latGrid);

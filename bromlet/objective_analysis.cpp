@@ -10,6 +10,7 @@
 #include "bromlet/lifecycle.h"
 #include "bromlet/linalg.h"
 #include "bromlet/oa_detail.h"
+#include "bromlet/oa_gaussian_sums.h"
 #include "bromlet/statistics.h"
 
 namespace bromlet {
@@ -103,6 +104,31 @@ double interpolate(const OAAxisGrid& a, int from, int to, float c) {
   return a.scaledNodes[from] + (double(a.scaledNodes[to]) - a.scaledNodes[from]) * ((double(c) - a.nodes[from]) / span);
 }
 
+// Calls run(first, last) for the points of tiles ixA..ixB of row iy (within
+// the first n), joining tiles whose points follow each other in the arrays
+// (in a sorted set the whole row is one run).
+template <class Run>
+void forEachPointRun(const OASet& s, int ixA, int ixB, int iy, int n, const Run& run) {
+  auto flush = [&](int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, n - 1);
+    if (first <= last) run(first, last);
+  };
+  int first = 0, last = -1;
+  bool open = false;
+  for (int ix = ixA; ix <= ixB; ++ix) {
+    const int a = s.tileFirst[ix][iy], b = s.tileLast[ix][iy];
+    if (a > b) continue;
+    if (!open || a != last + 1) {
+      if (open) flush(first, last);
+      first = a;
+      open = true;
+    }
+    last = b;
+  }
+  if (open) flush(first, last);
+}
+
 void axisTiles(const OAAxisGrid& a, float* origin, float* width, float* inv) {
   const int n = axisNodes(a);
   const float first = n > 0 ? a.scaledNodes[0] : 0.0f;
@@ -125,8 +151,49 @@ int OAAllocSet(OASet* set, float w, float h, int maxNx, int maxPoints) {
 }
 
 int OAAllocSetWithDensity(OASet* set, float w, float h, int maxNx, int maxPoints, double nodesPerUnit) {
+  return OAAllocPoints(set, maxPoints) && OAAllocGrid(set, w, h, maxNx, nodesPerUnit) ? 1 : 0;
+}
+
+int OAAllocPoints(OASet* set, int maxPoints) {
   OAInitializeSet(set);
   if (maxPoints < 0) return 0;
+  try {
+    set->capacity = maxPoints;
+    for (auto* a : {&set->x, &set->y, &set->value, &set->error, &set->weight}) a->assign(maxPoints, 0.0f);
+    set->inUse.assign(maxPoints, 0);
+  } catch (const std::bad_alloc&) {
+    OAFreeSet(set);
+    return 0;
+  }
+  return 1;
+}
+
+int OAReusePoints(OASet* set, int maxPoints) {
+  if (maxPoints < 0) {
+    OAFreeSet(set);
+    return 0;
+  }
+  OASet kept;
+  kept.x = std::move(set->x);
+  kept.y = std::move(set->y);
+  kept.value = std::move(set->value);
+  kept.error = std::move(set->error);
+  kept.weight = std::move(set->weight);
+  kept.inUse = std::move(set->inUse);
+  *set = std::move(kept);
+  try {
+    for (auto* a : {&set->x, &set->y, &set->value, &set->error, &set->weight})
+      if (a->size() < static_cast<size_t>(maxPoints)) a->resize(maxPoints);
+    if (set->inUse.size() < static_cast<size_t>(maxPoints)) set->inUse.resize(maxPoints);
+  } catch (const std::bad_alloc&) {
+    OAFreeSet(set);
+    return 0;
+  }
+  set->capacity = maxPoints;
+  return 1;
+}
+
+int OAAllocGrid(OASet* set, float w, float h, int maxNx, double nodesPerUnit) {
   // Sizes are worked out in double and checked before any conversion; ny
   // follows from nx before either is raised to 1, and a zero or unusable
   // width gives a single row.
@@ -134,14 +201,15 @@ int OAAllocSetWithDensity(OASet* set, float w, float h, int maxNx, int maxPoints
   double ny = std::trunc(nx * h / w);
   if (!(nx >= 1.0)) nx = 1.0;
   if (!(ny >= 1.0)) ny = 1.0;
-  if (nx * ny > INT_MAX) return 0;
+  if (nx * ny > INT_MAX || set->capacity < 0) {
+    OAFreeSet(set);
+    return 0;
+  }
   try {
     resizeAxis(set->xAxis, static_cast<int>(nx));
     resizeAxis(set->yAxis, static_cast<int>(ny));
-    set->capacity = maxPoints;
-    for (auto* a : {&set->x, &set->xScaled, &set->y, &set->yScaled, &set->value, &set->error, &set->weight})
-      a->assign(maxPoints, 0.0f);
-    set->inUse.assign(maxPoints, 0);
+    set->xScaled.assign(set->capacity, 0.0f);
+    set->yScaled.assign(set->capacity, 0.0f);
     const size_t cells = static_cast<size_t>(nx) * static_cast<size_t>(ny);
     for (auto* g : {&set->field, &set->spread, &set->relError}) g->assign(cells, 0.0f);
   } catch (const std::bad_alloc&) {
@@ -261,26 +329,19 @@ double OAEstimateValueT(float xs, float ys, float Lx, float Ly, float* spread, f
   float ay = searchFactor(set->yAxis, Ly);
   if (ax == 0.0f || ay == 0.0f || !std::isfinite(xs) || !std::isfinite(ys)) return 0.0;
   const int n = heldPoints(*set);
-  const float invX = set->xAxis.invMaxLength, invY = set->yAxis.invMaxLength;
+  const EstimatePoints points{set->xScaled.data(), set->yScaled.data(), set->value.data(),
+                              set->weight.data(),  set->error.data(),   set->inUse.data()};
   EstimateSums sums;
   for (int pass = 0; pass < 3; ++pass) {
     int ixA, ixB, iyA, iyB;
     tileSpan(xs, 3.0f / ax, set->tileX0, set->tileDx, set->tileInvDx, kOATiles, &ixA, &ixB);
     tileSpan(ys, 3.0f / ay, set->tileY0, set->tileDy, set->tileInvDy, kOATiles, &iyA, &iyB);
-    sums = EstimateSums{};
+    const EstimateQuery query{xs, ys, ax, ay, set->xAxis.invMaxLength, set->yAxis.invMaxLength};
+    GaussianLanes lanes;
     for (int iy = iyA; iy <= iyB; ++iy)
-      for (int ix = ixA; ix <= ixB; ++ix) {
-        const int last = std::min(set->tileLast[ix][iy], n - 1);
-        for (int k = std::max(set->tileFirst[ix][iy], 0); k <= last; ++k) {
-          if (set->inUse[k] == 0) continue;
-          const float dx = std::fabs(xs - set->xScaled[k]);
-          const float dy = std::fabs(ys - set->yScaled[k]);
-          const float d2 = (ax * dx) * (ax * dx) + (ay * dy) * (ay * dy);
-          if (!(d2 < 10.0f)) continue;
-          const double nx = double(dx) * invX, ny = double(dy) * invY;
-          sums.add(tableWeight(ExpValue, d2), set->value[k], set->weight[k], set->error[k], nx * nx + ny * ny);
-        }
-      }
+      forEachPointRun(*set, ixA, ixB, iy, n,
+                      [&](int first, int last) { addGaussianRun(points, first, last, query, ExpValue, lanes); });
+    sums = lanes.total();
     // The next pass doubles the radius and the width of the Gaussian.
     ax *= 0.5f;
     ay *= 0.5f;

@@ -83,6 +83,21 @@ int OAAllocSet(OASet* set, float w, float h, int maxNx, int maxPoints);
 // The same with nodesPerUnit x nodes per unit of w (the main program grids
 // at 30 per unit).
 int OAAllocSetWithDensity(OASet* set, float w, float h, int maxNx, int maxPoints, double nodesPerUnit);
+// Its two halves, for a caller that gathers the points before it knows
+// whether it grids them (symbols need neither the grids nor the scaled
+// coordinates, and a window of 10^6 samples would clear 10 MB for them on
+// every redraw). OAAllocPoints clears the set and allocates x, y, value,
+// error, weight and inUse for maxPoints points; OAAllocGrid adds the scaled
+// coordinates, the two axes and the three grids, keeping the points. 1 on
+// success; 0 (the set cleared) when memory runs out or the sizes cannot be
+// held.
+int OAAllocPoints(OASet* set, int maxPoints);
+int OAAllocGrid(OASet* set, float w, float h, int maxNx, double nodesPerUnit);
+// OAAllocPoints for a set that is filled again and again: the point arrays
+// keep their memory (and, beyond what they had, contents that no point in
+// use reads), the rest of the set is cleared. Redrawing a window of millions
+// of points then touches no fresh memory.
+int OAReusePoints(OASet* set, int maxPoints);
 
 // Releases the arrays and clears the set; returns 0.
 int OAFreeSet(OASet* set);

@@ -8,7 +8,8 @@
 #
 # Targets that generate files into data/ during the build should run first:
 #   add_dependencies(qel_install_tree <generator target>)
-# Executables of the installation:
+# Executables of the installation (the target qel_programs builds them all,
+# so that every program a menu starts is there when the main program runs):
 #   qel_program(<target>)
 
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -27,7 +28,10 @@ add_custom_target(qel_install_tree ALL
   COMMENT "Assembling the installation tree in ${QEL_INSTALL_TREE}"
   VERBATIM)
 
+add_custom_target(qel_programs)
+
 function(qel_program target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QEL_PROGRAM_DIR})
   add_dependencies(${target} qel_install_tree)
+  add_dependencies(qel_programs ${target})
 endfunction()

@@ -29,11 +29,31 @@ function(qel_add_module target)
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
 endfunction()
 
-# One GoogleTest executable per test folder, registered with ctest test by test.
+# One ctest test per GoogleTest suite of a test program: the suite's cases
+# share one process (one start of Qt and of the sanitizer runtime instead of
+# one per case), and a failing case is named in the suite's output. The
+# fixtures reset the program-wide tables, so cases do not depend on their
+# order. The suites are listed when ctest starts, from the built program.
+#
+#   qel_add_gtest_suites(<target> [ENVIRONMENT <VAR=value>...])
+set(QEL_GTEST_SUITE_DISCOVERY ${CMAKE_CURRENT_LIST_DIR}/GTestSuiteDiscovery.cmake)
+function(qel_add_gtest_suites target)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  set(environment ${ARG_ENVIRONMENT} ${QEL_TEST_ENVIRONMENT})
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"include([==[${QEL_GTEST_SUITE_DISCOVERY}]==])
+qel_discover_gtest_suites([==[${target}]==] [==[$<TARGET_FILE:${target}>]==]
+  [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==] [==[${CMAKE_BINARY_DIR}]==] [==[${environment}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# One GoogleTest executable per test folder.
 #
 #   qel_add_test_suite(<target> FOLDERS <dir>... LINK <target>... [GUI])
 # GUI suites get the offscreen Qt platform and the main() that creates the
-# application object; the others use gtest_main.
+# application object; the others a main() without one.
 function(qel_add_test_suite target)
   cmake_parse_arguments(ARG "GUI" "" "FOLDERS;LINK" ${ARGN})
   set(sources)
@@ -47,10 +67,7 @@ function(qel_add_test_suite target)
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE qel_gui_test_main)
   else()
-    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE qel_test_main)
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${QEL_TEST_ENVIRONMENT}")
+  qel_add_gtest_suites(${target})
 endfunction()

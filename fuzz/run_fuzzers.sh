@@ -3,7 +3,8 @@
 #   fuzz/run_fuzzers.sh <fuzz build directory> <parallel jobs> [target...]
 # QEL_FUZZ_SECONDS sets the time of each target (default 60). Each target
 # starts from its seeds (fuzz/seeds/<target>/) and its kept crash inputs;
-# the corpus it grows stays in the build directory. An input that crashes,
+# the corpus it grows stays in the build directory. At the end a table gives
+# each target's executions per second (one process, one core each). An input that crashes,
 # leaks, trips a sanitizer or runs out of time or memory is copied to
 # tests/data/fuzz-regressions/<target>/, where `make test` replays it, and
 # the run fails.
@@ -50,13 +51,17 @@ run_one() {
     echo "     inputs kept in tests/data/fuzz-regressions/$t/, log $logs/$t.log"
     return 1
   fi
-  echo "ok   $t: $(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$logs/$t.log" | sed 's/.*: //') runs"
+  runs=$(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$logs/$t.log" | sed 's/.*: //')
+  rate=$(grep -m1 -o 'stat::average_exec_per_sec: *[0-9]*' "$logs/$t.log" | sed 's/.*: //')
+  echo "ok   $t: $runs runs, $rate/s"
+  echo "$t $rate" >>"$rates"
   return 0
 }
 
 echo "Fuzzing each target for $seconds s, $jobs at a time: $(echo $targets | wc -w) targets"
 failed=$build/fuzz-failed
-rm -f "$failed"
+rates=$build/fuzz-rates
+rm -f "$failed" "$rates"
 running=0
 for t in $targets; do
   ( run_one "$t" || echo "$t" >>"$failed" ) &
@@ -67,6 +72,10 @@ for t in $targets; do
   fi
 done
 wait
+if [ -s "$rates" ]; then
+  echo "Executions per second, slowest first:"
+  sort -k2,2n "$rates" | awk '{ printf "  %-28s %8d/s%s\n", $1, $2, ($2 < 1000 ? "   below 1000/s" : "") }'
+fi
 if [ -s "$failed" ]; then
   echo "Fuzzing found problems in: $(tr '\n' ' ' <"$failed")"
   exit 1

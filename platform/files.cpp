@@ -30,6 +30,14 @@ bool copyFile(const std::string& src, const std::string& dst, bool failIfExists)
   return true;
 }
 
+namespace {
+bool syncEnabled = true;
+}  // namespace
+
+bool syncToDisk(int fd) { return !syncEnabled || ::fsync(fd) == 0; }
+
+void setSyncToDisk(bool enabled) { syncEnabled = enabled; }
+
 bool makeFileWritable(const std::string& path) {
   std::error_code ec;
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);

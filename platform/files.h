@@ -16,6 +16,12 @@ bool makeFileWritable(const std::string& path);
 // The file is created empty so that nobody else takes the name.
 std::string createUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix);
 
+// Forces what was written to the open file fd onto the disk (fsync); true
+// when done. Fuzzing, which writes thousands of throw-away files a second,
+// turns it off for the process; everything else keeps it.
+bool syncToDisk(int fd);
+void setSyncToDisk(bool enabled);
+
 // Removes path and everything below it, but only when path is a non-empty
 // path lying strictly inside root (after resolving "." and ".."); false otherwise.
 bool removeTreeInside(const std::string& path, const std::string& root);

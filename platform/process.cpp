@@ -2,15 +2,32 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 
 namespace qel::platform {
 namespace {
 
+// Starting and ending a child takes moments; longer means it will not happen.
+constexpr int kStartTimeoutMs = 30000;
+
 QStringList toArguments(const std::vector<std::string>& args) {
   QStringList list;
   for (size_t i = 1; i < args.size(); ++i) list << QString::fromLocal8Bit(args[i].c_str());
   return list;
+}
+
+// Program, arguments, folder and an empty standard input.
+void prepare(QProcess& process, const std::vector<std::string>& args, const std::string& workingDir) {
+  process.setProgram(QString::fromLocal8Bit(args[0].c_str()));
+  process.setArguments(toArguments(args));
+  if (!workingDir.empty()) process.setWorkingDirectory(QString::fromLocal8Bit(workingDir.c_str()));
+  process.setStandardInputFile(QProcess::nullDevice());
 }
 
 }  // namespace
@@ -48,22 +65,28 @@ std::vector<std::string> splitCommandLine(const std::string& commandLine) {
   return words;
 }
 
-ProcessResult runProcess(const std::vector<std::string>& args, const std::string& workingDir, bool wait) {
+ProcessResult runProcess(const std::vector<std::string>& args, const std::string& workingDir, bool wait,
+                         int timeoutMs) {
   ProcessResult result;
   if (args.empty() || args[0].empty()) return result;
-  const QString program = QString::fromLocal8Bit(args[0].c_str());
-  const QString dir = QString::fromLocal8Bit(workingDir.c_str());
   if (!wait) {
-    result.started = QProcess::startDetached(program, toArguments(args), dir);
+    result.started = startDetached(args, workingDir) != 0;
     return result;
   }
   QProcess process;
-  if (!workingDir.empty()) process.setWorkingDirectory(dir);
+  prepare(process, args, workingDir);
   process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.start(program, toArguments(args));
-  if (!process.waitForStarted(-1)) return result;
+  // A session of its own: no controlling terminal to read a password from.
+  process.setChildProcessModifier([] { ::setsid(); });
+  process.start();
+  if (!process.waitForStarted(kStartTimeoutMs)) return result;
   result.started = true;
-  process.waitForFinished(-1);
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished(kStartTimeoutMs);
+    result.timedOut = result.crashed = true;
+    return result;
+  }
   result.crashed = process.exitStatus() == QProcess::CrashExit;
   result.exitCode = process.exitCode();
   return result;
@@ -71,10 +94,49 @@ ProcessResult runProcess(const std::vector<std::string>& args, const std::string
 
 long long startDetached(const std::vector<std::string>& args, const std::string& workingDir) {
   if (args.empty() || args[0].empty()) return 0;
+  // Qt starts a detached child in a session of its own.
+  QProcess process;
+  prepare(process, args, workingDir);
   qint64 pid = 0;
-  const bool ok = QProcess::startDetached(QString::fromLocal8Bit(args[0].c_str()), toArguments(args),
-                                          QString::fromLocal8Bit(workingDir.c_str()), &pid);
-  return ok ? pid : 0;
+  return process.startDetached(&pid) ? pid : 0;
+}
+
+WatchedStart startWatched(const std::vector<std::string>& args, int graceMs) {
+  // Children left running by earlier calls are reaped once they have ended.
+  static std::vector<pid_t> unwatched;
+  unwatched.erase(std::remove_if(unwatched.begin(), unwatched.end(),
+                                 [](pid_t p) { return ::waitpid(p, nullptr, WNOHANG) != 0; }),
+                  unwatched.end());
+  WatchedStart result;
+  if (args.empty() || args[0].empty()) return result;
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) return result;
+  result.started = true;
+  constexpr int kPollMs = 20;
+  for (int waited = 0; waited <= graceMs; waited += kPollMs) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      result.ended = true;
+      result.crashed = !WIFEXITED(status);
+      result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+      return result;
+    }
+    ::usleep(kPollMs * 1000);
+  }
+  unwatched.push_back(pid);
+  return result;
 }
 
 void terminateProcess(long long pid) {

@@ -6,22 +6,45 @@
 namespace qel::platform {
 
 struct ProcessResult {
-  bool started = false;  // false: the program could not be started at all
-  int exitCode = 0;      // meaningful only when started and waited for
-  bool crashed = false;  // the child ended by a signal
+  bool started = false;   // false: the program could not be started at all
+  int exitCode = 0;       // meaningful only when started and waited for
+  bool crashed = false;   // the child ended by a signal (also when it was ended for taking too long)
+  bool timedOut = false;  // the child did not end in time and was ended
 };
+
+// How long a child the program waits for may take: long enough to unpack
+// the largest archives, short enough that nothing waits for ever.
+inline constexpr int kChildTimeoutMs = 10 * 60 * 1000;
 
 // Splits a command line into program and arguments the way a shell would
 // split words (quotes group, no expansion).
 std::vector<std::string> splitCommandLine(const std::string& commandLine);
 
 // Starts args[0] with the remaining arguments in workingDir (empty: the
-// current one). With wait, blocks until it ends and reports its exit code;
+// current one). Every child reads an empty standard input and runs in a
+// session of its own, without the program's terminal, so that no tool can
+// stop to ask there (unzip asking for a password). With wait, blocks until
+// it ends, at most timeoutMs (then it is killed), and reports its exit code;
 // without, the child runs on detached and exitCode is 0.
-ProcessResult runProcess(const std::vector<std::string>& args, const std::string& workingDir, bool wait);
+ProcessResult runProcess(const std::vector<std::string>& args, const std::string& workingDir, bool wait,
+                         int timeoutMs = kChildTimeoutMs);
 
 // Process id of a detached start, for callers that must end it later; 0 on failure.
 long long startDetached(const std::vector<std::string>& args, const std::string& workingDir);
+
+// A child started by startWatched: whether it ended while watched, and how.
+struct WatchedStart {
+  bool started = false;
+  bool ended = false;  // it ended within the time it was watched
+  int exitCode = 0;    // when ended
+  bool crashed = false;
+};
+
+// Starts args as startDetached does and watches it for up to graceMs, for
+// programs that hand their work on at once or fail at once (a text viewer
+// that finds no way to show a file). A child still running then runs on,
+// unwatched; the program does not end it.
+WatchedStart startWatched(const std::vector<std::string>& args, int graceMs);
 
 // Ends a process started by startDetached (no effect when it is gone).
 void terminateProcess(long long pid);

@@ -1,8 +1,17 @@
 #include "platform/textfile.h"
 
+#include <cstring>
+
 namespace qel::platform {
 
-LineReader::LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")), owned_(true) {}
+namespace {
+constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kUnsought = static_cast<size_t>(-1);
+}
+
+LineReader::LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")), owned_(true) {
+  if (file_) block_.resize(kBlockBytes);
+}
 
 LineReader::LineReader(std::FILE* stream) : file_(stream), owned_(false) {}
 
@@ -10,9 +19,47 @@ LineReader::~LineReader() {
   if (owned_ && file_) std::fclose(file_);
 }
 
+bool LineReader::refill() {
+  at_ = 0;
+  newline_ = kUnsought;
+  end_ = std::fread(block_.data(), 1, block_.size(), file_);
+  return end_ > 0;
+}
+
 bool LineReader::next(std::string& line) {
   line.clear();
   if (!file_) return false;
+  if (!owned_) return nextFromStream(line);
+  bool started = false;
+  for (;;) {
+    if (at_ == end_ && !refill()) {
+      if (!started) return false;
+      break;
+    }
+    started = true;
+    const char* from = block_.data() + at_;
+    const char* last = block_.data() + end_;
+    // The next LF of the block is looked for once, not once per line (a
+    // file of lone CRs has none).
+    if (newline_ == kUnsought || newline_ < at_) {
+      const void* lf = std::memchr(from, '\n', static_cast<size_t>(last - from));
+      newline_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - block_.data()) : end_;
+    }
+    const char* stop = block_.data() + newline_;
+    if (const void* cr = std::memchr(from, '\r', static_cast<size_t>(stop - from))) stop = static_cast<const char*>(cr);
+    line.append(from, stop);
+    at_ = static_cast<size_t>(stop - block_.data());
+    if (stop == last) continue;
+    ++at_;
+    // CR LF is one line end, also across two blocks.
+    if (*stop == '\r' && (at_ < end_ || refill()) && block_[at_] == '\n') ++at_;
+    break;
+  }
+  ++lineNumber_;
+  return true;
+}
+
+bool LineReader::nextFromStream(std::string& line) {
   int c = getc_unlocked(file_);
   if (c == EOF) return false;
   for (; c != EOF; c = getc_unlocked(file_)) {

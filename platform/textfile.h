@@ -24,9 +24,18 @@ class LineReader {
   long lineNumber() const { return lineNumber_; }
 
  private:
+  // A file of its own is read in large blocks; a stream of the caller's is
+  // read character by character, so that it stands right after the last
+  // line returned.
+  bool nextFromStream(std::string& line);
+  bool refill();
+
   std::FILE* file_ = nullptr;
   bool owned_ = false;
   long lineNumber_ = 0;
+  std::vector<char> block_;
+  size_t at_ = 0, end_ = 0;
+  size_t newline_ = 0;  // the next LF in the block at or after at_ (end_: none), once sought
 };
 
 // Every line of a file; empty when it cannot be read.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/files.h"
 #include "platform/prompter.h"
 
 namespace qel::fuzz {
@@ -39,9 +40,17 @@ std::string joinFiles(const std::vector<std::string>& files) {
 
 namespace {
 
-std::string makeScratchDir() {
+// In memory where the system offers a memory file system: every input
+// writes, renames and removes several files, which on a disk file system
+// wait for the disk.
+std::string scratchRoot() {
+  if (::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qelfuzz.XXXXXX";
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+std::string makeScratchDir() {
+  std::string pattern = scratchRoot() + "/qelfuzz.XXXXXX";
   if (!mkdtemp(pattern.data())) {
     std::perror("qel fuzz: no scratch directory");
     std::abort();
@@ -96,10 +105,12 @@ std::string writeScratchFile(const std::string& name, std::string_view bytes) {
 }
 
 namespace {
-// Installed before any target runs; never removed.
+// Installed before any target runs; never removed. Files written while
+// fuzzing are thrown away at once: nothing needs to reach the disk.
 const bool silentInstalled = [] {
   static SilentPrompter silent;
   platform::setPrompter(&silent);
+  platform::setSyncToDisk(false);
   return true;
 }();
 }  // namespace

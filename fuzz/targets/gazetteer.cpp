@@ -4,16 +4,16 @@
 #include <cstdio>
 
 #include "bromlet/gazetteer.h"
-#include "bromlet/lifecycle.h"
 #include "bromlet/projection.h"
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/library_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
   fuzz::startCase();
   const std::string path =
       fuzz::writeScratchFile("features.gzt", std::string_view(reinterpret_cast<const char*>(data), size));
-  bromlet::initBromlet(nullptr);
+  fuzz::startLibraryCase();
   bromlet::proj = bromlet::MapProjection{};
   bromlet::Gazetteer gz;
   std::snprintf(gz.typeFilter, sizeof gz.typeFilter, "<any>");
@@ -26,6 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bromlet::GazetteerMarkFeatures(nullptr, &gz, -180, 180, -30, 30);
   for (int f = 0; f < n; ++f) bromlet::GazetteerDrawFeature(nullptr, f, &gz, -60, 40, -30, 30, 1);
   bromlet::GazetteerFree(&gz);
-  bromlet::freeBromlet();
   return 0;
 }

@@ -5,6 +5,7 @@
 // one whose second station starts with an impossible date.
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
+#include "fuzz/support/work_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RCollection c(host);
   if (!fuzz::openImportCollection(c, setJoaVariables)) return 0;
   CollectionImport run(c);
-  RStation work;
+  RStation& work = fuzz::workStation();
   run.importJoaSpreadsheet(input, 0, work, kImportJoaSpreadsheet);
   c.close(true);
   return 0;

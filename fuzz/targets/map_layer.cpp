@@ -8,10 +8,10 @@
 #include "bromlet/axis_system.h"
 #include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_state.h"
-#include "bromlet/lifecycle.h"
 #include "bromlet/map_layers.h"
 #include "bromlet/projection.h"
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/library_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   latMax = std::clamp(latMax, latMin + 0.01f, 90.0f);
   const std::string path = fuzz::writeScratchFile("layer.cdt", in.rest());
 
-  bromlet::initBromlet(nullptr);
+  fuzz::startLibraryCase();
   bromlet::RasterSurface device(64, 48);
   bromlet::proj = bromlet::MapProjection{};
   float xMin, xMax, width, left, yMin, yMax, height, top, centreLon = (lonMin + lonMax) / 2, centreLat = 0;
@@ -40,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bromlet::SetupUsrSys(xMin, xMax, width, left, yMin, yMax, height, top);
   bromlet::DrawWorld(&device, nullptr, path.c_str(), lonMin, lonMax, latMin, latMax, xMin, xMax, width, left, yMin,
                      yMax, height, top, 1, 1);
-  bromlet::freeBromlet();
   bromlet::proj = bromlet::MapProjection{};
   return 0;
 }

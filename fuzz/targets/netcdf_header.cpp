@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/work_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/rcollection.h"
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RCollection c(host);
   c.setNetCdfOpener(netCdfOpener(&dialogs));
   if (c.openFile(file) != 0) return 0;
-  RStation st;
+  RStation& st = fuzz::workStation();
   const int n = std::min(c.stationCount, 16);
   for (int i = 1; i <= n; ++i) c.readStation(i, &st, 1);
   c.readStation(c.stationCount, &st, 0);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
+#include "fuzz/support/work_station.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RCollection c(host);
   if (!fuzz::openImportCollection(c, setWodDefaultVariables)) return 0;
   CollectionImport run(c);
-  RStation work;
+  RStation& work = fuzz::workStation();
 
   struct Format {
     int menuId;

@@ -6,6 +6,7 @@
 // one whose second station is dated before 1900.
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
+#include "fuzz/support/work_station.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (readQ3xVarFile(fuzz::scratchDir() + "list", run.state.sourceVariables.data(), run.state.sourceVariableCount,
                      type) != 0)
     return 0;
-  RStation work;
+  RStation& work = fuzz::workStation();
   if (run.beginImport(&listing, &listing, 0, kImportQ3xListing) == 0) return 0;
   run.askImportMode(kImportQ3xListing, 0);
   platform::LineReader in(listing);

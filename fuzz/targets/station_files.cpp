@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/work_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessCollectionHost host(fuzz::scratchDir() + "tmp");
   RCollection c(host);
   if (c.openFile(var) != 0) return 0;
-  RStation st;
+  RStation& st = fuzz::workStation();
   // The first stations and the last one: enough to reach every code path.
   const int n = c.stationCount;
   for (int i : {1, 2, 3, n - 1, n, n + 1, 0}) {

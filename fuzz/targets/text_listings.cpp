@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/work_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (c.writeVarFile(c.basePath) != 0 || c.openStationFiles("", 1) != 0) return 0;
   CollectionImport run(c);
   run.headerAssociationDialog = [](const std::vector<std::string>&, SpreadsheetImportSettings&) { return 1; };
-  RStation work;
+  RStation& work = fuzz::workStation();
   run.importSpreadsheet(input, 0, 1, work);
   run.importQ4xListing(input, 0, work);
   c.close(true);

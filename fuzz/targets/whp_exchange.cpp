@@ -8,6 +8,7 @@
 // i08s_33RR20070204_ct1.zip of the same repository and licence.
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
+#include "fuzz/support/work_station.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/headless_collection_host.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RCollection c(host);
   if (!fuzz::openImportCollection(c, setWhpBottleVariables)) return 0;
   CollectionImport run(c);
-  RStation work;
+  RStation& work = fuzz::workStation();
 
   if (run.beginImport(&input, &input, 0, kImportWhpBottleFile) == 0) return 0;
   {

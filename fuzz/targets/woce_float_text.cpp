@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/work_station.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.writable = 1;
   if (c.writeVarFile(c.basePath) != 0 || c.openStationFiles("", 1) != 0) return 0;
   CollectionImport run(c);
-  RStation work;
+  RStation& work = fuzz::workStation();
   run.useWoceSources(setDrifterVariables, 0, 7);
   run.assocWhpVariables();
   run.state.subsample = size % 2;

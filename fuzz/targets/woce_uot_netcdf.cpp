@@ -5,6 +5,7 @@
 // quality codes and missing values, pressures with a date as text.
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
+#include "fuzz/support/work_station.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RCollection c(host);
   if (!fuzz::openImportCollection(c, setHydrographicVariables)) return 0;
   CollectionImport run(c);
-  RStation work;
+  RStation& work = fuzz::workStation();
   run.useWoceSources(setHydrographicVariables, 0, 3);
   run.assocWhpVariables();
   run.state.subsample = size % 2;

@@ -1,6 +1,7 @@
 // The main program: creates the application and the main window, runs the
 // start-up sequence and then the event loop.
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <clocale>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "platform/gui/qt_prompter.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/netcdf_http_settings.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
@@ -21,6 +23,9 @@ namespace {
 void deleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 int runProgram(QApplication& app, const std::vector<std::string>& args) {
+  // Before anything reads a netCDF file: remote access gets its time-outs.
+  if (!qel::startNetCdfLibrary(qel::fromQPath(QDir::tempPath())))
+    std::fprintf(stderr, "qelmp: the netCDF library could not be started with its time-outs\n");
   auto* window = new qel::RAppWindow(&app);
   qel::platform::QtPrompter prompter(window);
   qel::platform::setPrompter(&prompter);
@@ -31,7 +36,7 @@ int runProgram(QApplication& app, const std::vector<std::string>& args) {
   int result = 0;
   if (started == qel::StartupResult::Running)
     result = app.exec();
-  else if (started == qel::StartupResult::BadInstallation)
+  else if (started == qel::StartupResult::BadInstallation || started == qel::StartupResult::CommandFileFailed)
     result = 1;
   deleteClosedWindows();
   qel::platform::setPrompter(nullptr);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/files.h"
+
 namespace qel {
 
 bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBytes) {
@@ -113,7 +115,7 @@ bool BinaryFile::flush() {
 bool BinaryFile::sync() {
   if (!flush()) return false;
   if (!fileStep("sync", path_)) return false;
-  if (syncToDisk() && ::fsync(fileno(file_)) != 0) {
+  if (!platform::syncToDisk(fileno(file_))) {
     noteFileFailure("sync", path_, errno);
     return false;
   }

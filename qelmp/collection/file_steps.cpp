@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace qel {
 
 namespace {
@@ -26,11 +28,6 @@ FileFailure& failure() {
   return last;
 }
 
-bool& syncs() {
-  static bool enabled = true;
-  return enabled;
-}
-
 const char* verbOf(const std::string& step) {
   if (step == "write" || step == "flush" || step == "close") return "Writing";
   if (step == "sync") return "Saving";
@@ -46,8 +43,6 @@ const char* verbOf(const std::string& step) {
 }  // namespace
 
 void setFileStepHook(FileStepHook hook) { stepHook() = std::move(hook); }
-void setSyncToDisk(bool enabled) { syncs() = enabled; }
-bool syncToDisk() { return syncs(); }
 void setFileFaultHook(FileFaultHook hook) { faultHook() = std::move(hook); }
 
 bool fileStep(const char* step, const std::string& path) {
@@ -96,13 +91,12 @@ bool truncateFile(const std::string& path, int64_t size) {
 bool syncDirectory(const std::string& directory) {
   const std::string dir = directory.empty() ? "." : directory;
   if (!fileStep("sync", dir)) return false;
-  if (!syncToDisk()) return true;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     noteFileFailure("sync", dir, errno);
     return false;
   }
-  const bool ok = ::fsync(fd) == 0;
+  const bool ok = platform::syncToDisk(fd);
   if (!ok) noteFileFailure("sync", dir, errno);
   ::close(fd);
   return ok;

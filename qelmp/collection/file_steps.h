@@ -24,12 +24,6 @@ void setFileStepHook(FileStepHook hook);
 using FileFaultHook = std::function<int(const char* step, const std::string& path)>;
 void setFileFaultHook(FileFaultHook hook);
 
-// Whether syncs reach the disk (default). Tests of interrupted processes,
-// which lose nothing a sync would keep, may spare the machine the waits;
-// the steps are taken all the same.
-void setSyncToDisk(bool enabled);
-bool syncToDisk();
-
 // Runs both hooks; false (with errno set and the failure noted) when the
 // fault hook makes the step fail.
 bool fileStep(const char* step, const std::string& path);

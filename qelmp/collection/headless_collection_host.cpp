@@ -13,12 +13,16 @@ HeadlessCollectionHost::HeadlessCollectionHost(std::string temporaryDirectory)
     : temporaryDirectory_(std::move(temporaryDirectory)),
       userName_(platform::loginName()),
       computerName_(platform::hostName()),
-      magic_(bromlet::hostByteOrder() == bromlet::ByteOrder::Big ? "QELsol" : "QEL4.0"),
-      current_(std::make_unique<RStation>()) {
+      magic_(bromlet::hostByteOrder() == bromlet::ByteOrder::Big ? "QELsol" : "QEL4.0") {
   if (!temporaryDirectory_.empty() && temporaryDirectory_.back() != '/') temporaryDirectory_ += '/';
 }
 
 HeadlessCollectionHost::~HeadlessCollectionHost() = default;
+
+RStation& HeadlessCollectionHost::currentStation() {
+  if (!current_) current_ = std::make_unique<RStation>();
+  return *current_;
+}
 
 void HeadlessCollectionHost::startProgress(const std::string& message) {
   progressMessages.push_back(message);

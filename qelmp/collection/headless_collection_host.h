@@ -35,7 +35,9 @@ class HeadlessCollectionHost : public CollectionHost {
   bool abortFlag() const override { return abort_; }
   void setAbortFlag(bool on) override { abort_ = on; }
 
-  RStation& currentStation() override { return *current_; }
+  // Made at the first use: a station's buffers are large, and many users
+  // of the host never need one.
+  RStation& currentStation() override;
   void showCurrentStation(RCollection&) override { ++currentStationShown; }
   bool offerStationChoice() const override { return offerChoice; }
   bool showsCollection(const RCollection& collection) const override { return !shown || shown == &collection; }

@@ -3,6 +3,7 @@
 #include "qelmp/collection/netcdf_collection.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -192,39 +193,87 @@ void NetCdfCollection::stationDate(double dateValue, double timeValue, StationHe
     timeOfDayToHourMin(timeValue, emulation_.variables[timeVar].conversionCode, &h.hour, &h.minute);
 }
 
+HeaderDate NetCdfCollection::decodeDate(double value) const {
+  const StationHeader& dflt = emulation_.defaultHeader;
+  StationHeader h;
+  h.month = dflt.month;
+  h.day = dflt.day;
+  h.year = dflt.year;
+  h.hour = dflt.hour;
+  h.minute = dflt.minute;
+  stationDate(value, bromlet::xmiss, h);
+  return HeaderDate{h.month, h.day, h.year, h.hour, h.minute};
+}
+
+HeaderTime NetCdfCollection::decodeTime(double value) const {
+  if (missing(value)) return HeaderTime{};
+  StationHeader h;
+  stationDate(bromlet::xmiss, value, h);
+  return HeaderTime{true, h.hour, h.minute};
+}
+
+void NetCdfCollection::loadHeaderValues() {
+  headerValues_.load(
+      emulation_, [this](double v) { return decodeDate(v); }, [this](double v) { return decodeTime(v); });
+  // What every station's header shares.
+  const StationHeader& dflt = emulation_.defaultHeader;
+  StationHeader& h = headerTemplate_;
+  h = StationHeader{};
+  setHeaderText(h.cruise, sizeof h.cruise, dflt.cruise);
+  setHeaderText(h.type, sizeof h.type, emulation_.samplesPerStation < kTypeSplitSamples ? "B" : "C");
+  h.lon = dflt.lon;
+  h.lat = dflt.lat;
+  h.bottomDepth = dflt.bottomDepth;
+  headerValuesLoaded_ = true;
+}
+
 int NetCdfCollection::readStationHeader(int n, StationHeader& header, int16_t* counts) {
   NetCdfEmulation& e = emulation_;
-  setStationIndices(e, n);
+  if (!headerValuesLoaded_) loadHeaderValues();
+  headerValues_.moveTo(n);
+  bool indicesSet = false;
+  auto fallback = [&](int meta) {
+    if (!indicesSet) setStationIndices(e, n);
+    indicesSet = true;
+    return valueAtStation(e.metaAssociations[meta]);
+  };
   const int samples = e.samplesPerStation;
   const int stored = collection_.storedVarCount;
   if (counts)
     for (int v = 1; v <= stored; ++v) counts[v] = static_cast<int16_t>(samples);
-  StationHeader h;
+  StationHeader h = headerTemplate_;
+  std::to_chars(h.station, h.station + sizeof h.station - 1, n);
   const StationHeader& dflt = e.defaultHeader;
-  setHeaderText(h.cruise, sizeof h.cruise, dflt.cruise);
-  setHeaderText(h.station, sizeof h.station, std::to_string(n).c_str());
-  setHeaderText(h.type, sizeof h.type, samples < kTypeSplitSamples ? "B" : "C");
-  h.day = dflt.day;
-  h.month = dflt.month;
-  h.year = dflt.year;
-  h.hour = dflt.hour;
-  h.minute = dflt.minute;
-  const int dateVar = e.metaAssociations[kMetaDate], timeVar = e.metaAssociations[kMetaTime];
-  stationDate(dateVar >= 0 ? valueAtStation(dateVar) : bromlet::xmiss,
-              timeVar >= 0 ? valueAtStation(timeVar) : bromlet::xmiss, h);
+  HeaderDate date{dflt.month, dflt.day, dflt.year, dflt.hour, dflt.minute};
+  if (e.metaAssociations[kMetaDate] >= 0) {
+    const int64_t i = headerValues_.at(kMetaDate);
+    date = i >= 0 ? headerValues_.date(i) : decodeDate(fallback(kMetaDate));
+  }
+  if (e.metaAssociations[kMetaTime] >= 0) {
+    const int64_t i = headerValues_.at(kMetaTime);
+    const HeaderTime time = i >= 0 ? headerValues_.timeOfDay(i) : decodeTime(fallback(kMetaTime));
+    if (time.known) {
+      date.hour = time.hour;
+      date.minute = time.minute;
+    }
+  }
+  h.day = date.day;
+  h.month = date.month;
+  h.year = date.year;
+  h.hour = date.hour;
+  h.minute = date.minute;
   // A position whose value is missing stays missing, so that no map or
   // selection takes it for a place.
-  auto position = [&](int meta, float fallback) -> float {
+  auto position = [&](int meta, float fallbackValue) -> float {
     const int v = e.metaAssociations[meta];
-    if (v < 0) return fallback;
-    const double x = valueAtStation(v);
+    if (v < 0) return fallbackValue;
+    const int64_t i = headerValues_.at(meta);
+    const double x = i >= 0 ? headerValues_.value(meta, i) : fallback(meta);
     return missing(x) ? bromlet::xmiss : static_cast<float>(x * e.variables[v].factor + e.variables[v].offset);
   };
   h.lon = position(kMetaLon, dflt.lon);
   h.lat = position(kMetaLat, dflt.lat);
-  h.bottomDepth = dflt.bottomDepth;
   if (h.lon != bromlet::xmiss && (h.lon < 0.0f || h.lon > 360.0f)) h.lon -= std::floor(h.lon / 360.0f) * 360.0f;
-  h.dataOffset = 0;
   h.valueCount = stored * samples;
   header = h;
   return 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qelmp/collection/netcdf_emulation.h"
+#include "qelmp/collection/netcdf_header_values.h"
 #include "qelmp/collection/rcollection.h"
 
 namespace qel {
@@ -64,11 +65,19 @@ class NetCdfCollection : public EmulatedStationSource {
   double valueAtStation(int v);
   // The station's date from the variables filling the date and time fields.
   void stationDate(double dateValue, double timeValue, StationHeader& header) const;
+  // One value of the date (time) variable decoded from the default header.
+  HeaderDate decodeDate(double value) const;
+  HeaderTime decodeTime(double value) const;
+  void loadHeaderValues();
 
   RCollection& collection_;
   NetCdfEmulation emulation_;
   std::string infoPath_;
   bool temporaryInfo_ = false;
+  // Read at the first header after the emulation was set up.
+  NetCdfHeaderValues headerValues_;
+  StationHeader headerTemplate_;  // the fields every station's header shares
+  bool headerValuesLoaded_ = false;
   std::vector<double> work_;  // one variable's slab
   std::vector<double> timeWork_;
 };

@@ -55,6 +55,28 @@ bool isMissing(const EmulatedVariable& var, double x) {
   return x == var.missingValue || x == var.fillValue;
 }
 
+// The WOCE flag of a value that was not sampled (no water drawn, no measurement).
+constexpr double kWoceNotSampled = 9.0;
+
+// Marks the values whose WOCE flag is "not sampled" missing; the flags are
+// read over the same slab as the values (the first one only when one value
+// stands for all).
+void markUnsampled(const NetCdfEmulation& e, const EmulatedVariable& var, const size_t* start, const size_t* count,
+                   const ptrdiff_t* stride, int n, bool all, double* out) {
+  if (var.qualityVar < 0 || var.qualityVar >= e.nvars()) return;
+  const EmulatedVariable& flags = e.variables[var.qualityVar];
+  if (flags.dimIds != var.dimIds || !isNumericType(flags.ncType)) return;
+  std::vector<double> flag(all ? static_cast<size_t>(n) : 1);
+  if (all) {
+    if (!readValues(e, flags, start, count, stride, flag.size(), flag.data())) return;
+  } else {
+    const std::vector<size_t> one(static_cast<size_t>(std::max(var.ndims(), 1)), 1);
+    if (!readValues(e, flags, start, one.data(), stride, 1, flag.data())) return;
+  }
+  for (int i = 0; i < n; ++i)
+    if (flag[all ? static_cast<size_t>(i) : 0] == kWoceNotSampled) out[i] = bromlet::xmiss;
+}
+
 }  // namespace
 
 int32_t subsetCount(int32_t start, int32_t increment, int32_t end) {
@@ -169,6 +191,7 @@ int readNetCdfSlab(const NetCdfEmulation& e, int v, const size_t* start, const s
       if (!readValues(e, var, start, one.data(), stride, 1, &first)) return 0;
       std::fill(out, out + n, first);
     }
+    markUnsampled(e, var, start, count, stride, n, all, out);
   } else {
     return 0;  // text is no number: every value stays missing
   }

@@ -42,6 +42,9 @@ struct EmulatedDimension {
   std::string name;
 };
 
+// The missing and fill value of a variable that declares none.
+inline constexpr double kNoMissingValue = -1.0e10;
+
 struct EmulatedVariable {
   int32_t used = 0;  // part of the emulation
   int32_t varId = 0;
@@ -50,8 +53,9 @@ struct EmulatedVariable {
   int32_t conversionCode = 0;   // for a header meta-variable
   int32_t isDummy = 0;          // made-up coordinate of a dimension without one
   int32_t ncType = kNcDouble;
-  double missingValue = -1.0e10;
-  double fillValue = -1.0e10;
+  double missingValue = kNoMissingValue;
+  double fillValue = kNoMissingValue;
+  int32_t qualityVar = -1;  // variable of WOCE flags over the same dimensions: flag 9 marks a value missing
   double scaleFactor = 1.0;
   double addOffset = 0.0;
   double factor = 1.0;  // header conversion a * x + b
@@ -122,8 +126,9 @@ int64_t getEmulatedSampleRefs(const NetCdfEmulation& e, int v, size_t* start, si
 
 // Reads that slab into out[0..n-1] as doubles: in order when the counts give
 // n values, otherwise the first value n times. Values equal to a missing or
-// fill value, and values that cannot be read, become -1.0e10; the others are
-// scaled (value x scale + offset). Returns the number of values not missing.
+// fill value, values whose WOCE flag is 9 (not sampled) and values that
+// cannot be read become -1.0e10; the others are scaled (value x scale +
+// offset). Returns the number of values not missing.
 int readNetCdfSlab(const NetCdfEmulation& e, int v, const size_t* start, const size_t* count, const ptrdiff_t* stride,
                    int n, double* out);
 

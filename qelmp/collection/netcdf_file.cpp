@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/netcdf_header_check.h"
+#include "qelmp/collection/netcdf_http_settings.h"
 
 namespace qel {
 
@@ -26,7 +28,7 @@ namespace {
 
 constexpr char kNcFileOpenCaption[] = "Opening .nc file ...";
 
-std::string lowered(std::string s) {
+std::string asciiLowered(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
 }
@@ -199,7 +201,7 @@ int listAttribute(int ncid, int varid, int a, const std::string& varName, Listin
   if (status != NC_NOERR) return status;
   out.put(line);
   if (!keep || !numeric || length == 0) return NC_NOERR;
-  const std::string lower = lowered(name);
+  const std::string lower = asciiLowered(name);
   if (lower == "missing_value") keep->missingValue = first;
   else if (lower.find("fill") != std::string::npos && lower.find("value") != std::string::npos) keep->fillValue = first;
   else if (lower == "add_offset") keep->addOffset = first;
@@ -300,6 +302,48 @@ Failure describeVariables(int ncid, int nvars, NetCdfEmulation& e, Listing& out)
   return {};
 }
 
+// The WOCE value of missing data, in files that follow its conventions.
+constexpr double kWoceMissing = -999.0;
+
+// Whether a global attribute "..._FLAG_DESCRIPTION" of the file describes
+// the flag 9 (a value not sampled): "...:9=Not sampled:..." or ":9 = ...".
+bool declaresWoceFlagNine(int ncid, int ngatts) {
+  for (int a = 0; a < ngatts; ++a) {
+    char name[NC_MAX_NAME + 1] = {};
+    std::string text;
+    if (nc_inq_attname(ncid, NC_GLOBAL, a, name) != NC_NOERR) continue;
+    const std::string lower = asciiLowered(name);
+    if (lower.size() < 17 || lower.compare(lower.size() - 17, 17, "_flag_description") != 0) continue;
+    if (!textAttribute(ncid, NC_GLOBAL, name, text)) continue;
+    for (size_t at = text.find(":9"); at != std::string::npos; at = text.find(":9", at + 1)) {
+      const size_t next = text.find_first_not_of(' ', at + 2);
+      if (next != std::string::npos && text[next] == '=') return true;
+    }
+  }
+  return false;
+}
+
+// Files of the WOCE conventions say "missing" without an attribute: -999
+// stands for a missing value, and a value whose flag variable (named by its
+// OBS_QC_VARIABLE) holds 9 was not sampled.
+void applyWoceConventions(int ncid, int ngatts, NetCdfEmulation& e) {
+  std::string conventions;
+  if (!textAttribute(ncid, NC_GLOBAL, "Conventions", conventions) ||
+      asciiLowered(conventions).find("woce") == std::string::npos)
+    return;
+  const bool flagNine = declaresWoceFlagNine(ncid, ngatts);
+  for (EmulatedVariable& v : e.variables) {
+    if (v.isDummy) continue;
+    if (v.missingValue == kNoMissingValue) v.missingValue = kWoceMissing;
+    std::string flags;
+    int flagVar = -1;
+    if (flagNine && textAttribute(ncid, v.varId, "OBS_QC_VARIABLE", flags) &&
+        nc_inq_varid(ncid, trimmed(flags.c_str()).c_str(), &flagVar) == NC_NOERR && flagVar < e.nvars() &&
+        e.variables[static_cast<size_t>(flagVar)].dimIds == v.dimIds)
+      v.qualityVar = flagVar;
+  }
+}
+
 // A variable over each dimension that has no coordinate variable, with the
 // indices as values, while records are left.
 void addMadeUpCoordinates(NetCdfEmulation& e) {
@@ -344,6 +388,15 @@ Failure readCoordinateValues(int ncid, NetCdfEmulation& e) {
   return {};
 }
 
+// A remote open that failed when the time-out had passed: the server did not
+// answer, which the failure alone does not say.
+std::string timeOutNote(const std::string& fileName, long long waitedSeconds) {
+  const NetCdfHttpTimeouts timeouts = netCdfHttpTimeouts();
+  const bool remote = asciiLowered(fileName).find("http://") != std::string::npos;
+  if (!remote || timeouts.requestSeconds <= 0 || waitedSeconds < timeouts.requestSeconds - 1) return {};
+  return platform::cformat("\n\nThe server did not answer within %d seconds.", timeouts.requestSeconds);
+}
+
 bool isWritableDirectory(const std::string& dir) { return ::access(dir.empty() ? "." : dir.c_str(), W_OK) == 0; }
 
 }  // namespace
@@ -361,6 +414,8 @@ NetCdfCollection::~NetCdfCollection() {
 void NetCdfCollection::close() {
   if (emulation_.openStatus == NC_NOERR && emulation_.ncid >= 0) nc_close(emulation_.ncid);
   emulation_ = NetCdfEmulation{};
+  headerValues_ = NetCdfHeaderValues{};
+  headerValuesLoaded_ = false;
 }
 
 // Beside the file, unless the file is remote or its directory cannot take
@@ -368,7 +423,7 @@ void NetCdfCollection::close() {
 std::string NetCdfCollection::chooseInfoPath() {
   const std::string beside = collection_.directory + collection_.name + ".info";
   std::error_code ec;
-  const bool remote = lowered(emulation_.filePath).find("http://") != std::string::npos;
+  const bool remote = asciiLowered(emulation_.filePath).find("http://") != std::string::npos;
   if (!remote && (fs::exists(beside, ec) || isWritableDirectory(collection_.directory))) return beside;
   const std::string temporary = platform::createUniqueFile(collection_.host().temporaryDirectory(), "QEL",
                                                            "_" + collection_.name + ".info");
@@ -383,9 +438,11 @@ bool NetCdfCollection::open(const std::string& fileName) {
     return false;
   }
   int ncid = -1;
+  const auto began = std::chrono::steady_clock::now();
   const int opened = nc_open(fileName.c_str(), NC_NOWRITE, &ncid);
   if (opened != NC_NOERR) {
-    warnNcFile("Could not open file:\n  " + fileName);
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
+    warnNcFile("Could not open file:\n  " + fileName + timeOutNote(fileName, waited.count()));
     return false;
   }
   emulation_.openStatus = opened;
@@ -428,6 +485,7 @@ bool NetCdfCollection::open(const std::string& fileName) {
   }
   listing.close();
   if (failure.status == NC_NOERR && failure.text.empty()) {
+    applyWoceConventions(ncid, ngatts, emulation_);
     addMadeUpCoordinates(emulation_);
     failure = readCoordinateValues(ncid, emulation_);
   }

@@ -1,5 +1,6 @@
 #include "qelmp/collection/netcdf_header_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -10,6 +11,7 @@ namespace {
 
 // Headers larger than this are not checked (their files are no fuzzed toys).
 constexpr size_t kCheckedBytes = 16u << 20;
+constexpr size_t kFirstPiece = 64u << 10;
 constexpr uint32_t kDimensionTag = 0x0A, kVariableTag = 0x0B, kAttributeTag = 0x0C;
 
 class HeaderWalk {
@@ -191,18 +193,38 @@ bool dataFit(const DataLayout& layout, uint64_t fileSize) {
 bool classicNetCdfHeaderFits(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return true;
-  std::vector<unsigned char> bytes(kCheckedBytes);
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  uint64_t fileSize = bytes.size();
-  if (bytes.size() == kCheckedBytes && std::fseek(f, 0, SEEK_END) == 0) fileSize = static_cast<uint64_t>(std::ftell(f));
+  // The size from the end of the file; where that cannot be had, the bytes
+  // read stand for the whole file.
+  long end = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) end = std::ftell(f);
+  std::rewind(f);
+  // The header is read in a first piece that holds any usual header, and
+  // only a header that reaches beyond it is read again at full length (the
+  // file's data need not be read to check the header).
+  std::vector<unsigned char> bytes;
+  for (const size_t piece : {kFirstPiece, kCheckedBytes}) {
+    const size_t wanted = end >= 0 ? std::min<size_t>(piece, static_cast<size_t>(end)) : kCheckedBytes;
+    if (wanted < bytes.size() || (wanted == bytes.size() && !bytes.empty())) break;
+    bytes.resize(wanted);
+    std::rewind(f);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    const uint64_t fileSize = end >= 0 ? static_cast<uint64_t>(end) : bytes.size();
+    if (bytes.size() < 4 || bytes[0] != 'C' || bytes[1] != 'D' || bytes[2] != 'F') break;
+    const int version = bytes[3];
+    if (version != 1 && version != 2 && version != 5) break;
+    HeaderWalk w(bytes, fileSize, version == 5);
+    DataLayout layout;
+    if (walk(w, version, layout)) {
+      std::fclose(f);
+      return dataFit(layout, fileSize);
+    }
+    if (!w.beyondRead() || bytes.size() >= std::min<uint64_t>(kCheckedBytes, fileSize)) {
+      std::fclose(f);
+      return w.beyondRead();
+    }
+  }
   std::fclose(f);
-  if (bytes.size() < 4 || bytes[0] != 'C' || bytes[1] != 'D' || bytes[2] != 'F') return true;
-  const int version = bytes[3];
-  if (version != 1 && version != 2 && version != 5) return true;
-  HeaderWalk w(bytes, fileSize, version == 5);
-  DataLayout layout;
-  if (!walk(w, version, layout)) return w.beyondRead();
-  return dataFit(layout, fileSize);
+  return true;
 }
 
 }  // namespace qel

@@ -33,12 +33,25 @@ void swap4(unsigned char* p, int count) {
   }
 }
 
+// A station file that cannot be opened is named, with the name it was looked
+// for under when the variable file names another collection than its own
+// (files renamed without their contents).
+void reportUnopenedStationFile(const std::string& caption, const std::string& file, int error,
+                               const std::string& varFile, const std::string& basePath) {
+  std::string text = "Collection file\n\n" + file + "\n\ncould not be opened: " + std::strerror(error);
+  if (varFile != basePath + ".var")
+    text += "\n\nThe variable file " + varFile + " names the collection \"" +
+            basePath.substr(basePath.find_last_of('/') + 1) + "\": its station files are looked for under that name.";
+  platform::showMessage(platform::MessageIcon::Warning, caption, text);
+}
+
 }  // namespace
 
 ByteOrder RCollection::fileByteOrder() const { return magic == kBigEndianMagic ? ByteOrder::Big : ByteOrder::Little; }
 
 int RCollection::openStationFiles(const std::string& caption, int quiet) {
   const std::string messageCaption = quiet ? std::string() : caption;
+  const std::string varFile = basePath + ".var";
   closeStationFiles();
   if (const int unsettled = settleInterruptedChange(); unsettled != 0) {
     platform::showMessage(
@@ -57,8 +70,12 @@ int RCollection::openStationFiles(const std::string& caption, int quiet) {
     return 1;
   }
   const char* mode = !writable ? "rb" : stationCount > 0 ? "rb+" : "wb+";
-  if (!dob_.open(basePath + ".dob", mode)) return 2;
+  if (!dob_.open(basePath + ".dob", mode)) {
+    reportUnopenedStationFile(caption, basePath + ".dob", lastFileFailure().error, varFile, basePath);
+    return 2;
+  }
   if (!hob_.open(basePath + ".hob", mode)) {
+    reportUnopenedStationFile(caption, basePath + ".hob", lastFileFailure().error, varFile, basePath);
     closeStationFiles();
     return 3;
   }

@@ -87,9 +87,17 @@ void OAMarkDataPos(QPainter* p, PostScriptStream* ps, bromlet::OASet* set, float
   ps->forgetColour();
 }
 
+namespace {
+constexpr double kMainProgramNodesPerUnit = 30.0;
+}
+
 int MainProgramAllocSet::operator()(bromlet::OASet* set, float xExtent, float yExtent, int maxColumns,
                                     int points) const {
-  return bromlet::OAAllocSetWithDensity(set, xExtent, yExtent, maxColumns, points, 30.0);
+  return bromlet::OAAllocSetWithDensity(set, xExtent, yExtent, maxColumns, points, kMainProgramNodesPerUnit);
+}
+
+int MainProgramAllocGrid::operator()(bromlet::OASet* set, float xExtent, float yExtent, int maxColumns) const {
+  return bromlet::OAAllocGrid(set, xExtent, yExtent, maxColumns, kMainProgramNodesPerUnit);
 }
 
 }  // namespace qel

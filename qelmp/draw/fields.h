@@ -33,5 +33,11 @@ struct MainProgramAllocSet {
   int operator()(bromlet::OASet* set, float xExtent, float yExtent, int maxColumns, int points) const;
 };
 inline constexpr MainProgramAllocSet OAAllocSet{};
+// The grid half of it (bromlet::OAAllocGrid at 30 nodes per unit), for a set
+// whose points were allocated with bromlet::OAAllocPoints.
+struct MainProgramAllocGrid {
+  int operator()(bromlet::OASet* set, float xExtent, float yExtent, int maxColumns) const;
+};
+inline constexpr MainProgramAllocGrid OAAllocGrid{};
 
 }  // namespace qel

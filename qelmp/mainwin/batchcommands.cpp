@@ -1,11 +1,15 @@
 #include "qelmp/mainwin/batchcommands.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/cnumeric.h"
-#include "platform/textfile.h"
+#include "qelmp/mainwin/batchprompter.h"
 
 namespace qel {
 namespace {
@@ -31,37 +35,147 @@ bool readsAsInteger(const std::string& field, int& value) {
   return platform::csscanf(field.c_str(), "%d", &value) == 1;
 }
 
-// Runs one line's command; false when reading must stop.
-bool runLine(const BatchLine& line, BatchTarget& target) {
+// Lines of a text file whatever their line ends; a line longer than the bound
+// is not kept beyond it, so that no line of any length costs more.
+class BoundedLineReader {
+ public:
+  explicit BoundedLineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb"), &std::fclose) {}
+  bool good() const { return file_ != nullptr; }
+  bool failed() const { return file_ && std::ferror(file_.get()); }
+  // false at the end; tooLong when the line holds more than the bound.
+  bool next(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::FILE* f = file_.get();
+    int c = std::getc(f);
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = std::getc(f)) {
+      if (c == '\r') {
+        const int following = std::getc(f);
+        if (following != '\n' && following != EOF) std::ungetc(following, f);
+        break;
+      }
+      if (line.size() < kMaxBatchLineLength)
+        line.push_back(static_cast<char>(c));
+      else
+        tooLong = true;
+    }
+    ++lineNumber_;
+    return true;
+  }
+  long lineNumber() const { return lineNumber_; }
+
+ private:
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+  long lineNumber_ = 0;
+};
+
+std::string describeWord(const std::string& word) {
+  constexpr size_t kShown = 40;
+  const std::string shown = oneLine(word.size() > kShown ? word.substr(0, kShown) + "..." : word);
+  return "\"" + shown + "\"";
+}
+
+CommandOutcome needsArgument(const char* what) { return CommandOutcome::failed(std::string("it needs ") + what); }
+
+// Runs one line's command.
+CommandOutcome runLine(const BatchLine& line, BatchTarget& target) {
+  if (line.keyword == BatchKeyword::Unknown)
+    return CommandOutcome::failed("unknown command " + describeWord(line.word) +
+                                  " (open_collection, load_cfg, export_graphics, export_data or quit)");
   const MenuCommandId needed = batchKeywordCommand(line.keyword);
-  if (needed != 0 && !target.commandAllowed(needed)) return true;
+  if (needed != 0 && !target.commandAllowed(needed))
+    return CommandOutcome::failed("not possible now: " + target.whyNotAllowed(needed));
   switch (line.keyword) {
-    case BatchKeyword::None: return true;
-    case BatchKeyword::OpenCollection: return target.openCollection(line.argument) == 0;
-    case BatchKeyword::LoadConfiguration: return target.loadConfiguration(line.argument) != 0;
+    case BatchKeyword::None:
+    case BatchKeyword::Unknown: return CommandOutcome::ok();
+    case BatchKeyword::OpenCollection:
+      return line.argument.empty() ? needsArgument("a file name") : target.openCollection(line.argument);
+    case BatchKeyword::LoadConfiguration:
+      return line.argument.empty() ? needsArgument("a configuration file name")
+                                   : target.loadConfiguration(line.argument);
     case BatchKeyword::ExportGraphics: {
       GraphicsExport request;
-      if (!parseGraphicsExport(line.argument, request)) return true;
-      return target.exportGraphics(request) != 0;
+      if (!parseGraphicsExport(line.argument, request) || request.file.empty())
+        return needsArgument("file,window,resolution: a file name and two whole numbers");
+      return target.exportGraphics(request);
     }
-    case BatchKeyword::ExportData: return target.exportData(line.argument) != 0;
+    case BatchKeyword::ExportData:
+      return line.argument.empty() ? needsArgument("a file name") : target.exportData(line.argument);
     case BatchKeyword::Quit:
-      // The main window is closing: nothing may use it any more.
       target.quit();
-      return false;
+      return CommandOutcome::ok();
   }
-  return true;
+  return CommandOutcome::ok();
+}
+
+// Reads and runs the lines until one fails or the file ends.
+BatchRun runLines(const std::string& path, BatchTarget& target, BatchPrompter& prompter) {
+  BatchRun run;
+  BoundedLineReader reader(path);
+  if (!reader.good()) {
+    run.failed = true;
+    run.reason = std::string("the command file cannot be read: ") + std::strerror(errno);
+    return run;
+  }
+  std::string text;
+  bool tooLong = false;
+  bool anyCommand = false;
+  while (reader.next(text, tooLong)) {
+    run.line = reader.lineNumber();
+    if (tooLong) {
+      run.failed = true;
+      run.command.clear();
+      run.reason = platform::cformat("the line is longer than %zu characters", kMaxBatchLineLength);
+      return run;
+    }
+    const BatchLine line = parseBatchLine(text);
+    if (line.keyword == BatchKeyword::None) continue;
+    anyCommand = true;
+    run.command = line.keyword == BatchKeyword::Unknown ? std::string() : line.word;
+    prompter.clear();
+    const CommandOutcome outcome = runLine(line, target);
+    if (!outcome.done) {
+      run.failed = true;
+      run.reason = outcome.reason;
+      if (run.reason.empty()) run.reason = prompter.said().empty() ? "it failed" : prompter.said().front();
+      return run;
+    }
+    if (line.keyword == BatchKeyword::Quit) {
+      run.quit = true;  // the main window is closing: nothing may use it any more
+      return run;
+    }
+    if (target.abortRequested()) {
+      run.failed = true;
+      run.reason = "stopped: Escape was pressed";
+      return run;
+    }
+  }
+  run.command.clear();
+  run.line = 0;
+  if (reader.failed()) {
+    run.failed = true;
+    run.reason = std::string("the command file cannot be read: ") + std::strerror(errno);
+  } else if (!anyCommand) {
+    run.failed = true;
+    run.reason = "the command file holds no command";
+  }
+  return run;
 }
 
 }  // namespace
 
 BatchLine parseBatchLine(const std::string& text) {
   const std::string line = trimmed(text.substr(0, text.find('#')));
+  if (line.empty()) return {};
   const size_t end = line.find_first_of(kBlanks);
-  const std::string word = line.substr(0, end);
+  BatchLine parsed;
+  parsed.word = line.substr(0, end);
+  parsed.keyword = BatchKeyword::Unknown;
   for (const auto& [name, keyword] : kKeywords)
-    if (word == name) return {keyword, end == std::string::npos ? std::string() : trimmed(line.substr(end))};
-  return {};
+    if (parsed.word == name) parsed.keyword = keyword;
+  if (parsed.keyword != BatchKeyword::Unknown && end != std::string::npos) parsed.argument = trimmed(line.substr(end));
+  return parsed;
 }
 
 MenuCommandId batchKeywordCommand(BatchKeyword keyword) {
@@ -71,6 +185,7 @@ MenuCommandId batchKeywordCommand(BatchKeyword keyword) {
     case BatchKeyword::ExportData: return 40403;
     case BatchKeyword::Quit: return kCmdExit;
     case BatchKeyword::None:
+    case BatchKeyword::Unknown:
     case BatchKeyword::OpenCollection: break;
   }
   return 0;
@@ -90,16 +205,22 @@ bool parseGraphicsExport(const std::string& argument, GraphicsExport& out) {
   return true;
 }
 
-void runCommandFile(const std::string& path, BatchTarget& target) {
+BatchRun runCommandFile(const std::string& path, BatchTarget& target, bool quitAtEnd) {
+  ScopedBatchPrompter unattended;
   target.setBatchMode(2);
-  platform::LineReader reader(path);
-  std::string text;
-  if (reader.good())
-    while (reader.next(text)) {
-      if (!runLine(parseBatchLine(text), target)) break;
-      if (target.abortRequested()) break;
-    }
+  const BatchRun run = runLines(path, target, unattended.prompter());
+  if (quitAtEnd && !run.quit) target.quit();
   target.setBatchMode(1);
+  return run;
+}
+
+std::string batchFailureLine(const std::string& path, const BatchRun& run) {
+  if (!run.failed) return {};
+  std::string line = path;
+  if (run.line > 0) line += ":" + std::to_string(run.line);
+  line += ": ";
+  if (!run.command.empty()) line += run.command + ": ";
+  return line + run.reason;
 }
 
 }  // namespace qel

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/process.h"
@@ -18,6 +19,9 @@ namespace {
 using platform::MessageIcon;
 
 HelpBrowser* installedHelpBrowser = nullptr;
+
+// How long a text viewer is watched for failing at once.
+constexpr int kViewerWatchMs = 3000;
 
 // The wait cursor while the GUI thread is blocked by a command.
 class WaitCursor {
@@ -92,6 +96,9 @@ int HelpBrowser::showHelpTopic(const std::string& topic) {
   terminate();
 
   auto process = std::make_unique<QProcess>();
+  // No standard input and no terminal, as for every child.
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setChildProcessModifier([] { ::setsid(); });
   process->setStandardOutputFile(QProcess::nullDevice());
   process->setStandardErrorFile(QProcess::nullDevice());
   QStringList arguments;
@@ -136,7 +143,13 @@ int showTextFile(const std::string& path) {
   }
   std::vector<std::string> args = platform::splitCommandLine(gViewerCommand);
   args.push_back(path);
-  if (platform::startDetached(args, "") == 0)
+  // A viewer that finds no way to show the file (xdg-open without any
+  // program for text) says so only by its exit code, within moments.
+  const platform::WatchedStart started = [&] {
+    WaitCursor wait;
+    return platform::startWatched(args, kViewerWatchMs);
+  }();
+  if (!started.started || (started.ended && (started.crashed || started.exitCode != 0)))
     platform::showMessage(MessageIcon::Information, "Text Browser could not be started ...",
                           "Command:\n" + joined(args) + "\nfailed!");
   return 1;

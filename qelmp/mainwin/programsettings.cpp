@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bromlet/fonts.h"
 #include "platform/cnumeric.h"
 #include "platform/registry.h"
 #include "qelmp/mainwin/apppaths.h"
@@ -201,6 +202,18 @@ void setApplicationFont(const FontSettings& font) {
   if (guiAvailable()) QApplication::setFont(QFont(toQPath(font.fontName), font.txtFontPtSize, QFont::Normal));
 }
 
+void setDrawingFonts(const FontSettings& font) {
+  bromlet::FontSet& set = bromlet::mFS;
+  set.sizeFactor = font.fontScaleFac;
+  set.weightIndex = font.fontWeight;
+  set.italic = font.fontItalic;
+  set.underline = font.fontUnderline;
+  set.strikeOut = font.fontStrikeOut;
+  copyText(set.textFace, font.fontName);
+  copyText(set.symbolFace, font.symbolFontName);
+  copyText(set.psFontName, font.PSFontName);
+}
+
 void readSettings(ProgramSettings& settings, const std::string& settingsFile) {
   const GazetteerSettings defaults;
   GazetteerSettings& gazetteer = viewModel().gazetteer;
@@ -220,6 +233,7 @@ void readSettings(ProgramSettings& settings, const std::string& settingsFile) {
     readRecentFiles(settings, config);
   }
   setApplicationFont(settings.font);
+  setDrawingFonts(settings.font);
 }
 
 bool writeSettings(ProgramSettings& settings, const std::string& settingsFile, const WindowPlacement& window) {

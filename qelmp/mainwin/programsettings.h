@@ -80,8 +80,13 @@ std::string findFontFamily(const std::string& part);
 
 // Sets the application font from the font settings (weight normal).
 void setApplicationFont(const FontSettings& font);
+// Gives the drawing layer's font set (families, size factor and style of
+// every text on the canvas and in PostScript) the font settings; without it
+// texts would take the machine's default font at its default size.
+void setDrawingFonts(const FontSettings& font);
 
-// Sets every default, then reads the settings file when it exists.
+// Sets every default, then reads the settings file when it exists, and
+// applies the fonts to the application and the drawing layer.
 void readSettings(ProgramSettings& settings, const std::string& settingsFile);
 
 // Writes every key to the settings file; other groups and keys survive. Writes

@@ -14,6 +14,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/mainwin/apppaths.h"
+#include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/canvashost.h"
 #include "qelmp/mainwin/canvaslayout.h"
 #include "qelmp/mainwin/commandrules.h"
@@ -200,8 +201,13 @@ class RAppWindow : public QMainWindow {
   // Loads a configuration of the collection (any extension of the name is
   // dropped); 1 when loaded, 0 otherwise (the reader reports why).
   int loadCFG(RCollection& c, const QString& fileName);
-  // Runs a batch command file.
+  // Runs a batch command file (Execute Batch File): a failure is written to
+  // standard error and, once the file has ended, shown to the user.
   void executeCommandFile(const QString& file);
+  // Runs a batch command file for the "-x" option: the window closes when the
+  // file ends, whatever ends it. false when the file failed (reported on
+  // standard error).
+  bool executeCommandFileAndExit(const QString& file);
   // Installs the dialogs of the derived-variable questions and their folders.
   void installDerivedVariableDialogs();
 
@@ -243,6 +249,8 @@ class RAppWindow : public QMainWindow {
   // The directory of the newest recent file, ending with '/'; empty when the list is.
   QString lastFileDirectory() const;
   void chooseCommandFile();
+  // Runs a command file and writes a failure to standard error.
+  BatchRun runBatchFile(const QString& file, bool quitAtEnd);
   void copyCollectionAs();
   void renameCollectionAs();
   void deleteCollectionFiles();

@@ -1,12 +1,14 @@
 // The File menu's collection commands and batch command files.
 #include <QFileInfo>
+#include <cstdio>
 
-#include "qelmp/io/export/exports.h"
+#include "platform/prompter.h"
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/windowbatchtarget.h"
 
 namespace qel {
 namespace {
@@ -23,35 +25,6 @@ QString openFilter(int which) {
     default: return {};
   }
 }
-
-// A command file acts on the main window; the commands of the views that do
-// not exist yet say so and end the file.
-class WindowBatchTarget final : public BatchTarget {
- public:
-  explicit WindowBatchTarget(RAppWindow& window) : window_(window) {}
-
-  void setBatchMode(int mode) override { window_.batchMode = mode; }
-  bool commandAllowed(MenuCommandId id) override { return isCommandEnabled(window_.commandState(), id, 0); }
-  int openCollection(const std::string& file) override { return window_.collection.openFile(file); }
-  int loadConfiguration(const std::string& file) override {
-    return window_.loadCFG(window_.collection, toQPath(file));
-  }
-  int exportGraphics(const GraphicsExport& request) override {
-    return window_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution);
-  }
-  int exportData(const std::string& file) override {
-    return exportSpreadsheet(window_.collection, file, &window_.currentStation);
-  }
-  void quit() override { window_.close(); }
-  bool abortRequested() override { return window_.abortFlag; }
-
- private:
-  int notYetImplemented(MenuCommandId id) {
-    window_.commandNotYetImplemented(id);
-    return 0;
-  }
-  RAppWindow& window_;
-};
 
 }  // namespace
 
@@ -105,11 +78,24 @@ void RAppWindow::openAppFileNCDODS() {
   collection.openFile(fromQPath(name));
 }
 
-void RAppWindow::executeCommandFile(const QString& file) {
+BatchRun RAppWindow::runBatchFile(const QString& file, bool quitAtEnd) {
   // Only an Escape pressed during this file's own commands may end it.
   abortFlag = false;
   WindowBatchTarget target(*this);
-  runCommandFile(fromQPath(file), target);
+  const std::string path = fromQPath(file);
+  const BatchRun run = runCommandFile(path, target, quitAtEnd);
+  if (run.failed) std::fprintf(stderr, "%s\n", batchFailureLine(path, run).c_str());
+  return run;
 }
+
+void RAppWindow::executeCommandFile(const QString& file) {
+  const BatchRun run = runBatchFile(file, false);
+  // Started from the menu, the user is there once the file has ended.
+  if (run.failed && !run.quit)
+    platform::showMessage(platform::MessageIcon::Warning, "Command File ...",
+                          "The command file stopped:\n\n" + batchFailureLine(fromQPath(file), run));
+}
+
+bool RAppWindow::executeCommandFileAndExit(const QString& file) { return !runBatchFile(file, true).failed; }
 
 }  // namespace qel

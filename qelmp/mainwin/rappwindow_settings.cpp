@@ -29,6 +29,7 @@ void RAppWindow::generalSettings() {
   applyCanvasLayout();
   txtWin->setTextFont(settings.font.txtFontPtSize);
   setApplicationFont(settings.font);
+  setDrawingFonts(settings.font);
   // The menus are rebuilt once the menu that ran this command has closed.
   QMetaObject::invokeMethod(
       this,

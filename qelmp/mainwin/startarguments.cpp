@@ -1,5 +1,7 @@
 #include "qelmp/mainwin/startarguments.h"
 
+#include <cstdio>
+
 #include "qelmp/mainwin/filepaths.h"
 
 namespace qel {
@@ -13,13 +15,22 @@ bool isOption(const std::string& arg, const char* option) {
 
 }  // namespace
 
-bool walkStartupArguments(const std::vector<std::string>& args, StartupArgumentHandler& handler) {
+bool hasCommandFileOption(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i)
+    if (isOption(args[i], "-x")) return true;
+  return false;
+}
+
+StartupWalk walkStartupArguments(const std::vector<std::string>& args, StartupArgumentHandler& handler) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (isOption(arg, "-q")) {
       handler.closeMainWindow();
     } else if (isOption(arg, "-x")) {
-      if (++i < args.size()) handler.runCommandFile(args[i]);
+      // An unattended run ends the program, also when the file name is missing.
+      const bool done = ++i < args.size() && handler.runCommandFile(args[i]);
+      if (i >= args.size()) std::fprintf(stderr, "%s: -x needs the name of a command file\n", args[0].c_str());
+      return done ? StartupWalk::Closed : StartupWalk::CommandFileFailed;
     } else {
       std::string path = arg;
       if (archiveType(path) != kArchiveNone && !handler.prepareArchive(path)) continue;
@@ -27,9 +38,9 @@ bool walkStartupArguments(const std::vector<std::string>& args, StartupArgumentH
       appendDefaultExtension(&name, "(*.var)");
       handler.openFile(fromQPath(name));
     }
-    if (handler.mainWindowClosed()) return false;
+    if (handler.mainWindowClosed()) return StartupWalk::Closed;
   }
-  return true;
+  return StartupWalk::Running;
 }
 
 }  // namespace qel

@@ -1,7 +1,11 @@
 #include "qelmp/mainwin/startup.h"
 
+#include <cstdio>
+#include <optional>
+
 #include "platform/prompter.h"
 #include "qelmp/mainwin/archiveinput.h"
+#include "qelmp/mainwin/batchprompter.h"
 #include "qelmp/mainwin/environment.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -17,7 +21,18 @@ class WindowArguments : public StartupArgumentHandler {
 
   void closeMainWindow() override { window_.close(); }
   bool mainWindowClosed() const override { return window_.isHidden(); }
-  void runCommandFile(const std::string& path) override { window_.executeCommandFile(toQPath(path)); }
+  bool runCommandFile(const std::string& path) override {
+    const bool done = window_.executeCommandFileAndExit(toQPath(path));
+    // Closing asks nothing in batch mode and so cannot be refused but by a
+    // running canvas tool, which a command file never starts; should the
+    // window stay anyway, it goes without its closing steps, since nobody is
+    // there to answer them.
+    if (!window_.isHidden()) {
+      window_.hide();
+      window_.deleteLater();
+    }
+    return done;
+  }
   bool prepareArchive(std::string& path) override {
     int temporaryInput = 0;
     return prepareArchiveInput(window_.paths, window_.statusText(), path, temporaryInput) == 1;
@@ -31,6 +46,10 @@ class WindowArguments : public StartupArgumentHandler {
 }  // namespace
 
 StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& args, const std::string& programPath) {
+  // A run of a command file is unattended from the start: the installation
+  // set-up must not wait for an answer either.
+  std::optional<ScopedBatchPrompter> unattended;
+  if (hasCommandFileOption(args)) unattended.emplace();
   const QRect& geometry = window.settings.geometry;
   window.resize(geometry.width(), geometry.height());
   window.move(geometry.left(), geometry.top());
@@ -44,6 +63,9 @@ StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& arg
   if (setupEnvironment(window.paths, programPath, window.statusText()) == 0 || window.paths.installDir.empty()) {
     platform::showMessage(platform::MessageIcon::Information, "Bad QEL installation...",
                           "See installation instructions on how to install and setup QEL.");
+    if (unattended)
+      for (const std::string& said : unattended->prompter().said())
+        std::fprintf(stderr, "%s: %s\n", programPath.c_str(), said.c_str());
     window.close();
     return StartupResult::BadInstallation;
   }
@@ -55,7 +77,12 @@ StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& arg
   window.installDerivedVariableDialogs();
 
   WindowArguments handler(window);
-  return walkStartupArguments(args, handler) ? StartupResult::Running : StartupResult::Closed;
+  switch (walkStartupArguments(args, handler)) {
+    case StartupWalk::Running: return StartupResult::Running;
+    case StartupWalk::Closed: return StartupResult::Closed;
+    case StartupWalk::CommandFileFailed: break;
+  }
+  return StartupResult::CommandFileFailed;
 }
 
 }  // namespace qel

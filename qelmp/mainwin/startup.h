@@ -11,8 +11,9 @@ class RAppWindow;
 
 enum class StartupResult {
   Running,          // ready for the event loop
-  Closed,           // the command line closed the window ("-q")
-  BadInstallation,  // the set-up failed; the window closed after telling so
+  Closed,             // the command line closed the window ("-q", "-x")
+  CommandFileFailed,  // a command file ("-x") failed; the window has closed
+  BadInstallation,    // the set-up failed; the window closed after telling so
 };
 
 // Runs the start-up on window. Unless the result is Running the window has

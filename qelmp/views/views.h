@@ -258,6 +258,10 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   ViewHost& host_;
   RCollection& collection_;
   QImage mapImage_;  // the map viewport after the last full pass
+  // The points of the data window being drawn. Their arrays are kept from
+  // one window and redraw to the next: a SCATTER window of 10^6 samples
+  // would otherwise take and clear 21 MB of fresh memory on every redraw.
+  bromlet::OASet windowPoints_;
   // Pixel rectangles of the layout: 0 the map, 1..20 the data windows; and all.
   std::array<QRect, kMaxWindows + 1> windowRects_{};
   QRect layoutRect_;

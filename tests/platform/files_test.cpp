@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/archive.h"
 #include "platform/files.h"
@@ -79,6 +83,55 @@ TEST(PlatformProcess, CommandLinesSplitLikeAShellWithoutOne) {
   EXPECT_EQ(code.exitCode, 3);
 }
 
+// Every child reads an empty standard input and runs in a session of its
+// own, without a terminal, so that no tool can wait for an answer there; and
+// no wait on a child is longer than its time-out.
+TEST(PlatformProcess, ChildrenHaveNoInputNoTerminalAndABoundedWait) {
+  TempDir dir;
+  // "read" meets the end of its input at once instead of waiting.
+  const auto reads = runProcess({"sh", "-c", "read answer; exit 7"}, "", true, 20000);
+  EXPECT_FALSE(reads.timedOut);
+  EXPECT_EQ(reads.exitCode, 7);
+  // Fields 6 and 7 of its stat: its session, which is not ours, and its
+  // controlling terminal, none (0); its input: /dev/null.
+  const std::string probe = "set -- $(cat /proc/$$/stat); echo \"$6 $7 $(readlink /proc/$$/fd/0)\" > " +
+                            dir.file("probe");
+  const std::string ourSession = std::to_string(::getsid(0));
+  std::string session, terminal, input;
+  ASSERT_EQ(runProcess({"sh", "-c", probe}, "", true).exitCode, 0);
+  std::istringstream(readFile(dir.file("probe"))) >> session >> terminal >> input;
+  EXPECT_NE(session, ourSession);
+  EXPECT_EQ(terminal, "0");
+  EXPECT_EQ(input, "/dev/null");
+  fs::remove(dir.file("probe"));
+  ASSERT_NE(startDetached({"sh", "-c", probe}, ""), 0);
+  for (int i = 0; i < 500 && readFile(dir.file("probe")).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::istringstream(readFile(dir.file("probe"))) >> session >> terminal >> input;
+  EXPECT_NE(session, ourSession);
+  EXPECT_EQ(terminal, "0");
+  EXPECT_EQ(input, "/dev/null");
+
+  const auto began = std::chrono::steady_clock::now();
+  const auto slow = runProcess({"sleep", "30"}, "", true, 300);
+  EXPECT_TRUE(slow.timedOut);
+  EXPECT_TRUE(slow.crashed);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+}
+
+TEST(PlatformProcess, AWatchedChildEndingAtOnceReportsItsExitAndOneRunningOnIsLeft) {
+  const WatchedStart failing = startWatched({"sh", "-c", "exit 3"}, 5000);
+  EXPECT_TRUE(failing.started);
+  EXPECT_TRUE(failing.ended);
+  EXPECT_EQ(failing.exitCode, 3);
+  EXPECT_FALSE(startWatched({"/no/such/program"}, 100).started);
+  const auto began = std::chrono::steady_clock::now();
+  const WatchedStart staying = startWatched({"sleep", "2"}, 200);
+  EXPECT_TRUE(staying.started);
+  EXPECT_FALSE(staying.ended);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+}
+
 TEST(PlatformArchives, GzipUnzipAndTarOnGeneratedArchives) {
   TempDir dir;
   writeFile(dir.file("a.nc"), "netcdf bytes");
@@ -101,6 +154,24 @@ TEST(PlatformArchives, GzipUnzipAndTarOnGeneratedArchives) {
   fs::create_directories(dir.file("untar"));
   EXPECT_EQ(untar(dir.file("t.tgz"), dir.file("untar"), true).exitCode, 0);
   EXPECT_EQ(readFile(dir.file("untar/in/sub/m.csv")), "x,y");
+}
+
+// An archive whose members need a password: unzip cannot ask for it, fails
+// at once and extracts nothing.
+TEST(PlatformArchives, AnEncryptedZipFailsWithoutWaiting) {
+  TempDir dir;
+  writeFile(dir.file("cast_ct1.csv"), "CTD,20070314SIO\n");
+  ASSERT_EQ(runProcess({"zip", "-q", "-P", "secret", dir.file("locked.zip"), "cast_ct1.csv"}, dir.path(), true)
+                .exitCode,
+            0);
+  fs::create_directories(dir.file("out"));
+  const auto began = std::chrono::steady_clock::now();
+  const auto r = unzipJunkPaths(dir.file("locked.zip"), dir.file("out"));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_TRUE(r.started);
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_GT(r.exitCode, 2);
+  EXPECT_FALSE(fs::exists(dir.file("out/cast_ct1.csv")));
 }
 
 TEST(PlatformUser, NamesAreNeverEmpty) {

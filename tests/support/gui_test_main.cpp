@@ -6,10 +6,12 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "tests/support/run_all_tests.h"
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  return RUN_ALL_TESTS();
+  return qel::test::runAllTests();
 }

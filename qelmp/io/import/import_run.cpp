@@ -38,6 +38,14 @@ int64_t importFileSize(const std::string& path) {
   return static_cast<int64_t>(info.st_size);
 }
 
+// A problem line as a sentence: without the report's markers (" !ERROR: ", " >").
+std::string problemText(const std::string& line) {
+  size_t from = line.find_first_not_of(" !>");
+  if (from == std::string::npos) return line;
+  if (line.compare(from, 6, "ERROR:") == 0) from = line.find_first_not_of(' ', from + 6);
+  return from == std::string::npos ? line : line.substr(from);
+}
+
 }  // namespace
 
 int64_t CollectionImport::beginImport(const std::string* inputPath, const std::string* displayName,
@@ -56,6 +64,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   s.displayName.clear();
   s.readerMessage.clear();
   s.summaryNote.clear();
+  s.firstProblem.clear();
   s.lineBuffer.clear();
   s.problemLogPath = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".log";
   tailStart_ = collection_.stationCount + 1;
@@ -118,6 +127,8 @@ bool CollectionImport::showImportSummary() {
   const std::string name = state.displayName.empty() ? "Multiple Files" : state.displayName;
   std::string text = platform::cformat("%d Stations %s from\n\n", state.stationsStored, kWords[mode - 1]) + name;
   if (!state.summaryNote.empty()) text += "\n\n" + state.summaryNote;
+  if (state.stationsStored == 0 && !state.firstProblem.empty())
+    text += "\n\nNothing was read: " + problemText(state.firstProblem);
   const char* caption = "Importing Station-Data ...";
   if (mode == kImportAddReplace)
     return platform::prompter().ask(MessageIcon::Information, caption, text, {"&OK", "&Undo", "&Cancel"}, 0, 2) != 0;
@@ -162,6 +173,7 @@ std::vector<std::string> CollectionImport::readImportList(const std::string& lis
 
 void CollectionImport::logProblem(const std::string& line) {
   appendProblemLog(line);
+  if (state.firstProblem.empty()) state.firstProblem = line;
   state.problemsOccurred = true;
 }
 

@@ -62,7 +62,8 @@ struct ImportState {
   std::string inputPath;
   std::string displayName;
   std::string readerMessage;
-  std::string summaryNote;  // what the reader adds to the import summary (a file that ended early)
+  std::string summaryNote;   // what the reader adds to the import summary (a file that ended early)
+  std::string firstProblem;  // the run's first problem line: why a run that stored nothing read nothing
   std::string problemLogPath;
 
   int32_t& ctdSalinitySource() { return sourceVariables[0].position; }

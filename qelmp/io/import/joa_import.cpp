@@ -5,6 +5,7 @@
 
 #include "bromlet/paths.h"
 #include "platform/cnumeric.h"
+#include "platform/number_scan.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -44,7 +45,12 @@ bool readJoaRowHeader(const std::vector<std::string>& f, const std::string& pref
   whp::readFloat(f[7], h.bottomDepth);
   int day = 0, month = 0, year = 0, hour = 0;
   float minutes = 0.0f;
-  platform::csscanf(f[6].c_str(), "%d-%d-%d %d:%g", &day, &month, &year, &hour, &minutes);
+  // "dd-mm-yyyy hh:mm" with the minutes possibly decimal.
+  platform::NumberScanner stamp(f[6]);
+  if (stamp.readInt(day) && stamp.literal('-') && stamp.readInt(month) && stamp.literal('-') && stamp.readInt(year)) {
+    stamp.skipSpace();
+    if (stamp.readInt(hour) && stamp.literal(':')) stamp.readFloat(minutes);
+  }
   if (month < 1 || month > 12 || day < 1 || day > 31) {
     platform::showMessage(platform::MessageIcon::Warning, "QEL Data Import",
                           platform::cformat("Invalid date %d/%d/%d (m/d/y) on line %lld.\n\nImport will be aborted.",

@@ -10,6 +10,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/paths.h"
 #include "platform/cnumeric.h"
+#include "platform/number_scan.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -51,9 +52,11 @@ int clipQuestion(const std::string& text) {
              : 1;
 }
 
+// A field of the station line: its 1-based position and width (read as
+// "%<width>s", "%<width>d" or "%<width>f" by its place in the line).
 struct StationLineField {
   size_t position;
-  const char* format;
+  int width;
   const char* reason;
 };
 
@@ -66,35 +69,35 @@ struct ListingLayout {
   int fixedYearMax;
 };
 
-constexpr ListingLayout kQ4xLayout{{{3, "%20s", "cruise label"},
-                                    {24, "%20s", "station label"},
-                                    {45, "%1s", "station type"},
-                                    {47, "%2d", "month"},
-                                    {50, "%2d", "day"},
-                                    {53, "%4d", "year"},
-                                    {58, "%7f", "longitude"},
-                                    {66, "%7f", "latitude"},
-                                    {74, "%6f", "bottom depth"},
-                                    {80, "%6f", "deepest depth"},
-                                    {85, "%5d", "nlvls"},
-                                    {91, "%3d", "ncols"}},
+constexpr ListingLayout kQ4xLayout{{{3, 20, "cruise label"},
+                                    {24, 20, "station label"},
+                                    {45, 1, "station type"},
+                                    {47, 2, "month"},
+                                    {50, 2, "day"},
+                                    {53, 4, "year"},
+                                    {58, 7, "longitude"},
+                                    {66, 7, "latitude"},
+                                    {74, 6, "bottom depth"},
+                                    {80, 6, "deepest depth"},
+                                    {85, 5, "nlvls"},
+                                    {91, 3, "ncols"}},
                                    true,
                                    true,
                                    0,
                                    0};
 
-constexpr ListingLayout kQ3xLayout{{{3, "%10s", "cruise label"},
-                                    {14, "%10s", "station label"},
-                                    {25, "%1s", "station type"},
-                                    {27, "%2d", "month"},
-                                    {30, "%2d", "day"},
-                                    {33, "%4d", "year"},
-                                    {38, "%7f", "longitude"},
-                                    {46, "%7f", "latitude"},
-                                    {54, "%6f", "bottom depth"},
-                                    {60, "%6f", "deepest depth"},
-                                    {66, "%4d", "nlvls"},
-                                    {71, "%3d", "ncols"}},
+constexpr ListingLayout kQ3xLayout{{{3, 10, "cruise label"},
+                                    {14, 10, "station label"},
+                                    {25, 1, "station type"},
+                                    {27, 2, "month"},
+                                    {30, 2, "day"},
+                                    {33, 4, "year"},
+                                    {38, 7, "longitude"},
+                                    {46, 7, "latitude"},
+                                    {54, 6, "bottom depth"},
+                                    {60, 6, "deepest depth"},
+                                    {66, 4, "nlvls"},
+                                    {71, 3, "ncols"}},
                                    false,
                                    false,
                                    1900,
@@ -123,11 +126,11 @@ int readStationLine(const ListingLayout& layout, const std::string& line, Statio
   float real[12] = {};
   for (int k = 0; k < 12; ++k) {
     const StationLineField& f = layout.fields[k];
-    const char* from = at(line, f.position);
-    const int read = k <= kType                     ? platform::csscanf(from, f.format, text[k])
-                     : (k >= kLon && k <= kDeepest) ? platform::csscanf(from, f.format, &real[k])
-                                                    : platform::csscanf(from, f.format, &number[k]);
-    if (read != 1) return k;
+    platform::NumberScanner field(at(line, f.position));
+    const bool read = k <= kType                     ? field.readWord(text[k], sizeof text[k], f.width)
+                      : (k >= kLon && k <= kDeepest) ? field.readFloat(real[k], f.width)
+                                                     : field.readInt(number[k], f.width);
+    if (!read) return k;
   }
   setHeaderText(h.cruise, sizeof h.cruise, text[kCruise]);
   setHeaderText(h.station, sizeof h.station, text[kStation]);
@@ -311,14 +314,16 @@ int readQ4xHeader(platform::LineReader& in, VariableDef* vars, int& count, std::
   }
   char word[200] = {};
   int stations = 0, n = 0;
-  if (!in.next(line) || !in.next(line) || platform::csscanf(at(line, 13), "%199s", word) != 1) return 1;
+  if (!in.next(line) || !in.next(line) || !platform::NumberScanner(at(line, 13)).readWord(word, sizeof word)) return 1;
   type = word;
-  if (!in.next(line) || platform::csscanf(at(line, 13), "%d", &stations) != 1) return 1;
-  if (!in.next(line) || platform::csscanf(at(line, 13), "%d", &n) != 1) return 1;
+  if (!in.next(line) || !platform::scanInt(at(line, 13), stations)) return 1;
+  if (!in.next(line) || !platform::scanInt(at(line, 13), n)) return 1;
   if (n < 0 || n > kMaxVariables || !in.next(line)) return 1;
   for (int k = 1; k <= n; ++k) {
     int width = 0, decimals = 0;
-    if (!in.next(line) || platform::csscanf(at(line, 61), "%d.%d", &width, &decimals) != 2) return 1;
+    if (!in.next(line)) return 1;
+    platform::NumberScanner format(at(line, 61));
+    if (!format.readInt(width) || !format.literal('.') || !format.readInt(decimals)) return 1;
     std::string label = line.substr(0, 60);
     const size_t first = label.find_first_not_of(' ');
     label = first == std::string::npos ? std::string() : label.substr(first, label.find_last_not_of(' ') - first + 1);
@@ -332,12 +337,21 @@ int readQ4xHeader(platform::LineReader& in, VariableDef* vars, int& count, std::
   return 0;
 }
 
+// Five numbers of no use here, then the print format "width.decimals".
+bool readQ3xFormat(const char* text, int& width, int& decimals) {
+  platform::NumberScanner s(text);
+  float ignored = 0.0f;
+  for (int i = 0; i < 5; ++i)
+    if (!s.readFloat(ignored)) return false;
+  return s.readInt(width) && s.literal('.') && s.readInt(decimals);
+}
+
 int readQ3xVarFile(const std::string& basePath, VariableDef* vars, int& count, std::string& type) {
   platform::LineReader in(basePath + ".var");
   std::string line;
   int n = 0, stations = 0;
-  if (!in.good() || !in.next(line) || platform::csscanf(at(line, 40), "%d", &n) != 1 ||
-      platform::csscanf(at(line, 52), "%d", &stations) != 1 || n < 0 || n > kMaxVariables)
+  if (!in.good() || !in.next(line) || !platform::scanInt(at(line, 40), n) ||
+      !platform::scanInt(at(line, 52), stations) || n < 0 || n > kMaxVariables)
     return 1;
   std::string typeField = line.size() >= 29 ? line.substr(28, 3) : std::string();
   const size_t first = typeField.find_first_not_of(' ');
@@ -347,11 +361,7 @@ int readQ3xVarFile(const std::string& basePath, VariableDef* vars, int& count, s
     if (!in.next(line)) return 1;
   for (int i = 1; i <= n; ++i) {
     int k = 0, width = 0, decimals = 0;
-    float ignored[5];
-    if (!in.next(line) || platform::csscanf(line.c_str(), "%d", &k) != 1 ||
-        platform::csscanf(at(line, 31), "%f%f%f%f%f%d.%d", &ignored[0], &ignored[1], &ignored[2], &ignored[3],
-                          &ignored[4], &width, &decimals) != 7)
-      return 1;
+    if (!in.next(line) || !platform::scanInt(line, k) || !readQ3xFormat(at(line, 31), width, decimals)) return 1;
     // Entries stay within the table: a number outside 1..n makes the file unusable.
     if (k < 1 || k > n) return 1;
     vars[k] = VariableDef{};

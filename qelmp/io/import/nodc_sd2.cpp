@@ -8,6 +8,7 @@
 
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
+#include "platform/number_scan.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_ids.h"
@@ -46,9 +47,13 @@ std::string columns(const std::string& record, int first, int width) {
   return record.substr(static_cast<size_t>(first - 1), static_cast<size_t>(width));
 }
 
+std::string_view columnsView(const std::string& record, int first, int width) {
+  return std::string_view(record).substr(static_cast<size_t>(first - 1), static_cast<size_t>(width));
+}
+
 int intField(const std::string& record, int first, int width) {
   int v = 0;
-  if (platform::csscanf(columns(record, first, width).c_str(), "%d", &v) != 1) return 0;
+  if (!platform::scanInt(columnsView(record, first, width), v)) return 0;
   return v;
 }
 
@@ -77,12 +82,12 @@ void readMasterRecord(const std::string& r, StationHeader& h) {
   h.month = static_cast<int16_t>(std::clamp(intField(r, 43, 2), -9, 99));
   h.day = static_cast<int16_t>(std::clamp(intField(r, 45, 2), -9, 99));
   int tenths = 0;
-  if (platform::csscanf(columns(r, 47, 3).c_str(), "%d", &tenths) == 1) {
+  if (platform::scanInt(columnsView(r, 47, 3), tenths)) {
     h.hour = static_cast<int16_t>(tenths / 10);
     h.minute = static_cast<int16_t>((tenths % 10) * 6);
   }
   float bottom = 0.0f;
-  if (platform::csscanf(columns(r, 75, 4).c_str(), "%f", &bottom) != 1) bottom = 0.0f;
+  if (!platform::scanFloat(columnsView(r, 75, 4), bottom)) bottom = 0.0f;
   h.bottomDepth = bottom;
 }
 
@@ -96,10 +101,11 @@ void readFixedField(const char* record, int firstColumn, int width, int decimals
       std::isdigit(static_cast<unsigned char>(record[decimalsColumn - 1])))
     decimals = record[decimalsColumn - 1] - '0';
   if (firstColumn < 1 || static_cast<size_t>(firstColumn) > length) return;
-  const std::string text(record + firstColumn - 1, std::min<size_t>(static_cast<size_t>(width), length - firstColumn + 1));
+  const std::string_view text(record + firstColumn - 1,
+                              std::min<size_t>(static_cast<size_t>(width), length - firstColumn + 1));
   float x = 0.0f;
   // Nothing readable: the value stays as it was (missing in a fresh row).
-  if (platform::csscanf(text.c_str(), "%f", &x) != 1) return;
+  if (!platform::scanFloat(text, x)) return;
   if (x == -9.0f) {
     *value = bromlet::xmiss;
     return;
@@ -153,7 +159,7 @@ int readSd2Station(std::FILE* in, CollectionImport& run, RStation& st) {
   while (nextRecord()) {
     const std::string r = sd2Record(line);
     int t = 0;
-    if (platform::csscanf(r.c_str() + kSd2RecordWidth - 1, "%1d", &t) == 1) type = t;
+    if (platform::scanInt(std::string_view(r).substr(kSd2RecordWidth - 1), t, 1)) type = t;
     if (type < 3) {
       s.lineBuffer = line;
       endedByRecord = true;

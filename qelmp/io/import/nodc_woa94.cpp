@@ -8,6 +8,7 @@
 
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
+#include "platform/number_scan.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
@@ -35,7 +36,7 @@ std::string fieldAt(const std::string& line, size_t& at, size_t width) {
 
 int intOf(const std::string& f) {
   int v = 0;
-  return platform::csscanf(f.c_str(), "%d", &v) == 1 ? v : 0;
+  return platform::scanInt(f, v) ? v : 0;
 }
 
 // Flag of a quality digit: 0 good, 1..9 questionable; no digit unknown.
@@ -61,8 +62,8 @@ int parseWoa94Station(std::FILE* in, CollectionImport& run, StationHeader& h, Wo
   const std::string cruiseA = nodc::trimSpaces(fieldAt(line, at, 2));
   const std::string cruiseB = nodc::trimSpaces(fieldAt(line, at, 5));
   float lat = 0.0f, lon = 0.0f;
-  platform::csscanf(fieldAt(line, at, 7).c_str(), "%f", &lat);
-  platform::csscanf(fieldAt(line, at, 8).c_str(), "%f", &lon);
+  platform::scanFloat(fieldAt(line, at, 7), lat);
+  platform::scanFloat(fieldAt(line, at, 8), lon);
   const int year = intOf(fieldAt(line, at, 4));
   const int month = intOf(fieldAt(line, at, 2));
   const int day = intOf(fieldAt(line, at, 2));
@@ -87,7 +88,7 @@ int parseWoa94Station(std::FILE* in, CollectionImport& run, StationHeader& h, Wo
   for (int j = 0; j < k; ++j) {
     const std::string code = fieldAt(line, at, 3).substr(0, 2);
     int value = 0;
-    if (platform::csscanf(code.c_str(), "%d", &value) == 1) cast.codes[j] = value;
+    if (platform::scanInt(code, value)) cast.codes[j] = value;
   }
   // A station larger than the work rows is read past and not returned.
   const int64_t entries = int64_t{n} * (k + 1);
@@ -116,7 +117,7 @@ int parseWoa94Station(std::FILE* in, CollectionImport& run, StationHeader& h, Wo
       std::string text = from < line.size() ? line.substr(from, kWoa94FieldWidth) : std::string();
       text.resize(kWoa94FieldWidth, ' ');
       float x = bromlet::xmiss;
-      if (platform::csscanf(text.substr(0, 7).c_str(), "%f", &x) != 1) x = bromlet::xmiss;
+      if (!platform::scanFloat(std::string_view(text).substr(0, 7), x)) x = bromlet::xmiss;
       if (row > 0 && x <= -99.0f) x = bromlet::xmiss;
       const size_t cell = static_cast<size_t>(row) * n + level;
       cast.values[cell] = x;

@@ -5,6 +5,7 @@
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
+#include "platform/number_scan.h"
 #include "qelmp/collection/netcdf_emulation.h"
 #include "qelmp/io/import/whp_fields.h"
 
@@ -112,12 +113,14 @@ int parseSpreadsheetRow(const SpreadsheetImportSettings& s, const std::string& r
   int month = d.month, day = d.day, year = d.year, hour = d.hour, minute = d.minute;
   if (a.meta[kMetaDate] >= 0) {
     month = day = year = 0;
-    platform::csscanf(std::string(fieldOf(f, a.meta[kMetaDate])).c_str(), "%d/%d/%d", &month, &day, &year);
+    platform::NumberScanner date(fieldOf(f, a.meta[kMetaDate]));
+    if (date.readInt(month) && date.literal('/') && date.readInt(day) && date.literal('/')) date.readInt(year);
   }
   if (year < 100) year += 1900;
   if (a.meta[kMetaTime] >= 0) {
     hour = minute = 0;
-    platform::csscanf(std::string(fieldOf(f, a.meta[kMetaTime])).c_str(), "%d:%d", &hour, &minute);
+    platform::NumberScanner time(fieldOf(f, a.meta[kMetaTime]));
+    if (time.readInt(hour) && time.literal(':')) time.readInt(minute);
   }
   auto short16 = [](int x) { return static_cast<int16_t>(std::clamp(x, -32768, 32767)); };
   h.month = short16(month);

@@ -4,6 +4,7 @@
 
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
+#include "platform/number_scan.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -122,12 +123,15 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
   // The first row of the station: read now, or left by the previous call.
   auto isEnd = [](const std::string& line) { return line.find("END_DATA") != std::string::npos; };
   auto blank = [](const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; };
+  // The next row that is not blank and holds every field, split into f.
+  std::vector<std::string_view> f;
   auto nextRow = [&](std::string& line) {
     while (in.next(line)) {
       bytes += static_cast<int64_t>(line.size()) + 1;
       s.lineNumber = in.lineNumber();
       if (blank(line)) continue;
-      if (const int fields = whp::fieldCount(line); fields < meta.fieldCount && !isEnd(line)) {
+      splitFields(line, f);
+      if (const int fields = static_cast<int>(f.size()); fields < meta.fieldCount && !isEnd(line)) {
         whp::reportIncompleteRow(run, s.inputPath, in.lineNumber(), fields, meta.fieldCount);
         continue;
       }
@@ -146,7 +150,8 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
   whp::LevelGrid grid(nvar);
   auto& src = s.sourceVariables;
 
-  std::vector<std::string_view> f = splitFields(s.lineBuffer);
+  // The first row may have been read by the previous call.
+  splitFields(s.lineBuffer, f);
   StationHeader& h = st.header;
   setHeaderText(h.type, sizeof h.type, "B");
   if (meta[kWhpSectId] >= 0) sectionId = trimField(field(f, meta[kWhpSectId]));
@@ -155,8 +160,9 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
   const std::string label = meta[kWhpStnnbr] >= 0 ? trimField(field(f, meta[kWhpStnnbr])) : std::string();
   setHeaderText(h.station, sizeof h.station, label.c_str());
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  platform::csscanf(std::string(field(f, meta[kWhpDate])).c_str(), "%4d%2d%2d", &year, &month, &day);
-  platform::csscanf(std::string(field(f, meta[kWhpTime])).c_str(), "%2d%2d", &hour, &minute);
+  platform::NumberScanner date(field(f, meta[kWhpDate])), time(field(f, meta[kWhpTime]));
+  if (date.readInt(year, 4) && date.readInt(month, 2)) date.readInt(day, 2);
+  if (time.readInt(hour, 2)) time.readInt(minute, 2);
   readFloat(field(f, meta[kWhpLongitude]), h.lon);
   readFloat(field(f, meta[kWhpLatitude]), h.lat);
   if (meta[kWhpDepth] >= 0) readFloat(field(f, meta[kWhpDepth]), h.bottomDepth);
@@ -193,7 +199,6 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
         readCell(salinitySource, v);
     }
     if (!nextRow(s.lineBuffer) || isEnd(s.lineBuffer)) break;
-    f = splitFields(s.lineBuffer);
     float lon = 0.0f, lat = 0.0f;
     readPosition(f, meta, lon, lat);
     const std::string rowLabel = meta[kWhpStnnbr] >= 0 ? trimField(field(f, meta[kWhpStnnbr])) : std::string();

@@ -4,6 +4,7 @@
 #include "bromlet/constants.h"
 #include "platform/archive.h"
 #include "platform/cnumeric.h"
+#include "platform/number_scan.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -50,7 +51,7 @@ int readWhpCtdHeader(platform::LineReader& in, CollectionImport& run, StationHea
   }
   int headers = 0;
   const size_t eq = line.find('=');
-  if (eq != std::string::npos) platform::csscanf(line.c_str() + eq + 1, "%d", &headers);
+  if (eq != std::string::npos) platform::scanInt(std::string_view(line).substr(eq + 1), headers);
   h = StationHeader{};
   setHeaderText(h.type, sizeof h.type, "C");
   std::string expocode;
@@ -67,13 +68,15 @@ int readWhpCtdHeader(platform::LineReader& in, CollectionImport& run, StationHea
     } else if (has("STATION") || has("STNNBR")) {
       setHeaderText(h.station, sizeof h.station, value.c_str());
     } else if (has("DATE")) {
-      if (platform::csscanf(value.c_str(), "%4d%2d%2d", &a, &b, &c) == 3) {
+      platform::NumberScanner date(value);
+      if (date.readInt(a, 4) && date.readInt(b, 2) && date.readInt(c, 2)) {
         h.year = static_cast<int16_t>(a);
         h.month = static_cast<int16_t>(b);
         h.day = static_cast<int16_t>(c);
       }
     } else if (has("TIME")) {
-      if (platform::csscanf(value.c_str(), "%2d%2d", &a, &b) == 2) {
+      platform::NumberScanner time(value);
+      if (time.readInt(a, 2) && time.readInt(b, 2)) {
         h.hour = static_cast<int16_t>(a);
         h.minute = static_cast<int16_t>(b);
       }
@@ -117,6 +120,7 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
   whp::LevelGrid grid(nvar);
   int64_t bytes = 0;
   std::string line;
+  std::vector<std::string_view> f;  // the fields of the row, storage kept from row to row
   bool ended = false;
   while (in.next(line)) {
     if (line.find("END_DATA") != std::string::npos) {
@@ -126,7 +130,8 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
     bytes += static_cast<int64_t>(line.size()) + 1;
     ++s.lineNumber;
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
-    if (const int fields = whp::fieldCount(line); fields < columns) {
+    splitFields(line, f);
+    if (const int fields = static_cast<int>(f.size()); fields < columns) {
       whp::reportIncompleteRow(run, path, in.lineNumber(), fields, columns);
       continue;
     }
@@ -136,7 +141,6 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
       break;
     }
     s.lineBuffer = line;
-    const std::vector<std::string_view> f = splitFields(line);
     grid.addLevel();
     for (int v = 1; v <= nvar; ++v) {
       const int sv = v == salinityVariable ? s.ctdSalinitySource()

@@ -7,6 +7,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
+#include "platform/number_scan.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
@@ -16,19 +17,23 @@ namespace qel::whp {
 
 std::vector<std::string_view> splitFields(std::string_view line) {
   std::vector<std::string_view> fields;
+  splitFields(line, fields);
+  return fields;
+}
+
+void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
   size_t from = 0;
   for (;;) {
     const size_t comma = line.find(',', from);
     if (comma == std::string_view::npos) {
       fields.push_back(line.substr(from));
-      return fields;
+      return;
     }
     fields.push_back(line.substr(from, comma - from));
     from = comma + 1;
   }
 }
-
-int fieldCount(std::string_view line) { return static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1; }
 
 void reportIncompleteRow(CollectionImport& run, const std::string& file, long line, int fields, int columns) {
   run.logProblem(platform::cformat(" !ERROR: %s line %ld holds %d of its %d fields; the row is left out.", file.c_str(),
@@ -58,15 +63,9 @@ std::string lowerCase(std::string_view text) {
   return out;
 }
 
-bool readFloat(std::string_view field, float& value) {
-  const std::string text(field);
-  return platform::csscanf(text.c_str(), "%f", &value) == 1;
-}
+bool readFloat(std::string_view field, float& value) { return platform::scanFloat(field, value); }
 
-bool readInt(std::string_view field, int& value) {
-  const std::string text(field);
-  return platform::csscanf(text.c_str(), "%d", &value) == 1;
-}
+bool readInt(std::string_view field, int& value) { return platform::scanInt(field, value); }
 
 }  // namespace qel::whp
 

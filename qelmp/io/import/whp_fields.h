@@ -10,8 +10,8 @@ namespace qel::whp {
 
 // Every field between commas (empty ones included).
 std::vector<std::string_view> splitFields(std::string_view line);
-// The number of those fields.
-int fieldCount(std::string_view line);
+// The same into fields, whose storage is kept from row to row.
+void splitFields(std::string_view line, std::vector<std::string_view>& fields);
 // Field without surrounding blanks and, in a number, without trailing zeros
 // after its decimal point (the trimming of labels).
 std::string trimField(std::string_view field);

@@ -10,6 +10,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/files.h"
 #include "platform/cnumeric.h"
+#include "platform/number_scan.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
@@ -36,7 +37,7 @@ constexpr const char* kCmVariables[] = {"speed", "direction", "u", "v", "pressur
 
 float parsedNumber(const std::string& text) {
   float value = 0.0f;
-  platform::csscanf(text.c_str(), "%g", &value);
+  platform::scanFloat(text, value);
   return value;
 }
 

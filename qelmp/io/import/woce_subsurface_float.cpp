@@ -7,6 +7,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/dates.h"
 #include "platform/cnumeric.h"
+#include "platform/number_scan.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
@@ -64,8 +65,14 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
     StationHeader& h = st.header;
 
     int yy = 0, month = 0, day = 0, hour = 0, minute = 0;
-    if (platform::csscanf(columns(line, 10, 19).c_str(), "%2d%2d%2d%2d%2d", &yy, &month, &day, &hour, &minute) < 3)
-      break;
+    const std::string stampText = columns(line, 10, 19);
+    platform::NumberScanner stamp(stampText);
+    int stampFields = 0;
+    for (int* field : {&yy, &month, &day, &hour, &minute}) {
+      if (!stamp.readInt(*field, 2)) break;
+      ++stampFields;
+    }
+    if (stampFields < 3) break;
     const int year = yy < 51 ? 2000 + yy : 1900 + yy;
     const int d = bromlet::GregorianDay(month, day, year);
     woce::setHeaderDate(h, {year, month, day, hour, minute});
@@ -80,24 +87,26 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
     setHeaderText(h.station, sizeof h.station, std::to_string(lineNumber).c_str());
     std::string cruise = woce::stripped(columns(line, 1, 3));
     int number = 0;
-    if (platform::csscanf(columns(line, 4, 9).c_str(), "%d", &number) == 1 && number >= 0)
+    if (platform::scanInt(columns(line, 4, 9), number) && number >= 0)
       cruise += "_" + std::to_string(number);
     setHeaderText(h.cruise, sizeof h.cruise, cruise.c_str());
 
     float lat = 0.0f, lon = 0.0f;
-    int unused1 = 0, unused2 = 0;
-    if (platform::csscanf(fromColumn(line, 20), "%7g%7g%1d%1d", &lat, &lon, &unused1, &unused2) < 2) continue;
+    platform::NumberScanner position(fromColumn(line, 20));
+    if (!position.readFloat(lat, 7) || !position.readFloat(lon, 7)) continue;
     if (lon == -999.0f || lat == -99.0f) break;
     h.lat = lat;
     h.lon = lon < 0.0f ? lon + 360.0f : lon;
 
     float u = kMissingVelocity, v = kMissingVelocity;
-    platform::csscanf(fromColumn(line, 41), "%10g%10g", &u, &v);
+    platform::NumberScanner velocity(fromColumn(line, 41));
+    if (velocity.readFloat(u, 10)) velocity.readFloat(v, 10);
     float temperature = bromlet::xmiss, pressure = bromlet::xmiss;
     for (size_t col = 61; col <= line.size(); col += 10) {
       char code[2] = {};
       float value = 0.0f;
-      if (platform::csscanf(fromColumn(line, col), "%1s%9g", code, &value) != 2 || value == kMissingValue) continue;
+      platform::NumberScanner coded(fromColumn(line, col));
+      if (!coded.readWord(code, sizeof code, 1) || !coded.readFloat(value, 9) || value == kMissingValue) continue;
       if (code[0] == 'T') temperature = value;
       if (code[0] == 'P') pressure = value;
     }

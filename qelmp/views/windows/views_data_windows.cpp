@@ -247,13 +247,17 @@ void Views::plotDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowS
                            const GriddingProperties& grid, const ContourLevelDef* levels) {
   const int mode = host_.viewMode();
   if (mode < kViewScatter) return;
-  bromlet::OASet set;
-  if (!OAAllocSet(&set, w.xLengthCm, w.yLengthCm, kMaxGridColumns, collection_.countSamples())) return;
+  // The grid and the scaled coordinates are allocated only for a gridded
+  // window: symbols and statistics need the points alone.
+  bromlet::OASet& set = windowPoints_;
+  if (!bromlet::OAReusePoints(&set, collection_.countSamples())) return;
   // A window without data is drawn as symbols this time; the plot mode the
   // user chose is kept for the next time.
   WindowSettings shown = w;
   if (readWindowFieldData(collection_, mode, w, set) == 0) shown.plotMode = 0;
-  if (shown.plotMode == 1 || shown.plotMode == 2) {
+  const bool gridded = shown.plotMode == 1 || shown.plotMode == 2;
+  if (gridded && !OAAllocGrid(&set, w.xLengthCm, w.yLengthCm, kMaxGridColumns)) return;
+  if (gridded) {
     const std::string zLabel = getWindowZLabel(collection_, mode, w);
     const std::string xLabel = windowVariableLabel(collection_, mode, w.xVar);
     const std::string yLabel = windowVariableLabel(collection_, mode, w.yVar);
@@ -264,7 +268,6 @@ void Views::plotDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowS
     plotWindowSymbols(p, ps, context, set, shown, grid);
   }
   if (p) calcWindowStatistics(viewModel().statistics[index], set, w);
-  bromlet::OAFreeSet(&set);
 }
 
 }  // namespace qel

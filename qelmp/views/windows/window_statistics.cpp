@@ -1,22 +1,41 @@
 #include "qelmp/views/windows/window_statistics.h"
 
 #include <cmath>
-#include <vector>
 
 #include "bromlet/constants.h"
 #include "bromlet/fitting.h"
-#include "bromlet/statistics.h"
 
 namespace qel {
 namespace {
 
-
+// Count, sum and sum of squares of the values inside the window, and the
+// extremes of all values (missing ones and NaN left out, as mimaex does).
 struct Moments {
   double count = 0, sum = 0, squares = 0;
+  float lo = 1.0e10f, hi = -1.0e10f;
   void add(double v) {
     count += 1;
     sum += v;
     squares += v * v;
+  }
+  void extend(float v) {
+    if (v == bromlet::xmiss || std::isnan(v)) return;
+    if (v < lo) lo = v;
+    if (v > hi) hi = v;
+  }
+};
+
+// The sums of the line fit over the points inside, in the order they come.
+struct PairSums {
+  int count = 0;
+  double x = 0, y = 0, xx = 0, yy = 0, xy = 0;
+  void add(float a, float b) {
+    ++count;
+    x += a;
+    y += b;
+    xx += static_cast<double>(a) * a;
+    yy += static_cast<double>(b) * b;
+    xy += static_cast<double>(a) * b;
   }
 };
 
@@ -27,69 +46,72 @@ bool inside(float v, float min, float max) {
 }
 
 // Mean and deviation over the inside points, extremes over all of them.
-void describe(const Moments& m, const float* all, int n, float& mean, float& sdev, float& min, float& max) {
+void describe(const Moments& m, float& mean, float& sdev, float& min, float& max) {
   if (m.count <= 0) return;
   const double average = m.sum / m.count;
   mean = static_cast<float>(average);
-  bromlet::mimaex(n, all, bromlet::xmiss, &min, &max);
+  min = m.lo;
+  max = m.hi;
   if (m.count > 1) {
     const double variance = (m.squares - average * m.sum) / (m.count - 1);
     sdev = variance > 0 ? static_cast<float>(std::sqrt(variance)) : 100000.0f;
   }
 }
 
-// Unweighted line y = a + b x through the kept pairs, its correlation and
-// the rms residual of y.
-void fitLine(WindowStatistics& r, const std::vector<float>& x, const std::vector<float>& y) {
-  const int m = static_cast<int>(x.size());
+// Unweighted line y = a + b x through the points inside the window, its
+// correlation and the rms residual of y (a second pass over the points, as
+// the residuals need the line).
+void fitLine(WindowStatistics& r, const bromlet::OASet& points, const WindowSettings& w, const PairSums& s) {
+  const int m = s.count;
   if (m < 2) {
     r.pointCount = 0;
     r.rmsResidual = bromlet::xmiss;
     return;
   }
   r.pointCount = m;
-  const std::vector<float> sig(x.size(), 1.0f);
   double coef[2] = {0, 0};
-  bromlet::PolyFit(m, x.data(), y.data(), sig.data(), 1, coef);
+  bromlet::LineFitFromSums(m, s.x, s.xx, s.y, s.xy, coef);
   r.intercept = static_cast<float>(coef[0]);
   r.slope = static_cast<float>(coef[1]);
-  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0, residuals = 0;
-  for (int i = 0; i < m; ++i) {
-    sx += x[i];
-    sy += y[i];
-    sxx += static_cast<double>(x[i]) * x[i];
-    syy += static_cast<double>(y[i]) * y[i];
-    sxy += static_cast<double>(x[i]) * y[i];
-    const double d = y[i] - (coef[0] + coef[1] * x[i]);
+  double residuals = 0;
+  for (int i = 0; i < points.nPoints; ++i) {
+    const auto k = static_cast<size_t>(i);
+    const float x = points.x[k], y = points.y[k];
+    if (!inside(x, w.xMin, w.xMax) || !inside(y, w.yMin, w.yMax)) continue;
+    const double d = y - (coef[0] + coef[1] * x);
     residuals += d * d;
   }
-  const double mx = sx / m, my = sy / m;
-  const double varX = (sxx - mx * sx) / (m - 1), varY = (syy - my * sy) / (m - 1);
+  const double mx = s.x / m, my = s.y / m;
+  const double varX = (s.xx - mx * s.x) / (m - 1), varY = (s.yy - my * s.y) / (m - 1);
   if (varX > 0 && varY > 0)
-    r.correlation = static_cast<float>((sxy - mx * my * m) / (m - 1) / std::sqrt(varX) / std::sqrt(varY));
+    r.correlation = static_cast<float>((s.xy - mx * my * m) / (m - 1) / std::sqrt(varX) / std::sqrt(varY));
   r.rmsResidual = static_cast<float>(std::sqrt(residuals / m));
 }
 
 }  // namespace
 
+// One pass over the points gathers the moments, the extremes and the sums
+// of the line fit; a window holds up to millions of samples, so nothing is
+// copied.
 void calcWindowStatistics(WindowStatistics& r, const bromlet::OASet& points, const WindowSettings& w) {
   r = WindowStatistics{};
   const int n = points.nPoints;
   Moments moments[3];
-  std::vector<float> fitX, fitY;
+  PairSums sums;
   for (int i = 0; i < n; ++i) {
     const auto k = static_cast<size_t>(i);
     const float x = points.x[k], y = points.y[k], z = points.value[k];
+    moments[0].extend(x);
+    moments[1].extend(y);
+    moments[2].extend(z);
     if (!inside(x, w.xMin, w.xMax) || !inside(y, w.yMin, w.yMax)) continue;
     moments[0].add(x);
     moments[1].add(y);
     if (z != bromlet::xmiss) moments[2].add(z);
-    fitX.push_back(x);
-    fitY.push_back(y);
+    sums.add(x, y);
   }
-  fitLine(r, fitX, fitY);
-  const float* columns[3] = {points.x.data(), points.y.data(), points.value.data()};
-  for (int c = 0; c < 3; ++c) describe(moments[c], columns[c], n, r.mean[c], r.stdDev[c], r.min[c], r.max[c]);
+  fitLine(r, points, w, sums);
+  for (int c = 0; c < 3; ++c) describe(moments[c], r.mean[c], r.stdDev[c], r.min[c], r.max[c]);
 }
 
 }  // namespace qel

@@ -29,6 +29,15 @@ class BitmapFile : public DrawingTest {
     EXPECT_TRUE(im.save(QString::fromStdString(path), "BMP"));
     return path;
   }
+  // The same colours as 24-bit pixels, without a colour table.
+  std::string writeTrueColourBitmap() {
+    QImage im(4, 2, QImage::Format_RGB32);
+    im.fill(qRgb(0, 0, 255));
+    for (int x = 0; x < 4; ++x) im.setPixel(x, 0, x < 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0));
+    const std::string path = dir.file("true.bmp");
+    EXPECT_TRUE(im.save(QString::fromStdString(path), "BMP"));
+    return path;
+  }
   qel::test::TempDir dir;
 };
 
@@ -61,6 +70,7 @@ TEST_F(BitmapFile, ADeviceOf256ColoursTakesTheColourTable) {
 
 TEST_F(BitmapFile, DamagedOrForeignFilesDrawNothing) {
   const std::string good = qel::test::readFile(writeBitmap());
+  const std::string trueColour = qel::test::readFile(writeTrueColourBitmap());
   struct Case {
     const char* name;
     std::string bytes;
@@ -70,11 +80,33 @@ TEST_F(BitmapFile, DamagedOrForeignFilesDrawNothing) {
   tooManyColours[14 + 33] = '\xFF';
   std::string hugeHeader = good;
   hugeHeader[14 + 3] = '\x7F';  // header size
+  std::string pixelsBeyond = good;
+  pixelsBeyond[12] = '\x10';  // pixel offset beyond a megabyte
+  std::string noWidth = good;
+  std::memset(&noWidth[14 + 4], 0, 4);
+  std::string oddDepth = good;
+  oddDepth[14 + 14] = 7;  // bits per pixel
+  std::string unknownCompression = good;
+  unknownCompression[14 + 16] = 9;
+  // Qt's reader hands such files out with whatever its memory held in place
+  // of the missing rows; a fuzzing run crashed drawing one (kept since).
+  const std::string fuzzed = qel::test::readFile(qel::test::sourceDir() +
+                                                 "/tests/data/fuzz-regressions/bitmap_file/"
+                                                 "crash-d65b5f45459ea4a88cc190e40dfca9b236c1db3f");
+  ASSERT_EQ(fuzzed.size(), 75u);
   const Case cases[] = {{"empty", ""},
                         {"short", good.substr(0, 30)},
                         {"not BM", "XY" + good.substr(2)},
                         {"colour table beyond the file", tooManyColours},
-                        {"header beyond the file", hugeHeader}};
+                        {"header beyond the file", hugeHeader},
+                        {"last pixel row cut off", good.substr(0, good.size() - 4)},
+                        // Qt would draw whatever its memory held in place of the top row.
+                        {"top row of 24-bit pixels cut off", trueColour.substr(0, trueColour.size() - 12)},
+                        {"pixels beyond the file", pixelsBeyond},
+                        {"no width", noWidth},
+                        {"7 bits per pixel", oddDepth},
+                        {"unknown compression", unknownCompression},
+                        {"the fuzzed file", fuzzed}};
   for (const Case& c : cases) {
     const std::string path = dir.file("bad.bmp");
     qel::test::writeFile(path, c.bytes);

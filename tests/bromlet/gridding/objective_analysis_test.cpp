@@ -90,6 +90,39 @@ TEST(OAAllocSet, RefusesWhatCannotBeHeldAndLeavesTheSetCleared) {
   EXPECT_TRUE(set.xAxis.nodes.empty());
 }
 
+TEST(OAAllocSet, PointsAloneThenTheGridAndPointsKeptForTheNextFilling) {
+  OASet set;
+  ASSERT_EQ(OAAllocPoints(&set, 500), 1);
+  EXPECT_EQ(set.capacity, 500);
+  EXPECT_EQ(set.value.size(), 500u);
+  EXPECT_EQ(set.inUse.size(), 500u);
+  EXPECT_TRUE(set.xScaled.empty()) << "the gridding arrays wait for OAAllocGrid";
+  EXPECT_TRUE(set.field.empty());
+  set.nPoints = 2;
+  set.x[1] = 7.0f;
+  ASSERT_EQ(OAAllocGrid(&set, 2.0f, 1.0f, 100, 20.0), 1);
+  EXPECT_EQ(set.xAxis.nNodes, 40);
+  EXPECT_EQ(set.yAxis.nNodes, 20);
+  EXPECT_EQ(set.xScaled.size(), 500u);
+  EXPECT_EQ(set.relError.size(), 800u);
+  EXPECT_EQ(set.nPoints, 2) << "the points stay";
+  EXPECT_EQ(set.x[1], 7.0f);
+
+  // Filled again: the arrays keep their memory, the rest starts afresh.
+  const float* memory = set.x.data();
+  ASSERT_EQ(OAReusePoints(&set, 300), 1);
+  EXPECT_EQ(set.x.data(), memory);
+  EXPECT_EQ(set.nPoints, 0);
+  EXPECT_EQ(set.capacity, 300);
+  EXPECT_TRUE(set.field.empty());
+  EXPECT_EQ(set.xAxis.nNodes, 0);
+  ASSERT_EQ(OAReusePoints(&set, 800), 1);
+  EXPECT_GE(set.weight.size(), 800u);
+  EXPECT_GE(set.inUse.size(), 800u);
+  EXPECT_EQ(OAReusePoints(&set, -1), 0);
+  EXPECT_TRUE(set.x.empty());
+}
+
 TEST(OASetupAxisGrid, EvenDataGiveEvenNodesAndOneLengthScale) {
   std::vector<float> coords;
   for (int k = 0; k < 1000; ++k) coords.push_back((k + 0.5f) / 10.0f);  // 100 per tenth of 0..100

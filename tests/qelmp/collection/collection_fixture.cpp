@@ -90,4 +90,10 @@ std::vector<std::vector<float>> columnsOf(const RStation& st, int variables) {
   return columns;
 }
 
+std::vector<unsigned char> criteriaRecord(const SelectionCriteria& criteria) {
+  std::vector<unsigned char> record(kSelectionCriteriaSize);
+  encodeSelectionCriteria(criteria, record.data(), bromlet::ByteOrder::Little);
+  return record;
+}
+
 }  // namespace qel::test

@@ -73,4 +73,8 @@ void fillStation(RStation& st, const char* cruise, const char* label, const char
 // The value columns of a station as read (absent variables give empty columns).
 std::vector<std::vector<float>> columnsOf(const RStation& st, int variables);
 
+// Selection criteria as their stored record, field by field: two records
+// compare equal when every criterion does (the struct's padding is no part).
+std::vector<unsigned char> criteriaRecord(const SelectionCriteria& criteria);
+
 }  // namespace qel::test

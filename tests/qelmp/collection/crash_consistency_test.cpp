@@ -10,6 +10,7 @@
 
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_journal.h"
+#include "platform/files.h"
 #include "qelmp/collection/file_steps.h"
 #include "tests/qelmp/collection/change_fixture.h"
 
@@ -23,10 +24,10 @@ constexpr int kRandomKills = 8;  // per change, besides one stop at every step
 class CrashConsistencyTest : public StationFileChangeTest {
  protected:
   // A crash loses nothing a sync would keep: the tests spare the waits.
-  CrashConsistencyTest() { setSyncToDisk(false); }
+  CrashConsistencyTest() { platform::setSyncToDisk(false); }
   ~CrashConsistencyTest() override {
     setFileStepHook(nullptr);
-    setSyncToDisk(true);
+    platform::setSyncToDisk(true);
   }
 };
 

@@ -139,6 +139,23 @@ TEST_F(OpenTest, MissingDirectoryIsReported) {
   EXPECT_EQ(c.openFile(""), 1);
 }
 
+// Files renamed without their contents (B10.* from A10.*): the variable file
+// still names A10, whose station files are gone; the open says which file
+// it looked for and why it was looked for under that name.
+TEST_F(OpenTest, StationFilesThatDoNotMatchTheVariableFileAreNamed) {
+  makeCollection("A10");
+  for (const char* ext : {".var", ".hob", ".dob"}) fs::rename(base("A10") + ext, base("B10") + ext);
+  RCollection c(*host);
+  EXPECT_NE(c.openFile(base("B10") + ".var"), 0);
+  EXPECT_EQ(c.isOpen, 0);
+  ASSERT_FALSE(prompts.prompts().empty());
+  EXPECT_EQ(prompts.prompts().back().caption, "Opening " + base("B10") + ".var ...");
+  EXPECT_EQ(prompts.prompts().back().text,
+            "Collection file\n\n" + base("A10") + ".dob\n\ncould not be opened: No such file or directory\n\n"
+            "The variable file " + base("B10") + ".var names the collection \"A10\": its station files are "
+            "looked for under that name.");
+}
+
 TEST_F(OpenTest, MissingVarFileCreatesTheCollection) {
   ScriptedDialogs dialogs;
   RCollection c(*host);

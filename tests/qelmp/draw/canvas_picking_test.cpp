@@ -15,6 +15,7 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "tests/support/timeouts.h"
 
 namespace qel::test {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(CanvasPickingTest, TheHoverTimerRunsOverTheMapWithGazetteerFeatures) {
   ASSERT_TRUE(canvas->hoverTimer.isActive());
   QEventLoop loop;
   QObject::connect(&canvas->hoverTimer, &QTimer::timeout, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-  QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+  QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
   loop.exec();
   EXPECT_EQ(host.hovers, (std::vector<QPoint>{{33, 41}}));
 }

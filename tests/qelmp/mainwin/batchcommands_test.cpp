@@ -1,13 +1,17 @@
 // Batch command files: reading the lines, the commands they run, what each
-// may and may not do, and when reading stops.
+// may and may not do, when reading stops and how a failure is reported.
 #include "qelmp/mainwin/batchcommands.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/prompter.h"
+#include "qelmp/mainwin/batchprompter.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -17,33 +21,37 @@ TEST(BatchLines, KeywordIsTheFirstWordAndCommentsAreCut) {
   struct Case {
     const char* line;
     BatchKeyword keyword;
+    const char* word;
     const char* argument;
   };
   const Case cases[] = {
-      {"open_collection   C:/data/test.var   # the test", BatchKeyword::OpenCollection, "C:/data/test.var"},
-      {"\topen_collection\t/data/a b.var", BatchKeyword::OpenCollection, "/data/a b.var"},
-      {"# open_collection /data/x.var", BatchKeyword::None, ""},
-      {"  #quit", BatchKeyword::None, ""},
-      {"load_cfg /cfg/ts.cfg", BatchKeyword::LoadConfiguration, "/cfg/ts.cfg"},
-      {"export_graphics map.png,0,150", BatchKeyword::ExportGraphics, "map.png,0,150"},
-      {"export_data /out/sel.txt", BatchKeyword::ExportData, "/out/sel.txt"},
-      {"quit", BatchKeyword::Quit, ""},
-      {"quit   # done", BatchKeyword::Quit, ""},
+      {"open_collection   C:/data/test.var   # the test", BatchKeyword::OpenCollection, "open_collection",
+       "C:/data/test.var"},
+      {"\topen_collection\t/data/a b.var", BatchKeyword::OpenCollection, "open_collection", "/data/a b.var"},
+      {"# open_collection /data/x.var", BatchKeyword::None, "", ""},
+      {"  #quit", BatchKeyword::None, "", ""},
+      {"", BatchKeyword::None, "", ""},
+      {"   \t ", BatchKeyword::None, "", ""},
+      {"load_cfg /cfg/ts.cfg", BatchKeyword::LoadConfiguration, "load_cfg", "/cfg/ts.cfg"},
+      {"export_graphics map.png,0,150", BatchKeyword::ExportGraphics, "export_graphics", "map.png,0,150"},
+      {"export_data /out/sel.txt", BatchKeyword::ExportData, "export_data", "/out/sel.txt"},
+      {"quit", BatchKeyword::Quit, "quit", ""},
+      {"quit   # done", BatchKeyword::Quit, "quit", ""},
       // A keyword inside another command's argument is part of the argument.
-      {"export_data /x/load_cfg.txt", BatchKeyword::ExportData, "/x/load_cfg.txt"},
-      {"open_collection /runs/quit/a24.var", BatchKeyword::OpenCollection, "/runs/quit/a24.var"},
-      // ... and a keyword that is not the first word runs nothing.
-      {"please quit", BatchKeyword::None, ""},
-      {"quitting", BatchKeyword::None, ""},
-      {"xopen_collection a.var", BatchKeyword::None, ""},
-      {"", BatchKeyword::None, ""},
+      {"export_data /x/load_cfg.txt", BatchKeyword::ExportData, "export_data", "/x/load_cfg.txt"},
+      {"open_collection /runs/quit/a24.var", BatchKeyword::OpenCollection, "open_collection", "/runs/quit/a24.var"},
+      // ... and a line whose first word is no keyword is an unknown command.
+      {"please quit", BatchKeyword::Unknown, "please", ""},
+      {"quitting", BatchKeyword::Unknown, "quitting", ""},
+      {"xopen_collection a.var", BatchKeyword::Unknown, "xopen_collection", ""},
       // Names are trimmed of blanks only: digits and points stay.
-      {"open_collection /data/2001/10.20 ", BatchKeyword::OpenCollection, "/data/2001/10.20"},
+      {"open_collection /data/2001/10.20 ", BatchKeyword::OpenCollection, "open_collection", "/data/2001/10.20"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const BatchLine parsed = parseBatchLine(c.line);
     EXPECT_EQ(parsed.keyword, c.keyword);
+    EXPECT_EQ(parsed.word, c.word);
     EXPECT_EQ(parsed.argument, c.argument);
   }
 }
@@ -84,31 +92,53 @@ class RecordingTarget : public BatchTarget {
     modes.push_back(mode);
   }
   bool commandAllowed(MenuCommandId id) override { return !refused.count(id); }
-  int openCollection(const std::string& file) override {
+  std::string whyNotAllowed(MenuCommandId) override { return "no collection is open"; }
+  CommandOutcome openCollection(const std::string& file) override {
     record("open " + file);
-    return failingOpens.count(file) ? 1 : 0;
+    if (file == "/data/missing.var") return CommandOutcome::failed("Collection /data/missing.var does not exist!");
+    if (file == "/data/asks.var") {
+      // What an open operation may say and ask: nothing of it may wait.
+      platform::showMessage(platform::MessageIcon::Warning, "Opening ...",
+                            "Collection files and/or collection directory are write-protected!\n\n"
+                            "Data may not be modified!");
+      answers.push_back(platform::prompter().ask(platform::MessageIcon::Question, "Saving Configuration As ...",
+                                                 "Save now?", {"&Yes", "&No", "&Cancel"}, 0, 2));
+      answers.push_back(platform::prompter().ask(platform::MessageIcon::Information, "Unzipping",
+                                                 "Could not unzip a.zip!", {"&OK", "&Cancel"}, 1, -1));
+      QDialog dialog;
+      dialog.setWindowTitle("Set Graphics Resolution");
+      answers.push_back(platform::prompter().runDialog(dialog));
+      answers.push_back(platform::prompter().chooseFile({}).accepted ? 1 : 0);
+      return CommandOutcome::failed();
+    }
+    return CommandOutcome::ok();
   }
-  int loadConfiguration(const std::string& file) override {
+  CommandOutcome loadConfiguration(const std::string& file) override {
     record("load " + file);
-    return loadResult;
+    if (loadFails) {
+      platform::showMessage(platform::MessageIcon::None, "Loading ...",
+                            "Configuration file  " + file + "  not found!");
+      return CommandOutcome::failed();
+    }
+    return CommandOutcome::ok();
   }
-  int exportGraphics(const GraphicsExport& r) override {
+  CommandOutcome exportGraphics(const GraphicsExport& r) override {
     record("graphics " + r.file + " " + std::to_string(r.window) + " " + std::to_string(r.resolution));
-    return 1;
+    return CommandOutcome::ok();
   }
-  int exportData(const std::string& file) override {
+  CommandOutcome exportData(const std::string& file) override {
     record("data " + file);
     if (abortDuringExport) abort = true;
-    return 1;
+    return CommandOutcome::ok();
   }
   void quit() override { record("quit"); }
   bool abortRequested() override { return abort; }
 
   std::vector<std::string> calls;
   std::vector<int> modes;
+  std::vector<int> answers;
   std::set<MenuCommandId> refused;
-  std::set<std::string> failingOpens;
-  int loadResult = 1;
+  bool loadFails = false;
   bool abortDuringExport = false;
   bool abort = false;
   int batchMode = 1;
@@ -120,88 +150,181 @@ class RecordingTarget : public BatchTarget {
 
 class BatchRunTest : public ::testing::Test {
  protected:
-  std::vector<std::string> run(const std::string& text) {
+  BatchRun run(const std::string& text, bool quitAtEnd = false) {
     writeFile(file, text);
-    runCommandFile(file, target);
-    return target.calls;
+    return runCommandFile(file, target, quitAtEnd);
   }
   TempDir dir;
   std::string file = dir.file("run.cmd");
   RecordingTarget target;
+  ScriptedPrompter user;  // must never be asked anything while a file runs
 };
 
 using Calls = std::vector<std::string>;
 
 TEST_F(BatchRunTest, RunsEveryCommandInBatchModeAndThenLeavesIt) {
-  EXPECT_EQ(run("# a batch file\n"
-                "open_collection /data/a24.var\r\n"
-                "load_cfg /data/ts.cfg\n"
-                "\n"
-                "export_graphics /out/map.png,0,150\n"
-                "export_data /out/selection.txt\n"
-                "quit"),
-            (Calls{"open /data/a24.var", "load /data/ts.cfg", "graphics /out/map.png 0 150",
-                   "data /out/selection.txt", "quit"}));
+  const BatchRun result = run(
+      "# a batch file\n"
+      "open_collection /data/a24.var\r\n"
+      "load_cfg /data/ts.cfg\n"
+      "\n"
+      "export_graphics /out/map.png,0,150\n"
+      "export_data /out/selection.txt\n"
+      "quit");
+  EXPECT_EQ(target.calls, (Calls{"open /data/a24.var", "load /data/ts.cfg", "graphics /out/map.png 0 150",
+                                 "data /out/selection.txt", "quit"}));
   EXPECT_EQ(target.modes, (std::vector<int>{2, 1}));
+  EXPECT_FALSE(result.failed);
+  EXPECT_TRUE(result.quit);
+  EXPECT_EQ(batchFailureLine(file, result), "");
 }
 
-TEST_F(BatchRunTest, MissingFileDoesNothingButLeavesBatchMode) {
-  runCommandFile(dir.file("missing.cmd"), target);
-  EXPECT_TRUE(target.calls.empty());
-  EXPECT_EQ(target.modes, (std::vector<int>{2, 1}));
-}
-
-TEST_F(BatchRunTest, DisallowedCommandIsSkippedAndTheNextLineRead) {
-  target.refused = {40209, 40403};  // no collection: Load Configuration and the export may not run
-  EXPECT_EQ(run("load_cfg /data/ts.cfg\nexport_data /out/a.txt\nopen_collection /data/a24.var\n"),
-            (Calls{"open /data/a24.var"}));
-}
-
-TEST_F(BatchRunTest, OpeningIsAlwaysAllowed) {
-  target.refused = {40001, 40002, 40003, 40016};  // a long operation runs
-  EXPECT_EQ(run("open_collection /data/a24.var\nquit\n"), (Calls{"open /data/a24.var"}));
-}
-
-TEST_F(BatchRunTest, GraphicsLineWithoutResolutionIsSkipped) {
-  EXPECT_EQ(run("export_graphics map.png,0\nexport_graphics map.png,0,150\n"), (Calls{"graphics map.png 0 150"}));
-}
-
-TEST_F(BatchRunTest, FailingCommandStopsTheFile) {
+TEST_F(BatchRunTest, TheFirstFailureEndsTheFileWithItsLineCommandAndReason) {
   struct Case {
     const char* what;
     std::string text;
     Calls calls;
+    long line;
+    std::string report;  // the failure line after "run.cmd"
+    bool noCollection = false;  // Load Configuration may not run
+    bool escapeInExport = false;
   };
+  const std::string tooLong = "open_collection /" + std::string(kMaxBatchLineLength, 'd') + ".var";
   const Case cases[] = {
-      {"open of a missing collection", "open_collection /data/missing.var\nexport_data /out/a.txt\nquit\n",
-       {"open /data/missing.var"}},
-      {"configuration not loaded", "open_collection /data/a24.var\nload_cfg /data/bad.cfg\nquit\n",
-       {"open /data/a24.var", "load /data/bad.cfg"}},
+      {"a collection that does not exist",
+       "# open\nopen_collection /data/missing.var\nexport_data /out/a.txt\nquit\n",
+       {"open /data/missing.var"},
+       2,
+       ":2: open_collection: Collection /data/missing.var does not exist!"},
+      {"the message of a configuration that does not load",
+       "open_collection /data/a24.var\nload_cfg /data/bad.cfg\nquit\n",
+       {"open /data/a24.var", "load /data/bad.cfg"},
+       2,
+       ":2: load_cfg: Configuration file /data/bad.cfg not found!"},
+      {"an unknown word", "open_collection /data/a24.var\nfrobnicate /data\nquit\n", {"open /data/a24.var"}, 2,
+       ":2: unknown command \"frobnicate\" (open_collection, load_cfg, export_graphics, export_data or quit)"},
+      {"a graphics line without its resolution", "export_graphics map.png,0\nquit\n", {}, 1,
+       ":1: export_graphics: it needs file,window,resolution: a file name and two whole numbers"},
+      {"a command with nothing to act on", "open_collection   # which?\n", {}, 1,
+       ":1: open_collection: it needs a file name"},
+      {"a command that may not run now", "load_cfg /data/ts.cfg\nopen_collection /data/a24.var\n", {}, 1,
+       ":1: load_cfg: not possible now: no collection is open", true},
+      {"a line too long to be a command", "open_collection /data/a24.var\n" + tooLong + "\nquit\n",
+       {"open /data/a24.var"}, 2,
+       ":2: the line is longer than " + std::to_string(kMaxBatchLineLength) + " characters"},
+      {"Escape pressed during a line", "export_data /out/a.txt\nexport_data /out/b.txt\n", {"data /out/a.txt"}, 1,
+       ":1: export_data: stopped: Escape was pressed", false, true},
+      {"an empty file", "", {}, 0, ": the command file holds no command"},
+      {"a file of comments", "# nothing\n\n   # to do\n", {}, 0, ": the command file holds no command"},
   };
-  target.failingOpens = {"/data/missing.var"};
-  target.loadResult = 0;
+  target.loadFails = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     target.calls.clear();
     target.modes.clear();
-    EXPECT_EQ(run(c.text), c.calls);
+    target.abort = false;
+    target.abortDuringExport = c.escapeInExport;
+    target.refused = c.noCollection ? std::set<MenuCommandId>{40209} : std::set<MenuCommandId>{};
+    const BatchRun result = run(c.text);
+    EXPECT_EQ(target.calls, c.calls);
     EXPECT_EQ(target.modes, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.line, c.line);
+    EXPECT_EQ(batchFailureLine(file, result), file + c.report);
+  }
+  EXPECT_TRUE(user.prompts().empty());
+}
+
+TEST_F(BatchRunTest, MissingOrUnreadableFileFailsAsAWhole) {
+  for (const std::string& path : {dir.file("missing.cmd"), dir.path()}) {
+    SCOPED_TRACE(path);
+    target.modes.clear();
+    const BatchRun result = runCommandFile(path, target);
+    EXPECT_TRUE(target.calls.empty());
+    EXPECT_EQ(target.modes, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.line, 0);
+    EXPECT_EQ(batchFailureLine(path, result).rfind(path + ": the command file cannot be read: ", 0), 0u)
+        << batchFailureLine(path, result);
   }
 }
 
+// Random bytes are no commands: the first line that holds anything is an
+// unknown command, reported printable and short.
+TEST_F(BatchRunTest, RandomBytesAreAnUnknownCommand) {
+  std::string bytes = "\x01\x7f\xb0\xff\x05";
+  bytes += std::string(200, '\x9c');
+  bytes += "\nquit\n";
+  const BatchRun result = run(bytes);
+  ASSERT_TRUE(result.failed);
+  EXPECT_EQ(result.line, 1);
+  EXPECT_TRUE(target.calls.empty());
+  const std::string report = batchFailureLine(file, result);
+  EXPECT_EQ(report.find('\n'), std::string::npos);
+  EXPECT_LT(report.size(), file.size() + 200);
+  for (const char c : report) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << report;
+}
+
+TEST_F(BatchRunTest, NothingWaitsForTheUserAndTheFirstMessageIsTheReason) {
+  const BatchRun result = run("open_collection /data/asks.var\n");
+  // Notices are taken as read, questions answered "No" where they can be (not
+  // saved), otherwise as the box's closing would; dialogs and file dialogs
+  // are cancelled.
+  EXPECT_EQ(target.answers, (std::vector<int>{1, 1, 0, 0}));
+  EXPECT_TRUE(user.prompts().empty());
+  EXPECT_TRUE(user.fileRequests().empty());
+  EXPECT_EQ(batchFailureLine(file, result),
+            file + ":1: open_collection: Collection files and/or collection directory are write-protected! "
+                   "Data may not be modified!");
+  // The user's prompter is back once the file has ended.
+  EXPECT_EQ(&platform::prompter(), &user);
+}
+
+TEST_F(BatchRunTest, AFileRunForTheCommandLineClosesTheWindowAtItsEndInBatchMode) {
+  struct Case {
+    const char* text;
+    Calls calls;
+  };
+  const Case cases[] = {
+      {"open_collection /data/a24.var\n", {"open /data/a24.var", "quit"}},
+      {"open_collection /data/missing.var\nexport_data /out/a.txt\n", {"open /data/missing.var", "quit"}},
+      {"quit\nopen_collection /data/a24.var\n", {"quit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    target.calls.clear();
+    run(c.text, true);
+    EXPECT_EQ(target.calls, c.calls);
+  }
+}
+
+TEST_F(BatchRunTest, OpeningIsAlwaysAllowed) {
+  target.refused = {40001, 40002, 40003, 40016};  // a long operation runs
+  const BatchRun result = run("open_collection /data/a24.var\n");
+  EXPECT_EQ(target.calls, (Calls{"open /data/a24.var"}));
+  EXPECT_FALSE(result.failed);
+}
+
 TEST_F(BatchRunTest, ReadingStopsAtOnceAfterQuit) {
-  EXPECT_EQ(run("quit\nopen_collection /data/a24.var\n"), (Calls{"quit"}));
+  const BatchRun result = run("quit\nopen_collection /data/a24.var\nnonsense\n");
+  EXPECT_EQ(target.calls, (Calls{"quit"}));
+  EXPECT_FALSE(result.failed);
   EXPECT_EQ(target.batchMode, 1);
 }
 
-TEST_F(BatchRunTest, AbortDuringALineStopsTheFileAfterIt) {
-  target.abortDuringExport = true;
-  EXPECT_EQ(run("export_data /out/a.txt\nexport_data /out/b.txt\n"), (Calls{"data /out/a.txt"}));
+// Paths longer than the system's 255-character names still fit a line.
+TEST_F(BatchRunTest, LongPathsAreReadWhole) {
+  const std::string name = "/data/" + std::string(300, 'd') + "/" + std::string(3000, 'e') + "/a24.var";
+  run("open_collection " + name + "\n");
+  EXPECT_EQ(target.calls, (Calls{"open " + name}));
 }
 
-TEST_F(BatchRunTest, LongLinesAreReadWhole) {
-  const std::string name = "/data/" + std::string(300, 'd') + "/a24.var";
-  EXPECT_EQ(run("open_collection " + name + "\n"), (Calls{"open " + name}));
+TEST(BatchMessages, AMessageBecomesOneReadableLine) {
+  EXPECT_EQ(oneLine("File\n\n  /a/b.txt\n\ncould not be written."), "File /a/b.txt could not be written.");
+  EXPECT_EQ(oneLine("\tbell\a and\r\nend  "), "bell? and end");
+  const std::string longText(1000, 'x');
+  EXPECT_LE(oneLine(longText).size(), 400u);
+  EXPECT_EQ(oneLine(longText).substr(397), "...");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/textfile.h"
@@ -101,12 +102,13 @@ TEST_F(ChildProcessTest, SecondHelpRequestEndsTheFirstBrowser) {
     browser.showHelpTopic("");
     ASSERT_TRUE(waitFor([&] { return browserLog().size() == 2; }));
     second = browser.processId();
-    EXPECT_TRUE(processGone(first));
+    // Ended by a signal, which the process takes in its own time.
+    EXPECT_TRUE(waitFor([&] { return processGone(first); }));
     EXPECT_NE(second, first);
     EXPECT_FALSE(processGone(second));
     EXPECT_EQ(browserLog()[1], std::to_string(second) + " file://" + paths.guidePage);
   }
-  EXPECT_TRUE(processGone(second));  // the last browser ends with its owner
+  EXPECT_TRUE(waitFor([&] { return processGone(second); })) << "the last browser ends with its owner";
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
@@ -150,6 +152,26 @@ TEST_F(ChildProcessTest, TextViewer) {
   ASSERT_TRUE(waitFor([&] { return readFile(dir.file("viewed")).size() > 0; }));
   EXPECT_EQ(readFile(dir.file("viewed")), "/data/a file; rm -rf x.txt\n");
   EXPECT_EQ(prompter.prompts().size(), 2u);
+}
+
+// A viewer that finds no way to show the file (as xdg-open on a machine
+// without any program for text) fails at once: the user is told so, while
+// a viewer that stays open is left alone.
+TEST_F(ChildProcessTest, AViewerThatCannotShowTheFileIsReported) {
+  gViewerCommand = script(dir, "no-viewer", "echo \"no method available for opening '$1'\" >&2\nexit 3\n");
+  showTextFile("/tmp/QEL1.log");
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "Text Browser could not be started ...");
+  EXPECT_EQ(prompter.prompts()[0].text, "Command:\n" + gViewerCommand + " /tmp/QEL1.log\nfailed!");
+
+  gViewerCommand = script(dir, "slow-viewer", "echo $$ > " + dir.file("viewer.pid") + "\nsleep 30\n");
+  const auto began = std::chrono::steady_clock::now();
+  showTextFile("/tmp/QEL1.log");
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_EQ(prompter.prompts().size(), 1u);
+  const long long viewer = std::stoll(readFile(dir.file("viewer.pid")));
+  EXPECT_FALSE(processGone(viewer));
+  ::kill(static_cast<pid_t>(viewer), SIGKILL);
 }
 
 TEST_F(ChildProcessTest, CommandsRunInTheirDirectoryWithoutMovingTheProgram) {

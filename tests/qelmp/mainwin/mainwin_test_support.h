@@ -15,6 +15,7 @@
 
 #include "qelmp/mainwin/statustext.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/timeouts.h"
 
 namespace qel::test {
 
@@ -114,7 +115,7 @@ inline int runWithoutPrivileges(const std::function<int()>& body) {
 }
 
 // Polls condition every 20 ms for up to timeoutMs; its last result.
-inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return condition();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 class RecordingHandler : public StartupArgumentHandler {
  public:
   bool refuseClose = false;        // the user cancels the close
-  std::string closingCommandFile;  // a command file whose "quit" closes the window
+  std::string failingCommandFile;  // a command file that fails
   std::vector<std::string> brokenArchives;
   std::vector<std::string> calls;
 
@@ -22,9 +23,10 @@ class RecordingHandler : public StartupArgumentHandler {
     closed_ = !refuseClose;
   }
   bool mainWindowClosed() const override { return closed_; }
-  void runCommandFile(const std::string& path) override {
+  bool runCommandFile(const std::string& path) override {
     calls.push_back("cmd " + path);
-    if (path == closingCommandFile) closed_ = true;
+    closed_ = true;  // a command file always ends with the window closed
+    return path != failingCommandFile;
   }
   bool prepareArchive(std::string& path) override {
     calls.push_back("unpack " + path);
@@ -43,56 +45,57 @@ struct WalkCase {
   const char* name;
   std::vector<std::string> args;
   std::vector<std::string> calls;
-  bool stillOpen;
+  StartupWalk result;
 };
+
+constexpr StartupWalk kOpen = StartupWalk::Running;
+constexpr StartupWalk kClosed = StartupWalk::Closed;
 
 TEST(StartArguments, WalkInOrder) {
   const WalkCase cases[] = {
-      {"nothing", {"qelmp"}, {}, true},
-      {"quit stops the walk", {"qelmp", "a", "-q", "b"}, {"open a.var", "close"}, false},
-      {"quit first", {"qelmp", "-q", "b.var"}, {"close"}, false},
-      {"any option holding -q", {"qelmp", "--quit"}, {"close"}, false},
-      {"command file then file", {"qelmp", "-x", "run.cmd", "c.var"}, {"cmd run.cmd", "open c.var"}, true},
-      {"trailing -x runs nothing", {"qelmp", "c.var", "-x"}, {"open c.var"}, true},
-      {"no extension gets .var", {"qelmp", "/data/sec/a24"}, {"open /data/sec/a24.var"}, true},
-      {"extension kept", {"qelmp", "x.nc", "y.txt"}, {"open x.nc", "open y.txt"}, true},
-      {"zip unpacked first", {"qelmp", "data.zip"}, {"unpack data.zip", "open /tmp/QELdata.nc"}, true},
+      {"nothing", {"qelmp"}, {}, kOpen},
+      {"quit stops the walk", {"qelmp", "a", "-q", "b"}, {"open a.var", "close"}, kClosed},
+      {"quit first", {"qelmp", "-q", "b.var"}, {"close"}, kClosed},
+      {"any option holding -q", {"qelmp", "--quit"}, {"close"}, kClosed},
+      {"a command file ends the program", {"qelmp", "-x", "run.cmd", "c.var"}, {"cmd run.cmd"}, kClosed},
+      {"files before it are opened first", {"qelmp", "c.var", "-x", "run.cmd"}, {"open c.var", "cmd run.cmd"},
+       kClosed},
+      {"a failing command file", {"qelmp", "-x", "bad.cmd"}, {"cmd bad.cmd"}, StartupWalk::CommandFileFailed},
+      {"-x without its file fails", {"qelmp", "c.var", "-x"}, {"open c.var"}, StartupWalk::CommandFileFailed},
+      {"no extension gets .var", {"qelmp", "/data/sec/a24"}, {"open /data/sec/a24.var"}, kOpen},
+      {"extension kept", {"qelmp", "x.nc", "y.txt"}, {"open x.nc", "open y.txt"}, kOpen},
+      {"zip unpacked first", {"qelmp", "data.zip"}, {"unpack data.zip", "open /tmp/QELdata.nc"}, kOpen},
       {"gz and tgz too",
        {"qelmp", "a.gz", "b.tgz"},
        {"unpack a.gz", "open /tmp/QELa.nc", "unpack b.tgz", "open /tmp/QELb.nc"},
-       true},
+       kOpen},
       {"names that only contain -q or -x are files",
        {"qelmp", "run-q1.var", "my-x"},
        {"open run-q1.var", "open my-x.var"},
-       true},
+       kOpen},
   };
   for (const WalkCase& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingHandler handler;
-    EXPECT_EQ(walkStartupArguments(c.args, handler), c.stillOpen);
+    handler.failingCommandFile = "bad.cmd";
+    EXPECT_EQ(walkStartupArguments(c.args, handler), c.result);
     EXPECT_EQ(handler.calls, c.calls);
+    EXPECT_EQ(hasCommandFileOption(c.args), std::find(c.args.begin(), c.args.end(), "-x") != c.args.end());
   }
 }
 
 TEST(StartArguments, ArchiveThatCannotBeUnpackedIsSkipped) {
   RecordingHandler handler;
   handler.brokenArchives = {"bad.gz"};
-  EXPECT_TRUE(walkStartupArguments({"qelmp", "bad.gz", "next"}, handler));
+  EXPECT_EQ(walkStartupArguments({"qelmp", "bad.gz", "next"}, handler), kOpen);
   EXPECT_EQ(handler.calls, (std::vector<std::string>{"unpack bad.gz", "open next.var"}));
 }
 
 TEST(StartArguments, WindowKeptOpenByTheUserLetsTheWalkGoOn) {
   RecordingHandler handler;
   handler.refuseClose = true;
-  EXPECT_TRUE(walkStartupArguments({"qelmp", "-q", "b.nc"}, handler));
+  EXPECT_EQ(walkStartupArguments({"qelmp", "-q", "b.nc"}, handler), kOpen);
   EXPECT_EQ(handler.calls, (std::vector<std::string>{"close", "open b.nc"}));
-}
-
-TEST(StartArguments, CommandFileThatClosesTheWindowEndsTheWalk) {
-  RecordingHandler handler;
-  handler.closingCommandFile = "quit.cmd";
-  EXPECT_FALSE(walkStartupArguments({"qelmp", "-x", "quit.cmd", "after.var"}, handler));
-  EXPECT_EQ(handler.calls, (std::vector<std::string>{"cmd quit.cmd"}));
 }
 
 }  // namespace

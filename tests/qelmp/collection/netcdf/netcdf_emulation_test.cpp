@@ -185,6 +185,89 @@ TEST_F(EmulationTest, StationNumbersRunThroughTheSubsetsLastDimensionFastest) {
   }
 }
 
+// A curvilinear grid: temp(time, depth, y, x) with the positions as
+// lon(y, x) (float, with a fill value at y 2, x 4) and lat(y, x) (short,
+// scale 0.01, offset -30), lon = 10 y + x - 15 and lat = y + 0.1 x.
+void writeCurvilinearGrid(const std::string& path) {
+  constexpr int nt = 3, nd = 2, ny = 4, nx = 5;
+  int ncid = -1, dims[4], vars[4], lon = -1, lat = -1, temp = -1;
+  NC_OK(nc_create(path.c_str(), NC_CLOBBER | NC_64BIT_OFFSET, &ncid));
+  const char* names[4] = {"time", "depth", "y", "x"};
+  const int lengths[4] = {nt, nd, ny, nx};
+  for (int i = 0; i < 4; ++i) NC_OK(nc_def_dim(ncid, names[i], static_cast<size_t>(lengths[i]), &dims[i]));
+  for (int i = 0; i < 2; ++i) NC_OK(nc_def_var(ncid, names[i], NC_DOUBLE, 1, &dims[i], &vars[i]));
+  NC_OK(nc_put_att_text(ncid, vars[0], "units", 30, "days since 2000-01-01 00:00:00"));
+  NC_OK(nc_def_var(ncid, "lon", NC_FLOAT, 2, &dims[2], &lon));
+  const float fill = -999.0f;
+  NC_OK(nc_put_att_float(ncid, lon, "_FillValue", NC_FLOAT, 1, &fill));
+  NC_OK(nc_def_var(ncid, "lat", NC_SHORT, 2, &dims[2], &lat));
+  const double scale = 0.01, offset = -30.0;
+  NC_OK(nc_put_att_double(ncid, lat, "scale_factor", NC_DOUBLE, 1, &scale));
+  NC_OK(nc_put_att_double(ncid, lat, "add_offset", NC_DOUBLE, 1, &offset));
+  NC_OK(nc_def_var(ncid, "temp", NC_DOUBLE, 4, dims, &temp));
+  NC_OK(nc_enddef(ncid));
+  const double times[nt] = {0.5, 31.5, 62.5}, depths[nd] = {0.0, 1.0};
+  NC_OK(nc_put_var_double(ncid, vars[0], times));
+  NC_OK(nc_put_var_double(ncid, vars[1], depths));
+  std::vector<float> lons;
+  std::vector<short> lats;
+  for (int y = 0; y < ny; ++y)
+    for (int x = 0; x < nx; ++x) {
+      lons.push_back(y == 2 && x == 4 ? fill : static_cast<float>(10 * y + x - 15));
+      lats.push_back(static_cast<short>(std::lround((y + 0.1 * x + 30.0) * 100.0)));
+    }
+  NC_OK(nc_put_var_float(ncid, lon, lons.data()));
+  NC_OK(nc_put_var_short(ncid, lat, lats.data()));
+  std::vector<double> t(static_cast<size_t>(nt) * nd * ny * nx, 1.0);
+  NC_OK(nc_put_var_double(ncid, temp, t.data()));
+  NC_OK(nc_close(ncid));
+}
+
+// Headers of a curvilinear grid, read in order (as a map pass reads them)
+// and then backwards, through subsets with increments: positions from the
+// two-dimensional variables with their fill value and scaling, dates from
+// the time variable.
+TEST_F(EmulationTest, CurvilinearPositionsFollowTheSubsetsInAnyOrder) {
+  const std::string file = dir.file("curvilinear.nc");
+  writeCurvilinearGrid(file);
+  EmulationChoice choice;
+  choice.primary = "depth";
+  choice.header = {{kMetaDate, "time"}, {kMetaLon, "lon"}, {kMetaLat, "lat"}};
+  choice.conversions = {{"time", 31}};
+  choice.references = {{"time", referenceOf(2000, 1, 1)}};
+  choice.subsets = {{"time", {1, 1, 2}}, {"y", {1, 1, 3}}, {"x", {0, 2, 4}}};
+  dialogs.choice = std::make_unique<EmulationChoice>(choice);
+  ASSERT_EQ(open(file), 0);
+  ASSERT_EQ(collection->stationCount, 18);  // 2 times x 3 rows x 3 columns
+  struct Expected {
+    float lon, lat;
+    int month, day;
+  };
+  auto expected = [](int n) {
+    const int t = 1 + (n - 1) / 9, y = 1 + (n - 1) % 9 / 3, x = 2 * ((n - 1) % 3);
+    const float lon = static_cast<float>(10 * y + x - 15);
+    return Expected{y == 2 && x == 4 ? kMissing : (lon < 0.0f ? lon + 360.0f : lon),
+                    static_cast<float>(std::lround((y + 0.1 * x + 30.0) * 100.0) * 0.01 - 30.0), t + 1,
+                    t == 1 ? 1 : 3};
+  };
+  std::vector<int> order;
+  for (int n = 1; n <= 18; ++n) order.push_back(n);
+  for (int n = 18; n >= 1; n -= 3) order.push_back(n);
+  for (int n : order) {
+    SCOPED_TRACE(n);
+    StationHeader h;
+    ASSERT_EQ(collection->readStationHeader(n, &h, nullptr), 0);
+    const Expected e = expected(n);
+    EXPECT_EQ(h.lon, e.lon);
+    EXPECT_FLOAT_EQ(h.lat, e.lat);
+    EXPECT_EQ(h.month, e.month);
+    EXPECT_EQ(h.day, e.day);
+    EXPECT_EQ(h.year, 2000);
+    EXPECT_EQ(h.hour, 12);
+    EXPECT_EQ(std::string(h.station), std::to_string(n));
+  }
+}
+
 TEST_F(EmulationTest, SlabsAreStridedScaledAndMarkMissingValues) {
   const std::string file = ncgen("ctd.nc", ctdCdl());
   NetCdfCollection source(*collection);

@@ -35,6 +35,11 @@ TEST(ClassicNetCdfHeader, ClaimsMustFitInTheFile) {
       {"a dimension list of 2^32-1 entries", "CDF\x02" + be32(0) + be32(0x0A) + be32(0xffffffffu) + kAbsent, false},
       {"a name longer than the file", "CDF\x01" + be32(0) + be32(0x0A) + be32(1) + be32(1000) + "abcd", false},
       {"an absent list with a count", "CDF\x01" + be32(0) + be32(0) + be32(7) + kAbsent + kAbsent, false},
+      // Headers longer than the first piece of the file that is read.
+      {"an attribute of 100000 characters", "CDF\x01" + be32(0) + kAbsent + textAttribute(100000, 100000) + kAbsent,
+       true},
+      {"an attribute of 100000 characters, then a variable list with a count but no tag",
+       "CDF\x01" + be32(0) + kAbsent + textAttribute(100000, 100000) + be32(0) + be32(7), false},
       {"not a classic file", std::string("\x89HDF\r\n\x1a\n", 8) + std::string(100, '\xff'), true},
       {"an unknown classic version", "CDF\x09" + std::string(20, '\xff'), true},
   };

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/files.h"
 #include "qelmp/collection/file_steps.h"
 #include "tests/qelmp/collection/change_fixture.h"
 #include "tests/qelmp/collection/small_disk.h"
@@ -48,11 +49,11 @@ std::vector<RStation> incomingRun() {
 
 class ImportConsistencyTest : public StationFileChangeTest {
  protected:
-  ImportConsistencyTest() { setSyncToDisk(false); }
+  ImportConsistencyTest() { platform::setSyncToDisk(false); }
   ~ImportConsistencyTest() override {
     setFileStepHook(nullptr);
     setFileFaultHook(nullptr);
-    setSyncToDisk(true);
+    platform::setSyncToDisk(true);
   }
 
   // Stations 1 to 8 of cruise P1, as collection "c" of a folder of its own.

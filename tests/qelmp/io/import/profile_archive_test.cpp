@@ -84,7 +84,7 @@ TEST_P(ProfileArchiveTest, DamagedArchiveEndsTheImportAndKeepsTheCriteria) {
   EXPECT_EQ(collection->stationCount, 0);
   ASSERT_FALSE(prompts.prompts().empty());
   EXPECT_EQ(prompts.prompts().back().caption, "Unzipping");
-  EXPECT_EQ(std::memcmp(&collection->criteria, &before, sizeof before), 0);
+  EXPECT_EQ(criteriaRecord(collection->criteria), criteriaRecord(before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Imports, ProfileArchiveTest, ::testing::ValuesIn(kArchiveImports),

@@ -93,12 +93,12 @@ TEST_F(WoceUotImportTest, OnlyProfilesInsideTheDomainAreStored) {
   ASSERT_EQ(collection->stationCount, 2);
   EXPECT_STREQ(stored(1).header.station, "a");
   EXPECT_STREQ(stored(2).header.station, "b");
-  EXPECT_EQ(std::memcmp(&collection->criteria, &before, sizeof before), 0);
+  EXPECT_EQ(criteriaRecord(collection->criteria), criteriaRecord(before));
 
   run->editImportDomain = [] { return false; };
   run->importWoceUot(threeProfiles(), 0, work, kImportWoceUotFile);
   EXPECT_EQ(collection->stationCount, 2) << "a cancelled domain imports nothing";
-  EXPECT_EQ(std::memcmp(&collection->criteria, &before, sizeof before), 0);
+  EXPECT_EQ(criteriaRecord(collection->criteria), criteriaRecord(before));
 }
 
 TEST_F(WoceUotImportTest, ListImportsEachArchiveInItsOwnRun) {

@@ -371,15 +371,18 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtAConfigurationThatDoesN
   makeCollection(temp, collectionBase("s04"), 2);
   CountingViews views(*window);
   window->collection.setViews(&views);
-  writeFile(root.file("run.cmd"), "load_cfg " + collectionBase("a24.cfg") + "   # no collection: skipped\n" +
-                                      "open_collection " + collectionBase("a24.var") + "\n" +
-                                      "load_cfg " + collectionBase("a24.cfg") + "\n" +
-                                      "open_collection " + collectionBase("s04.var") + "\n");
-  window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
+  const std::string file = root.file("run.cmd");
+  writeFile(file, "open_collection " + collectionBase("a24.var") + "\n" +
+                      "load_cfg " + collectionBase("a24.cfg") + "   # there is none\n" +
+                      "open_collection " + collectionBase("s04.var") + "\n");
+  window->executeCommandFile(QString::fromStdString(file));
   EXPECT_EQ(views.batchModes, std::vector<int>{2});
   EXPECT_EQ(views.interactiveOpens, 0);
   EXPECT_EQ(window->batchMode, 1);
-  EXPECT_EQ(texts(), std::vector<std::string>{"Configuration file  " + collectionBase("a24") + "  not found!"});
+  // Nothing asked while the file ran; the user who started it from the menu
+  // is told afterwards where and why it stopped.
+  EXPECT_EQ(texts(), std::vector<std::string>{"The command file stopped:\n\n" + file + ":2: load_cfg: Configuration file " +
+                                              collectionBase("a24") + " not found!"});
   EXPECT_EQ(window->collection.basePath, collectionBase("a24"));  // the file stopped before s04
   window->collection.close(true);
   window->collection.setViews(nullptr);
@@ -388,7 +391,7 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtAConfigurationThatDoesN
 // The station map (window 0) and the whole layout (-1) at 150 dots per
 // inch: each picture is its rectangle on the screen with a margin, scaled
 // from the screen's resolution; nothing is asked when the line gives the
-// resolution, and a line without one writes nothing in a batch.
+// resolution, and a line without one writes nothing and stops the file.
 TEST_F(CommandTest, GraphicsExportsOfACommandFileWriteThePicture) {
   openCollection("a24");
   const float scale = 150.0f / (VX.pixPerPage * 2.54f);
@@ -410,13 +413,16 @@ TEST_F(CommandTest, GraphicsExportsOfACommandFileWriteThePicture) {
     writeFile(root.file("run.cmd"), c.line + "\n");
     window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
     ASSERT_EQ(fs::exists(c.file), c.written);
-    if (!c.written) continue;
+    if (!c.written) {
+      EXPECT_NE(prompter.lastText().find(":1: export_graphics: it needs file,window,resolution"), std::string::npos);
+      continue;
+    }
     const QRect area = window->layoutOutput->windowRect(c.window).adjusted(-margin, -margin, margin, margin) & canvas;
     const QImage picture(QString::fromStdString(c.file));
     EXPECT_NEAR(picture.width(), area.width() * scale, 2.0);
     EXPECT_NEAR(picture.height(), area.height() * scale, 2.0);
   }
-  EXPECT_TRUE(texts().empty());
+  EXPECT_EQ(texts().size(), 1u);  // only the stopped file was told
 }
 
 TEST_F(CommandTest, ExportDataOfACommandFileWritesTheSpreadsheetWithoutAQuestion) {

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <filesystem>
 
@@ -197,7 +198,7 @@ TEST_F(GeneralSettingsCommand, AChangeIsSavedAndTheMenusRebuilt) {
     return 1;
   });
   window->settings.printStamp = 1;
-  QMenu* before = window->menu(MenuKey::File);
+  const QPointer<QMenu> before = window->menu(MenuKey::File);
   run();
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   EXPECT_EQ(window->settings.printStamp, 0);
@@ -205,8 +206,8 @@ TEST_F(GeneralSettingsCommand, AChangeIsSavedAndTheMenusRebuilt) {
   ProgramSettings reread;
   readSettings(reread, home + ".qel_lx");
   EXPECT_EQ(reread.font.txtFontPtSize, 11);
-  EXPECT_NE(window->menu(MenuKey::File), nullptr);
-  EXPECT_TRUE(before == nullptr || window->menu(MenuKey::File) != before);
+  EXPECT_NE(window->menu(MenuKey::File), nullptr) << "the menus made anew";
+  EXPECT_TRUE(before.isNull()) << "in place of the old ones";
 }
 
 TEST_F(GeneralSettingsCommand, ANewTextSizeResizesTheTextStripAndTheCanvas) {

@@ -82,6 +82,8 @@ TEST_F(GraphicsDocumentTest, TheLayoutWithEveryObjectRendersInsideItsBoxWhereThe
                              "QEL_GOUnitArrow", "QEL_CollectionStamp"})
     EXPECT_NE(document.find(std::string("%%PS-OBJECT: ") + object + " begin"), std::string::npos) << object;
   EXPECT_NE(document.find("(Cruise report)"), std::string::npos) << "the canvas's own object";
+  // Texts are set in the PostScript font of the settings.
+  EXPECT_NE(document.find("/dfltFont (" + window->settings.font.PSFontName + ") def"), std::string::npos);
 
   // Fit to page on a portrait page: inside the printable area, centred.
   const BoundingBox box = boundingBoxOf(document);

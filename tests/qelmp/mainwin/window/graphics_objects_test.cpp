@@ -18,6 +18,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/objects/dialogs/gopannotationdlg.h"
 #include "qelmp/views/objects/dialogs/goppathdlg.h"
@@ -363,6 +364,51 @@ TEST_F(GraphicsObjectsTest, TheLayoutViewFramesTheWindowsAndCancelKeepsTheLayout
   EXPECT_EQ(window->runState, kRunIdle);
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], count + 1);
   EXPECT_EQ(viewModel().window(kViewScatter, count + 1).painted, 1);
+}
+
+
+// Canvas texts are set in the font of the settings at their own size times
+// the settings' font factor, on every machine alike: an annotation's filled
+// box grows with its size and with the factor of General Settings.
+TEST_F(GraphicsObjectsTest, AnnotationsTakeTheirSizeAndTheFontFactorOfTheSettings) {
+  openScatter("fonts");
+  const auto generalSettings = [this](const char* factor) {
+    prompter.onDialog([factor](QDialog& d) {
+      auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
+      dialog.LineEdit1->setText(factor);
+      dialog.accept();
+      dialog.processOK();
+      return 1;
+    });
+    dispatch(40207);
+    QCoreApplication::processEvents();
+  };
+  // Accepted as shown first, so that the font family stays the dialog's own.
+  generalSettings("1.00");
+  GObject* label = gobjectTable().create(GO_ANNOTATION, -1, 1, 1, 1, 0, 0);
+  auto& a = std::get<GOAnnotation>(label->body);
+  std::strcpy(a.Text, "Front");
+  a.x = 34.3f;
+  a.y = 12.0f;
+  a.bckgrdColor = 7;
+  const auto boxPixels = [this, label](int size) {
+    std::get<GOAnnotation>(label->body).ptSize = size;
+    viewModel().window(kViewScatter, 1).redraw = 1;
+    window->views().replot(0);
+    const GObject& o = *label;
+    const auto [left, right] = std::minmax_element(o.outlineX.begin(), o.outlineX.end());
+    const auto [top, bottom] = std::minmax_element(o.outlineY.begin(), o.outlineY.end());
+    int pixels = 0;
+    for (int y = *top; y <= *bottom; ++y)
+      for (int x = *left; x <= *right; ++x) pixels += canvas().pixel(x, y) == paletteColour(7) ? 1 : 0;
+    return pixels;
+  };
+  const int small = boxPixels(10), large = boxPixels(20);
+  EXPECT_GT(small, 50);
+  EXPECT_GT(large, 3 * small) << "twice the size, four times the box";
+  generalSettings("2.00");
+  EXPECT_FLOAT_EQ(window->settings.font.fontScaleFac, 2.0f);
+  EXPECT_NEAR(boxPixels(10), large, large / 5) << "size 10 at factor 2 as size 20 at factor 1";
 }
 
 }  // namespace

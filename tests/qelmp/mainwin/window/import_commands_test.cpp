@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/cnumeric.h"
+#include "platform/process.h"
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
 #include "qelmp/io/import/collection_import.h"
 #include "tests/qelmp/io/import/import_answers.h"
@@ -236,6 +239,50 @@ TEST_F(ImportCommandTest, CollectionOpenInAnotherInstanceIsOpenedReadOnly) {
   int status = 0;
   waitpid(other, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// An archive whose casts need a password: unzip cannot ask for it (it has
+// no terminal and no input), so the import says it could not unzip the
+// archive, at once, and stores nothing.
+TEST_F(ImportCommandTest, AnEncryptedCtdArchiveIsReportedWithoutWaiting) {
+  QEL_SHARED_DATA_OR_SKIP(cast, "whp-ctd/i08s_33RR20070204_ct1.zip");
+  std::filesystem::create_directories(root.file("cast"));
+  ASSERT_EQ(platform::runProcess({"unzip", "-q", cast, "00101_ct1.csv", "-d", root.file("cast")}, "", true).exitCode,
+            0);
+  const std::string archive = root.file("data/locked_ct1.zip");
+  ASSERT_EQ(platform::runProcess({"zip", "-q", "-P", "secret", archive, "00101_ct1.csv"}, root.file("cast"), true)
+                .exitCode,
+            0);
+  // Both variables identified before, so that the import goes straight on.
+  writeFile(root.file("data/a24.idv"), "Salinity [psu]=3\nOxygen [umol/kg]=2\n");
+  prompter.chooseFileResult(archive);
+  const auto began = std::chrono::steady_clock::now();
+  dispatch(kImportWhpCtdFile);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  ASSERT_EQ(prompter.captionCount("Unzipping"), 1);
+  // The archive's copy in the import's own staging folder.
+  const std::string told = prompter.lastText();
+  EXPECT_EQ(told.rfind("Could not unzip " + temp + "import", 0), 0u) << told;
+  EXPECT_TRUE(told.size() > 16 && told.compare(told.size() - 16, 16, "/locked_ct1.zip!") == 0) << told;
+  EXPECT_EQ(window->collection.stationCount, 3);
+}
+
+// A file that is no bottle file at all: the summary says why nothing was
+// read, without the problem report.
+TEST_F(ImportCommandTest, TheSummaryOfAnImportThatReadNothingSaysWhy) {
+  const std::string path = root.file("data/picture_hy1.csv");
+  writeFile(path, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(500, '\x07'));
+  prompter.chooseFileResult(path);
+  prompter.answer("&OK");  // the summary
+  prompter.answer("&No");  // no problem report
+  dispatch(kImportWhpBottleFile);
+  ASSERT_EQ(prompter.captionCount("Importing Station-Data ..."), 1);
+  const auto summary = std::find_if(prompter.prompts().begin(), prompter.prompts().end(),
+                                    [](const RecordedPrompt& p) { return p.caption == "Importing Station-Data ..."; });
+  EXPECT_EQ(summary->text, "0 Stations Imported from\n\n" + path +
+                               "\n\nNothing was read: Not a standard WHP bottle exchange data file.");
+  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
 }
 
 TEST_F(ImportCommandTest, NoFileChosenImportsNothing) {

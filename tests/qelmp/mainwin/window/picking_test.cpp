@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -31,6 +32,7 @@
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/timeouts.h"
 
 namespace qel::test {
 namespace {
@@ -153,10 +155,14 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   ASSERT_NE(window->popupWin, nullptr);
   EXPECT_EQ(window->popupWin->kind(), kPopupNone);
   EXPECT_EQ(window->popupWin->size(), QSize(0, 0));
-  const RPopupWin* first = window->popupWin;
+  // The replot of the second key closes the first popup before the toggle
+  // opens another; a guarded pointer sees the close whatever address the
+  // allocator hands the new one.
+  const QPointer<RPopupWin> first = window->popupWin;
   QTest::keyRelease(window, Qt::Key_P);
-  ASSERT_NE(window->popupWin, nullptr);
-  EXPECT_NE(window->popupWin, first);
+  EXPECT_TRUE(first.isNull()) << "the first popup closed";
+  ASSERT_NE(window->popupWin, nullptr) << "and a new one opened";
+  EXPECT_EQ(window->popupWin->kind(), kPopupNone);
   EXPECT_EQ(c().pickedCount, 2) << "picked once more, as the key asks";
   QTest::keyRelease(window, Qt::Key_Delete);
   EXPECT_EQ(c().pickedCount, 1) << "the first entry of the station goes";
@@ -218,7 +224,7 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
   // Resting on the strip's sample column shows that sample's values.
   RTxtWin& strip = *window->txtWin;
   hover(window->txtWin, {3 * strip.charWidth(), (strip.firstLineBottom() + strip.height()) / 2});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, kWaitMs));
   EXPECT_EQ(window->popupWin->kind(), kPopupSample);
   EXPECT_EQ(window->popupWin->heading(), "Data for level: 2/3");
   ASSERT_EQ(window->popupWin->rows().size(), 3u);

@@ -3,22 +3,31 @@
 
 #include <QImage>
 #include <QProcess>
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 
+#include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/configfile.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/support/silent_server.h"
 
 namespace qel::test {
 namespace {
 
 const std::string kTree = QEL_INSTALL_TREE_DIR "/";
 
-TEST(Program, QuitOptionEndsTheProgramCleanly) {
-  const TestUser user;  // the program inherits its HOME and the offscreen platform
+// A user of the build's installation tree, its settings written.
+void prepare(const TestUser& user) {
   std::filesystem::create_directories(user.home);
   std::filesystem::create_directories(user.temp);
   user.writeSettings(kTree);
+}
+
+TEST(Program, QuitOptionEndsTheProgramCleanly) {
+  const TestUser user;  // the program inherits its HOME and the offscreen platform
+  prepare(user);
 
   QProcess program;
   program.setProcessChannelMode(QProcess::MergedChannels);
@@ -36,9 +45,7 @@ TEST(Program, QuitOptionEndsTheProgramCleanly) {
 
 TEST(Program, CommandFileRunsWithoutTheUserAndQuits) {
   const TestUser user;
-  std::filesystem::create_directories(user.home);
-  std::filesystem::create_directories(user.temp);
-  user.writeSettings(kTree);
+  prepare(user);
   const std::string base = user.root.file("a24");
   makeCollection(user.temp, base, 3);
   ASSERT_FALSE(std::filesystem::exists(base + ".inv"));
@@ -68,9 +75,7 @@ TEST(Program, CommandFileRunsWithoutTheUserAndQuits) {
 // it as a picture of the command file: one blue dot per station.
 TEST(Program, CommandFileWritesTheStationMap) {
   const TestUser user;
-  std::filesystem::create_directories(user.home);
-  std::filesystem::create_directories(user.temp);
-  user.writeSettings(kTree);
+  prepare(user);
   const std::string base = user.root.file("a24");
   makeCollection(user.temp, base, 4, {}, [](int n) { return std::pair<float, float>(301.3f + 9.7f * n, -37.1f + 8.3f * n); });
   const std::string map = user.root.file("map.png");
@@ -94,6 +99,152 @@ TEST(Program, CommandFileWritesTheStationMap) {
     }
   EXPECT_GT(blue, 4);
   EXPECT_LT(blue, 4 * 200);
+}
+
+// --- command files, unattended -------------------------------------------------
+
+// What a run of the program on a command file came to.
+struct CommandFileRun {
+  bool ended = false;
+  int exitCode = -1;
+  double seconds = 0.0;
+  std::string standardError;
+  // The lines of standard error that report on the command file (they start
+  // with its name); other lines are the libraries' own.
+  std::vector<std::string> reports(const std::string& commandFile) const {
+    std::vector<std::string> lines;
+    std::istringstream in(standardError);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(commandFile, 0) == 0) lines.push_back(line);
+    return lines;
+  }
+};
+
+CommandFileRun runOnCommandFile(const std::string& commandFile, int limitSeconds) {
+  QProcess program;
+  const auto began = std::chrono::steady_clock::now();
+  program.start(QString::fromStdString(kTree + "bin_lx/qelmp"), {"-x", QString::fromStdString(commandFile)});
+  CommandFileRun run;
+  run.ended = program.waitForFinished(limitSeconds * 1000);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  if (!run.ended) {
+    program.kill();
+    program.waitForFinished(5000);
+  }
+  run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+  run.standardError = program.readAllStandardError().toStdString();
+  return run;
+}
+
+// A folder in which no file can be made, also for the super-user (who may
+// write into any folder of mode 0555): then the system's own.
+std::string readOnlyFolder(const TempDir& root) {
+  const std::string folder = root.file("read-only");
+  std::filesystem::create_directories(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::replace);
+  const std::string probe = folder + "/probe";
+  if (std::FILE* f = std::fopen(probe.c_str(), "w")) {
+    std::fclose(f);
+    std::remove(probe.c_str());
+    return "/sys";
+  }
+  return folder;
+}
+
+// Every way a command file can fail ends the program within 10 s with a
+// non-zero status and one line on standard error naming the file, the line
+// and the reason; a good file ends it with 0 and no such line. Nothing
+// waits for an answer. The 10 s count from the end of the program's own
+// work: opening the collection draws its world map, which takes several
+// seconds in the sanitized build, as long as the good file (run first)
+// takes.
+TEST(Program, ACommandFileEndsTheProgramWithItsOutcome) {
+  const TestUser user;
+  prepare(user);
+  const std::string base = user.root.file("a24");
+  makeCollection(user.temp, base, 3);
+  const std::string open = "open_collection " + base + ".var\n";
+  const std::string map = user.root.file("map.png");
+  const std::string readOnly = readOnlyFolder(user.root);
+  std::string randomBytes;
+  for (int i = 0; i < 3000; ++i) randomBytes += static_cast<char>((i * 7919 + 13) % 256);
+  const std::string missing = user.root.file("none.var");
+
+  struct Case {
+    const char* what;
+    std::string text;  // of the command file; none for a file that is not there
+    bool exists;
+    int exitCode;
+    std::string report;  // the line after the file's name; empty: none
+  };
+  const Case good = {"a good file", open + "export_graphics " + map + ",0,40\nquit\n", true, 0, ""};
+  const Case cases[] = {
+      good,
+      {"a collection that does not exist", "open_collection " + missing + "\nquit\n", true, 1,
+       ":1: open_collection: Collection " + missing + " does not exist!"},
+      {"a read-only output folder", open + "export_graphics " + readOnly + "/map.png,0,150\n", true, 1,
+       ":2: export_graphics: no file can be written into the folder " + readOnly + ": Permission denied"},
+      {"a window the layout does not have", open + "export_graphics " + map + ",17,150\n", true, 1,
+       ":2: export_graphics: window 17 is not part of the current layout"},
+      {"a window that cannot be", open + "export_graphics " + map + ",999,150\n", true, 1,
+       ":2: export_graphics: there is no window 999 (-1 the whole layout, 0 the station map, 1..20 a data window)"},
+      {"a resolution that would ask", open + "export_graphics " + map + ",0,0\n", true, 1,
+       ":2: export_graphics: the resolution 0 is not between 1 and 1200 dots per inch"},
+      {"random bytes", randomBytes, true, 1, ""},
+      {"a command file that is not there", "", false, 1,
+       ": the command file cannot be read: No such file or directory"},
+      {"an unknown keyword", open + "print " + map + "\nquit\n", true, 1,
+       ":2: unknown command \"print\" (open_collection, load_cfg, export_graphics, export_data or quit)"},
+      {"a line of ten million characters", "open_collection /" + std::string(10000000, 'x') + "\n", true, 1,
+       ":1: the line is longer than " + std::to_string(kMaxBatchLineLength) + " characters"},
+      {"a good file without quit", open + "export_graphics " + map + ",-1,30\n", true, 0, ""},
+  };
+  double openingSeconds = 0.0;  // what the good file takes
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = user.root.file("run.cmd");
+    std::filesystem::remove(file);
+    if (c.exists) writeFile(file, c.text);
+    std::filesystem::remove(map);
+    // The good file sets the measure: a minute is far more than it needs.
+    const double limit = c.what == good.what ? 60.0 : 10.0 + (c.text.rfind(open, 0) == 0 ? openingSeconds : 0.0);
+    const CommandFileRun run = runOnCommandFile(file, static_cast<int>(limit) + 1);
+    ASSERT_TRUE(run.ended) << "still running after " << limit << " s";
+    EXPECT_LT(run.seconds, limit);
+    if (c.what == good.what) openingSeconds = run.seconds;
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError;
+    const std::vector<std::string> reports = run.reports(file);
+    if (c.exitCode == 0) {
+      EXPECT_TRUE(reports.empty()) << run.standardError;
+      EXPECT_FALSE(QImage(QString::fromStdString(map)).isNull());
+    } else if (c.report.empty()) {  // the first line of random bytes that holds anything
+      ASSERT_EQ(reports.size(), 1u) << run.standardError;
+      EXPECT_NE(reports[0].find(": unknown command \""), std::string::npos) << reports[0];
+    } else {
+      EXPECT_EQ(reports, std::vector<std::string>{file + c.report}) << run.standardError.substr(0, 2000);
+    }
+  }
+}
+
+// An OPeNDAP address whose server never answers: the open gives up at the
+// time-out of the user's netCDF settings, which the program keeps, and says so.
+TEST(Program, AnOpendapServerThatNeverAnswersTimesOut) {
+  const TestUser user;
+  prepare(user);
+  writeFile(user.home + ".ncrc", "HTTP.CONNECTTIMEOUT=3\nHTTP.TIMEOUT=3\n");
+  const SilentServer server;
+  ASSERT_NE(server.port(), 0);
+  const std::string url = server.url("ctd.nc");
+  const std::string file = user.root.file("remote.cmd");
+  writeFile(file, "open_collection " + url + "\nquit\n");
+  const CommandFileRun run = runOnCommandFile(file, 60);
+  ASSERT_TRUE(run.ended) << "still waiting for the server after a minute";
+  EXPECT_LT(run.seconds, 30.0);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.reports(file), std::vector<std::string>{file + ":1: open_collection: Could not open file: " + url +
+                                                        " The server did not answer within 3 seconds."})
+      << run.standardError.substr(0, 2000);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/timeouts.h"
 
 namespace qel::test {
 namespace {
@@ -93,7 +94,7 @@ class TextStripTest : public MainWindowTest {
   // Rests the pointer at p of the strip until the popup opens.
   RPopupWin* restOn(QPoint p) {
     hover(window->txtWin, p);
-    return QTest::qWaitFor([&] { return window->popupWin != nullptr; }, 2000) ? window->popupWin : nullptr;
+    return QTest::qWaitFor([&] { return window->popupWin != nullptr; }, kWaitMs) ? window->popupWin : nullptr;
   }
   std::string label(int v) { return window->collection.vars[static_cast<size_t>(v)].plainLabel; }
   static std::string rowText(const RPopupWin& popup, const std::string& label) {
@@ -302,7 +303,7 @@ TEST_F(TextStripTest, AGazetteerFeatureUnderThePointerIsNamedAndHighlighted) {
   const QPoint mark(gz.markX[chosen], gz.markY[chosen]);
   const int feature = gz.markFeature[chosen];
   hover(window->canvas, mark + QPoint(2, 1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, kWaitMs));
   EXPECT_EQ(window->popupWin->kind(), kPopupGazetteer);
   EXPECT_EQ(window->popupWin->text(), bromlet::gazetteerName(gz, feature));
   const QColor highlight(Vcolor[12][0], Vcolor[12][1], Vcolor[12][2]);

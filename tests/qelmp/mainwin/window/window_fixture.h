@@ -1,7 +1,8 @@
 #pragma once
 // A main window for one test: an empty home, a small installation with the
 // program folder and the logo, and a temporary directory, all below a fresh
-// directory; the prompter records every message box.
+// directory; the prompter records every message box. The program-wide tables
+// start as in a new process, whatever the test before left in them.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,8 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/postscript/postscript_settings.h"
+#include "qelmp/views/view_model.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
@@ -30,12 +37,22 @@ class MainWindowTest : public ::testing::Test, protected TestUser {
     for (const std::string& dir : {home, temp, install + "bin_lx"}) std::filesystem::create_directories(dir);
     writeFile(install + "bin_lx/qelmp", "");
     std::filesystem::copy_file(sourceDir() + "/data/bin_lx/qel.bmp", install + "bin_lx/qel.bmp");
+    resetProgramTables();
     window = new RAppWindow(qApp);
   }
 
   void TearDown() override {
     delete window.data();
     deleteClosedWindows();
+  }
+
+  static void resetProgramTables() {
+    resetViewModel();
+    resetGObjectTable();
+    resetDlgParamBlock();
+    resetPostScriptSettings();
+    resetDerivedVarChoices();
+    currentGazetteer() = bromlet::Gazetteer{};
   }
 
   // Runs what closing a window scheduled.

@@ -1,7 +1,9 @@
 #pragma once
 // A canvas of 600 x 440 pixels on a 30 x 22 cm page (20 pixels per cm)
 // with one SCATTER window and a station map of the whole globe in the plain
-// projection, the built-in palette, and an empty graphics-object table.
+// projection, the built-in palette, the drawing layer's default fonts, and an
+// empty graphics-object table whose new objects take their default sizes and
+// places from their window, as the views have them.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,12 +14,14 @@
 #include <sstream>
 #include <string>
 
+#include "bromlet/fonts.h"
 #include "bromlet/projection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_scene.h"
+#include "qelmp/views/objects/object_window.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "tests/support/test_paths.h"
@@ -29,7 +33,11 @@ class ObjectsTest : public ::testing::Test {
   ObjectsTest() : image(600, 440, QImage::Format_RGB32) {
     resetGObjectTable();
     resetViewModel();
+    gobjectTable().setReferenceOf([](int parentWin, int coordsWin) {
+      return gobjectReference(viewModel(), kViewScatter, parentWin, coordsWin);
+    });
     InitCGS(&mCGS, &currentColor);
+    bromlet::SetDfltFont(&mFS);
     LoadPaletteFile("no palette here");
     setCanvasExtent(600, 440, 30.0f, 22.0f);
     ViewModel& v = viewModel();
@@ -49,7 +57,10 @@ class ObjectsTest : public ::testing::Test {
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
   }
-  ~ObjectsTest() override { resetGObjectTable(); }
+  ~ObjectsTest() override {
+    resetGObjectTable();
+    gobjectTable().setReferenceOf(nullptr);
+  }
 
   // The map of a longitude range over 20 x 10 cm from (5, 11) cm.
   void useMap(float lonMin, float lonMax) {

@@ -1,0 +1,50 @@
+#pragma once
+// The inner loop of a two-dimensional estimate: the Gaussian-weighted sums
+// over a run of points that lie next to each other in the tile-sorted
+// arrays (the tiles of one row of the search box follow each other there).
+// A grid of 200 x 100 nodes over 10^4 points visits some 1400 points per
+// node, so the loop is the whole cost of gridding: it takes four points at
+// a time in four independent lanes, without a branch per point (a point out
+// of reach or flagged off adds zeros), and the lanes are added up at the
+// end. Every lane does exactly the arithmetic of the one-point-at-a-time
+// loop, so only the order of the additions differs from it.
+#include <cstdint>
+
+#include "bromlet/oa_detail.h"
+
+namespace bromlet::oa_detail {
+
+// The tile-sorted point arrays an estimate reads.
+struct EstimatePoints {
+  const float* xScaled = nullptr;
+  const float* yScaled = nullptr;
+  const float* value = nullptr;
+  const float* weight = nullptr;
+  const float* error = nullptr;
+  const uint8_t* inUse = nullptr;
+};
+
+// Position and search factors of one pass: d^2 = (ax dx)^2 + (ay dy)^2,
+// points with d^2 >= 10 are out of reach; invX, invY normalise the
+// distances by the largest length scales.
+struct EstimateQuery {
+  float xs = 0, ys = 0;
+  float ax = 0, ay = 0;
+  float invX = 0, invY = 0;
+};
+
+// The sums of one pass, lane by lane (lane j takes points first + j,
+// first + j + 4, ... of each run).
+struct GaussianLanes {
+  double W[4] = {}, A[4] = {}, C[4] = {}, D[4] = {}, S1[4] = {}, S2[4] = {}, E[4] = {};
+  int64_t count[4] = {};
+  // The lanes added up (lane 0 + lane 1 + lane 2 + lane 3).
+  EstimateSums total() const;
+};
+
+// Adds the points first..last (inclusive) that are in use and in reach;
+// table is the 101-entry weight table e^(-i/10).
+void addGaussianRun(const EstimatePoints& points, int first, int last, const EstimateQuery& q, const float* table,
+                    GaussianLanes& lanes);
+
+}  // namespace bromlet::oa_detail

@@ -1,0 +1,96 @@
+#include "qelmp/mainwin/windowbatchtarget.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/cnumeric.h"
+#include "qelmp/collection/file_kinds.h"
+#include "qelmp/io/export/exports.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/layout_output.h"
+#include "qelmp/views/view_model.h"
+
+namespace qel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isPictureExtension(const std::string& extension) {
+  return extension == "png" || extension == "jpg" || extension == "gif" || extension == "eps";
+}
+
+}  // namespace
+
+std::string whyFolderNotWritable(const std::string& path) {
+  const std::string folder = fromQPath(QFileInfo(toQPath(path)).absolutePath());
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return "the folder " + folder + " does not exist";
+  std::string probe = folder + "/.qelprobeXXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return "no file can be written into the folder " + folder + ": " + std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
+
+void WindowBatchTarget::setBatchMode(int mode) { window_.batchMode = mode; }
+
+bool WindowBatchTarget::commandAllowed(MenuCommandId id) {
+  return isCommandEnabled(window_.commandState(), id, 0);
+}
+
+std::string WindowBatchTarget::whyNotAllowed(MenuCommandId) {
+  if (!window_.collection.isOpen) return "no collection is open";
+  return "its menu command is not available in the program's current state";
+}
+
+CommandOutcome WindowBatchTarget::openCollection(const std::string& file) {
+  // A collection that does not exist would be created with the user's
+  // choice of variables: unattended, it is missing.
+  std::error_code ec;
+  if (fileTypeFromName(file) == kFileCollection && !fs::exists(file, ec))
+    return CommandOutcome::failed("Collection " + file + " does not exist!");
+  if (window_.collection.openFile(file) != 0) return CommandOutcome::failed();
+  return CommandOutcome::ok();
+}
+
+CommandOutcome WindowBatchTarget::loadConfiguration(const std::string& file) {
+  return window_.loadCFG(window_.collection, toQPath(file)) != 0 ? CommandOutcome::ok() : CommandOutcome::failed();
+}
+
+CommandOutcome WindowBatchTarget::exportGraphics(const GraphicsExport& request) {
+  const std::string extension = fromQPath(QFileInfo(toQPath(request.file)).completeSuffix().toLower());
+  if (!isPictureExtension(extension))
+    return CommandOutcome::failed("pictures are written as .png, .jpg, .gif or .eps files, not as \"" +
+                                  request.file + "\"");
+  if (request.window < -1 || request.window > kMaxWindows)
+    return CommandOutcome::failed(platform::cformat(
+        "there is no window %d (-1 the whole layout, 0 the station map, 1..%d a data window)", request.window,
+        kMaxWindows));
+  if (extension != "eps" && (request.resolution < kBatchMinResolution || request.resolution > kBatchMaxResolution))
+    return CommandOutcome::failed(platform::cformat("the resolution %d is not between %d and %d dots per inch",
+                                                    request.resolution, kBatchMinResolution, kBatchMaxResolution));
+  if (window_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution) != 0)
+    return CommandOutcome::ok();
+  if (request.window != -1 && (!window_.layoutOutput || window_.layoutOutput->windowRect(request.window).isEmpty()))
+    return CommandOutcome::failed(platform::cformat("window %d is not part of the current layout", request.window));
+  if (const std::string why = whyFolderNotWritable(request.file); !why.empty()) return CommandOutcome::failed(why);
+  return CommandOutcome::failed();
+}
+
+CommandOutcome WindowBatchTarget::exportData(const std::string& file) {
+  if (exportSpreadsheet(window_.collection, file, &window_.currentStation) != 0) return CommandOutcome::ok();
+  if (const std::string why = whyFolderNotWritable(file); !why.empty()) return CommandOutcome::failed(why);
+  return CommandOutcome::failed();
+}
+
+void WindowBatchTarget::quit() { window_.close(); }
+
+bool WindowBatchTarget::abortRequested() { return window_.abortFlag; }
+
+}  // namespace qel

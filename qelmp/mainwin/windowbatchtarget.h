@@ -1,0 +1,37 @@
+#pragma once
+// The main window as the target of a command file: each command runs as its
+// menu command would, and a command that fails says why in words a command
+// file's author can act on.
+#include "qelmp/mainwin/batchcommands.h"
+
+namespace qel {
+
+class RAppWindow;
+
+// The resolutions a command file may ask a picture for, in dots per inch;
+// beyond the upper one the picture would not fit into memory.
+inline constexpr int kBatchMinResolution = 1;
+inline constexpr int kBatchMaxResolution = 1200;
+
+class WindowBatchTarget final : public BatchTarget {
+ public:
+  explicit WindowBatchTarget(RAppWindow& window) : window_(window) {}
+
+  void setBatchMode(int mode) override;
+  bool commandAllowed(MenuCommandId id) override;
+  std::string whyNotAllowed(MenuCommandId id) override;
+  CommandOutcome openCollection(const std::string& file) override;
+  CommandOutcome loadConfiguration(const std::string& file) override;
+  CommandOutcome exportGraphics(const GraphicsExport& request) override;
+  CommandOutcome exportData(const std::string& file) override;
+  void quit() override;
+  bool abortRequested() override;
+
+ private:
+  RAppWindow& window_;
+};
+
+// Why no new file can be written into the folder of path; empty when one can.
+std::string whyFolderNotWritable(const std::string& path);
+
+}  // namespace qel
