@@ -43,10 +43,9 @@ void RAppWindow::editStationData() {
   DlgParamBlock.ptr2 = &currentStation;
   editdataDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  if (DlgParamBlock.result) {
-    collection.writeStation(currentStation.number, &currentStation, 0);
+  // Edits that did not reach the collection (the failure was told) are not logged.
+  if (DlgParamBlock.result && collection.writeStation(currentStation.number, &currentStation, 0) == 0)
     collection.logEdit(&currentStation, dialog.edit());
-  }
   collection.criteria = saved;
   collection.loadStation(collection.currentIndex, collection.currentSample);
   if (DlgParamBlock.result) replotViews();
