@@ -1,13 +1,17 @@
 // Reading a large collection: the station map and the inventory read every
-// station header, exports read every station.
+// station header, exports read every station. BM_OpenAndScanAllHeaders reads
+// the headers as those passes do (blocks of records); its peer is reading
+// the same 8.8 MB header file whole (numpy.fromfile).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 
 namespace {
 
@@ -55,6 +59,18 @@ struct Fixture {
       c.writeStation(0, &st, 0);
     }
     c.commitChange("");
+    c.close(true);
+    for (const char* ext : {".hob", ".dob"}) layDownAfresh(dir / (std::string("big") + ext));
+  }
+  // A file written record by record lies in the page cache in single pages,
+  // which reads several times slower than the large runs a copied or
+  // long-standing collection (and the peer's file) lies in: the bytes are
+  // written again in one piece.
+  static void layDownAfresh(const fs::path& file) {
+    std::string bytes(fs::file_size(file), '\0');
+    std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   ~Fixture() {
     std::error_code ec;
@@ -67,7 +83,10 @@ Fixture& fixture() {
   return f;
 }
 
-void BM_OpenAndReadAllHeaders(benchmark::State& state) {
+// Opens the collection and reads every station's header and value counts
+// through a reader made for it (read(n, header, counts)).
+template <typename MakeReader>
+void openAndReadAllHeaders(benchmark::State& state, MakeReader makeReader) {
   Fixture& f = fixture();
   int64_t headers = 0;
   for (auto _ : state) {
@@ -75,17 +94,35 @@ void BM_OpenAndReadAllHeaders(benchmark::State& state) {
     c.setBasePath((f.dir / "big").string());
     c.writable = 0;
     if (c.openStationFiles("", 1) != 0) state.SkipWithError("open failed");
+    auto read = makeReader(c);
     qel::StationHeader h;
     int16_t counts[51];
     for (int n = 1; n <= c.stationCount; ++n) {
-      c.readStationHeader(n, &h, counts);
+      read(n, h, counts);
       benchmark::DoNotOptimize(h.lon);
     }
     headers += c.stationCount;
   }
   state.counters["stations/s"] = benchmark::Counter(static_cast<double>(headers), benchmark::Counter::kIsRate);
 }
+
+// One read per station.
+void BM_OpenAndReadAllHeaders(benchmark::State& state) {
+  openAndReadAllHeaders(state, [](qel::RCollection& c) {
+    return [&c](int n, qel::StationHeader& h, int16_t* counts) { return c.readStationHeader(n, &h, counts); };
+  });
+}
 BENCHMARK(BM_OpenAndReadAllHeaders)->Unit(benchmark::kMillisecond);
+
+// The header file read in blocks, as the passes over every header read it.
+void BM_OpenAndScanAllHeaders(benchmark::State& state) {
+  openAndReadAllHeaders(state, [](qel::RCollection& c) {
+    return [scan = qel::StationHeaderScan(c)](int n, qel::StationHeader& h, int16_t* counts) mutable {
+      return scan.read(n, h, counts);
+    };
+  });
+}
+BENCHMARK(BM_OpenAndScanAllHeaders)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAllStations(benchmark::State& state) {
   Fixture& f = fixture();

@@ -13,6 +13,7 @@ namespace bromlet {
 
 class RasterSurface;
 class PostScriptFile;
+struct OASet;
 
 // All levels, with labels: per level the lines on the device (line colour,
 // pen style lStyle[lineStyle], the pixel width of lineWidth) and into the
@@ -51,5 +52,11 @@ void EraseField(const float* grid, float threshold, const float* x, int nx, cons
 // The two unnamed grids are not read.
 void ShadeField(const float* field, const float*, const float*, const float* x, int nx, const float* y, int ny,
                 float cm1, float cm2, float cm3, float cm4, RasterSurface* hdc, PostScriptFile* ps);
+
+// The positions of the set's points as filled dots of size * 0.1 in colour
+// index colour: on the device the points in use (which != 0) or those flagged
+// off (which == 0), colour index 0 current afterwards; in the file (the
+// DataPointMarks block, dots of `size`) always the points in use.
+void OAMarkDataPos(RasterSurface* hdc, PostScriptFile* ps, const OASet* set, float size, int colour, int which);
 
 }  // namespace bromlet

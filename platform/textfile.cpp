@@ -75,6 +75,15 @@ bool LineReader::nextFromStream(std::string& line) {
   return true;
 }
 
+bool LineReader::atEnd() {
+  if (!file_) return true;
+  if (owned_) return at_ == end_ && !refill();
+  const int c = getc_unlocked(file_);
+  if (c == EOF) return true;
+  std::ungetc(c, file_);
+  return false;
+}
+
 std::vector<std::string> readTextLines(const std::string& path) {
   std::vector<std::string> lines;
   LineReader reader(path);

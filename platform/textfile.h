@@ -20,6 +20,8 @@ class LineReader {
   bool good() const { return file_ != nullptr; }
   // The next line without its line end; false at the end of the file.
   bool next(std::string& line);
+  // Whether no further line follows (also for a file that did not open).
+  bool atEnd();
   // Number of lines returned so far (the 1-based number of the last line).
   long lineNumber() const { return lineNumber_; }
 

@@ -101,13 +101,30 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
     removeFamily(rebuilt);
     return 0;
   }
+  const CarriedDerived carried = carryDerivedVariables(newVars, newCount);
   closeStationFiles();
   if (!finishRebuild({{rebuilt + ".hob", basePath + ".hob"},
                       {rebuilt + ".dob", basePath + ".dob"},
                       {rebuilt + ".var", basePath + ".var"}}))
     return 0;
   appendLog("CHANGEVARSET");
-  return openStationFiles("Opening " + basePath + " ...", 0) == 0 ? 1 : 0;
+  const bool reopened = openStationFiles("Opening " + basePath + " ...", 0) == 0;
+  reinstallDerivedVariables(carried);
+  followStoredVariableChange(carried);
+  return reopened ? 1 : 0;
+}
+
+// The view state names variables by number: its snapshots describe a list
+// that no longer exists, and the configuration has to be saved anew.
+void RCollection::followStoredVariableChange(const CarriedDerived& carried) {
+  if (views_) views_->resetViewUndo(*this);
+  configChanged = 1;
+  if (carried.dropped.empty()) return;
+  std::string names;
+  for (const std::string& label : carried.dropped) names += "\n  " + label;
+  platform::showMessage(platform::MessageIcon::Warning, kCaption,
+                        "These derived variables were computed from variables that are gone, and were removed:\n" +
+                            names);
 }
 
 }  // namespace qel

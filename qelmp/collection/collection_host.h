@@ -28,6 +28,8 @@ class CollectionHost {
   virtual int viewMode() const = 0;
 
   virtual void setStatusText(const std::string& text) = 0;
+  // The status text shown now ("" where none is shown).
+  virtual std::string statusText() const { return {}; }
   // 0 "Ready", 1 "Choose File>Open to open or File>New to create a collection."
   virtual void showStateHint(int hint) = 0;
 

@@ -9,6 +9,7 @@
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 
 namespace qel {
 
@@ -35,8 +36,9 @@ std::vector<int32_t> RCollection::readCruiseIds(int mode) {
   for (size_t i = 0; i < cruises.size(); ++i)
     records[std::string(cruises[i].label) + '\0' + cruises[i].type].push_back(static_cast<int32_t>(i));
   StationHeader h;
+  StationHeaderScan headers(*this);
   for (int s = 1; s <= stationCount; ++s) {
-    if (readStationHeader(s, &h, nullptr) != 0) continue;
+    if (headers.read(s, h, nullptr) != 0) continue;
     const auto found = records.find(std::string(h.cruise) + '\0' + h.type);
     if (found == records.end()) continue;
     for (int32_t i : found->second)

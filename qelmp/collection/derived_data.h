@@ -29,6 +29,13 @@ struct DerivedVariableData {
   std::array<std::array<char, kMacroTextSize>, kMacroSlots> macroTexts{};
   // Reference slots; a Difference variable's param names its slot.
   std::array<std::unique_ptr<ReferenceField>, kReferenceSlots> referenceFields;
+  // Per reference slot: the map projection its set was exported in, the
+  // type and centre longitude of the set's "map.prj"; type 0 without one.
+  struct ReferenceProjection {
+    int type = 0;
+    double parameter = 0.0;
+  };
+  std::array<ReferenceProjection, kReferenceSlots> referenceProjections{};
   // CFC-11, CFC-12, CFC-10, CFC-113 and CH4, loaded at start-up.
   std::array<AtmHistory, kAtmTracerCount> atmHistories{};
   // The program's neutral-density tables (not owned); null or not loaded:

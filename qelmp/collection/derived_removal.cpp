@@ -12,8 +12,6 @@
 namespace qel {
 namespace {
 
-constexpr int kBuiltInIsoVars = 4;
-
 bool usesFormulaSlot(int kind) {
   return kind == static_cast<int>(DerivedKind::MacroFile) || kind == static_cast<int>(DerivedKind::Expression);
 }
@@ -102,7 +100,10 @@ void RCollection::removeDerivedVariable(int index) {
   if (removed.kind == static_cast<int>(DerivedKind::NeutralDensity) && !hasOtherNeutralDensity(*this, v))
     checkGammaNPackage(derived.neutralDensity, {}, 0);  // the 2 MB of tables go with the last user
   if (removed.kind == static_cast<int>(DerivedKind::DifferenceFromReference)) {
-    if (removed.param >= 0 && removed.param < kReferenceSlots) derived.referenceFields[static_cast<size_t>(removed.param)].reset();
+    if (removed.param >= 0 && removed.param < kReferenceSlots) {
+      derived.referenceFields[static_cast<size_t>(removed.param)].reset();
+      derived.referenceProjections[static_cast<size_t>(removed.param)] = {};
+    }
     differenceVarCount = std::max(0, differenceVarCount - 1);
   }
   for (int w = v; w < t; ++w) {

@@ -26,6 +26,7 @@ class HeadlessCollectionHost : public CollectionHost {
   int viewMode() const override { return viewMode_; }
 
   void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+  std::string statusText() const override { return statusTexts.empty() ? std::string() : statusTexts.back(); }
   void showStateHint(int hint) override { stateHints.push_back(hint); }
 
   void startProgress(const std::string& message) override;

@@ -15,6 +15,7 @@
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 
 namespace qel {
 
@@ -104,6 +105,7 @@ std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count) {
   StationHeader h;
   int16_t counts[kStationVarSlots] = {};
   const int nvar = std::min<int>(storedVarCount, kMaxVariables);
+  StationHeaderScan headers(*this);
   for (int i = 1; i <= n; ++i) {
     if (i % step == 0) {
       host_.setProgress(static_cast<int>(int64_t{i} * 100 / n));
@@ -115,7 +117,7 @@ std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count) {
       if (!readValidStation(i, entry)) continue;
       station = entry.station;
     }
-    if (readStationHeader(station, &h, counts) != 0) continue;
+    if (headers.read(station, h, counts) != 0) continue;
     int32_t label = 0;
     const bool numeric = readLeadingInt(h.station, label);
     const auto [at, added] = index.try_emplace(recordKey(h.cruise, h.type), table.size());

@@ -6,6 +6,8 @@
 namespace qel {
 
 inline constexpr int kIsoSurfaceSlots = 20;
+// Records 0..3: projected longitude and latitude, time and day of year.
+inline constexpr int kBuiltInIsoVars = 4;
 inline constexpr float kIsoBottom = 9999.0f;
 inline constexpr float kIsoTop = -9999.0f;
 

@@ -21,11 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kOpenCaption[] = "Opening .nc file ...";
 constexpr int kTypeSplitSamples = 250;  // from this many samples on: CTD
 constexpr int kVarWidth = 12, kVarDecimals = 2;
 
-void warn(const std::string& text) { platform::showMessage(platform::MessageIcon::Warning, kOpenCaption, text); }
 
 bool missing(double x) { return x == static_cast<double>(bromlet::xmiss); }
 
@@ -58,13 +56,13 @@ int makeEmulatedCollection(RCollection& c, NetCdfEmulation& e) {
   if (e.primaryCoordinate == kPrimaryDummy) e.samplesPerStation = 1;
   if (e.primaryCoordinate >= e.nvars() || e.primaryCoordinate < kPrimaryDecimalTime ||
       (e.primaryCoordinate >= 0 && !hasKnownDimensions(e, e.primaryCoordinate))) {
-    warn("The netCDF emulation has no valid primary coordinate.");
+    warnOpeningNetCdf("The netCDF emulation has no valid primary coordinate.");
     return 0;
   }
   int templateVar = -1;
   const int64_t stations = countEmulatedStations(e, &templateVar);
   if (stations > INT32_MAX) {
-    warn(platform::cformat("netCDF emulation contains %lld stations, more than can be read.\n"
+    warnOpeningNetCdf(platform::cformat("netCDF emulation contains %lld stations, more than can be read.\n"
                            "Subset the coordinate variables.",
                            static_cast<long long>(stations)));
     return 0;
@@ -89,13 +87,13 @@ int makeEmulatedCollection(RCollection& c, NetCdfEmulation& e) {
                    [&](int a, int b) { return stationProduct(e, a) > stationProduct(e, b); });
   const int wanted = 1 + static_cast<int>(order.size());
   if (wanted > kMaxVariables) {
-    warn(platform::cformat("Number of variables (%d) limited to %d ...", wanted, kMaxVariables));
+    warnOpeningNetCdf(platform::cformat("Number of variables (%d) limited to %d ...", wanted, kMaxVariables));
     order.resize(kMaxVariables - 1);
   }
   const int count = 1 + static_cast<int>(order.size());
   const int64_t values = int64_t{count} * e.samplesPerStation;
   if (e.samplesPerStation > INT16_MAX || values > kStationCapacity) {
-    warn(platform::cformat("netCDF emulation gives %d samples of %d variables per station, %lld values;\n"
+    warnOpeningNetCdf(platform::cformat("netCDF emulation gives %d samples of %d variables per station, %lld values;\n"
                            "a station holds at most %d values of at most %d samples.\n"
                            "Subset the profile dimensions or use fewer variables.",
                            e.samplesPerStation, count, static_cast<long long>(values), kStationCapacity, INT16_MAX));
@@ -126,7 +124,7 @@ NetCdfCollection* netCdfSource(RCollection& collection) {
 int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulationDialogs* dialogs) {
   NetCdfEmulation& e = source.emulation();
   if (!dialogs) {
-    warn("A netCDF file is read as a collection through an emulation defined with the emulation wizard,\n"
+    warnOpeningNetCdf("A netCDF file is read as a collection through an emulation defined with the emulation wizard,\n"
          "which is not available in this version of the program:\n  " +
          e.filePath);
     return 0;

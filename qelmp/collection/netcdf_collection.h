@@ -82,6 +82,9 @@ class NetCdfCollection : public EmulatedStationSource {
   std::vector<double> timeWork_;
 };
 
+// A warning of the open operation, captioned "Opening .nc file ...".
+void warnOpeningNetCdf(const std::string& text);
+
 // The emulated source of an open netCDF collection; null for any other.
 NetCdfCollection* netCdfSource(RCollection& collection);
 

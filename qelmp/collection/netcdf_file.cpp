@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kNcFileOpenCaption[] = "Opening .nc file ...";
 
 std::string asciiLowered(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -39,7 +38,6 @@ std::string trimmed(const char* text) {
   return bromlet::Tstrip(buffer.data());
 }
 
-void warnNcFile(const std::string& text) { platform::showMessage(platform::MessageIcon::Warning, kNcFileOpenCaption, text); }
 
 // The header listing; every write is skipped while no file is open.
 class Listing {
@@ -401,6 +399,10 @@ bool isWritableDirectory(const std::string& dir) { return ::access(dir.empty() ?
 
 }  // namespace
 
+void warnOpeningNetCdf(const std::string& text) {
+  platform::showMessage(platform::MessageIcon::Warning, "Opening .nc file ...", text);
+}
+
 NetCdfCollection::NetCdfCollection(RCollection& collection) : collection_(collection) {}
 
 NetCdfCollection::~NetCdfCollection() {
@@ -434,7 +436,7 @@ std::string NetCdfCollection::chooseInfoPath() {
 bool NetCdfCollection::open(const std::string& fileName) {
   close();
   if (!classicNetCdfHeaderFits(fileName)) {
-    warnNcFile("Could not open file:\n  " + fileName + "\n\nIts header claims more than the file holds.");
+    warnOpeningNetCdf("Could not open file:\n  " + fileName + "\n\nIts header claims more than the file holds.");
     return false;
   }
   int ncid = -1;
@@ -442,7 +444,7 @@ bool NetCdfCollection::open(const std::string& fileName) {
   const int opened = nc_open(fileName.c_str(), NC_NOWRITE, &ncid);
   if (opened != NC_NOERR) {
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
-    warnNcFile("Could not open file:\n  " + fileName + timeOutNote(fileName, waited.count()));
+    warnOpeningNetCdf("Could not open file:\n  " + fileName + timeOutNote(fileName, waited.count()));
     return false;
   }
   emulation_.openStatus = opened;
@@ -460,11 +462,11 @@ bool NetCdfCollection::open(const std::string& fileName) {
     emulation_.ngatts = ngatts;
     emulation_.unlimitedDim = unlimited;
     if (ndims > kMaxEmulatedDims) {
-      warnNcFile(platform::cformat("Number of dimensions (%d) limited to %d ...", ndims, kMaxEmulatedDims));
+      warnOpeningNetCdf(platform::cformat("Number of dimensions (%d) limited to %d ...", ndims, kMaxEmulatedDims));
       ndims = kMaxEmulatedDims;
     }
     if (nvars > kMaxEmulatedVars) {
-      warnNcFile(platform::cformat("Number of variables (%d) limited to %d ...", nvars, kMaxEmulatedVars));
+      warnOpeningNetCdf(platform::cformat("Number of variables (%d) limited to %d ...", nvars, kMaxEmulatedVars));
       nvars = kMaxEmulatedVars;
     }
     emulation_.dimensions.resize(static_cast<size_t>(ndims));
@@ -491,7 +493,7 @@ bool NetCdfCollection::open(const std::string& fileName) {
   }
   if (failure.status != NC_NOERR || !failure.text.empty()) {
     close();
-    warnNcFile("Could not read file:\n  " + fileName + "\n\n" +
+    warnOpeningNetCdf("Could not read file:\n  " + fileName + "\n\n" +
          (failure.text.empty() ? std::string(nc_strerror(failure.status)) : failure.text));
     return false;
   }

@@ -14,6 +14,7 @@
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/unpacked_netcdf.h"
 #include "qelmp/common/viewmode.h"
 
 namespace qel {
@@ -62,6 +63,7 @@ void RCollection::abandonOpen() {
   closeStationLists();
   isOpen = 0;
   dataSource = 0;
+  netCdfIsTempCopy = 0;
 }
 
 bool RCollection::createMissingCollection(const std::string& fileName, const std::string& caption) {
@@ -74,8 +76,16 @@ bool RCollection::createMissingCollection(const std::string& fileName, const std
   return fresh.writable == 1 && fresh.createCollection() == 0;
 }
 
-int RCollection::openFile(const std::string& fileName) {
+int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
   const int kind = fileTypeFromName(fileName);
+  // An unpacked copy that this open does not take over goes at once.
+  struct CopyGuard {
+    const std::string* copy;
+    const RCollection& c;
+    ~CopyGuard() {
+      if (copy && !(c.isOpen && c.netCdfIsTempCopy)) removeUnpackedNetCdf(*copy, c.host_.temporaryDirectory());
+    }
+  } guard{temporaryCopy ? &fileName : nullptr, *this};
   const bool wasOpen = isOpen != 0;
   const bool importAtOpen = !isOpen && (kind == kFileQ4x || kind == kFileWoa94 || kind == kFileWhpSummary ||
                                         kind == kFileSpreadsheet);
@@ -110,6 +120,12 @@ int RCollection::openFile(const std::string& fileName) {
     }
   }
   if (views_ && views_->askSaveConfiguration(*this) == 1) return 1;
+  // Answered here: closing the open collection below does not ask again.
+  configQuestionAnswered_ = true;
+  struct AnswerGuard {
+    bool& answered;
+    ~AnswerGuard() { answered = false; }
+  } answerGuard{configQuestionAnswered_};
   // A new collection is made before the open one is closed, so that a
   // creation that fails or is cancelled leaves that one open.
   if (kind == kFileCollection && isNew && !url && !createMissingCollection(fileName, caption)) {
@@ -194,6 +210,7 @@ int RCollection::openFile(const std::string& fileName) {
       host_.showStateHint(kHintChoose);
       return 1;
     }
+    netCdfIsTempCopy = kind == kFileNetCdf && temporaryCopy ? 1 : 0;
     result = kind == kFileNetCdf ? netCdfOpener_(*this, fileName, caption) : openStationFiles(caption, isNew);
     if (result != 0) {
       abandonOpen();

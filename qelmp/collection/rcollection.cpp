@@ -13,6 +13,7 @@
 #include "qelmp/collection/station_change.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/unpacked_netcdf.h"
 #include "qelmp/common/viewmode.h"
 
 namespace qel {
@@ -53,7 +54,7 @@ int RCollection::close(bool force) {
   if (!isOpen) return 1;
   if (views_) {
     if (views_->askSaveSection(*this, 1) == 1 && !force) return 0;
-    if (views_->askSaveConfiguration(*this) == 1 && !force) return 0;
+    if (!configQuestionAnswered_ && views_->askSaveConfiguration(*this) == 1 && !force) return 0;
   }
   configChanged = 0;
   sectionChanged = 0;
@@ -63,7 +64,10 @@ int RCollection::close(bool force) {
   hasSection = 0;
   pickedCount = 0;
   if (dataSource == 1) closeStationFiles();
-  if (dataSource == 2) emulated_.reset();
+  if (dataSource == 2) {
+    emulated_.reset();
+    removeTemporaryNetCdfCopy();
+  }
   closeStationLists();
   deleteTemporaryFiles();
   freeReferenceDatasets();
@@ -94,6 +98,11 @@ void RCollection::closeStationFiles() {
 // Removes this run's own temporary files, and the station lists that runs
 // which ended without closing left behind more than three days ago. Other
 // files whose names merely start with "QEL" are never touched.
+void RCollection::removeTemporaryNetCdfCopy() {
+  if (netCdfIsTempCopy) removeUnpackedNetCdf(basePath + extension, host_.temporaryDirectory());
+  netCdfIsTempCopy = 0;
+}
+
 void RCollection::deleteTemporaryFiles() {
   const std::string dir = host_.temporaryDirectory();
   std::error_code ec;

@@ -111,6 +111,7 @@ class RCollection {
   int32_t cruiseCount = 0;
   int32_t validCruiseCount = 0;
   int32_t sampleCount = 0;
+  static constexpr int32_t kConfigChangedByTemplate = 2;
   int32_t storedVarCount = 0;
   int32_t varCount = 0;
   int32_t isoVarCount = 0;
@@ -120,6 +121,8 @@ class RCollection {
   int32_t lonVar = kLongitudeVar;
   int32_t latVar = kLatitudeVar;
   int32_t hobRecordSize = kStationHeaderSize;
+  // 1 when the configuration has unsaved changes; kConfigChangedByTemplate
+  // when its only change is the layout template applied last.
   int32_t configChanged = 0;
   // While 1 a new axis range of a window reaches every window of the view
   // mode that shows the same variable.
@@ -127,6 +130,9 @@ class RCollection {
   int32_t sectionChanged = 0;
   int32_t foreignByteOrder = 0;  // station files in the other byte order than the host's
   int32_t solDateOrder = 0;      // "QELsol" files: date fields exchanged pairwise
+  // 1 while the open netCDF file is a copy unpacked into the temporary
+  // directory, which close removes.
+  int32_t netCdfIsTempCopy = 0;
   int32_t viewUndoLevel = -1;
   int32_t currentIndex = -1;  // 1-based in the valid-station list
   int32_t currentSample = -1;
@@ -204,6 +210,25 @@ class RCollection {
   void findDependants(std::vector<char>& keepDerived, std::vector<char>& keepIso, int index) const;
   // Deletes every Difference from Reference variable with its dependants.
   void removeReferenceDifferences();
+
+  // --- derived variables across a change of the stored list ---------------
+  // The derived variables as they follow the stored list newVars[1..newCount]
+  // (each record's param the old number of its variable, 0 for a new one):
+  // taken from the collection before its files change, put back after.
+  struct CarriedDerived {
+    std::vector<VariableDef> defs;     // renumbered for the new list
+    std::vector<ReferenceDate> dates;  // their time references
+    std::vector<std::string> dropped;  // plain labels of those left without an input
+  };
+  // Drops the derived variables that compute from a variable the new list
+  // lacks, with everything that depends on them, renumbers the inputs of the
+  // others, of the iso-surface variables and of the patches, and returns
+  // the derived records.
+  CarriedDerived carryDerivedVariables(const VariableDef* newVars, int newCount);
+  // Puts them behind the stored variables read since.
+  void reinstallDerivedVariables(const CarriedDerived& carried);
+  // Undo levels gone, the configuration to be saved, the dropped ones told.
+  void followStoredVariableChange(const CarriedDerived& carried);
   // Drops the reference field of every Difference variable; counts stay.
   void freeReferenceDatasets();
 
@@ -267,7 +292,9 @@ class RCollection {
 
   // --- opening (file kinds as fileTypeFromName tells them) -----------------
   // 0 opened (or imported), 1 not opened, 6 a temporary station list failed.
-  int openFile(const std::string& fileName);
+  // temporaryCopy: fileName is a netCDF file unpacked into the temporary
+  // directory for this open, removed when the collection closes.
+  int openFile(const std::string& fileName, bool temporaryCopy = false);
   void checkWriteAccess(int kind, int isNew, const std::string& caption);
   // 0 continue (also without sample selection), 1 No, 2 Cancel.
   int confirmSampleSelection(const std::string& detail);
@@ -392,6 +419,8 @@ class RCollection {
   // collection object of its own; true when created.
   bool createMissingCollection(const std::string& fileName, const std::string& caption);
   void abandonOpen();
+  // Removes the unpacked netCDF copy and its companions when the open file is one.
+  void removeTemporaryNetCdfCopy();
   std::string checkStationRecord(const StationHeader& header, const int16_t* counts) const;
   bool readHeaderRecord(int n, StationHeader& header, int16_t* counts);
   void decodeHeaderRecord(const unsigned char* record, bromlet::ByteOrder order, StationHeader& header,
@@ -418,6 +447,8 @@ class RCollection {
   BinaryFile sel_;
   std::vector<unsigned char> blockBuffer_;  // one station's values and flags as stored
   bool damageReported_ = false;
+  // Set while openFile closes the previous collection after asking itself.
+  bool configQuestionAnswered_ = false;
 };
 
 }  // namespace qel

@@ -45,6 +45,56 @@ void reportUnopenedStationFile(const std::string& caption, const std::string& fi
   platform::showMessage(platform::MessageIcon::Warning, caption, text);
 }
 
+// What keeps a station record from being used. The counts come from a file
+// and decide how many bytes are read into the station buffers. Found without
+// building a message: a pass over every header needs only the verdict.
+struct RecordFault {
+  enum Kind { None, ValueCount, NegativeOffset, NegativeSamples, VariableCount, BlockMismatch } kind = None;
+  int first = 0, second = 0, third = 0;
+};
+
+inline RecordFault findRecordFault(const StationHeader& h, const int16_t* counts, int storedVarCount) {
+  if (h.valueCount < 0 || h.valueCount > kStationCapacity) return {RecordFault::ValueCount, h.valueCount};
+  if (h.dataOffset < 0) return {RecordFault::NegativeOffset};
+  if (!counts) return {};
+  const int samples = counts[1];
+  if (samples < 0) return {RecordFault::NegativeSamples};
+  int blocks = 1;
+  for (int v = 2; v <= storedVarCount; ++v) {
+    if (counts[v] < 0 || counts[v] > samples) return {RecordFault::VariableCount, v, counts[v]};
+    if (counts[v] > 0) ++blocks;
+  }
+  if (int64_t{samples} * blocks != h.valueCount) return {RecordFault::BlockMismatch, h.valueCount, samples, blocks};
+  return {};
+}
+
+std::string describeFault(const RecordFault& f) {
+  switch (f.kind) {
+    case RecordFault::None: return {};
+    case RecordFault::ValueCount:
+      return platform::cformat("it claims %d values (at most %d)", f.first, kStationCapacity);
+    case RecordFault::NegativeOffset: return "its data offset is negative";
+    case RecordFault::NegativeSamples: return "its sample count is negative";
+    case RecordFault::VariableCount: return platform::cformat("variable %d has %d values", f.first, f.second);
+    case RecordFault::BlockMismatch:
+      return platform::cformat("its %d values do not match %d samples of %d variables", f.first, f.second, f.third);
+  }
+  return {};
+}
+
+// The value counts after the header, 0 for any beyond the record.
+void decodeValueCounts(const unsigned char* record, ByteOrder order, int recordSize, int variables, int16_t* counts) {
+  const int stored = std::max(0, std::min((recordSize - kStationHeaderSize) / 2, variables));
+  if (order == bromlet::hostByteOrder()) {
+    // One copy per count: they are read back at once, one by one.
+    for (int v = 1; v <= stored; ++v) std::memcpy(counts + v, record + kStationHeaderSize + 2 * (v - 1), 2);
+  } else {
+    bromlet::RecordReader r(record, static_cast<size_t>(recordSize), order);
+    for (int v = 1; v <= stored; ++v) counts[v] = r.i16(kStationHeaderSize + 2 * (v - 1));
+  }
+  if (variables > stored) std::fill(counts + 1 + stored, counts + 1 + variables, int16_t{0});
+}
+
 }  // namespace
 
 ByteOrder RCollection::fileByteOrder() const { return magic == kBigEndianMagic ? ByteOrder::Big : ByteOrder::Little; }
@@ -116,23 +166,9 @@ int RCollection::openStationFiles(const std::string& caption, int quiet) {
   return 0;
 }
 
-// Empty when the record can be used; otherwise why not. The counts come from
-// a file and decide how many bytes are read into the station buffers.
+// Empty when the record can be used; otherwise why not.
 std::string RCollection::checkStationRecord(const StationHeader& h, const int16_t* counts) const {
-  if (h.valueCount < 0 || h.valueCount > kStationCapacity)
-    return platform::cformat("it claims %d values (at most %d)", h.valueCount, kStationCapacity);
-  if (h.dataOffset < 0) return "its data offset is negative";
-  if (!counts) return {};
-  const int samples = counts[1];
-  if (samples < 0) return "its sample count is negative";
-  int blocks = 1;
-  for (int v = 2; v <= storedVarCount; ++v) {
-    if (counts[v] < 0 || counts[v] > samples) return platform::cformat("variable %d has %d values", v, counts[v]);
-    if (counts[v] > 0) ++blocks;
-  }
-  if (int64_t{samples} * blocks != h.valueCount)
-    return platform::cformat("its %d values do not match %d samples of %d variables", h.valueCount, samples, blocks);
-  return {};
+  return describeFault(findRecordFault(h, counts, storedVarCount));
 }
 
 void RCollection::reportDamagedStation(int n, const std::string& reason) {
@@ -146,10 +182,7 @@ void RCollection::reportDamagedStation(int n, const std::string& reason) {
 void RCollection::decodeHeaderRecord(const unsigned char* record, ByteOrder order, StationHeader& header,
                                       int16_t* counts) const {
   decodeStationHeader(record, order, solDateOrder, header);
-  if (counts) {
-    bromlet::RecordReader r(record, static_cast<size_t>(hobRecordSize), order);
-    for (int v = 1; v <= storedVarCount; ++v) counts[v] = r.i16(kStationHeaderSize + 2 * (v - 1));
-  }
+  if (counts) decodeValueCounts(record, order, hobRecordSize, storedVarCount, counts);
 }
 
 bool RCollection::readHeaderRecord(int n, StationHeader& header, int16_t* counts) {
@@ -171,7 +204,7 @@ bool RCollection::readHeaderRecords(int first, int n, unsigned char* out) {
 int RCollection::headerFromRecord(const unsigned char* record, ByteOrder order, StationHeader& header,
                                   int16_t* counts) const {
   decodeHeaderRecord(record, order, header, counts);
-  return checkStationRecord(header, counts).empty() ? 0 : 1;
+  return findRecordFault(header, counts, storedVarCount).kind == RecordFault::None ? 0 : 1;
 }
 
 int RCollection::readStationHeader(int n, StationHeader* header, int16_t* counts) {

@@ -1,6 +1,8 @@
 #include "qelmp/collection/station_header.h"
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace qel {
 
@@ -39,7 +41,8 @@ void encodeStationHeader(const StationHeader& h, unsigned char* out, ByteOrder o
   w.i32(o::valueCount, h.valueCount);
 }
 
-void decodeStationHeader(const unsigned char* in, ByteOrder order, bool solDateOrder, StationHeader& h) {
+namespace {
+void decodeFields(const unsigned char* in, ByteOrder order, const DateOffsets& d, StationHeader& h) {
   namespace o = header_offset;
   bromlet::RecordReader r(in, kStationHeaderSize, order);
   r.bytes(o::cruise, h.cruise, sizeof h.cruise);
@@ -51,7 +54,6 @@ void decodeStationHeader(const unsigned char* in, ByteOrder order, bool solDateO
   h.lat = r.f32(o::lat);
   h.bottomDepth = r.f32(o::bottomDepth);
   h.deepestDepth = r.f32(o::deepestDepth);
-  const DateOffsets d = dateOffsets(solDateOrder);
   h.day = r.i16(d.day);
   h.minute = r.i16(d.minute);
   h.month = r.i16(d.month);
@@ -60,6 +62,34 @@ void decodeStationHeader(const unsigned char* in, ByteOrder order, bool solDateO
   h.reserved = r.i16(d.reserved);
   h.dataOffset = r.i32(o::dataOffset);
   h.valueCount = r.i32(o::valueCount);
+}
+}  // namespace
+
+// The record's layout is the struct's: in the host's byte order and the
+// usual date order a record is decoded by one copy, the common case of a
+// pass over every header of a collection.
+namespace layout {
+namespace o = header_offset;
+static_assert(std::is_trivially_copyable_v<StationHeader> && std::is_standard_layout_v<StationHeader>);
+static_assert(sizeof(StationHeader) == kStationHeaderSize);
+static_assert(offsetof(StationHeader, cruise) == o::cruise && offsetof(StationHeader, station) == o::station &&
+              offsetof(StationHeader, type) == o::type && offsetof(StationHeader, lon) == o::lon &&
+              offsetof(StationHeader, lat) == o::lat && offsetof(StationHeader, bottomDepth) == o::bottomDepth &&
+              offsetof(StationHeader, deepestDepth) == o::deepestDepth && offsetof(StationHeader, day) == o::day &&
+              offsetof(StationHeader, minute) == o::minute && offsetof(StationHeader, month) == o::month &&
+              offsetof(StationHeader, hour) == o::hour && offsetof(StationHeader, year) == o::year &&
+              offsetof(StationHeader, reserved) == o::reserved &&
+              offsetof(StationHeader, dataOffset) == o::dataOffset &&
+              offsetof(StationHeader, valueCount) == o::valueCount);
+}  // namespace layout
+
+void decodeStationHeader(const unsigned char* in, ByteOrder order, bool solDateOrder, StationHeader& h) {
+  if (order == bromlet::hostByteOrder() && !solDateOrder) {
+    std::memcpy(&h, in, sizeof h);
+    h.cruise[20] = h.station[20] = h.type[1] = '\0';
+    return;
+  }
+  decodeFields(in, order, dateOffsets(solDateOrder), h);
 }
 
 StationHeader decodeStationHeader(const unsigned char* in, ByteOrder order, bool solDateOrder) {

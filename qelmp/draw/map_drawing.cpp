@@ -13,6 +13,7 @@
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/map_layer_file.h"
 #include "qelmp/draw/symbols.h"
 
 namespace qel {
@@ -20,35 +21,6 @@ namespace qel {
 namespace {
 
 using platform::cformat;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-bool validCount(int32_t n) { return n >= 1 && n <= kCoastlineRecordPoints; }
-
-// Reads the next record into points (interleaved lon, lat); false at the end
-// of the file or at a record whose count fits neither byte order.
-bool readRecord(std::FILE* f, std::vector<float>& points, int* n, int* m) {
-  unsigned char header[8];
-  if (std::fread(header, 1, sizeof header, f) != sizeof header) return false;
-  auto order = bromlet::ByteOrder::Little;
-  int32_t count = bromlet::RecordReader(header, sizeof header, order).i32(0);
-  if (!validCount(count)) {
-    order = bromlet::ByteOrder::Big;
-    count = bromlet::RecordReader(header, sizeof header, order).i32(0);
-    if (!validCount(count)) return false;
-  }
-  const int32_t outlineCount = bromlet::RecordReader(header, sizeof header, order).i32(4);
-  std::vector<unsigned char> bytes(static_cast<size_t>(count) * 8);
-  if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return false;
-  bromlet::RecordReader reader(bytes.data(), bytes.size(), order);
-  points.resize(static_cast<size_t>(count) * 2);
-  for (size_t k = 0; k < points.size(); ++k) points[k] = reader.f32(4 * k);
-  *n = count;
-  *m = std::clamp(outlineCount, 0, count);
-  return true;
-}
 
 std::string userSystemLine(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
                            float yLength, float yOffset) {
@@ -61,24 +33,20 @@ std::string userSystemLine(float xMin, float xMax, float xLength, float xOffset,
 void DrawWorld(QPainter* p, PostScriptStream* ps, const char* file, float lonMin, float lonMax, float latMin,
                float latMax, float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
                float yLength, float yOffset, int fill, int outline) {
-  std::unique_ptr<std::FILE, FileCloser> f(file ? std::fopen(file, "rb") : nullptr);
-  if (!f) return;
+  const std::shared_ptr<const MapLayerRecords> layer = file ? mapLayerRecords(file) : nullptr;
+  if (!layer) return;
   if (ps) {
     ps->write(cformat("\n%%%%PS-OBJECT: CDT=%s begin\n\n", file));
     ps->write(cformat("0 %d %g %g 0 %d %g %g SetupUsrSys\n", kCoastlineGrid, xLength, xOffset, kCoastlineGrid,
                       yLength, yOffset));
   }
-  std::vector<float> points;
-  int n = 0, m = 0;
-  while (readRecord(f.get(), points, &n, &m)) {
-    DrawWorldPass(p, ps, lonMin, lonMax, xMin, xMax, latMin, latMax, yMin, yMax, fill, outline, 0.0f,
-                  points.data(), n, m);
-    if (lonMin < 0.0f) {
-      DrawWorldPass(p, ps, lonMin, lonMax, xMin, xMax, latMin, latMax, yMin, yMax, fill, outline, 360.0f,
-                    points.data(), n, m);
-    }
+  for (const MapLayerRecords::Record& r : layer->records) {
+    const float* points = layer->points.data() + r.first;
+    DrawWorldPass(p, ps, lonMin, lonMax, xMin, xMax, latMin, latMax, yMin, yMax, fill, outline, 0.0f, points, r.n, r.m);
+    if (lonMin < 0.0f)
+      DrawWorldPass(p, ps, lonMin, lonMax, xMin, xMax, latMin, latMax, yMin, yMax, fill, outline, 360.0f, points, r.n,
+                    r.m);
   }
-  f.reset();
   if (ps) {
     ps->write(userSystemLine(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset));
     ps->write(cformat("\n%%%%PS-OBJECT: CDT=%s end\n", file));

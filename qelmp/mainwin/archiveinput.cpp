@@ -83,11 +83,4 @@ int prepareArchiveInput(const AppPaths& paths, StatusText& status, std::string& 
   return 1;
 }
 
-int makeTempFileName(const AppPaths& paths, std::string& path) {
-  if (GetEOLFileFormat(path.c_str()) != bromlet::kEolCr) return 0;
-  const std::string source = path;
-  path = paths.tempDir + "QEL_" + fileNameOf(source);
-  return ConvertEOLFileFormat(path.c_str(), source.c_str(), bromlet::kEolAddLfAfterCr) ? 1 : -1;
-}
-
 }  // namespace qel

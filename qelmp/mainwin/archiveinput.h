@@ -1,7 +1,6 @@
 #pragma once
-// Compressed and awkward input files: copying them into the temporary
-// directory, unpacking them with the system's gzip, unzip and tar, and
-// rewriting files whose lines end in a lone CR.
+// Compressed input files: copying them into the temporary directory and
+// unpacking them with the system's gzip, unzip and tar.
 #include <string>
 
 #include "qelmp/mainwin/apppaths.h"
@@ -36,10 +35,5 @@ int copyInputFile(const AppPaths& paths, StatusText& status, const std::string& 
 // archive ending, with ".nc" when it has no netCDF ending) and temporaryInput
 // is set. 1 when ready, 0 when copying or unpacking failed (path unchanged).
 int prepareArchiveInput(const AppPaths& paths, StatusText& status, std::string& path, int& temporaryInput);
-
-// For a file whose lines end in a lone CR: writes a copy with CR LF line ends
-// as tempDir + "QEL_" + its name and lets path name it (1), or -1 when that
-// failed. 0 (nothing done) for any other file.
-int makeTempFileName(const AppPaths& paths, std::string& path);
 
 }  // namespace qel

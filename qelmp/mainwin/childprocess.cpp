@@ -1,13 +1,11 @@
 #include "qelmp/mainwin/childprocess.h"
 
 #include <QCursor>
-#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
 #include <unistd.h>
 
-#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
 #include "qelmp/mainwin/filepaths.h"
@@ -57,15 +55,6 @@ int runShellCommand(const std::vector<std::string>& args, const std::string& dir
   const platform::ProcessResult result = platform::runProcess(args, directory, true);
   if (!result.started) return kCommandNotStarted;
   return result.crashed ? kCommandCrashed : result.exitCode;
-}
-
-int removeDirectory(const AppPaths& paths, StatusText& status, const std::string& workingDirectory,
-                    const std::string& target, const std::string& message) {
-  ScopedStatusText shown(status, message);
-  WaitCursor wait;
-  if (target.empty()) return 1;
-  const std::string path = QDir::isRelativePath(toQPath(target)) ? workingDirectory + "/" + target : target;
-  return platform::removeTreeInside(path, paths.tempDir) ? 0 : 1;
 }
 
 int startDetachedProcess(const QStringList& arguments, const QString& workingDirectory) {

@@ -25,12 +25,6 @@ inline constexpr int kCommandCrashed = 255;
 // waits for it, with the wait cursor shown; its exit code.
 int runShellCommand(const std::vector<std::string>& args, const std::string& directory);
 
-// Removes the directory tree target (relative to workingDirectory unless
-// absolute), but only a non-empty path inside the temporary directory,
-// showing message in the status bar meanwhile. 0 when removed, 1 otherwise.
-int removeDirectory(const AppPaths& paths, StatusText& status, const std::string& workingDirectory,
-                    const std::string& target, const std::string& message);
-
 // Starts arguments[0] with the other arguments in workingDirectory (empty:
 // the current one) and lets it run on its own; 0 when started, 1 when not.
 int startDetachedProcess(const QStringList& arguments, const QString& workingDirectory);

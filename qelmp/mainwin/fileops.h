@@ -12,12 +12,8 @@
 
 namespace qel {
 
-// The library's end-of-line routines serve the main program unchanged: the
-// conversion writes a temporary file beside the target and renames it into
-// place, so converting a file in place never loses it.
-using bromlet::ConvertEOLFileFormat;
+// The library's routine serves the main program unchanged.
 using bromlet::DeleteOldFiles;
-using bromlet::GetEOLFileFormat;
 
 // Copies source over target; 0 on success, 1 on failure.
 int copyFile(const std::string& source, const std::string& target);

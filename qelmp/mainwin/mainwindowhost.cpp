@@ -1,7 +1,6 @@
 #include "qelmp/mainwin/mainwindowhost.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 
 #include "platform/latin1.h"
@@ -12,17 +11,6 @@
 #include "qelmp/views/views.h"
 
 namespace qel {
-namespace {
-
-// An unpacked copy of an archive lies in the temporary directory; such a
-// collection does not go into the recent-file list.
-bool liesInDirectory(const std::string& path, const std::string& directory) {
-  const QString dir = QFileInfo(toQPath(directory)).canonicalFilePath();
-  const QString file = QFileInfo(toQPath(path)).canonicalFilePath();
-  return !dir.isEmpty() && file.startsWith(dir + '/');
-}
-
-}  // namespace
 
 MainWindowHost::MainWindowHost(RAppWindow& window) : window_(window) {}
 MainWindowHost::~MainWindowHost() = default;
@@ -68,7 +56,7 @@ void MainWindowHost::collectionOpened(RCollection& collection) {
   showStateHint(0);
   OpenedCollection opened;
   opened.open = collection.isOpen != 0;
-  opened.temporaryInput = liesInDirectory(collection.basePath + collection.extension, window_.paths.tempDir);
+  opened.temporaryInput = collection.netCdfIsTempCopy != 0;
   opened.basePath = collection.basePath;
   opened.extension = collection.extension;
   opened.dataSource = collection.dataSource;

@@ -28,6 +28,7 @@ class MainWindowHost final : public CollectionHost, public StatusText {
   int batchMode() const override;
   int viewMode() const override;
   void setStatusText(const std::string& text) override;
+  std::string statusText() const override { return text(); }
   void showStateHint(int hint) override;
   // Progress displays nest: each end closes the one started last.
   void startProgress(const std::string& message) override;

@@ -281,6 +281,7 @@ class RAppWindow : public QMainWindow {
   void editStationData();
   void editIsoSurfaceVariables();
   void editVariableSettings();
+  int stripFieldVariable() const;
   // Add/Delete Variables: the variable list edited, then every station rewritten for it.
   void addDeleteVariables();
   // Configuration > General Settings.

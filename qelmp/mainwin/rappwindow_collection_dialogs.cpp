@@ -1,5 +1,7 @@
 // Menu commands that open the collection store's dialogs on the collection
 // and the current station.
+#include <algorithm>
+
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/colvardefdlg.h"
@@ -8,6 +10,7 @@
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/window_display_ranges.h"
@@ -43,12 +46,13 @@ void RAppWindow::editStationData() {
   DlgParamBlock.ptr2 = &currentStation;
   editdataDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  // Edits that did not reach the collection (the failure was told) are not logged.
-  if (DlgParamBlock.result && collection.writeStation(currentStation.number, &currentStation, 0) == 0)
-    collection.logEdit(&currentStation, dialog.edit());
+  // The log tells what the files hold: an edit that was not written is not logged.
+  const bool written =
+      DlgParamBlock.result && collection.writeStation(currentStation.number, &currentStation, 0) == 0;
+  if (written) collection.logEdit(&currentStation, dialog.edit());
   collection.criteria = saved;
   collection.loadStation(collection.currentIndex, collection.currentSample);
-  if (DlgParamBlock.result) replotViews();
+  if (written) replotViews();
 }
 
 // Changed definitions make the cached surface values stale.
@@ -62,6 +66,18 @@ void RAppWindow::editIsoSurfaceVariables() {
   replotViews();
 }
 
+// The variable of the strip's field last pointed at, 1 when none: in the
+// SURFACE mode the fields show iso-surface variables, and the variable
+// behind the field's iso-surface variable is meant.
+int RAppWindow::stripFieldVariable() const {
+  int v = hoverVariable;
+  if (viewMode == kViewSurface) {
+    const bool iso = v >= 0 && v < std::min(collection.isoVarCount, kIsoSurfaceSlots);
+    v = iso ? collection.isoVars[static_cast<size_t>(v)].variable : 0;
+  }
+  return v >= 1 && v <= collection.varCount ? v : 1;
+}
+
 // The display ranges the dialog shows and changes are those of the windows
 // of the current layout; Cancel takes them back with the view snapshot.
 void RAppWindow::editVariableSettings() {
@@ -69,7 +85,7 @@ void RAppWindow::editVariableSettings() {
   views_->pushViewUndo();
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.ptr2 = &displayRanges;
-  DlgParamBlock.index = hoverVariable >= 1 ? hoverVariable : 1;
+  DlgParamBlock.index = stripFieldVariable();
   DlgParamBlock.mode = viewMode;
   defvarsettingsDlg dialog(this);
   platform::prompter().runDialog(dialog);

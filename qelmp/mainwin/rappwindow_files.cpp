@@ -46,6 +46,7 @@ void RAppWindow::newAppFile() {
 
 void RAppWindow::openAppFile(int which) {
   QString name;
+  int temporaryInput = 0;
   // A recent-file item names its file by its slot (the menu skips empty slots).
   const int slot = selectedId - kCmdRecentFile0;
   if (slot >= 0 && slot < kRecentFileCount && !settings.recentFiles[slot].empty()) {
@@ -60,13 +61,11 @@ void RAppWindow::openAppFile(int which) {
     }
     if (!MyGetFileName(kOpenCaption, kOpenNamed, openFilter(which), directory, &name)) return;
     std::string path = fromQPath(name);
-    if (archiveType(path) != kArchiveNone) {
-      int temporaryInput = 0;
-      if (prepareArchiveInput(paths, statusText(), path, temporaryInput) != 1) return;
-    }
+    if (archiveType(path) != kArchiveNone && prepareArchiveInput(paths, statusText(), path, temporaryInput) != 1)
+      return;
     name = toQPath(path);
   }
-  collection.openFile(fromQPath(name));
+  collection.openFile(fromQPath(name), temporaryInput != 0);
 }
 
 void RAppWindow::openAppFileNCDODS() {

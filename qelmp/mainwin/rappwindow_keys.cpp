@@ -122,11 +122,9 @@ void RAppWindow::dropEvent(QDropEvent* event) {
   std::string name = droppedFileName(text);
   if (name.empty()) return;
   event->acceptProposedAction();
-  if (archiveType(name) != kArchiveNone) {
-    int temporaryInput = 0;
-    if (prepareArchiveInput(paths, statusText(), name, temporaryInput) != 1) return;
-  }
-  collection.openFile(name);
+  int temporaryInput = 0;
+  if (archiveType(name) != kArchiveNone && prepareArchiveInput(paths, statusText(), name, temporaryInput) != 1) return;
+  collection.openFile(name, temporaryInput != 0);
 }
 
 void RAppWindow::execPopupMenu(QMenu* popup, const QPoint& pos) {

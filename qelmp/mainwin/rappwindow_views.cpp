@@ -145,13 +145,18 @@ void RAppWindow::openCanvasMenu(const QPoint& global) {
   execPopupMenu(popup, global);
 }
 
+// A layout that is a template as applied is made again by applying it:
+// going on to another template does not ask to save it (closing does).
 void RAppWindow::applyLayoutTemplateCommand(MenuCommandId id) {
-  if (views_->askSaveConfiguration(collection) == 1) return;
+  if (collection.configChanged != RCollection::kConfigChangedByTemplate &&
+      views_->askSaveConfiguration(collection) == 1)
+    return;
   collection.removeReferenceDifferences();
   const int mode = layoutTemplateMode(id);
   views_->applyLayoutTemplate(id);
   views_->leaveViewMode(mode);
   views_->switchViewMode(mode);
+  collection.configChanged = RCollection::kConfigChangedByTemplate;
 }
 
 void RAppWindow::runViewCommand(MenuCommandId id) {

@@ -34,13 +34,16 @@ class WindowArguments : public StartupArgumentHandler {
     return done;
   }
   bool prepareArchive(std::string& path) override {
-    int temporaryInput = 0;
-    return prepareArchiveInput(window_.paths, window_.statusText(), path, temporaryInput) == 1;
+    return prepareArchiveInput(window_.paths, window_.statusText(), path, temporaryInput_) == 1;
   }
-  void openFile(const std::string& path) override { startupOpenFile(window_.collection, path); }
+  void openFile(const std::string& path) override {
+    startupOpenFile(window_.collection, path, temporaryInput_ != 0);
+    temporaryInput_ = 0;
+  }
 
  private:
   RAppWindow& window_;
+  int temporaryInput_ = 0;  // the file to open is an unpacked copy
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ void startupInitNeutralDensity(bromlet::NeutralDensityTables& tables, RCollectio
   collection.derived.neutralDensity = &tables;
 }
 
-void startupOpenFile(RCollection& collection, const std::string& path) { collection.openFile(path); }
+void startupOpenFile(RCollection& collection, const std::string& path, bool temporaryCopy) {
+  collection.openFile(path, temporaryCopy);
+}
 
 }  // namespace qel

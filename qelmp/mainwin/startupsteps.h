@@ -33,7 +33,8 @@ void startupReadAtmosphericHistories(const AppPaths& paths, RCollection& collect
 void startupInitNeutralDensity(bromlet::NeutralDensityTables& tables, RCollection& collection);
 
 // Hands a file named on the command line to the collection's open
-// operation, whose result is not examined (it reports its own failures).
-void startupOpenFile(RCollection& collection, const std::string& path);
+// operation, whose result is not examined (it reports its own failures);
+// temporaryCopy: the file is an unpacked copy of an archive.
+void startupOpenFile(RCollection& collection, const std::string& path, bool temporaryCopy);
 
 }  // namespace qel

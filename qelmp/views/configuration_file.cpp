@@ -154,6 +154,62 @@ void writeSettings(ByteSink& out, const ViewModel& v, const RCollection& c, cons
   out.f32(c.gapMax);
 }
 
+// ---- the stored variables the file was saved for -------------------------
+//
+// Derived variables, windows and iso-surface variables name variables by
+// number; after the stored list has changed those numbers mean other
+// variables. Behind the last block of the format the writer adds the labels
+// of the stored variables, as a tail that readers of the format do not look
+// at: n labels of 61 bytes, int32 n, the 8-byte tag "QELVARS" (NUL-ended).
+constexpr char kLabelsTag[8] = "QELVARS";
+constexpr size_t kLabelField = sizeof(VariableDef::label);
+
+// The count written before the tag, in either byte order; -1 when it fits neither.
+int storedLabelCount(const unsigned char* p) {
+  for (const bromlet::ByteOrder order : {bromlet::ByteOrder::Little, bromlet::ByteOrder::Big}) {
+    const int32_t n = bromlet::RecordReader(p, 4, order).i32(0);
+    if (n >= 0 && n <= kMaxVariables) return n;
+  }
+  return -1;
+}
+
+// The tail with the collection's stored variables.
+void writeStoredVariableLabels(ByteSink& out, const RCollection& c) {
+  const int n = std::clamp(c.storedVarCount, 0, kMaxVariables);
+  for (int v = 1; v <= n; ++v) out.text(c.vars[static_cast<size_t>(v)].label, kLabelField);
+  out.i32(n);
+  out.bytes(kLabelsTag, sizeof kLabelsTag);
+}
+
+// Whether the last `length` bytes of the file are exactly one tail.
+bool isWholeLabelsTail(size_t length, const std::string& bytes) {
+  if (length < sizeof kLabelsTag + 4 || bytes.size() < length ||
+      std::memcmp(bytes.data() + bytes.size() - sizeof kLabelsTag, kLabelsTag, sizeof kLabelsTag) != 0)
+    return false;
+  const int n = storedLabelCount(reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size() -
+                                 sizeof kLabelsTag - 4);
+  return n >= 0 && length == static_cast<size_t>(n) * kLabelField + 4 + sizeof kLabelsTag;
+}
+
+// False when the bytes end with a tail whose labels differ from the
+// collection's stored variables (or are another number of them).
+bool storedVariableLabelsMatch(const std::string& bytes, const RCollection& c) {
+  const size_t size = bytes.size();
+  if (size < sizeof kLabelsTag + 4 ||
+      std::memcmp(bytes.data() + size - sizeof kLabelsTag, kLabelsTag, sizeof kLabelsTag) != 0)
+    return true;
+  const auto* end = reinterpret_cast<const unsigned char*>(bytes.data()) + size - sizeof kLabelsTag;
+  const int n = storedLabelCount(end - 4);
+  if (n < 0 || static_cast<size_t>(n) * kLabelField + 4 + sizeof kLabelsTag > size) return false;
+  if (n != c.storedVarCount) return false;
+  const char* labels = reinterpret_cast<const char*>(end) - 4 - static_cast<ptrdiff_t>(n * kLabelField);
+  for (int v = 1; v <= n; ++v) {
+    const char* stored = labels + (v - 1) * kLabelField;
+    if (std::string(stored, strnlen(stored, kLabelField)) != c.vars[static_cast<size_t>(v)].label) return false;
+  }
+  return true;
+}
+
 // ---- reading --------------------------------------------------------------
 
 struct Reader {
@@ -443,6 +499,7 @@ int saveConfiguration(const std::string& base, RCollection& collection, const Vi
   writeVariables(out, collection);
   writeGObjectsBinary(out, gobjectTable(), skipAuto);
   writeSettings(out, v, collection, flags);
+  writeStoredVariableLabels(out, collection);
   return replaceFile(path, out.data()) ? 0 : 1;
 }
 
@@ -461,7 +518,12 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, RC
   if (mode > 3) r.flip();
   if (version < kOldestConfigVersion) return kConfigOutdated;
   if (version > kConfigVersion) return kConfigTooNew;
+  // Derived variables and windows name variables by number: a file saved for
+  // another list of stored variables would give them other inputs.
+  if (context.checkStoredLabels && !storedVariableLabelsMatch(bytes, collection)) return kConfigOtherVariables;
   if (loadConfigurationBody(r, path, collection, flags, storedName) != 0) return kConfigUnreadable;
+  // Behind the body: nothing, or the whole tail of the stored variables.
+  if (!r.in.atEnd() && !isWholeLabelsTail(r.in.remaining(), bytes)) return kConfigUnreadable;
 
   ViewModel& v = viewModel();
   const auto setCoast = [&v](const char* set) {
@@ -512,6 +574,7 @@ const char* configurationLoadReason(int code) {
     case kConfigOutdated: return "is out-dated!";
     case kConfigOtherCollection: return "belongs to different collection!";
     case kConfigTooNew: return "not supported by installed QEL version!\n\nUpgrade to the latest QEL version.";
+    case kConfigOtherVariables: return "was saved for other variables of the collection!";
     default: return "";
   }
 }

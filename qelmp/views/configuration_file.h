@@ -29,6 +29,9 @@ struct ConfigurationContext {
   std::string coastDataDir{};
   std::string referenceDir{};
   std::string includeDir{};
+  // Whether a file saved for other stored variables is refused; the view
+  // undo reads its own snapshots without the check.
+  bool checkStoredLabels = true;
 };
 
 enum ConfigLoadCode {
@@ -37,6 +40,7 @@ enum ConfigLoadCode {
   kConfigOutdated = 2,
   kConfigOtherCollection = 3,
   kConfigTooNew = 4,
+  kConfigOtherVariables = 5,  // saved for another list of stored variables
 };
 
 // Writes "<base>.cfg" through a temporary file; 0 on success, 1 when it
@@ -62,7 +66,7 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, RC
 int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
                              const ConfigurationContext& context, const std::string& caption, bool showMessages);
 
-// The message reason of a load code 1..4, "" for others.
+// The message reason of a load code 1..5, "" for others.
 const char* configurationLoadReason(int code);
 
 }  // namespace qel

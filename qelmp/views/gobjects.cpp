@@ -183,13 +183,6 @@ int GObjectTable::removeAll() {
   return n;
 }
 
-int GObjectTable::removeAuto(int window) {
-  int removed = 0;
-  for (int i = count() - 1; i >= 0; --i)
-    if (isAutomaticGObjectOf(*objects_[i], window)) removed += remove(i);
-  return removed;
-}
-
 GOLegendSet* GObjectTable::legendSetOfWindow(int window, int owner) {
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
     if ((*it)->type != GO_LEGENDSET) continue;

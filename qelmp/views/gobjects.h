@@ -198,8 +198,6 @@ class GObjectTable {
   int remove(int index);
   // Deletes every object, last first; returns how many.
   int removeAll();
-  // Deletes the automatic objects of a window (-1: of every window).
-  int removeAuto(int window);
   // The legend set of a window and owner, made when there is none.
   GOLegendSet* legendSetOfWindow(int window, int owner);
   // Lists every flagged symbol set in its window's legend set (20 at most).

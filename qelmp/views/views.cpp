@@ -5,6 +5,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/paths.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/configuration_file.h"
@@ -48,8 +49,12 @@ GObjectScene Views::objectScene() const {
                       psPageOffsetY};
 }
 
+// A netCDF file emulated anew has its emulation only in memory: the wizard
+// removed the earlier configuration, and only saving keeps the new one.
 int Views::askSaveConfiguration(RCollection& c) {
-  if (!c.isOpen || !c.configChanged) return 0;
+  const NetCdfCollection* netCdf = netCdfSource(c);
+  const bool newEmulation = netCdf && netCdf->emulation().isNewEmulation;
+  if (!c.isOpen || c.netCdfIsTempCopy || !(c.configChanged || newEmulation)) return 0;
   const int answer = platform::prompter().ask(
       platform::MessageIcon::Question, "Saving Configuration As ...",
       "Current configuration\n\n" + c.configBase + "\n\nhas been changed!  Save now?", kYesNoCancel, kYes, kCancel);
@@ -140,16 +145,20 @@ std::string Views::snapshotBase(int level) const {
 }
 
 int Views::pushViewUndo() {
-  ++collection_.viewUndoLevel;
   const ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  return saveConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, 0);
+  const int result = saveConfiguration(snapshotBase(collection_.viewUndoLevel + 1), collection_, flags, 0);
+  // A level without its snapshot would undo to a state that was never saved.
+  if (result == 0) ++collection_.viewUndoLevel;
+  return result;
 }
 
 void Views::popViewUndo(int replotAll) {
   if (collection_.viewUndoLevel < 0) return;
   ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
   const int changed = collection_.configChanged;
-  loadConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, host_.configurationContext());
+  ConfigurationContext context = host_.configurationContext();
+  context.checkStoredLabels = false;
+  loadConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, context);
   collection_.configChanged = changed;
   host_.setViewMode(flags.viewMode);
   --collection_.viewUndoLevel;

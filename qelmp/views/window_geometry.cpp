@@ -154,13 +154,6 @@ int windowShowsBaseLayers(const ViewModel& model, int mode, int n) {
   return plotMode == 0 || plotMode == 3 || plotMode == 4 || plotMode == 6 ? 1 : 0;
 }
 
-void clampToCanvas(int rect[4], const DrawingArea& area) {
-  rect[0] = std::max(rect[0], 0);
-  rect[1] = std::max(rect[1], 0);
-  rect[2] = std::min(rect[2], area.width - 1);
-  rect[3] = std::min(rect[3], area.height - 1);
-}
-
 std::string axisVariableCaption(const RCollection& collection, int mode, int var) {
   if (mode == kViewSurface) {
     const int count = collection.isoVarCount;

@@ -50,9 +50,6 @@ void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, 
 int isMapWindow(const ViewModel& model, int mode, int n);
 int windowShowsBaseLayers(const ViewModel& model, int mode, int n);
 
-// rect = left, top, right, bottom, brought inside the drawing area.
-void clampToCanvas(int rect[4], const DrawingArea& area);
-
 // Print decimals of axis variable var (sign ignored) of the mode; in the
 // SURFACE mode those of the variable behind the iso-surface variable.
 int variableDecimals(const RCollection& collection, int mode, int var);

@@ -36,3 +36,33 @@ TEST(TextFile, LineNumbers) {
   EXPECT_EQ(reader.lineNumber(), 3);
   EXPECT_FALSE(qel::platform::LineReader(dir.file("none")).good());
 }
+
+// atEnd looks ahead without taking a line, also where the next line starts
+// in the next block of a file read in blocks, and on a caller's stream.
+TEST(TextFile, AtEndTellsWhetherALineFollows) {
+  TempDir dir;
+  const std::string longLine(70 * 1024, 'x');
+  qel::test::writeFile(dir.file("t.txt"), "a\n" + longLine + "\nlast");
+  qel::platform::LineReader reader(dir.file("t.txt"));
+  std::string line;
+  for (const std::string& expected : {std::string("a"), longLine, std::string("last")}) {
+    EXPECT_FALSE(reader.atEnd());
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_FALSE(reader.next(line));
+
+  std::FILE* stream = std::fopen(dir.file("t.txt").c_str(), "rb");
+  ASSERT_NE(stream, nullptr);
+  {
+    qel::platform::LineReader fromStream(stream);
+    ASSERT_TRUE(fromStream.next(line));
+    EXPECT_FALSE(fromStream.atEnd());
+    ASSERT_TRUE(fromStream.next(line));
+    ASSERT_TRUE(fromStream.next(line));
+    EXPECT_TRUE(fromStream.atEnd());
+  }
+  std::fclose(stream);
+  EXPECT_TRUE(qel::platform::LineReader(dir.file("none")).atEnd());
+}

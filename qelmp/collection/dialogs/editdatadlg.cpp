@@ -46,6 +46,8 @@ editdataDlg::editdataDlg(QWidget* parent)
     if (v != bromlet::xmiss) line += platform::cformat("%g", shown(v));
     ListBox1->addItem(platform::toQString(line));
   }
+  // A selection moved with the keyboard is the one edited, as one clicked.
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &editdataDlg::selSamples);
   scopeCurrent();
 }
 
@@ -89,6 +91,7 @@ void editdataDlg::selSamples() { updateControls(); }
 
 void editdataDlg::updateControls() {
   clearScope();
+  shownText_.clear();
   selectedCount_ = 0;
   lastSelected_ = -1;
   for (int i = 0; i < samples_; ++i) {
@@ -103,7 +106,8 @@ void editdataDlg::updateControls() {
     PushButton4->setEnabled(true);
     const float v = value(lastSelected_);
     if (v != bromlet::xmiss) {
-      LineEdit1->setText(platform::toQString(platform::cformat("%g", shown(v))));
+      shownText_ = platform::toQString(platform::cformat("%g", shown(v)));
+      LineEdit1->setText(shownText_);
       for (int k = 0; k < 4; ++k)
         if (flag(lastSelected_) == kFlagOf[k]) flagBoxes()[k]->setChecked(true);
     }
@@ -176,8 +180,10 @@ void editdataDlg::processOK() {
         edit_.newFlag = kFlagOf[k];
         break;
       }
+      // The field shows the value rounded: left as shown, it changes nothing.
       float typed = 0.0f;
-      if (selectedCount_ == 1 && platform::parseFloat(platform::fromQString(LineEdit1->text()), typed)) {
+      const QString text = LineEdit1->text().trimmed();
+      if (selectedCount_ == 1 && text != shownText_ && platform::parseFloat(platform::fromQString(text), typed)) {
         const float old = value(lastSelected_);
         double d = static_cast<double>(typed) - old;
         if (old != 0.0f) d /= old;

@@ -3,6 +3,7 @@
 // station in memory. DlgParamBlock in: ptr1 the collection, ptr2 the station
 // (read with every value and flag), index the variable, caption. Out: result
 // 1 when a value or flag changed; edit() describes the change for the log.
+#include <QString>
 #include <array>
 #include <vector>
 
@@ -55,6 +56,7 @@ class editdataDlg : public editdata {
   int selectedCount_ = 0;
   int lastSelected_ = -1;
   bool deleteRequest_ = false;
+  QString shownText_;  // the value the field was given; empty when none
   std::vector<char> selected_;
   DataEditRecord edit_;
 };

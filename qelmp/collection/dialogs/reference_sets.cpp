@@ -47,6 +47,21 @@ int identifyRole(RCollection& c, const std::string& title, bool compared, int& v
   return 1;
 }
 
+// Type and parameter of a set's "map.prj"; type 0 and 0 when the file is
+// missing or does not hold both.
+DerivedVariableData::ReferenceProjection readReferenceProjection(const std::string& path) {
+  DerivedVariableData::ReferenceProjection projection;
+  std::ifstream in(path);
+  std::string line;
+  int type = 0;
+  float parameter = 0.0f;
+  if (std::getline(in, line) && platform::csscanf(line.c_str(), "%d %f", &type, &parameter) == 2) {
+    projection.type = type;
+    projection.parameter = parameter;
+  }
+  return projection;
+}
+
 }  // namespace
 
 std::string readExportId(const std::string& path) {
@@ -105,6 +120,7 @@ int setupDifferenceVariable(RCollection& c, const std::string& referenceFolder, 
   }
   def.param = slot;
   c.derived.referenceFields[static_cast<size_t>(slot)] = std::move(field);
+  c.derived.referenceProjections[static_cast<size_t>(slot)] = readReferenceProjection(folder + "map.prj");
   ++c.differenceVarCount;
   return 0;
 }

@@ -95,6 +95,9 @@ void selcriteriaDlg::updateControls() {
   for (size_t m = 0; m < monthBoxes.size(); ++m) monthBoxes[m]->setChecked(work_.months[m] == '+');
   for (const FloatField& f : boxFields()) f.edit->setText(floatText(work_.*f.field));
   for (int i = 0; i < requiredList->count(); ++i) requiredList->item(i)->setSelected(work_.requiredFlags[i] == '+');
+  // No current item is what switches the validation off: retrieve() reads
+  // the variable of the current item.
+  validateList->setCurrentRow(-1);
   validateList->clearSelection();
   validateFromEdit->clear();
   validateToEdit->clear();

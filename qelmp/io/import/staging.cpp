@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "bromlet/files.h"
 #include "bromlet/strings.h"
 #include "platform/archive.h"
 #include "platform/files.h"
@@ -26,14 +27,29 @@ StagedFile::~StagedFile() {
   fs::remove_all(folder, ec);
 }
 
-void removeUnpackedFiles(CollectionHost& host, const std::string& folder) {
-  host.setStatusText("Deleting netCDF files...");
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-    std::error_code ignored;
-    fs::remove_all(e.path(), ignored);
-  }
-  host.setStatusText("");
+int removeDirectory(CollectionHost& host, const std::string& workingDirectory, const std::string& target,
+                    const std::string& message) {
+  const std::string previous = host.statusText();
+  host.setStatusText(message);
+  const std::string path = target.empty() || fs::path(target).is_absolute() ? target : workingDirectory + "/" + target;
+  const bool removed = !target.empty() && platform::removeTreeInside(path, host.temporaryDirectory());
+  host.setStatusText(previous);
+  return removed ? 0 : 1;
+}
+
+int makeTempFileName(const std::string& tempDir, std::string& path) {
+  if (bromlet::GetEOLFileFormat(path.c_str()) != bromlet::kEolCr) return 0;
+  const std::string source = path;
+  path = tempDir + "QEL_" + fs::path(source).filename().string();
+  return bromlet::ConvertEOLFileFormat(path.c_str(), source.c_str(), bromlet::kEolAddLfAfterCr) ? 1 : -1;
+}
+
+LineEndConvertedInput::LineEndConvertedInput(const std::string& tempDir, const std::string& source) : path_(source) {
+  result_ = makeTempFileName(tempDir, path_);
+}
+
+LineEndConvertedInput::~LineEndConvertedInput() {
+  if (result_ != 0) std::remove(path_.c_str());
 }
 
 int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile& staged) {

@@ -52,8 +52,36 @@ std::string withExtension(const std::string& path, const std::string& extension)
 // ignoring case, and their total size.
 std::vector<std::string> matchingFiles(const std::string& folder, const std::string& suffix, int64_t* totalSize);
 
-// Deletes everything in the folder, directories included, with the status
-// text "Deleting netCDF files...".
-void removeUnpackedFiles(CollectionHost& host, const std::string& folder);
+// Removes the directory tree target (relative to workingDirectory unless
+// absolute), but only a non-empty path inside the temporary directory,
+// showing message in the status bar meanwhile and the text shown before
+// afterwards. 0 when removed, 1 otherwise.
+int removeDirectory(CollectionHost& host, const std::string& workingDirectory, const std::string& target,
+                    const std::string& message);
+
+// For a file whose lines end in a lone CR: writes a copy with CR LF line ends
+// as tempDir + "QEL_" + its name and lets path name it (1), or -1 when that
+// failed (path then names the planned copy). 0, path unchanged, for any
+// other file and for one that cannot be read.
+int makeTempFileName(const std::string& tempDir, std::string& path);
+
+// An input file as an importer reads it: through makeTempFileName's copy
+// when its lines end in a lone CR. The copy goes with this object.
+class LineEndConvertedInput {
+ public:
+  LineEndConvertedInput(const std::string& tempDir, const std::string& source);
+  ~LineEndConvertedInput();
+  LineEndConvertedInput(const LineEndConvertedInput&) = delete;
+  LineEndConvertedInput& operator=(const LineEndConvertedInput&) = delete;
+
+  // The copy could not be written.
+  bool failed() const { return result_ < 0; }
+  // The file to read.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  int result_ = 0;
+};
 
 }  // namespace qel

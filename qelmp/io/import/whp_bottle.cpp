@@ -10,6 +10,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/staging.h"
 #include "qelmp/io/import/whp_fields.h"
 #include "qelmp/io/import/whp_readers.h"
 
@@ -131,8 +132,10 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
       s.lineNumber = in.lineNumber();
       if (blank(line)) continue;
       splitFields(line, f);
-      if (const int fields = static_cast<int>(f.size()); fields < meta.fieldCount && !isEnd(line)) {
-        whp::reportIncompleteRow(run, s.inputPath, in.lineNumber(), fields, meta.fieldCount);
+      // A row may leave out its last fields; only the last line of a file
+      // that ends early is cut inside a field and left out.
+      if (const int fields = static_cast<int>(f.size()); fields < meta.fieldCount && !isEnd(line) && in.atEnd()) {
+        whp::reportIncompleteRow(run, s.displayName, in.lineNumber(), fields, meta.fieldCount);
         continue;
       }
       return true;
@@ -225,10 +228,15 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
   const std::vector<std::string> names = readImportList(listPath);
   bool problems = false;
   for (const std::string& name : names) {
-    if (beginImport(&name, &name, 0, menuId) == 0) continue;
+    const LineEndConvertedInput input(host.temporaryDirectory(), name);
+    if (input.failed()) {
+      host.setAbortFlag(true);
+      break;
+    }
+    if (beginImport(&input.path(), &name, 0, menuId) == 0) continue;
     std::string sectionId;
     std::string previousCruise;
-    platform::LineReader in(name);
+    platform::LineReader in(input.path());
     appendProblemLog("\n" + name);
     WhpMetaColumns meta{};
     if (readWhpBottleHeader(in, *this, meta) > 0) {

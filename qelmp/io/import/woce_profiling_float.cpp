@@ -112,7 +112,7 @@ bool CollectionImport::importWoceProfilingFloats(const std::string& path, int in
       }
       finishImport(single ? interactive : 0);
     }
-    removeUnpackedFiles(host, staged.folder);
+    removeDirectory(host, host.temporaryDirectory(), staged.folder, "Deleting netCDF files...");
   }
   if (single && !listPath.empty()) std::remove(listPath.c_str());
   return host.abortFlag();

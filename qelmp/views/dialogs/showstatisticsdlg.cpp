@@ -8,7 +8,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/value_text.h"
+#include "qelmp/collection/dialogs/value_text_edit.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/views/view_model.h"
@@ -18,11 +18,6 @@
 
 namespace qel {
 namespace {
-
-void setStatisticsValue(QLineEdit* field, float value, int decimals) {
-  std::string text;
-  if (valueText(value, decimals, text)) field->setText(QString::fromStdString(text));
-}
 
 // Short name and decimals of an axis variable (of the variable behind an
 // iso-surface variable in the SURFACE mode).
@@ -73,20 +68,20 @@ showstatisticsDlg::showstatisticsDlg(QWidget* parent) : showstatistics(parent) {
   for (int r = 0; r < 3; ++r) {
     rows[r][0]->setText(platform::toQString(axes[r].name));
     const int decimals = axes[r].decimals + 1;
-    setStatisticsValue(rows[r][1], record.mean[r], decimals);
-    setStatisticsValue(rows[r][2], record.stdDev[r], decimals);
-    setStatisticsValue(rows[r][3], record.min[r], decimals);
-    setStatisticsValue(rows[r][4], record.max[r], decimals);
+    setValueText(record.mean[r], decimals, rows[r][1]);
+    setValueText(record.stdDev[r], decimals, rows[r][2]);
+    setValueText(record.min[r], decimals, rows[r][3]);
+    setValueText(record.max[r], decimals, rows[r][4]);
   }
   const int yDecimals = axes[1].decimals + 1;
   const float x0 = w->xMin;
   if (record.intercept != bromlet::xmiss && record.slope != bromlet::xmiss)
-    setStatisticsValue(RegA, record.intercept + record.slope * x0, yDecimals);
-  setStatisticsValue(RegB, record.slope, yDecimals);
-  setStatisticsValue(RegX0, x0, yDecimals);
-  setStatisticsValue(RegR, record.correlation, 3);
-  setStatisticsValue(RegRms, record.rmsResidual, yDecimals);
-  setStatisticsValue(RegN, static_cast<float>(record.pointCount), 0);
+    setValueText(record.intercept + record.slope * x0, yDecimals, RegA);
+  setValueText(record.slope, yDecimals, RegB);
+  setValueText(x0, yDecimals, RegX0);
+  setValueText(record.correlation, 3, RegR);
+  setValueText(record.rmsResidual, yDecimals, RegRms);
+  setValueText(static_cast<float>(record.pointCount), 0, RegN);
 }
 
 }  // namespace qel

@@ -202,7 +202,7 @@ std::string formatValueText(const RCollection& c, const RStation& s, int v, int 
       text += "no data";
     } else {
       const int flag = s.getFlag(v, c.currentSample);
-      text += shortValue(value, def.decimals) + "    QF=" + (flag >= 0 && flag < 9 ? kQualityWords[flag] : "");
+      text += shortValue(value, def.decimals) + "    QF= " + (flag >= 0 && flag < 9 ? kQualityWords[flag] : "");
     }
   }
   if (text.size() > maxLength) text.resize(maxLength);

@@ -44,7 +44,7 @@ std::string sampleHeading(const RCollection& c, const RStation& s, int viewMode)
 std::vector<PopupRow> sampleRows(const RCollection& c, const RStation& s, int viewMode);
 
 // The value text of variable v at the current sample: "v: label= value
-// QF=flag word" ("no data" for a missing value); in the SURFACE mode of
+// QF= flag word" ("no data" for a missing value); in the SURFACE mode of
 // iso-surface variable v: "label: value". At most maxLength characters.
 std::string formatValueText(const RCollection& c, const RStation& s, int v, int viewMode, size_t maxLength);
 

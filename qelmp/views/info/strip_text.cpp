@@ -98,9 +98,11 @@ std::string stripValueField(float value, int width, int decimals) {
   if (width <= 0) return {};
   // With at least 4 decimals the point stands at index 15 of the text, so
   // the field ends after the point and d decimals (or before the point).
+  // The value is rounded to d decimals first, whatever its magnitude: the
+  // field cuts the text after them.
   const int shown = std::max(decimals, 4);
   const std::string text =
-      platform::cformat("%*.*f", 16 + shown, shown, bromlet::roundf(value, std::max(decimals, 0)));
+      platform::cformat("%*.*f", 16 + shown, shown, bromlet::roundd(value, std::max(decimals, 0)));
   const int end = decimals > 0 ? 16 + decimals : 15;
   const int start = end - width;
   if (start >= 0) return text.substr(static_cast<size_t>(start), static_cast<size_t>(width));

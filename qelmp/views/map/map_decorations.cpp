@@ -113,7 +113,7 @@ void writePSOverlays(QPainter* p, PostScriptStream* ps, const MapDrawContext& co
   const int n = m.layerCount[set];
   const bool topography = m.layerCount[kLayerKindTopography] != 0;
   for (int i = 0; i < n; ++i) {
-    if (context.abortFlag && *context.abortFlag) return;
+    if (context.aborted && context.aborted()) return;
     const MapLayer& layer = context.model.layerSets.layers[set][i];
     const std::string path = context.layerFilePath(mapLayerSetFolders[set], layer.fileName);
     const int line = autoLayerLineColor(layer.lineColor, i, n, set, colourRamp);

@@ -8,6 +8,7 @@
 // Each routine but fillWindowBackground and findBathymetryFile draws on the
 // canvas painter p, writes one named object into the PostScript stream ps,
 // or both; either may be null. The caller sets up the user system.
+#include <functional>
 #include <string>
 
 #include "qelmp/draw/postscript.h"
@@ -26,7 +27,9 @@ struct MapDrawContext {
   int viewMode = 0;
   std::string coastDataDir;  // folder of the coastline data sets, ending in '/'
   std::string palettePath;   // the map's palette file
-  const bool* abortFlag = nullptr;
+  // Asked before each layer: lets pending events in (Escape among them) and
+  // tells whether the user aborted; empty: layers are never interrupted.
+  std::function<bool()> aborted;
   // Origin of the PostScript page (cm), added to every page offset written.
   float psOriginX = 0.0f;
   float psOriginY = 0.0f;

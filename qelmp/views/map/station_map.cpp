@@ -60,9 +60,16 @@ void setWindowBackground(QPainter* p, int colour) {
 
 }  // namespace
 
+// Escape reaches the layers only while a long operation (the full map pass,
+// a document being written) runs; other drawing takes no input meanwhile.
 MapDrawContext Views::mapContext() {
   return MapDrawContext{viewModel(), host_.viewMode(), host_.coastDataDir(),
-                        host_.paletteFilePath(viewModel().map.palette), nullptr};
+                        host_.paletteFilePath(viewModel().map.palette), [this] {
+                          if (host_.runState() != kRunLongOperation) return false;
+                          CollectionHost& host = collection_.host();
+                          host.processPendingEvents();
+                          return host.abortFlag();
+                        }};
 }
 
 void Views::useMapUserSystem(QPainter* p) {

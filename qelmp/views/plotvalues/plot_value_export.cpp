@@ -181,6 +181,14 @@ void writeMapClip(const PlotValueContext& context, const std::string& dir) {
 int exportPlotValues(PlotValueContext& context, std::string& dir, std::string& id, int reference,
                      int& includeMissingZ) {
   if (!askExportIdentifier(context, id, includeMissingZ)) return 1;
+  // These would name the export folder itself or the local folder above it,
+  // whose files the export would then delete.
+  if (id.empty() || id == "." || id == "..") {
+    platform::showMessage(platform::MessageIcon::Warning, "Exporting Plot Values ...",
+                          cformat("The ID String \"%s\" names no folder of its own.\n\nNothing is exported.",
+                                  id.c_str()));
+    return 1;
+  }
   const std::string parent = context.localDir + (reference ? "reference" : "export");
   std::error_code ec;
   fs::create_directories(parent, ec);

@@ -35,26 +35,25 @@ using platform::cformat;
 constexpr float kPointsPerCm = 28.35f;
 constexpr int kBatchRunning = 2;
 
-// A canvas rectangle in page points (left, top, right, bottom; y up) with a
-// placement, in the page's own frame (not turned for landscape).
+// A canvas rectangle in page points (left, top, right, bottom; y up) as the
+// bounding box puts it with a placement; a landscape box is turned back into
+// the frame of the drawing, whose x runs along the page's long side.
 struct PointBox {
   float left = 0, top = 0, right = 0, bottom = 0;
 };
-PointBox regionToPoints(const QRect& region, const PagePlacement& page) {
-  const float f = page.scale * kPointsPerCm;
-  const float kx = VX.pixPerPage > 0.0f ? f / VX.pixPerPage : 0.0f;
-  const float ky = VY.pixPerPage > 0.0f ? f / VY.pixPerPage : 0.0f;
-  const float height = static_cast<float>(VY.pixExtent);
-  return {static_cast<float>(region.left()) * kx + f * page.xOrigin,
-          (height - static_cast<float>(region.top())) * ky + f * page.yOrigin,
-          static_cast<float>(region.right()) * kx + f * page.xOrigin,
-          (height - static_cast<float>(region.bottom())) * ky + f * page.yOrigin};
+PointBox regionToPoints(const QRect& region, const PagePlacement& page, int landscape) {
+  int box[4];
+  const int pixels[4] = {region.left(), region.top(), region.right(), region.bottom()};
+  windowRectToPS(box, pixels, page.scale, page.xOrigin, page.yOrigin, landscape);
+  const auto f = [](int v) { return static_cast<float>(v); };
+  if (!landscape) return {f(box[0]), f(box[1]), f(box[2]), f(box[3])};
+  return {f(box[3]), f(kLandscapeTurn - box[0]), f(box[1]), f(kLandscapeTurn - box[2])};
 }
 
 // Scales and moves the region so that it fills the printable area of the
 // orientation, centred.
 PagePlacement fitRegionToPage(const QRect& region, const PagePlacement& start, int landscape) {
-  const PointBox box = regionToPoints(region, start);
+  const PointBox box = regionToPoints(region, start, landscape);
   const float w = std::max(box.right - box.left, 1.0f), h = std::max(box.top - box.bottom, 1.0f);
   const PageArea area = printablePageArea(landscape);
   const float pw = static_cast<float>(area.right - area.left), ph = static_cast<float>(area.top - area.bottom);

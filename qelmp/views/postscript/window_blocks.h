@@ -15,6 +15,9 @@ void writePSBaseMap2(PostScriptStream* ps, const WindowOutput& out, int n, int c
 // Coastline, map frame, the window's later objects and the stamp, clipped.
 void writePSClippedOverlays(PostScriptStream* ps, const WindowOutput& out, int n, int colourRamp);
 
+// The landscape turn takes a portrait y (points) to kLandscapeTurn - y.
+inline constexpr int kLandscapeTurn = 598;
+
 // out = the canvas pixel rectangle in (left, top, right, bottom) in page
 // points (left, top, right, bottom, y up) at scale with the page offsets in
 // cm; turned a quarter in landscape; held to the page.

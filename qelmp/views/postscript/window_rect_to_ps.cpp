@@ -19,7 +19,7 @@ void windowRectToPS(int out[4], const int in[4], float scale, float xOffset, flo
   int bottom = static_cast<int>((height - static_cast<float>(in[3])) * ky) + oy;
   int top = static_cast<int>((height - static_cast<float>(in[1])) * ky) + oy;
   if (landscape) {
-    const int turnedLeft = 598 - top, turnedRight = std::min(598 - bottom, 590);
+    const int turnedLeft = kLandscapeTurn - top, turnedRight = std::min(kLandscapeTurn - bottom, 590);
     const int turnedTop = std::min(right, 835), turnedBottom = left;
     left = turnedLeft;
     right = turnedRight;

@@ -12,6 +12,7 @@
 #include "qelmp/collection/inventory.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/views/quality/dialogs/redundanttol.h"
 #include "qelmp/views/utility_services.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -118,10 +119,11 @@ std::vector<StationPlace> readStationPlaces(RCollection& c, const std::function<
   std::vector<StationPlace> places(static_cast<size_t>(std::max(c.stationCount, 0)));
   StationHeader h;
   int16_t counts[kVariableSlots] = {};
+  StationHeaderScan headers(c);
   for (int i = 0; i < c.stationCount; ++i) {
     if (!keepGoing(i)) break;
     StationPlace& place = places[static_cast<size_t>(i)];
-    place.valid = c.readStationHeader(i + 1, &h, counts) == 0;
+    place.valid = headers.read(i + 1, h, counts) == 0;
     if (!place.valid) continue;
     place.lon = h.lon;
     place.lat = h.lat;

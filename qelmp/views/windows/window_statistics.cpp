@@ -54,7 +54,8 @@ void describe(const Moments& m, float& mean, float& sdev, float& min, float& max
   max = m.hi;
   if (m.count > 1) {
     const double variance = (m.squares - average * m.sum) / (m.count - 1);
-    sdev = variance > 0 ? static_cast<float>(std::sqrt(variance)) : 100000.0f;
+    // Equal values, or rounding just below zero, spread by nothing.
+    sdev = variance > 0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
   }
 }
 

@@ -2,6 +2,7 @@
 // colour map's colours, the PostScript blocks and their rendering.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "bromlet/drawing_state.h"
 #include "bromlet/field_drawing.h"
 #include "bromlet/lifecycle.h"
+#include "bromlet/objective_analysis.h"
 #include "bromlet/postscript.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/support/test_paths.h"
@@ -130,6 +132,48 @@ TEST_F(LibraryFields, CellsAboveTheThresholdAreErased) {
             "%%PS-OBJECT: ErasedField end\n\n");
 }
 
+// A gridding set of the points (x, y, in use).
+struct MarkedPoint {
+  float x, y;
+  uint8_t inUse;
+};
+OASet markedPoints(std::initializer_list<MarkedPoint> points) {
+  OASet set;
+  EXPECT_EQ(OAAllocSet(&set, 1.0f, 1.0f, 10, static_cast<int>(points.size())), 1);
+  for (const MarkedPoint& p : points) {
+    set.x[static_cast<size_t>(set.nPoints)] = p.x;
+    set.y[static_cast<size_t>(set.nPoints)] = p.y;
+    set.inUse[static_cast<size_t>(set.nPoints++)] = p.inUse;
+  }
+  return set;
+}
+
+// One point flagged off at (2, 1), one in use at (8, 4): the device shows
+// the set asked for, the file always the points in use.
+TEST_F(LibraryFields, DataMarksShowOneSetOnTheDeviceAndThePointsInUseInTheFile) {
+  OASet set = markedPoints({{2, 1, 0}, {8, 4, 1}});
+  OAMarkDataPos(hdcMem, nullptr, &set, 20.0f, 4, 0);
+  EXPECT_EQ(at(2, 1), entryColor(4));
+  EXPECT_EQ(at(8, 4), qRgb(255, 255, 255));
+  EXPECT_EQ(mCGS.colorIndex[0], 0) << "colour 0 current again";
+  OAMarkDataPos(hdcMem, nullptr, &set, 20.0f, 5, 1);
+  EXPECT_EQ(at(8, 4), entryColor(5));
+  EXPECT_EQ(at(2, 1), entryColor(4));
+  {
+    PostScriptFile ps(path);
+    OAMarkDataPos(nullptr, &ps, &set, 2.0f, 4, 0);
+    ps.close();
+  }
+  const std::string text = written();
+  EXPECT_EQ(text.rfind("\n%%PS-OBJECT: DataPointMarks begin\n", 0), 0u) << text;
+  EXPECT_NE(text.find("/d { 2.000 dotr } bind def /fill? true def very_thin_line\n8 4 d\n"
+                      "0 setgray /fill? false def\n%%PS-OBJECT: DataPointMarks end\n\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("2 1 d"), std::string::npos) << "a point flagged off is not written";
+  OAFreeSet(&set);
+}
+
 TEST_F(PostScriptRendering, LibraryShadedAndErasedCellsRenderInPlace) {
   const float x[] = {2, 6}, y[] = {1, 3};
   const float values[] = {-5, 50, 50, -5}, weights[] = {0, 0, 0, 1};
@@ -146,4 +190,17 @@ TEST_F(PostScriptRendering, LibraryShadedAndErasedCellsRenderInPlace) {
   EXPECT_TRUE(near(seen(5, 2.5f), entryColor(4), 8)) << "erased over the shading";
   EXPECT_TRUE(near(seen(1.5f, 1.5f), qRgb(255, 255, 255), 8));
   EXPECT_TRUE(near(seen(3, 3.5f), qRgb(255, 255, 255), 8));
+}
+
+TEST_F(PostScriptRendering, LibraryDataMarksRenderAsFilledDots) {
+  OASet set = markedPoints({{8, 4, 1}});
+  auto ps = open();
+  ASSERT_NE(ps, nullptr);
+  OAMarkDataPos(nullptr, ps.get(), &set, 5.0f, 1, 1);
+  OAFreeSet(&set);
+  const QImage page = finish(std::move(ps));
+  if (page.isNull()) GTEST_SKIP() << "Ghostscript (gs) is not available";
+  const auto seen = [&](float u, float v) { return page.pixel(pagePixel(page, u, v)); };
+  EXPECT_TRUE(near(seen(8, 4), entryColor(1), 8));
+  EXPECT_TRUE(near(seen(8, 4.6f), qRgb(255, 255, 255), 8));
 }

@@ -174,28 +174,5 @@ TEST_F(ArchiveInputTest, CopyInputFileResults) {
   EXPECT_EQ(copyInputFile(paths, status, dir.file("in/none"), target, directory, name), kCopyFailedCancel);
 }
 
-TEST_F(ArchiveInputTest, LoneCarriageReturnsAreConvertedIntoACopy) {
-  const struct {
-    const char* content;
-    int result;
-  } cases[] = {{"a\rb\r", 1}, {"a\r\nb\r\n", 0}, {"a\nb\n", 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.result);
-    const std::string source = dir.file("in/list.txt");
-    writeFile(source, c.content);
-    std::string path = source;
-    EXPECT_EQ(makeTempFileName(paths, path), c.result);
-    EXPECT_EQ(readFile(source), c.content);
-    if (c.result == 1) {
-      EXPECT_EQ(path, paths.tempDir + "QEL_list.txt");
-      EXPECT_EQ(readFile(path), "a\r\nb\r\n");
-    } else {
-      EXPECT_EQ(path, source);
-    }
-  }
-  std::string missing = dir.file("in/none.txt");
-  EXPECT_EQ(makeTempFileName(paths, missing), 0);
-}
-
 }  // namespace
 }  // namespace qel

@@ -183,32 +183,6 @@ TEST_F(ChildProcessTest, CommandsRunInTheirDirectoryWithoutMovingTheProgram) {
   EXPECT_EQ(runShellCommand({"sh", "-c", "kill -9 $$"}, ""), kCommandCrashed);
 }
 
-TEST_F(ChildProcessTest, RemoveDirectoryOnlyInsideTheTemporaryDirectory) {
-  const struct {
-    const char* target;
-    int result;
-    bool removed;
-  } cases[] = {
-      {"unpacked", 0, true}, {"", 1, false}, {".", 1, false}, {"../outside", 1, false}, {"unpacked/../..", 1, false},
-  };
-  fs::create_directories(dir.file("outside/keep"));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.target);
-    fs::create_directories(paths.tempDir + "unpacked/sub");
-    writeFile(paths.tempDir + "unpacked/sub/x.nc", "x");
-    status.shown.clear();
-    EXPECT_EQ(removeDirectory(paths, status, paths.tempDir, c.target, "Deleting netCDF files..."), c.result);
-    EXPECT_EQ(fs::exists(paths.tempDir + "unpacked"), !c.removed);
-    EXPECT_TRUE(fs::exists(dir.file("outside/keep")));
-    EXPECT_TRUE(fs::exists(paths.tempDir));
-    EXPECT_EQ(status.shown.front(), "Deleting netCDF files...");
-    EXPECT_EQ(status.text(), "idle");
-  }
-  // An absolute target outside is refused as well.
-  EXPECT_EQ(removeDirectory(paths, status, "", dir.file("outside"), "x"), 1);
-  EXPECT_TRUE(fs::exists(dir.file("outside/keep")));
-}
-
 TEST_F(ChildProcessTest, DetachedProcesses) {
   EXPECT_EQ(startDetachedProcess({"sh", "-c", "pwd > started"}, QString::fromStdString(paths.tempDir)), 0);
   ASSERT_TRUE(waitFor([&] { return fs::exists(paths.tempDir + "started"); }));

@@ -82,8 +82,9 @@ TEST_F(GObjectsTest, PropertiesServeTheLowestBit) {
   EXPECT_EQ(1, std::get<GOAnnotation>(o->body).clip);
   setGObjectProperty(*o, GOPROP_ORDER, -1);
   EXPECT_EQ(-1, getGObjectProperty(*o, GOPROP_ORDER));
-  EXPECT_EQ(1, table.removeAuto(3));
-  EXPECT_EQ(0, table.count());
+  EXPECT_EQ(1, isAutomaticGObjectOf(*o, 3));
+  EXPECT_EQ(1, isAutomaticGObjectOf(*o, -1)) << "of every window";
+  EXPECT_EQ(0, isAutomaticGObjectOf(*o, 2));
 }
 
 TEST_F(GObjectsTest, LegendSetsListTheFirstTwentyFlaggedSymbolSets) {

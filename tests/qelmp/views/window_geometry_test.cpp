@@ -112,16 +112,6 @@ TEST_F(WindowGeometryTest, TemplateOrCurrentPlacement) {
   EXPECT_FLOAT_EQ(10.2f, w.yOffsetCm);
 }
 
-TEST_F(WindowGeometryTest, ClampToCanvas) {
-  const DrawingArea area{10, 10, 640, 480};
-  int rect[4] = {-5, -5, 650, 490};
-  clampToCanvas(rect, area);
-  EXPECT_EQ(0, rect[0]);
-  EXPECT_EQ(0, rect[1]);
-  EXPECT_EQ(639, rect[2]);
-  EXPECT_EQ(479, rect[3]);
-}
-
 TEST_F(WindowGeometryTest, Captions) {
   collection->varCount = 10;
   std::strcpy(collection->vars[3].label, "Temperature [~$o~#C]");

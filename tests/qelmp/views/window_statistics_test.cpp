@@ -126,10 +126,10 @@ TEST_F(WindowStatisticsTest, OnePointGivesItsValuesAndNoDeviationNorLine) {
   EXPECT_EQ(record.pointCount, 0);
 }
 
-TEST_F(WindowStatisticsTest, EqualValuesGiveTheDeviation100000AndALineFitsExactly) {
+TEST_F(WindowStatisticsTest, EqualValuesGiveTheDeviation0AndALineFitsExactly) {
   points({{2.0f, 5.0f, 2.0f}, {4.0f, 9.0f, 2.0f}, {6.0f, 13.0f, 2.0f}});
   calcWindowStatistics(record, set, window);
-  EXPECT_FLOAT_EQ(record.stdDev[2], 100000.0f);
+  EXPECT_EQ(record.stdDev[2], 0.0f);
   EXPECT_NEAR(record.correlation, 1.0f, 1e-6);
   EXPECT_NEAR(record.rmsResidual, 0.0f, 1e-5);
   EXPECT_NEAR(record.slope, 2.0f, 1e-5);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <filesystem>
 
@@ -75,16 +77,48 @@ TEST_F(EditDataTest, OpensOnTheCurrentSampleAndOkWithoutEditsChangesNothing) {
   EXPECT_EQ(oxygen(2), 247.5f);
 }
 
-TEST_F(EditDataTest, AValueShownRoundedIsWrittenAsShown) {
+// The field shows 251.234 rounded; left as shown it keeps the stored
+// value, typed anew it is written.
+TEST_F(EditDataTest, AValueShownRoundedIsKeptUnlessTyped) {
   c.currentSample = 0;
+  {
+    editdataDlg dlg;
+    EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "251.2");
+    dlg.PushButton1->click();
+    EXPECT_EQ(DlgParamBlock.result, 0);
+    EXPECT_EQ(dlg.edit().kind, 0);
+    EXPECT_EQ(oxygen(0), 251.234f);
+  }
   editdataDlg dlg;
-  EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "251.2");
+  dlg.LineEdit1->setText("251.20");
   dlg.PushButton1->click();
-  EXPECT_EQ(DlgParamBlock.result, 1) << "251.2 differs from 251.234 by more than one part in a million";
+  EXPECT_EQ(DlgParamBlock.result, 1);
   EXPECT_FLOAT_EQ(oxygen(0), 251.2f);
   EXPECT_EQ(dlg.edit().kind, 1);
   EXPECT_EQ(dlg.edit().sample, 0);
   EXPECT_FLOAT_EQ(dlg.edit().oldValue, 251.234f);
+}
+
+// The arrow keys move the selection: the sample they reach is shown and edited.
+TEST_F(EditDataTest, ASelectionMovedWithTheKeyboardIsTheOneEdited) {
+  editdataDlg dlg;
+  dlg.show();
+  const auto down = [&dlg] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(dlg.ListBox1, &press);
+  };
+  down();
+  ASSERT_TRUE(dlg.ListBox1->item(3)->isSelected());
+  EXPECT_TRUE(dlg.RadioButton2->isChecked()) << "not the current sample";
+  EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "") << "sample 3 has no value";
+  down();
+  EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "245");
+  dlg.LineEdit1->setText("244.5");
+  dlg.PushButton1->click();
+  EXPECT_EQ(DlgParamBlock.result, 1);
+  EXPECT_FLOAT_EQ(oxygen(4), 244.5f);
+  EXPECT_EQ(oxygen(2), 247.5f) << "the sample the dialog opened on";
+  EXPECT_EQ(dlg.edit().sample, 4);
 }
 
 TEST_F(EditDataTest, WholeProfileFlaggedBad) {

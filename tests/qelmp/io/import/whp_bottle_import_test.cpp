@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/textfile.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/support/checkvalue_table.h"
@@ -175,6 +177,32 @@ TEST_F(WhpBottleImportTest, ListImportOfTheP16cFileStoresEveryStation) {
   EXPECT_FALSE(prompted("Importing Station-Data ..."));
 }
 
+// A pass over every header (station map, inventory) reads the header file in
+// blocks: on the real section it gives each station's header and value
+// counts exactly as a read of that station alone does.
+TEST_F(WhpBottleImportTest, HeadersReadInBlocksEqualSingleReadsOnTheP16cCollection) {
+  QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
+  const std::string list = file("files.lst", path + "\n");
+  prompts.answer("&Yes");
+  prompts.answer("&No");
+  run->importWhpBottle(list, 1, work, kImportWhpBottleList);
+  RCollection& c = *collection;
+  ASSERT_EQ(c.stationCount, 107);
+  StationHeaderScan scan(c);
+  for (int n = 1; n <= c.stationCount; ++n) {
+    StationHeader single, scanned;
+    int16_t singleCounts[kStationVarSlots] = {}, scannedCounts[kStationVarSlots] = {};
+    ASSERT_EQ(c.readStationHeader(n, &single, singleCounts), 0) << "station " << n;
+    ASSERT_EQ(scan.read(n, scanned, scannedCounts), 0) << "station " << n;
+    EXPECT_EQ(std::memcmp(&single, &scanned, sizeof single), 0) << "station " << n;
+    for (int v = 1; v <= c.storedVarCount; ++v) EXPECT_EQ(scannedCounts[v], singleCounts[v]) << n << " var " << v;
+  }
+  StationHeader last;
+  ASSERT_EQ(scan.read(107, last, nullptr), 0);
+  EXPECT_STREQ(last.station, "326");
+  EXPECT_STREQ(last.cruise, "P16C_31WTTUNES_3");
+}
+
 // A bottle file of one-sample stations at the pressures and latitudes of
 // the published depth table.
 TEST_F(WhpBottleImportTest, PressureIsStoredAsTheDepthOfThePublishedTable) {
@@ -251,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         BottleCase{"rows shorter than the header",
                    (std::string(kBottleHeader) + "E,AB,1,20000101,0930,10.0,-30.0,10\n" + kRows.substr(std::string(kBottleHeader).size()) +
                     "END_DATA\n"),
-                   2, "line 4 holds 8 of its 11 fields; the row is left out."},
+                   2, nullptr},
         BottleCase{"garbage rows", (std::string(kBottleHeader) + ",,,,,,,,,,\n\x01\x02,,,\nEND_DATA\n"), 0,
                    " !ERROR: invalid date"}),
     [](const ::testing::TestParamInfo<BottleCase>& info) {
@@ -316,6 +344,25 @@ TEST_P(WhpBottleCutShort, KeepsTheCompleteRowsAndSaysTheFileEndedEarly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WhpBottleCutShort, ::testing::Values(1, 36, 70));
+
+// A row that leaves out its last fields is a sample with the values it
+// has; only the last line of a file that ends early is left out.
+TEST_F(WhpBottleImportTest, ARowShorterThanTheHeaderGivesTheFieldsItHas) {
+  const std::string text = std::string("BOTTLE,X\n") + kBottleHeader +
+                           "E,AB,1,20000101,0930,10.0,-30.0,10,5.0,35.0,2\n"
+                           "E,AB,1,20000101,0930,10.0,-30.0,20,4.0\n"
+                           "E,AB,1,20000101,0930,10.0,-30.0,30\n"
+                           "END_DATA\n";
+  importInteractively(file("short.csv", text));
+  ASSERT_EQ(collection->stationCount, 1);
+  const RStation st = stored(1);
+  ASSERT_EQ(st.count[1], 3);
+  EXPECT_FLOAT_EQ(valueOf(st, 2, 1), 4.0f);
+  EXPECT_FLOAT_EQ(valueOf(st, 3, 1), kMiss);
+  EXPECT_FLOAT_EQ(valueOf(st, 2, 2), kMiss);
+  EXPECT_EQ(flagOf(st, 3, 0), kFlagGood);
+  EXPECT_EQ(textOf(run->state.problemLogPath).find("left out"), std::string::npos);
+}
 
 TEST_F(WhpBottleImportTest, AnEmptyFileIsToldToTheUser) {
   const std::string empty = file("empty.csv", "");

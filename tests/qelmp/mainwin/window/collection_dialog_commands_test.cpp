@@ -8,13 +8,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <cerrno>
 #include <filesystem>
 
 #include "platform/process.h"
+#include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/collection/dialogs/ncemulation.h"
+#include "qelmp/collection/dialogs/ncsourcedlg.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
@@ -91,6 +94,50 @@ TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
   ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
   EXPECT_EQ(st.getFlag(2, 1), kFlagBad);
   EXPECT_EQ(st.getFlag(2, 0), kFlagGood);
+}
+
+// OK without an edit leaves a value with more digits than the field shows
+// (a depth of 20.123 m shown with one decimal) as it was, and writes and
+// logs nothing.
+TEST_F(CollectionDialogCommandTest, EditDataOkWithoutAnEditKeepsTheStoredValue) {
+  RStation st;
+  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  st.values[static_cast<size_t>(st.start[1] + 1)] = 20.123f;
+  ASSERT_EQ(window->collection.writeStation(2, &st, 0), 0);
+  window->collection.loadStation(2, 1);
+  window->hoverVariable = 1;
+  const std::string before = log();
+  prompter.onDialog([](QDialog& d) {
+    auto& dlg = dynamic_cast<editdataDlg&>(d);
+    EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "20.1");
+    dlg.PushButton1->click();
+    return 1;
+  });
+  dispatch(40970);
+  EXPECT_EQ(log(), before);
+  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  EXPECT_EQ(st.getValue(1, 1, 0.0f), 20.123f);
+}
+
+// The arrow key moves the selection from the current sample to the first:
+// the value typed goes there.
+TEST_F(CollectionDialogCommandTest, EditDataEditsTheSampleTheKeyboardMovedTo) {
+  window->hoverVariable = 2;
+  prompter.onDialog([](QDialog& d) {
+    auto& dlg = dynamic_cast<editdataDlg&>(d);
+    dlg.show();
+    QTest::keyClick(dlg.ListBox1, Qt::Key_Up);
+    EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "5");
+    dlg.LineEdit1->setText("6.5");
+    dlg.PushButton1->click();
+    return 1;
+  });
+  dispatch(40970);
+  RStation st;
+  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  EXPECT_FLOAT_EQ(st.getValue(2, 0, 0.0f), 6.5f);
+  EXPECT_FLOAT_EQ(st.getValue(2, 1, 0.0f), 4.0f);
+  EXPECT_NE(log().find("EDITDATA"), std::string::npos) << log();
 }
 
 // What the window tells when the collection's files fail it: an edit that
@@ -235,6 +282,60 @@ TEST_F(NetCdfCommandTest, OverTheNetworkOpensTheNameAsTyped) {
   window->openAppFileNCDODS();
   EXPECT_EQ(prompter.fileRequests().back().directory, root.file("data/"));
   expectEmulatedPair();
+}
+
+// A newly defined emulation is offered for saving when the file closes
+// (the wizard removed the earlier configuration): saved, it is what the
+// next open offers instead of the wizard.
+TEST_F(NetCdfCommandTest, ANewEmulationIsOfferedForSavingAtClose) {
+  window->closeAppFile(true);
+  const std::string nc = makeNetCdf();
+  answerWizard();
+  ASSERT_EQ(window->collection.openFile(nc), 0);
+  ASSERT_EQ(window->collection.configChanged, 0) << "only the emulation is new";
+  prompter.answer("&Yes");
+  prompter.chooseFileResult(root.file("data/pair.cfg"));
+  dispatch(40005);  // Close
+  ASSERT_EQ(prompter.captionCount("Saving Configuration As ..."), 1);
+  EXPECT_EQ(window->collection.isOpen, 0);
+  EXPECT_TRUE(fs::exists(root.file("data/pair.nce")));
+  EXPECT_TRUE(fs::exists(root.file("data/pair.cfg")));
+
+  prompter.onDialog([](QDialog& d) {
+    auto& source = dynamic_cast<ncsourceDlg&>(d);
+    source.ListBox1->setCurrentRow(0);
+    source.PushButton2->click();
+    return source.result();
+  });
+  ASSERT_EQ(window->collection.openFile(nc), 0);
+  expectEmulatedPair();
+  dispatch(40005);
+  EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 1) << "nothing new to save";
+}
+
+// A gzipped netCDF file is opened from its unpacked copy in the temporary
+// directory: the copy is marked, stays out of the recent files, is not
+// offered for saving, and goes with the collection.
+TEST_F(NetCdfCommandTest, AnUnpackedCopyGoesWhenItsCollectionCloses) {
+  const std::string nc = makeNetCdf();
+  ASSERT_EQ(platform::runProcess({"gzip", "-f", nc}, "", true).exitCode, 0);
+  const auto recent = window->settings.recentFiles;
+  prompter.chooseFileResult(nc + ".gz");
+  answerWizard();
+  dispatch(40002);  // Open Collection
+  expectEmulatedPair();
+  RCollection& c = window->collection;
+  EXPECT_EQ(c.netCdfIsTempCopy, 1);
+  const std::string copy = c.basePath + c.extension;
+  EXPECT_EQ(copy, temp + "pair.nc");
+  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_EQ(window->settings.recentFiles, recent) << "an unpacked copy is no recent file";
+  dispatch(40005);  // Close
+  EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 0);
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_FALSE(fs::exists(temp + "pair.cfl"));
+  EXPECT_TRUE(fs::exists(nc + ".gz")) << "the archive stays";
+  EXPECT_EQ(c.netCdfIsTempCopy, 0);
 }
 
 }  // namespace

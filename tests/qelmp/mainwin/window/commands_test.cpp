@@ -2,11 +2,14 @@
 // yet available, menus greyed by the command rules, the File and Collection
 // commands on collections made here, and batch command files.
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 #include <QMenu>
 #include <filesystem>
 
 #include "qelmp/collection/collection_dialogs.h"
+#include "qelmp/collection/dialogs/colvarsrcdlg.h"
+#include "qelmp/mainwin/configfile.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
@@ -242,6 +245,80 @@ TEST_F(CommandTest, RecentItemOpensTheFileOfItsSlotWithoutAsking) {
   EXPECT_EQ(window->collection.stationCount, 4);
   EXPECT_EQ(window->selectedId, kNoCommand);
   EXPECT_EQ(window->settings.recentFiles[0], collectionBase("s04"));
+}
+
+// Every collection opened or created goes to the head of the recent files,
+// in the menu and in the settings file, also one that lies in the
+// temporary directory (only an unpacked copy stays out).
+TEST_F(CommandTest, RecentFilesHoldTheCollectionsOpenedAndCreated) {
+  makeCollection(temp, collectionBase("a24"), 2);
+  fs::create_directories(temp + "work");
+  makeCollection(temp, temp + "work/inside", 2);
+  prompter.chooseFileResult(collectionBase("a24.var"));
+  dispatch(40002);  // Open Collection
+  prompter.chooseFileResult(collectionBase("fresh.var"));
+  prompter.onDialog([](QDialog& dialog) {
+    auto& d = dynamic_cast<colvarsrcDlg&>(dialog);
+    d.ComboBox1->setCurrentIndex(3);  // a default list
+    d.processOK();
+    return 1;
+  });
+  dispatch(40001);  // New
+  ASSERT_EQ(window->collection.basePath, collectionBase("fresh"));
+  prompter.chooseFileResult(temp + "work/inside.var");
+  dispatch(40002);
+  ASSERT_EQ(window->collection.basePath, temp + "work/inside");
+  const std::vector<std::string> expected = {temp + "work/inside", collectionBase("fresh"), collectionBase("a24")};
+  EXPECT_EQ(std::vector<std::string>(window->settings.recentFiles.begin(), window->settings.recentFiles.begin() + 3),
+            expected);
+  RConfigFile file(QString::fromStdString(home + ".qel_lx"));
+  file.setGroup("Recent Files");
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(file.readEntry(QString("File%1").arg(i), "").toStdString(), expected[i]) << i;
+  window->createMenuBar();
+  emit window->menu(MenuKey::File)->aboutToShow();
+  EXPECT_EQ(window->recentMenuCount, 3);
+}
+
+// Opening another collection, or a new one, asks about the configuration
+// only when it changed, and then once; going from one layout template to
+// the next asks only when the layout was changed after the template.
+TEST_F(CommandTest, TheSaveQuestionComesOnlyAfterAChangeAndOnce) {
+  const char* kSave = "Saving Configuration As ...";
+  makeCollection(temp, collectionBase("s04"), 2);
+  openCollection("a24");
+  prompter.chooseFileResult(collectionBase("s04.var"));
+  dispatch(40002);
+  ASSERT_EQ(window->collection.basePath, collectionBase("s04"));
+  EXPECT_EQ(prompter.captionCount(kSave), 0) << "nothing changed";
+
+  dispatch(40222);  // SCATTER 2 Win
+  dispatch(40224);  // SECTION 2 Win
+  EXPECT_EQ(prompter.captionCount(kSave), 0) << "only templates applied";
+  window->collection.configChanged = 1;  // the layout changed after its template
+  prompter.answer("&No");
+  dispatch(40222);
+  EXPECT_EQ(prompter.captionCount(kSave), 1);
+
+  window->collection.configChanged = 1;
+  prompter.answer("&No");
+  prompter.chooseFileResult(collectionBase("a24.var"));
+  dispatch(40002);
+  ASSERT_EQ(window->collection.basePath, collectionBase("a24"));
+  EXPECT_EQ(prompter.captionCount(kSave), 2) << "asked once";
+
+  window->collection.configChanged = 1;
+  prompter.answer("&No");
+  prompter.chooseFileResult(collectionBase("other.var"));
+  prompter.onDialog([](QDialog& dialog) {
+    auto& d = dynamic_cast<colvarsrcDlg&>(dialog);
+    d.ComboBox1->setCurrentIndex(3);
+    d.processOK();
+    return 1;
+  });
+  dispatch(40001);  // New
+  ASSERT_EQ(window->collection.basePath, collectionBase("other"));
+  EXPECT_EQ(prompter.captionCount(kSave), 3) << "asked once";
 }
 
 TEST_F(CommandTest, CloseShowsTheLogo) {

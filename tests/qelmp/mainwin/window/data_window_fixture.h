@@ -65,6 +65,18 @@ class DataWindowTest : public MainWindowTest {
     window->processMenuItem();
   }
   const QImage& canvas() const { return *window->canvas->pixmap; }
+  // The collection name of tsStations() open in the SCATTER mode, window 1
+  // (tsWindow) narrowed to salinities 34.9..35.0 and drawn, the pointer in it.
+  WindowSettings& narrowedWindowUnderPointer(const std::string& name) {
+    open(name, tsStations());
+    dispatch(40702);
+    WindowSettings& w = tsWindow();
+    w.xMin = 34.9f;
+    w.xMax = 35.0f;
+    window->views().replot(0);
+    window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
+    return w;
+  }
   // Window 1 of the SCATTER mode as a temperature-salinity plot with dots.
   WindowSettings& tsWindow() {
     WindowSettings& w = temperatureSalinityWindow(1);

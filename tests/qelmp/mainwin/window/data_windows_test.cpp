@@ -243,13 +243,7 @@ TEST_F(EveryWindowKindTest, SurfaceMapWindowsRender) {
 // Full Range on a window under the pointer gives its axes the data's range
 // widened to ticks; Undo brings the narrowed ranges back.
 TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {
-  open("full", tsStations());
-  dispatch(40702);
-  WindowSettings& w = tsWindow();
-  w.xMin = 34.9f;
-  w.xMax = 35.0f;
-  window->views().replot(0);
-  window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
+  WindowSettings& w = narrowedWindowUnderPointer("full");
   ASSERT_EQ(window->hitWindow, 1);
   dispatch(40918);
   float sMin = 99, sMax = -99, tMin = 99, tMax = -99;
@@ -270,6 +264,25 @@ TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {
   dispatch(40981);  // Undo last Change
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMin, 34.9f);
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, 35.0f);
+}
+
+// A snapshot that cannot be written adds no undo level: Undo then takes
+// back the change before, whose snapshot was written.
+TEST_F(DataWindowTest, AViewChangeWhoseSnapshotFailsAddsNoUndoLevel) {
+  narrowedWindowUnderPointer("undo");
+  const int level = window->collection.viewUndoLevel;
+  dispatch(40918);  // Full Range: its snapshot holds the narrow ranges
+  ASSERT_EQ(window->collection.viewUndoLevel, level + 1);
+  const float wide = viewModel().window(kViewScatter, 1).xMax;
+  // The next snapshot's file name is taken by a folder.
+  std::filesystem::create_directories(temp + "undo_" + std::to_string(level + 2) + ".cfg");
+  viewModel().window(kViewScatter, 1).xMax = 40.0f;
+  dispatch(40918);
+  EXPECT_EQ(window->collection.viewUndoLevel, level + 1);
+  EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, wide);
+  dispatch(40981);  // Undo last Change
+  EXPECT_EQ(window->collection.viewUndoLevel, level);
+  EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, 35.0f) << "the narrow ranges of the first snapshot";
 }
 
 // The statistics dialog of the window under the pointer shows the mean and
@@ -313,6 +326,29 @@ TEST_F(DataWindowTest, StatisticsCommandShowsTheMeansOfTheWindowsSamples) {
   EXPECT_NEAR(yMean.toDouble(), mean(t), 1e-3);
   EXPECT_TRUE(zMean.isEmpty()) << "no Z variable";
   EXPECT_EQ(nPts.toInt(), static_cast<int>(s.size()));
+}
+
+// Samples that all hold the same salinity spread by nothing: the deviation
+// shown is 0.
+TEST_F(DataWindowTest, StatisticsOfEqualValuesShowTheDeviationZero) {
+  std::vector<ProfileSpec> stations = tsStations();
+  for (ProfileSpec& st : stations) std::fill(st.salinity.begin(), st.salinity.end(), 34.9f);
+  open("equal", stations);
+  dispatch(40702);
+  WindowSettings& w = tsWindow();
+  window->views().replot(0);
+  window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
+  QString xMean, xSDev, ySDev;
+  prompter.onDialog([&](QDialog& dialog) {
+    xMean = dialog.findChild<QLineEdit*>("XMean")->text();
+    xSDev = dialog.findChild<QLineEdit*>("XSDev")->text();
+    ySDev = dialog.findChild<QLineEdit*>("YSDev")->text();
+    return 1;
+  });
+  dispatch(40994);
+  EXPECT_EQ(xMean.toStdString(), "34.9");
+  EXPECT_EQ(xSDev.toStdString(), "0");
+  EXPECT_GT(ySDev.toDouble(), 1.0) << "the temperatures do spread";
 }
 
 // The program run on a command file opens the collection, loads a SCATTER

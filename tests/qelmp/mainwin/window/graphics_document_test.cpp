@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -206,6 +207,38 @@ TEST_F(GraphicsDocumentTest, LandscapeAndUnfittedPagesKeepTheirPlacement) {
   postScriptSettings().showCollectionInfo = 0;
   ASSERT_EQ(window->views().writePostScriptPlot(root.file("nostamp.eps"), -1, 0), 1);
   EXPECT_EQ(readFile(root.file("nostamp.eps")).find("QEL_CollectionStamp"), std::string::npos);
+}
+
+// Fit to Page on a landscape page: the layout, wider than high, fills the
+// 760 x 520 point printable area along one side and is centred across the
+// other. The bounding box is the turned page's, so the long side runs up
+// the sheet: its middle lies at (596, 840) / 2 whichever side is filled.
+TEST_F(GraphicsDocumentTest, LandscapeFitToPageFillsAndCentresTheTurnedArea) {
+  openScatter("landscape");
+  postScriptSettings().landscape = 1;
+  postScriptSettings().fitToPage = 1;
+  ASSERT_EQ(window->views().writePostScriptPlot(root.file("fit.eps"), -1, 0), 1);
+  const std::string document = readFile(root.file("fit.eps"));
+  const BoundingBox box = boundingBoxOf(document);
+  EXPECT_NEAR(box.bottom + box.top, 40 + 800, 4) << "centred along the long side";
+  EXPECT_NEAR(box.left + box.right, 2 * 598 - (40 + 560), 4) << "centred across it";
+  const int along = box.top - box.bottom, across = box.right - box.left;
+  EXPECT_TRUE(std::abs(along - 760) <= 3 || std::abs(across - 520) <= 3) << along << " x " << across;
+  EXPECT_LE(along, 763);
+  EXPECT_LE(across, 523);
+
+  // The scale: the region (the layout and a margin of 0.35 cm) at the
+  // landscape placement's 0.9, enlarged by the smaller of the two ratios.
+  const QRect layout = window->layoutOutput->windowRect(-1);
+  const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
+  const QRect region = layout.adjusted(-margin, -margin, margin, margin) & QRect(0, 0, VX.pixExtent, VY.pixExtent);
+  const double pointsPerPixel = 0.9 * 28.35 / VX.pixPerPage;
+  const double w = (region.right() - region.left()) * pointsPerPixel;
+  const double h = (region.bottom() - region.top()) * pointsPerPixel;
+  const double expected = 0.9 * std::min(760.0 / w, 520.0 / h);
+  EXPECT_NEAR(documentNumber(document, "/scalefak "), expected, expected * 0.01);
+  EXPECT_NEAR(along, expected / 0.9 * w, 3.0);
+  EXPECT_NEAR(across, expected / 0.9 * h, 3.0);
 }
 
 // Save As of data window 3 opens the settings with Fit to Page on and Show

@@ -11,6 +11,7 @@
 #include "platform/cnumeric.h"
 #include "platform/process.h"
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
+#include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/import_inputs.h"
@@ -283,6 +284,39 @@ TEST_F(ImportCommandTest, TheSummaryOfAnImportThatReadNothingSaysWhy) {
                                "\n\nNothing was read: Not a standard WHP bottle exchange data file.");
   EXPECT_EQ(window->collection.stationCount, 3);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
+}
+
+// A bottle file written with lone CR line ends whose second row leaves out
+// its last two fields: that row gives the values it has, and the copy read
+// in place of the file is gone afterwards.
+TEST_F(ImportCommandTest, BottleRowsThatLeaveOutTheirLastFieldsAreRead) {
+  const std::string path = root.file("data/short_hy1.csv");
+  writeFile(path,
+            "BOTTLE,20000101X\r"
+            "EXPOCODE,SECT_ID,STNNBR,DATE,TIME,LATITUDE,LONGITUDE,CTDPRS,CTDTMP,SALNTY,SALNTY_FLAG_W\r"
+            ",,,,,,,DBAR,ITS-90,PSS-78,\r"
+            "E,AB,1,20000101,0930,10.0,-30.0,10,5.0,35.0,2\r"
+            "E,AB,1,20000101,0930,10.0,-30.0,20,4.0\r"
+            "E,AB,1,20000101,0930,10.0,-30.0,30,3.5,34.9,2\r"
+            "END_DATA\r");
+  window->installDerivedVariableDialogs();  // salinity is asked for, as in the program
+  prompter.chooseFileResult(path);
+  prompter.onDialog([](QDialog&) { return 0; });  // salinity not identified
+  answerImportOptions(prompter, inOrder);
+  prompter.answer("&OK");
+  dispatch(kImportWhpBottleFile);
+  setVariableQuestions(nullptr);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  ASSERT_EQ(window->collection.stationCount, 4);
+  const RStation st = stored(4);
+  ASSERT_EQ(st.count[1], 3) << "every row is a sample";
+  const float temperatures[] = {5.0f, 4.0f, 3.5f}, salinities[] = {35.0f, kMiss, 34.9f};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(st.getValue(2, i, kMiss), temperatures[i]) << i;
+    EXPECT_FLOAT_EQ(st.getValue(3, i, kMiss), salinities[i]) << i;
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp + "QEL_short_hy1.csv"));
+  EXPECT_EQ(prompter.captionCount("Import Problems Occurred..."), 0);
 }
 
 TEST_F(ImportCommandTest, NoFileChosenImportsNothing) {

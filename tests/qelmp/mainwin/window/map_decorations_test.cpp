@@ -62,7 +62,7 @@ class MapDecorationTest : public MainWindowTest {
   }
   MapDrawContext context() const {
     return MapDrawContext{viewModel(), window->viewMode, window->paths.coastDir,
-                          getPaletteFilePath(window->paths, viewModel().map.palette)};
+                          getPaletteFilePath(window->paths, viewModel().map.palette), {}};
   }
 
   // A landscape A4 page with the map's user system, what draw writes, and

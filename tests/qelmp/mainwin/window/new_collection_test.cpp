@@ -4,10 +4,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "bromlet/constants.h"
+#include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/colvardefdlg.h"
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
+#include "qelmp/collection/dialogs/defdrvvar.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
@@ -40,6 +46,45 @@ class NewCollectionTest : public MainWindowTest {
       d.processOK();
       return 1;
     });
+  }
+  // The derived variables of these choices, their inputs taken from the
+  // identification file: depth 1, temperature 2, salinity 3.
+  void addDerived(std::vector<std::string> labels) {
+    writeFile(root.file("data/a24.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
+    prompter.onDialog([labels](QDialog& dialog) {
+      auto& overview = dynamic_cast<defdrvvarDlg&>(dialog);
+      for (const std::string& label : labels)
+        for (int r = 0; r < kDerivedVarChoiceCount; ++r)
+          if (label == DerivedVarChoices[static_cast<size_t>(r)].label) {
+            overview.Choices->setCurrentRow(r);
+            overview.AddButton->click();
+          }
+      overview.OKButton->click();
+      return 1;
+    });
+    dispatch(40202);
+    ASSERT_EQ(window->collection.varCount, 3 + static_cast<int>(labels.size()));
+  }
+  // Add/Delete Variables with the list edited by edit and OK.
+  void changeVariables(std::function<void(colvardefDlg&)> edit) {
+    prompter.onDialog([edit](QDialog& dialog) {
+      auto& d = dynamic_cast<colvardefDlg&>(dialog);
+      edit(d);
+      d.processOK();
+      return 1;
+    });
+    dispatch(kCmdAddDeleteVariables);
+  }
+  // Every derived value of station n, samples in order.
+  std::vector<float> derivedValues(int n) {
+    RCollection& c = window->collection;
+    c.setVariablesToLoad(0, nullptr, nullptr);
+    RStation st;
+    EXPECT_EQ(c.readStation(n, &st, 1), 0);
+    std::vector<float> values;
+    for (int v = c.storedVarCount + 1; v <= c.varCount; ++v)
+      for (int i = 0; i < st.count[1]; ++i) values.push_back(st.getValue(v, i, bromlet::xmiss));
+    return values;
   }
   std::vector<std::string> variableLabels() const {
     std::vector<std::string> out;
@@ -149,6 +194,83 @@ TEST_F(NewCollectionTest, AddDeleteVariablesRewritesEveryStation) {
   });
   dispatch(kCmdAddDeleteVariables);
   EXPECT_EQ(c.storedVarCount, 3);
+}
+
+// Salinity moved above temperature and oxygen added: the derived variables
+// find their inputs at their new numbers and compute what they did.
+TEST_F(NewCollectionTest, DerivedVariablesFollowTheirInputsToTheirNewNumbers) {
+  addDerived({"Sound Speed", "Freezing Temperature"});
+  RCollection& c = window->collection;
+  const std::vector<float> before = derivedValues(2);
+  ASSERT_EQ(std::count(before.begin(), before.end(), bromlet::xmiss), 0);
+  changeVariables([](colvardefDlg& d) {
+    d.ListBox1->setCurrentRow(2);
+    d.processUp();
+    d.LineEdit1->setText("Oxygen [umol/kg]");
+    d.processAdd();
+  });
+  EXPECT_EQ(variableLabels(), (std::vector<std::string>{"Depth [m]", "Salinity [psu]",
+                                                        "Temperature [~$d~#C]", "Oxygen [umol/kg]"}));
+  ASSERT_EQ(c.varCount, 6);
+  EXPECT_EQ(std::string(c.vars[5].label).rfind("Sound Speed", 0), 0u);
+  EXPECT_EQ(std::vector<int>(c.vars[5].deps, c.vars[5].deps + 3), (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(std::string(c.vars[6].label).rfind("Freezing Temperature", 0), 0u);
+  EXPECT_EQ(derivedValues(2), before);
+  EXPECT_EQ(prompter.captionCount("Changing collection variable set ..."), 0);
+}
+
+// Salinity deleted: the derived variables computed from it go, and the
+// message names them; one without inputs stays.
+TEST_F(NewCollectionTest, DerivedVariablesWithoutTheirInputsAreDroppedByName) {
+  addDerived({"Sound Speed", "Station Number", "Freezing Temperature"});
+  RCollection& c = window->collection;
+  const std::string sound = c.vars[4].plainLabel, freezing = c.vars[6].plainLabel;
+  changeVariables([](colvardefDlg& d) {
+    d.ListBox1->setCurrentRow(2);
+    d.processDelete();
+  });
+  ASSERT_EQ(c.storedVarCount, 2);
+  ASSERT_EQ(c.varCount, 3);
+  EXPECT_STREQ(c.vars[3].label, "Station Number []");
+  ASSERT_EQ(prompter.captionCount("Changing collection variable set ..."), 1);
+  const std::string message = prompter.lastText();
+  EXPECT_NE(message.find(sound), std::string::npos) << message;
+  EXPECT_NE(message.find(freezing), std::string::npos) << message;
+  EXPECT_EQ(message.find("Station Number"), std::string::npos) << message;
+  EXPECT_EQ(derivedValues(1).size(), 2u) << "the station number at both samples";
+}
+
+// A configuration saved before salinity gave way to oxygen (the number of
+// variables unchanged) would give its derived variable oxygen as input: it
+// is refused; one saved afterwards loads.
+TEST_F(NewCollectionTest, AConfigurationOfTheFormerVariablesIsRefused) {
+  addDerived({"Sound Speed"});
+  RCollection& c = window->collection;
+  prompter.chooseFileResult(root.file("data/before.cfg"));
+  dispatch(40208);  // Save Configuration As
+  ASSERT_TRUE(fs::exists(root.file("data/before.cfg")));
+  changeVariables([](colvardefDlg& d) {
+    d.ListBox1->setCurrentRow(2);
+    d.processDelete();
+    d.LineEdit1->setText("Oxygen [umol/kg]");
+    d.processAdd();
+  });
+  ASSERT_EQ(c.storedVarCount, 3);
+  ASSERT_EQ(c.varCount, 3) << "the sound speed lost its salinity";
+  prompter.answer("&No");  // the changed configuration is not saved
+  prompter.chooseFileResult(root.file("data/before.cfg"));
+  dispatch(40209);  // Load Configuration
+  EXPECT_EQ(prompter.lastText(),
+            "Configuration file  " + root.file("data/before") + "  was saved for other variables of the collection!");
+  EXPECT_EQ(c.varCount, 3) << "no sound speed of oxygen";
+
+  prompter.chooseFileResult(root.file("data/after.cfg"));
+  dispatch(40208);
+  prompter.chooseFileResult(root.file("data/after.cfg"));
+  const size_t asked = prompter.prompts().size();
+  dispatch(40209);
+  EXPECT_EQ(prompter.prompts().size(), asked) << "loaded without a word";
+  EXPECT_EQ(c.configBase, root.file("data/after"));
 }
 
 }  // namespace

@@ -152,6 +152,30 @@ TEST_F(PlotValuesTest, AnExistingExportIsReplacedOnlyAfterTheQuestion) {
   EXPECT_TRUE(fs::exists(dir + "/win1.oai"));
 }
 
+// IDs that name the export folder itself or the local folder above it are
+// refused before anything is asked or deleted there.
+TEST_F(PlotValuesTest, AnIdThatNamesNoFolderOfItsOwnIsRefused) {
+  const std::string local = window->paths.localDir;
+  fs::create_directories(local + "export");
+  writeFile(local + "keep.txt", "mine");
+  writeFile(local + "export/keep.txt", "mine");
+  for (const char* id : {"..", "."}) {
+    SCOPED_TRACE(id);
+    const size_t before = prompter.prompts().size();
+    answerIdentifier(id);
+    dispatch(40405);
+    ASSERT_EQ(prompter.prompts().size(), before + 1);
+    EXPECT_EQ(prompter.prompts().back().caption, "Exporting Plot Values ...");
+    EXPECT_EQ(prompter.prompts().back().text,
+              std::string("The ID String \"") + id + "\" names no folder of its own.\n\nNothing is exported.");
+  }
+  EXPECT_EQ(readFile(local + "keep.txt"), "mine");
+  EXPECT_EQ(readFile(local + "export/keep.txt"), "mine");
+  EXPECT_FALSE(fs::exists(local + "ExportID.txt"));
+  EXPECT_FALSE(fs::exists(local + "export/ExportID.txt"));
+  EXPECT_EQ(prompter.captionCount("Export Directory Exists ..."), 0);
+}
+
 TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
   answerIdentifier("transect");
   dispatch(40509);  // Define as Reference
@@ -169,6 +193,8 @@ TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
   setVariableLabel(roles[2], "Depth [m]", 6, 0);
   writeFile(base + ".idv", std::string(roles[0].plainLabel) + "=2\n" + roles[1].plainLabel + "=3\n" +
                                roles[2].plainLabel + "=1\n");
+  // The projection the set would carry from a projected map.
+  writeFile(dir + "/map.prj", "4 -25.5\n");
   prompter.chooseFileResult(dir + "/ExportID.txt");
   prompter.onDialog([](QDialog& d) {
     auto& overview = dynamic_cast<defdrvvarDlg&>(d);
@@ -190,6 +216,9 @@ TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
   ASSERT_EQ(c.varCount, 4);
   ASSERT_EQ(c.vars[4].kind, 18);
   ASSERT_EQ(c.vars[4].deps[2], 2);
+  const auto& projection = c.derived.referenceProjections.at(static_cast<size_t>(c.vars[4].param));
+  EXPECT_EQ(projection.type, 4);
+  EXPECT_DOUBLE_EQ(projection.parameter, -25.5);
   c.setVariablesToLoad(0, nullptr, nullptr);
   RStation st;
   int checked = 0;

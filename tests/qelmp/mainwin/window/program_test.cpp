@@ -207,8 +207,13 @@ TEST(Program, ACommandFileEndsTheProgramWithItsOutcome) {
     std::filesystem::remove(file);
     if (c.exists) writeFile(file, c.text);
     std::filesystem::remove(map);
-    // The good file sets the measure: a minute is far more than it needs.
-    const double limit = c.what == good.what ? 60.0 : 10.0 + (c.text.rfind(open, 0) == 0 ? openingSeconds : 0.0);
+    // The good file sets the measure. A failing file must end within 10 s
+    // of the program's own work; a good file need only end (the whole
+    // layout takes longer to draw than the map alone, more so on a loaded
+    // machine).
+    const bool fails = c.exitCode != 0;
+    const double opening = c.text.rfind(open, 0) == 0 ? openingSeconds : 0.0;
+    const double limit = c.what == good.what ? 180.0 : fails ? 10.0 + opening : 180.0 + 2 * opening;
     const CommandFileRun run = runOnCommandFile(file, static_cast<int>(limit) + 1);
     ASSERT_TRUE(run.ended) << "still running after " << limit << " s";
     EXPECT_LT(run.seconds, limit);

@@ -135,6 +135,53 @@ TEST_F(SelectionCriteriaTest, NothingChangedLeavesCriteriaAndView) {
   }
 }
 
+// A validation variable chosen in the dialog keeps the samples inside its
+// range; "Relax Criteria" on the Sample Selection page switches it off for
+// good, and every value of the current station is back.
+TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff) {
+  openOnMap("validate");
+  // Station 1 as the windows read it: with the sample criteria applied.
+  const auto temperature = [this](int sample) {
+    RStation st;
+    EXPECT_EQ(window->collection.readStation(1, &st, 1), 0);
+    return st.getValue(2, sample, bromlet::xmiss);
+  };
+  dispatchWithDialog(40201, [](selcriteriaDlg& d) {
+    d.validateList->setCurrentRow(1);
+    emit d.validateList->itemClicked(d.validateList->item(1));
+    EXPECT_EQ(d.validateToEdit->text().toStdString(), "9999");
+    d.validateFromEdit->setText("4.5");
+    d.validateToEdit->setText("100");
+    d.buttonOk->click();
+  });
+  EXPECT_EQ(window->collection.criteria.validateVar, 2);
+  EXPECT_FLOAT_EQ(window->collection.criteria.validateMin, 4.5f);
+  EXPECT_FLOAT_EQ(temperature(0), 5.0f);
+  EXPECT_EQ(temperature(1), bromlet::xmiss) << "4.0 lies outside the range";
+
+  dispatchWithDialog(40201, [](selcriteriaDlg& d) {
+    EXPECT_EQ(d.validateList->currentRow(), 1);
+    d.relaxSampleButton->click();
+    EXPECT_EQ(d.validateList->currentRow(), -1);
+    EXPECT_TRUE(d.validateFromEdit->text().isEmpty());
+    d.buttonOk->click();
+  });
+  const SelectionCriteria& c = window->collection.criteria;
+  EXPECT_EQ(c.validateVar, 0);
+  EXPECT_EQ(c.qualityLimit, 8);
+  EXPECT_EQ(c.sampleCriteriaChanged, 1);
+  EXPECT_FLOAT_EQ(temperature(0), 5.0f);
+  EXPECT_FLOAT_EQ(temperature(1), 4.0f);
+
+  // Opened again, the dialog shows no validation variable and OK keeps it off.
+  dispatchWithDialog(40201, [](selcriteriaDlg& d) {
+    EXPECT_EQ(d.validateList->currentRow(), -1);
+    d.buttonOk->click();
+  });
+  EXPECT_EQ(window->collection.criteria.validateVar, 0);
+  EXPECT_FLOAT_EQ(temperature(1), 4.0f);
+}
+
 // A triangle clicked on the map holds stations 2 and 3; its bounding box
 // would also hold 4 and 5. Three clicks and Enter close it.
 TEST_F(SelectionCriteriaTest, PolygonClickedOnTheMapRestrictsTheDotsToThoseInside) {

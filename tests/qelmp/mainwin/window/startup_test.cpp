@@ -74,13 +74,18 @@ TEST_F(StartupTest, QuitClosesTheWindowWhereverItStands) {
   }
 }
 
+// The archive is unpacked into the temporary directory and the copy opened
+// there; a copy that is no netCDF file after all is not left behind.
 TEST_F(StartupTest, ArchiveOnTheCommandLineIsUnpackedIntoTheTemporaryDirectory) {
   writeInstallation();
   fs::create_directories(root.file("in"));
   writeFile(root.file("in/section.nc"), "CDF\x01 netCDF");
   ASSERT_EQ(runShellCommand({"gzip", "-f", "section.nc"}, root.file("in")), 0);
   EXPECT_EQ(start({"qelmp", root.file("in/section.nc.gz")}), StartupResult::Running);
-  EXPECT_EQ(readFile(temp + "section.nc"), "CDF\x01 netCDF");
+  ASSERT_EQ(prompter.captionCount("Opening .nc file ..."), 1);
+  EXPECT_NE(prompter.lastText().find(temp + "section.nc"), std::string::npos) << prompter.lastText();
+  EXPECT_FALSE(fs::exists(temp + "section.nc"));
+  EXPECT_TRUE(fs::exists(root.file("in/section.nc.gz")));
 }
 
 TEST_F(StartupTest, StoredGeometryIsRestored) {

@@ -3,12 +3,14 @@
 // the map's context menu, undo of a map command and a public section.
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,11 +29,14 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/map_layer_file.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/views.h"
@@ -314,6 +319,33 @@ TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
   EXPECT_GE(layers.size(), 3u) << "points of several depth bands";
 }
 
+// Escape pressed while a full map pass draws the layers leaves the layers
+// after it out; the next full pass draws them. The default bathymetry
+// layers fill in colours 145..159.
+TEST_F(StationMapTest, EscapeInterruptsTheLayersOfAFullMapPass) {
+  open("escape");
+  dispatch(40700);  // the MAP mode
+  const auto bathymetryPixels = [this] {
+    const QImage& canvas = *window->canvas->pixmap;
+    std::set<QRgb> ramp;
+    for (int c = 145; c <= 159; ++c) ramp.insert(qRgb(Vcolor[c][0], Vcolor[c][1], Vcolor[c][2]));
+    int count = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) count += ramp.count(canvas.pixel(x, y)) ? 1 : 0;
+    return count;
+  };
+  const int drawn = bathymetryPixels();
+  ASSERT_GT(drawn, 1000);
+  mCGS.idle = 1;
+  const QString escape = QStringLiteral("\x1b");
+  QCoreApplication::postEvent(window.data(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, escape));
+  redrawMap();
+  EXPECT_EQ(bathymetryPixels(), 0);
+  EXPECT_EQ(window->collection.validCount, 8) << "the stations are still listed";
+  redrawMap();
+  EXPECT_EQ(bathymetryPixels(), drawn);
+}
+
 // With the gazetteer shown every map pass, full or light, marks its features
 // inside the domain where the projection puts them; a closing collection
 // frees the gazetteer and switches it off.
@@ -370,6 +402,32 @@ TEST_F(StationMapTest, DestroyingTheWindowClosesTheCollectionThroughTheViews) {
   open("gone");
   EXPECT_FLOAT_EQ(viewModel().map.lonMin, -70.0f);
   EXPECT_FLOAT_EQ(viewModel().map.latMax, 20.0f);
+}
+
+// The coastline is drawn several times per map (filled, outlined, again over
+// the dots, on each redraw and export) from records read once: opening the
+// collection and exporting its map read the file once. A file replaced on
+// the disk is read anew and drawn as it now is.
+TEST_F(StationMapTest, AnOpenAndAnExportReadTheCoastlineFileOnce) {
+  const std::string coast = root.file("coast") + "/";
+  fs::copy(sourceDir() + "/data/coast/", coast, fs::copy_options::recursive);
+  window->paths.coastDir = coast;
+  open("coastline");
+  const MapSettings& m = viewModel().map;
+  ASSERT_GT(m.layerCount[kLayerKindCoastlines], 0);
+  const std::string file =
+      layerFolderPath(coast, m.coastlineSet, "") + viewModel().layerSets.layers[kLayerKindCoastlines][0].fileName;
+  const QString picture = QString::fromStdString(root.file("map.png"));
+  ASSERT_EQ(window->saveGraphicsFile(picture, 0, 150), 1);
+  EXPECT_EQ(mapLayerFileReads(file), 1) << file;
+  const QImage withCoast(picture);
+
+  // Emptied, the file is read again and the map loses its coastline.
+  fs::resize_file(file, 0);
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+  ASSERT_EQ(window->saveGraphicsFile(picture, 0, 150), 1);
+  EXPECT_EQ(mapLayerFileReads(file), 2);
+  EXPECT_NE(QImage(picture), withCoast);
 }
 
 // Cancel cannot keep a window that is being destroyed: the collection is

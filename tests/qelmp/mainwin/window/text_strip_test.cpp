@@ -4,6 +4,7 @@
 // the popup, 'Y' toggles it, and a gazetteer feature under the pointer on
 // the map is named and highlighted.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 
 #include "bromlet/gazetteer.h"
 #include "bromlet/interactive.h"
+#include "qelmp/collection/dialogs/defvarsettingsdlg.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -127,7 +129,53 @@ TEST_F(TextStripTest, RestingOnTheSampleColumnShowsEveryValueOfTheSample) {
   popup = restOn(field(2));
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->kind(), kPopupValue);
-  EXPECT_EQ(popup->text(), "2: " + label(2) + "= 11    QF=good");
+  EXPECT_EQ(popup->text(), "2: " + label(2) + "= 11    QF= good");
+}
+
+// The value fields round to the variable's decimals: 8.786 with two shows
+// 8.79, 34.9876 with three 34.988 (not the digits cut off after them).
+TEST_F(TextStripTest, ValueFieldsShowTheValuesRounded) {
+  RStation st;
+  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  st.values[static_cast<size_t>(st.start[2] + 1)] = 8.786f;
+  st.values[static_cast<size_t>(st.start[3] + 1)] = 34.9876f;
+  ASSERT_EQ(window->collection.writeStation(2, &st, 0), 0);
+  window->collection.loadStation(2, 1);
+  const StripText& t = strip().text();
+  const auto shown = [&](int v) {
+    for (const StripField& f : t.fields)
+      if (f.variable == v) {
+        const int width = window->collection.vars[static_cast<size_t>(v)].width;
+        return t.line3.substr(static_cast<size_t>(f.endColumn - width), static_cast<size_t>(width));
+      }
+    return std::string("(none)");
+  };
+  EXPECT_EQ(shown(2), "   8.79") << t.line3;
+  EXPECT_EQ(shown(3), " 34.988") << t.line3;
+}
+
+// In the SURFACE layout the strip's fields show iso-surface variables:
+// Variables Settings opens on the variable behind the field pointed at.
+TEST_F(TextStripTest, VariablesSettingsOpensOnTheVariableOfASurfaceField) {
+  window->getSelectedID(40230);  // SURFACE 4 Win
+  window->processMenuItem();
+  ASSERT_EQ(window->viewMode, kViewSurface);
+  ASSERT_EQ(window->collection.isoValuesValid, 1);
+  const StripText& t = strip().text();
+  ASSERT_GE(t.fields.size(), 2u);
+  hover(window->txtWin, field(1));
+  const int iso = t.fields[1].variable;
+  ASSERT_EQ(window->hoverVariable, iso);
+  const int behind = window->collection.isoVars[static_cast<size_t>(iso)].variable;
+  ASSERT_NE(behind, iso) << "the field's own index would open another variable";
+  int shown = -1;
+  prompter.onDialog([&shown](QDialog& d) {
+    shown = dynamic_cast<defvarsettingsDlg&>(d).ComboBox1->currentIndex() + 1;
+    return 0;
+  });
+  window->getSelectedID(40205);
+  window->processMenuItem();
+  EXPECT_EQ(shown, behind);
 }
 
 // Moving on from one field to the next waits 200 ms; coming into the fields

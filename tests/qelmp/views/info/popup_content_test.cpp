@@ -72,8 +72,8 @@ TEST_F(PopupCollectionTest, SampleRowsAreColouredByTheirFlags) {
 }
 
 TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
-  EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 255), "2: Temperature [C]= 4.5    QF=questionable");
-  EXPECT_EQ(formatValueText(c, s, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF=bad");
+  EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 255), "2: Temperature [C]= 4.5    QF= questionable");
+  EXPECT_EQ(formatValueText(c, s, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF= bad");
   c.currentSample = 2;
   EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 255), "2: Temperature [C]= no data");
   EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 6), "2: Tem");

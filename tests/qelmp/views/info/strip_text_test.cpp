@@ -124,7 +124,8 @@ TEST_F(StripTextTest, ValueFieldsKeepTheirWidth) {
   } cases[] = {
       {10.0f, 6, 0, "    10"},   {12.7f, 4, 0, "  13"},     {16.0f, 7, 2, "  16.00"},
       {-1.25f, 7, 3, " -1.250"},  {12345.0f, 3, 0, "345"},   {3.5f, 20, 1, "                 3.5"},
-      {0.123456f, 9, 6, " 0.123456"},
+      {0.123456f, 9, 6, " 0.123456"}, {8.78f, 5, 1, "  8.8"},   {14.456f, 6, 2, " 14.46"},
+      {-0.25f, 5, 1, " -0.3"},
   };
   for (const auto& k : cases)
     EXPECT_EQ(stripValueField(k.value, k.width, k.decimals), k.text) << k.value << " " << k.width << " " << k.decimals;
