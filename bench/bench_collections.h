@@ -37,13 +37,14 @@ inline std::string benchCollection(const std::string& folder, const std::string&
   c.createCollectionWithVariables(list.data(), static_cast<int>(variables.size()));
   c.openStationFiles("", 1);
   qel::RStation st;
+  c.beginChange();
   for (int n = 1; n <= count; ++n) {
     st.clear();
     st.header = qel::StationHeader{};
     fill(n, st);
     c.writeStation(0, &st, 0);
   }
-  c.writeVarFile(c.basePath);
+  c.commitChange("");
   c.close(true);
   return path;
 }

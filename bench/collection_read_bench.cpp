@@ -38,6 +38,7 @@ struct Fixture {
     c.writeVarFile(c.basePath);
     c.openStationFiles("", 1);
     qel::RStation st;
+    c.beginChange();
     for (int n = 1; n <= kStations; ++n) {
       st.clear();
       qel::setHeaderText(st.header.cruise, 21, n % 2 ? "CRUISE_A" : "CRUISE_B");
@@ -57,7 +58,7 @@ struct Fixture {
       st.header.valueCount = kVariables * kSamples;
       c.writeStation(0, &st, 0);
     }
-    c.writeVarFile(c.basePath);
+    c.commitChange("");
     c.close(true);
     for (const char* ext : {".hob", ".dob"}) layDownAfresh(dir / (std::string("big") + ext));
   }

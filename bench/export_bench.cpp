@@ -54,6 +54,7 @@ void makeCollection(qel::RCollection& c, const fs::path& dir, int n) {
   std::mt19937 random(5);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   qel::RStation st;
+  c.beginChange();
   for (int k = 1; k <= n; ++k) {
     st.clear();
     qel::setHeaderText(st.header.cruise, 21, ("CRUISE" + std::to_string(k % 30)).c_str());
@@ -74,7 +75,7 @@ void makeCollection(qel::RCollection& c, const fs::path& dir, int n) {
     st.header.valueCount = 4 * kSamples;
     c.writeStation(0, &st, 0);
   }
-  c.writeVarFile(c.basePath);
+  c.commitChange("");
   c.close(true);
   c.openFile((dir / "big.var").string());
   for (int k = 1; k <= n; ++k) c.appendValidStation({k, 0, 0, 0.0f, 0.0f});

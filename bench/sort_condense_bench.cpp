@@ -34,6 +34,7 @@ void BM_SortAndCondense(benchmark::State& state) {
     c.openStationFiles("", 1);
     std::mt19937 random(11);
     qel::RStation st;
+    c.beginChange();
     for (int n = 1; n <= kStations; ++n) {
       st.clear();
       const std::string cruise = "CRUISE" + std::to_string(random() % kCruises);
@@ -51,7 +52,7 @@ void BM_SortAndCondense(benchmark::State& state) {
       st.header.valueCount = 48;
       c.writeStation(0, &st, 0);
     }
-    c.writeVarFile(c.basePath);
+    c.commitChange("");
   }
   qel::RCollection c(host);
   c.openFile((dir / "big.var").string());

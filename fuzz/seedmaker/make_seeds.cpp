@@ -98,6 +98,7 @@ void collectionSeeds(const std::string& magic, const std::string& tag, int stati
   c.createCollectionWithVariables(list, 3);
   c.openStationFiles("", 1);
   RStation st;
+  c.beginChange();
   for (int i = 0; i < stations; ++i) {
     const char* cruise = i % 2 ? "AB12" : "MT18";
     const std::string label = std::to_string(i + 1);
@@ -106,7 +107,7 @@ void collectionSeeds(const std::string& magic, const std::string& tag, int stati
     fill(st, cruise, label.c_str(), -30.0f + 7 * i, 45.0f - 3 * i, columns);
     c.writeStation(0, &st, 0);
   }
-  c.writeVarFile(c.basePath);
+  c.commitChange("");
   c.checkInventory(1);
   c.close(true);
   seed("station_files", tag, fuzz::joinFiles({readAll(dir + "st.var"), readAll(dir + "st.hob"), readAll(dir + "st.dob")}));

@@ -1,57 +1,60 @@
 #include "qelmp/collection/binary_file.h"
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <cerrno>
 
 #include "platform/files.h"
 
 namespace qel {
 
-namespace {
-constexpr size_t kBufferBytes = 1 << 16;
-
-FileStepHook& stepHook() {
-  static FileStepHook hook;
-  return hook;
-}
-}  // namespace
-
-void setFileStepHook(FileStepHook hook) { stepHook() = std::move(hook); }
-
-void fileStep(const char* step, const std::string& path) {
-  if (stepHook()) stepHook()(step, path);
-}
-
-bool renameFile(const std::string& from, const std::string& to) {
-  fileStep("rename", to);
-  std::error_code ec;
-  std::filesystem::rename(from, to, ec);
-  return !ec;
-}
-
-bool removeFile(const std::string& path) {
-  fileStep("remove", path);
-  std::error_code ec;
-  return std::filesystem::remove(path, ec) && !ec;
-}
-
-bool BinaryFile::open(const std::string& path, const char* mode) {
+bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBytes) {
   close();
-  file_ = std::fopen(path.c_str(), mode);
-  if (!file_) return false;
-  std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
   path_ = path;
+  file_ = std::fopen(path.c_str(), mode);
+  if (!file_) {
+    noteFileFailure("open", path, errno);
+    return false;
+  }
+  std::setvbuf(file_, nullptr, _IOFBF, bufferBytes);
   pos_ = 0;
   last_ = Access::None;
   return true;
 }
 
-void BinaryFile::close() {
+bool BinaryFile::failed(const char* step) {
+  noteFileFailure(step, path_, errno);
+  pos_ = -1;  // forces a seek next time; also clears the end-of-file state
+  last_ = Access::None;
+  if (file_) std::clearerr(file_);
+  return false;
+}
+
+bool BinaryFile::close() {
+  bool ok = true;
   if (file_) {
-    // Closing puts what is still buffered into the file.
-    if (unflushed_) fileStep("close", path_);
+    // Closing puts what is still buffered into the file; a refused step
+    // drops it, as a failing write would.
+    const bool refused = unflushed_ && !fileStep("close", path_);
+    if (refused) __fpurge(file_);
+    if (std::fclose(file_) != 0 && unflushed_ && !refused) {
+      noteFileFailure("close", path_, errno);
+      ok = false;
+    }
+    ok = ok && !refused;
+  }
+  file_ = nullptr;
+  unflushed_ = false;
+  pos_ = -1;
+  last_ = Access::None;
+  return ok;
+}
+
+void BinaryFile::abandon() {
+  if (file_) {
+    __fpurge(file_);
     std::fclose(file_);
   }
   file_ = nullptr;
@@ -60,14 +63,16 @@ void BinaryFile::close() {
   last_ = Access::None;
 }
 
+void BinaryFile::discardBuffer() {
+  pos_ = -1;
+  last_ = Access::None;
+}
+
 bool BinaryFile::seekFor(int64_t pos, Access access) {
   // The C library needs a positioning call between a write and a read.
   const bool turning = last_ != Access::None && last_ != access;
   if (pos != pos_ || turning) {
-    if (fseeko(file_, static_cast<off_t>(pos), SEEK_SET) != 0) {
-      pos_ = -1;
-      return false;
-    }
+    if (fseeko(file_, static_cast<off_t>(pos), SEEK_SET) != 0) return failed(access == Access::Write ? "write" : "read");
     pos_ = pos;
   }
   last_ = access;
@@ -79,10 +84,8 @@ bool BinaryFile::readAt(int64_t pos, void* buffer, size_t bytes) {
   if (bytes == 0) return true;
   const size_t got = std::fread(buffer, 1, bytes, file_);
   if (got != bytes) {
-    pos_ = -1;  // forces a seek next time; also clears the end-of-file state
-    last_ = Access::None;
-    std::clearerr(file_);
-    return false;
+    if (!std::ferror(file_)) errno = 0;  // the file ends before: no system error
+    return failed("read");
   }
   pos_ += static_cast<int64_t>(bytes);
   return true;
@@ -90,37 +93,38 @@ bool BinaryFile::readAt(int64_t pos, void* buffer, size_t bytes) {
 
 bool BinaryFile::writeAt(int64_t pos, const void* buffer, size_t bytes) {
   if (!file_ || pos < 0) return false;
-  fileStep("write", path_);
+  if (!fileStep("write", path_)) return false;
   if (!seekFor(pos, Access::Write)) return false;
   if (bytes == 0) return true;
   unflushed_ = true;
   const size_t put = std::fwrite(buffer, 1, bytes, file_);
-  if (put != bytes) {
-    pos_ = -1;
-    last_ = Access::None;
-    std::clearerr(file_);
-    return false;
-  }
+  if (put != bytes) return failed("write");
   pos_ += static_cast<int64_t>(bytes);
   return true;
 }
 
 bool BinaryFile::flush() {
   if (!file_) return false;
-  if (unflushed_) fileStep("flush", path_);
+  if (!unflushed_) return true;
   unflushed_ = false;
-  return std::fflush(file_) == 0;
+  if (!fileStep("flush", path_)) return false;
+  if (std::fflush(file_) != 0) return failed("write");
+  return true;
 }
 
 bool BinaryFile::sync() {
   if (!flush()) return false;
-  fileStep("sync", path_);
-  return platform::syncToDisk(fileno(file_));
+  if (!fileStep("sync", path_)) return false;
+  if (!platform::syncToDisk(fileno(file_))) {
+    noteFileFailure("sync", path_, errno);
+    return false;
+  }
+  return true;
 }
 
 int64_t BinaryFile::size() {
   if (!file_) return -1;
-  if (last_ == Access::Write) flush();
+  if (last_ == Access::Write && !flush()) return -1;
   struct stat st {};
   if (fstat(fileno(file_), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);

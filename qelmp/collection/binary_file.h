@@ -3,43 +3,33 @@
 // its position, so that consecutive reads or writes need no seek; it seeks
 // only when the next access is elsewhere or changes direction.
 //
-// The file layer of the collection store: BinaryFile, replaceFile and the
-// rename and removal below. Every step by which it changes a file on the
-// disk passes fileStep() first, the seam of the crash tests.
+// Part of the collection store's file layer (file_steps.h): every change it
+// makes passes fileStep() first, and every failure is noted with the file.
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
+
+#include "qelmp/collection/file_steps.h"
 
 namespace qel {
 
-// Called before every step that changes a file through the file layer: a
-// write, flush, sync or closing of a written BinaryFile, the writing and
-// the renaming of replaceFile, renameFile, removeFile and appending to the
-// collection log. step names the kind ("write", "flush", "sync", "close",
-// "rename", "remove", "append"), path the file. Crash tests install a hook
-// that ends the process at the n-th step, as a crash there would.
-// Process-wide; none by default.
-using FileStepHook = std::function<void(const char* step, const std::string& path)>;
-void setFileStepHook(FileStepHook hook);
-void fileStep(const char* step, const std::string& path);
-
-// Renames or removes a file as a step of the file layer; false on failure
-// (a file that does not exist is not removed and gives false).
-bool renameFile(const std::string& from, const std::string& to);
-bool removeFile(const std::string& path);
-
 class BinaryFile {
  public:
+  static constexpr size_t kDefaultBuffer = size_t{1} << 16;
+
   BinaryFile() = default;
   ~BinaryFile() { close(); }
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
 
   // mode as for fopen ("rb", "rb+", "wb+").
-  bool open(const std::string& path, const char* mode);
-  void close();
+  bool open(const std::string& path, const char* mode, size_t bufferBytes = kDefaultBuffer);
+  // false when data still buffered could not be written.
+  bool close();
+  // Closes without writing what is still buffered: for data being undone.
+  void abandon();
   bool isOpen() const { return file_ != nullptr; }
+  const std::string& path() const { return path_; }
 
   bool readAt(int64_t pos, void* buffer, size_t bytes);
   bool writeAt(int64_t pos, const void* buffer, size_t bytes);
@@ -50,10 +40,14 @@ class BinaryFile {
   int64_t size();
   // The position after the last access (-1 when unknown).
   int64_t position() const { return pos_; }
+  // The next access seeks, which drops what was read ahead: for a reader of
+  // bytes that another handle of the same file has written since.
+  void discardBuffer();
 
  private:
   enum class Access { None, Read, Write };
   bool seekFor(int64_t pos, Access access);
+  bool failed(const char* step);
   std::FILE* file_ = nullptr;
   std::string path_;
   int64_t pos_ = -1;

@@ -42,6 +42,7 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
   std::vector<float> values(kStationCapacity);
   std::vector<uint8_t> flags(kStationCapacity);
   bool aborted = false;
+  bool readFailed = false;
   for (int i = 1; i <= stationCount && !aborted && !failed; ++i) {
     host_.processPendingEvents();
     if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) {
@@ -51,7 +52,7 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
     if (i % step == 0) host_.setProgress(static_cast<int>(int64_t{i} * 100 / stationCount));
     RStation& st = *station;
     if (readStation(i, &st, 0) != 0) {
-      failed = true;
+      failed = readFailed = true;
       break;
     }
     const int used = st.header.valueCount;
@@ -78,21 +79,25 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
     const int written = target->writeStation(0, &st, 1);
     failed = written != 0 && written != kStationNotStored;
   }
-  target->name = name;  // the rebuilt variable file is the collection's
-  failed = target->writeVarFile(rebuilt) != 0 || failed;
   const int kept = target->stationCount;
-  failed = !endRebuildWriting(*target) || failed;
   criteria = savedCriteria;
-  if (failed && !aborted)
+  const bool empty = !aborted && !failed && kept == 0 && stationCount > 0 &&
+                     !platform::askYesNo(platform::MessageIcon::Question, kCaption,
+                                         platform::cformat("None of the %d stations keeps any sample with the new "
+                                                           "variable set: the collection would be empty.\n\n"
+                                                           "Change the variable set anyway?",
+                                                           stationCount));
+  // A write that failed is reported, with its file, by the commit.
+  bool written = endRebuildWriting(*target, kCaption, !aborted && !empty && !readFailed);
+  if (readFailed)
     platform::showMessage(platform::MessageIcon::Warning, kCaption,
                           "The stations could not all be rewritten.\n\nThe variable set is not changed.");
-  if (!aborted && !failed && kept == 0 && stationCount > 0 &&
-      !platform::askYesNo(platform::MessageIcon::Question, kCaption,
-                          platform::cformat("None of the %d stations keeps any sample with the new variable set: "
-                                            "the collection would be empty.\n\nChange the variable set anyway?",
-                                            stationCount)))
-    aborted = true;
-  if (aborted || failed) {
+  if (written) {
+    target->name = name;  // the rebuilt variable file is the collection's
+    written = target->writeVarFile(rebuilt) == 0;
+    if (!written) reportChangeFailure(kCaption, lastFileFailure());
+  }
+  if (!written) {
     removeFamily(rebuilt);
     return 0;
   }

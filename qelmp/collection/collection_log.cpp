@@ -1,9 +1,12 @@
 // The collection log (.log): one line per action that changed the collection.
 #include "qelmp/collection/collection_log.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "bromlet/constants.h"
-#include "bromlet/files.h"
 #include "platform/cnumeric.h"
+#include "platform/prompter.h"
 #include "bromlet/rounding.h"
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
@@ -19,12 +22,21 @@ std::string formatLogTime(std::time_t when) {
                            t.tm_hour, t.tm_min, t.tm_sec);
 }
 
-void RCollection::appendLog(const std::string& text) {
+bool RCollection::appendLog(const std::string& text) {
   const std::string line = formatLogTime(std::time(nullptr)) + "> " + host_.userName() + ":" +
-                           host_.computerName() + " " + text;
+                           host_.computerName() + " " + text + "\n";
   const std::string path = basePath + ".log";
-  fileStep("append", path);
-  bromlet::AppendRecord(path.c_str(), line.c_str());
+  bool ok = fileStep("append", path);
+  if (ok) {
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    ok = f && std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) noteFileFailure("append", path, errno);
+  }
+  if (!ok)
+    platform::showMessage(platform::MessageIcon::Warning, basePath,
+                          describeFileFailure(lastFileFailure()) + ".\n\nThe collection log lacks the line\n\n" + text);
+  return ok;
 }
 
 void RCollection::logEdit(RStation* station, DataEditRecord edit) {

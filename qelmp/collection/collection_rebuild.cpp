@@ -1,7 +1,10 @@
 // Replacing a collection's files by rebuilt ones. The new files are written
-// beside the collection under a name of their own; a journal then lists the
-// renames that put them in place, and opening a collection finishes the
-// renames of a journal that an interruption left behind.
+// beside the collection under a name of their own; a committed journal then
+// lists the renames that put them in place (collection_journal.h), and
+// opening a collection settles a journal that an interruption left behind.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/collection_journal.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
 
@@ -18,34 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kJournalMagic[] = "QELSWAP1";
-const char* const kFamily[] = {".var", ".hob", ".dob", ".cfl", ".ho"};
-
-std::string journalPath(const std::string& directory, const std::string& name) {
-  return directory + "." + name + ".swap";
-}
-
-std::string rebuildPrefix(const std::string& name) { return "." + name + ".rebuild"; }
-
-// True when a journal entry renames a rebuilt file of the collection at
-// directory + name over the collection's file of the same kind. A damaged or
-// foreign journal could name any file; such entries are not acted on.
-bool isRebuildRename(const std::string& directory, const std::string& name, const std::string& from,
-                     const std::string& to) {
-  const size_t slash = from.rfind('/');
-  const std::string fromDir = slash == std::string::npos ? std::string() : from.substr(0, slash + 1);
-  const std::string fromFile = from.substr(fromDir.size());
-  // Rebuilt files are made in "." when the collection has no directory part.
-  if (fromDir != directory && !(directory.empty() && fromDir == "./")) return false;
-  const std::string prefix = rebuildPrefix(name);
-  for (const char* ext : kFamily) {
-    const std::string e = ext;
-    if (to == directory + name + e)
-      return fromFile.size() > prefix.size() + e.size() && fromFile.compare(0, prefix.size(), prefix) == 0 &&
-             fromFile.compare(fromFile.size() - e.size(), e.size(), e) == 0;
-  }
-  return false;
-}
+// Files a change builds beside the collection, by their endings.
+const char* const kRebuiltFiles[] = {".var", ".hob", ".dob", ".cfl", ".ho", ".pat"};
 
 }  // namespace
 
@@ -80,6 +58,11 @@ std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& captio
                                                        int variables, const VariableDef* list, std::string& rebuilt,
                                                        SelectionCriteria& savedCriteria) {
   savedCriteria = criteria;
+  if (writable != 1) {
+    platform::showMessage(platform::MessageIcon::Warning, caption,
+                          "Collection\n\n" + basePath + "\n\nis open read-only: its data may not be modified.");
+    return nullptr;
+  }
   std::error_code ec;
   const uintmax_t required =
       static_cast<uintmax_t>(fs::file_size(basePath + ".dob", ec)) + uintmax_t(hobRecordSize) * stationCount;
@@ -94,19 +77,25 @@ std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& captio
   criteria.qualityLimit = 8;  // every value is carried over
   auto target = std::make_unique<RCollection>(host_);
   rebuilt = reserveRebuildBase();
-  if (!rebuilt.empty()) {
+  if (rebuilt.empty()) {
+    noteFileFailure("write", directory + rebuildPrefix(name) + "...", errno);
+  } else {
     prepareRebuildTarget(*target, rebuilt, variables, list);
-    if (target->writeVarFile(rebuilt) == 0 && target->openStationFiles("Opening " + rebuilt + " ...", 0) == 0)
+    if (target->writeVarFile(rebuilt) == 0 && target->openStationFiles("Opening " + rebuilt + " ...", 0) == 0 &&
+        target->beginChange(false))
       return target;
+    const FileFailure failure = lastFileFailure();
+    target->closeStationFiles();
     removeFamily(rebuilt);
+    noteFileFailure(failure.step.c_str(), failure.path, failure.error);
   }
   criteria = savedCriteria;
+  reportChangeFailure(caption, lastFileFailure());
   return nullptr;
 }
 
-bool RCollection::endRebuildWriting(RCollection& target) {
-  bool ok = true;
-  for (BinaryFile* f : {&target.hob_, &target.dob_}) ok = f->sync() && ok;
+bool RCollection::endRebuildWriting(RCollection& target, const std::string& caption, bool keep) {
+  const bool ok = keep ? target.commitChange(caption) : (target.rollbackChange(), false);
   host_.endProgress();
   target.closeStationFiles();
   return ok;
@@ -114,59 +103,49 @@ bool RCollection::endRebuildWriting(RCollection& target) {
 
 void RCollection::removeFamily(const std::string& base) {
   std::error_code ec;
-  for (const char* ext : kFamily)
+  for (const char* ext : kRebuiltFiles)
     if (fs::exists(base + ext, ec)) removeFile(base + ext);
 }
 
-bool RCollection::commitRebuild(const std::vector<std::pair<std::string, std::string>>& renames) {
-  auto stage = [this](const char* name) {
-    if (interruption_) interruption_(name);
-  };
-  stage("written");
-  std::string journal = std::string(kJournalMagic) + "\n";
-  for (const auto& [from, to] : renames) journal += from + "\n" + to + "\n";
-  const std::string path = journalPath(directory, name);
-  if (!replaceFile(path, journal)) return false;
-  stage("journal");
-  for (const auto& [from, to] : renames) {
-    if (!renameFile(from, to)) return false;  // the journal stays: the next open finishes the renames
-    stage("renamed");
-  }
-  removeFile(path);
-  return true;
-}
-
 bool RCollection::finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames) {
-  if (commitRebuild(renames)) return true;
-  // The journal stays with the rebuilt files: opening the collection again
-  // finishes the renames. Until then the collection must not be used.
-  platform::showMessage(platform::MessageIcon::Critical, basePath,
-                        "The collection files could not all be replaced.\n\n"
-                        "Opening the collection again completes the change.");
-  close(true);
-  return false;
+  CollectionJournal committed;
+  committed.state = CollectionJournal::State::Committed;
+  committed.renames = renames;
+  return completeChange(committed, basePath);
 }
 
-void RCollection::recoverInterruptedRebuild() {
+int RCollection::settleInterruptedChange() {
   const std::string path = journalPath(directory, name);
   std::error_code ec;
-  if (fs::exists(path, ec)) {
-    const std::vector<std::string> lines = platform::readTextLines(path);
-    if (!lines.empty() && lines[0] == kJournalMagic) {
-      for (size_t i = 1; i + 1 < lines.size(); i += 2)
-        if (isRebuildRename(directory, name, lines[i], lines[i + 1]) && fs::exists(lines[i], ec))
-          renameFile(lines[i], lines[i + 1]);
-    }
-    removeFile(path);
+  const bool pending = fs::exists(path, ec);
+  CollectionJournal journal;
+  const bool readable = pending && parseJournal(platform::readTextLines(path), journal);
+  if (writable != 1) {
+    // A begun change touched nothing that readers of the collection use.
+    return readable && journal.state == CollectionJournal::State::Committed ? 1 : 0;
   }
-  // Rebuilt files that never got their journal belong to an interrupted run.
+  // The patch file goes with the change's other files below.
+  if (readable && !settleJournal(directory, name, journal)) return 2;
+  // A damaged journal moves nothing and goes.
+  if (pending) removeFile(path);
+  // Rebuilt files without a journal belong to an interrupted change, and so
+  // do those of the rebuilt collection's own changes ("." in front) and the
+  // new content of a replacement of one of the collection's files.
   const std::string prefix = rebuildPrefix(name);
+  const std::string replacements[] = {"." + name + ".var.", "." + name + ".inv.", "." + name + ".cid.",
+                                      "." + fs::path(path).filename().string() + "."};
+  auto isStale = [&](const std::string& file) {
+    if (file.compare(0, prefix.size(), prefix) == 0 || file.compare(0, prefix.size() + 1, "." + prefix) == 0) return true;
+    const size_t suffix = std::strlen(kReplacementSuffix);
+    if (file.size() < suffix || file.compare(file.size() - suffix, suffix, kReplacementSuffix) != 0) return false;
+    return std::any_of(std::begin(replacements), std::end(replacements),
+                       [&](const std::string& start) { return file.compare(0, start.size(), start) == 0; });
+  };
   std::vector<fs::path> stale;
-  for (const auto& entry : fs::directory_iterator(directory.empty() ? "." : directory, ec)) {
-    const std::string file = entry.path().filename().string();
-    if (file.compare(0, prefix.size(), prefix) == 0) stale.push_back(entry.path());
-  }
+  for (const auto& entry : fs::directory_iterator(directory.empty() ? "." : directory, ec))
+    if (isStale(entry.path().filename().string())) stale.push_back(entry.path());
   for (const fs::path& p : stale) removeFile(p.string());
+  return 0;
 }
 
 }  // namespace qel

@@ -74,7 +74,10 @@ void RCollection::renameCollection(const std::string& target) {
   const std::string moved = withoutExtension(target);
   close(true);
   std::error_code ec;
-  fs::rename(source + ".hob", moved + ".hob", ec);
+  // Not while another instance of the program has the collection open for changes.
+  CollectionLock held;
+  if (!held.acquire(directory, name)) ec = std::make_error_code(std::errc::device_or_resource_busy);
+  if (!ec) fs::rename(source + ".hob", moved + ".hob", ec);
   if (!ec) {
     fs::rename(source + ".dob", moved + ".dob", ec);
     if (ec) {
@@ -83,6 +86,7 @@ void RCollection::renameCollection(const std::string& target) {
     }
   }
   if (ec) {
+    held.release();
     platform::showMessage(platform::MessageIcon::Warning, source,
                           std::string("Could not rename collection!") + kInUse);
     openFile(source + ".var");
@@ -97,6 +101,7 @@ void RCollection::renameCollection(const std::string& target) {
   setBasePath(moved);
   if (writeVarFile(moved) == 0) fs::remove(source + ".var", ec);
   else failed.push_back(moved + ".var");
+  held.release();
   reportCompanions(moved, "moved", failed);
   openFile(moved + ".var");
 }
@@ -104,7 +109,9 @@ void RCollection::renameCollection(const std::string& target) {
 int RCollection::deleteCollection(int removeLog, int removeConfig, int announce) {
   configChanged = 0;
   std::error_code ec;
-  if (!fs::remove(basePath + ".hob", ec) || ec) {
+  // Not while another instance of the program has the collection open for changes.
+  CollectionLock held;
+  if (!held.acquire(directory, name) || !fs::remove(basePath + ".hob", ec) || ec) {
     platform::showMessage(platform::MessageIcon::Warning, basePath,
                           std::string("Could not delete collection!") + kInUse);
     return 0;

@@ -6,6 +6,7 @@
 
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
@@ -54,7 +55,8 @@ int RCollection::writeCruiseIds(const std::vector<int32_t>& ids) {
   const std::string target = basePath + ".cid";
   if (!replaceFile(target, std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()))) {
     platform::showMessage(platform::MessageIcon::Warning, basePath,
-                          "Could not write the cruise-id file " + target + "!");
+                          "Could not write the cruise-id file " + target + "!\n\n" +
+                              describeFileFailure(lastFileFailure()) + ".");
     return 0;
   }
   return 1;

@@ -1,7 +1,7 @@
-// Deleting stations: the header file is written anew without them; their
-// values stay in the data file until the collection is sorted and condensed.
+// Deleting stations: the header file is written anew without them (as a
+// change of the station files); their values stay in the data file until
+// the collection is sorted and condensed.
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
@@ -10,13 +10,10 @@
 
 namespace qel {
 
-namespace fs = std::filesystem;
-
 namespace {
 constexpr char kConfirm[] = "Confirm Deletion ...";
 constexpr char kEmptyCaption[] = "Deleting empty stations ...";
 constexpr char kSelectedText[] = "Deleting stations ...";
-constexpr int kMagicSize = 6;
 
 // The question of a deletion; Escape or No answer no.
 bool confirmDeletion(const std::string& text) {
@@ -25,56 +22,17 @@ bool confirmDeletion(const std::string& text) {
 }
 }  // namespace
 
-bool RCollection::writeHeaderFileWithout(const std::string& path, const std::vector<char>& marks,
-                                          const unsigned char* appended, const char* progressText) {
-  BinaryFile out;
-  bool ok = out.open(path, "wb");
-  std::vector<unsigned char> record(static_cast<size_t>(std::max(hobRecordSize, kMagicSize)));
-  ok = ok && hob_.readAt(0, record.data(), kMagicSize) && out.writeAt(0, record.data(), kMagicSize);
-  const int step = std::max(30, stationCount / 100) + 1;
-  int64_t at = kMagicSize;
-  for (int i = 1; ok && i <= stationCount; ++i) {
-    ok = hob_.readAt(kMagicSize + int64_t{hobRecordSize} * (i - 1), record.data(), record.size());
-    if (ok && !marks[i]) {
-      ok = out.writeAt(at, record.data(), record.size());
-      at += hobRecordSize;
-    }
-    if (progressText) {
-      host_.processPendingEvents();
-      if (i % step == 0) host_.setProgress(static_cast<int>(int64_t{i} * 100 / stationCount));
-    }
-  }
-  if (ok && appended) ok = out.writeAt(at, appended, static_cast<size_t>(hobRecordSize));
-  ok = ok && out.sync();
-  out.close();
-  return ok;
-}
-
-// Copies the header records that are not marked into a new header file and
-// puts it in place together with the variable file of the new count. 0 when
-// the collection is left as it was.
-int RCollection::rewriteHeaderFileWithout(const std::vector<char>& marks, int deleted, const char* progressText) {
-  if (progressText) host_.startProgress(progressText);
-  const std::string rebuilt = reserveRebuildBase();
-  bool ok = !rebuilt.empty() && writeHeaderFileWithout(rebuilt + ".hob", marks, nullptr, progressText);
-  if (ok) {
-    // The variable file with the new count goes beside it under the rebuilt name.
-    RCollection counted(host_);
-    prepareRebuildTarget(counted, rebuilt, storedVarCount, vars.data());
-    counted.name = name;
-    counted.stationCount = std::max(stationCount - deleted, 0);
-    ok = counted.writeVarFile(rebuilt) == 0;
-  }
-  if (progressText) host_.endProgress();
-  if (!ok) {
-    if (!rebuilt.empty()) removeFamily(rebuilt);
-    return 0;
-  }
-  // The data file stays as it is: the deleted values remain unreferenced.
-  hob_.close();
-  if (!finishRebuild({{rebuilt + ".hob", basePath + ".hob"}, {rebuilt + ".var", basePath + ".var"}})) return 0;
-  stationCount = std::max(stationCount - deleted, 0);
-  return hob_.open(basePath + ".hob", "rb+") ? 1 : 0;
+// The marked stations leave the header file; their values stay in the
+// data file, unreferenced, until the collection is sorted and condensed.
+// 1 removed, 0 the collection is as it was (a failure is reported).
+int RCollection::removeMarkedStations(const std::vector<char>& marks, const char* caption, bool progress) {
+  std::vector<int> marked;
+  for (int n = 1; n < static_cast<int>(marks.size()); ++n)
+    if (marks[n]) marked.push_back(n);
+  if (progress) host_.startProgress(caption);
+  const bool removed = removeStations(marked, caption);
+  if (progress) host_.endProgress();
+  return removed ? 1 : 0;
 }
 
 int RCollection::deleteCurrentStation(RStation* station) {
@@ -84,7 +42,7 @@ int RCollection::deleteCurrentStation(RStation* station) {
   if (!readValidStation(currentIndex, entry) || entry.station < 1 || entry.station > stationCount) return 0;
   std::vector<char> marks(static_cast<size_t>(stationCount) + 1, 0);
   marks[entry.station] = 1;
-  if (!rewriteHeaderFileWithout(marks, 1, nullptr)) return 0;
+  if (!removeMarkedStations(marks, kConfirm, false)) return 0;
   cruiseCount = checkInventory(1);
   const StationHeader& h = station->header;
   appendLog(platform::cformat("DELETE_SINGLE %s %s %s", h.cruise, h.station, h.type));
@@ -110,7 +68,7 @@ int RCollection::deleteEmptyStations() {
     return 0;
   }
   if (!confirmDeletion(platform::cformat("Really want to delete %d empty stations?", found))) return 0;
-  const int deleted = rewriteHeaderFileWithout(marks, found, kEmptyCaption) ? found : 0;
+  const int deleted = removeMarkedStations(marks, kEmptyCaption, true) ? found : 0;
   cruiseCount = checkInventory(1);
   appendLog(platform::cformat("DELETE %d Empty Stations", deleted));
   return deleted;
@@ -129,7 +87,7 @@ int RCollection::deleteSelectedStations() {
       ++marked;
     }
   }
-  const int deleted = marked > 0 && rewriteHeaderFileWithout(marks, marked, kSelectedText) ? marked : 0;
+  const int deleted = marked > 0 && removeMarkedStations(marks, kSelectedText, true) ? marked : 0;
   cruiseCount = checkInventory(1);
   appendLog(platform::cformat("DELETE %d Stations", deleted));
   return deleted;

@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
@@ -215,7 +216,11 @@ void RCollection::writeInventory() {
   std::string text = platform::cformat("%s\n%d cruises %d stations %d samples\n", kInventoryMagic, cruiseCount,
                                        stationCount, sampleCount);
   for (const CRUISEINFO& r : cruises) text += formatCruiseInfoLine(r, storedVarCount) + "\n";
-  replaceFile(basePath + ".inv", text);
+  if (!replaceFile(basePath + ".inv", text))
+    platform::showMessage(platform::MessageIcon::Warning, basePath,
+                          describeFileFailure(lastFileFailure()) +
+                              ".\n\nThe inventory file keeps its old content; it is made again when the "
+                              "collection is opened.");
 }
 
 namespace {

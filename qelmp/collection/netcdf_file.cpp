@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 
-std::string lowered(std::string s) {
+std::string asciiLowered(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
 }
@@ -199,7 +199,7 @@ int listAttribute(int ncid, int varid, int a, const std::string& varName, Listin
   if (status != NC_NOERR) return status;
   out.put(line);
   if (!keep || !numeric || length == 0) return NC_NOERR;
-  const std::string lower = lowered(name);
+  const std::string lower = asciiLowered(name);
   if (lower == "missing_value") keep->missingValue = first;
   else if (lower.find("fill") != std::string::npos && lower.find("value") != std::string::npos) keep->fillValue = first;
   else if (lower == "add_offset") keep->addOffset = first;
@@ -310,7 +310,7 @@ bool declaresWoceFlagNine(int ncid, int ngatts) {
     char name[NC_MAX_NAME + 1] = {};
     std::string text;
     if (nc_inq_attname(ncid, NC_GLOBAL, a, name) != NC_NOERR) continue;
-    const std::string lower = lowered(name);
+    const std::string lower = asciiLowered(name);
     if (lower.size() < 17 || lower.compare(lower.size() - 17, 17, "_flag_description") != 0) continue;
     if (!textAttribute(ncid, NC_GLOBAL, name, text)) continue;
     for (size_t at = text.find(":9"); at != std::string::npos; at = text.find(":9", at + 1)) {
@@ -327,7 +327,7 @@ bool declaresWoceFlagNine(int ncid, int ngatts) {
 void applyWoceConventions(int ncid, int ngatts, NetCdfEmulation& e) {
   std::string conventions;
   if (!textAttribute(ncid, NC_GLOBAL, "Conventions", conventions) ||
-      lowered(conventions).find("woce") == std::string::npos)
+      asciiLowered(conventions).find("woce") == std::string::npos)
     return;
   const bool flagNine = declaresWoceFlagNine(ncid, ngatts);
   for (EmulatedVariable& v : e.variables) {
@@ -390,7 +390,7 @@ Failure readCoordinateValues(int ncid, NetCdfEmulation& e) {
 // answer, which the failure alone does not say.
 std::string timeOutNote(const std::string& fileName, long long waitedSeconds) {
   const NetCdfHttpTimeouts timeouts = netCdfHttpTimeouts();
-  const bool remote = lowered(fileName).find("http://") != std::string::npos;
+  const bool remote = asciiLowered(fileName).find("http://") != std::string::npos;
   if (!remote || timeouts.requestSeconds <= 0 || waitedSeconds < timeouts.requestSeconds - 1) return {};
   return platform::cformat("\n\nThe server did not answer within %d seconds.", timeouts.requestSeconds);
 }
@@ -425,7 +425,7 @@ void NetCdfCollection::close() {
 std::string NetCdfCollection::chooseInfoPath() {
   const std::string beside = collection_.directory + collection_.name + ".info";
   std::error_code ec;
-  const bool remote = lowered(emulation_.filePath).find("http://") != std::string::npos;
+  const bool remote = asciiLowered(emulation_.filePath).find("http://") != std::string::npos;
   if (!remote && (fs::exists(beside, ec) || isWritableDirectory(collection_.directory))) return beside;
   const std::string temporary = platform::createUniqueFile(collection_.host().temporaryDirectory(), "QEL",
                                                            "_" + collection_.name + ".info");

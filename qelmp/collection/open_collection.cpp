@@ -58,6 +58,7 @@ void RCollection::checkWriteAccess(int kind, int isNew, const std::string& capti
 
 void RCollection::abandonOpen() {
   closeStationFiles();
+  lock_.release();
   emulated_.reset();
   closeStationLists();
   isOpen = 0;
@@ -169,6 +170,14 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
       return 1;
     }
     checkWriteAccess(kind, isNew, caption);
+    // One instance at a time changes a collection; another gets it read-only.
+    if (writable == 1 && !url && !lock_.acquire(directory, name)) {
+      writable = 0;
+      platform::showMessage(platform::MessageIcon::Warning, caption,
+                            "Collection\n\n" + basePath +
+                                "\n\nis open for changes in another instance of the program.\n\n"
+                                "It is opened read-only here: data may not be modified.");
+    }
 
     int result = 0;
     bool prepared = true;

@@ -10,6 +10,7 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/paths.h"
+#include "qelmp/collection/station_change.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/unpacked_netcdf.h"
@@ -82,11 +83,14 @@ int RCollection::close(bool force) {
   validCruiseCount = 0;
   isOpen = 0;
   dataSource = 0;
+  lock_.release();
   if (host_.showsCollection(*this)) host_.setCollectionCaption("");
   return 1;
 }
 
 void RCollection::closeStationFiles() {
+  // A change not committed by now is not wanted.
+  if (change_) rollbackChange();
   hob_.close();
   dob_.close();
 }

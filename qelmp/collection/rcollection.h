@@ -14,6 +14,7 @@
 #include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/collection_importer.h"
+#include "qelmp/collection/collection_lock.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/derived_data.h"
@@ -27,6 +28,9 @@
 namespace qel {
 
 class RStation;
+struct CollectionJournal;
+struct FileFailure;
+struct StationChange;
 
 // True when the file system of directory has at least bytes free.
 bool isDiskSpaceAvailable(const std::string& directory, uintmax_t bytes);
@@ -249,14 +253,41 @@ class RCollection {
   void setEmulatedSource(std::unique_ptr<EmulatedStationSource> source) { emulated_ = std::move(source); }
   EmulatedStationSource* emulatedSource() const { return emulated_.get(); }
 
+  // --- changes to the station files ------------------------------------------
+  // Stations and header records written between beginChange and
+  // commitChange reach the collection together or not at all; an
+  // interruption anywhere leaves the collection as before or as after, and
+  // the station count of the variable file always matches the header file.
+  // A write outside an open change is a change of its own. Reads during the
+  // change see the stations as changed. journaled false: for files no
+  // reader knows yet (a collection being built), which need no journal.
+  // false (with a message when read-only) when no change can begin.
+  bool beginChange(bool journaled = true);
+  // true when the change is the collection's; false after a failure, which
+  // is reported under caption with the file and the error, the collection
+  // being then as before the change.
+  bool commitChange(const std::string& caption);
+  // The collection as before the change.
+  void rollbackChange();
+  bool changeOpen() const { return change_ != nullptr; }
+  // Removes the stations numbered in ascending order (the later ones move
+  // up) within the open change, or as a change of its own that reports a
+  // failure under caption. false on failure.
+  bool removeStations(const std::vector<int>& ascending, const std::string& caption);
+
   // --- variable file (.var) ------------------------------------------------
   int readVarFile(const std::string& basePath, const std::string& caption);
   // The same for a variable file of any name; the path members stay.
   int parseVarFile(const std::string& file, const std::string& caption);
+  // Writes the variable file (with the committed station count while a
+  // change is open).
   int writeVarFile(const std::string& basePath);
+  // The variable file's text for this station count.
+  std::string varFileText(int stations) const;
 
   // --- log (.log) ----------------------------------------------------------
-  void appendLog(const std::string& text);
+  // false when the line could not be appended (reported).
+  bool appendLog(const std::string& text);
   void logEdit(RStation* station, DataEditRecord edit);
 
   // --- opening (file kinds as fileTypeFromName tells them) -----------------
@@ -346,22 +377,43 @@ class RCollection {
   std::unique_ptr<RCollection> startRebuild(const std::string& caption, const std::string& spaceNote, int variables,
                                             const VariableDef* list, std::string& rebuilt,
                                             SelectionCriteria& savedCriteria);
-  // Puts the rebuilt station files on the disk, closes them and ends the
-  // progress display; false when the data could not be synced.
-  bool endRebuildWriting(RCollection& target);
+  // Commits the rebuilt station files when keep is set (a failure is
+  // reported under caption), closes them and ends the progress display;
+  // true when they are complete.
+  bool endRebuildWriting(RCollection& target, const std::string& caption, bool keep);
   void prepareRebuildTarget(RCollection& target, const std::string& rebuilt, int variables,
                             const VariableDef* list) const;
-  // Renames the rebuilt files over the collection's own through a journal,
-  // so that an interruption anywhere leaves the old or the new collection.
-  bool commitRebuild(const std::vector<std::pair<std::string, std::string>>& renames);
-  // commitRebuild, and when it fails a report and the collection closed.
+  // Renames the rebuilt files over the collection's own through a committed
+  // journal, so that an interruption anywhere leaves the old or the new
+  // collection; on failure a report, and the collection closed when the
+  // renames began.
   bool finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames);
-  void recoverInterruptedRebuild();
-  // Writes a header file at path: the magic, the records not marked, then
-  // `appended` (one record) when given; synced. False on failure.
-  bool writeHeaderFileWithout(const std::string& path, const std::vector<char>& marks, const unsigned char* appended,
-                              const char* progressText);
-  int rewriteHeaderFileWithout(const std::vector<char>& marks, int deleted, const char* progressText);
+  // Settles the journal an interrupted change left (collection_journal.h)
+  // and removes its stale files: 0 done or nothing to do; 1 a committed
+  // change waits but the collection is read-only; 2 settling failed.
+  int settleInterruptedChange();
+  int removeMarkedStations(const std::vector<char>& marks, const char* caption, bool progress);
+
+  // --- the open change (collection_change.cpp) ---
+  bool failChange();
+  bool touchChange();
+  bool ensureRebuiltBase();
+  int64_t addPatch(char target, int64_t offset, const void* bytes, uint32_t length);
+  bool writeNewData(int64_t offset, const unsigned char* block, int valueCount);
+  bool writeSlot(int slot, const unsigned char* record);
+  bool readSlot(int slot, unsigned char* record);
+  // Header record of station n (hobRecordSize bytes, as stored).
+  bool readRecord(int n, unsigned char* record);
+  bool writeRecord(int n, const unsigned char* record);
+  bool readBlock(int64_t offset, int valueCount, float* values, uint8_t* flags);
+  bool storeBlock(int n, int64_t offset, const unsigned char* block, int valueCount);
+  int64_t appendOffset() const;
+  bool writeChangedHeaderFile(const std::string& path);
+  bool completeChange(const CollectionJournal& committed, const std::string& caption);
+  bool reopenStationFiles();
+  void reportChangeFailure(const std::string& caption, const FileFailure& failure);
+  int finishOwnChange(int result);
+  void stage(const char* name);
   bool variablesFromTemplate(const std::string& templatePath);
   // Creates the collection of fileName (its variable file is missing) in a
   // collection object of its own; true when created.
@@ -373,9 +425,10 @@ class RCollection {
   bool readHeaderRecord(int n, StationHeader& header, int16_t* counts);
   void decodeHeaderRecord(const unsigned char* record, bromlet::ByteOrder order, StationHeader& header,
                           int16_t* counts) const;
-  int placeStationAtEnd(int n, RStation& station, const unsigned char* block);
-  bool writeDataBlock(int64_t offset, const unsigned char* block, int valueCount);
+  int moveStationToEnd(int n, RStation& station, const unsigned char* block);
   void reportDamagedStation(int n, const std::string& reason);
+  // Empty when the values and flags just read can be shown; otherwise why not.
+  std::string checkStationValues(const RStation& station) const;
 
   CollectionHost& host_;
   CollectionViews* views_ = nullptr;
@@ -388,6 +441,8 @@ class RCollection {
   std::unique_ptr<EmulatedStationSource> emulated_;
   BinaryFile hob_;
   BinaryFile dob_;
+  std::unique_ptr<StationChange> change_;
+  CollectionLock lock_;
   BinaryFile val_;
   BinaryFile sel_;
   std::vector<unsigned char> blockBuffer_;  // one station's values and flags as stored

@@ -1,8 +1,6 @@
 #include "qelmp/collection/replace_file.h"
 
-#include <unistd.h>
-
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/files.h"
@@ -12,18 +10,27 @@ namespace qel {
 
 namespace fs = std::filesystem;
 
-bool replaceFile(const std::string& path, std::string_view content) {
-  const fs::path dir = fs::path(path).parent_path();
-  const std::string temporary = platform::createUniqueFile(dir.empty() ? "." : dir.string(), ".qelnew", ".tmp");
-  if (temporary.empty()) return false;
-  fileStep("write", temporary);
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
-  bool ok = f && std::fwrite(content.data(), 1, content.size(), f) == content.size();
+bool writeSyncedFile(const std::string& path, std::string_view content, bool durable) {
+  BinaryFile f;
   // The new content is on the disk before its name is.
-  ok = ok && std::fflush(f) == 0 && platform::syncToDisk(fileno(f));
-  if (f) ok = std::fclose(f) == 0 && ok;
-  if (!ok || !renameFile(temporary, path)) {
+  bool ok = f.open(path, "wb") && f.writeAt(0, content.data(), content.size()) && (durable ? f.sync() : f.flush());
+  return f.close() && ok;
+}
+
+bool replaceFile(const std::string& path, std::string_view content, bool durable) {
+  const fs::path dir = fs::path(path).parent_path();
+  // Named after the file it replaces, so that whoever owns that file can
+  // tell the leftover of an interrupted replacement.
+  const std::string temporary = platform::createUniqueFile(
+      dir.empty() ? "." : dir.string(), "." + fs::path(path).filename().string() + ".", kReplacementSuffix);
+  if (temporary.empty()) {
+    noteFileFailure("write", path, errno);
+    return false;
+  }
+  if (!writeSyncedFile(temporary, content, durable) || !renameFile(temporary, path)) {
+    const FileFailure failure = lastFileFailure();
     removeFile(temporary);
+    noteFileFailure(failure.step.c_str(), failure.path, failure.error);
     return false;
   }
   return true;

@@ -7,6 +7,16 @@
 
 namespace qel {
 
-bool replaceFile(const std::string& path, std::string_view content);
+// The new content is written first to ".<file name>.<number>.qelnew" beside the file.
+inline constexpr char kReplacementSuffix[] = ".qelnew";
+
+// Creates (or empties) the file at path with content and, when durable,
+// puts it on the disk; false, with the failure noted (file_steps.h), when a
+// step fails.
+bool writeSyncedFile(const std::string& path, std::string_view content, bool durable = true);
+
+// false when the old content stays (the failure is noted). Without durable
+// the new content may still be lost in a power failure (never torn).
+bool replaceFile(const std::string& path, std::string_view content, bool durable = true);
 
 }  // namespace qel

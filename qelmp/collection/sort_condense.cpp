@@ -51,6 +51,7 @@ int RCollection::sortAndCondense(RStation* station) {
   }
 
   RStation& st = *station;
+  bool readFailed = false;
   for (size_t c = 0; c < cruises.size() && !failed; ++c) {
     host_.processPendingEvents();
     if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
@@ -63,7 +64,7 @@ int RCollection::sortAndCondense(RStation* station) {
     bromlet::indexx(k, keys.data(), order.data());
     for (int i = 0; i < k && !failed; ++i) {
       if (readStation(members[order[i]], &st, 0) != 0) {
-        failed = true;
+        failed = readFailed = true;
         break;
       }
       const int written = target->writeStation(0, &st, 0);
@@ -72,14 +73,17 @@ int RCollection::sortAndCondense(RStation* station) {
   }
   criteria = savedCriteria;
   const int kept = target->stationCount;
-  failed = !endRebuildWriting(*target) || failed;
-  if (kept < stationCount || failed) {
+  const bool aborted = host_.abortFlag();
+  const bool written = endRebuildWriting(*target, kCaption, !readFailed && !aborted);
+  // A write that failed has been reported, with its file, by the commit.
+  const bool writeFailed = !written && !readFailed && !aborted;
+  if (!writeFailed && (!written || kept < stationCount)) {
     platform::showMessage(platform::MessageIcon::Warning, kCaption,
                           "Sorted collection contains fewer stations than source!\n\n"
                           "Original source collection will be kept.");
     host_.setAbortFlag(true);
   }
-  if (host_.abortFlag()) {
+  if (!written || host_.abortFlag()) {
     removeFamily(rebuilt);
     return 0;
   }

@@ -1,7 +1,7 @@
 // The station header file (.hob) and data file (.dob) of a collection.
 #include <algorithm>
-#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "bromlet/constants.h"
@@ -11,6 +11,7 @@
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_change.h"
 
 namespace qel {
 
@@ -18,12 +19,12 @@ using bromlet::ByteOrder;
 
 namespace {
 
-constexpr int kMagicSize = 6;
+constexpr int kMagicSize = kHeaderFileMagicSize;
 constexpr char kLittleEndianMagic[] = "QEL4.0";
 constexpr char kBigEndianMagic[] = "QELsol";
 constexpr int kTypeSplitSamples = 250;  // up to this many samples: bottle
 
-int64_t recordPosition(int n, int recordSize) { return kMagicSize + int64_t{recordSize} * (n - 1); }
+int64_t recordPosition(int n, int recordSize) { return headerRecordPosition(n, recordSize); }
 
 void swap4(unsigned char* p, int count) {
   for (int i = 0; i < count; ++i, p += 4) {
@@ -101,20 +102,30 @@ ByteOrder RCollection::fileByteOrder() const { return magic == kBigEndianMagic ?
 int RCollection::openStationFiles(const std::string& caption, int quiet) {
   const std::string messageCaption = quiet ? std::string() : caption;
   const std::string varFile = basePath + ".var";
-  if (writable == 1) recoverInterruptedRebuild();
+  closeStationFiles();
+  if (const int unsettled = settleInterruptedChange(); unsettled != 0) {
+    platform::showMessage(
+        platform::MessageIcon::Warning, caption,
+        unsettled == 1 ? "Collection\n\n" + basePath +
+                             "\n\nwas left in the middle of a change, which must be completed before the "
+                             "collection is used.\n\nThe collection needs repair: open it with write access "
+                             "(while no other instance of the program uses it) to complete the change."
+                       : describeFileFailure(lastFileFailure()) + ".\n\nAn interrupted change of the collection " +
+                             basePath + " could not be completed.");
+    return 3;
+  }
   const int read = readVarFile(basePath, messageCaption);
   if (read == -1 || (read == 1 && (writable != 1 || createCollection() != 0))) {
     host_.showStateHint(1);
     return 1;
   }
   const char* mode = !writable ? "rb" : stationCount > 0 ? "rb+" : "wb+";
-  closeStationFiles();
   if (!dob_.open(basePath + ".dob", mode)) {
-    reportUnopenedStationFile(caption, basePath + ".dob", errno, varFile, basePath);
+    reportUnopenedStationFile(caption, basePath + ".dob", lastFileFailure().error, varFile, basePath);
     return 2;
   }
   if (!hob_.open(basePath + ".hob", mode)) {
-    reportUnopenedStationFile(caption, basePath + ".hob", errno, varFile, basePath);
+    reportUnopenedStationFile(caption, basePath + ".hob", lastFileFailure().error, varFile, basePath);
     closeStationFiles();
     return 3;
   }
@@ -177,14 +188,17 @@ void RCollection::decodeHeaderRecord(const unsigned char* record, ByteOrder orde
 bool RCollection::readHeaderRecord(int n, StationHeader& header, int16_t* counts) {
   if (!hob_.isOpen()) return false;
   unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
-  if (!hob_.readAt(recordPosition(n, hobRecordSize), record, static_cast<size_t>(hobRecordSize))) return false;
+  if (!readRecord(n, record)) return false;
   decodeHeaderRecord(record, fileByteOrder(), header, counts);
   return true;
 }
 
 bool RCollection::readHeaderRecords(int first, int n, unsigned char* out) {
   if (!hob_.isOpen() || first < 1 || n < 1 || first + n - 1 > stationCount) return false;
-  return hob_.readAt(recordPosition(first, hobRecordSize), out, static_cast<size_t>(hobRecordSize) * n);
+  if (!change_) return hob_.readAt(recordPosition(first, hobRecordSize), out, static_cast<size_t>(hobRecordSize) * n);
+  for (int i = 0; i < n; ++i)
+    if (!readRecord(first + i, out + static_cast<size_t>(hobRecordSize) * i)) return false;
+  return true;
 }
 
 int RCollection::headerFromRecord(const unsigned char* record, ByteOrder order, StationHeader& header,
@@ -238,14 +252,18 @@ int RCollection::readStation(int n, RStation* station, int mode) {
       }
     }
     const int values = station->header.valueCount;
-    if (!dob_.readAt(station->header.dataOffset, station->values.data(), 4u * values) ||
-        !dob_.readAt(int64_t{station->header.dataOffset} + 4 * int64_t{values}, station->flags.data(),
-                     static_cast<size_t>(values))) {
+    if (!readBlock(station->header.dataOffset, values, station->values.data(), station->flags.data())) {
+      if (lastFileFailure().error == 0) reportDamagedStation(n, "its values lie beyond the end of the data file");
       station->clear();
       return 5;
     }
     if (fileByteOrder() != bromlet::hostByteOrder())
       swap4(reinterpret_cast<unsigned char*>(station->values.data()), values);
+    if (const std::string reason = checkStationValues(*station); !reason.empty()) {
+      reportDamagedStation(n, reason);
+      station->clear();
+      return 5;
+    }
   }
   station->number = n;
   station->collection = this;
@@ -259,6 +277,7 @@ int RCollection::readStation(int n, RStation* station, int mode) {
 
 int RCollection::writeStationHeader(int n, const StationHeader* header, const int16_t* counts) {
   if (n < 1 || n > stationCount || dataSource != 1 || !header || !hob_.isOpen()) return 1;
+  if (!change_) return beginChange() && finishOwnChange(writeStationHeader(n, header, counts)) == 0 ? 0 : 1;
   StationHeader copy = *header;
   if (copy.lon < 0.0f) copy.lon += 360.0f;
   const ByteOrder order = fileByteOrder();
@@ -266,12 +285,7 @@ int RCollection::writeStationHeader(int n, const StationHeader* header, const in
   encodeStationHeader(copy, record, order, solDateOrder);
   bromlet::RecordWriter w(record, sizeof record, order);
   for (int v = 1; v <= storedVarCount; ++v) w.i16(kStationHeaderSize + 2 * (v - 1), counts ? counts[v] : 0);
-  if (!hob_.writeAt(recordPosition(n, hobRecordSize), record, static_cast<size_t>(hobRecordSize))) return 1;
-  return hob_.flush() ? 0 : 1;
-}
-
-bool RCollection::writeDataBlock(int64_t offset, const unsigned char* block, int valueCount) {
-  return dob_.writeAt(offset, block, 5u * static_cast<size_t>(valueCount)) && dob_.flush();
+  return writeRecord(n, record) ? 0 : 1;
 }
 
 int RCollection::writeStation(int n, RStation* station, int sortSamples) {
@@ -283,6 +297,7 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
   for (int v = 1; v <= storedVarCount; ++v)
     if (st.start[v] >= 0 && int64_t{st.start[v]} + samples > st.capacity) return 7;
   if (st.start[1] < 0) return 7;
+  if (!change_) return beginChange() ? finishOwnChange(writeStation(n, station, sortSamples)) : 1;
   if (n < 1 || n > stationCount + 1) n = stationCount + 1;
 
   // Variables that hold nothing but missing values lose their block.
@@ -340,74 +355,55 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
   for (int v = 1; v <= storedVarCount; ++v) {
     if (st.start[v] < 0) continue;
     std::memcpy(valuesOut + 4 * int64_t{at}, st.values.data() + st.start[v], 4u * samples);
-    std::memcpy(flagsOut + at, st.flags.data() + st.start[v], static_cast<size_t>(samples));
+    // No stored flag lies above the worst defined one, so that a reader can
+    // tell a damaged block by its flags.
+    const uint8_t* flags = st.flags.data() + st.start[v];
+    std::transform(flags, flags + samples, flagsOut + at, [](uint8_t f) { return std::min<uint8_t>(f, kFlagBad); });
     at += samples;
   }
   if (fileByteOrder() != bromlet::hostByteOrder()) swap4(valuesOut, valueCount);
 
-  StationHeader oldHeader;
+  StationChange& change = *change_;
+  if (change.failed) return 6;
   if (n <= stationCount) {
+    StationHeader oldHeader;
     if (readStationHeader(n, &oldHeader, nullptr) != 0) return 3;
-    if (n < stationCount && valueCount > oldHeader.valueCount) return placeStationAtEnd(n, st, valuesOut);
+    if (n < stationCount && valueCount > oldHeader.valueCount) return moveStationToEnd(n, st, valuesOut);
     st.header.dataOffset = oldHeader.dataOffset;
-    if (!writeDataBlock(st.header.dataOffset, valuesOut, valueCount)) return 6;
+    if (!storeBlock(n, st.header.dataOffset, valuesOut, valueCount)) return 6;
+    if (n == stationCount) change.dataEnd = int64_t{st.header.dataOffset} + 5 * int64_t{valueCount};
     if (writeStationHeader(n, &st.header, st.count) != 0) return 4;
     st.number = n;
     return 0;
   }
 
-  int64_t offset = 0;
-  if (stationCount > 0) {
-    StationHeader last;
-    if (readStationHeader(stationCount, &last, nullptr) != 0) return 3;
-    offset = int64_t{last.dataOffset} + 5 * int64_t{last.valueCount};
-  }
+  const int64_t offset = appendOffset();
   if (offset + 5 * int64_t{valueCount} > INT32_MAX) return 6;
   st.header.dataOffset = static_cast<int32_t>(offset);
-  if (!writeDataBlock(offset, valuesOut, valueCount)) return 6;
-  ++stationCount;
-  if (writeStationHeader(stationCount, &st.header, st.count) != 0) {
-    --stationCount;
-    return 4;
-  }
+  if (!writeNewData(offset, valuesOut, valueCount)) return 6;
+  change.stations.append();
+  stationCount = change.stations.count();
+  change.dataEnd = offset + 5 * int64_t{valueCount};
+  if (writeStationHeader(stationCount, &st.header, st.count) != 0) return 4;
   st.number = stationCount;
   return 0;
 }
 
-// A station that grew moves to the end: its new block goes behind the data
-// of the last station first; then a new header file, with the records after
-// it moved up by one and the station's record last, replaces the old one by
-// a rename. An interruption at any point leaves the collection as it was or
-// as it is afterwards, never a mixture.
-int RCollection::placeStationAtEnd(int n, RStation& st, const unsigned char* block) {
-  StationHeader last;
-  if (readStationHeader(stationCount, &last, nullptr) != 0) return 3;
-  const int64_t offset = int64_t{last.dataOffset} + 5 * int64_t{last.valueCount};
+// A station that grew no longer fits its block: it leaves its place (the
+// stations after it move up by one) and comes back as the last station,
+// with its block behind the data of the others. Its old block stays,
+// unreferenced, until the collection is sorted and condensed.
+int RCollection::moveStationToEnd(int n, RStation& st, const unsigned char* block) {
+  StationChange& change = *change_;
+  const int64_t offset = appendOffset();
   if (offset + 5 * int64_t{st.header.valueCount} > INT32_MAX) return 6;
-  // The block is on the disk before any header refers to it.
-  if (!writeDataBlock(offset, block, st.header.valueCount) || !dob_.sync()) return 6;
-
-  std::vector<unsigned char> own(static_cast<size_t>(hobRecordSize));
-  StationHeader header = st.header;
-  header.dataOffset = static_cast<int32_t>(offset);
-  if (header.lon < 0.0f) header.lon += 360.0f;
-  const ByteOrder order = fileByteOrder();
-  encodeStationHeader(header, own.data(), order, solDateOrder);
-  bromlet::RecordWriter w(own.data(), own.size(), order);
-  for (int v = 1; v <= storedVarCount; ++v) w.i16(kStationHeaderSize + 2 * (v - 1), st.count[v]);
-
-  std::vector<char> marks(static_cast<size_t>(stationCount) + 1, 0);
-  marks[n] = 1;
-  const std::string rebuilt = reserveRebuildBase();
-  if (rebuilt.empty() || !writeHeaderFileWithout(rebuilt + ".hob", marks, own.data(), nullptr)) {
-    if (!rebuilt.empty()) removeFamily(rebuilt);
-    return 4;
-  }
-  hob_.close();
-  const bool replaced = renameFile(rebuilt + ".hob", basePath + ".hob");
-  removeFamily(rebuilt);
-  if (!hob_.open(basePath + ".hob", "rb+") || !replaced) return 4;
-  st.header.dataOffset = header.dataOffset;
+  if (!writeNewData(offset, block, st.header.valueCount)) return 6;
+  change.stations.remove(n);
+  change.stations.append();
+  stationCount = change.stations.count();
+  change.dataEnd = offset + 5 * int64_t{st.header.valueCount};
+  st.header.dataOffset = static_cast<int32_t>(offset);
+  if (writeStationHeader(stationCount, &st.header, st.count) != 0) return 4;
   for (CRUISEINFO& c : cruises) {
     if (c.firstStation > n) --c.firstStation;
     if (c.lastStation > n) --c.lastStation;
@@ -416,6 +412,19 @@ int RCollection::placeStationAtEnd(int n, RStation& st, const unsigned char* blo
   }
   st.number = stationCount;
   return 0;
+}
+
+// Reasons a block read from the data file cannot be the station's values:
+// a flag above the worst defined one, a value that is not a number.
+std::string RCollection::checkStationValues(const RStation& st) const {
+  const int values = st.header.valueCount;
+  const auto flag = std::find_if(st.flags.begin(), st.flags.begin() + values, [](uint8_t f) { return f > kFlagBad; });
+  if (flag != st.flags.begin() + values)
+    return platform::cformat("its value %d has the quality flag %d", static_cast<int>(flag - st.flags.begin()) + 1, *flag);
+  const auto value = std::find_if(st.values.begin(), st.values.begin() + values, [](float x) { return !std::isfinite(x); });
+  if (value != st.values.begin() + values)
+    return platform::cformat("its value %d is not a number", static_cast<int>(value - st.values.begin()) + 1);
+  return {};
 }
 
 }  // namespace qel

@@ -8,6 +8,13 @@ namespace qel {
 
 inline constexpr int kStationHeaderSize = 80;
 
+// The header file: a 6-byte magic, then one record of recordSize bytes (the
+// header and the value counts) per station.
+inline constexpr int kHeaderFileMagicSize = 6;
+inline int64_t headerRecordPosition(int n, int recordSize) {
+  return kHeaderFileMagicSize + int64_t{recordSize} * (n - 1);
+}
+
 struct StationHeader {
   char cruise[21] = {};
   char station[21] = {};

@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_change.h"
 #include "qelmp/collection/replace_file.h"
 
 namespace qel {
@@ -105,16 +106,22 @@ int RCollection::parseVarFile(const std::string& file, const std::string& captio
   return 0;
 }
 
-int RCollection::writeVarFile(const std::string& path) {
-  if (writable != 1) return 1;
+std::string RCollection::varFileText(int stations) const {
   std::string text = "QEL4.0\n";
   text += "Collection: " + name + "\n";
   text += "      Type: " + type + "\n";
-  text += platform::cformat("     Nstat: %d\n", stationCount);
+  text += platform::cformat("     Nstat: %d\n", stations);
   text += platform::cformat(" Variables: %d\n\n", storedVarCount);
   for (int v = 1; v <= storedVarCount; ++v)
     text += platform::cformat("%-60s%2i.%1i\n", vars[v].label, vars[v].width, vars[v].decimals);
-  return replaceFile(path + ".var", text) ? 0 : 1;
+  return text;
+}
+
+int RCollection::writeVarFile(const std::string& path) {
+  if (writable != 1) return 1;
+  // The count of an open change reaches the file only with its commit.
+  const int stations = change_ ? change_->stations.committedCount() : stationCount;
+  return replaceFile(path + ".var", varFileText(stations)) ? 0 : 1;
 }
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 #include "qelmp/collection/dialogs/defvarsettingsdlg.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/views.h"
@@ -25,7 +26,8 @@ void RAppWindow::editStationHeader() {
   platform::prompter().runDialog(dialog);
   if (!DlgParamBlock.result) return;
   const StationHeader& h = currentStation.header;
-  collection.writeStationHeader(currentStation.number, &h, currentStation.count);
+  // A header that did not reach the collection (the failure was told) is not logged.
+  if (collection.writeStationHeader(currentStation.number, &h, currentStation.count) != 0) return;
   collection.appendLog(platform::cformat("EDITHEADER <%s %s %s>", h.cruise, h.station, h.type));
   collection.cruiseCount = collection.checkInventory(1);
   // The dot moves and the valid-station list follows the header; the
@@ -115,7 +117,9 @@ void RAppWindow::editVariableSettings() {
   DlgParamBlock.mode = viewMode;
   defvarsettingsDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  if (DlgParamBlock.result) collection.writeVarFile(collection.basePath);
+  if (DlgParamBlock.result && collection.writable == 1 && collection.writeVarFile(collection.basePath) != 0)
+    platform::showMessage(platform::MessageIcon::Warning, collection.basePath,
+                          describeFileFailure(lastFileFailure()) + ".\n\nThe variable settings are not saved.");
   // Cancel takes back the variable records but not the ranges the windows got.
   finishViewCommand(DlgParamBlock.result || dialog.rangesApplied() ? 1 : 0, 0, 1);
 }

@@ -11,6 +11,7 @@
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_lock.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/export/export_support.h"
 #include "qelmp/io/export/exports.h"
@@ -71,18 +72,27 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
                           base + " is the open collection.\n\nChoose another name for the export collection.");
     return 0;
   }
+  RCollection target(c.host());
+  target.setBasePath(base);
+  // The export empties the collection of that name: not while another
+  // instance of the program has it open for changes.
+  CollectionLock targetLock;
+  if (!targetLock.acquire(target.directory, target.name)) {
+    platform::showMessage(platform::MessageIcon::Warning, kCollectionExportCaption,
+                          base + " is open for changes in another instance of the program.\n\n"
+                                 "Choose another name for the export collection.");
+    return 0;
+  }
   c.criteria.qualityLimit = 8;  // no value is dropped by the quality filter
   scope.reloadAtEnd();
 
-  RCollection target(c.host());
-  target.setBasePath(base);
   target.type = c.type;
   target.writable = 1;
   target.stationCount = 0;
   target.storedVarCount = target.varCount = static_cast<int>(chosen.size());
   for (size_t k = 0; k < chosen.size(); ++k) target.vars[k + 1] = c.vars[chosen[k]];
   if (target.writeVarFile(base) != 0) return 0;
-  if (target.openStationFiles("Opening " + base + " ...", 0) != 0) {
+  if (target.openStationFiles("Opening " + base + " ...", 0) != 0 || !target.beginChange(false)) {
     target.isOpen = 0;
     return 0;
   }
@@ -111,19 +121,21 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
                                            const int written = target.writeStation(0, station, 0);
                                            failed = written != 0 && written != kStationRefused;
                                          });
-  failed = target.writeVarFile(base) != 0 || failed;
+  // The commit writes the variable file with the count; a write that failed
+  // is reported by it, with its file.
+  const bool committed = !run.aborted && target.commitChange(kCollectionExportCaption);
+  if (!committed) target.rollbackChange();
   target.closeStationFiles();
   // The new collection was never the program's open one: closing it as such
   // would reset the window caption and the map's gazetteer.
   target.isOpen = 0;
   target.dataSource = 0;
-  target.appendLog("CREATE");
-  if (run.aborted || failed) {
+  if (!committed) {
+    targetLock.release();
     target.deleteCollection(1, 1, 0);
-    if (!failed) return run.processed;
-    platform::showMessage(platform::MessageIcon::Warning, kCollectionExportCaption, "Could not write the collection " + base + "!");
-    return 0;
+    return run.aborted ? run.processed : 0;
   }
+  target.appendLog("CREATE");
   platform::showMessage(platform::MessageIcon::None, kCollectionExportCaption,
                         platform::cformat("%d Stations Exported to Collection\n\n%s", c.validCount, base.c_str()));
   return run.processed;

@@ -162,6 +162,8 @@ class CollectionImport {
                       const DomainImportFormat& format);
 
   RCollection& collection_;
+  // The collection took no change in this run (read-only): the run ends.
+  bool refused_ = false;
   // Bookkeeping of the stations behind the collection's original ones, so that
   // Undo takes back exactly the appended stations: stations at positions
   // tailStart_.. in order, true for one appended in this run.

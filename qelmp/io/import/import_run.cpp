@@ -69,6 +69,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   s.problemLogPath = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".log";
   tailStart_ = collection_.stationCount + 1;
   tail_.clear();
+  refused_ = false;
   if (inputPath) s.inputPath = *inputPath;
   if (displayName) {
     s.displayName = *displayName;
@@ -90,40 +91,36 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
 
 void CollectionImport::abandonImport() {
   if (showInputLine) showInputLine("");
+  collection_.rollbackChange();
   collection_.criteria = state.savedCriteria;
   collection_.host().endProgress();
   if (repaint) repaint();
 }
 
 int CollectionImport::finishImport(int interactive) {
+  // The stations of the run become the collection's in one step, before
+  // anything counts them; when that fails none of them is stored.
+  if (collection_.changeOpen() && !collection_.commitChange("Importing Station-Data ...")) {
+    state.stationsStored = 0;
+    tail_.clear();
+  }
   abandonImport();
   if (interactive || collection_.host().abortFlag()) state.undoRequested = showImportSummary();
   if (state.undoRequested && state.mode == kImportAddReplace) undoAppendedStations();
   appendImportLog(state.displayName, state.stationsStored);
-  collection_.writeVarFile(collection_.basePath);
   if (interactive) collection_.cruiseCount = collection_.checkInventory(1);
   return 1;
 }
 
 // The appended stations go; every replaced station stays. A replacement that
 // grew was moved behind the others, so the stations behind the original
-// ones are a mixture: the kept ones move up over the appended ones by their
-// header records (their data blocks stay where they are, in the same order).
+// ones are a mixture; the appended ones leave it, the others move up (their
+// data blocks stay where they are).
 void CollectionImport::undoAppendedStations() {
-  int target = tailStart_;
-  int16_t counts[kStationVarSlots] = {};
-  for (size_t i = 0; i < tail_.size(); ++i) {
-    if (tail_[i]) continue;
-    const int at = tailStart_ + static_cast<int>(i);
-    if (at != target) {
-      StationHeader header;
-      if (collection_.readStationHeader(at, &header, counts) != 0 ||
-          collection_.writeStationHeader(target, &header, counts) != 0)
-        break;
-    }
-    ++target;
-  }
-  collection_.stationCount = target - 1;
+  std::vector<int> appended;
+  for (size_t i = 0; i < tail_.size(); ++i)
+    if (tail_[i]) appended.push_back(tailStart_ + static_cast<int>(i));
+  if (!appended.empty() && !collection_.removeStations(appended, "Importing Station-Data ...")) return;
   tail_.clear();
   state.stationsStored = 0;
 }

@@ -36,10 +36,9 @@ bool isGzipName(const std::string& name) {
   return name.find(".gz") != std::string::npos || name.find(".GZ") != std::string::npos;
 }
 
-// The unpacked copy of a ".gz" file in the import folder; empty when copying
+// The unpacked copy of a ".gz" file in the staged folder; empty when copying
 // or unpacking failed (told to the user).
-std::string unpackedCopy(CollectionHost& host, const std::string& name) {
-  StagedFile staged;
+std::string unpackedCopy(CollectionHost& host, const std::string& name, StagedFile& staged) {
   if (copyImportFiles(host, name, staged) != 0) return {};
   host.setStatusText("Unzipping " + staged.destination + "...");
   const platform::ProcessResult r = platform::gunzipFile(staged.destination);
@@ -75,9 +74,9 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
   const std::string listPath = openImportListFile(path, single);
   for (const std::string& name : readImportList(listPath)) {
     std::string input = name;
-    const bool unpacked = format.decompress && isGzipName(name);
-    if (unpacked) {
-      input = unpackedCopy(host, name);
+    StagedFile staged;
+    if (format.decompress && isGzipName(name)) {
+      input = unpackedCopy(host, name, staged);
       if (input.empty()) break;
     }
     if (beginImport(&input, &name, 0, menuId) != 0) {
@@ -104,7 +103,6 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
       }
       finishImport(interactive && single);
     }
-    if (unpacked) std::remove(input.c_str());
     if (host.abortFlag()) break;
   }
   if (single && !listPath.empty()) std::remove(listPath.c_str());

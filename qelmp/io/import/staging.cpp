@@ -1,5 +1,7 @@
 #include "qelmp/io/import/staging.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -18,12 +20,11 @@ namespace qel {
 
 namespace fs = std::filesystem;
 
-void emptyFolder(const std::string& folder) {
+StagedFile::~StagedFile() {
+  if (folder.empty()) return;
+  // remove_all removes a symbolic link itself, never what it points to.
   std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-    std::error_code ignored;
-    if (!e.is_directory(ignored)) fs::remove(e.path(), ignored);
-  }
+  fs::remove_all(folder, ec);
 }
 
 int removeDirectory(CollectionHost& host, const std::string& workingDirectory, const std::string& target,
@@ -52,20 +53,24 @@ LineEndConvertedInput::~LineEndConvertedInput() {
 }
 
 int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile& staged) {
-  staged.folder = host.temporaryDirectory() + "import/";
   std::error_code ec;
-  fs::create_directories(staged.folder, ec);
-  emptyFolder(staged.folder);
+  const std::string temporary = host.temporaryDirectory();
+  fs::create_directories(temporary, ec);
+  std::string pattern = temporary + "importXXXXXX";
+  // mkdtemp creates the folder or fails; it never opens what lies at its name.
+  if (::mkdtemp(pattern.data())) staged.folder = pattern + "/";
   staged.name = fs::path(source).filename().string();
   staged.destination = staged.folder + staged.name;
   host.setStatusText("Copying " + source + "...");
-  const bool copied = !staged.name.empty() && platform::copyFile(source, staged.destination, false);
+  const bool copied = !staged.folder.empty() && !staged.name.empty() &&
+                      platform::copyFile(source, staged.destination, false);
   int result = 0;
   if (copied) {
     fs::permissions(staged.destination, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   } else {
-    result = platform::prompter().ask(platform::MessageIcon::Information, "Copying",
-                                      "File " + source + " not found!", {"&OK", "&Cancel"}, 1, -1) == 0
+    const std::string text = staged.folder.empty() ? "Could not make a working folder in " + temporary + "!"
+                                                   : "File " + source + " not found!";
+    result = platform::prompter().ask(platform::MessageIcon::Information, "Copying", text, {"&OK", "&Cancel"}, 1, -1) == 0
                  ? 1
                  : 2;
   }

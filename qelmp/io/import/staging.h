@@ -1,6 +1,7 @@
 #pragma once
-// The working folder of importers that unpack archives or must not touch
-// their input in place: "import/" in the temporary directory.
+// The working folders of importers that unpack archives or must not touch
+// their input in place: one private folder per staged input, made in the
+// temporary directory under a name nobody else can have taken.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,14 +10,26 @@ namespace qel {
 
 class CollectionHost;
 
-struct StagedFile {
+// A staged input. Its folder ("import" and six random characters, mode
+// 0700) belongs to this run alone, so that neither another run nor another
+// user of a shared temporary directory can read, replace or plant files in
+// it; it goes, with everything in it, when the object goes. Removing it
+// never follows a symbolic link.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
   std::string destination;  // the copy
   std::string folder;       // where it went, ending with '/'
   std::string name;         // file name of the source
 };
 
-// Empties the import folder (creating it when needed) and copies source
-// into it. 0 copied; when the copy fails, 1 the user answered "&OK", 2 "&Cancel".
+// Makes the staged input's private folder and copies source into it.
+// 0 copied; when the folder cannot be made or the copy fails, 1 the user
+// answered "&OK", 2 "&Cancel".
 int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile& staged);
 
 // Unpacks the staged ".zip" into its folder, without member folders, and
@@ -38,9 +51,6 @@ std::string withExtension(const std::string& path, const std::string& extension)
 // Names in folder whose name ends with suffix (case ignored), sorted by name
 // ignoring case, and their total size.
 std::vector<std::string> matchingFiles(const std::string& folder, const std::string& suffix, int64_t* totalSize);
-
-// Deletes every file of the folder.
-void emptyFolder(const std::string& folder);
 
 // Removes the directory tree target (relative to workingDirectory unless
 // absolute), but only a non-empty path inside the temporary directory,

@@ -48,6 +48,8 @@ void convertPressureToDepth(RStation& st) {
 
 int CollectionImport::storeImportedStation(RStation& st, int everyStations, int64_t everyBytes) {
   CollectionHost& host = collection_.host();
+  // A collection that takes no change ends the run (it was told once).
+  if (refused_) return 1;
   int found = 0;
   bool store = true;
   if (state.checkExisting) {
@@ -213,6 +215,12 @@ int CollectionImport::mergeImportedStation(RStation& st, int found, int mode) {
 }
 
 void CollectionImport::writeImportedStation(RStation& st, int found) {
+  // The stations of a run reach the collection together, when it finishes.
+  if (!collection_.changeOpen() && !collection_.beginChange()) {
+    refused_ = true;
+    collection_.host().setAbortFlag(true);
+    return;
+  }
   const int before = collection_.stationCount;
   const int e = collection_.writeStation(found, &st, 1);
   if (e != 0) {

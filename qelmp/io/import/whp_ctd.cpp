@@ -190,7 +190,6 @@ void CollectionImport::importWhpCtd(const std::string& path, int interactive, RS
       }
       finishImport(interactive && single);
     }
-    emptyFolder(staged.folder);
   }
   if (single && !listPath.empty()) std::remove(listPath.c_str());
 }

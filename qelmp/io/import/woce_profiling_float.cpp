@@ -112,7 +112,7 @@ bool CollectionImport::importWoceProfilingFloats(const std::string& path, int in
       }
       finishImport(single ? interactive : 0);
     }
-    removeDirectory(host, host.temporaryDirectory(), "import", "Deleting netCDF files...");
+    removeDirectory(host, host.temporaryDirectory(), staged.folder, "Deleting netCDF files...");
   }
   if (single && !listPath.empty()) std::remove(listPath.c_str());
   return host.abortFlag();

@@ -167,16 +167,12 @@ bool CollectionImport::importWoceSeaLevelDelayed(const std::string& path, int in
   useWoceSources(setSeaLevelVariables, 1);
   if (!askImportMode(menuId, interactive)) return true;
   const std::string listPath = openImportListFile(path, single);
-  std::string usedFolder;
   int ended = 0;
   for (const std::string& line : readImportList(listPath)) {
     if (line.find(".zip") == std::string::npos && line.find(".ZIP") == std::string::npos) continue;
     StagedFile staged;
     ended = copyImportFiles(host, line, staged);
-    if (ended == 0) {
-      usedFolder = staged.folder;
-      ended = unzipStagedArchive(host, staged);
-    }
+    if (ended == 0) ended = unzipStagedArchive(host, staged);
     if (ended != 0) break;
     int64_t size = 0;
     const std::vector<std::string> files = matchingFiles(staged.folder, ".nc", &size);
@@ -186,7 +182,6 @@ bool CollectionImport::importWoceSeaLevelDelayed(const std::string& path, int in
     for (const std::string& name : files) readSeaLevelDelayedNetCdf(staged.folder + name, *this, work);
     finishImport(single ? interactive : 0);
   }
-  if (!usedFolder.empty()) emptyFolder(usedFolder);
   if (single && !listPath.empty()) std::remove(listPath.c_str());
   return ended != 0 ? ended == 2 : host.abortFlag();
 }

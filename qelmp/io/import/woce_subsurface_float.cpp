@@ -168,7 +168,6 @@ bool CollectionImport::importWoceSubsurfaceFloats(const std::string& path, int i
       }
       finishImport(single ? interactive : 0);
     }
-    emptyFolder(staged.folder);
   }
   if (single && !listPath.empty()) std::remove(listPath.c_str());
   return host.abortFlag();

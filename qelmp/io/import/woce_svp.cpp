@@ -169,7 +169,6 @@ bool CollectionImport::importWoceSvp(const std::string& path, int interactive, R
     readSvpNetCdf(ncPath, records);
     splitDrifterStations(records, *this, work);
     finishImport(single ? interactive : 0);
-    emptyFolder(staged.folder);
   }
   if (single && !listPath.empty()) std::remove(listPath.c_str());
   return host.abortFlag();

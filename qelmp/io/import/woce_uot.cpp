@@ -162,7 +162,7 @@ bool CollectionImport::importWoceUot(const std::string& path, int interactive, R
       }
       finishImport(single ? interactive : 0);
     }
-    removeDirectory(host, host.temporaryDirectory(), "import", "Deleting netCDF files...");
+    removeDirectory(host, host.temporaryDirectory(), staged.folder, "Deleting netCDF files...");
   }
   if (single && !listPath.empty()) std::remove(listPath.c_str());
   c.criteria = userCriteria;

@@ -67,12 +67,14 @@ class MaintenanceTest : public CollectionTest {
     return out;
   }
   // Every file of the scratch directory with its content.
+  // The files of the directory, without the locks of the collections open.
   std::map<std::string, std::string> snapshot() {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(dir.path()))
-      if (e.is_regular_file()) files[e.path().filename().string()] = readFile(e.path().string());
+      if (e.is_regular_file() && !isLock(e.path())) files[e.path().filename().string()] = readFile(e.path().string());
     return files;
   }
+  static bool isLock(const fs::path& p) { return p.extension() == ".lock"; }
   std::vector<std::string> logLines(const std::string& name) {
     std::vector<std::string> lines;
     const std::string text = readFile(base(name) + ".log");
@@ -116,8 +118,11 @@ TEST_F(MaintenanceTest, DeleteTwoThenSortAndCondenseThenReopen) {
   RCollection reopened(*host);
   ASSERT_EQ(reopened.openFile(base("scenario") + ".var"), 0);
   EXPECT_EQ(listing(reopened), sorted);
-  for (const auto& e : fs::directory_iterator(dir.path()))
-    EXPECT_EQ(e.path().filename().string().find(".scenario."), std::string::npos) << "leftover " << e.path();
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    if (!isLock(e.path())) {
+      EXPECT_EQ(e.path().filename().string().find(".scenario."), std::string::npos) << "leftover " << e.path();
+    }
+  }
 }
 
 TEST_F(MaintenanceTest, SortOrdersByInventoryThenLabelNumber) {
@@ -241,8 +246,11 @@ TEST_F(MaintenanceTest, InterruptedSortAndCondenseLeavesACompleteCollection) {
     std::sort(now.begin(), now.end());
     std::sort(original.begin(), original.end());
     EXPECT_EQ(now, original) << stage << " " << call;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-      EXPECT_EQ(e.path().filename().string().find("." + name + "."), std::string::npos) << "leftover " << e.path();
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      if (!isLock(e.path())) {
+        EXPECT_EQ(e.path().filename().string().find("." + name + "."), std::string::npos) << "leftover " << e.path();
+      }
+    }
   }
 }
 

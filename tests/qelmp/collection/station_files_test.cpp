@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -289,6 +290,67 @@ TEST_F(CollectionTest, DamagedStationRecordsAreRefusedWithAMessage) {
   EXPECT_NE(prompts.prompts().back().text.find("Station 1 of"), std::string::npos);
   EXPECT_NE(prompts.prompts().back().text.find("200000"), std::string::npos);
   EXPECT_EQ(c.readStation(2, &st, 0), 3);
+}
+
+// A data block that cannot hold the station's values (random bytes, a
+// value that is no number, a block beyond the end of the file) is reported
+// with the station's number instead of shown.
+TEST_F(CollectionTest, DamagedDataBlocksAreReportedInsteadOfShown) {
+  struct Case {
+    const char* damage;
+    std::function<void(std::string& dob, std::string& hob)> apply;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"flags", [](std::string& dob, std::string&) { dob[5 * 8 + 4 * 8 + 1] = '\xFE'; },
+       "its value 2 has the quality flag 254"},
+      {"nan", [](std::string& dob, std::string&) { std::memset(dob.data() + 5 * 8 + 4 * 3, 0xFF, 4); },
+       "its value 4 is not a number"},
+      {"beyond", [](std::string&, std::string& hob) {
+         const int32_t far = 1 << 20;
+         std::memcpy(hob.data() + 6 + (80 + 8) + 72, &far, 4);
+       },
+       "its values lie beyond the end of the data file"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.damage);
+    {
+      RCollection c(*host);
+      create(c, k.damage, kStationFileLabels);
+      RStation st;
+      fillStation(st, "X", "1", "B", 1, 1, {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
+      ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+      ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+      ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+    }
+    std::string dob = readFile(base(k.damage) + ".dob"), hob = readFile(base(k.damage) + ".hob");
+    k.apply(dob, hob);
+    writeFile(base(k.damage) + ".dob", dob);
+    writeFile(base(k.damage) + ".hob", hob);
+    RCollection c(*host);
+    ASSERT_EQ(reopen(c, k.damage), 0);
+    RStation st;
+    EXPECT_EQ(c.readStation(1, &st, 0), 0);
+    EXPECT_EQ(c.readStation(2, &st, 0), 5);
+    EXPECT_EQ(st.count[1], 0) << "nothing of the damaged station is shown";
+    EXPECT_EQ(prompts.lastText(), "Station 2 of " + base(k.damage) + " cannot be read: " + k.reason +
+                                      ".\n\nThe collection is damaged.");
+    EXPECT_EQ(c.readStation(3, &st, 0), 0);
+  }
+}
+
+// Flags above the worst defined one never reach the data file, so that
+// the reader can tell damage by them.
+TEST_F(CollectionTest, FlagsAboveBadAreStoredAsBad) {
+  RCollection c(*host);
+  create(c, "flags", kStationFileLabels);
+  RStation st;
+  fillStation(st, "X", "1", "B", 1, 1, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}, {{0, 0}, {9, 2}, {1, 4}, {8, 200}});
+  ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+  ASSERT_EQ(c.readStation(1, &st, 0), 0);
+  EXPECT_EQ(st.getFlag(2, 0), kFlagBad);
+  EXPECT_EQ(st.getFlag(2, 1), 2) << "a flag of the defined range stays";
+  EXPECT_EQ(st.getFlag(4, 1), kFlagBad);
 }
 
 TEST_F(CollectionTest, OpeningRefusesWrongMagicAndShortHeaderFiles) {

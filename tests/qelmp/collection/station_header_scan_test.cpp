@@ -20,6 +20,7 @@ class StationHeaderScanTest : public CollectionTest, public ::testing::WithParam
     RCollection c(*host);
     create(c, name, {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]"});
     RStation st;
+    ASSERT_TRUE(c.beginChange());
     for (int n = 1; n <= kScanStations; ++n) {
       const int samples = 1 + n % 3;
       std::vector<std::vector<float>> columns(3);
@@ -32,7 +33,7 @@ class StationHeaderScanTest : public CollectionTest, public ::testing::WithParam
                   columns);
       ASSERT_EQ(c.writeStation(0, &st, 0), 0);
     }
-    ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+    ASSERT_TRUE(c.commitChange(""));
   }
 };
 

@@ -54,8 +54,9 @@ class WindowDataTest : public ::testing::Test {
       ASSERT_EQ(c.createCollectionWithVariables(list, 4), 0);
       ASSERT_EQ(c.openStationFiles("", 1), 0);
       RStation st;
+      ASSERT_TRUE(c.beginChange());
       for (const StationData& s : stations) writeStation(c, st, s);
-      ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+      ASSERT_TRUE(c.commitChange(""));
       c.close(true);
     }
     ASSERT_EQ(collection.openFile(base + ".var"), 0);

@@ -20,7 +20,7 @@ ExportTest::ExportTest() {
 
   RStation st;
   fillStation(st, "CR1", "1", "B", 350.5f, -10.25f, {{10, 20, 30}, {5.5f, kMiss, 3.25f}, {35, 34.5f, 34.25f}},
-              {{0, 0, 0}, {0, 0, 12}, {0, 0, 0}});
+              {{0, 0, 0}, {0, 0, 4}, {0, 0, 0}});
   st.header.deepestDepth = 30.9f;
   EXPECT_EQ(c.writeStation(0, &st, 0), 0);
   fillStation(st, "CR1", "2", "C", 10.0f, 20.0f, {{5}, {kMiss}, {36}}, {{0}, {0}, {4}});

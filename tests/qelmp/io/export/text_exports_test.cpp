@@ -43,7 +43,7 @@ TEST_F(TextExportTest, SpreadsheetWritesChosenVariablesWithFlagsAndTheMissingVal
       kMeta3 + "\t200\t0\t2\t1\t40\t0\t0.05\t1\n" +
       kMeta1 + "\t10\t0\t5.5\t0\t35\t0\t0.157143\t0\n" +
       kMeta1 + "\t20\t0\t-999\t8\t34.5\t0\t-999\t8\n" +
-      kMeta1 + "\t30\t0\t3.25\t12\t34.25\t0\t0.0948905\t12\n" +
+      kMeta1 + "\t30\t0\t3.25\t4\t34.25\t0\t0.0948905\t4\n" +
       kMeta2 + "\t5\t0\t-999\t8\t36\t4\t-999\t8\n";
   EXPECT_EQ(readFile(file), expected);
   EXPECT_EQ(lastMessage(), "3 Stations Exported to File\n\n" + file);
@@ -59,7 +59,7 @@ TEST_F(TextExportTest, SpreadsheetInBatchModeWritesStoredVariablesWithEmptyCells
   const std::string expected = kMetaLabels + "\tDepth [m]\tQF\tTemperature [\xB0" "C]\tQF\tSalinity [psu]\tQF\n" +
                                kMeta3 + "\t100\t0\t1\t8\t40\t0\n" + kMeta3 + "\t200\t0\t2\t1\t40\t0\n" +
                                kMeta1 + "\t10\t0\t5.5\t0\t35\t0\n" + kMeta1 + "\t20\t0\t\t\t34.5\t0\n" +
-                               kMeta1 + "\t30\t0\t3.25\t12\t34.25\t0\n" + kMeta2 + "\t5\t0\t\t\t36\t4\n";
+                               kMeta1 + "\t30\t0\t3.25\t4\t34.25\t0\n" + kMeta2 + "\t5\t0\t\t\t36\t4\n";
   EXPECT_EQ(readFile(file), expected);
   EXPECT_TRUE(prompts.prompts().empty());
 }
@@ -95,7 +95,7 @@ TEST_F(TextExportTest, Q4xListingCarriesHeaderColumnsAndFlags) {
       right("1", 15) + right("2", 15) + right("3", 15) + right("4", 15) + "\n" +
       q4("10", 0) + q4("5.5", 0) + q4("35", 0) + q4("0.1571429", 0) + "\n" +
       q4("20", 0) + q4("-1e+10", 1) + q4("34.5", 0) + q4("-1e+10", 1) + "\n" +
-      q4("30", 0) + q4("3.25", 1) + q4("34.25", 0) + q4("0.09489051", 1) + "\n" +
+      q4("30", 0) + q4("3.25", 4) + q4("34.25", 0) + q4("0.09489051", 4) + "\n" +
       "# " + left("CR1", 20) + " " + right("2", 20) + " C  7/14/1998  10.000  20.000  4000     5    1   2\n" +
       right("1", 15) + right("3", 15) + "\n" + q4("5", 0) + q4("36", 4) + "\n";
   EXPECT_EQ(readFile(file), expected);
@@ -188,7 +188,7 @@ TEST_F(TextExportTest, NumbersUseThePointUnderACommaLocale) {
   const std::string file = out("locale.txt");
   const int written = exportSpreadsheet(c, file, &work);
   EXPECT_EQ(written, 3);
-  EXPECT_NE(readFile(file).find(kMeta1 + "\t30\t0\t3.25\t12\t34.25\t0\n"), std::string::npos);
+  EXPECT_NE(readFile(file).find(kMeta1 + "\t30\t0\t3.25\t4\t34.25\t0\n"), std::string::npos);
 }
 
 }  // namespace

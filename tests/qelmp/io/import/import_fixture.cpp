@@ -1,5 +1,6 @@
 #include "tests/qelmp/io/import/import_fixture.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "qelmp/collection/default_variable_lists.h"
@@ -47,6 +48,14 @@ std::string ImportTest::file(const std::string& name, const std::string& text) {
   const std::string path = dir.path() + "/" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
+}
+
+std::vector<std::string> stagingLeft(const std::string& temporaryDirectory) {
+  std::vector<std::string> left;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(temporaryDirectory, ec))
+    if (e.path().filename().string().rfind("import", 0) == 0) left.push_back(e.path().filename().string());
+  return left;
 }
 
 float valueOf(const RStation& st, int v, int i) { return st.getValue(v, i, kMiss); }

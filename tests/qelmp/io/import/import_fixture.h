@@ -53,6 +53,10 @@ class ImportTest : public CollectionTest {
   RStation work;
 };
 
+// What staged imports left in the temporary directory: the names of its
+// entries that begin with "import".
+std::vector<std::string> stagingLeft(const std::string& temporaryDirectory);
+
 // The value of variable v at sample i of a station read back.
 float valueOf(const RStation& st, int v, int i);
 uint8_t flagOf(const RStation& st, int v, int i);

@@ -391,8 +391,7 @@ TEST_F(WodImportTest, GzippedAndPlainFilesOfAList) {
   const std::string list = file("wod.lst", gz + ".gz\n" + plain + "\n");
   run->importWod(list, 0, work, kImportWodList);
   EXPECT_EQ(collection->stationCount, 2);
-  EXPECT_FALSE(std::filesystem::exists(host->temporaryDirectory() + "import/one.wod"));
-  EXPECT_FALSE(std::filesystem::exists(host->temporaryDirectory() + "import/one.wod.gz"));
+  EXPECT_EQ(stagingLeft(host->temporaryDirectory()), std::vector<std::string>{});
   EXPECT_TRUE(std::filesystem::exists(plain));
   EXPECT_TRUE(std::filesystem::exists(gz + ".gz"));
 }
@@ -413,7 +412,7 @@ TEST_F(WodImportTest, RefusesTheGzippedWod18File) {
   run->importWod(path, 0, work, kImportWodFile);
   EXPECT_EQ(collection->stationCount, 0);
   EXPECT_TRUE(mentioned("WOD98 or WOD01"));
-  EXPECT_FALSE(std::filesystem::exists(host->temporaryDirectory() + "import/ocldb1543698377.11445.OSD"));
+  EXPECT_EQ(stagingLeft(host->temporaryDirectory()), std::vector<std::string>{});
 }
 
 }  // namespace

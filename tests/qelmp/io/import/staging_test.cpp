@@ -1,92 +1,92 @@
-// The importers' temporary inputs: copies of files whose lines end in a
-// lone CR, and removing the trees unpacked into the temporary directory.
+// The working folder of a staged import belongs to the run alone: it is
+// made under a name nobody can have prepared, and removing it never follows
+// a symbolic link, neither one planted at the old fixed name "import" of a
+// shared temporary directory nor one that an unpacked archive holds.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
+#include <sys/stat.h>
 
-#include "qelmp/collection/headless_collection_host.h"
+#include <filesystem>
+
 #include "qelmp/io/import/staging.h"
-#include "tests/support/test_paths.h"
+#include "tests/qelmp/io/import/import_fixture.h"
 
 namespace qel::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class StagingTest : public ::testing::Test {
+class StagingTest : public ImportTest {
  protected:
   StagingTest() {
-    fs::create_directories(dir.file("tmp"));
-    fs::create_directories(dir.file("in"));
+    fs::create_directories(victim);
+    writeFile(victim + "/keep.txt", "kept");
+    writeFile(source, "input");
   }
-  TempDir dir;
-  const std::string tempDir = dir.file("tmp") + "/";
-  HeadlessCollectionHost host{tempDir};
+  bool victimIntact() const {
+    return fs::exists(victim + "/keep.txt") && readFile(victim + "/keep.txt") == "kept" &&
+           std::distance(fs::directory_iterator(victim), fs::directory_iterator()) == 1;
+  }
+  std::string temp() const { return host->temporaryDirectory(); }
+
+  const std::string victim = dir.path() + "/victim";
+  const std::string source = dir.path() + "/input.dat";
 };
 
-TEST_F(StagingTest, LoneCarriageReturnsAreConvertedIntoACopy) {
-  const struct {
-    const char* content;
-    int result;
-  } cases[] = {{"a\rb\r", 1}, {"a\r\nb\r\n", 0}, {"a\nb\n", 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.result);
-    const std::string source = dir.file("in/list.txt");
-    writeFile(source, c.content);
-    std::string path = source;
-    EXPECT_EQ(makeTempFileName(tempDir, path), c.result);
-    EXPECT_EQ(readFile(source), c.content);
-    if (c.result == 1) {
-      EXPECT_EQ(path, tempDir + "QEL_list.txt");
-      EXPECT_EQ(readFile(path), "a\r\nb\r\n");
-    } else {
-      EXPECT_EQ(path, source);
-    }
-  }
-  std::string missing = dir.file("in/none.txt");
-  EXPECT_EQ(makeTempFileName(tempDir, missing), 0);
-  EXPECT_EQ(missing, dir.file("in/none.txt"));
-}
-
-TEST_F(StagingTest, AConvertedInputGoesWithItsReader) {
-  const std::string source = dir.file("in/cr.csv");
-  writeFile(source, "x\ry\r");
+TEST_F(StagingTest, ALinkPlantedAtTheOldFolderNameIsNeverFollowed) {
+  fs::create_directory_symlink(victim, temp() + "import");
   {
-    const LineEndConvertedInput input(tempDir, source);
-    EXPECT_FALSE(input.failed());
-    EXPECT_EQ(input.path(), tempDir + "QEL_cr.csv");
-    EXPECT_TRUE(fs::exists(input.path()));
+    StagedFile staged;
+    ASSERT_EQ(copyImportFiles(*host, source, staged), 0);
+    EXPECT_NE(staged.folder, temp() + "import/");
+    EXPECT_EQ(readFile(staged.destination), "input");
+    struct stat info {};
+    ASSERT_EQ(lstat(staged.folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode)) << "a folder, not a link";
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "nobody else's";
   }
-  EXPECT_FALSE(fs::exists(tempDir + "QEL_cr.csv"));
-  EXPECT_TRUE(fs::exists(source));
-  const LineEndConvertedInput plain(tempDir, dir.file("in/list.txt"));
-  EXPECT_EQ(plain.path(), dir.file("in/list.txt")) << "a file that needs no copy is read in place";
+  EXPECT_TRUE(victimIntact());
+  EXPECT_TRUE(fs::is_symlink(temp() + "import")) << "the planted link is left alone";
+  EXPECT_EQ(stagingLeft(temp()), std::vector<std::string>{"import"}) << "the staging folder is gone";
 }
 
-TEST_F(StagingTest, RemoveDirectoryOnlyInsideTheTemporaryDirectory) {
-  const struct {
-    const char* target;
-    int result;
-    bool removed;
-  } cases[] = {
-      {"unpacked", 0, true}, {"", 1, false}, {".", 1, false}, {"../outside", 1, false}, {"unpacked/../..", 1, false},
-  };
-  fs::create_directories(dir.file("outside/keep"));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.target);
-    fs::create_directories(tempDir + "unpacked/sub");
-    writeFile(tempDir + "unpacked/sub/x.nc", "x");
-    host.statusTexts = {"idle"};
-    EXPECT_EQ(removeDirectory(host, tempDir, c.target, "Deleting netCDF files..."), c.result);
-    EXPECT_EQ(fs::exists(tempDir + "unpacked"), !c.removed);
-    EXPECT_TRUE(fs::exists(dir.file("outside/keep")));
-    EXPECT_TRUE(fs::exists(tempDir));
-    EXPECT_EQ(host.statusTexts, (std::vector<std::string>{"idle", "Deleting netCDF files...", "idle"}));
+TEST_F(StagingTest, LinksInsideTheFolderGoWithoutWhatTheyPointTo) {
+  {
+    StagedFile staged;
+    ASSERT_EQ(copyImportFiles(*host, source, staged), 0);
+    // As an unpacked archive may hold them.
+    fs::create_directory_symlink(victim, staged.folder + "escape");
+    fs::create_symlink(victim + "/keep.txt", staged.folder + "keep.txt");
+    fs::create_directories(staged.folder + "member/deeper");
+    fs::create_directory_symlink(victim, staged.folder + "member/deeper/up");
   }
-  // An absolute target outside is refused as well.
-  EXPECT_EQ(removeDirectory(host, "", dir.file("outside"), "x"), 1);
-  EXPECT_TRUE(fs::exists(dir.file("outside/keep")));
+  EXPECT_TRUE(victimIntact());
+  EXPECT_EQ(stagingLeft(temp()), std::vector<std::string>{});
+}
+
+TEST_F(StagingTest, TwoRunsAtOnceStageApart) {
+  StagedFile first, second;
+  ASSERT_EQ(copyImportFiles(*host, source, first), 0);
+  writeFile(source, "other input");
+  ASSERT_EQ(copyImportFiles(*host, source, second), 0);
+  EXPECT_NE(first.folder, second.folder);
+  EXPECT_EQ(readFile(first.destination), "input");
+  EXPECT_EQ(readFile(second.destination), "other input");
+}
+
+// A real archive import with a link planted where the folder used to be:
+// the casts are imported, the link's target keeps its files.
+TEST_F(StagingTest, ArchiveImportBesideAPlantedLink) {
+  QEL_SHARED_DATA_OR_SKIP(path, "whp-ctd/i08s_33RR20070204_ct1.zip");
+  create({"DEPTH [M]", "TEMPERATURE [\xB0" "C]", "SALNTY [PSS-78]", "OXYGEN [UMOL/KG]"});
+  questions.answers["Salinity [psu]"] = 3;
+  questions.answers["Oxygen [umol/kg]"] = 4;
+  fs::create_directory_symlink(victim, temp() + "import");
+  prompts.answer("&OK");
+  run->importWhpCtd(path, 1, work, kImportWhpCtdFile);
+  EXPECT_EQ(collection->stationCount, 2);
+  EXPECT_TRUE(victimIntact());
+  EXPECT_EQ(stagingLeft(temp()), std::vector<std::string>{"import"});
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST_F(WhpCtdImportTest, ImportsEveryCastOfTheArchive) {
   EXPECT_STREQ(s2.header.station, "2");
   EXPECT_FLOAT_EQ(s2.header.bottomDepth, 1257.0f);
 
-  // The staging folder is emptied after the archive.
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/tmp/import/"));
+  // The staging folder goes after the archive.
+  EXPECT_EQ(stagingLeft(dir.path() + "/tmp/"), std::vector<std::string>{});
   EXPECT_EQ(prompts.prompts().back().text, "2 Stations Imported from\n\n" + path);
 }
 

@@ -117,7 +117,7 @@ TEST_F(WoceCurrentMeterImportTest, OneArchiveBecomesOneTimeSeriesStation) {
   // The text attributes whole, tab separated, as one line of the info file.
   EXPECT_EQ(infoText(), "ACM1\t  M7  \t-45.5\t-30.5\t1500.7\t4000\ta remark of more than twenty characters\n");
   // The unpacked record is not left behind.
-  EXPECT_FALSE(fs::exists(dir.path() + "/tmp/import/ACM1_M7.nc"));
+  EXPECT_EQ(stagingLeft(dir.path() + "/tmp/"), std::vector<std::string>{});
 }
 
 TEST_F(WoceCurrentMeterImportTest, CruiseLabelKeepsRoomForTheInstrumentDepth) {

@@ -64,7 +64,7 @@ TEST_F(WoceProfilingFloatImportTest, EveryProfileOfTheArchiveBecomesAStation) {
   EXPECT_FLOAT_EQ(valueOf(g, 3, 0), kMiss);  // no salinity in the file
 
   // The import folder is emptied, the unpacked directory included.
-  EXPECT_FALSE(fs::exists(dir.path() + "/tmp/import")) << "the unpacked tree is removed";
+  EXPECT_EQ(stagingLeft(dir.path() + "/tmp/"), std::vector<std::string>{});
 }
 
 TEST_F(WoceProfilingFloatImportTest, LongStationNumberKeepsItsFirstTwentyCharacters) {

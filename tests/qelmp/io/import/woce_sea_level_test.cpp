@@ -143,7 +143,7 @@ TEST_F(WoceSeaLevelImportTest, DelayedArchiveReadsItsGaugesInNameOrder) {
   EXPECT_STREQ(s3.header.station, "1");
   EXPECT_EQ(s3.header.year, 1999);
   // The unpacked files are removed at the end of the run.
-  EXPECT_TRUE(fs::is_empty(dir.path() + "/tmp/import"));
+  EXPECT_EQ(stagingLeft(dir.path() + "/tmp/"), std::vector<std::string>{});
 }
 
 TEST_F(WoceSeaLevelImportTest, BrokenFilesAreReportedAndTheListGoesOn) {

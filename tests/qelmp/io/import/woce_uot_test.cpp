@@ -78,7 +78,7 @@ TEST_F(WoceUotImportTest, EveryProfileOfTheArchiveBecomesACast) {
   EXPECT_EQ(c.header.year, 1998) << "woce_date as text";
   EXPECT_EQ(c.header.day, 1);
   EXPECT_FLOAT_EQ(c.header.lon, 120.0f);
-  EXPECT_FALSE(fs::exists(dir.path() + "/tmp/import")) << "the unpacked tree is removed";
+  EXPECT_EQ(stagingLeft(dir.path() + "/tmp/"), std::vector<std::string>{}) << "the staging folder goes";
 }
 
 TEST_F(WoceUotImportTest, OnlyProfilesInsideTheDomainAreStored) {

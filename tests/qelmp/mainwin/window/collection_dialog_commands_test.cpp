@@ -1,15 +1,15 @@
 // The Edit Header and Edit Data commands on a collection opened in the main
-// window: the dialog's change reaches the station files and the log. And the
+// window: the dialog's change reaches the station files and the log, or,
+// when it cannot, the user is told and nothing changes. And the
 // netCDF emulation wizard the window runs when a file needs an emulation,
 // also for a file opened over the network.
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/process.h"
@@ -18,6 +18,7 @@
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/collection/dialogs/ncemulation.h"
 #include "qelmp/collection/dialogs/ncsourcedlg.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -26,19 +27,6 @@ namespace qel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every descriptor of this process open on path reads /dev/null from now
-// on, so that writing through it fails.
-void refuseWritesTo(const std::string& path) {
-  for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd")) {
-    std::error_code ec;
-    if (fs::read_symlink(e.path(), ec).string() != path) continue;
-    const int fd = std::stoi(e.path().filename().string());
-    const int readOnly = ::open("/dev/null", O_RDONLY);
-    ::dup2(readOnly, fd);
-    ::close(readOnly);
-  }
-}
 
 class CollectionDialogCommandTest : public MainWindowTest {
  protected:
@@ -152,24 +140,78 @@ TEST_F(CollectionDialogCommandTest, EditDataEditsTheSampleTheKeyboardMovedTo) {
   EXPECT_NE(log().find("EDITDATA"), std::string::npos) << log();
 }
 
-// An edit the station files did not take is not logged: the data file
-// refuses writes (as a full or lost disk does) when the station goes back.
-TEST_F(CollectionDialogCommandTest, EditDataThatCannotBeWrittenIsNotLogged) {
-  window->hoverVariable = 2;
-  const std::string before = log();
-  const std::string data = fs::canonical(base + ".dob").string();
-  setFileStepHook([data](const char* step, const std::string& path) {
-    if (std::string(step) == "write" && fs::weakly_canonical(path).string() == data) refuseWritesTo(data);
+// What the window tells when the collection's files fail it: an edit that
+// cannot be written (the disk is full) is reported with the file and the
+// error and changes nothing, not even the log; a station whose data block
+// was damaged is named instead of shown.
+class CollectionFailureTest : public CollectionDialogCommandTest {
+ protected:
+  void TearDown() override {
+    setFileFaultHook(nullptr);
+    CollectionDialogCommandTest::TearDown();
+  }
+  // Every write to the collection's folder fails as on a full disk.
+  void fillTheDisk() {
+    const std::string folder = root.file("data");
+    setFileFaultHook([folder](const char*, const std::string& path) { return path.rfind(folder, 0) == 0 ? ENOSPC : 0; });
+  }
+  std::string stationFiles() const { return readFile(base + ".var") + readFile(base + ".hob") + readFile(base + ".dob"); }
+};
+
+TEST_F(CollectionFailureTest, EditsOnAFullDiskAreToldAndChangeNothing) {
+  const std::string before = stationFiles();
+  const std::string log = readFile(base + ".log");
+  fillTheDisk();
+
+  prompter.onDialog([](QDialog& d) {
+    auto& dlg = dynamic_cast<editheaderDlg&>(d);
+    dlg.LE_station->setText("2A");
+    dlg.PB_ok->click();
+    return 1;
   });
+  dispatch(40969);
+  EXPECT_NE(prompter.lastText().find(": No space left on device.\n\nNothing was changed: the collection is as it was "
+                                     "before."),
+            std::string::npos)
+      << prompter.lastText();
+  EXPECT_NE(prompter.lastText().find(root.file("data/")), std::string::npos) << "the file is named";
+
+  window->hoverVariable = 2;
   prompter.onDialog([](QDialog& d) {
     auto& dlg = dynamic_cast<editdataDlg&>(d);
     dlg.CheckBox4->click();
     dlg.PushButton1->click();
     return 1;
   });
+  const size_t told = prompter.prompts().size();
   dispatch(40970);
-  setFileStepHook(nullptr);
-  EXPECT_EQ(log(), before);
+  ASSERT_GT(prompter.prompts().size(), told);
+  EXPECT_NE(prompter.lastText().find("No space left on device"), std::string::npos) << prompter.lastText();
+
+  setFileFaultHook(nullptr);
+  EXPECT_EQ(stationFiles(), before);
+  EXPECT_EQ(readFile(base + ".log"), log) << "no edit is logged that did not reach the collection";
+  StationHeader h;
+  ASSERT_EQ(window->collection.readStationHeader(2, &h, nullptr), 0);
+  EXPECT_STREQ(h.station, "2") << "the collection in memory is as before too";
+}
+
+// Random bytes over a station's flags: stepping to that station names it as
+// damaged, and none of its values reaches the window.
+TEST_F(CollectionFailureTest, ADamagedStationIsNamedInsteadOfShown) {
+  std::string dob = readFile(base + ".dob");
+  ASSERT_EQ(dob.size(), 3u * 30u) << "three stations of six values";
+  dob[2 * 30 + 6 * 4 + 1] = '\xFE';  // station 3, the flag of its second value
+  writeFile(base + ".dob", dob);
+  ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
+  window->collection.loadStation(2, 1);
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &right);
+  EXPECT_EQ(window->collection.currentIndex, 2) << "the damaged station does not become the current one";
+  EXPECT_EQ(prompter.lastText(), "Station 3 of " + base +
+                                     " cannot be read: its value 2 has the quality flag 254.\n\nThe collection is "
+                                     "damaged.");
+  EXPECT_EQ(window->currentStation.count[1], 0) << "nothing of the damaged station is shown";
 }
 
 // A two-level netCDF file made with ncgen, and the wizard's answers that

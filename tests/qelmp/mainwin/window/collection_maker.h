@@ -35,6 +35,7 @@ inline void makeCollection(const std::string& tempDir, const std::string& base, 
   ASSERT_EQ(c.createCollectionWithVariables(list, 3), 0);
   ASSERT_EQ(c.openStationFiles("", 1), 0);
   RStation st;
+  ASSERT_TRUE(c.beginChange());
   for (int n = 1; n <= count; ++n) {
     const auto [lon, lat] = position ? position(n) : std::pair<float, float>(330.0f + n, -20.0f + n);
     startTestStation(st, "A24", n, "B", lon, lat, 1998, 7, 14);
@@ -54,7 +55,7 @@ inline void makeCollection(const std::string& tempDir, const std::string& base, 
     st.header.valueCount = 6;
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
   }
-  ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  ASSERT_TRUE(c.commitChange(""));
   c.close(true);
 }
 
@@ -85,6 +86,7 @@ inline void makeProfileCollection(const std::string& tempDir, const std::string&
   ASSERT_EQ(c.openStationFiles("", 1), 0);
   RStation st;
   int n = 0;
+  ASSERT_TRUE(c.beginChange());
   for (const ProfileSpec& spec : stations) {
     startTestStation(st, "P16", ++n, spec.type, spec.lon, spec.lat, spec.year, spec.month, spec.day);
     st.header.bottomDepth = spec.bottomDepth;
@@ -103,7 +105,7 @@ inline void makeProfileCollection(const std::string& tempDir, const std::string&
     st.header.valueCount = 3 * samples;
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
   }
-  ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  ASSERT_TRUE(c.commitChange(""));
   c.close(true);
 }
 

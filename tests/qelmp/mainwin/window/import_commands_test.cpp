@@ -1,6 +1,9 @@
 // The import commands of the main window: the file dialog of each command,
 // the import into the open collection and the inventory afterwards.
 #include <QPushButton>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -40,18 +43,24 @@ class ImportCommandTest : public MainWindowTest {
     EXPECT_EQ(window->collection.readStation(n, &st, 0), 0) << "station " << n;
     return st;
   }
+  // The JOA spreadsheet of two stations through its menu item, the options,
+  // the boxes shown before the summary (`told`) and the summary answered.
+  void importJoaSpreadsheet(const std::vector<std::string>& told = {}) {
+    const std::string path = root.file("data/ab12.jos");
+    writeFile(path, joaFixture());
+    prompter.chooseFileResult(path);
+    answerImportOptions(prompter, inOrder);
+    for (const std::string& button : told) prompter.answer(button);
+    prompter.answer("&OK");
+    dispatch(kImportJoaSpreadsheet);
+  }
   std::string captionAsked() const { return prompter.fileRequests().empty() ? "" : prompter.fileRequests()[0].caption; }
   // The collection's variables 1..3 from sources 1..3.
   const std::vector<std::pair<int, int>> inOrder = {{0, 0}, {1, 1}, {2, 2}};
 };
 
 TEST_F(ImportCommandTest, JoaSpreadsheetIsImportedFromItsMenuItem) {
-  const std::string path = root.file("data/ab12.jos");
-  writeFile(path, joaFixture());
-  prompter.chooseFileResult(path);
-  answerImportOptions(prompter, inOrder);
-  prompter.answer("&OK");
-  dispatch(kImportJoaSpreadsheet);
+  importJoaSpreadsheet();
   EXPECT_EQ(captionAsked(), "Select JOA SpreadSheet File ...");
   ASSERT_EQ(window->collection.stationCount, 5);
   const RStation joa = stored(4);
@@ -159,6 +168,80 @@ TEST_F(ImportCommandTest, BottleFileListIsImportedIntoTheOpenCollection) {
   EXPECT_EQ(window->collection.cruiseCount, 2);
 }
 
+// A real bottle file imported twice: the second run replaces the stations
+// it finds (Yes To All); what is on the disk after each run is what the
+// collection shows when it is opened again.
+TEST_F(ImportCommandTest, BottleFileImportedAgainReplacesItsStationsAndSurvivesReopening) {
+  QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/64PE20050907_hy1.csv");
+  const std::string list = root.file("data/bottles.lst");
+  writeFile(list, path + "\n");
+  auto importList = [&](bool again) {
+    prompter.chooseFileResult(list);
+    prompter.onDialog([](QDialog&) { return 0; });  // salinity not identified
+    prompter.answer("&Yes");                        // labels must match for several files
+    if (again) prompter.answer("Yes To All");       // replace the stations found
+    prompter.answer("&No");                         // no problem report
+    dispatch(kImportWhpBottleList);
+  };
+  importList(false);
+  ASSERT_EQ(window->collection.stationCount, 6);
+  importList(true);
+  EXPECT_EQ(prompter.captionCount("Confirm Station Replace"), 1);
+  EXPECT_EQ(window->collection.stationCount, 6) << "replaced, not appended";
+
+  ASSERT_EQ(window->collection.openFile(root.file("data/a24.var")), 0);
+  EXPECT_NE(readFile(root.file("data/a24.var")).find("     Nstat: 6\n"), std::string::npos);
+  ASSERT_EQ(window->collection.stationCount, 6);
+  // Station 45 of the file: bottles at 7, 48 and 117 dbar, as published.
+  const RStation st = stored(6);
+  EXPECT_STREQ(st.header.station, "45");
+  ASSERT_EQ(st.count[1], 3);
+  EXPECT_FLOAT_EQ(st.getValue(2, 0, kMiss), 13.271f);
+  EXPECT_FLOAT_EQ(st.getValue(2, 1, kMiss), 13.197f);
+  EXPECT_FLOAT_EQ(st.getValue(2, 2, kMiss), 11.028f);
+  EXPECT_NEAR(st.header.lat, 55.748f, 1e-4);
+  // Nothing of the changes is left beside the collection (but its lock, as it is open).
+  for (const auto& e : std::filesystem::directory_iterator(root.file("data"))) {
+    if (e.path().filename() != ".a24.lock") {
+      EXPECT_NE(e.path().filename().string().rfind(".a24.", 0), 0u) << "left beside the collection: " << e.path();
+    }
+  }
+}
+
+// Another instance of the program holds the collection open for changes:
+// the window opens it read-only and says why, and an import changes nothing.
+TEST_F(ImportCommandTest, CollectionOpenInAnotherInstanceIsOpenedReadOnly) {
+  window->collection.close(true);
+  int opened[2], done[2];
+  ASSERT_EQ(pipe(opened), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    HeadlessCollectionHost host(temp);
+    RCollection c(host);
+    char byte = 0;
+    const bool held = c.openFile(root.file("data/a24.var")) == 0 && c.writable == 1;
+    if (write(opened[1], held ? "h" : "n", 1) != 1 || read(done[0], &byte, 1) != 1) _exit(2);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(opened[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'h');
+  ASSERT_EQ(window->collection.openFile(root.file("data/a24.var")), 0);
+  EXPECT_EQ(window->collection.writable, 0);
+  EXPECT_NE(prompter.lastText().find("is open for changes in another instance of the program"), std::string::npos)
+      << prompter.lastText();
+  const std::string before = readFile(root.file("data/a24.dob")) + readFile(root.file("data/a24.hob"));
+  importJoaSpreadsheet({"OK"});  // the collection is read-only
+  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(prompter.captionCount(root.file("data/a24")), 1) << "told once that the collection is read-only";
+  EXPECT_EQ(readFile(root.file("data/a24.dob")) + readFile(root.file("data/a24.hob")), before);
+  ASSERT_EQ(write(done[1], "d", 1), 1);
+  int status = 0;
+  waitpid(other, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // An archive whose casts need a password: unzip cannot ask for it (it has
 // no terminal and no input), so the import says it could not unzip the
 // archive, at once, and stores nothing.
@@ -178,7 +261,10 @@ TEST_F(ImportCommandTest, AnEncryptedCtdArchiveIsReportedWithoutWaiting) {
   dispatch(kImportWhpCtdFile);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
   ASSERT_EQ(prompter.captionCount("Unzipping"), 1);
-  EXPECT_EQ(prompter.lastText(), "Could not unzip " + temp + "import/locked_ct1.zip!");
+  // The archive's copy in the import's own staging folder.
+  const std::string told = prompter.lastText();
+  EXPECT_EQ(told.rfind("Could not unzip " + temp + "import", 0), 0u) << told;
+  EXPECT_TRUE(told.size() > 16 && told.compare(told.size() - 16, 16, "/locked_ct1.zip!") == 0) << told;
   EXPECT_EQ(window->collection.stationCount, 3);
 }
 

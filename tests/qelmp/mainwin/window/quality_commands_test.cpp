@@ -56,6 +56,7 @@ void makePlantedCollection(const std::string& tempDir, const std::string& base) 
   ASSERT_EQ(c.openStationFiles("", 1), 0);
   RStation st;
   int n = 0;
+  ASSERT_TRUE(c.beginChange());
   for (const PlantedStation& p : kPlanted) {
     st.clear();
     st.header = StationHeader{};
@@ -78,7 +79,7 @@ void makePlantedCollection(const std::string& tempDir, const std::string& base) 
     st.header.valueCount = 2 * samples;
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
   }
-  ASSERT_EQ(c.writeVarFile(c.basePath), 0);
+  ASSERT_TRUE(c.commitChange(""));
   c.close(true);
 }
 

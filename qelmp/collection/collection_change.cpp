@@ -1,0 +1,340 @@
+// Changes to a collection's station files that reach the collection whole
+// or not at all. New data blocks and header records go behind the ends of
+// the station files, blocks and records rewritten in place wait in a patch
+// file, and a header file that loses records is written anew beside the
+// collection; nothing a reader of the collection uses is touched until the
+// commit. The commit puts everything on the disk, then replaces the begun
+// journal by a committed one (the one atomic step), and only then writes
+// the patches and renames the new header and variable files into place.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/prompter.h"
+#include "qelmp/collection/collection_journal.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/station_change.h"
+
+namespace qel {
+
+namespace {
+constexpr size_t kNewDataBuffer = size_t{1} << 20;
+constexpr char kOwnChangeCaption[] = "Saving station ...";
+}  // namespace
+
+bool RCollection::beginChange(bool journaled) {
+  if (change_) return true;
+  if (!isOpen || dataSource != 1 || !hob_.isOpen() || !dob_.isOpen()) return false;
+  if (writable != 1) {
+    platform::showMessage(platform::MessageIcon::Warning, basePath,
+                          "Collection\n\n" + basePath + "\n\nis open read-only: its data may not be modified.");
+    return false;
+  }
+  auto change = std::make_unique<StationChange>(stationCount);
+  change->journaled = journaled;
+  if (stationCount > 0) {
+    StationHeader last;
+    if (readStationHeader(stationCount, &last, nullptr) != 0) return false;
+    change->committedDataEnd = int64_t{last.dataOffset} + 5 * int64_t{last.valueCount};
+  }
+  change->dataEnd = change->committedDataEnd;
+  change->cruisesBefore = cruises;
+  change_ = std::move(change);
+  return true;
+}
+
+bool RCollection::failChange() {
+  if (!change_->failed) {
+    change_->failed = true;
+    change_->failure = lastFileFailure();
+  }
+  return false;
+}
+
+// The first write of a change records the station files' sizes in the
+// begun journal, so that an interruption from here on can be undone.
+bool RCollection::touchChange() {
+  StationChange& c = *change_;
+  if (c.failed) return false;
+  if (c.touched) return true;
+  c.hobSizeBefore = hob_.size();
+  c.dobSizeBefore = dob_.size();
+  if (c.hobSizeBefore < 0 || c.dobSizeBefore < 0) return failChange();
+  if (c.journaled) {
+    CollectionJournal begun;
+    begun.hobSize = c.hobSizeBefore;
+    begun.dobSize = c.dobSizeBefore;
+    // Only a cut back to these sizes depends on it, and what it cuts no
+    // reader uses: it need not reach the disk before the new data.
+    if (!replaceFile(journalPath(directory, name), formatJournal(begun), false)) return failChange();
+  }
+  c.touched = true;
+  return true;
+}
+
+bool RCollection::ensureRebuiltBase() {
+  StationChange& c = *change_;
+  if (c.rebuilt.empty()) c.rebuilt = reserveRebuildBase();
+  return !c.rebuilt.empty() || failChange();
+}
+
+int64_t RCollection::addPatch(char target, int64_t offset, const void* bytes, uint32_t length) {
+  StationChange& c = *change_;
+  if (!touchChange() || !ensureRebuiltBase()) return -1;
+  if (!c.patches.isOpen() && !c.patches.create(c.rebuilt + ".pat")) {
+    failChange();
+    return -1;
+  }
+  const int64_t at = c.patches.add(target, offset, bytes, length);
+  if (at < 0) failChange();
+  return at;
+}
+
+bool RCollection::writeNewData(int64_t offset, const unsigned char* block, int valueCount) {
+  StationChange& c = *change_;
+  if (!touchChange()) return false;
+  if (!c.dataWriter.isOpen() && !c.dataWriter.open(basePath + ".dob", "rb+", kNewDataBuffer)) return failChange();
+  if (!c.dataWriter.writeAt(offset, block, 5u * static_cast<size_t>(valueCount))) return failChange();
+  c.dataUnread = true;
+  return true;
+}
+
+bool RCollection::writeSlot(int slot, const unsigned char* record) {
+  StationChange& c = *change_;
+  if (!touchChange()) return false;
+  if (!c.slotWriter.isOpen() && !c.slotWriter.open(basePath + ".hob", "rb+")) return failChange();
+  const int64_t at = headerRecordPosition(c.stations.committedCount() + 1 + slot, hobRecordSize);
+  if (!c.slotWriter.writeAt(at, record, static_cast<size_t>(hobRecordSize))) return failChange();
+  c.slotsUnread = true;
+  return true;
+}
+
+bool RCollection::readSlot(int slot, unsigned char* record) {
+  StationChange& c = *change_;
+  if (c.slotsUnread) {
+    if (!c.slotWriter.flush()) return failChange();
+    hob_.discardBuffer();
+    c.slotsUnread = false;
+  }
+  const int64_t at = headerRecordPosition(c.stations.committedCount() + 1 + slot, hobRecordSize);
+  return hob_.readAt(at, record, static_cast<size_t>(hobRecordSize));
+}
+
+bool RCollection::readRecord(int n, unsigned char* record) {
+  if (!change_) return hob_.readAt(headerRecordPosition(n, hobRecordSize), record, static_cast<size_t>(hobRecordSize));
+  const StationSlot s = change_->stations.locate(n);
+  if (s.appended) return readSlot(s.index, record);
+  const auto patched = change_->headerPatches.find(s.index);
+  if (patched != change_->headerPatches.end()) {
+    std::memcpy(record, patched->second.data(), patched->second.size());
+    return true;
+  }
+  return hob_.readAt(headerRecordPosition(s.index, hobRecordSize), record, static_cast<size_t>(hobRecordSize));
+}
+
+bool RCollection::writeRecord(int n, const unsigned char* record) {
+  StationChange& c = *change_;
+  const StationSlot s = c.stations.locate(n);
+  if (s.appended) return writeSlot(s.index, record);
+  if (!touchChange()) return false;
+  c.headerPatches[s.index].assign(record, record + hobRecordSize);
+  return true;
+}
+
+bool RCollection::readBlock(int64_t offset, int valueCount, float* values, uint8_t* flags) {
+  const size_t valueBytes = 4u * static_cast<size_t>(valueCount);
+  if (change_) {
+    StationChange& c = *change_;
+    const auto patched = c.dataPatches.find(offset);
+    if (patched != c.dataPatches.end())
+      return c.patches.read(patched->second, values, valueBytes) &&
+             c.patches.read(patched->second + static_cast<int64_t>(valueBytes), flags, static_cast<size_t>(valueCount));
+    if (offset >= c.committedDataEnd && c.dataUnread) {
+      if (!c.dataWriter.flush()) return failChange();
+      dob_.discardBuffer();
+      c.dataUnread = false;
+    }
+  }
+  return dob_.readAt(offset, values, valueBytes) &&
+         dob_.readAt(offset + static_cast<int64_t>(valueBytes), flags, static_cast<size_t>(valueCount));
+}
+
+bool RCollection::storeBlock(int n, int64_t offset, const unsigned char* block, int valueCount) {
+  StationChange& c = *change_;
+  if (c.stations.locate(n).appended) return writeNewData(offset, block, valueCount);
+  const int64_t at = addPatch('d', offset, block, 5u * static_cast<uint32_t>(valueCount));
+  if (at < 0) return false;
+  c.dataPatches[offset] = at;
+  return true;
+}
+
+int64_t RCollection::appendOffset() const { return std::max(change_->dataEnd, change_->committedDataEnd); }
+
+bool RCollection::removeStations(const std::vector<int>& ascending, const std::string& caption) {
+  if (!change_) {
+    if (!beginChange()) return false;
+    if (!removeStations(ascending, caption)) {
+      reportChangeFailure(caption, change_->failure);
+      rollbackChange();
+      return false;
+    }
+    return commitChange(caption);
+  }
+  StationChange& c = *change_;
+  if (!touchChange()) return false;
+  c.stations.removeAll(ascending);
+  stationCount = c.stations.count();
+  // The data of the new last station end where appended data may begin.
+  c.dataEnd = 0;
+  if (stationCount > 0) {
+    StationHeader last;
+    if (readStationHeader(stationCount, &last, nullptr) != 0) return failChange();
+    c.dataEnd = int64_t{last.dataOffset} + 5 * int64_t{last.valueCount};
+  }
+  return true;
+}
+
+// A header file with the stations as changed, written whole.
+bool RCollection::writeChangedHeaderFile(const std::string& path) {
+  BinaryFile out;
+  if (!out.open(path, "wb", kNewDataBuffer)) return failChange();
+  std::vector<unsigned char> record(static_cast<size_t>(hobRecordSize));
+  bool ok = out.writeAt(0, magic.data(), kHeaderFileMagicSize);
+  int64_t at = kHeaderFileMagicSize;
+  for (int n = 1; ok && n <= stationCount; ++n, at += hobRecordSize)
+    ok = readRecord(n, record.data()) && out.writeAt(at, record.data(), record.size());
+  ok = ok && out.sync();
+  ok = out.close() && ok;
+  return ok || failChange();
+}
+
+bool RCollection::commitChange(const std::string& caption) {
+  if (!change_) return true;
+  StationChange& c = *change_;
+  if (!c.touched && !c.failed) {
+    change_.reset();
+    return true;
+  }
+  const bool inPlace = c.stations.slotsInFileOrder();
+  bool ok = !c.failed;
+  // Everything new is on the disk before anything refers to it.
+  if (ok && c.dataWriter.isOpen()) ok = c.dataWriter.sync() || failChange();
+  if (ok && inPlace) {
+    if (c.slotWriter.isOpen()) ok = c.slotWriter.sync() || failChange();
+    for (const auto& [k, record] : c.headerPatches) {
+      if (!ok) break;
+      ok = addPatch('h', headerRecordPosition(k, hobRecordSize), record.data(), static_cast<uint32_t>(record.size())) >= 0;
+    }
+  } else if (ok) {
+    ok = ensureRebuiltBase() && writeChangedHeaderFile(c.rebuilt + ".hob");
+  }
+  if (ok && c.patches.isOpen()) ok = c.patches.sync() || failChange();
+  ok = ok && ensureRebuiltBase() && (writeSyncedFile(c.rebuilt + ".var", varFileText(stationCount)) || failChange());
+  if (!ok) {
+    const FileFailure failure = c.failure;
+    rollbackChange();
+    reportChangeFailure(caption, failure);
+    return false;
+  }
+  CollectionJournal committed;
+  committed.state = CollectionJournal::State::Committed;
+  if (c.patches.isOpen()) {
+    committed.patches = c.patches.path();
+    committed.patchesSize = c.patches.size();
+  }
+  if (!inPlace) committed.renames.emplace_back(c.rebuilt + ".hob", basePath + ".hob");
+  committed.renames.emplace_back(c.rebuilt + ".var", basePath + ".var");
+  return completeChange(committed, caption);
+}
+
+bool RCollection::completeChange(const CollectionJournal& committed, const std::string& caption) {
+  const bool journaled = change_ ? change_->journaled : true;
+  const std::string journal = journalPath(directory, name);
+  stage("written");
+  if (journaled) {
+    if (!replaceFile(journal, formatJournal(committed))) {
+      const FileFailure failure = lastFileFailure();
+      rollbackChange();
+      // A rebuild closed the station files before its renames.
+      if (!hob_.isOpen()) reopenStationFiles();
+      reportChangeFailure(caption, failure);
+      return false;
+    }
+    // The change is the collection's from here on: whatever is left undone
+    // below is done when the collection is opened again.
+    syncDirectory(directory);
+    stage("journal");
+  }
+  if (change_) {
+    change_->slotWriter.close();
+    change_->dataWriter.close();
+    change_->patches.close();
+    change_.reset();
+  }
+  closeStationFiles();
+  const bool settled = settleJournal(directory, name, committed, [this] { stage("renamed"); });
+  if (settled) {
+    if (!committed.patches.empty()) removeFile(committed.patches);
+    if (journaled) removeFile(journal);
+  }
+  if (settled && reopenStationFiles()) return true;
+  if (!journaled) {
+    // Files nobody else knows: the caller drops them.
+    reportChangeFailure(caption, lastFileFailure());
+    return false;
+  }
+  platform::showMessage(platform::MessageIcon::Critical, caption.empty() ? basePath : caption,
+                        describeFileFailure(lastFileFailure()) +
+                            ".\n\nThe collection files could not all be replaced.\n\n"
+                            "Opening the collection again completes the change.");
+  close(true);
+  return false;
+}
+
+void RCollection::rollbackChange() {
+  if (!change_) return;
+  const std::unique_ptr<StationChange> change = std::move(change_);
+  StationChange& c = *change;
+  // What the writers still hold is not wanted.
+  c.slotWriter.abandon();
+  c.dataWriter.abandon();
+  c.patches.close();
+  stationCount = c.stations.committedCount();
+  cruises = c.cruisesBefore;
+  if (!c.touched) return;
+  const bool wasOpen = hob_.isOpen();
+  closeStationFiles();
+  CollectionJournal begun;
+  begun.hobSize = c.hobSizeBefore;
+  begun.dobSize = c.dobSizeBefore;
+  const bool undone = settleJournal(directory, name, begun);
+  if (!c.rebuilt.empty()) removeFamily(c.rebuilt);
+  // A journal that could not be carried out stays for the next opening.
+  if (undone && c.journaled) removeFile(journalPath(directory, name));
+  if (wasOpen) reopenStationFiles();
+}
+
+bool RCollection::reopenStationFiles() {
+  const char* mode = writable == 1 ? "rb+" : "rb";
+  return dob_.open(basePath + ".dob", mode) && hob_.open(basePath + ".hob", mode);
+}
+
+void RCollection::reportChangeFailure(const std::string& caption, const FileFailure& failure) {
+  platform::showMessage(platform::MessageIcon::Warning, caption.empty() ? basePath : caption,
+                        describeFileFailure(failure) +
+                            ".\n\nNothing was changed: the collection is as it was before.");
+}
+
+// A write outside any change is a change of its own.
+int RCollection::finishOwnChange(int result) {
+  if (result == 0) return commitChange(kOwnChangeCaption) ? 0 : 6;
+  if (change_ && change_->failed) reportChangeFailure(kOwnChangeCaption, change_->failure);
+  rollbackChange();
+  return result;
+}
+
+void RCollection::stage(const char* name) {
+  if (interruption_) interruption_(name);
+}
+
+}  // namespace qel

@@ -1,0 +1,54 @@
+#pragma once
+// Interrupting an operation on a collection as a crash would: the operation
+// runs in a child process that ends at a chosen step of the file layer
+// (file_steps.h), or that is killed with SIGKILL at a random moment; the
+// parent then looks at what the collection's files hold.
+#include <chrono>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+
+namespace qel::test {
+
+// An operation opens what it works on, calls ready(), then does its work;
+// only the work is interrupted.
+using Ready = std::function<void()>;
+using Interruptible = std::function<void(const Ready& ready)>;
+
+// The steps of the file layer that the work takes, counted in this process.
+int countFileSteps(const Interruptible& operation);
+
+// Runs the operation in a child that ends just before step `stop` (1-based)
+// of its work. Returns the step ("write c.dob"), "" when the work ended
+// first, or what went wrong with the child.
+std::string endChildBeforeStep(int stop, const Interruptible& operation);
+
+// Runs the operation in a child and kills it with SIGKILL delay after its
+// work began. true when the kill came before the child ended by itself.
+bool killChildAfter(std::chrono::microseconds delay, const Interruptible& operation);
+
+// How long the work takes in a child.
+std::chrono::microseconds workDuration(const Interruptible& operation);
+
+// The variable, header and data files of the collection at base, by extension.
+std::map<std::string, std::string> stationFileBytes(const std::string& base);
+
+// "before", "after", or which files are like neither (for messages).
+std::string whichState(const std::map<std::string, std::string>& now, const std::map<std::string, std::string>& before,
+                       const std::map<std::string, std::string>& after);
+
+// Random kill delays up to span, reproducible from the seed the test prints.
+class KillTimes {
+ public:
+  explicit KillTimes(std::chrono::microseconds span);
+  std::chrono::microseconds next() { return std::chrono::microseconds(spread_(random_)); }
+  unsigned seed() const { return seed_; }
+
+ private:
+  unsigned seed_;
+  std::mt19937 random_;
+  std::uniform_int_distribution<long> spread_;
+};
+
+}  // namespace qel::test
