@@ -13,8 +13,10 @@
 #include <QSpinBox>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <algorithm>
