@@ -219,6 +219,7 @@ TEST_F(GraphicsDocumentTest, LandscapeFitToPageFillsAndCentresTheTurnedArea) {
   openScatter("landscape");
   postScriptSettings().landscape = 1;
   postScriptSettings().fitToPage = 1;
+  postScriptSettings().showCollectionInfo = 0;  // the stamp widens the box beyond the layout
   ASSERT_EQ(window->views().writePostScriptPlot(root.file("fit.eps"), -1, 0), 1);
   const std::string document = readFile(root.file("fit.eps"));
   const BoundingBox box = boundingBoxOf(document);

@@ -65,11 +65,8 @@ class P16CWindowTest : public MainWindowTest {
     window->getSelectedID(id);
     window->processMenuItem();
   }
-  // A layout template; a changed configuration is not saved.
-  void useTemplate(int id) {
-    if (window->collection.configChanged) prompter.answer("&No");
-    dispatch(id);
-  }
+  // A layout template (switching templates asks nothing).
+  void useTemplate(int id) { dispatch(id); }
   // The map domain round the section, without drawing (a later command draws).
   void sectionDomain() { clampMapDomain(viewModel(), window->collection, -170.0f, -25.0f, -130.0f, 25.0f); }
   // The section of the spine text (coordinate 0 distance, 1 longitude, 2

@@ -32,6 +32,7 @@
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/line_pixels.h"
 #include "tests/support/timeouts.h"
 
 namespace qel::test {
@@ -148,7 +149,7 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   for (size_t i = 0; i + 1 < s.depth.size(); ++i) {
     const QPoint middle = windowPixel(w, 0.5f * (s.temperature[i] + s.temperature[i + 1]),
                                       0.5f * (s.depth[i] + s.depth[i + 1]));
-    EXPECT_TRUE(colourNear(*window->canvas->pixmap, middle, colour, 1)) << "sample " << i;
+    EXPECT_TRUE(lineColourNear(*window->canvas->pixmap, middle, colour, 1)) << "sample " << i;
   }
   // The key ends with a new popup window of the key toggle, which shows
   // nothing, whether one was open before or not.
