@@ -6,7 +6,7 @@ JOBS        ?= $(shell nproc)
 MAKEFLAGS   += --no-print-directory
 
 # Debian packages the build, the tests and the programs need.
-PACKAGES := cmake g++ make pkg-config \
+PACKAGES := cmake g++ make pkg-config lld \
 	qt6-base-dev libgl-dev \
 	libnetcdf-dev netcdf-bin libdap-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \

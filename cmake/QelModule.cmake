@@ -1,12 +1,17 @@
-# With QEL_UNITY_BUILD the sources of a target are compiled in batches of
-# eight: headers (Qt, GoogleTest) and the templates they instantiate are then
-# compiled once per batch instead of once per file, which halves a clean
-# build. Names at file scope must therefore be unique within a target: give
-# file-local helpers names that say what they do, or share them through a
-# fixture header.
-function(qel_batch_sources target)
+# With QEL_UNITY_BUILD the sources of a target are compiled in batches:
+# headers (Qt, GoogleTest) and the inline functions and templates they bring
+# are then parsed and compiled once per batch instead of once per file, which
+# halves a clean build. Under the sanitizers that compile of header code is
+# most of a test file's cost, so the test programs use batches three times
+# the size of the libraries' (24 files against 8, two fifths less to compile
+# for the same code). Names at file scope must therefore be unique within a
+# target: give file-local helpers names that say what they do, or share them
+# through a fixture header.
+#
+#   qel_batch_sources(<target> <files per batch>)
+function(qel_batch_sources target batch_size)
   if(QEL_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
     # A test fixture in an anonymous namespace is no fault in a batch file.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
@@ -24,7 +29,7 @@ function(qel_add_module target)
     list(APPEND sources ${dir_sources})
   endforeach()
   add_library(${target} STATIC ${sources})
-  qel_batch_sources(${target})
+  qel_batch_sources(${target} 8)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
 endfunction()
@@ -62,7 +67,7 @@ function(qel_add_test_suite target)
     list(APPEND sources ${dir_sources})
   endforeach()
   add_executable(${target} ${sources})
-  qel_batch_sources(${target})
+  qel_batch_sources(${target} 24)
   target_link_libraries(${target} PRIVATE ${ARG_LINK} qel_test_support GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE qel_gui_test_main)

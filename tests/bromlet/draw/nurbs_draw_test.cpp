@@ -27,8 +27,8 @@ QPointF bezier(const float* x, const float* y, double t) {
   return QPointF(a * x[0] + b * x[1] + c * x[2], a * y[0] + b * y[1] + c * y[2]);
 }
 
-constexpr QRgb kBlue = qRgb(0, 0, 255);
-constexpr QRgb kGreen = qRgb(0, 255, 0);
+constexpr QRgb kInkBlue = qRgb(0, 0, 255);
+constexpr QRgb kInkGreen = qRgb(0, 255, 0);
 
 // The moves of a "np M R ... " path: its start and each relative step.
 struct WrittenPath {
@@ -77,11 +77,11 @@ TEST_F(LibraryCurves, TheCurvePassesThroughItsPointsWithTheDevicesPen) {
   const Pen pen = SelectMyPen(hdcMem, kPenSolid, 1, rgbColor(0, 0, 255));
   NURBSCurveDraw(hdcMem, nullptr, x, y, 3, 2, 1);
   ResetMyPen(hdcMem, pen);
-  for (int k = 0; k <= 20; ++k) EXPECT_TRUE(inkedNear(bezier(x, y, k / 20.0), kBlue)) << k;
+  for (int k = 0; k <= 20; ++k) EXPECT_TRUE(inkedNear(bezier(x, y, k / 20.0), kInkBlue)) << k;
   // A polyline only: nothing under the curve or on its chord.
-  EXPECT_FALSE(inkedNear(QPointF(5, 3), kBlue));
-  EXPECT_FALSE(inkedNear(QPointF(5, 1), kBlue));
-  EXPECT_FALSE(inkedNear(QPointF(5, 6), kBlue));
+  EXPECT_FALSE(inkedNear(QPointF(5, 3), kInkBlue));
+  EXPECT_FALSE(inkedNear(QPointF(5, 1), kInkBlue));
+  EXPECT_FALSE(inkedNear(QPointF(5, 6), kInkBlue));
 }
 
 TEST_F(LibraryCurves, ModeTwoFillsTheCurveClosedByItsChord) {
@@ -91,10 +91,10 @@ TEST_F(LibraryCurves, ModeTwoFillsTheCurveClosedByItsChord) {
   ResetMyBrush(hdcMem, brush);
   ResetMyPen(hdcMem, pen);
   // The curve reaches y = 5 at x = 5.
-  EXPECT_TRUE(inkedNear(QPointF(5, 3), kGreen));
-  EXPECT_TRUE(inkedNear(QPointF(5, 4.5), kGreen));
-  EXPECT_FALSE(inkedNear(QPointF(5, 5.8), kGreen));
-  EXPECT_TRUE(inkedNear(bezier(x, y, 0.3), kBlue));
+  EXPECT_TRUE(inkedNear(QPointF(5, 3), kInkGreen));
+  EXPECT_TRUE(inkedNear(QPointF(5, 4.5), kInkGreen));
+  EXPECT_FALSE(inkedNear(QPointF(5, 5.8), kInkGreen));
+  EXPECT_TRUE(inkedNear(bezier(x, y, 0.3), kInkBlue));
 }
 
 TEST_F(LibraryCurves, TenPointsPerControlPointAtMost1500) {
@@ -150,7 +150,7 @@ TEST_F(PostScriptRendering, LibraryCurveRendersThroughItsPoints) {
   if (page.isNull()) GTEST_SKIP() << "Ghostscript (gs) is not available";
   for (double t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
     const QPointF p = bezier(x, y, t);
-    EXPECT_TRUE(near(page.pixel(pagePixel(page, p.x(), p.y())), kBlue)) << t;
+    EXPECT_TRUE(near(page.pixel(pagePixel(page, p.x(), p.y())), kInkBlue)) << t;
   }
   EXPECT_TRUE(near(page.pixel(pagePixel(page, 5, 1.5)), qRgb(255, 255, 255)));
 }

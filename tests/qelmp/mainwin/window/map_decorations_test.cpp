@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 constexpr float kPointsPerCm = 28.3464567f;
 constexpr int kSectionColour = 12;
 
-QColor paletteColour(int index) { return QColor(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
+QColor paletteQColor(int index) { return QColor(Vcolor[index][0], Vcolor[index][1], Vcolor[index][2]); }
 
 // PostScript colours are the palette bytes / 256: within a step of them.
 bool samePrintedColour(const QColor& a, const QColor& b) {
@@ -139,7 +139,7 @@ TEST_F(MapDecorationTest, BathymetryContourOfASurfaceWindow) {
     EXPECT_EQ(after.pixel(pixelOf(lon, lat)), before.pixel(pixelOf(lon, lat))) << lon << " " << lat;
   }
   for (const auto& [lon, lat] : {std::pair{20.0f, 20.0f}, {100.0f, 50.0f}, {-60.0f, -10.0f}})
-    EXPECT_EQ(after.pixelColor(pixelOf(lon, lat)), paletteColour(7)) << lon << " " << lat;
+    EXPECT_EQ(after.pixelColor(pixelOf(lon, lat)), paletteQColor(7)) << lon << " " << lat;
 
   if (!ghostscriptAvailable()) GTEST_SKIP() << "no Ghostscript";
   const std::string path = root.file("bathy.ps");
@@ -161,7 +161,7 @@ TEST_F(MapDecorationTest, BathymetryContourOfASurfaceWindow) {
                      w.yOffset + (lat - w.yMin) / (w.yMax - w.yMin) * w.yLength};
   };
   const auto [landX, landY] = pageAt(20.0f, 20.0f);
-  EXPECT_TRUE(samePrintedColour(pageColour(page, landX, landY), paletteColour(7)));
+  EXPECT_TRUE(samePrintedColour(pageColour(page, landX, landY), paletteQColor(7)));
   const auto [seaX, seaY] = pageAt(-125.0f, -45.0f);
   EXPECT_EQ(pageColour(page, seaX, seaY), QColor(Qt::white));
 }
@@ -205,7 +205,7 @@ TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   // circle is black with the label "3" up and to the right of it.
   for (int n = 1; n <= 6; ++n) {
     const auto [lon, lat] = decoratedStation(n);
-    EXPECT_TRUE(colourNear(page, pageOf(lon, lat), paletteColour(m.dotColor), 0.03f)) << "station " << n;
+    EXPECT_TRUE(colourNear(page, pageOf(lon, lat), paletteQColor(m.dotColor), 0.03f)) << "station " << n;
   }
   const auto picked = pageOf(decoratedStation(3).first, decoratedStation(3).second);
   EXPECT_TRUE(colourNear(page, picked, QColor(Qt::black), 0.15f));
@@ -219,20 +219,20 @@ TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   for (int i = 0; i < 2; ++i) {
     const int colour = rampColorIndex(i, 2, 1, 145, 159);
     EXPECT_TRUE(samePrintedColour(pageColour(page, barX, m.yOffsetCm + m.yLengthCm * (0.25f + 0.5f * i)),
-                                  paletteColour(colour)))
+                                  paletteQColor(colour)))
         << i;
   }
 
   // The band's left side from (-31, -27) to (-11, -17), and the start star.
   bool band = true;
   for (float t = 0.1f; t < 0.95f; t += 0.1f)
-    band = band && colourNear(page, pageOf(-31.0f + 20.0f * t, -27.0f + 10.0f * t), paletteColour(kSectionColour), 0.06f);
+    band = band && colourNear(page, pageOf(-31.0f + 20.0f * t, -27.0f + 10.0f * t), paletteQColor(kSectionColour), 0.06f);
   EXPECT_TRUE(band);
-  EXPECT_TRUE(colourNear(page, pageOf(-30.0f, -30.0f), paletteColour(kSectionColour), 0.06f));
+  EXPECT_TRUE(colourNear(page, pageOf(-30.0f, -30.0f), paletteQColor(kSectionColour), 0.06f));
 
   // Land filled in the coastline colour: the middle of Africa.
   const auto africa = pageOf(20.0f, 5.0f);
-  EXPECT_TRUE(samePrintedColour(pageColour(page, africa.first, africa.second), paletteColour(160)));
+  EXPECT_TRUE(samePrintedColour(pageColour(page, africa.first, africa.second), paletteQColor(160)));
 }
 
 }  // namespace

@@ -16,13 +16,13 @@
 namespace qel::test {
 namespace {
 
-const std::string kTree = QEL_INSTALL_TREE_DIR "/";
+const std::string kProgramTree = QEL_INSTALL_TREE_DIR "/";
 
 // A user of the build's installation tree, its settings written.
 void prepare(const TestUser& user) {
   std::filesystem::create_directories(user.home);
   std::filesystem::create_directories(user.temp);
-  user.writeSettings(kTree);
+  user.writeSettings(kProgramTree);
 }
 
 TEST(Program, QuitOptionEndsTheProgramCleanly) {
@@ -31,7 +31,7 @@ TEST(Program, QuitOptionEndsTheProgramCleanly) {
 
   QProcess program;
   program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(QString::fromStdString(kTree + "bin_lx/qelmp"), {"-q"});
+  program.start(QString::fromStdString(kProgramTree + "bin_lx/qelmp"), {"-q"});
   ASSERT_TRUE(program.waitForFinished(60000)) << "qelmp -q did not end";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
@@ -56,7 +56,7 @@ TEST(Program, CommandFileRunsWithoutTheUserAndQuits) {
   QProcess program;
   program.setProcessChannelMode(QProcess::MergedChannels);
   const QString commandFile = QString::fromStdString(user.root.file("run.cmd"));
-  program.start(QString::fromStdString(kTree + "bin_lx/qelmp"), {"-x", commandFile});
+  program.start(QString::fromStdString(kProgramTree + "bin_lx/qelmp"), {"-x", commandFile});
   ASSERT_TRUE(program.waitForFinished(60000)) << "qelmp -x did not end";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
@@ -84,7 +84,7 @@ TEST(Program, CommandFileWritesTheStationMap) {
                                        "quit\n");
   QProcess program;
   program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(QString::fromStdString(kTree + "bin_lx/qelmp"),
+  program.start(QString::fromStdString(kProgramTree + "bin_lx/qelmp"),
                 {"-x", QString::fromStdString(user.root.file("run.cmd"))});
   ASSERT_TRUE(program.waitForFinished(120000)) << "qelmp -x did not end";
   EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
@@ -123,7 +123,7 @@ struct CommandFileRun {
 CommandFileRun runOnCommandFile(const std::string& commandFile, int limitSeconds) {
   QProcess program;
   const auto began = std::chrono::steady_clock::now();
-  program.start(QString::fromStdString(kTree + "bin_lx/qelmp"), {"-x", QString::fromStdString(commandFile)});
+  program.start(QString::fromStdString(kProgramTree + "bin_lx/qelmp"), {"-x", QString::fromStdString(commandFile)});
   CommandFileRun run;
   run.ended = program.waitForFinished(limitSeconds * 1000);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
