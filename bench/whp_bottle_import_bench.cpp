@@ -7,11 +7,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_dialogs.h"
@@ -145,7 +147,9 @@ void BM_ImportP16C(benchmark::State& state) {
   }
   importInto(state, input, kP16cStations);
 }
-BENCHMARK(BM_ImportP16C)->Unit(benchmark::kMillisecond);
+// With repetitions, the best one is reported too: the peers report their best run.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+BENCHMARK(BM_ImportP16C)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 
 // The reading half of the import: header, association, then every station
 // parsed, its pressures turned into depths and its values converted, and
