@@ -9,12 +9,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
 
 #include "bench/bench_collections.h"
+#include "bench/best_of.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ BENCHMARK(BM_SortAndCondense)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(7)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    ->ComputeStatistics("min", bestOf);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_change.h"
+#include "qelmp/collection/station_record_fault.h"
 
 namespace qel {
 
@@ -43,29 +44,6 @@ void reportUnopenedStationFile(const std::string& caption, const std::string& fi
     text += "\n\nThe variable file " + varFile + " names the collection \"" +
             basePath.substr(basePath.find_last_of('/') + 1) + "\": its station files are looked for under that name.";
   platform::showMessage(platform::MessageIcon::Warning, caption, text);
-}
-
-// What keeps a station record from being used. The counts come from a file
-// and decide how many bytes are read into the station buffers. Found without
-// building a message: a pass over every header needs only the verdict.
-struct RecordFault {
-  enum Kind { None, ValueCount, NegativeOffset, NegativeSamples, VariableCount, BlockMismatch } kind = None;
-  int first = 0, second = 0, third = 0;
-};
-
-inline RecordFault findRecordFault(const StationHeader& h, const int16_t* counts, int storedVarCount) {
-  if (h.valueCount < 0 || h.valueCount > kStationCapacity) return {RecordFault::ValueCount, h.valueCount};
-  if (h.dataOffset < 0) return {RecordFault::NegativeOffset};
-  if (!counts) return {};
-  const int samples = counts[1];
-  if (samples < 0) return {RecordFault::NegativeSamples};
-  int blocks = 1;
-  for (int v = 2; v <= storedVarCount; ++v) {
-    if (counts[v] < 0 || counts[v] > samples) return {RecordFault::VariableCount, v, counts[v]};
-    if (counts[v] > 0) ++blocks;
-  }
-  if (int64_t{samples} * blocks != h.valueCount) return {RecordFault::BlockMismatch, h.valueCount, samples, blocks};
-  return {};
 }
 
 std::string describeFault(const RecordFault& f) {
@@ -187,7 +165,12 @@ void RCollection::decodeHeaderRecord(const unsigned char* record, ByteOrder orde
 
 bool RCollection::readHeaderRecords(int first, int n, unsigned char* out) {
   if (!hob_.isOpen() || first < 1 || n < 1 || first + n - 1 > stationCount) return false;
-  if (!change_) return hob_.readAt(recordPosition(first, hobRecordSize), out, static_cast<size_t>(hobRecordSize) * n);
+  // Many records in one read straight into out: nothing is written through
+  // the header file's handle outside a change.
+  if (!change_) {
+    const size_t bytes = static_cast<size_t>(hobRecordSize) * n;
+    return hob_.readDirect(recordPosition(first, hobRecordSize), out, bytes) == static_cast<int64_t>(bytes);
+  }
   for (int i = 0; i < n; ++i)
     if (!readRecord(first + i, out + static_cast<size_t>(hobRecordSize) * i)) return false;
   return true;
