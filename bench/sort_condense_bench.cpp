@@ -1,74 +1,84 @@
 // Sorting and condensing rewrites every station of a collection; a large
-// collection must take seconds, not minutes.
+// collection must take seconds, not minutes. Every run sorts the collection
+// as it was imported (stations in random order, 16 MB): a copy of it is laid
+// down before each run, outside the timing. Its peer is a plain copy of the
+// same two station files with a sync of each (the files of
+// $TMPDIR/qel_bench_sort/shuffled).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
 
-#include "qelmp/collection/headless_collection_host.h"
-#include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/rstation.h"
+#include "bench/bench_collections.h"
+#include "bench/best_of.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr int kStations = 50000;
 constexpr int kCruises = 40;
+constexpr int kSamples = 16;
+
+std::string shuffledCollection() {
+  std::mt19937 random(11);
+  return benchCollection("qel_bench_sort", "shuffled", {{"Depth [m]", 6, 0}, {"Temperature", 7, 2}, {"Salinity", 7, 3}},
+                         kStations, [&](int, qel::RStation& st) {
+                           const std::string cruise = "CRUISE" + std::to_string(random() % kCruises);
+                           qel::setHeaderText(st.header.cruise, 21, cruise.c_str());
+                           qel::setHeaderText(st.header.station, 21, std::to_string(random() % 5000).c_str());
+                           qel::setHeaderText(st.header.type, 2, "B");
+                           st.header.month = 6;
+                           st.header.day = 1;
+                           st.count[1] = kSamples;
+                           for (int v = 1; v <= 3; ++v) {
+                             st.start[v] = (v - 1) * kSamples;
+                             if (v > 1) st.count[v] = kSamples;
+                             for (int i = 0; i < kSamples; ++i)
+                               st.values[st.start[v] + i] = static_cast<float>(i * 10 + v);
+                           }
+                           st.header.valueCount = 3 * kSamples;
+                         });
+}
 
 void BM_SortAndCondense(benchmark::State& state) {
+  const std::string shuffled = shuffledCollection();
   const fs::path dir = fs::temp_directory_path() / ("qel_bench_sort_" + std::to_string(::getpid()));
   fs::create_directories(dir / "tmp");
   qel::HeadlessCollectionHost host((dir / "tmp").string());
-  {
-    qel::RCollection c(host);
-    c.setBasePath((dir / "big").string());
-    c.writable = 1;
-    qel::VariableDef list[4];
-    qel::setVariableLabel(list[1], "Depth [m]", 6, 0);
-    qel::setVariableLabel(list[2], "Temperature", 7, 2);
-    qel::setVariableLabel(list[3], "Salinity", 7, 3);
-    c.createCollectionWithVariables(list, 3);
-    c.openStationFiles("", 1);
-    std::mt19937 random(11);
-    qel::RStation st;
-    c.beginChange();
-    for (int n = 1; n <= kStations; ++n) {
-      st.clear();
-      const std::string cruise = "CRUISE" + std::to_string(random() % kCruises);
-      qel::setHeaderText(st.header.cruise, 21, cruise.c_str());
-      qel::setHeaderText(st.header.station, 21, std::to_string(random() % 5000).c_str());
-      qel::setHeaderText(st.header.type, 2, "B");
-      st.header.month = 6;
-      st.header.day = 1;
-      st.count[1] = 16;
-      for (int v = 1; v <= 3; ++v) {
-        st.start[v] = (v - 1) * 16;
-        if (v > 1) st.count[v] = 16;
-        for (int i = 0; i < 16; ++i) st.values[st.start[v] + i] = static_cast<float>(i * 10 + v);
-      }
-      st.header.valueCount = 48;
-      c.writeStation(0, &st, 0);
-    }
-    c.commitChange("");
-  }
-  qel::RCollection c(host);
-  c.openFile((dir / "big.var").string());
-  qel::RStation work;
+  const std::string work = (dir / fs::path(shuffled).filename()).string();
+  qel::RStation station;
   int64_t stations = 0;
   for (auto _ : state) {
-    if (c.sortAndCondense(&work) != 1) state.SkipWithError("sort and condense failed");
-    c.checkInventory(1);
+    state.PauseTiming();
+    // On the disk, as a collection is before the user sorts it.
+    for (const char* ext : {".var", ".hob", ".dob"}) {
+      fs::copy_file(shuffled + ext, work + ext, fs::copy_options::overwrite_existing);
+      const int fd = ::open((work + ext).c_str(), O_RDONLY);
+      ::fsync(fd);
+      ::close(fd);
+    }
+    qel::RCollection c(host);
+    c.openFile(work + ".var");
+    state.ResumeTiming();
+    if (c.sortAndCondense(&station) != 1) state.SkipWithError("sort and condense failed");
     stations += c.stationCount;
+    state.PauseTiming();
+    c.close(true);
+    state.ResumeTiming();
   }
   state.counters["stations/s"] = benchmark::Counter(static_cast<double>(stations), benchmark::Counter::kIsRate);
-  c.close(true);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_SortAndCondense)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortAndCondense)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", bestOf);
 
 }  // namespace
 

@@ -22,7 +22,8 @@ bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBy
     noteFileFailure("open", path, errno);
     return false;
   }
-  std::setvbuf(file_, nullptr, _IOFBF, bufferBytes);
+  buffer_ = std::make_unique_for_overwrite<char[]>(bufferBytes);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, bufferBytes);
   pos_ = 0;
   last_ = Access::None;
   return true;
@@ -50,6 +51,7 @@ bool BinaryFile::close() {
     ok = ok && !refused;
   }
   file_ = nullptr;
+  buffer_.reset();
   unflushed_ = false;
   pos_ = -1;
   last_ = Access::None;
@@ -62,6 +64,7 @@ void BinaryFile::abandon() {
     std::fclose(file_);
   }
   file_ = nullptr;
+  buffer_.reset();
   unflushed_ = false;
   pos_ = -1;
   last_ = Access::None;
@@ -93,6 +96,22 @@ bool BinaryFile::readAt(int64_t pos, void* buffer, size_t bytes) {
   }
   pos_ += static_cast<int64_t>(bytes);
   return true;
+}
+
+int64_t BinaryFile::readDirect(int64_t pos, void* buffer, size_t bytes) {
+  if (!file_ || pos < 0) return -1;
+  size_t got = 0;
+  while (got < bytes) {
+    const ssize_t n = ::pread(fileno(file_), static_cast<char*>(buffer) + got, bytes - got, static_cast<off_t>(pos + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      noteFileFailure("read", path_, errno);
+      return -1;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(got);
 }
 
 bool BinaryFile::writeAt(int64_t pos, const void* buffer, size_t bytes) {

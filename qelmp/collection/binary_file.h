@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "qelmp/collection/file_steps.h"
@@ -33,6 +34,11 @@ class BinaryFile {
   const std::string& path() const { return path_; }
 
   bool readAt(int64_t pos, void* buffer, size_t bytes);
+  // Up to bytes from pos straight into buffer, past this handle's buffer:
+  // for large reads of a file that this handle has not written to since
+  // its last flush. The bytes read (fewer at the end of the file), -1 on
+  // failure.
+  int64_t readDirect(int64_t pos, void* buffer, size_t bytes);
   bool writeAt(int64_t pos, const void* buffer, size_t bytes);
   bool flush();
   // Flushes and asks the system to put the file's data on the disk.
@@ -55,6 +61,8 @@ class BinaryFile {
   bool seekFor(int64_t pos, Access access);
   bool failed(const char* step);
   std::FILE* file_ = nullptr;
+  // Given to the C library, which would otherwise pick a block of its own.
+  std::unique_ptr<char[]> buffer_;
   std::string path_;
   int64_t pos_ = -1;
   Access last_ = Access::None;

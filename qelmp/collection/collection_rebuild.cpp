@@ -81,7 +81,8 @@ std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& captio
     noteFileFailure("write", directory + rebuildPrefix(name) + "...", errno);
   } else {
     prepareRebuildTarget(*target, rebuilt, variables, list);
-    if (target->writeVarFile(rebuilt) == 0 && target->openStationFiles("Opening " + rebuilt + " ...", 0) == 0 &&
+    // The rebuilt files' commit writes their variable file again, durably.
+    if (target->writeVarFile(rebuilt, false) == 0 && target->openStationFiles("Opening " + rebuilt + " ...", 0) == 0 &&
         target->beginChange(false))
       return target;
     const FileFailure failure = lastFileFailure();

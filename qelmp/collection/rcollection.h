@@ -280,8 +280,9 @@ class RCollection {
   // The same for a variable file of any name; the path members stay.
   int parseVarFile(const std::string& file, const std::string& caption);
   // Writes the variable file (with the committed station count while a
-  // change is open).
-  int writeVarFile(const std::string& basePath);
+  // change is open); without durable it may still be lost in a power
+  // failure (never torn).
+  int writeVarFile(const std::string& basePath, bool durable = true);
   // The variable file's text for this station count.
   std::string varFileText(int stations) const;
 
@@ -366,6 +367,7 @@ class RCollection {
   bool appendPickedStation(const SelListEntry& entry);
 
  private:
+  friend class OrderedStationReader;
   void deleteTemporaryFiles();
   int finishCreation();
   // A base path beside the collection for a rebuilt family of files.
@@ -425,11 +427,21 @@ class RCollection {
   // Removes the unpacked netCDF copy and its companions when the open file is one.
   void removeTemporaryNetCdfCopy();
   std::string checkStationRecord(const StationHeader& header, const int16_t* counts) const;
-  bool readHeaderRecord(int n, StationHeader& header, int16_t* counts);
+  // The parts of readStation: the blocks of no variable; header and counts
+  // from station n's stored record, checked, with the blocks' starts; the
+  // values and flags read into the station's buffers, checked (0, or
+  // readStation's 3 and 5 with the damage reported); number, owner and the
+  // filters of mode.
+  static void resetBlocks(RStation& station);
+  int takeStoredHeader(int n, const unsigned char* record, RStation& station);
+  int takeStoredValues(int n, RStation& station);
+  void finishStationRead(int n, RStation& station, int mode);
   void decodeHeaderRecord(const unsigned char* record, bromlet::ByteOrder order, StationHeader& header,
                           int16_t* counts) const;
   int moveStationToEnd(int n, RStation& station, const unsigned char* block);
   void reportDamagedStation(int n, const std::string& reason);
+  // A block read that found the data file ending before it.
+  void reportValuesBeyondEnd(int n);
   // Empty when the values and flags just read can be shown; otherwise why not.
   std::string checkStationValues(const RStation& station) const;
 

@@ -9,8 +9,10 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "bromlet/statistics.h"
+#include "qelmp/collection/ordered_station_reader.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 
 namespace qel {
 
@@ -39,16 +41,30 @@ int RCollection::sortAndCondense(RStation* station) {
   // Stations are keyed by the number their label begins with (0 for none).
   std::vector<std::vector<int>> groups(cruises.size());
   std::vector<float> keyOf(static_cast<size_t>(stationCount) + 1, 0.0f);
+  std::vector<StoredStation> stored(static_cast<size_t>(stationCount) + 1);
+  StationHeaderScan scan(*this);
   StationHeader h;
   for (int j = 1; j <= stationCount; ++j) {
-    if (readStationHeader(j, &h, nullptr) != 0) continue;
+    if (scan.read(j, h, nullptr) != 0) continue;
     const auto found = recordsOfKey.find(std::string(h.cruise) + '\0' + h.type);
     if (found == recordsOfKey.end()) continue;
+    stored[j] = {j, h.dataOffset, h.valueCount};
     int32_t label = 0;
     if (readLeadingInt(h.station, label)) keyOf[j] = static_cast<float>(label);
     for (int c : found->second)
       if (j >= cruises[c].firstStation && j <= cruises[c].lastStation) groups[c].push_back(j);
   }
+  // Each group ordered by its keys; the stations then read in that order.
+  std::vector<StoredStation> order;
+  for (std::vector<int>& members : groups) {
+    const int k = static_cast<int>(members.size());
+    std::vector<float> keys(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) keys[i] = keyOf[members[i]];
+    std::vector<int> ranks(static_cast<size_t>(k));
+    bromlet::indexx(k, keys.data(), ranks.data());
+    for (int i = 0; i < k; ++i) order.push_back(stored[members[ranks[i]]]);
+  }
+  OrderedStationReader reader(*this, std::move(order));
 
   RStation& st = *station;
   bool readFailed = false;
@@ -56,14 +72,8 @@ int RCollection::sortAndCondense(RStation* station) {
     host_.processPendingEvents();
     if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
     host_.setProgress(static_cast<int>((c + 1) * 100 / cruises.size()));
-    std::vector<int>& members = groups[c];
-    const int k = static_cast<int>(members.size());
-    std::vector<float> keys(static_cast<size_t>(k));
-    for (int i = 0; i < k; ++i) keys[i] = keyOf[members[i]];
-    std::vector<int> order(static_cast<size_t>(k));
-    bromlet::indexx(k, keys.data(), order.data());
-    for (int i = 0; i < k && !failed; ++i) {
-      if (readStation(members[order[i]], &st, 0) != 0) {
+    for (size_t i = 0; i < groups[c].size() && !failed; ++i) {
+      if (reader.next(st) != 0) {
         failed = readFailed = true;
         break;
       }
@@ -94,7 +104,10 @@ int RCollection::sortAndCondense(RStation* station) {
   closeStationFiles();
   if (!finishRebuild({{rebuilt + ".hob", basePath + ".hob"}, {rebuilt + ".dob", basePath + ".dob"}})) return 0;
   appendLog("SORTCONDENSE");
-  return openStationFiles("Opening " + basePath + " ...", 0) == 0 ? 1 : 0;
+  if (openStationFiles("Opening " + basePath + " ...", 0) != 0) return 0;
+  // The inventory's station ranges are those of the old order.
+  cruiseCount = checkInventory(1);
+  return 1;
 }
 
 }  // namespace qel

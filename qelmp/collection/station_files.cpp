@@ -12,6 +12,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_change.h"
+#include "qelmp/collection/station_record_fault.h"
 
 namespace qel {
 
@@ -43,29 +44,6 @@ void reportUnopenedStationFile(const std::string& caption, const std::string& fi
     text += "\n\nThe variable file " + varFile + " names the collection \"" +
             basePath.substr(basePath.find_last_of('/') + 1) + "\": its station files are looked for under that name.";
   platform::showMessage(platform::MessageIcon::Warning, caption, text);
-}
-
-// What keeps a station record from being used. The counts come from a file
-// and decide how many bytes are read into the station buffers. Found without
-// building a message: a pass over every header needs only the verdict.
-struct RecordFault {
-  enum Kind { None, ValueCount, NegativeOffset, NegativeSamples, VariableCount, BlockMismatch } kind = None;
-  int first = 0, second = 0, third = 0;
-};
-
-inline RecordFault findRecordFault(const StationHeader& h, const int16_t* counts, int storedVarCount) {
-  if (h.valueCount < 0 || h.valueCount > kStationCapacity) return {RecordFault::ValueCount, h.valueCount};
-  if (h.dataOffset < 0) return {RecordFault::NegativeOffset};
-  if (!counts) return {};
-  const int samples = counts[1];
-  if (samples < 0) return {RecordFault::NegativeSamples};
-  int blocks = 1;
-  for (int v = 2; v <= storedVarCount; ++v) {
-    if (counts[v] < 0 || counts[v] > samples) return {RecordFault::VariableCount, v, counts[v]};
-    if (counts[v] > 0) ++blocks;
-  }
-  if (int64_t{samples} * blocks != h.valueCount) return {RecordFault::BlockMismatch, h.valueCount, samples, blocks};
-  return {};
 }
 
 std::string describeFault(const RecordFault& f) {
@@ -185,17 +163,14 @@ void RCollection::decodeHeaderRecord(const unsigned char* record, ByteOrder orde
   if (counts) decodeValueCounts(record, order, hobRecordSize, storedVarCount, counts);
 }
 
-bool RCollection::readHeaderRecord(int n, StationHeader& header, int16_t* counts) {
-  if (!hob_.isOpen()) return false;
-  unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
-  if (!readRecord(n, record)) return false;
-  decodeHeaderRecord(record, fileByteOrder(), header, counts);
-  return true;
-}
-
 bool RCollection::readHeaderRecords(int first, int n, unsigned char* out) {
   if (!hob_.isOpen() || first < 1 || n < 1 || first + n - 1 > stationCount) return false;
-  if (!change_) return hob_.readAt(recordPosition(first, hobRecordSize), out, static_cast<size_t>(hobRecordSize) * n);
+  // Many records in one read straight into out: nothing is written through
+  // the header file's handle outside a change.
+  if (!change_) {
+    const size_t bytes = static_cast<size_t>(hobRecordSize) * n;
+    return hob_.readDirect(recordPosition(first, hobRecordSize), out, bytes) == static_cast<int64_t>(bytes);
+  }
   for (int i = 0; i < n; ++i)
     if (!readRecord(first + i, out + static_cast<size_t>(hobRecordSize) * i)) return false;
   return true;
@@ -223,56 +198,80 @@ int RCollection::readStationHeader(int n, StationHeader* header, int16_t* counts
 
 int RCollection::readStation(int n, RStation* station, int mode) {
   if (n < 1 || n > stationCount || !station) return 1;
-  std::fill(std::begin(station->start), std::end(station->start), -1);
-  std::fill(std::begin(station->count), std::end(station->count), int16_t{0});
-  station->start[1] = 0;
   if (dataSource == 1) {
-    if (!readHeaderRecord(n, station->header, station->count)) {
+    unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
+    if (!hob_.isOpen() || !readRecord(n, record)) {
       station->clear();
       return 3;
     }
-    if (const std::string reason = checkStationRecord(station->header, station->count); !reason.empty()) {
-      reportDamagedStation(n, reason);
+    if (const int header = takeStoredHeader(n, record, *station); header != 0) return header;
+    if (!readBlock(station->header.dataOffset, station->header.valueCount, station->values.data(),
+                   station->flags.data())) {
+      if (lastFileFailure().error == 0) reportValuesBeyondEnd(n);
+      station->clear();
+      return 5;
+    }
+    if (const int values = takeStoredValues(n, *station); values != 0) return values;
+  } else {
+    resetBlocks(*station);
+    if (readStationHeader(n, &station->header, station->count) != 0) {
       station->clear();
       return 3;
     }
-  } else if (readStationHeader(n, &station->header, station->count) != 0) {
-    station->clear();
+    if (!emulated_ || emulated_->readStationValues(n, *station) != 0) return 5;
+  }
+  finishStationRead(n, *station, mode);
+  return 0;
+}
+
+void RCollection::reportValuesBeyondEnd(int n) {
+  reportDamagedStation(n, "its values lie beyond the end of the data file");
+}
+
+void RCollection::resetBlocks(RStation& station) {
+  std::fill(std::begin(station.start), std::end(station.start), -1);
+  std::fill(std::begin(station.count), std::end(station.count), int16_t{0});
+  station.start[1] = 0;
+}
+
+int RCollection::takeStoredHeader(int n, const unsigned char* record, RStation& station) {
+  resetBlocks(station);
+  decodeHeaderRecord(record, fileByteOrder(), station.header, station.count);
+  if (const std::string reason = checkStationRecord(station.header, station.count); !reason.empty()) {
+    reportDamagedStation(n, reason);
+    station.clear();
     return 3;
   }
-  if (dataSource == 2) {
-    if (!emulated_ || emulated_->readStationValues(n, *station) != 0) return 5;
-  } else {
-    const int samples = station->count[1];
-    int running = samples;
-    for (int v = 2; v <= storedVarCount; ++v) {
-      if (station->count[v] > 0) {
-        station->start[v] = running;
-        running += samples;
-      }
+  const int samples = station.count[1];
+  int running = samples;
+  for (int v = 2; v <= storedVarCount; ++v) {
+    if (station.count[v] > 0) {
+      station.start[v] = running;
+      running += samples;
     }
-    const int values = station->header.valueCount;
-    if (!readBlock(station->header.dataOffset, values, station->values.data(), station->flags.data())) {
-      if (lastFileFailure().error == 0) reportDamagedStation(n, "its values lie beyond the end of the data file");
-      station->clear();
-      return 5;
-    }
-    if (fileByteOrder() != bromlet::hostByteOrder())
-      swap4(reinterpret_cast<unsigned char*>(station->values.data()), values);
-    if (const std::string reason = checkStationValues(*station); !reason.empty()) {
-      reportDamagedStation(n, reason);
-      station->clear();
-      return 5;
-    }
-  }
-  station->number = n;
-  station->collection = this;
-  if (mode == 1) {
-    if (criteria.qualityLimit < 8) station->applyQualityFilter(static_cast<uint8_t>(criteria.qualityLimit), bromlet::xmiss);
-    if (varCount > storedVarCount && derivedEngine_) derivedEngine_(*station, bromlet::xmiss);
-    if (criteria.validateVar >= 1) station->applySampleValidation(criteria, bromlet::xmiss);
   }
   return 0;
+}
+
+int RCollection::takeStoredValues(int n, RStation& station) {
+  const int values = station.header.valueCount;
+  if (fileByteOrder() != bromlet::hostByteOrder()) swap4(reinterpret_cast<unsigned char*>(station.values.data()), values);
+  if (const std::string reason = checkStationValues(station); !reason.empty()) {
+    reportDamagedStation(n, reason);
+    station.clear();
+    return 5;
+  }
+  return 0;
+}
+
+void RCollection::finishStationRead(int n, RStation& station, int mode) {
+  station.number = n;
+  station.collection = this;
+  if (mode == 1) {
+    if (criteria.qualityLimit < 8) station.applyQualityFilter(static_cast<uint8_t>(criteria.qualityLimit), bromlet::xmiss);
+    if (varCount > storedVarCount && derivedEngine_) derivedEngine_(station, bromlet::xmiss);
+    if (criteria.validateVar >= 1) station.applySampleValidation(criteria, bromlet::xmiss);
+  }
 }
 
 int RCollection::writeStationHeader(int n, const StationHeader* header, const int16_t* counts) {

@@ -117,11 +117,11 @@ std::string RCollection::varFileText(int stations) const {
   return text;
 }
 
-int RCollection::writeVarFile(const std::string& path) {
+int RCollection::writeVarFile(const std::string& path, bool durable) {
   if (writable != 1) return 1;
   // The count of an open change reaches the file only with its commit.
   const int stations = change_ ? change_->stations.committedCount() : stationCount;
-  return replaceFile(path + ".var", varFileText(stations)) ? 0 : 1;
+  return replaceFile(path + ".var", varFileText(stations), durable) ? 0 : 1;
 }
 
 }  // namespace qel

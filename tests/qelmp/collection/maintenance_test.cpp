@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cctype>
+#include <cstring>
 #include <map>
+#include <random>
 
 #include "tests/qelmp/collection/collection_fixture.h"
 
@@ -45,10 +48,12 @@ class MaintenanceTest : public CollectionTest {
     ASSERT_EQ(c.createCollectionWithVariables(list, 3), 0);
     ASSERT_EQ(c.openStationFiles("", 1), 0);
     RStation st;
+    ASSERT_TRUE(c.beginChange());
     for (const StationData& s : stations) {
       fillStation(st, s.cruise, s.label, s.type, 1, 2, s.columns);
       ASSERT_EQ(c.writeStation(0, &st, 0), 0);
     }
+    ASSERT_TRUE(c.commitChange(""));
     ASSERT_EQ(c.writeVarFile(c.basePath), 0);
   }
   // (cruise, label, first variable) of every station, in collection order.
@@ -151,6 +156,91 @@ TEST_F(MaintenanceTest, SortOrdersByInventoryThenLabelNumber) {
   EXPECT_EQ(labels[4], "ZZB2");
   EXPECT_EQ(labels[5], "ZZB10");
   EXPECT_EQ(labels[6], "ZZB33");
+}
+
+// Many stations of several cruises, their blocks out of order in the data
+// file (grown stations moved behind the others, holes left): every station
+// comes out whole, grouped and ordered, its block packed behind the one before.
+TEST_F(MaintenanceTest, SortOfManyScatteredStationsKeepsEveryStationWhole) {
+  std::mt19937 random(3);
+  std::vector<StationData> stations;
+  const char* cruises[] = {"MT18", "AB12", "P16", "A24", "SR3"};
+  for (int n = 0; n < 3000; ++n) {
+    StationData s{cruises[random() % 5], nullptr, n % 4 ? "B" : "C", {{}, {}, {}}};
+    const int samples = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < samples; ++i) {
+      s.columns[0].push_back(static_cast<float>(10 * i + 5));
+      s.columns[1].push_back(n % 7 == 0 ? kMiss : static_cast<float>(random() % 300) / 10);
+      s.columns[2].push_back(static_cast<float>(340 + random() % 20) / 10);
+    }
+    stations.push_back(s);
+  }
+  std::vector<std::string> labels(stations.size());
+  for (size_t n = 0; n < stations.size(); ++n) {
+    labels[n] = n % 50 == 0 ? "X" + std::to_string(n) : std::to_string(random() % 400);
+    stations[n].label = labels[n].c_str();
+  }
+  makeCollection("many", stations);
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("many") + ".var"), 0);
+  RStation st;
+  ASSERT_TRUE(c.beginChange());
+  for (int n = 5; n <= c.stationCount; n += 10) {
+    ASSERT_EQ(c.readStation(n, &st, 0), 0);
+    ASSERT_EQ(c.writeStation(n, &st, 0), 0) << "rewritten in place";
+  }
+  for (int n = 1; n <= 300; ++n) {
+    ASSERT_EQ(c.readStation(n, &st, 0), 0);
+    const std::string cruise = st.header.cruise, label = st.header.station, type = st.header.type;
+    // More samples than before: the station moves behind the others.
+    fillStation(st, cruise.c_str(), label.c_str(), type.c_str(), 1, 2,
+                {{1, 2, 3, 4, 5, 6, 7}, {n * 0.1f, 1, 2, 3, 4, 5, 6}, {34, 34, 34, 34, 34, 34, kMiss}});
+    ASSERT_EQ(c.writeStation(n, &st, 0), 0);
+  }
+  ASSERT_TRUE(c.commitChange(""));
+  ASSERT_EQ(c.checkInventory(1), c.cruiseCount);
+  auto before = listing(c);
+
+  std::sort(before.begin(), before.end());
+  // Every station with every value, grouped as the inventory groups them
+  // and by label number within a group, each block packed behind the one
+  // before; the inventory follows the new order.
+  auto expectSortedWhole = [&] {
+    auto after = listing(c);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "every station with every value";
+    int64_t packedEnd = 0;
+    std::map<std::string, int> groupEnds;  // (cruise, type) -> last station of its run
+    float lastKey = 0;
+    for (int n = 1; n <= c.stationCount; ++n) {
+      StationHeader h;
+      ASSERT_EQ(c.readStationHeader(n, &h, nullptr), 0);
+      EXPECT_EQ(h.dataOffset, packedEnd) << "station " << n;
+      packedEnd += 5 * int64_t{h.valueCount};
+      const std::string group = std::string(h.cruise) + "/" + h.type;
+      const float key = std::isdigit(static_cast<unsigned char>(h.station[0])) ? std::stof(h.station) : 0.0f;
+      const auto seen = groupEnds.find(group);
+      if (seen != groupEnds.end()) {
+        ASSERT_EQ(seen->second, n - 1) << "the stations of " << group << " lie together";
+        EXPECT_LE(lastKey, key) << "station " << n;
+      }
+      groupEnds[group] = n;
+      lastKey = key;
+    }
+    EXPECT_EQ(static_cast<int64_t>(fs::file_size(base("many") + ".dob")), packedEnd);
+    for (const CRUISEINFO& r : c.cruises) {
+      StationHeader first, last;
+      ASSERT_EQ(c.readStationHeader(r.firstStation, &first, nullptr), 0);
+      ASSERT_EQ(c.readStationHeader(r.lastStation, &last, nullptr), 0);
+      EXPECT_EQ(std::string(first.cruise) + first.type, std::string(r.label) + r.type);
+      EXPECT_EQ(std::string(last.cruise) + last.type, std::string(r.label) + r.type);
+    }
+  };
+  RStation work;
+  ASSERT_EQ(c.sortAndCondense(&work), 1);
+  expectSortedWhole();
+  ASSERT_EQ(c.sortAndCondense(&work), 1) << "sorted again at once, with the inventory of the new order";
+  expectSortedWhole();
 }
 
 TEST_F(MaintenanceTest, SortKeepsTheSourceWhenAStationWouldBeLost) {

@@ -1,0 +1,144 @@
+#include "qelmp/collection/ordered_station_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "qelmp/collection/binary_file.h"
+#include "qelmp/collection/rcollection.h"
+
+namespace qel {
+
+namespace {
+constexpr size_t kWindowBytes = size_t{256} << 10;
+constexpr size_t kMinBatchBytes = size_t{1} << 20;
+}  // namespace
+
+// A stretch of a file in memory, read anew (one read) whenever a range
+// outside it is asked for: ranges asked for in ascending order read the
+// file front to back in large reads.
+class OrderedStationReader::Window {
+ public:
+  explicit Window(BinaryFile& file) : file_(file) {}
+
+  // The bytes [pos, pos + n); null when the file cannot give them all
+  // (beyondEnd: because it ends before).
+  const unsigned char* at(int64_t pos, size_t n, bool& beyondEnd) {
+    beyondEnd = false;
+    if (pos >= start_ && pos + static_cast<int64_t>(n) <= start_ + length_) return bytes_.get() + (pos - start_);
+    if (n > capacity_ || !bytes_) {
+      capacity_ = std::max(n, kWindowBytes);
+      bytes_ = std::make_unique_for_overwrite<unsigned char[]>(capacity_);
+    }
+    start_ = pos;
+    const int64_t got = file_.readDirect(pos, bytes_.get(), capacity_);
+    length_ = std::max<int64_t>(got, 0);
+    if (length_ >= static_cast<int64_t>(n)) return bytes_.get();
+    beyondEnd = got >= 0;
+    return nullptr;
+  }
+
+ private:
+  BinaryFile& file_;
+  std::unique_ptr<unsigned char[]> bytes_;
+  size_t capacity_ = 0;
+  int64_t start_ = 0;
+  int64_t length_ = 0;
+};
+
+OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<StoredStation> order,
+                                           size_t batchBytes)
+    : collection_(collection),
+      order_(std::move(order)),
+      batchBytes_(batchBytes ? batchBytes
+                             : std::max(kMinBatchBytes, static_cast<size_t>(std::max<int64_t>(collection.dob_.size(), 0)) / 8)),
+      records_(std::make_unique<Window>(collection.hob_)),
+      blocks_(std::make_unique<Window>(collection.dob_)) {}
+
+OrderedStationReader::~OrderedStationReader() = default;
+
+// Key and index packed in one integer: the sort compares plain numbers.
+template <typename Key>
+const std::vector<uint64_t>& OrderedStationReader::inFileOrder(Key key) {
+  byPlace_.resize(batchEnd_ - batchBegin_);
+  for (size_t i = 0; i < byPlace_.size(); ++i)
+    byPlace_[i] = uint64_t{static_cast<uint32_t>(key(order_[batchBegin_ + i]))} << 32 | i;
+  std::sort(byPlace_.begin(), byPlace_.end());
+  return byPlace_;
+}
+
+void OrderedStationReader::loadBatch() {
+  batchBegin_ = next_;
+  firstValue_.clear();
+  size_t values = 0;
+  size_t end = batchBegin_;
+  for (; end < order_.size(); ++end) {
+    const size_t count = static_cast<size_t>(std::max(order_[end].valueCount, 0));
+    if (end > batchBegin_ && 5 * (values + count) > batchBytes_) break;
+    firstValue_.push_back(values);
+    values += count;
+  }
+  batchEnd_ = end;
+  if (values > capacity_) {
+    values_ = std::make_unique_for_overwrite<float[]>(values);
+    flags_ = std::make_unique_for_overwrite<uint8_t[]>(values);
+    capacity_ = values;
+  }
+  const size_t recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  record_.resize((batchEnd_ - batchBegin_) * recordSize);
+  read_.assign(batchEnd_ - batchBegin_, Read::Done);
+
+  bool beyondEnd = false;
+  for (uint64_t packed : inFileOrder([](const StoredStation& s) { return s.number; })) {
+    const size_t i = packed & 0xffffffffu;
+    const unsigned char* stored =
+        records_->at(headerRecordPosition(order_[batchBegin_ + i].number, static_cast<int>(recordSize)), recordSize,
+                     beyondEnd);
+    if (stored)
+      std::memcpy(record_.data() + i * recordSize, stored, recordSize);
+    else
+      read_[i] = Read::RecordFailed;
+  }
+  for (uint64_t packed : inFileOrder([](const StoredStation& s) { return s.dataOffset; })) {
+    const size_t i = packed & 0xffffffffu;
+    if (read_[i] != Read::Done) continue;
+    const StoredStation& s = order_[batchBegin_ + i];
+    const size_t count = static_cast<size_t>(s.valueCount);
+    const unsigned char* block = blocks_->at(s.dataOffset, 5 * count, beyondEnd);
+    if (!block) {
+      read_[i] = beyondEnd ? Read::BlockBeyondEnd : Read::BlockFailed;
+      continue;
+    }
+    std::memcpy(values_.get() + firstValue_[i], block, 4 * count);
+    std::memcpy(flags_.get() + firstValue_[i], block + 4 * count, count);
+  }
+}
+
+int OrderedStationReader::next(RStation& station) {
+  if (next_ >= order_.size()) return -1;
+  if (next_ >= batchEnd_) loadBatch();
+  const size_t i = next_ - batchBegin_;
+  const StoredStation& s = order_[next_++];
+  if (read_[i] == Read::RecordFailed) {
+    station.clear();
+    return 3;
+  }
+  if (const int header = collection_.takeStoredHeader(s.number, record_.data() + i * collection_.hobRecordSize, station);
+      header != 0)
+    return header;
+  // A record that no longer names the block the caller's pass found (the
+  // files changed since) is read on its own.
+  if (station.header.dataOffset != s.dataOffset || station.header.valueCount != s.valueCount)
+    return collection_.readStation(s.number, &station, 0);
+  if (read_[i] != Read::Done) {
+    if (read_[i] == Read::BlockBeyondEnd) collection_.reportValuesBeyondEnd(s.number);
+    station.clear();
+    return 5;
+  }
+  std::copy_n(values_.get() + firstValue_[i], s.valueCount, station.values.data());
+  std::copy_n(flags_.get() + firstValue_[i], s.valueCount, station.flags.data());
+  if (const int values = collection_.takeStoredValues(s.number, station); values != 0) return values;
+  collection_.finishStationRead(s.number, station, 0);
+  return 0;
+}
+
+}  // namespace qel

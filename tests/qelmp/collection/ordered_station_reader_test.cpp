@@ -1,0 +1,128 @@
+// Stations read in a sorted order in batches, each batch read in file
+// order: the same stations, values, flags and refusals as one readStation
+// each, whatever the order, the batch size and the byte order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "qelmp/collection/ordered_station_reader.h"
+#include "tests/qelmp/collection/collection_fixture.h"
+
+namespace qel::test {
+namespace {
+
+constexpr int kOrderedStations = 1200;
+
+class OrderedStationReaderTest : public CollectionTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Stations of 1 to 7 samples, some variables all missing, some flagged.
+  void makeStations(const std::string& name) {
+    RCollection c(*host);
+    create(c, name, {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]"});
+    RStation st;
+    ASSERT_TRUE(c.beginChange());
+    for (int n = 1; n <= kOrderedStations; ++n) {
+      const int samples = 1 + n % 7;
+      std::vector<std::vector<float>> columns(3);
+      std::vector<std::vector<uint8_t>> flags(3);
+      for (int i = 0; i < samples; ++i) {
+        columns[0].push_back(10.0f * (i + 1));
+        columns[1].push_back(n % 5 == 0 ? kMiss : 4.0f + 0.01f * n + i);
+        columns[2].push_back(n % 11 == 0 ? kMiss : 34.0f + 0.001f * n);
+        for (auto& f : flags) f.push_back(static_cast<uint8_t>((n + i) % 3 == 0 ? kFlagQuestionable : kFlagGood));
+      }
+      fillStation(st, n % 3 ? "A24" : "P16", std::to_string(n).c_str(), "B", 0.1f * n, -60.0f + 0.05f * n, columns,
+                  flags);
+      ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+    }
+    ASSERT_TRUE(c.commitChange(""));
+  }
+  // Every station once and some twice, shuffled, with their blocks.
+  static std::vector<StoredStation> shuffledOrder(RCollection& c) {
+    std::vector<StoredStation> order;
+    StationHeader h;
+    for (int n = 1; n <= c.stationCount; ++n) {
+      EXPECT_EQ(c.readStationHeader(n, &h, nullptr), 0);
+      order.push_back({n, h.dataOffset, h.valueCount});
+      if (n % 97 == 0) order.push_back(order.back());
+    }
+    std::shuffle(order.begin(), order.end(), std::mt19937(5));
+    return order;
+  }
+  // The station as the reader gave it equals the one readStation gives.
+  static void expectSameStation(const RStation& got, const RStation& expected) {
+    ASSERT_EQ(got.number, expected.number);
+    ASSERT_EQ(std::memcmp(&got.header, &expected.header, sizeof got.header), 0) << "station " << got.number;
+    for (int v = 1; v < kStationVarSlots; ++v) {
+      ASSERT_EQ(got.count[v], expected.count[v]) << "station " << got.number << " variable " << v;
+      ASSERT_EQ(got.start[v], expected.start[v]) << "station " << got.number << " variable " << v;
+    }
+    const int values = expected.header.valueCount;
+    ASSERT_TRUE(std::equal(got.values.begin(), got.values.begin() + values, expected.values.begin()));
+    ASSERT_TRUE(std::equal(got.flags.begin(), got.flags.begin() + values, expected.flags.begin()));
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothByteOrders, OrderedStationReaderTest, ::testing::Values("QEL4.0", "QELsol"));
+
+TEST_P(OrderedStationReaderTest, GivesWhatReadStationGivesInAnyOrderAndBatchSize) {
+  host->setStationFileMagic(GetParam());
+  makeStations("ordered");
+  host->setStationFileMagic("QEL4.0");
+  RCollection c(*host);
+  ASSERT_EQ(reopen(c, "ordered", false), 0);
+  const std::vector<StoredStation> order = shuffledOrder(c);
+  // One station per batch (the bound below one block), a few per batch, as the data file decides.
+  for (const size_t batchBytes : {size_t{1}, size_t{700}, size_t{16384}, size_t{0}}) {
+    OrderedStationReader reader(c, order, batchBytes);
+    RStation got, expected;
+    for (const StoredStation& s : order) {
+      ASSERT_EQ(reader.next(got), 0) << "batch " << batchBytes;
+      ASSERT_EQ(c.readStation(s.number, &expected, 0), 0);
+      expectSameStation(got, expected);
+    }
+    EXPECT_EQ(reader.next(got), -1) << "the order is done";
+  }
+}
+
+TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
+  makeStations("damaged");
+  const std::string hob = base("damaged") + ".hob";
+  const std::string dob = base("damaged") + ".dob";
+  const size_t recordSize = 80 + 2 * 3;
+  std::string headers = readFile(hob);
+  std::string data = readFile(dob);
+  // Station 10's first flag is out of range; the last station's block runs
+  // past the end of the data file.
+  int32_t offset10 = 0;
+  std::memcpy(&offset10, headers.data() + 6 + recordSize * 9 + 72, 4);
+  int32_t values10 = 0;
+  std::memcpy(&values10, headers.data() + 6 + recordSize * 9 + 76, 4);
+  data[static_cast<size_t>(offset10) + 4 * static_cast<size_t>(values10)] = 99;
+  data.resize(data.size() - 2);
+  writeFile(dob, data);
+
+  RCollection c(*host);
+  ASSERT_EQ(reopen(c, "damaged", false), 0);
+  const std::vector<StoredStation> order = shuffledOrder(c);
+  OrderedStationReader reader(c, order, 4096);
+  RStation got, expected;
+  int refused = 0;
+  for (const StoredStation& s : order) {
+    const int code = reader.next(got);
+    ASSERT_EQ(code, c.readStation(s.number, &expected, 0)) << "station " << s.number;
+    ASSERT_EQ(code, s.number == 10 || s.number == kOrderedStations ? 5 : 0) << "station " << s.number;
+    if (code == 0) expectSameStation(got, expected);
+    refused += code != 0;
+  }
+  EXPECT_EQ(refused, 2);
+  ASSERT_FALSE(prompts.prompts().empty());
+  EXPECT_NE(prompts.prompts().front().text.find("cannot be read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qel::test
