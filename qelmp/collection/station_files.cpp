@@ -347,8 +347,10 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
     st.header.deepestDepth = last == bromlet::xmiss ? 0.0f : last;
   }
 
-  // The block as stored: variable 1, then each present variable, then the flags.
-  blockBuffer_.resize(5u * kStationCapacity);
+  // The block as stored: variable 1, then each present variable, then the
+  // flags. Sized to this station: the buffer keeps its largest size, so a
+  // run of stations allocates once.
+  blockBuffer_.resize(5u * static_cast<size_t>(valueCount));
   unsigned char* valuesOut = blockBuffer_.data();
   unsigned char* flagsOut = valuesOut + 4 * int64_t{valueCount};
   int at = 0;

@@ -16,7 +16,8 @@ bool StationHeaderScan::loadBlock(int first) {
   const int n = std::min(kScanBlockStations, collection_.stationCount - first + 1);
   count_ = 0;
   if (n < 1) return false;
-  block_.resize(static_cast<size_t>(collection_.hobRecordSize) * kScanBlockStations);
+  // Only the records read: a small collection need not clear a whole block.
+  block_.resize(static_cast<size_t>(collection_.hobRecordSize) * n);
   if (!collection_.readHeaderRecords(first, n, block_.data())) return false;
   first_ = first;
   count_ = n;
