@@ -347,10 +347,10 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
     st.header.deepestDepth = last == bromlet::xmiss ? 0.0f : last;
   }
 
-  // The block as stored: variable 1, then each present variable, then the
-  // flags. Sized to this station: the buffer keeps its largest size, so a
-  // run of stations allocates once.
-  blockBuffer_.resize(5u * static_cast<size_t>(valueCount));
+  // The block as stored: variable 1, then each present variable, then the flags.
+  // Grown to the largest station so far, never to the capacity: a first
+  // write would otherwise clear and fault in half a megabyte.
+  if (blockBuffer_.size() < 5u * static_cast<size_t>(valueCount)) blockBuffer_.resize(5u * static_cast<size_t>(valueCount));
   unsigned char* valuesOut = blockBuffer_.data();
   unsigned char* flagsOut = valuesOut + 4 * int64_t{valueCount};
   int at = 0;
