@@ -38,9 +38,12 @@ void appendText(std::vector<char>& store, std::vector<int32_t>& offsets, const c
 // is cut short (the load then fails as a whole).
 bool addFeature(Gazetteer* gz, std::string& line) {
   if (line.size() >= static_cast<size_t>(kGazetteerLineBytes)) return false;
-  if (std::count(line.begin(), line.end(), ';') >= kGazetteerMaxFields) return false;
-  std::vector<char*> fields(kGazetteerMaxFields);
-  const int nf = BreakLine(line.data(), ";", fields.data(), kGazetteerMaxFields);
+  // As many fields as the line has: most lines have a few, and the table is
+  // made for every line.
+  const int fieldCount = static_cast<int>(std::count(line.begin(), line.end(), ';')) + 1;
+  if (fieldCount > kGazetteerMaxFields) return false;
+  std::vector<char*> fields(static_cast<size_t>(fieldCount));
+  const int nf = BreakLine(line.data(), ";", fields.data(), fieldCount);
   char empty[1] = {'\0'};
   char* name = nf > 0 ? fields[0] : empty;
   char* type = nf > 1 ? fields[1] : empty;

@@ -100,23 +100,26 @@ int nd_detail::loadTables(NeutralDensityTables* nd, const unsigned char* llp, si
     return 1;
   for (int32_t n : tables->levelCount)
     if (n < 0 || n > kNdLevelCount) return 1;
+  for (int32_t code : tables->oceanCode)
+    if (code < 0 || code > kNdLastOceanCode) return 1;
 
   // The casts are little-endian floats, as many as the size says: taken
   // whole, and turned round on a big-endian host.
+  // A record that kept its cast buffer from an earlier load reuses it: the
+  // size is fixed, and two megabytes are dear to allocate again.
   const size_t castFloats = static_cast<size_t>(kNdCastCount) * kNdCastFloats;
-  std::unique_ptr<float[]> casts(new (std::nothrow) float[castFloats]);
-  if (!casts) return 1;
+  if (!nd->casts) nd->casts.reset(new (std::nothrow) float[castFloats]);
+  if (!nd->casts) return 1;
   if (hostByteOrder() == ByteOrder::Little)
-    std::memcpy(casts.get(), stga, castFloats * 4);
+    std::memcpy(nd->casts.get(), stga, castFloats * 4);
   else
-    swapBytes(stga, static_cast<int>(castFloats), 4, casts.get());
+    swapBytes(stga, static_cast<int>(castFloats), 4, nd->casts.get());
 
   std::copy(std::begin(tables->lonGrid), std::end(tables->lonGrid), nd->lonGrid);
   std::copy(std::begin(tables->latGrid), std::end(tables->latGrid), nd->latGrid);
   std::copy(std::begin(tables->pressureGrid), std::end(tables->pressureGrid), nd->pressureGrid);
   std::copy(std::begin(tables->levelCount), std::end(tables->levelCount), nd->levelCount);
   std::copy(std::begin(tables->oceanCode), std::end(tables->oceanCode), nd->oceanCode);
-  nd->casts = std::move(casts);
   nd->loaded = 1;
   return 0;
 }
@@ -282,7 +285,8 @@ int NDindx(const float* x, int n, float z) {
 
 int NDocean_test(float lon1, float lat1, int code1, float lon2, float lat2, int code2, float p) {
   const float latMid = (lat1 + lat2) / 2.0f;
-  const int product = code1 * code2;
+  // Codes of other tables than the installed ones must not overflow.
+  const int64_t product = int64_t{code1} * code2;
   int result;
   if (code1 == code2) {
     result = 1;

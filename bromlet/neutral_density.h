@@ -16,6 +16,8 @@ inline constexpr int kNdLonCount = 90;
 inline constexpr int kNdLatCount = 45;
 inline constexpr int kNdLevelCount = 33;
 inline constexpr int kNdCastCount = kNdLonCount * kNdLatCount;  // 4050
+// Basin codes of the casts: 0 for land, 1 to 6 for the ocean basins.
+inline constexpr int kNdLastOceanCode = 6;
 inline constexpr int kNdCastFloats = 4 * kNdLevelCount;         // s, t, gamma, a
 inline constexpr int kNdMaxScvCrossings = 50;
 

@@ -5,13 +5,14 @@
 namespace qel::platform {
 
 namespace {
+// Most files read this way are a few lines long: the first block is small,
+// and only a file that fills it is read on in large blocks.
+constexpr size_t kFirstBlockBytes = 4 * 1024;
 constexpr size_t kBlockBytes = 64 * 1024;
 constexpr size_t kUnsought = static_cast<size_t>(-1);
-}
+}  // namespace
 
-LineReader::LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")), owned_(true) {
-  if (file_) block_.resize(kBlockBytes);
-}
+LineReader::LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")), owned_(true) {}
 
 LineReader::LineReader(std::FILE* stream) : file_(stream), owned_(false) {}
 
@@ -20,9 +21,15 @@ LineReader::~LineReader() {
 }
 
 bool LineReader::refill() {
+  // Not cleared: every byte read from the block was filled by fread first.
+  // Nothing points into the old block when it is replaced.
+  if (!block_ || (end_ == blockSize_ && blockSize_ < kBlockBytes)) {
+    blockSize_ = block_ ? kBlockBytes : kFirstBlockBytes;
+    block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
+  }
   at_ = 0;
   newline_ = kUnsought;
-  end_ = std::fread(block_.data(), 1, block_.size(), file_);
+  end_ = std::fread(block_.get(), 1, blockSize_, file_);
   return end_ > 0;
 }
 
@@ -37,18 +44,18 @@ bool LineReader::next(std::string& line) {
       break;
     }
     started = true;
-    const char* from = block_.data() + at_;
-    const char* last = block_.data() + end_;
+    const char* from = block_.get() + at_;
+    const char* last = block_.get() + end_;
     // The next LF of the block is looked for once, not once per line (a
     // file of lone CRs has none).
     if (newline_ == kUnsought || newline_ < at_) {
       const void* lf = std::memchr(from, '\n', static_cast<size_t>(last - from));
-      newline_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - block_.data()) : end_;
+      newline_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - block_.get()) : end_;
     }
-    const char* stop = block_.data() + newline_;
+    const char* stop = block_.get() + newline_;
     if (const void* cr = std::memchr(from, '\r', static_cast<size_t>(stop - from))) stop = static_cast<const char*>(cr);
     line.append(from, stop);
-    at_ = static_cast<size_t>(stop - block_.data());
+    at_ = static_cast<size_t>(stop - block_.get());
     if (stop == last) continue;
     ++at_;
     // CR LF is one line end, also across two blocks.

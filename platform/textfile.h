@@ -2,6 +2,7 @@
 // Reading text files whatever their line ends: CR LF, LF or a lone CR all end a
 // line, and a last line without a line end still counts.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ class LineReader {
   std::FILE* file_ = nullptr;
   bool owned_ = false;
   long lineNumber_ = 0;
-  std::vector<char> block_;
+  std::unique_ptr<char[]> block_;
+  size_t blockSize_ = 0;
   size_t at_ = 0, end_ = 0;
   size_t newline_ = 0;  // the next LF in the block at or after at_ (end_: none), once sought
 };

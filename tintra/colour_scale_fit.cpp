@@ -36,33 +36,35 @@ int FitChannelSpline(float* points, const float* weights, const float* knots, in
   const int m = last - first + 1;
   if (n < kFewestControlPoints || n > kMaxControlPoints || m < 2) return 0;
   const float du = 1.0f / static_cast<float>(m - 1);
-  // Design matrix B (m x n) and its transpose, row by row.
-  std::vector<double> b(static_cast<size_t>(m) * n, 0.0), bt(static_cast<size_t>(n) * m, 0.0);
-  std::vector<double> tx(static_cast<size_t>(m)), ty(static_cast<size_t>(m));
+  // The normal equations B'B p = B't of the design matrix B (m x n), summed
+  // row by row from each row's few non-zero basis values: the terms of every
+  // entry are added in the order of the full products, which would otherwise
+  // multiply mostly zeros.
+  const size_t columns = static_cast<size_t>(n);
+  std::vector<double> a(columns * columns, 0.0);
+  std::vector<double> rhs[2] = {std::vector<double>(columns, 0.0), std::vector<double>(columns, 0.0)};
   float basis[kSplineDegree + 1];
+  int cols[kSplineDegree + 1];
+  double values[kSplineDegree + 1];
   for (int k = 0; k < m; ++k) {
     const float u = static_cast<float>(k) * du;
     const int span = bromlet::NURBSFindSpan(u, knots, n - 1, kSplineDegree);
     bromlet::NURBSBasisFuns(u, knots, basis, span, kSplineDegree);
+    const double target[2] = {static_cast<double>(first + k), static_cast<double>(intensities[first + k])};
     for (int j = 0; j <= kSplineDegree; ++j) {
-      const int col = span - kSplineDegree + j;
-      const double v = static_cast<double>(basis[j]) * weights[col];
-      b[static_cast<size_t>(k) * n + col] = v;
-      bt[static_cast<size_t>(col) * m + k] = v;
+      cols[j] = span - kSplineDegree + j;
+      values[j] = static_cast<double>(basis[j]) * weights[cols[j]];
+      for (int coordinate = 0; coordinate < 2; ++coordinate) rhs[coordinate][cols[j]] += values[j] * target[coordinate];
     }
-    tx[k] = first + k;
-    ty[k] = intensities[first + k];
+    for (int i = 0; i <= kSplineDegree; ++i)
+      for (int j = 0; j <= kSplineDegree; ++j) a[static_cast<size_t>(cols[i]) * n + cols[j]] += values[i] * values[j];
   }
-  std::vector<double> a(static_cast<size_t>(n) * n);
-  bromlet::LAMMMultiply(n, m, bt.data(), n, b.data(), a.data());
   std::vector<int> index(static_cast<size_t>(n));
   double parity = 0;
   if (!bromlet::LALUDcmp(n, a.data(), index.data(), &parity)) return 0;
-  std::vector<double> rhs(static_cast<size_t>(n));
   for (int coordinate = 0; coordinate < 2; ++coordinate) {
-    bromlet::LAMVMultiply(n, m, bt.data(), coordinate == 0 ? tx.data() : ty.data(), rhs.data());
-    bromlet::LALUSolve(n, a.data(), index.data(), rhs.data());
-    for (int j = 0; j < n; ++j) points[2 * j + coordinate] = static_cast<float>(rhs[j]);
+    bromlet::LALUSolve(n, a.data(), index.data(), rhs[coordinate].data());
+    for (int j = 0; j < n; ++j) points[2 * j + coordinate] = static_cast<float>(rhs[coordinate][j]);
   }
   return 1;
 }

@@ -89,7 +89,11 @@ const std::string& scratchDir() { return scratch().path; }
 
 void startCase() {
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(scratchDir(), ec)) fs::remove_all(entry.path(), ec);
+  // A file goes with one call; remove_all would first try to open it as a
+  // folder, and every input leaves several.
+  for (const auto& entry : fs::directory_iterator(scratchDir(), ec)) {
+    if (entry.is_directory(ec) || ::unlink(entry.path().c_str()) != 0) fs::remove_all(entry.path(), ec);
+  }
 }
 
 std::string writeScratchFile(const std::string& name, std::string_view bytes) {

@@ -55,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (options & 2) stgaSize -= 4;
   if (options & 4) ++llpSize;  // one byte too many: the extra '\0'
 
-  bromlet::NeutralDensityTables nd;
-  bromlet::NDinitialize(&nd);
+  // One record for the run, marked unloaded for each input: it keeps its
+  // cast buffer, which every load fills whole.
+  static bromlet::NeutralDensityTables nd;
+  nd.loaded = 0;
   if (bromlet::nd_detail::loadTables(&nd, reinterpret_cast<const unsigned char*>(llp.data()), llpSize,
                                      reinterpret_cast<const unsigned char*>(stga.data()), stgaSize) == 0) {
     const float s[] = {34.5f, 34.7f, 34.72f, 34.69f}, t[] = {12.0f, 4.0f, 2.0f, 1.2f};
@@ -65,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bromlet::NDgamma_n(s, t, p, 4, lon, lat, g, lo, hi, -1.0e10f, &nd);
     bromlet::NDgamma_n(s, t, p, 4, 187.3f, -30.0f, g, lo, hi, -1.0e10f, &nd);
   }
-  bromlet::NDclose(&nd);
   change(false);
   return 0;
 }

@@ -16,10 +16,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
   using platform::RegistryRoot;
-  fuzz::startCase();
-  const std::string file = platform::registryFilePath();
-  if (file.compare(0, fuzz::scratchDir().size(), fuzz::scratchDir()) != 0) __builtin_trap();
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  // The key file is the only state, and each input writes it whole: the
+  // scratch folder need not be emptied.
+  static const std::string file = [] {
+    const std::string path = platform::registryFilePath();
+    if (path.compare(0, fuzz::scratchDir().size(), fuzz::scratchDir()) != 0) __builtin_trap();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    return path;
+  }();
   {
     std::FILE* f = std::fopen(file.c_str(), "wb");
     if (!f) __builtin_trap();

@@ -173,10 +173,14 @@ int readNetCdfSlab(const NetCdfEmulation& e, int v, const size_t* start, const s
   const bool all = product == n;
 
   if (var.isDummy || (ndims == 1 && !var.coordValues.empty())) {
+    // A made-up coordinate counts along its dimension.
     const auto& cache = var.coordValues;
+    const int64_t values = var.isDummy ? std::max<int64_t>(e.dimensions[var.dimIds[0]].length, 0)
+                                       : static_cast<int64_t>(cache.size());
     for (int i = 0; i < n; ++i) {
       const int64_t index = static_cast<int64_t>(start[0]) + (all ? i * static_cast<int64_t>(stride[0]) : 0);
-      if (index >= 0 && index < static_cast<int64_t>(cache.size())) out[i] = cache[static_cast<size_t>(index)];
+      if (index >= 0 && index < values)
+        out[i] = var.isDummy ? static_cast<double>(index) : cache[static_cast<size_t>(index)];
     }
   } else if (isNumericType(var.ncType)) {
     if (all) {

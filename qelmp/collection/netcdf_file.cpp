@@ -358,17 +358,18 @@ void addMadeUpCoordinates(NetCdfEmulation& e) {
   }
 }
 
+// Coordinates longer than this are read from the file when wanted: a
+// header can declare a dimension of two thousand million entries that holds
+// no data at all.
+constexpr size_t kMaxCachedCoordinateValues = size_t{1} << 22;
+
 Failure readCoordinateValues(int ncid, NetCdfEmulation& e) {
   for (EmulatedVariable& v : e.variables) {
-    if (v.ndims() != 1 || v.dimIds[0] < 0 || v.dimIds[0] >= e.ndims()) continue;
+    // A made-up coordinate's values are its indices, given when read.
+    if (v.isDummy || v.ndims() != 1 || v.dimIds[0] < 0 || v.dimIds[0] >= e.ndims()) continue;
     const size_t n = static_cast<size_t>(e.dimensions[static_cast<size_t>(v.dimIds[0])].count);
     try {
-      if (v.isDummy) {
-        v.coordValues.resize(n);
-        for (size_t i = 0; i < n; ++i) v.coordValues[i] = static_cast<double>(i);
-        continue;
-      }
-      if (!isNumberType(v.ncType) || n == 0) continue;
+      if (!isNumberType(v.ncType) || n == 0 || n > kMaxCachedCoordinateValues) continue;
       v.coordValues.resize(n);
       int status = NC_NOERR;
       if (v.ncType == NC_BYTE) {

@@ -16,6 +16,12 @@ std::unique_ptr<ViewModel>& instance() {
 
 ViewModel& viewModel() { return *instance(); }
 
-void resetViewModel() { instance() = std::make_unique<ViewModel>(); }
+// Made anew in the same place: a fresh block of this size costs more than
+// clearing the one there is.
+void resetViewModel() {
+  ViewModel* model = instance().get();
+  std::destroy_at(model);
+  std::construct_at(model);
+}
 
 }  // namespace qel

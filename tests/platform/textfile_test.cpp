@@ -66,3 +66,34 @@ TEST(TextFile, AtEndTellsWhetherALineFollows) {
   std::fclose(stream);
   EXPECT_TRUE(qel::platform::LineReader(dir.file("none")).atEnd());
 }
+
+// Files are read in a small first block and then in large ones: a line end
+// may fall on either side of each block boundary, a CR LF may be cut in two,
+// and a line may span both kinds of block.
+TEST(TextFile, LinesAcrossTheBlockBoundaries) {
+  TempDir dir;
+  const std::string f = dir.file("t.txt");
+  for (const size_t boundary : {size_t{4096}, size_t{4096 + 65536}}) {
+    for (const size_t crAt : {boundary - 2, boundary - 1, boundary, boundary + 1}) {
+      for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(testing::Message() << boundary << " " << crAt << " " << (end[1] ? "CRLF" : end));
+        // Lines of 99 characters up to the line end at crAt, then its end,
+        // then a few lines more.
+        std::vector<std::string> lines;
+        std::string text;
+        while (text.size() + 100 <= crAt) {
+          lines.push_back(std::string(99, static_cast<char>('a' + lines.size() % 26)));
+          text += lines.back() + "\n";
+        }
+        lines.push_back(std::string(crAt - text.size(), 'z'));
+        text += lines.back() + end;
+        for (const char* more : {"after", "", "last"}) {
+          lines.push_back(more);
+          text += std::string(more) + "\n";
+        }
+        qel::test::writeFile(f, text);
+        EXPECT_EQ(readTextLines(f), lines);
+      }
+    }
+  }
+}

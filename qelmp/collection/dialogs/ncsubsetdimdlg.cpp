@@ -35,11 +35,15 @@ ncsubsetdimDlg::ncsubsetdimDlg(QWidget* parent)
   coordVar_ = dimension_->coordVar;
   setWindowTitle(platform::toQString("Subset Dimension " + dimension_->name));
   if (coordVar_ >= 0 && coordVar_ < emulation_->nvars()) {
-    // A text coordinate has no values to show.
-    const std::vector<double>& values = emulation_->variables[static_cast<size_t>(coordVar_)].coordValues;
-    const int n = std::min({dimension_->length, kMaxListedValues, static_cast<int>(values.size())});
-    for (int i = 0; i < n; ++i)
-      ListBox1->addItem(platform::toQString(platform::cformat("%d: %g", i, values[static_cast<size_t>(i)])));
+    // A text coordinate has no values to show; a made-up one counts.
+    const EmulatedVariable& coordinate = emulation_->variables[static_cast<size_t>(coordVar_)];
+    const std::vector<double>& values = coordinate.coordValues;
+    const int known = coordinate.isDummy ? dimension_->length : static_cast<int>(values.size());
+    const int n = std::min({dimension_->length, kMaxListedValues, known});
+    for (int i = 0; i < n; ++i) {
+      const double value = coordinate.isDummy ? i : values[static_cast<size_t>(i)];
+      ListBox1->addItem(platform::toQString(platform::cformat("%d: %g", i, value)));
+    }
   }
   LineEdit1->setText(QString::number(dimension_->start));
   LineEdit2->setText(QString::number(dimension_->increment));

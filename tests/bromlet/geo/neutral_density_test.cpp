@@ -461,6 +461,8 @@ TEST(NeutralDensityStepsTest, ConnectedBasins) {
       {132, 45, 1, 135, 40, 1, 500, 1},   // both on the Japan Sea side
       {142, 38, 1, 142.5f, 36, 1, 500, 1},  // both on the Pacific side
       {138, 40, 1, 150, 38, 1, 500, 0},   // only the first in the box
+      {10, 0, 2000000000, 14, 4, 2000000001, 500, 0},  // codes of no basin: their product fits no int
+      {10, -30, -1032847358, 14, -34, -1032847358, 500, 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NDocean_test(c.lon1, c.lat1, c.code1, c.lon2, c.lat2, c.code2, c.p), c.connected)
@@ -681,6 +683,14 @@ TEST_F(NeutralDensityOpenTest, RefusedFilesLeaveTheRecordClosed) {
       {"another grid", [](std::string& llp, std::string&) {
          const float lon = 1.0f;
          std::memcpy(llp.data() + 4, &lon, 4);
+       }},
+      {"basin code 7", [](std::string& llp, std::string&) {
+         const int32_t code = 7;
+         std::memcpy(llp.data() + (90 + 45 + 33 + 4050 + 1000) * 4, &code, 4);
+       }},
+      {"basin code beyond any product", [](std::string& llp, std::string&) {
+         const int32_t code = -1032847358;
+         std::memcpy(llp.data() + (90 + 45 + 33 + 4050 + 4049) * 4, &code, 4);
        }},
   };
   for (const Case& c : cases) {

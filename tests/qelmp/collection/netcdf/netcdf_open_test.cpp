@@ -1,6 +1,7 @@
 // Opening a netCDF file: its header listing, the description records, labels,
 // the attributes kept for reading, the limits and the failures.
 #include <netcdf.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
@@ -18,6 +19,20 @@ class NetCdfOpenTest : public NetCdfTest {
   bool describe(NetCdfCollection& source, const std::string& path) {
     collection->setBasePath(path.substr(0, path.rfind('.')));
     return source.open(path);
+  }
+  // n values of the one-dimensional variable v from index first on.
+  static std::vector<double> coordinates(const NetCdfEmulation& e, int v, size_t first, size_t n) {
+    const size_t start[] = {first}, count[] = {n};
+    const ptrdiff_t stride[] = {1};
+    std::vector<double> out(n);
+    readNetCdfSlab(e, v, start, count, stride, static_cast<int>(n), out.data());
+    return out;
+  }
+  // The largest resident size of the process so far, in megabytes.
+  static long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
   }
 };
 
@@ -107,12 +122,13 @@ TEST_F(NetCdfOpenTest, DimensionsVariablesAndTheirCoordinates) {
     EXPECT_EQ(v.dimIds, std::vector<int32_t>{m.dim});
     EXPECT_EQ(v.name, e.dimensions[m.dim].name);
     EXPECT_EQ(v.label, e.dimensions[m.dim].name);
+    // Their values are their indices, counted when read, never stored.
+    EXPECT_TRUE(v.coordValues.empty());
     if (!m.values.empty()) {
-      EXPECT_EQ(v.coordValues, m.values);
+      EXPECT_EQ(coordinates(e, m.var, 0, m.values.size()), m.values);
     }
   }
-  EXPECT_EQ(e.variables[10].coordValues.size(), 120u);
-  EXPECT_EQ(e.variables[10].coordValues[119], 119.0);
+  EXPECT_EQ(coordinates(e, 10, 118, 2), (std::vector<double>{118, 119}));
 
   // Coordinate values of the file's one-dimensional variables, unscaled;
   // bytes unsigned; text not read.
@@ -123,6 +139,40 @@ TEST_F(NetCdfOpenTest, DimensionsVariablesAndTheirCoordinates) {
   EXPECT_EQ(e.variables[7].coordValues, (std::vector<double>{1, 2, 3}));
   EXPECT_TRUE(e.variables[1].coordValues.empty());  // two dimensions
   EXPECT_TRUE(e.variables[8].coordValues.empty());  // text
+}
+
+// A header may declare dimensions far longer than its data: a small file
+// with 2^28 entries along a dimension (without a variable, or with a
+// netCDF-4 variable of which one value was written) opens without building
+// 2 GB of coordinates, and the values are still there when read.
+TEST_F(NetCdfOpenTest, DimensionsLongerThanTheirDataCostNoMemoryWhenOpened) {
+  constexpr size_t kLength = size_t{1} << 28;
+  const std::string file = dir.file("long.nc");
+  {
+    int ncid = -1, along = -1, depth = -1, var = -1;
+    NC_OK(nc_create(file.c_str(), NC_CLOBBER | NC_NETCDF4, &ncid));
+    NC_OK(nc_def_dim(ncid, "along", kLength, &along));
+    NC_OK(nc_def_dim(ncid, "depth", kLength, &depth));
+    NC_OK(nc_def_var(ncid, "depth", NC_DOUBLE, 1, &depth, &var));
+    const size_t chunk = 1024, last = kLength - 1;
+    NC_OK(nc_def_var_chunking(ncid, var, NC_CHUNKED, &chunk));
+    const double deepest = 1234.5;
+    NC_OK(nc_put_var1_double(ncid, var, &last, &deepest));
+    NC_OK(nc_close(ncid));
+  }
+  ASSERT_LT(fs::file_size(file), 100000u);
+  const long before = peakMegabytes();
+  NetCdfCollection source(*collection);
+  ASSERT_TRUE(describe(source, file));
+  EXPECT_LT(peakMegabytes() - before, 256);
+  const NetCdfEmulation& e = source.emulation();
+  const int depth = variableIndex(e, "depth");
+  ASSERT_EQ(e.nvars(), 2);
+  ASSERT_GE(depth, 0);
+  const int along = 1 - depth;
+  EXPECT_EQ(e.variables[along].isDummy, 1);
+  EXPECT_EQ(coordinates(e, along, kLength - 2, 3), (std::vector<double>{kLength - 2.0, kLength - 1.0, bromlet::xmiss}));
+  EXPECT_EQ(coordinates(e, depth, kLength - 1, 1), std::vector<double>{1234.5});
 }
 
 TEST_F(NetCdfOpenTest, LabelsAndTheAttributesKeptForReading) {
