@@ -1,19 +1,22 @@
 // Importing a large WHP bottle exchange file into an empty collection: the
-// time per station must not grow with the number of stations. And the
+// time per station must not grow with the number of stations, and 10^5
+// stations of 10 bottles go in within two seconds. And the
 // public P16C bottle file (107 stations, 3272 rows of 46 columns, 1 MB):
 // imported whole, and read and converted alone (the parse, without storing
 // the stations).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/prompter.h"
-#include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -23,7 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kBottles = 36;
 
 // Answers every question with its default button (Yes, OK).
 class DefaultPrompter : public qel::platform::Prompter {
@@ -41,8 +43,8 @@ fs::path scratch() {
   return dir;
 }
 
-std::string writeBottleFile(int stations) {
-  const fs::path path = scratch() / ("bottles_" + std::to_string(stations) + ".csv");
+std::string writeBottleFile(int stations, int bottles) {
+  const fs::path path = scratch() / ("bottles_" + std::to_string(stations) + "x" + std::to_string(bottles) + ".csv");
   if (fs::exists(path)) return path.string();
   std::ofstream out(path);
   out << "BOTTLE,BENCH\n# generated\n"
@@ -51,7 +53,7 @@ std::string writeBottleFile(int stations) {
          ",,,,,,,,METERS,DBAR,ITS-90,PSS-78,,UMOL/KG,,UMOL/KG,,UMOL/KG,,UMOL/KG,\n";
   char row[512];
   for (int s = 1; s <= stations; ++s) {
-    for (int b = 0; b < kBottles; ++b) {
+    for (int b = 0; b < bottles; ++b) {
       const double p = 5.0 + 150.0 * b;
       std::snprintf(row, sizeof row,
                     "33BENCH,P99,%d,1,20010615,1230,%.4f,%.4f,5600,%.1f,%.4f,%.4f,2,%.1f,2,%.2f,2,%.2f,2,%.2f,2\n",
@@ -64,16 +66,16 @@ std::string writeBottleFile(int stations) {
   return path.string();
 }
 
-// An empty collection of the WHP bottle variables, open for storing.
-void makeBottleCollection(qel::RCollection& c, const std::string& base) {
+// An empty collection of the WHP bottle variables, open for storing, made
+// as the program makes one from its default list (with write access asked
+// for first, as the program does); false, the benchmark skipped, when it
+// could not be made.
+bool makeBottleCollection(qel::RCollection& c, const std::string& base, benchmark::State& state) {
   c.setBasePath(base);
-  c.type = "HYD";
-  int count = 0;
-  qel::setWhpBottleVariables(c.vars.data(), &count);
-  c.storedVarCount = c.varCount = count;
   c.writable = 1;
-  c.writeVarFile(c.basePath);
-  c.openStationFiles("", 1);
+  if (c.createCollectionFromDefaults(qel::kSourceWhpBottle) == 0 && c.openStationFiles("", 1) == 0) return true;
+  state.SkipWithError("the collection could not be created");
+  return false;
 }
 
 void removeCollection(qel::RCollection& c) {
@@ -92,7 +94,7 @@ void importInto(benchmark::State& state, const std::string& input, int expectedS
   for (auto _ : state) {
     state.PauseTiming();
     qel::RCollection c(host);
-    makeBottleCollection(c, (scratch() / ("coll" + std::to_string(++run))).string());
+    if (!makeBottleCollection(c, (scratch() / ("coll" + std::to_string(++run))).string(), state)) break;
     qel::CollectionImport import(c);
     qel::RStation work;
     state.ResumeTiming();
@@ -112,12 +114,21 @@ void importInto(benchmark::State& state, const std::string& input, int expectedS
 
 void BM_ImportWhpBottle(benchmark::State& state) {
   const int stations = static_cast<int>(state.range(0));
+  const int bottles = static_cast<int>(state.range(1));
   fs::create_directories(scratch());
-  importInto(state, writeBottleFile(stations), stations);
+  importInto(state, writeBottleFile(stations, bottles), stations);
   state.SetComplexityN(stations);
   state.counters["stations/s"] = benchmark::Counter(stations, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ImportWhpBottle)->Arg(1000)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+// 36 bottles a station, as the peer generates them; and 10^5 stations of 10
+// bottles (a file of about 108 MB), imported once.
+BENCHMARK(BM_ImportWhpBottle)
+    ->Args({1000, 36})
+    ->Args({2500, 36})
+    ->Args({5000, 36})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ImportWhpBottle)->Args({100000, 10})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The public P16C file; empty (the benchmark skips) when it is not there.
 std::string p16cFile() {
@@ -136,7 +147,9 @@ void BM_ImportP16C(benchmark::State& state) {
   }
   importInto(state, input, kP16cStations);
 }
-BENCHMARK(BM_ImportP16C)->Unit(benchmark::kMillisecond);
+// With repetitions, the best one is reported too: the peers report their best run.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+BENCHMARK(BM_ImportP16C)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 
 // The reading half of the import: header, association, then every station
 // parsed, its pressures turned into depths and its values converted, and
@@ -152,7 +165,10 @@ void BM_ParseP16C(benchmark::State& state) {
   qel::platform::setPrompter(&prompter);
   qel::HeadlessCollectionHost host((scratch() / "tmp").string());
   qel::RCollection c(host);
-  makeBottleCollection(c, (scratch() / "parsed").string());
+  if (!makeBottleCollection(c, (scratch() / "parsed").string(), state)) {
+    qel::platform::setPrompter(nullptr);
+    return;
+  }
   qel::RStation work;
   int stations = 0;
   for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -56,6 +57,35 @@ const char* sscanfStop(const char* s, const char* stop, const char* end) {
   return stop;
 }
 
+// A plain decimal ("35.3121", "-999", ".5") whose digits fit the type's
+// mantissa, divided by a power of ten the type holds exactly: one correctly
+// rounded division then gives the very value from_chars gives, for a
+// fraction of its cost. s starts after the sign. nullptr, value untouched,
+// for anything else (more digits, an exponent, hexadecimal, inf, nan),
+// which from_chars reads.
+template <typename T>
+const char* readPlainDecimal(const char* s, const char* end, T& value) {
+  constexpr bool isFloat = sizeof(T) == sizeof(float);
+  constexpr uint64_t kMantissaLimit = isFloat ? uint64_t{1} << 24 : uint64_t{1} << 53;
+  constexpr int kMaxPower = isFloat ? 10 : 22;
+  static constexpr T kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  uint64_t mantissa = 0;
+  int digits = 0;
+  const char* p = s;
+  for (; p != end && isDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+  int fraction = 0;
+  if (p != end && *p == '.') {
+    for (++p; p != end && isDigit(*p); ++p, ++fraction) mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  digits += fraction;
+  // 19 digits cannot overflow the accumulator; the limit is tested after.
+  if (digits == 0 || digits > 19 || mantissa >= kMantissaLimit || fraction > kMaxPower) return nullptr;
+  if (p != end && ((*p | 0x20) == 'e' || (*p | 0x20) == 'x')) return nullptr;
+  value = static_cast<T>(mantissa) / kPowers[fraction];
+  return p;
+}
+
 }  // namespace
 
 const char* NumberScanner::fieldEnd(const char* from, int width) const {
@@ -95,6 +125,11 @@ bool NumberScanner::readReal(T& value, int width) {
   if (s != end && (*s == '+' || *s == '-')) ++s;
   if (s == end || *s == '+' || *s == '-') return false;
   T parsed{};
+  if (const char* stop = readPlainDecimal(s, end, parsed)) {
+    value = negative ? -parsed : parsed;
+    at_ = stop;
+    return true;
+  }
   std::from_chars_result r{};
   if (end - s >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
     // sscanf refuses "0x" without hexadecimal digits.

@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -117,6 +121,38 @@ bool BinaryFile::sync() {
   if (!fileStep("sync", path_)) return false;
   if (!platform::syncToDisk(fileno(file_))) {
     noteFileFailure("sync", path_, errno);
+    return false;
+  }
+  return true;
+}
+
+bool BinaryFile::syncTogether(std::initializer_list<BinaryFile*> files) {
+  struct Pending {
+    BinaryFile* file;
+    int error = 0;
+  };
+  std::vector<Pending> pending;
+  for (BinaryFile* f : files) {
+    if (!f || !f->isOpen()) continue;
+    if (!f->flush() || !fileStep("sync", f->path_)) return false;
+    pending.push_back({f});
+  }
+  auto syncOne = [](Pending& p) {
+    if (!platform::syncToDisk(fileno(p.file->file_))) p.error = errno;
+  };
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < pending.size(); ++i) {
+    try {
+      helpers.emplace_back(syncOne, std::ref(pending[i]));
+    } catch (const std::system_error&) {
+      syncOne(pending[i]);  // no thread to spare: this one waits its turn
+    }
+  }
+  if (!pending.empty()) syncOne(pending.front());
+  for (std::thread& t : helpers) t.join();
+  for (const Pending& p : pending) {
+    if (p.error == 0) continue;
+    noteFileFailure("sync", p.file->path_, p.error);
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 // makes passes fileStep() first, and every failure is noted with the file.
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "qelmp/collection/file_steps.h"
@@ -36,6 +37,11 @@ class BinaryFile {
   bool flush();
   // Flushes and asks the system to put the file's data on the disk.
   bool sync();
+  // sync() of every open file among files, the waits for the disk
+  // overlapping: a commit then waits about as long as its slowest file, not
+  // the sum of all. The steps are taken in the order given; false, with the
+  // first failure in that order noted, when any file failed.
+  static bool syncTogether(std::initializer_list<BinaryFile*> files);
   // Size of the file in bytes, -1 when unknown.
   int64_t size();
   // The position after the last access (-1 when unknown).

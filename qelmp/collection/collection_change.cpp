@@ -20,6 +20,11 @@ namespace qel {
 namespace {
 constexpr size_t kNewDataBuffer = size_t{1} << 20;
 constexpr char kOwnChangeCaption[] = "Saving station ...";
+
+// The whole content into a new file at path, left open for syncing.
+bool writeWholeFile(BinaryFile& file, const std::string& path, const std::string& content) {
+  return file.open(path, "wb") && file.writeAt(0, content.data(), content.size());
+}
 }  // namespace
 
 bool RCollection::beginChange(bool journaled) {
@@ -217,10 +222,7 @@ bool RCollection::commitChange(const std::string& caption) {
   }
   const bool inPlace = c.stations.slotsInFileOrder();
   bool ok = !c.failed;
-  // Everything new is on the disk before anything refers to it.
-  if (ok && c.dataWriter.isOpen()) ok = c.dataWriter.sync() || failChange();
   if (ok && inPlace) {
-    if (c.slotWriter.isOpen()) ok = c.slotWriter.sync() || failChange();
     for (const auto& [k, record] : c.headerPatches) {
       if (!ok) break;
       ok = addPatch('h', headerRecordPosition(k, hobRecordSize), record.data(), static_cast<uint32_t>(record.size())) >= 0;
@@ -229,13 +231,7 @@ bool RCollection::commitChange(const std::string& caption) {
     ok = ensureRebuiltBase() && writeChangedHeaderFile(c.rebuilt + ".hob");
   }
   if (ok && c.patches.isOpen()) ok = c.patches.sync() || failChange();
-  ok = ok && ensureRebuiltBase() && (writeSyncedFile(c.rebuilt + ".var", varFileText(stationCount)) || failChange());
-  if (!ok) {
-    const FileFailure failure = c.failure;
-    rollbackChange();
-    reportChangeFailure(caption, failure);
-    return false;
-  }
+  ok = ok && ensureRebuiltBase();
   CollectionJournal committed;
   committed.state = CollectionJournal::State::Committed;
   if (c.patches.isOpen()) {
@@ -244,16 +240,42 @@ bool RCollection::commitChange(const std::string& caption) {
   }
   if (!inPlace) committed.renames.emplace_back(c.rebuilt + ".hob", basePath + ".hob");
   committed.renames.emplace_back(c.rebuilt + ".var", basePath + ".var");
-  return completeChange(committed, caption);
+  // Everything new is on the disk before anything refers to it. The files
+  // go there together, the committed journal with them under a name of its
+  // own: only its rename makes the change the collection's.
+  BinaryFile var;
+  BinaryFile journal;
+  ok = ok && (writeWholeFile(var, c.rebuilt + ".var", varFileText(stationCount)) || failChange());
+  if (ok && c.journaled) {
+    const std::string path = createReplacementFile(journalPath(directory, name));
+    ok = (!path.empty() && writeWholeFile(journal, path, formatJournal(committed))) || failChange();
+  }
+  ok = ok && (BinaryFile::syncTogether({&c.dataWriter, inPlace ? &c.slotWriter : nullptr, &var, &journal}) ||
+              failChange());
+  ok = (var.close() || failChange()) && ok;
+  const std::string writtenJournal = journal.path();
+  ok = (journal.close() || failChange()) && ok;
+  if (!ok) {
+    if (!writtenJournal.empty()) removeFile(writtenJournal);
+    const FileFailure failure = c.failure;
+    rollbackChange();
+    reportChangeFailure(caption, failure);
+    return false;
+  }
+  return completeChange(committed, caption, writtenJournal);
 }
 
-bool RCollection::completeChange(const CollectionJournal& committed, const std::string& caption) {
+bool RCollection::completeChange(const CollectionJournal& committed, const std::string& caption,
+                                  const std::string& writtenJournal) {
   const bool journaled = change_ ? change_->journaled : true;
   const std::string journal = journalPath(directory, name);
   stage("written");
   if (journaled) {
-    if (!replaceFile(journal, formatJournal(committed))) {
+    const bool replaced = writtenJournal.empty() ? replaceFile(journal, formatJournal(committed))
+                                                 : renameFile(writtenJournal, journal);
+    if (!replaced) {
       const FileFailure failure = lastFileFailure();
+      if (!writtenJournal.empty()) removeFile(writtenJournal);
       rollbackChange();
       // A rebuild closed the station files before its renames.
       if (!hob_.isOpen()) reopenStationFiles();

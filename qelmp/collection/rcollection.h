@@ -409,7 +409,10 @@ class RCollection {
   bool storeBlock(int n, int64_t offset, const unsigned char* block, int valueCount);
   int64_t appendOffset() const;
   bool writeChangedHeaderFile(const std::string& path);
-  bool completeChange(const CollectionJournal& committed, const std::string& caption);
+  // writtenJournal: the committed journal already on the disk under that
+  // name (createReplacementFile of the journal), put in place by a rename.
+  bool completeChange(const CollectionJournal& committed, const std::string& caption,
+                      const std::string& writtenJournal = {});
   bool reopenStationFiles();
   void reportChangeFailure(const std::string& caption, const FileFailure& failure);
   int finishOwnChange(int result);

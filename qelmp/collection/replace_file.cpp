@@ -17,16 +17,19 @@ bool writeSyncedFile(const std::string& path, std::string_view content, bool dur
   return f.close() && ok;
 }
 
-bool replaceFile(const std::string& path, std::string_view content, bool durable) {
+std::string createReplacementFile(const std::string& path) {
   const fs::path dir = fs::path(path).parent_path();
   // Named after the file it replaces, so that whoever owns that file can
   // tell the leftover of an interrupted replacement.
   const std::string temporary = platform::createUniqueFile(
       dir.empty() ? "." : dir.string(), "." + fs::path(path).filename().string() + ".", kReplacementSuffix);
-  if (temporary.empty()) {
-    noteFileFailure("write", path, errno);
-    return false;
-  }
+  if (temporary.empty()) noteFileFailure("write", path, errno);
+  return temporary;
+}
+
+bool replaceFile(const std::string& path, std::string_view content, bool durable) {
+  const std::string temporary = createReplacementFile(path);
+  if (temporary.empty()) return false;
   if (!writeSyncedFile(temporary, content, durable) || !renameFile(temporary, path)) {
     const FileFailure failure = lastFileFailure();
     removeFile(temporary);

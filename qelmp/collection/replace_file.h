@@ -15,6 +15,10 @@ inline constexpr char kReplacementSuffix[] = ".qelnew";
 // step fails.
 bool writeSyncedFile(const std::string& path, std::string_view content, bool durable = true);
 
+// A new, empty file beside path under that name, for its next content;
+// empty, with the failure noted, when none could be made.
+std::string createReplacementFile(const std::string& path);
+
 // false when the old content stays (the failure is noted). Without durable
 // the new content may still be lost in a power failure (never torn).
 bool replaceFile(const std::string& path, std::string_view content, bool durable = true);

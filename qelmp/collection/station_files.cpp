@@ -349,7 +349,9 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
   }
 
   // The block as stored: variable 1, then each present variable, then the flags.
-  blockBuffer_.resize(5u * kStationCapacity);
+  // Grown to the largest station so far, never to the capacity: a first
+  // write would otherwise clear and fault in half a megabyte.
+  if (blockBuffer_.size() < 5u * static_cast<size_t>(valueCount)) blockBuffer_.resize(5u * static_cast<size_t>(valueCount));
   unsigned char* valuesOut = blockBuffer_.data();
   unsigned char* flagsOut = valuesOut + 4 * int64_t{valueCount};
   int at = 0;

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "tests/support/comma_locale.h"
@@ -69,6 +71,31 @@ TEST(NumberScanner, ReadsWhatSscanfReads) {
     if (libraryInt.consumed >= 0) {
       EXPECT_EQ(byInt.value, libraryInt.value) << "%d of \"" << text << "\"";
     }
+  }
+}
+
+// Plain decimals, the bulk of every data file, are read by a shortcut: at
+// the edges of the mantissa and of the powers of ten it takes, and over
+// many digit strings, it gives the library's bits and stopping point.
+TEST(NumberScanner, PlainDecimalsGiveTheLibrarysBits) {
+  std::vector<std::string> texts = {"16777215",    "16777216",         "16777217",        "1.6777217",
+                                    "-167772.15",  "9007199254740991", "9007199254740993", "0.1234567890",
+                                    "0.12345678901", "1234567890123456789", "12345678901234567890",
+                                    "00000000000000000001.5", "0.0000000001", "0.00000000001", "1.e3",
+                                    "2.5x", "-0.0", "7.", "1.5.3"};
+  std::mt19937 random(36);
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(random() % 1000000000u);
+    digits.insert(random() % (digits.size() + 1), ".");
+    texts.push_back((random() % 2 ? "-" : "") + digits);
+  }
+  for (const std::string& text : texts) {
+    EXPECT_TRUE((byLibrary<float>(text.c_str(), "%f%n") ==
+                 byScanner<float>(text.c_str(), [](NumberScanner& s, float& v) { return s.readFloat(v); })))
+        << "%f of \"" << text << "\"";
+    EXPECT_TRUE((byLibrary<double>(text.c_str(), "%lf%n") ==
+                 byScanner<double>(text.c_str(), [](NumberScanner& s, double& v) { return s.readDouble(v); })))
+        << "%lf of \"" << text << "\"";
   }
 }
 

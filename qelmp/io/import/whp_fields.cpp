@@ -1,7 +1,9 @@
 #include "qelmp/io/import/whp_fields.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 
 #include "bromlet/constants.h"
@@ -23,16 +25,31 @@ std::vector<std::string_view> splitFields(std::string_view line) {
 
 void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
-  size_t from = 0;
-  for (;;) {
-    const size_t comma = line.find(',', from);
-    if (comma == std::string_view::npos) {
-      fields.push_back(line.substr(from));
-      return;
+  const char* from = line.data();
+  const char* const end = from + line.size();
+  const char* p = from;
+  // Fields are a few characters long: rather than a library search per
+  // field, eight characters at a time are tested for commas at once.
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kCommas = 0x2c2c2c2c2c2c2c2cull, kLow7 = 0x7f7f7f7f7f7f7f7full;
+    for (; end - p >= 8; p += 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      const uint64_t x = word ^ kCommas;  // a zero byte where a comma is
+      uint64_t commas = ~(((x & kLow7) + kLow7) | x) & ~kLow7;
+      for (; commas != 0; commas &= commas - 1) {
+        const char* comma = p + (std::countr_zero(commas) >> 3);
+        fields.emplace_back(from, static_cast<size_t>(comma - from));
+        from = comma + 1;
+      }
     }
-    fields.push_back(line.substr(from, comma - from));
-    from = comma + 1;
   }
+  for (; p != end; ++p) {
+    if (*p != ',') continue;
+    fields.emplace_back(from, static_cast<size_t>(p - from));
+    from = p + 1;
+  }
+  fields.emplace_back(from, static_cast<size_t>(end - from));
 }
 
 void reportIncompleteRow(CollectionImport& run, const std::string& file, long line, int fields, int columns) {
