@@ -7,8 +7,10 @@
 #include <netcdf.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/netcdf_collection.h"
@@ -153,8 +155,18 @@ void BM_EmulatedStations(benchmark::State& state) {
 
 BENCHMARK(BM_EmulatedHeadersFromCoordinates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmulatedHeadersFromCurvilinearPositions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmulatedHeadersFromCoordinatesAfterOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmulatedHeadersFromCurvilinearPositionsAfterOpen)->Unit(benchmark::kMillisecond);
+// The python peers report the best of their runs; on a shared machine the
+// best is also the figure least disturbed by other work.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_EmulatedHeadersFromCoordinatesAfterOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(BM_EmulatedHeadersFromCurvilinearPositionsAfterOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
 BENCHMARK(BM_EmulatedStations)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // maps user values onto back-buffer pixels. The drawing set-up routines fill
 // them; routines that only compute positions (contour tracing) read them, so
 // they live with the numerical routines and are shared by every back end.
+#include <cmath>
 #include <cstdint>
 
 namespace bromlet {
@@ -25,13 +26,33 @@ struct AxisSystem {
   // The pixel of a user value: trunc((value - umin) * pixPerUser + pix0),
   // computed in extended precision; positions beyond the 32-bit range are
   // held at its ends.
-  int32_t pixel(float value) const;
+  //
+  // Truncating an x87 value switches the rounding mode twice, and a drawing
+  // converts millions of points: double precision gives the same integer
+  // part whenever the result lies farther from an integer than both
+  // computations can err (a few units of 2^-53 of the terms); only results
+  // that close to an integer take the extended path. Inline, so that point
+  // loops keep the common case in registers.
+  int32_t pixel(float value) const {
+    const double scaled = (static_cast<double>(value) - umin) * pixPerUser;
+    const double p = scaled + pix0;
+    if (std::abs(p) < 2.0e9) {
+      const double whole = static_cast<double>(static_cast<int64_t>(p));
+      const double fraction = std::abs(p - whole);
+      const double margin = (std::abs(scaled) + std::abs(static_cast<double>(pix0))) * 0x1p-48;
+      if (fraction > margin && fraction < 1.0 - margin) return static_cast<int32_t>(whole);
+    }
+    return extendedPixel(value);
+  }
   // The user value of a pixel: (pixel - pix0) / pixPerUser + umin (umin
   // while the axis has no scale).
   float user(int32_t pixel) const;
   // The user value at the middle of a pixel, which maps back onto that
   // pixel whatever the rounding of the two conversions.
   float userAtPixelMiddle(int32_t pixel) const;
+
+ private:
+  int32_t extendedPixel(float value) const;
 };
 
 // x and y user coordinate systems.

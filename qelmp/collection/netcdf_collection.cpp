@@ -239,7 +239,10 @@ int NetCdfCollection::readStationHeader(int n, StationHeader& header, int16_t* c
   const int stored = collection_.storedVarCount;
   if (counts)
     for (int v = 1; v <= stored; ++v) counts[v] = static_cast<int16_t>(samples);
-  StationHeader h = headerTemplate_;
+  // Filled in place: a copy of a header just built from narrow stores
+  // waits for each of them.
+  StationHeader& h = header;
+  h = headerTemplate_;
   std::to_chars(h.station, h.station + sizeof h.station - 1, n);
   const StationHeader& dflt = e.defaultHeader;
   HeaderDate date{dflt.month, dflt.day, dflt.year, dflt.hour, dflt.minute};
@@ -273,7 +276,6 @@ int NetCdfCollection::readStationHeader(int n, StationHeader& header, int16_t* c
   h.lat = position(kMetaLat, dflt.lat);
   if (h.lon != bromlet::xmiss && (h.lon < 0.0f || h.lon > 360.0f)) h.lon -= std::floor(h.lon / 360.0f) * 360.0f;
   h.valueCount = stored * samples;
-  header = h;
   return 0;
 }
 

@@ -44,14 +44,6 @@ void NetCdfHeaderValues::moveTo(int n) {
   station_ = n;
 }
 
-int64_t NetCdfHeaderValues::at(int meta) const {
-  const Column& c = columns_[meta];
-  if (c.values.empty()) return -1;
-  int64_t i = 0;
-  for (size_t k = 0; k < c.places.size(); ++k) i += digits_[k] * c.places[k];
-  return i >= 0 && i < static_cast<int64_t>(c.values.size()) ? i : -1;
-}
-
 bool NetCdfHeaderValues::read(const NetCdfEmulation& e, int var, Column& c) {
   if (!hasKnownDimensions(e, var)) return false;
   const std::vector<int32_t>& dims = e.variables[var].dimIds;

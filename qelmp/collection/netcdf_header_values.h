@@ -44,8 +44,15 @@ class NetCdfHeaderValues {
   // station is worked out from its number.
   void moveTo(int n);
   // Index of the value of header field meta at that station; -1 when the
-  // field's values are not in memory.
-  int64_t at(int meta) const;
+  // field's values are not in memory. Inline: a map asks it three times for
+  // each of up to millions of stations.
+  int64_t at(int meta) const {
+    const Column& c = columns_[meta];
+    if (c.values.empty()) return -1;
+    int64_t i = 0;
+    for (size_t k = 0; k < c.places.size(); ++k) i += digits_[k] * c.places[k];
+    return i >= 0 && i < static_cast<int64_t>(c.values.size()) ? i : -1;
+  }
   double value(int meta, int64_t i) const { return columns_[meta].values[static_cast<size_t>(i)]; }
   // The decoded date and time of day of date and time value i.
   const HeaderDate& date(int64_t i) const { return dates_[static_cast<size_t>(i)]; }

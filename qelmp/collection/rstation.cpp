@@ -28,6 +28,11 @@ float RStation::getValue(int v, int i, float dflt) const {
   return at < capacity ? values[static_cast<size_t>(at)] : dflt;
 }
 
+const float* RStation::valueBlock(int v) const {
+  if (v < 1 || v > variableLimit() || start[v] < 0 || int64_t{start[v]} + count[1] > capacity) return nullptr;
+  return values.data() + start[v];
+}
+
 uint8_t RStation::getFlag(int v, int i) const {
   if (v < 1 || v > variableLimit() || i < 0 || i >= count[1] || start[v] < 0) return kFlagBad;
   const int64_t at = int64_t{start[v]} + i;
@@ -37,11 +42,11 @@ uint8_t RStation::getFlag(int v, int i) const {
 int RStation::applyQualityFilter(uint8_t threshold, float missing) {
   const int used = std::clamp<int>(header.valueCount, 0, capacity);
   int changed = 0;
+  // Branch-free, so that the sweep over every value read vectorises.
   for (int k = std::max<int>(count[1], 0); k < used; ++k) {
-    if (flags[k] > threshold) {
-      values[k] = missing;
-      ++changed;
-    }
+    const bool rejected = flags[k] > threshold;
+    values[k] = rejected ? missing : values[k];
+    changed += rejected;
   }
   return changed;
 }

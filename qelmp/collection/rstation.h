@@ -36,6 +36,9 @@ class RStation {
   // The value of variable v at sample i; dflt when either is out of range or
   // the variable is absent.
   float getValue(int v, int i, float dflt) const;
+  // The samples of v as one block, value i of which getValue(v, i, ...)
+  // gives for every sample; null when getValue would give the default.
+  const float* valueBlock(int v) const;
   // Its flag; 8 (bad) in the same cases.
   uint8_t getFlag(int v, int i) const;
 

@@ -1,5 +1,6 @@
 // The station header file (.hob) and data file (.dob) of a collection.
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -419,6 +420,15 @@ int RCollection::moveStationToEnd(int n, RStation& st, const unsigned char* bloc
 // a flag above the worst defined one, a value that is not a number.
 std::string RCollection::checkStationValues(const RStation& st) const {
   const int values = st.header.valueCount;
+  // Every value of every station read passes here: one branch-free sweep
+  // over flags and exponent bits finds a fault, the searches below name it.
+  uint8_t highestFlag = 0;
+  uint32_t notFinite = 0;
+  for (int k = 0; k < values; ++k) {
+    highestFlag = std::max(highestFlag, st.flags[static_cast<size_t>(k)]);
+    notFinite |= static_cast<uint32_t>((std::bit_cast<uint32_t>(st.values[static_cast<size_t>(k)]) & 0x7f800000u) == 0x7f800000u);
+  }
+  if (highestFlag <= kFlagBad && notFinite == 0) return {};
   const auto flag = std::find_if(st.flags.begin(), st.flags.begin() + values, [](uint8_t f) { return f > kFlagBad; });
   if (flag != st.flags.begin() + values)
     return platform::cformat("its value %d has the quality flag %d", static_cast<int>(flag - st.flags.begin()) + 1, *flag);

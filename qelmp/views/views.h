@@ -284,6 +284,11 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // one window and redraw to the next: a SCATTER window of 10^6 samples
   // would otherwise take and clear 21 MB of fresh memory on every redraw.
   bromlet::OASet windowPoints_;
+  // The one SCATTER window being redrawn whose points the pass over the
+  // stations for the variable ranges gathered (null when none did), and
+  // how many of them are in use: each station is read once per replot.
+  const WindowSettings* gatheredFor_ = nullptr;
+  int gatheredInUse_ = 0;
   // What the last drawing of the map (0) and of each data window left on the canvas.
   std::array<CanvasInk, kMaxWindows + 1> ink_{};
   // Pixel rectangles of the layout: 0 the map, 1..20 the data windows; and all.

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "qelmp/draw/direct_pixels.h"
 
@@ -24,6 +25,21 @@ PointMarks::PointMarks(QPainter* p, int radius) : painter_(p), radius_(radius) {
   for (int y = 0; y < scratch.height(); ++y)
     for (int x = 0; x < scratch.width(); ++x)
       if (qAlpha(scratch.pixel(x, y)) == 255) offsets_.emplace_back(x - half, y - half);
+  int left = 0, right = 0, top = 0, bottom = 0;
+  for (const QPoint& d : offsets_) {
+    left = std::min(left, d.x());
+    right = std::max(right, d.x());
+    top = std::min(top, d.y());
+    bottom = std::max(bottom, d.y());
+    linear_.push_back(static_cast<ptrdiff_t>(d.y()) * stride_ + d.x());
+  }
+  inner_ = QRect(QPoint(clip_.left() - left, clip_.top() - top), QPoint(clip_.right() - right, clip_.bottom() - bottom));
+}
+
+void PointMarks::skipRepeats() {
+  if (!bits_ || inner_.isEmpty()) return;
+  const size_t centres = static_cast<size_t>(inner_.width()) * static_cast<size_t>(inner_.height());
+  stamped_.assign((centres + 63) / 64, 0);
 }
 
 void PointMarks::drawShape(QPainter* p, int px, int py, int radius) {
@@ -39,19 +55,11 @@ void PointMarks::drawShape(QPainter* p, int px, int py, int radius) {
   p->drawLine(px + radius, py, px - radius, py);
 }
 
-void PointMarks::draw(int px, int py, const QColor& colour) {
-  if (!bits_) {
-    if (!painter_) return;
-    painter_->setPen(QPen(colour, 1));
-    painter_->setBrush(colour);
-    drawShape(painter_, px, py, radius_);
-    return;
-  }
-  const QRgb rgb = colour.rgb();
-  for (const QPoint& d : offsets_) {
-    const int x = px + d.x(), y = py + d.y();
-    if (clip_.contains(x, y)) bits_[y * stride_ + x] = rgb;
-  }
+void PointMarks::drawThroughPainter(int px, int py) {
+  if (!painter_) return;
+  painter_->setPen(QPen(colour_, 1));
+  painter_->setBrush(colour_);
+  drawShape(painter_, px, py, radius_);
 }
 
 }  // namespace qel

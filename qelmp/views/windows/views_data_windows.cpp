@@ -129,10 +129,28 @@ void Views::drawScatterWindow(QPainter* p, int index, WindowSettings& w) {
 void Views::plotScatterWindows(QPainter* p, int annotate) {
   const int n = countWindowsToRedraw(kViewScatter);
   if (n == 0) return;
-  findVariableRanges(collection_, collection_.host().currentStation(), 100.0f);
-  if (collection_.host().abortFlag() || collection_.validCount == 0) return;
-  const int step = 100 / (n + 1);
-  runWindowPass(p, annotate, {"Plotting Scatter Plots ...", step, step}, &Views::drawScatterWindow);
+  // A single window takes its points from the stations that the ranges
+  // are found over, instead of reading them all again.
+  const WindowSettings* single = nullptr;
+  for (int k = 1; k <= viewModel().windowCounts[kViewScatter]; ++k) {
+    const WindowSettings& w = viewModel().window(kViewScatter, k);
+    if (w.valid && w.redraw) single = single ? nullptr : &w;
+  }
+  gatheredFor_ = nullptr;
+  gatheredInUse_ = 0;
+  if (n == 1 && single && bromlet::OAReusePoints(&windowPoints_, collection_.countSamples())) {
+    findVariableRanges(collection_, collection_.host().currentStation(), 100.0f, [&](const RStation& s) {
+      gatheredInUse_ += addScatterStationPoints(*single, s, windowPoints_);
+    });
+    gatheredFor_ = single;
+  } else {
+    findVariableRanges(collection_, collection_.host().currentStation(), 100.0f);
+  }
+  if (!collection_.host().abortFlag() && collection_.validCount != 0) {
+    const int step = 100 / (n + 1);
+    runWindowPass(p, annotate, {"Plotting Scatter Plots ...", step, step}, &Views::drawScatterWindow);
+  }
+  gatheredFor_ = nullptr;
 }
 
 void Views::plotSectionWindows(QPainter* p, int annotate) {
@@ -289,11 +307,18 @@ void Views::plotDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowS
   // The grid and the scaled coordinates are allocated only for a gridded
   // window: symbols and statistics need the points alone.
   bromlet::OASet& set = windowPoints_;
-  if (!bromlet::OAReusePoints(&set, collection_.countSamples())) return;
+  int inUse = 0;
+  if (mode == kViewScatter && gatheredFor_ == &w) {
+    inUse = gatheredInUse_;
+    gatheredFor_ = nullptr;
+  } else {
+    if (!bromlet::OAReusePoints(&set, collection_.countSamples())) return;
+    inUse = readWindowFieldData(collection_, mode, w, set);
+  }
   // A window without data is drawn as symbols this time; the plot mode the
   // user chose is kept for the next time.
   WindowSettings shown = w;
-  if (readWindowFieldData(collection_, mode, w, set) == 0) shown.plotMode = 0;
+  if (inUse == 0) shown.plotMode = 0;
   const bool gridded = shown.plotMode == 1 || shown.plotMode == 2;
   if (gridded && !OAAllocGrid(&set, w.xLengthCm, w.yLengthCm, kMaxGridColumns)) return;
   if (gridded) {

@@ -91,6 +91,19 @@ void addPoint(PointSink& sink, const WindowVariables& vars, float x, float y, fl
 void addStationSamples(PointSink& sink, const RStation& work, const WindowVariables& vars, const float* xFixed) {
   const int samples = work.count[1];
   const bool withZ = vars.z > 0 && stationHasVariable(work, vars.z);
+  // Plain points of variables held in blocks: read straight from them.
+  const float* xs = xFixed ? nullptr : work.valueBlock(vars.x);
+  const float* ys = work.valueBlock(vars.y);
+  const float* zs = withZ ? work.valueBlock(vars.z) : nullptr;
+  if (!vars.arrows && (xFixed || xs) && ys && (!withZ || zs)) {
+    for (int s = 0; s < samples; ++s) {
+      const float x = xFixed ? *xFixed : xs[s], y = ys[s];
+      if (x == bromlet::xmiss || y == bromlet::xmiss) continue;
+      const float z = withZ ? zs[s] : bromlet::xmiss;
+      sink.add(x, y, z, work.number, 1.0f, 1.0f, vars.counts(z, false));
+    }
+    return;
+  }
   for (int s = 0; s < samples; ++s) {
     const auto value = [&work, s](int v) { return work.getValue(v, s, bromlet::xmiss); };
     const float x = xFixed ? *xFixed : value(vars.x);
@@ -100,13 +113,17 @@ void addStationSamples(PointSink& sink, const RStation& work, const WindowVariab
   }
 }
 
+void addValidStation(PointSink& sink, const RStation& work, const WindowVariables& vars) {
+  if (!stationHasVariable(work, vars.x) || !stationHasVariable(work, vars.y)) return;
+  if (vars.z > 0 && !stationHasVariable(work, vars.z)) return;
+  addStationSamples(sink, work, vars, nullptr);
+}
+
 void readValidStations(RCollection& c, const WindowVariables& vars, RStation& work, PointSink& sink) {
   for (int k = 1; k <= c.validCount; ++k) {
     StationListEntry entry;
     if (!c.readValidStation(k, entry) || c.readStation(entry.station, &work, 1) != 0) continue;
-    if (!stationHasVariable(work, vars.x) || !stationHasVariable(work, vars.y)) continue;
-    if (vars.z > 0 && !stationHasVariable(work, vars.z)) continue;
-    addStationSamples(sink, work, vars, nullptr);
+    addValidStation(sink, work, vars);
   }
 }
 
@@ -156,6 +173,12 @@ int readWindowFieldData(RCollection& c, int viewMode, const WindowSettings& wind
   } else if (viewMode == kViewStation || viewMode == kViewSection) {
     readPickedStations(c, vars, *work, sink);
   }
+  return sink.used();
+}
+
+int addScatterStationPoints(const WindowSettings& window, const RStation& station, bromlet::OASet& set) {
+  PointSink sink(set, nullptr);
+  addValidStation(sink, station, WindowVariables(window, kViewScatter));
   return sink.used();
 }
 

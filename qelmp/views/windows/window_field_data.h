@@ -12,6 +12,7 @@
 namespace qel {
 
 class RCollection;
+class RStation;
 struct WindowSettings;
 
 // Appends to set (allocated by the caller for RCollection::countSamples
@@ -23,6 +24,11 @@ struct WindowSettings;
 // of points in use.
 int readWindowFieldData(RCollection& collection, int viewMode, const WindowSettings& window, bromlet::OASet& set,
                         std::vector<int32_t>* stations = nullptr);
+
+// Appends the points of one valid station (read with every variable) to a
+// SCATTER window's set as readWindowFieldData would; returns how many of
+// them are in use. For a pass that reads the stations anyway.
+int addScatterStationPoints(const WindowSettings& window, const RStation& station, bromlet::OASet& set);
 
 // Copies the window's ranges, lengths and the titles into the set and sets
 // up its grid for the window's plot mode (1: even nodes with the window's

@@ -29,11 +29,14 @@ struct ValueSums {
   double count = 0, sum = 0, squares = 0;
   double mean = 0, scale = 1.0e-10;
   float min = kUnsetMin, max = kUnsetMax;
+  float lowest = kUnsetMin, highest = kUnsetMax;  // of every value added
 
-  void add(double v) {
+  void add(float v) {
     count += 1;
     sum += v;
-    squares += v * v;
+    squares += static_cast<double>(v) * v;
+    lowest = std::min(lowest, v);
+    highest = std::max(highest, v);
   }
   void finishMoments() {
     if (count <= 0) return;
@@ -42,11 +45,21 @@ struct ValueSums {
     if (variance <= 0) variance = 1.0e10;
     scale = 1.0 / std::sqrt(variance);
   }
+  bool near(float v, float limit) const { return std::fabs(v - mean) * scale < limit; }
   void widen(float v, float limit) {
-    if (std::fabs(v - mean) * scale < limit) {
+    if (near(v, limit)) {
       min = std::min(min, v);
       max = std::max(max, v);
     }
+  }
+  // The distance from the mean grows monotonically towards either extreme,
+  // so when both extremes are near every value is, and the limits are the
+  // extremes without a second look at the values.
+  bool extremesNear(float limit) {
+    if (count <= 0 || !near(lowest, limit) || !near(highest, limit)) return false;
+    min = lowest;
+    max = highest;
+    return true;
   }
 };
 
@@ -92,6 +105,21 @@ void forEachValue(const RStation& s, int variables, Each each) {
   }
 }
 
+// Adds every value of the station to the sums of its variable, a block at a
+// time in locals (the same additions in the same order as one add() per
+// value, kept out of memory between them).
+void addStationValues(const RStation& s, int variables, std::vector<ValueSums>& sums) {
+  const int samples = s.count[1];
+  for (int v = 1; v <= variables; ++v) {
+    if (s.start[v] < 0 || (v > 1 && s.count[v] <= 0)) continue;
+    const float* values = s.values.data() + s.start[v];
+    ValueSums local = sums[static_cast<size_t>(v)];
+    for (int i = 0; i < samples; ++i)
+      if (values[i] != bromlet::xmiss) local.add(values[i]);
+    sums[static_cast<size_t>(v)] = local;
+  }
+}
+
 void storeVariableRanges(RCollection& c, std::vector<ValueSums>& sums, int variables) {
   for (int v = 1; v <= variables; ++v) {
     ValueSums& s = sums[static_cast<size_t>(v)];
@@ -114,16 +142,28 @@ void storeVariableRanges(RCollection& c, std::vector<ValueSums>& sums, int varia
   }
 }
 
-void findStationRanges(RCollection& c, RStation& station, float limit, bool valid) {
+void findStationRanges(RCollection& c, RStation& station, float limit, bool valid,
+                       const std::function<void(const RStation&)>& alsoVisit) {
   const int variables = std::min<int>(c.varCount, kMaxVariables);
   std::vector<ValueSums> sums(static_cast<size_t>(variables) + 1);
   if (!stationPass(c, station, valid, 0, [&](const RStation& s) {
-        forEachValue(s, variables, [&](int v, float value) { sums[static_cast<size_t>(v)].add(value); });
+        addStationValues(s, variables, sums);
+        if (alsoVisit) alsoVisit(s);
       }))
     return;
-  for (ValueSums& s : sums) s.finishMoments();
-  if (!stationPass(c, station, valid, 1, [&](const RStation& s) {
-        forEachValue(s, variables, [&](int v, float value) { sums[static_cast<size_t>(v)].widen(value, limit); });
+  // Values far from the mean of their variable are rare: the stations are
+  // read a second time only when a variable has any.
+  std::vector<char> farValues(static_cast<size_t>(variables) + 1, 0);
+  bool anyFar = false;
+  for (size_t v = 0; v < sums.size(); ++v) {
+    sums[v].finishMoments();
+    farValues[v] = v > 0 && sums[v].count > 0 && !sums[v].extremesNear(limit);
+    anyFar = anyFar || farValues[v];
+  }
+  if (anyFar && !stationPass(c, station, valid, 1, [&](const RStation& s) {
+        forEachValue(s, variables, [&](int v, float value) {
+          if (farValues[static_cast<size_t>(v)]) sums[static_cast<size_t>(v)].widen(value, limit);
+        });
       }))
     return;
   storeVariableRanges(c, sums, variables);
@@ -286,7 +326,10 @@ int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, floa
 
 }  // namespace
 
-void findVariableRanges(RCollection& c, RStation& station, float limit) {
+void findVariableRanges(RCollection& c, RStation& station, float limit) { findVariableRanges(c, station, limit, {}); }
+
+void findVariableRanges(RCollection& c, RStation& station, float limit,
+                        const std::function<void(const RStation&)>& alsoVisit) {
   CollectionHost& host = c.host();
   const int mode = host.viewMode();
   const auto savedFlags = c.loadFlags;
@@ -295,7 +338,7 @@ void findVariableRanges(RCollection& c, RStation& station, float limit) {
   if (mode == kViewSurface)
     findSurfaceRanges(c, limit);
   else
-    findStationRanges(c, station, limit, mode == kViewScatter);
+    findStationRanges(c, station, limit, mode == kViewScatter, alsoVisit);
   c.loadFlags = savedFlags;
   host.endProgress();
 }

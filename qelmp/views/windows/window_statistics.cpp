@@ -1,5 +1,6 @@
 #include "qelmp/views/windows/window_statistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bromlet/constants.h"
@@ -39,10 +40,36 @@ struct PairSums {
   }
 };
 
-bool inside(float v, float min, float max) {
-  if (v == bromlet::xmiss || min == max) return false;
-  const float f = (v - min) / (max - min);
-  return f >= 0.0f && f <= 1.0f;
+// Which of the points first..first+n-1 lie inside the window's ranges
+// (neither coordinate missing), into in[]: without branches, so that the
+// divisions run side by side.
+constexpr int kBlock = 2048;
+
+void insideFlags(const bromlet::OASet& points, const WindowSettings& w, int first, int n, unsigned char* in) {
+  const float xMin = w.xMin, yMin = w.yMin, xRange = w.xMax - w.xMin, yRange = w.yMax - w.yMin;
+  if (w.xMin == w.xMax || w.yMin == w.yMax) {
+    std::fill(in, in + n, 0);
+    return;
+  }
+  const float* xs = points.x.data() + first;
+  const float* ys = points.y.data() + first;
+  for (int j = 0; j < n; ++j) {
+    const float x = xs[j], y = ys[j];
+    const float fx = (x - xMin) / xRange, fy = (y - yMin) / yRange;
+    in[j] = static_cast<unsigned char>((x != bromlet::xmiss) & (fx >= 0.0f) & (fx <= 1.0f) & (y != bromlet::xmiss) &
+                                       (fy >= 0.0f) & (fy <= 1.0f));
+  }
+}
+
+// Calls each(i, inside) for every point in order, block by block.
+template <typename Each>
+void forEachPoint(const bromlet::OASet& points, const WindowSettings& w, Each each) {
+  unsigned char in[kBlock];
+  for (int first = 0; first < points.nPoints; first += kBlock) {
+    const int n = std::min(kBlock, points.nPoints - first);
+    insideFlags(points, w, first, n, in);
+    for (int j = 0; j < n; ++j) each(static_cast<size_t>(first + j), in[j] != 0);
+  }
 }
 
 // Mean and deviation over the inside points, extremes over all of them.
@@ -75,13 +102,11 @@ void fitLine(WindowStatistics& r, const bromlet::OASet& points, const WindowSett
   r.intercept = static_cast<float>(coef[0]);
   r.slope = static_cast<float>(coef[1]);
   double residuals = 0;
-  for (int i = 0; i < points.nPoints; ++i) {
-    const auto k = static_cast<size_t>(i);
-    const float x = points.x[k], y = points.y[k];
-    if (!inside(x, w.xMin, w.xMax) || !inside(y, w.yMin, w.yMax)) continue;
-    const double d = y - (coef[0] + coef[1] * x);
+  forEachPoint(points, w, [&](size_t k, bool inside) {
+    if (!inside) return;
+    const double d = points.y[k] - (coef[0] + coef[1] * points.x[k]);
     residuals += d * d;
-  }
+  });
   const double mx = s.x / m, my = s.y / m;
   const double varX = (s.xx - mx * s.x) / (m - 1), varY = (s.yy - my * s.y) / (m - 1);
   if (varX > 0 && varY > 0)
@@ -96,21 +121,19 @@ void fitLine(WindowStatistics& r, const bromlet::OASet& points, const WindowSett
 // copied.
 void calcWindowStatistics(WindowStatistics& r, const bromlet::OASet& points, const WindowSettings& w) {
   r = WindowStatistics{};
-  const int n = points.nPoints;
   Moments moments[3];
   PairSums sums;
-  for (int i = 0; i < n; ++i) {
-    const auto k = static_cast<size_t>(i);
+  forEachPoint(points, w, [&](size_t k, bool inside) {
     const float x = points.x[k], y = points.y[k], z = points.value[k];
     moments[0].extend(x);
     moments[1].extend(y);
     moments[2].extend(z);
-    if (!inside(x, w.xMin, w.xMax) || !inside(y, w.yMin, w.yMax)) continue;
+    if (!inside) return;
     moments[0].add(x);
     moments[1].add(y);
     if (z != bromlet::xmiss) moments[2].add(z);
     sums.add(x, y);
-  }
+  });
   fitLine(r, points, w, sums);
   for (int c = 0; c < 3; ++c) describe(moments[c], r.mean[c], r.stdDev[c], r.min[c], r.max[c]);
 }

@@ -97,6 +97,29 @@ class PointPass {
         marks_(p && plotMode != kNumbers ? std::make_unique<PointMarks>(p, sizePx) : nullptr) {
     float pageWidth = 0;
     lineWidth_ = plotMode == kArrows ? bromlet::PixelLineWidth(w.arrowLineWidth, &pageWidth) : 1;
+    takeColour();
+    if (drawsPlainMarks()) marks_->skipRepeats();
+  }
+
+  // The marks of points first..last-1 of a pass of plain symbols on the
+  // screen, as point() draws each, with the window and the axes held in
+  // locals: a store into the image could otherwise alias them.
+  bool drawsPlainMarks() const { return marks_ && !colored_ && plotMode_ == kSymbols; }
+  void plainMarks(const bromlet::OASet& set, int first, int last) {
+    const WindowSettings window = w_;
+    const bromlet::AxisSystem ax = VX, ay = VY;
+    const float* xs = set.x.data();
+    const float* ys = set.y.data();
+    for (int i = first; i < last; ++i) {
+      const float x = xs[i], y = ys[i];
+      if (x == bromlet::xmiss || y == bromlet::xmiss || !insideWindow(window, x, y)) continue;
+      marks_->draw(ax.pixel(x), ay.pixel(y));
+    }
+  }
+
+  // The drawing colour as it stands now for the marks.
+  void takeColour() {
+    if (marks_) marks_->setColour(currentColor);
   }
 
   // Draws the point on the painter and, with psText, appends its PostScript.
@@ -115,6 +138,7 @@ class PointPass {
       const int k = bromlet::CMapCalColor(z);
       if (p_ && k != lastColour_) {
         SetColor(k);
+        takeColour();
         lastColour_ = k;
       }
       if (plotMode_ == kArrows) {
@@ -139,7 +163,7 @@ class PointPass {
 
  private:
   void drawMark(float x, float y) {
-    if (marks_) marks_->draw(VX.pixel(x), VY.pixel(y), currentColor);
+    if (marks_) marks_->draw(VX.pixel(x), VY.pixel(y));
   }
   void drawArrow(float x, float y, float length, float direction) {
     if (!p_) return;
@@ -183,18 +207,23 @@ void plotWindowPoints(QPainter* p, PostScriptStream* ps, const WindowPointContex
   std::string psText;
   if (ps) psText = scatterObjectHead(plotMode, size, w.arrowLineWidth);
   PointPass pass(p, context, w, plotMode, sizePx, size, colored);
-  for (int i = 0; i < n; ++i) {
-    if (i % step == 0) {
-      host.processPendingEvents();
-      host.setProgress(static_cast<int>(100LL * i / n));
-      if (host.abortFlag()) break;
+  for (int first = 0; first < n; first += step) {
+    host.processPendingEvents();
+    host.setProgress(static_cast<int>(100LL * first / n));
+    if (host.abortFlag()) break;
+    pass.takeColour();
+    if (!ps && pass.drawsPlainMarks()) {
+      pass.plainMarks(set, first, std::min(n, first + step));
+      continue;
     }
-    const auto k = static_cast<size_t>(i);
-    if (set.x[k] == bromlet::xmiss || set.y[k] == bromlet::xmiss) continue;
-    pass.point(set.x[k], set.y[k], set.value[k], set.error[k], set.weight[k], ps ? &psText : nullptr);
-    if (ps && psText.size() > kPostScriptChunk) {
-      ps->write(psText);
-      psText.clear();
+    for (int i = first; i < std::min(n, first + step); ++i) {
+      const auto k = static_cast<size_t>(i);
+      if (set.x[k] == bromlet::xmiss || set.y[k] == bromlet::xmiss) continue;
+      pass.point(set.x[k], set.y[k], set.value[k], set.error[k], set.weight[k], ps ? &psText : nullptr);
+      if (ps && psText.size() > kPostScriptChunk) {
+        ps->write(psText);
+        psText.clear();
+      }
     }
   }
   host.endProgress();

@@ -32,6 +32,14 @@ TEST_F(StationTest, AccessOutsideTheStationGivesTheDefault) {
     EXPECT_EQ(st.getValue(v, i, -7.0f), -7.0f) << v << "," << i;
     EXPECT_EQ(st.getFlag(v, i), 8) << v << "," << i;
   }
+  // A variable's block holds what getValue gives at every sample, or is null.
+  ASSERT_NE(st.valueBlock(2), nullptr);
+  EXPECT_EQ(st.valueBlock(2)[0], 1.0f);
+  EXPECT_EQ(st.valueBlock(2)[1], 2.0f);
+  for (int v : {0, 3, 5}) EXPECT_EQ(st.valueBlock(v), nullptr) << v;
+  st.capacity = st.start[4] + 1;
+  EXPECT_EQ(st.getValue(4, 1, -7.0f), -7.0f);
+  EXPECT_EQ(st.valueBlock(4), nullptr) << "a block that runs past the buffers";
   EXPECT_EQ(RStation().capacity, 100000);
   EXPECT_EQ(RStation().values.size(), 100000u);
 }

@@ -59,6 +59,10 @@ TEST_F(WindowRangesTest, OutlierLimitInStandardDeviations) {
   host.setViewMode(kViewScatter);
   find(12.5f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 1.0f);
+  EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, -1.0f);
+  // The depths beside it have no outlier: their extremes stand.
+  EXPECT_FLOAT_EQ(collection.vars[1].rangeMin, 10.0f);
+  EXPECT_FLOAT_EQ(collection.vars[1].rangeMax, 4010.0f);
   find(100.0f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 25.0f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, -1.0f);

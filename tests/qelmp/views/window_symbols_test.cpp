@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -116,6 +117,38 @@ TEST_F(WindowSymbolsTest, MarkRadiusGivesPointPlusOrDisc) {
     }
   EXPECT_EQ(right - left + 1, 5) << "the ellipse of width 4 with its pen";
   EXPECT_EQ(qGray(image.pixel(px, py)), 0) << "filled";
+}
+
+// Marks stored straight into an RGB image (inside the clip, across its
+// edges, on centres drawn before, in one colour and in changing colours)
+// have exactly the pixels the painter draws where it must draw them itself.
+TEST_F(WindowSymbolsTest, MarksStoredIntoTheImageAreThePaintersMarks) {
+  w.zMin = 0.0f;
+  w.zMax = 10.0f;
+  bromlet::CMapInitialize(0.0f, 10.0f, w.colorStretchLow, w.colorStretchHigh);
+  for (int i = 0; i < 6; ++i) {  // the set holds 20 points
+    const float f = static_cast<float>(i) / 5.0f;
+    add(f, 0.5f + 0.5f * std::sin(7.0f * f), 10.0f * f);         // across the window, out at top and bottom
+    add(-0.0099f + 0.001f * static_cast<float>(i % 3), f, 9.0f);  // on the left edge
+    add(0.3f, 0.3f, static_cast<float>(i % 4));                    // one centre over and over
+  }
+  const auto draw = [&](QImage::Format format, int radius, int colored) {
+    QImage target(image.size(), format);
+    target.fill(Qt::white);
+    QPainter p(&target);
+    SetColor(3);
+    plotWindowPoints(&p, nullptr, context(), set, w, 0, radius, 1.0f, colored);
+    p.end();
+    return target.convertToFormat(QImage::Format_RGB32);
+  };
+  for (int radius : {0, 1, 2, 3, 6})
+    for (int colored : {0, 1}) {
+      SCOPED_TRACE(platform::cformat("radius %d, coloured %d", radius, colored));
+      const QImage stored = draw(QImage::Format_RGB32, radius, colored);
+      const QImage painted = draw(QImage::Format_ARGB32_Premultiplied, radius, colored);
+      EXPECT_EQ(stored, painted);
+      EXPECT_NE(stored, draw(QImage::Format_RGB32, radius + 1, colored)) << "the marks were drawn";
+    }
 }
 
 TEST_F(WindowSymbolsTest, ColouredPointsWriteTheirColourIndex) {
