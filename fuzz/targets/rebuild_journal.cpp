@@ -3,6 +3,7 @@
 // Input: the journal, in which "@DIR@" stands for the collection's directory
 // (whose name changes from process to process), then a list of file names
 // (one a line) that exist in the collection's directory before the open.
+#include <climits>
 #include <filesystem>
 
 #include "fuzz/support/fuzz_support.h"
@@ -31,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t end = std::min(names.find('\n', start), names.size());
     const std::string file = names.substr(start, end - start);
     start = end + 1;
-    if (!file.empty() && file.find_first_of(std::string("/\0", 2)) == std::string::npos && file != "." &&
-        file != "..")
+    // Only names the file system can hold: the harness must not stop on them.
+    if (!file.empty() && file.size() <= NAME_MAX && file.find_first_of(std::string("/\0", 2)) == std::string::npos &&
+        file != "." && file != "..")
       fuzz::writeScratchFile("c/" + file, file);
   }
   std::error_code ec;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <netcdf.h>
+
 namespace qel {
 
 namespace {
@@ -44,9 +46,11 @@ class HeaderWalk {
     if (size != 0 && n > (fileSize_ - at_) / size) return false;
     return skip((n * size + 3) / 4 * 4);
   }
+  // The library copies a name whole into its callers' buffers of
+  // NC_MAX_NAME + 1 bytes, whatever length the file gives it.
   bool name() {
     uint64_t length = 0;
-    return count(length) && skipPadded(length, 1);
+    return count(length) && length <= NC_MAX_NAME && skipPadded(length, 1);
   }
 
  private:

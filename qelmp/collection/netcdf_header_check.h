@@ -5,13 +5,14 @@
 // library sizes its buffers by these claims before it compares them with the
 // file, and a header claiming more than memory holds can end the program
 // inside the library; data past the end of a file cut short would read as
-// zeros and fill values without a word.
+// zeros and fill values without a word. Names longer than the library's
+// limit are refused too: it would copy them past its callers' buffers.
 #include <string>
 
 namespace qel {
 
 // False when path is a classic netCDF file whose header claims more than the
-// file holds; true otherwise (also for other formats and unreadable files,
+// file holds or names longer than NC_MAX_NAME; true otherwise (also for other formats and unreadable files,
 // which the library then judges).
 bool classicNetCdfHeaderFits(const std::string& path);
 

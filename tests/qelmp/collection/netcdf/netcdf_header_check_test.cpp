@@ -34,6 +34,13 @@ TEST(ClassicNetCdfHeader, ClaimsMustFitInTheFile) {
        false},
       {"a dimension list of 2^32-1 entries", "CDF\x02" + be32(0) + be32(0x0A) + be32(0xffffffffu) + kAbsent, false},
       {"a name longer than the file", "CDF\x01" + be32(0) + be32(0x0A) + be32(1) + be32(1000) + "abcd", false},
+      // The library copies names into buffers of NC_MAX_NAME + 1 bytes.
+      {"a dimension named with 256 characters", "CDF\x01" + be32(0) + be32(0x0A) + be32(1) + be32(256) +
+                                                    std::string(256, 'd') + be32(3) + kAbsent + kAbsent,
+       true},
+      {"a dimension named with 257 characters", "CDF\x01" + be32(0) + be32(0x0A) + be32(1) + be32(257) +
+                                                    std::string(260, 'd') + be32(3) + kAbsent + kAbsent,
+       false},
       {"an absent list with a count", "CDF\x01" + be32(0) + be32(0) + be32(7) + kAbsent + kAbsent, false},
       // Headers longer than the first piece of the file that is read.
       {"an attribute of 100000 characters", "CDF\x01" + be32(0) + kAbsent + textAttribute(100000, 100000) + kAbsent,
