@@ -326,8 +326,6 @@ int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, floa
 
 }  // namespace
 
-void findVariableRanges(RCollection& c, RStation& station, float limit) { findVariableRanges(c, station, limit, {}); }
-
 void findVariableRanges(RCollection& c, RStation& station, float limit,
                         const std::function<void(const RStation&)>& alsoVisit) {
   CollectionHost& host = c.host();
