@@ -26,8 +26,9 @@ class CanvasInk {
 
  private:
   QPoint origin_;
-  QImage before_;  // during a drawing
-  QImage under_;   // the earlier pixel where the drawing changed it, transparent elsewhere
+  bool drawing_ = false;  // between begin and end
+  QImage before_;         // the canvas within the region at begin
+  QImage under_;          // the earlier pixel where the drawing changed it, transparent elsewhere
   int clears_ = -1;
 };
 
