@@ -68,6 +68,10 @@ function(qel_add_test_suite target)
   endforeach()
   add_executable(${target} ${sources})
   qel_batch_sources(${target} 24)
+  # A test program starts once per suite. Linked at a fixed address it has
+  # no relative relocations to apply at each start: under the sanitizers a
+  # large one has over a million, a third of its start-up.
+  target_link_options(${target} PRIVATE -no-pie)
   target_link_libraries(${target} PRIVATE ${ARG_LINK} qel_test_support GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE qel_gui_test_main)
