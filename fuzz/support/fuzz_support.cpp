@@ -89,21 +89,35 @@ class SilentPrompter : public platform::Prompter {
 
 const std::string& scratchDir() { return scratch().path; }
 
-void startCase() {
-  // With the C library's directory calls: each input leaves a few files,
-  // and std::filesystem's iterator costs more than removing them. A file
-  // goes with one call; only what unlink refuses (a folder) takes the
-  // recursive removal.
-  DIR* dir = ::opendir(scratchDir().c_str());
-  if (!dir) return;
+namespace {
+
+// Removes everything in the open folder dirFd (which it closes), with the C
+// library's directory calls: each input leaves a few files and a folder,
+// and std::filesystem's iterators cost more than removing them.
+void emptyFolder(int dirFd) {
+  DIR* dir = ::fdopendir(dirFd);
+  if (!dir) {
+    ::close(dirFd);
+    return;
+  }
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
+    // A file goes with one call; only what unlink refuses is a folder.
     if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) continue;
-    std::error_code ec;
-    fs::remove_all(scratchDir() + entry->d_name, ec);
+    const int sub = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) continue;
+    emptyFolder(sub);
+    ::unlinkat(::dirfd(dir), entry->d_name, AT_REMOVEDIR);
   }
   ::closedir(dir);
+}
+
+}  // namespace
+
+void startCase() {
+  const int dir = ::open(scratchDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) emptyFolder(dir);
 }
 
 std::string writeScratchFile(const std::string& name, std::string_view bytes) {
