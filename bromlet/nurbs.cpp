@@ -6,27 +6,27 @@
 namespace bromlet {
 namespace {
 
-// Work array for one evaluation: on the stack up to degree 9 (the degrees in
-// use), on the heap beyond.
-class WorkArray {
- public:
-  explicit WorkArray(int size) : data_(fixed_) {
-    if (size > kFixed) {
-      grown_.resize(static_cast<std::size_t>(size));
-      data_ = grown_.data();
-    }
-  }
-  WorkArray(const WorkArray&) = delete;
-  WorkArray& operator=(const WorkArray&) = delete;
-  float& operator[](int i) { return data_[i]; }
-  float* data() { return data_; }
+// Degrees up to this one (all in use) evaluate with their work arrays on
+// the stack; a curve is evaluated at hundreds of points per redraw, and a
+// heap array each time would cost more than the arithmetic.
+constexpr int kStackDegree = 9;
 
- private:
-  static constexpr int kFixed = 10;
-  float fixed_[kFixed] = {};
-  std::vector<float> grown_;
-  float* data_;
-};
+// The basis functions N[0..p] of span k at u, left and right holding p + 1
+// entries each.
+void basisFunctions(float u, const float* U, float* N, int k, int p, float* left, float* right) {
+  N[0] = 1.0f;
+  for (int j = 1; j <= p; ++j) {
+    left[j] = u - U[k + 1 - j];
+    right[j] = U[k + j] - u;
+    float saved = 0.0f;
+    for (int r = 0; r < j; ++r) {
+      const float t = N[r] / (right[r + 1] + left[j - r]);
+      N[r] = saved + right[r + 1] * t;
+      saved = left[j - r] * t;
+    }
+    N[j] = saved;
+  }
+}
 
 }  // namespace
 
@@ -47,26 +47,22 @@ int NURBSFindSpan(float u, const float* U, int n, int p) {
 }
 
 void NURBSBasisFuns(float u, const float* U, float* N, int k, int p) {
-  WorkArray left(p + 1);
-  WorkArray right(p + 1);
-  N[0] = 1.0f;
-  for (int j = 1; j <= p; ++j) {
-    left[j] = u - U[k + 1 - j];
-    right[j] = U[k + j] - u;
-    float saved = 0.0f;
-    for (int r = 0; r < j; ++r) {
-      const float t = N[r] / (right[r + 1] + left[j - r]);
-      N[r] = saved + right[r + 1] * t;
-      saved = left[j - r] * t;
-    }
-    N[j] = saved;
+  if (p <= kStackDegree) {
+    float left[kStackDegree + 1];
+    float right[kStackDegree + 1];
+    basisFunctions(u, U, N, k, p, left, right);
+    return;
   }
+  std::vector<float> work(2 * static_cast<std::size_t>(p + 1));
+  basisFunctions(u, U, N, k, p, work.data(), work.data() + p + 1);
 }
 
 void NURBSCurveEvalPoint(float u, float* C, const float* U, const float* P, const float* w, int n, int p) {
   const int k = NURBSFindSpan(u, U, n, p);
-  WorkArray N(p + 1);
-  NURBSBasisFuns(u, U, N.data(), k, p);
+  float stackN[kStackDegree + 1];
+  std::vector<float> heapN(p > kStackDegree ? static_cast<std::size_t>(p + 1) : 0);
+  float* N = p > kStackDegree ? heapN.data() : stackN;
+  NURBSBasisFuns(u, U, N, k, p);
   double sx = 0.0, sy = 0.0, sw = 0.0;
   for (int j = 0; j <= p; ++j) {
     const int i = k - p + j;

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 
@@ -32,11 +34,18 @@ bool copyFile(const std::string& src, const std::string& dst, bool failIfExists)
 
 namespace {
 bool syncEnabled = true;
+size_t bufferCap = SIZE_MAX;
 }  // namespace
 
 bool syncToDisk(int fd) { return !syncEnabled || ::fsync(fd) == 0; }
 
 void setSyncToDisk(bool enabled) { syncEnabled = enabled; }
+
+bool syncsToDisk() { return syncEnabled; }
+
+size_t fileBufferBytes(size_t wanted) { return std::min(wanted, bufferCap); }
+
+void capFileBuffers(size_t bytes) { bufferCap = bytes; }
 
 bool makeFileWritable(const std::string& path) {
   std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 // File operations that stand in for the Windows file calls: copying, clearing
 // the read-only attribute, unique temporary names and a guarded recursive delete.
+#include <cstddef>
 #include <string>
 
 namespace qel::platform {
@@ -21,6 +22,14 @@ std::string createUniqueFile(const std::string& dir, const std::string& prefix, 
 // turns it off for the process; everything else keeps it.
 bool syncToDisk(int fd);
 void setSyncToDisk(bool enabled);
+bool syncsToDisk();
+
+// The buffer to give a file that would like `wanted` bytes. Fuzzing, whose
+// files hold a few kilobytes and live for one input, caps it at a size the
+// allocator keeps at hand, where each input would map and unmap a megabyte;
+// everything else gets what it asks for.
+size_t fileBufferBytes(size_t wanted);
+void capFileBuffers(size_t bytes);
 
 // Removes path and everything below it, but only when path is a non-empty
 // path lying strictly inside root (after resolving "." and ".."); false otherwise.

@@ -1,5 +1,7 @@
 #include "fuzz/support/fuzz_support.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -87,24 +89,53 @@ class SilentPrompter : public platform::Prompter {
 
 const std::string& scratchDir() { return scratch().path; }
 
-void startCase() {
-  std::error_code ec;
-  // A file goes with one call; remove_all would first try to open it as a
-  // folder, and every input leaves several.
-  for (const auto& entry : fs::directory_iterator(scratchDir(), ec)) {
-    if (entry.is_directory(ec) || ::unlink(entry.path().c_str()) != 0) fs::remove_all(entry.path(), ec);
+namespace {
+
+// Removes everything in the open folder dirFd (which it closes), with the C
+// library's directory calls: each input leaves a few files and a folder,
+// and std::filesystem's iterators cost more than removing them.
+void emptyFolder(int dirFd) {
+  DIR* dir = ::fdopendir(dirFd);
+  if (!dir) {
+    ::close(dirFd);
+    return;
   }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // A file goes with one call; only what unlink refuses is a folder.
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) continue;
+    const int sub = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) continue;
+    emptyFolder(sub);
+    ::unlinkat(::dirfd(dir), entry->d_name, AT_REMOVEDIR);
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+void startCase() {
+  const int dir = ::open(scratchDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) emptyFolder(dir);
 }
 
 std::string writeScratchFile(const std::string& name, std::string_view bytes) {
   const std::string path = scratchDir() + name;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
     std::perror(path.c_str());
     std::abort();
   }
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      std::perror(path.c_str());
+      std::abort();
+    }
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
   return path;
 }
 
@@ -115,6 +146,7 @@ const bool silentInstalled = [] {
   static SilentPrompter silent;
   platform::setPrompter(&silent);
   platform::setSyncToDisk(false);
+  platform::capFileBuffers(size_t{1} << 16);
   return true;
 }();
 }  // namespace

@@ -1,7 +1,7 @@
 // Palette files as the palette editor reads them, and what it does with
 // what it read: the text it writes, the fit of the three intensity curves,
-// each curve written back into the colour scale, and control points picked
-// in the intensity plot.
+// the curve of one channel written back into the colour scale, a control
+// point picked in the intensity plot, and the channels synchronized.
 #include "bromlet/axis_system.h"
 #include "bromlet/drawing_state.h"
 #include "fuzz/support/fuzz_support.h"
@@ -25,11 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bromlet::VY.pixExtent = 404;
   bromlet::VX.pixPerPage = bromlet::VY.pixPerPage = 20.0f;
   bromlet::SetupUsrSys(32, 145, 24, 2.5f, 0, 1, 5, 12);
-  for (int channel : {tintra::kRedCurve, tintra::kGreenCurve, tintra::kBlueCurve}) {
-    tintra::theEditor.selectedChannel = channel;
-    tintra::evaluateSelectedCurve();
-    tintra::FindControlPoint(290, 200);
-  }
+  // One channel per input, as the editor works on the one selected: the
+  // three run the same code on different entries, and each of them is
+  // reached by a third of the inputs.
+  const int channels[] = {tintra::kRedCurve, tintra::kGreenCurve, tintra::kBlueCurve};
+  tintra::theEditor.selectedChannel = channels[size % 3];
+  tintra::evaluateSelectedCurve();
+  tintra::FindControlPoint(290, 200);
   tintra::SyncChannels();
   tintra::paletteFileText(tintra::thePalette);
   return 0;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <system_error>
@@ -22,6 +23,7 @@ bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBy
     noteFileFailure("open", path, errno);
     return false;
   }
+  bufferBytes = platform::fileBufferBytes(bufferBytes);
   buffer_ = std::make_unique_for_overwrite<char[]>(bufferBytes);
   std::setvbuf(file_, buffer_.get(), _IOFBF, bufferBytes);
   pos_ = 0;
@@ -159,15 +161,19 @@ bool BinaryFile::syncTogether(std::initializer_list<BinaryFile*> files) {
   auto syncOne = [](Pending& p) {
     if (!platform::syncToDisk(fileno(p.file->file_))) p.error = errno;
   };
+  // The first waits in this thread and each other one in a thread of its
+  // own, so that the waits overlap. With syncing turned off nothing waits,
+  // and a thread would cost more than all of them.
+  const size_t here = platform::syncsToDisk() ? std::min<size_t>(1, pending.size()) : pending.size();
   std::vector<std::thread> helpers;
-  for (size_t i = 1; i < pending.size(); ++i) {
+  for (size_t i = here; i < pending.size(); ++i) {
     try {
       helpers.emplace_back(syncOne, std::ref(pending[i]));
     } catch (const std::system_error&) {
       syncOne(pending[i]);  // no thread to spare: this one waits its turn
     }
   }
-  if (!pending.empty()) syncOne(pending.front());
+  for (size_t i = 0; i < here; ++i) syncOne(pending[i]);
   for (std::thread& t : helpers) t.join();
   for (const Pending& p : pending) {
     if (p.error == 0) continue;

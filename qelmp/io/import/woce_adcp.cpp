@@ -124,9 +124,7 @@ int buildAdcpStation(int i, const AdcpRecords& r, CollectionImport& run, RStatio
     if (!depth && (!velocity || velocity->empty())) continue;
     if (h.valueCount + bins > st.capacity) break;
     const std::optional<float>& fill = src == kAdcpEastward ? r.eastwardFill : r.northwardFill;
-    const int at = h.valueCount;
-    st.start[v] = at;
-    h.valueCount += bins;
+    const int at = woce::appendMissingBlock(st, v, bins);
     int valid = 0;
     for (int k = 0; k < bins; ++k) {
       if (depth) {

@@ -137,9 +137,7 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
   for (int v = 1; v <= nvar; ++v) {
     const int src = sourceOf(v);
     if (!hasData(src)) continue;
-    const int at = h.valueCount;
-    st.start[v] = at;
-    h.valueCount += static_cast<int32_t>(samples);
+    const int at = woce::appendMissingBlock(st, v, static_cast<int>(samples));
     int valid = 0;
     for (size_t k = 0; k < samples; ++k) {
       const size_t r = k * step;

@@ -168,9 +168,16 @@ float daysSince1900(const WoceDateTime& t) {
 
 void resetStation(RStation& st) {
   st.clear();
-  std::fill(st.values.begin(), st.values.end(), bromlet::xmiss);
-  std::fill(st.flags.begin(), st.flags.end(), uint8_t{kFlagUnknown});
   st.header = StationHeader{};
+}
+
+int appendMissingBlock(RStation& st, int v, int n) {
+  const int at = st.header.valueCount;
+  std::fill_n(st.values.begin() + at, n, bromlet::xmiss);
+  std::fill_n(st.flags.begin() + at, n, uint8_t{kFlagUnknown});
+  st.start[v] = at;
+  st.header.valueCount += n;
+  return at;
 }
 
 std::string stripped(const std::string& text) {

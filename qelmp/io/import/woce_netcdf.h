@@ -80,8 +80,12 @@ void setHeaderDate(StationHeader& header, const WoceDateTime& t);
 // Days since 1900-01-01 00:00 of the record's date and time.
 float daysSince1900(const WoceDateTime& t);
 
-// No variable present, every value slot missing with flag 1, header zeroed.
+// No variable present, no samples, header zeroed.
 void resetStation(RStation& station);
+// Appends variable v's block of n samples, each missing with flag 1, and
+// returns where it starts. Only the blocks in use are filled: the buffers
+// hold 100000 entries, and a float file makes a station of every line.
+int appendMissingBlock(RStation& station, int v, int n);
 
 // Text of an attribute trimmed as header texts are.
 std::string stripped(const std::string& text);

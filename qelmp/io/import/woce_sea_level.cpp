@@ -107,9 +107,7 @@ int readSeaLevelNetCdf(const std::string& path, CollectionImport& run, RStation&
     for (int v = 1; v <= nvar; ++v) {
       const int src = assocSource(s.sourceVariables[v]);
       if (src != kSlTime && !(src == kSlLevel && !level.empty())) continue;
-      const int at = h.valueCount;
-      st.start[v] = at;
-      h.valueCount += static_cast<int32_t>(m);
+      const int at = woce::appendMissingBlock(st, v, static_cast<int>(m));
       int valid = 0;
       for (size_t k = 0; k < m; ++k) {
         const size_t r = offset + k;

@@ -126,8 +126,7 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
         default: break;
       }
       if (value == bromlet::xmiss) continue;
-      st.start[k] = h.valueCount;
-      st.values[h.valueCount++] = value;
+      st.values[woce::appendMissingBlock(st, k, 1)] = value;
       st.count[k] = 1;
     }
     ImportConversions conversions = s.conversions(nvar);

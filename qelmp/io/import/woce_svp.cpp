@@ -129,8 +129,7 @@ int makeDrifterRecordStation(size_t k, const DrifterRecords& r, CollectionImport
       stored = !col.missing(x);
       if (stored) value = x * col.scale;
     }
-    st.start[v] = h.valueCount;
-    st.values[h.valueCount++] = value;
+    st.values[woce::appendMissingBlock(st, v, 1)] = value;
     // The first variable's count is the station's one sample.
     st.count[v] = static_cast<int16_t>(stored || v == 1 ? 1 : 0);
   }

@@ -2,6 +2,7 @@
 // into a collection with the float variables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "qelmp/collection/default_variable_lists.h"
@@ -72,6 +73,30 @@ TEST_F(WoceSubsurfaceFloatImportTest, EveryLineBecomesAOneSampleStation) {
   RStation c = stored(3);
   EXPECT_EQ(c.header.year, 1951);
   EXPECT_EQ(c.header.minute, 0);  // no minute digits in the date columns
+}
+
+// The work station comes from earlier imports with every entry of its
+// buffers used; what each line stores must still be its own values with
+// flag 1, not what the buffers held before.
+TEST_F(WoceSubsurfaceFloatImportTest, StationsCarryNothingOfTheWorkStationsEarlierUse) {
+  std::fill(work.values.begin(), work.values.end(), 777.0f);
+  std::fill(work.flags.begin(), work.flags.end(), uint8_t{kFlagBad});
+  const std::string text = floatLine("ab", "1", "9201150600", 10.5f, -45.0f, 1.5f, -2.5f, "T   12.345") +
+                           floatLine("ab", "1", "9201160600", 11.5f, -44.0f, 1.0f, 2.0f);
+  EXPECT_FALSE(run->importWoceSubsurfaceFloats(archive("f1", text), 0, work, kImportWoceSubsurfaceFloatFile));
+  ASSERT_EQ(collection->stationCount, 2);
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(n);
+    RStation st = stored(n);
+    EXPECT_EQ(st.count[7], 0);  // no pressure group
+    EXPECT_EQ(st.count[6], n == 1 ? 1 : 0);
+    for (int v = 1; v <= 6; ++v) {
+      if (st.count[v] == 0) continue;
+      EXPECT_NE(st.getValue(v, 0, 0.0f), 777.0f) << "variable " << v;
+      EXPECT_EQ(st.getFlag(v, 0), kFlagUnknown) << "variable " << v;
+    }
+  }
+  EXPECT_FLOAT_EQ(valueOf(stored(2), 3, 0), 11.5f);
 }
 
 TEST_F(WoceSubsurfaceFloatImportTest, SubsamplingKeepsLinesAtLeastTheStepApart) {
