@@ -147,7 +147,7 @@ bool BinaryFile::sync() {
   return true;
 }
 
-bool BinaryFile::syncTogether(std::initializer_list<BinaryFile*> files) {
+bool BinaryFile::syncTogether(std::span<BinaryFile* const> files) {
   struct Pending {
     BinaryFile* file;
     int error = 0;

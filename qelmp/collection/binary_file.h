@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "qelmp/collection/file_steps.h"
@@ -47,7 +48,8 @@ class BinaryFile {
   // overlapping: a commit then waits about as long as its slowest file, not
   // the sum of all. The steps are taken in the order given; false, with the
   // first failure in that order noted, when any file failed.
-  static bool syncTogether(std::initializer_list<BinaryFile*> files);
+  static bool syncTogether(std::span<BinaryFile* const> files);
+  static bool syncTogether(std::initializer_list<BinaryFile*> files) { return syncTogether({files.begin(), files.size()}); }
   // Size of the file in bytes, -1 when unknown.
   int64_t size();
   // The position after the last access (-1 when unknown).

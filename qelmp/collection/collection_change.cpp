@@ -18,7 +18,8 @@
 namespace qel {
 
 namespace {
-constexpr size_t kNewDataBuffer = size_t{1} << 20;
+// Few writes, yet no megabyte of fresh memory to fault in for every change.
+constexpr size_t kNewDataBuffer = size_t{256} << 10;
 constexpr char kOwnChangeCaption[] = "Saving station ...";
 
 // The whole content into a new file at path, left open for syncing.
@@ -46,6 +47,10 @@ bool RCollection::beginChange(bool journaled) {
   change->cruisesBefore = cruises;
   change_ = std::move(change);
   return true;
+}
+
+void RCollection::expectAppends(int stations) {
+  if (change_ && stations > 0) change_->stations.reserve(stations);
 }
 
 bool RCollection::failChange() {
@@ -213,7 +218,7 @@ bool RCollection::writeChangedHeaderFile(const std::string& path) {
   return ok || failChange();
 }
 
-bool RCollection::commitChange(const std::string& caption) {
+bool RCollection::commitChange(const std::string& caption, ReplacedJournal* replaced) {
   if (!change_) return true;
   StationChange& c = *change_;
   if (!c.touched && !c.failed) {
@@ -245,18 +250,30 @@ bool RCollection::commitChange(const std::string& caption) {
   // own: only its rename makes the change the collection's.
   BinaryFile var;
   BinaryFile journal;
+  BinaryFile replacedJournal;
   ok = ok && (writeWholeFile(var, c.rebuilt + ".var", varFileText(stationCount)) || failChange());
   if (ok && c.journaled) {
     const std::string path = createReplacementFile(journalPath(directory, name));
     ok = (!path.empty() && writeWholeFile(journal, path, formatJournal(committed))) || failChange();
   }
-  ok = ok && (BinaryFile::syncTogether({&c.dataWriter, inPlace ? &c.slotWriter : nullptr, &var, &journal}) ||
+  if (ok && replaced) {
+    replaced->written = createReplacementFile(replaced->journalPath);
+    ok = (!replaced->written.empty() && writeWholeFile(replacedJournal, replaced->written, replaced->text)) ||
+         failChange();
+  }
+  ok = ok && (BinaryFile::syncTogether(
+                  {&c.dataWriter, inPlace ? &c.slotWriter : nullptr, &var, &journal, &replacedJournal}) ||
               failChange());
   ok = (var.close() || failChange()) && ok;
   const std::string writtenJournal = journal.path();
   ok = (journal.close() || failChange()) && ok;
+  ok = (replacedJournal.close() || failChange()) && ok;
   if (!ok) {
     if (!writtenJournal.empty()) removeFile(writtenJournal);
+    if (replaced && !replaced->written.empty()) {
+      removeFile(replaced->written);
+      replaced->written.clear();
+    }
     const FileFailure failure = c.failure;
     rollbackChange();
     reportChangeFailure(caption, failure);

@@ -95,8 +95,9 @@ std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& captio
   return nullptr;
 }
 
-bool RCollection::endRebuildWriting(RCollection& target, const std::string& caption, bool keep) {
-  const bool ok = keep ? target.commitChange(caption) : (target.rollbackChange(), false);
+bool RCollection::endRebuildWriting(RCollection& target, const std::string& caption, bool keep,
+                                    ReplacedJournal* replaced) {
+  const bool ok = keep ? target.commitChange(caption, replaced) : (target.rollbackChange(), false);
   host_.endProgress();
   target.closeStationFiles();
   return ok;
@@ -108,11 +109,23 @@ void RCollection::removeFamily(const std::string& base) {
     if (fs::exists(base + ext, ec)) removeFile(base + ext);
 }
 
-bool RCollection::finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames) {
+namespace {
+CollectionJournal committedRenames(const std::vector<std::pair<std::string, std::string>>& renames) {
   CollectionJournal committed;
   committed.state = CollectionJournal::State::Committed;
   committed.renames = renames;
-  return completeChange(committed, basePath);
+  return committed;
+}
+}  // namespace
+
+RCollection::ReplacedJournal RCollection::rebuildJournal(
+    const std::vector<std::pair<std::string, std::string>>& renames) const {
+  return {journalPath(directory, name), formatJournal(committedRenames(renames)), {}};
+}
+
+bool RCollection::finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames,
+                                const std::string& writtenJournal) {
+  return completeChange(committedRenames(renames), basePath, writtenJournal);
 }
 
 int RCollection::settleInterruptedChange() {

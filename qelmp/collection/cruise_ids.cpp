@@ -48,18 +48,23 @@ std::vector<int32_t> RCollection::readCruiseIds(int mode) {
   return ids;
 }
 
-int RCollection::writeCruiseIds(const std::vector<int32_t>& ids) {
-  std::vector<unsigned char> raw(4 * ids.size());
-  bromlet::RecordWriter w(raw.data(), raw.size(), fileByteOrder());
+std::string RCollection::cruiseIdBytes(const std::vector<int32_t>& ids) const {
+  std::string raw(4 * ids.size(), '\0');
+  bromlet::RecordWriter w(reinterpret_cast<unsigned char*>(raw.data()), raw.size(), fileByteOrder());
   for (size_t i = 0; i < ids.size(); ++i) w.i32(4 * i, ids[i]);
-  const std::string target = basePath + ".cid";
-  if (!replaceFile(target, std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()))) {
-    platform::showMessage(platform::MessageIcon::Warning, basePath,
-                          "Could not write the cruise-id file " + target + "!\n\n" +
-                              describeFileFailure(lastFileFailure()) + ".");
-    return 0;
-  }
-  return 1;
+  return raw;
+}
+
+void RCollection::reportCruiseIdFailure() const {
+  platform::showMessage(platform::MessageIcon::Warning, basePath,
+                        "Could not write the cruise-id file " + basePath + ".cid!\n\n" +
+                            describeFileFailure(lastFileFailure()) + ".");
+}
+
+int RCollection::writeCruiseIds(const std::vector<int32_t>& ids) {
+  if (replaceFile(basePath + ".cid", cruiseIdBytes(ids))) return 1;
+  reportCruiseIdFailure();
+  return 0;
 }
 
 }  // namespace qel

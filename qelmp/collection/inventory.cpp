@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 #include <unordered_map>
 
 #include "platform/cnumeric.h"
@@ -46,6 +47,24 @@ double codedDate(const StationHeader& h) { return h.year * 10000.0 + h.month * 1
 
 std::string recordKey(const char* label, const char* type) { return std::string(label) + '\0' + type; }
 
+// Orders the table by label, records of one label as they came; returns
+// each record's new place by its old one, so that stations find their
+// records again.
+std::vector<int32_t> sortByLabel(std::vector<CRUISEINFO>& table) {
+  std::vector<int32_t> sorted(table.size());
+  std::iota(sorted.begin(), sorted.end(), 0);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](int32_t a, int32_t b) { return compareCruiseInfo(table[a], table[b]) < 0; });
+  std::vector<CRUISEINFO> ordered(table.size());
+  std::vector<int32_t> rank(table.size());
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    ordered[i] = table[sorted[i]];
+    rank[sorted[i]] = static_cast<int32_t>(i);
+  }
+  table = std::move(ordered);
+  return rank;
+}
+
 }  // namespace
 
 std::string formatHistogramString(const int32_t* counts, int nvar, int limit) {
@@ -78,14 +97,16 @@ std::string formatCruiseInfoLine(const CRUISEINFO& r, int storedVars) {
 
 int compareCruiseInfo(const CRUISEINFO& a, const CRUISEINFO& b) { return std::strcmp(a.label, b.label); }
 
-int RCollection::makeCruiseTable(int whole) {
+int RCollection::makeCruiseTable(int whole, std::vector<int32_t>* cruiseIds) {
+  if (cruiseIds) cruiseIds->clear();
   std::vector<CRUISEINFO>& target = whole ? cruises : validCruises;
   target.clear();
   (whole ? cruiseCount : validCruiseCount) = 0;
   if (stationCount == 0) return 0;
   if (whole || validCount != stationCount || cruises.empty()) {
     int count = 0;
-    std::vector<CRUISEINFO> table = dataSource == 2 ? makeSingleCruiseInfo(whole, &count) : makeInventory(whole, &count);
+    std::vector<CRUISEINFO> table =
+        dataSource == 2 ? makeSingleCruiseInfo(whole, &count) : makeInventory(whole, &count, cruiseIds);
     target = std::move(table);
   } else {
     target = cruises;
@@ -95,9 +116,14 @@ int RCollection::makeCruiseTable(int whole) {
   return count;
 }
 
-std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count) {
+std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count, std::vector<int32_t>* cruiseIds) {
   *count = 0;
   std::vector<CRUISEINFO> table;
+  // For the whole table: each station's record, -1 for a station left out.
+  std::vector<int32_t> recordOf(whole ? static_cast<size_t>(std::max(stationCount, 0)) : 0, -1);
+  // Stations left out for their value counts alone, which still get the id
+  // of their cruise record.
+  std::vector<int> countsRefused;
   std::unordered_map<std::string, size_t> index;
   host_.startProgress(kProducing);
   const int n = whole ? stationCount : validCount;
@@ -117,7 +143,10 @@ std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count) {
       if (!readValidStation(i, entry)) continue;
       station = entry.station;
     }
-    if (headers.read(station, h, counts) != 0) continue;
+    if (headers.read(station, h, counts) != 0) {
+      if (whole && headers.read(station, h, nullptr) == 0) countsRefused.push_back(station);
+      continue;
+    }
     int32_t label = 0;
     const bool numeric = readLeadingInt(h.station, label);
     const auto [at, added] = index.try_emplace(recordKey(h.cruise, h.type), table.size());
@@ -152,16 +181,33 @@ std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count) {
       r.maxLabel = std::max(r.maxLabel, label);
     }
     for (int v = 1; v <= nvar; ++v) r.valueCounts[v] += counts[v];
+    if (whole) recordOf[static_cast<size_t>(station - 1)] = static_cast<int32_t>(at->second);
   }
-  std::stable_sort(table.begin(), table.end(),
-                   [](const CRUISEINFO& a, const CRUISEINFO& b) { return compareCruiseInfo(a, b) < 0; });
+  const std::vector<int32_t> rank = sortByLabel(table);
   *count = static_cast<int>(table.size());
   if (whole) {
     sampleCount = 0;
     for (const CRUISEINFO& r : table) sampleCount += r.valueCounts[1];
     cruiseCount = *count;
     cruises = table;
-    readCruiseIds(1);
+    std::vector<int32_t> ids(recordOf.size(), 0);
+    for (size_t s = 0; s < ids.size(); ++s)
+      if (recordOf[s] >= 0) ids[s] = rank[recordOf[s]];
+    // A station whose counts are refused belongs to its record when the
+    // record's station range holds it.
+    for (int station : countsRefused) {
+      if (headers.read(station, h, nullptr) != 0) continue;
+      const auto found = index.find(recordKey(h.cruise, h.type));
+      if (found == index.end()) continue;
+      const CRUISEINFO& r = table[rank[found->second]];
+      if (station >= r.firstStation && station <= r.lastStation) ids[station - 1] = rank[found->second];
+    }
+    const bool kept = !cruises.empty() && dataSource == 1 && writable == 1;
+    if (cruiseIds) {
+      if (kept) *cruiseIds = std::move(ids);
+    } else if (kept) {
+      writeCruiseIds(ids);
+    }
   }
   host_.endProgress();
   return table;
@@ -205,22 +251,30 @@ int RCollection::checkInventory(int force) {
   }
   if (!rebuild) rebuild = !readInventory();
   if (rebuild) {
-    makeCruiseTable(1);
-    writeInventory();
+    std::vector<int32_t> ids;
+    makeCruiseTable(1, &ids);
+    writeInventory(ids);
   }
   return cruiseCount;
 }
 
-void RCollection::writeInventory() {
+void RCollection::writeInventory(const std::vector<int32_t>& cruiseIds) {
   if (writable != 1 || cruises.empty()) return;
   std::string text = platform::cformat("%s\n%d cruises %d stations %d samples\n", kInventoryMagic, cruiseCount,
                                        stationCount, sampleCount);
   for (const CRUISEINFO& r : cruises) text += formatCruiseInfoLine(r, storedVarCount) + "\n";
-  if (!replaceFile(basePath + ".inv", text))
-    platform::showMessage(platform::MessageIcon::Warning, basePath,
-                          describeFileFailure(lastFileFailure()) +
-                              ".\n\nThe inventory file keeps its old content; it is made again when the "
-                              "collection is opened.");
+  // The ids first: an inventory never refers to ids older than itself.
+  std::vector<FileReplacement> files;
+  const std::string ids = cruiseIds.empty() ? std::string() : cruiseIdBytes(cruiseIds);
+  if (!cruiseIds.empty()) files.push_back({basePath + ".cid", ids});
+  files.push_back({basePath + ".inv", text});
+  const size_t replaced = replaceFiles(files);
+  if (replaced == files.size()) return;
+  if (files.size() == 2 && replaced == 0) reportCruiseIdFailure();
+  platform::showMessage(platform::MessageIcon::Warning, basePath,
+                        describeFileFailure(lastFileFailure()) +
+                            ".\n\nThe inventory file keeps its old content; it is made again when the "
+                            "collection is opened.");
 }
 
 namespace {

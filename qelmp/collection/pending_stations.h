@@ -29,6 +29,8 @@ class PendingStations {
   void removeAll(const std::vector<int>& ascending);
   // A new last station in a new slot; returns the slot.
   int append();
+  // Room for that many more appends at once.
+  void reserve(int appends) { order_.reserve(order_.size() + static_cast<size_t>(appends)); }
   // Slots taken so far (also those of stations removed again).
   int slotsUsed() const { return slots_; }
   // True when the committed stations are all kept and the slots follow one

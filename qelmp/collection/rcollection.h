@@ -31,6 +31,7 @@ class RStation;
 struct CollectionJournal;
 struct FileFailure;
 struct StationChange;
+struct StoredStation;
 
 // True when the file system of directory has at least bytes free.
 bool isDiskSpaceAvailable(const std::string& directory, uintmax_t bytes);
@@ -263,12 +264,24 @@ class RCollection {
   // reader knows yet (a collection being built), which need no journal.
   // false (with a message when read-only) when no change can begin.
   bool beginChange(bool journaled = true);
+  // The committed journal of the collection that a rebuilt collection
+  // replaces: the rebuilt collection's commit writes it under a name of its
+  // own beside journalPath (written: that name) and puts it on the disk
+  // with the rebuilt files, so that the rebuild waits for the disk once.
+  struct ReplacedJournal {
+    std::string journalPath;
+    std::string text;
+    std::string written;
+  };
   // true when the change is the collection's; false after a failure, which
   // is reported under caption with the file and the error, the collection
   // being then as before the change.
-  bool commitChange(const std::string& caption);
+  bool commitChange(const std::string& caption, ReplacedJournal* replaced = nullptr);
   // The collection as before the change.
   void rollbackChange();
+  // The open change is about to append that many stations: room for their
+  // bookkeeping at once.
+  void expectAppends(int stations);
   bool changeOpen() const { return change_ != nullptr; }
   // Removes the stations numbered in ascending order (the later ones move
   // up) within the open change, or as a change of its own that reports a
@@ -337,22 +350,30 @@ class RCollection {
   void setRebuildInterruption(std::function<void(const std::string& stage)> hook) { interruption_ = std::move(hook); }
 
   // --- inventory (.inv) and cruise ids (.cid) -------------------------------
-  // Whole collection (cruises) or valid-station list (validCruises).
-  int makeCruiseTable(int whole);
-  std::vector<CRUISEINFO> makeInventory(int whole, int* count);
+  // Whole collection (cruises) or valid-station list (validCruises). The
+  // whole table comes with the stations' cruise ids, found in the same pass
+  // over the headers: written to the .cid file as readCruiseIds(1) would, or
+  // handed to the caller in cruiseIds (empty when none would be written).
+  int makeCruiseTable(int whole, std::vector<int32_t>* cruiseIds = nullptr);
+  std::vector<CRUISEINFO> makeInventory(int whole, int* count, std::vector<int32_t>* cruiseIds = nullptr);
   std::vector<CRUISEINFO> makeSingleCruiseInfo(int whole, int* count);
   // Reads the .inv file, or rebuilds when forced, missing, outdated or foreign.
   int checkInventory(int force);
   // false (table empty) when the file is missing or not a sound inventory
   // of this collection.
   bool readInventory();
-  void writeInventory();
+  // The .inv file, and with cruise ids the .cid file: both put on the disk
+  // together.
+  void writeInventory(const std::vector<int32_t>& cruiseIds = {});
   bool findCruiseInfoLine(const char* cruiseLabel, std::string& line) const;
   // Mode 0 reads the .cid file when there is one; otherwise the ids are
   // built from the inventory (and written for a writable collection).
   std::vector<int32_t> readCruiseIds(int mode);
   // 1 written, 0 not (reported).
   int writeCruiseIds(const std::vector<int32_t>& ids);
+  // The .cid file's bytes for ids; the report of a failure to write them.
+  std::string cruiseIdBytes(const std::vector<int32_t>& ids) const;
+  void reportCruiseIdFailure() const;
 
   // --- temporary station lists ---------------------------------------------
   // Creates both lists empty in the temporary directory; false on failure.
@@ -381,15 +402,23 @@ class RCollection {
                                             SelectionCriteria& savedCriteria);
   // Commits the rebuilt station files when keep is set (a failure is
   // reported under caption), closes them and ends the progress display;
-  // true when they are complete.
-  bool endRebuildWriting(RCollection& target, const std::string& caption, bool keep);
+  // true when they are complete. replaced: see commitChange.
+  bool endRebuildWriting(RCollection& target, const std::string& caption, bool keep,
+                         ReplacedJournal* replaced = nullptr);
   void prepareRebuildTarget(RCollection& target, const std::string& rebuilt, int variables,
                             const VariableDef* list) const;
   // Renames the rebuilt files over the collection's own through a committed
   // journal, so that an interruption anywhere leaves the old or the new
   // collection; on failure a report, and the collection closed when the
-  // renames began.
-  bool finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames);
+  // renames began. writtenJournal: that journal already on the disk under a
+  // name of its own (ReplacedJournal::written), else it is written here.
+  bool finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames,
+                     const std::string& writtenJournal = {});
+  // Sort and Condense: the stations in their new order, and how many each
+  // inventory record gives.
+  std::vector<StoredStation> sortedOrder(std::vector<size_t>& groupSizes);
+  // The journal finishRebuild commits, for a ReplacedJournal.
+  ReplacedJournal rebuildJournal(const std::vector<std::pair<std::string, std::string>>& renames) const;
   // Settles the journal an interrupted change left (collection_journal.h)
   // and removes its stale files: 0 done or nothing to do; 1 a committed
   // change waits but the collection is read-only; 2 settling failed.

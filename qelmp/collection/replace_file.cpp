@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 
 #include "platform/files.h"
 #include "qelmp/collection/binary_file.h"
@@ -37,6 +38,37 @@ bool replaceFile(const std::string& path, std::string_view content, bool durable
     return false;
   }
   return true;
+}
+
+size_t replaceFiles(const std::vector<FileReplacement>& files) {
+  std::vector<std::string> temporaries;
+  std::vector<std::unique_ptr<BinaryFile>> written;
+  bool ok = true;
+  for (const FileReplacement& f : files) {
+    temporaries.push_back(createReplacementFile(f.path));
+    if (temporaries.back().empty()) {
+      temporaries.pop_back();
+      ok = false;
+      break;
+    }
+    written.push_back(std::make_unique<BinaryFile>());
+    if (!written.back()->open(temporaries.back(), "wb") || !written.back()->writeAt(0, f.content.data(), f.content.size())) {
+      ok = false;
+      break;
+    }
+  }
+  std::vector<BinaryFile*> pending;
+  for (const auto& w : written) pending.push_back(w.get());
+  ok = ok && BinaryFile::syncTogether(pending);
+  for (const auto& w : written) ok = w->close() && ok;
+  size_t replaced = 0;
+  while (ok && replaced < files.size() && renameFile(temporaries[replaced], files[replaced].path)) ++replaced;
+  if (replaced < temporaries.size()) {
+    const FileFailure failure = lastFileFailure();
+    for (size_t i = replaced; i < temporaries.size(); ++i) removeFile(temporaries[i]);
+    noteFileFailure(failure.step.c_str(), failure.path, failure.error);
+  }
+  return replaced;
 }
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 // the new content, never a part.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qel {
 
@@ -22,5 +23,17 @@ std::string createReplacementFile(const std::string& path);
 // false when the old content stays (the failure is noted). Without durable
 // the new content may still be lost in a power failure (never torn).
 bool replaceFile(const std::string& path, std::string_view content, bool durable = true);
+
+// A file and the content that replaces it.
+struct FileReplacement {
+  std::string path;
+  std::string_view content;
+};
+
+// Replaces the files as replaceFile does, durably, their new contents put on
+// the disk together (one wait for the disk, not one per file) and then
+// renamed in the order given. Stops at the first failure (noted): the
+// number of files replaced; none when a content could not be written.
+size_t replaceFiles(const std::vector<FileReplacement>& files);
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 #include <unordered_map>
 
 #include "platform/cnumeric.h"
@@ -23,16 +24,9 @@ constexpr char kCaption[] = "Sorting and condensing collection ...";
 constexpr int kStationNotStored = 7;  // writeStation: no samples
 }  // namespace
 
-int RCollection::sortAndCondense(RStation* station) {
-  if (cruises.empty() || !isOpen || dataSource != 1 || !station) return 0;
-  SelectionCriteria savedCriteria;
-  std::string rebuilt;
-  const std::unique_ptr<RCollection> target = startRebuild(
-      kCaption, "\n\nNo sorting and condensing is performed.", storedVarCount, vars.data(), rebuilt, savedCriteria);
-  if (!target) return 0;
-  bool failed = false;
-
-  host_.startProgress(std::string(kCaption) + "     ESC aborts");
+// The stations in their new order, with how many each inventory record
+// gives. What the pass needs is freed before the stations are read.
+std::vector<StoredStation> RCollection::sortedOrder(std::vector<size_t>& groupSizes) {
   // The stations of each inventory record: those in its station range with
   // its cruise label and type, found in one pass over the headers.
   std::unordered_map<std::string, std::vector<int>> recordsOfKey;
@@ -55,16 +49,41 @@ int RCollection::sortAndCondense(RStation* station) {
       if (j >= cruises[c].firstStation && j <= cruises[c].lastStation) groups[c].push_back(j);
   }
   // Each group ordered by its keys; the stations then read in that order.
-  std::vector<StoredStation> order;
-  for (std::vector<int>& members : groups) {
-    const int k = static_cast<int>(members.size());
-    std::vector<float> keys(static_cast<size_t>(k));
-    for (int i = 0; i < k; ++i) keys[i] = keyOf[members[i]];
-    std::vector<int> ranks(static_cast<size_t>(k));
-    bromlet::indexx(k, keys.data(), ranks.data());
-    for (int i = 0; i < k; ++i) order.push_back(stored[members[ranks[i]]]);
+  // Sized at once: fresh memory costs a fault per page.
+  groupSizes.clear();
+  size_t members = 0;
+  for (const std::vector<int>& g : groups) {
+    groupSizes.push_back(g.size());
+    members += g.size();
   }
-  OrderedStationReader reader(*this, std::move(order));
+  std::vector<StoredStation> order;
+  order.reserve(members);
+  std::vector<float> keys;
+  std::vector<int> ranks;
+  for (std::vector<int>& group : groups) {
+    const int k = static_cast<int>(group.size());
+    keys.resize(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) keys[i] = keyOf[group[i]];
+    ranks.resize(static_cast<size_t>(k));
+    bromlet::indexx(k, keys.data(), ranks.data());
+    for (int i = 0; i < k; ++i) order.push_back(stored[group[ranks[i]]]);
+  }
+  return order;
+}
+
+int RCollection::sortAndCondense(RStation* station) {
+  if (cruises.empty() || !isOpen || dataSource != 1 || !station) return 0;
+  SelectionCriteria savedCriteria;
+  std::string rebuilt;
+  const std::unique_ptr<RCollection> target = startRebuild(
+      kCaption, "\n\nNo sorting and condensing is performed.", storedVarCount, vars.data(), rebuilt, savedCriteria);
+  if (!target) return 0;
+  bool failed = false;
+
+  host_.startProgress(std::string(kCaption) + "     ESC aborts");
+  std::vector<size_t> groupSizes;
+  OrderedStationReader reader(*this, sortedOrder(groupSizes));
+  target->expectAppends(static_cast<int>(std::accumulate(groupSizes.begin(), groupSizes.end(), size_t{0})));
 
   RStation& st = *station;
   bool readFailed = false;
@@ -72,7 +91,7 @@ int RCollection::sortAndCondense(RStation* station) {
     host_.processPendingEvents();
     if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
     host_.setProgress(static_cast<int>((c + 1) * 100 / cruises.size()));
-    for (size_t i = 0; i < groups[c].size() && !failed; ++i) {
+    for (size_t i = 0; i < groupSizes[c] && !failed; ++i) {
       if (reader.next(st) != 0) {
         failed = readFailed = true;
         break;
@@ -84,7 +103,10 @@ int RCollection::sortAndCondense(RStation* station) {
   criteria = savedCriteria;
   const int kept = target->stationCount;
   const bool aborted = host_.abortFlag();
-  const bool written = endRebuildWriting(*target, kCaption, !readFailed && !aborted);
+  const std::vector<std::pair<std::string, std::string>> renames{{rebuilt + ".hob", basePath + ".hob"},
+                                                                 {rebuilt + ".dob", basePath + ".dob"}};
+  ReplacedJournal journal = rebuildJournal(renames);
+  const bool written = endRebuildWriting(*target, kCaption, !readFailed && !aborted, &journal);
   // A write that failed has been reported, with its file, by the commit.
   const bool writeFailed = !written && !readFailed && !aborted;
   if (!writeFailed && (!written || kept < stationCount)) {
@@ -94,6 +116,7 @@ int RCollection::sortAndCondense(RStation* station) {
     host_.setAbortFlag(true);
   }
   if (!written || host_.abortFlag()) {
+    if (!journal.written.empty()) removeFile(journal.written);
     removeFamily(rebuilt);
     return 0;
   }
@@ -102,7 +125,7 @@ int RCollection::sortAndCondense(RStation* station) {
   for (const char* ext : {".var", ".cfl"})
     if (fs::exists(rebuilt + ext, ec)) removeFile(rebuilt + ext);
   closeStationFiles();
-  if (!finishRebuild({{rebuilt + ".hob", basePath + ".hob"}, {rebuilt + ".dob", basePath + ".dob"}})) return 0;
+  if (!finishRebuild(renames, journal.written)) return 0;
   appendLog("SORTCONDENSE");
   if (openStationFiles("Opening " + basePath + " ...", 0) != 0) return 0;
   // The inventory's station ranges are those of the old order.

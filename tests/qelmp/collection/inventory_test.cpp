@@ -65,6 +65,12 @@ class InventoryTest : public CollectionTest {
     st.header.day = day;
     ASSERT_EQ(c.writeStation(0, &st, 0), 0);
   }
+  // Overwrites bytes of a collection's header file, as damage would.
+  void damageHeaderFile(const std::string& name, size_t at, const void* bytes, size_t size) {
+    std::string hob = readFile(base(name) + ".hob");
+    std::memcpy(hob.data() + at, bytes, size);
+    writeFile(base(name) + ".hob", hob);
+  }
   // Four stations: cruise "B2" bottle and CTD, cruise "A1" twice.
   void fill(RCollection& c) {
     addStation(c, "B2", "12abc", "B", 10.0f, 5.0f, 1990, 3, 4, {{1, 2}, {1, kMiss}, {kMiss, kMiss}});
@@ -231,15 +237,38 @@ TEST_F(InventoryTest, AStationWhoseHeaderCannotBeReadKeepsIdZero) {
     create(c, "damaged", {"Depth [m]", "Temperature", "Salinity"});
     fill(c);
   }
-  std::string hob = readFile(base("damaged") + ".hob");
   const int32_t tooMany = 200000;
-  std::memcpy(hob.data() + 6 + 2 * 86 + 76, &tooMany, 4);  // station 3's value count
-  writeFile(base("damaged") + ".hob", hob);
+  damageHeaderFile("damaged", 6 + 2 * 86 + 76, &tooMany, 4);  // station 3's value count
   RCollection c(*host);
   ASSERT_EQ(reopen(c, "damaged"), 0);
   c.makeCruiseTable(1);
   EXPECT_EQ(c.cruiseCount, 2) << "the damaged station is left out";
   EXPECT_EQ(c.readCruiseIds(1), (std::vector<int32_t>{1, 0, 0, 0}));
+}
+
+// The table's pass finds the ids itself; they must be those the look-up of
+// each station in the finished table gives. A station whose value counts
+// are refused is left out of the table, yet belongs to its cruise record
+// when the record's station range holds it.
+TEST_F(InventoryTest, IdsFromTheTablesPassAreThoseOfTheLookUp) {
+  {
+    RCollection c(*host);
+    create(c, "refused", {"Depth [m]", "Temperature", "Salinity"});
+    fill(c);
+    addStation(c, "B2", "7", "B", 11.0f, 5.5f, 1990, 3, 5, {{1, 2}, {1, 2}, {3, 4}});
+    addStation(c, "B2", "8", "B", 11.5f, 5.5f, 1990, 3, 6, {{1}, {1}, {3}});
+    c.writeVarFile(c.basePath);
+  }
+  const int16_t moreThanSamples = 9;
+  damageHeaderFile("refused", 6 + 4 * 86 + 82, &moreThanSamples, 2);  // station 5's temperature count
+  RCollection c(*host);
+  ASSERT_EQ(reopen(c, "refused"), 0);
+  ASSERT_EQ(c.checkInventory(1), 3);
+  EXPECT_EQ(c.cruises[1].stationCount, 2) << "station 5 is left out of B2/B";
+  EXPECT_EQ(c.cruises[1].lastStation, 6);
+  const std::vector<int32_t> written = c.readCruiseIds(0);
+  EXPECT_EQ(written, (std::vector<int32_t>{1, 0, 2, 0, 1, 1}));
+  EXPECT_EQ(written, c.readCruiseIds(1));
 }
 
 TEST_F(InventoryTest, FailingToWriteCruiseIdsIsReported) {

@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <random>
 
+#include "qelmp/collection/file_steps.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 
 namespace qel::test {
@@ -128,6 +130,62 @@ TEST_F(MaintenanceTest, DeleteTwoThenSortAndCondenseThenReopen) {
       EXPECT_EQ(e.path().filename().string().find(".scenario."), std::string::npos) << "leftover " << e.path();
     }
   }
+}
+
+// The order of the file steps of a sort: what the journal names is on the
+// disk before the journal's rename makes the change the collection's, and
+// the files of each commit wait for the disk together, not one after the
+// other.
+TEST_F(MaintenanceTest, SortPutsItsFilesOnTheDiskTogetherBeforeTheJournalNamesThem) {
+  makeCollection("steps");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("steps") + ".var"), 0);
+  std::vector<std::pair<std::string, std::string>> steps;  // step, file name
+  setFileStepHook([&](const char* step, const std::string& path) {
+    steps.emplace_back(step, fs::path(path).filename().string());
+  });
+  RStation work;
+  const int sorted = c.sortAndCondense(&work);
+  setFileStepHook(nullptr);
+  ASSERT_EQ(sorted, 1);
+  auto find = [&](const std::string& step, auto matches) {
+    return std::find_if(steps.begin(), steps.end(), [&](const auto& s) { return s.first == step && matches(s.second); }) -
+           steps.begin();
+  };
+  auto endsWith = [](const std::string& name, const std::string& end) {
+    return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+  };
+  auto rebuilt = [&](const char* ext) {
+    return [&, ext](const std::string& n) { return n.find(".steps.rebuild") == 0 && endsWith(n, ext); };
+  };
+  auto journalCopy = [&](const std::string& n) { return n.find("..steps.swap.") == 0 && endsWith(n, ".qelnew"); };
+  auto named = [](const std::string& name) { return [name](const std::string& n) { return n == name; }; };
+  const auto end = static_cast<std::ptrdiff_t>(steps.size());
+  const auto journalRenamed = find("rename", named(".steps.swap"));
+  ASSERT_LT(journalRenamed, end);
+  const auto dataSynced = find("sync", rebuilt(".dob"));
+  const auto headersSynced = find("sync", rebuilt(".hob"));
+  const auto journalSynced = find("sync", journalCopy);
+  for (auto synced : {dataSynced, headersSynced, journalSynced}) EXPECT_LT(synced, journalRenamed);
+  // Between two syncs of one wait, only the flushes of the other files.
+  auto oneWait = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
+    for (auto k = std::min(a, b); k <= std::max(a, b); ++k)
+      if (steps[k].first != "sync" && steps[k].first != "flush") return false;
+    return true;
+  };
+  EXPECT_TRUE(oneWait(dataSynced, journalSynced)) << "the rebuilt files and the journal";
+  EXPECT_GT(find("rename", named("steps.dob")), journalRenamed);
+  EXPECT_GT(find("rename", named("steps.hob")), journalRenamed);
+
+  // The rebuilt inventory and its cruise ids: on the disk together, the ids
+  // in place first.
+  const auto idsSynced = find("sync", [&](const std::string& n) { return n.find(".steps.cid.") == 0; });
+  const auto inventorySynced = find("sync", [&](const std::string& n) { return n.find(".steps.inv.") == 0; });
+  ASSERT_LT(idsSynced, end);
+  ASSERT_LT(inventorySynced, end);
+  EXPECT_TRUE(oneWait(idsSynced, inventorySynced)) << "the inventory and its ids";
+  EXPECT_LT(find("rename", named("steps.cid")), find("rename", named("steps.inv")));
+  EXPECT_GT(find("rename", named("steps.cid")), inventorySynced);
 }
 
 TEST_F(MaintenanceTest, SortOrdersByInventoryThenLabelNumber) {
