@@ -105,9 +105,25 @@ EstimateSums GaussianLanes::total() const {
   return s;
 }
 
+// The address sanitizer's stack layout does not keep the 64-byte alignment
+// the compiler gives the AVX-512 kernel's locals: sanitized builds run the
+// AVX2 kernel, which gives the same bits.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAvx512Usable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAvx512Usable = false;
+#else
+constexpr bool kAvx512Usable = true;
+#endif
+#else
+constexpr bool kAvx512Usable = true;
+#endif
+
 void addGaussianRuns(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q,
                      const float* table, GaussianLanes& lanes) {
-  static const auto addRuns = __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq")
+  static const auto addRuns = kAvx512Usable && __builtin_cpu_supports("avx512vl") &&
+                                      __builtin_cpu_supports("avx512dq")
                                   ? gauss_avx512::addRuns
                               : __builtin_cpu_supports("avx2") ? gauss_avx2::addRuns
                                                                : gauss_baseline::addRuns;
