@@ -46,21 +46,6 @@ int tileOf(float c, float origin, float inv, int nTiles) {
   return static_cast<int>(t);
 }
 
-int clampedTile(double c, float origin, float inv, int nTiles) {
-  const double t = std::trunc((c - origin) * inv);
-  if (!(t > 0.0)) return 0;  // also for no number
-  if (t > nTiles - 1) return nTiles - 1;
-  return static_cast<int>(t);
-}
-
-void tileSpan(float c, float r, float origin, float width, float inv, int nTiles, int* lo, int* hi) {
-  const double reach = std::copysign(double(r), double(width));
-  const int a = clampedTile(c - reach, origin, inv, nTiles);
-  const int b = clampedTile(c + reach, origin, inv, nTiles);
-  *lo = std::min(a, b);
-  *hi = std::max(a, b);
-}
-
 void presetNoEstimate(float* spread, float* dist2, int* count) {
   if (count) *count = 0;
   if (spread) *spread = kOANoEstimate;

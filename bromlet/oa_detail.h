@@ -2,6 +2,7 @@
 // Pieces shared by the two- and three-dimensional objective analysis: axis
 // scaling, tile indices, the Gaussian weight and the sums of one estimate.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -34,11 +35,23 @@ float searchFactor(const OAAxisGrid& a, float L);
 int tileOf(float c, float origin, float inv, int nTiles);
 
 // Tile index of a search-box end: trunc((c - origin) * inv), clamped into
-// 0..nTiles-1.
-int clampedTile(double c, float origin, float inv, int nTiles);
+// 0..nTiles-1. (Inline with tileSpan: an estimate calls it for every row of
+// its search box.)
+inline int clampedTile(double c, float origin, float inv, int nTiles) {
+  const double t = std::trunc((c - origin) * inv);
+  if (!(t > 0.0)) return 0;  // also for no number
+  if (t > nTiles - 1) return nTiles - 1;
+  return static_cast<int>(t);
+}
 
 // The tiles lo..hi (lo <= hi) that the search box c - r .. c + r touches.
-void tileSpan(float c, float r, float origin, float width, float inv, int nTiles, int* lo, int* hi);
+inline void tileSpan(float c, float r, float origin, float width, float inv, int nTiles, int* lo, int* hi) {
+  const double reach = std::copysign(double(r), double(width));
+  const int a = clampedTile(c - reach, origin, inv, nTiles);
+  const int b = clampedTile(c + reach, origin, inv, nTiles);
+  *lo = std::min(a, b);
+  *hi = std::max(a, b);
+}
 
 // e^(-d2) by linear interpolation in a 101-entry table of e^(-i/10); d2 must
 // lie in 0 <= d2 < 10.

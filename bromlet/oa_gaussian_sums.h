@@ -34,17 +34,26 @@ struct EstimateQuery {
 };
 
 // The sums of one pass, lane by lane (lane j takes points first + j,
-// first + j + 4, ... of each run).
+// first + j + 4, ... of each run), and the number of points they hold.
+// The errors are summed in float: their sum is only read when a single
+// point was found, and then it is that point's error exactly.
 struct GaussianLanes {
-  double W[4] = {}, A[4] = {}, C[4] = {}, D[4] = {}, S1[4] = {}, S2[4] = {}, E[4] = {};
-  int64_t count[4] = {};
+  double W[4] = {}, A[4] = {}, C[4] = {}, D[4] = {}, S1[4] = {}, S2[4] = {};
+  float E[4] = {};
+  int64_t count = 0;
   // The lanes added up (lane 0 + lane 1 + lane 2 + lane 3).
   EstimateSums total() const;
 };
 
-// Adds the points first..last (inclusive) that are in use and in reach;
-// table is the 101-entry weight table e^(-i/10).
-void addGaussianRun(const EstimatePoints& points, int first, int last, const EstimateQuery& q, const float* table,
-                    GaussianLanes& lanes);
+// The points first..last (inclusive) of the arrays.
+struct PointRun {
+  int first = 0, last = -1;
+};
+
+// Adds the points of the runs that are in use and in reach; table is the
+// 101-entry weight table e^(-i/10). The sums stay in registers across the
+// runs of one call.
+void addGaussianRuns(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q,
+                     const float* table, GaussianLanes& lanes);
 
 }  // namespace bromlet::oa_detail

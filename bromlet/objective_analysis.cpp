@@ -104,29 +104,34 @@ double interpolate(const OAAxisGrid& a, int from, int to, float c) {
   return a.scaledNodes[from] + (double(a.scaledNodes[to]) - a.scaledNodes[from]) * ((double(c) - a.nodes[from]) / span);
 }
 
-// Calls run(first, last) for the points of tiles ixA..ixB of row iy (within
-// the first n), joining tiles whose points follow each other in the arrays
-// (in a sorted set the whole row is one run).
-template <class Run>
-void forEachPointRun(const OASet& s, int ixA, int ixB, int iy, int n, const Run& run) {
-  auto flush = [&](int first, int last) {
-    first = std::max(first, 0);
-    last = std::min(last, n - 1);
-    if (first <= last) run(first, last);
-  };
-  int first = 0, last = -1;
-  bool open = false;
-  for (int ix = ixA; ix <= ixB; ++ix) {
-    const int a = s.tileFirst[ix][iy], b = s.tileLast[ix][iy];
-    if (a > b) continue;
-    if (!open || a != last + 1) {
-      if (open) flush(first, last);
-      first = a;
-      open = true;
-    }
-    last = b;
-  }
-  if (open) flush(first, last);
+// The points of tiles ixA..ixB of row iy (within the first n). The sort
+// fills the tiles row by row, each row's columns in order, and gives an
+// empty tile the position where its points would start, so they are one
+// run from the first point of tile ixA to the last of tile ixB.
+PointRun rowRun(const OASet& s, int ixA, int ixB, int iy, int n) {
+  return PointRun{std::max(s.tileFirst[ixA][iy], 0), std::min(s.tileLast[ixB][iy], n - 1)};
+}
+
+// Narrows the tile columns jxA..jxB of row iy to those the circle of reach
+// (d^2 < 10) touches: rows near the top and bottom of the search box need
+// far fewer columns than its middle. Returns false when no point of the row
+// can be in reach. The bounds are widened a little beyond the exact circle
+// so that rounding in the tile sort and in the distance test never drops a
+// point that the test would take; every point visited is still tested.
+bool narrowToReach(const OASet& s, const EstimateQuery& q, int iy, int* jxA, int* jxB) {
+  const double edge0 = s.tileY0 + double(iy) * s.tileDy, edge1 = edge0 + s.tileDy;
+  const double slackY = 1.0e-3 * std::fabs(double(s.tileDy));
+  const double below = std::min(edge0, edge1) - slackY, above = std::max(edge0, edge1) + slackY;
+  const double dy = std::max({0.0, below - q.ys, q.ys - above});
+  const double ry = double(q.ay) * dy;
+  const double rest = 10.0 * (1.0 + 1.0e-4) - ry * ry;
+  if (!(rest > 0.0)) return false;
+  const double halfWidth = std::sqrt(rest) / q.ax * (1.0 + 1.0e-4) + 1.0e-3 * std::fabs(double(s.tileDx));
+  int lo, hi;
+  tileSpan(q.xs, static_cast<float>(halfWidth), s.tileX0, s.tileDx, s.tileInvDx, kOATiles, &lo, &hi);
+  *jxA = std::max(*jxA, lo);
+  *jxB = std::min(*jxB, hi);
+  return *jxA <= *jxB;
 }
 
 void axisTiles(const OAAxisGrid& a, float* origin, float* width, float* inv) {
@@ -337,10 +342,18 @@ double OAEstimateValueT(float xs, float ys, float Lx, float Ly, float* spread, f
     tileSpan(xs, 3.0f / ax, set->tileX0, set->tileDx, set->tileInvDx, kOATiles, &ixA, &ixB);
     tileSpan(ys, 3.0f / ay, set->tileY0, set->tileDy, set->tileInvDy, kOATiles, &iyA, &iyB);
     const EstimateQuery query{xs, ys, ax, ay, set->xAxis.invMaxLength, set->yAxis.invMaxLength};
+    // One run per row of the search box, summed in one call so that the
+    // sums stay in registers across the rows.
+    PointRun runs[kOATiles];
+    int nRuns = 0;
+    for (int iy = iyA; iy <= iyB; ++iy) {
+      int jxA = ixA, jxB = ixB;
+      if (!narrowToReach(*set, query, iy, &jxA, &jxB)) continue;
+      const PointRun run = rowRun(*set, jxA, jxB, iy, n);
+      if (run.first <= run.last) runs[nRuns++] = run;
+    }
     GaussianLanes lanes;
-    for (int iy = iyA; iy <= iyB; ++iy)
-      forEachPointRun(*set, ixA, ixB, iy, n,
-                      [&](int first, int last) { addGaussianRun(points, first, last, query, ExpValue, lanes); });
+    addGaussianRuns(points, runs, nRuns, query, ExpValue, lanes);
     sums = lanes.total();
     // The next pass doubles the radius and the width of the Gaussian.
     ax *= 0.5f;

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "bromlet/constants.h"
 #include "bromlet/lifecycle.h"
+#include "bromlet/oa_detail.h"
 #include "bromlet/objective_analysis.h"
 #include "tests/bromlet/gridding/oa_test_sets.h"
 
@@ -318,6 +320,66 @@ TEST(OAEstimateValueT, ReproducesALinearFieldWhereTheDataSurroundTheNodeEvenly) 
   // At the edge only the data on one side count: the estimate is the field
   // half a lattice step inside.
   EXPECT_NEAR(estimateAt(linear, 0, 5).value, 2.0 + 3.0 * 0.5 - 5.0, 1e-5);
+}
+
+namespace {
+
+// The estimate as a plain loop over every point: the points of the tiles
+// of the search box that lie within reach, one at a time, pass by pass.
+Estimate plainEstimate(const OASet& s, float xs, float ys, float L) {
+  float ax = oa_detail::searchFactor(s.xAxis, L), ay = oa_detail::searchFactor(s.yAxis, L);
+  Estimate e{};
+  for (int pass = 0; pass < 3; ++pass, ax *= 0.5f, ay *= 0.5f) {
+    int ixA, ixB, iyA, iyB;
+    oa_detail::tileSpan(xs, 3.0f / ax, s.tileX0, s.tileDx, s.tileInvDx, kOATiles, &ixA, &ixB);
+    oa_detail::tileSpan(ys, 3.0f / ay, s.tileY0, s.tileDy, s.tileInvDy, kOATiles, &iyA, &iyB);
+    double W = 0, A = 0, C = 0;
+    e.count = 0;
+    for (int k = 0; k < s.nPoints; ++k) {
+      const int ix = oa_detail::tileOf(s.xScaled[k], s.tileX0, s.tileInvDx, kOATiles);
+      const int iy = oa_detail::tileOf(s.yScaled[k], s.tileY0, s.tileInvDy, kOATiles);
+      if (!s.inUse[k] || ix < ixA || ix > ixB || iy < iyA || iy > iyB) continue;
+      const float dx = std::fabs(xs - s.xScaled[k]), dy = std::fabs(ys - s.yScaled[k]);
+      const float d2 = (ax * dx) * (ax * dx) + (ay * dy) * (ay * dy);
+      if (!(d2 < 10.0f)) continue;
+      const double w = oa_detail::tableWeight(ExpValue, d2);
+      W += w;
+      A += s.weight[k] * w;
+      C += double(s.value[k]) * s.weight[k] * w;
+      ++e.count;
+    }
+    e.value = C / A;
+    if (W >= 0.1 && e.count >= 2) break;
+  }
+  return e;
+}
+
+}  // namespace
+
+TEST(OAEstimateValueT, TakesEveryPointWithinReachOfItsSearchBox) {
+  // Random points, some flagged off, with errors of their own; search boxes
+  // of several tiles (length factors 3 and 6), at nodes inside the field,
+  // on tile edges and beyond it, where the estimate trims the rows of its box
+  // to the circle of reach and sums them in blocks.
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  std::vector<Point> points;
+  for (int k = 0; k < 3000; ++k) {
+    Point p{100.0f * u(gen), 50.0f * u(gen), 10.0f + 5.0f * u(gen), 0.5f + u(gen)};
+    p.inUse = k % 7 != 0;
+    points.push_back(p);
+  }
+  const OASet set = preparedSet({0.0f, 100.0f, 41, 2.0f}, {0.0f, 50.0f, 21, 1.0f}, points);
+  for (const float L : {3.0f, 6.0f})
+    for (float xs = -10.0f; xs <= 110.0f; xs += 100.0f / 39.0f * 1.5f)
+      for (float ys = -5.0f; ys <= 55.0f; ys += 50.0f / 39.0f * 2.5f) {
+        SCOPED_TRACE(testing::Message() << "L " << L << " at " << xs << ", " << ys);
+        const Estimate e = estimateAt(set, xs, ys, L), plain = plainEstimate(set, xs, ys, L);
+        ASSERT_EQ(e.count, plain.count);
+        if (plain.count > 0) {
+          EXPECT_NEAR(e.value, plain.value, 1e-12 * std::fabs(plain.value));
+        }
+      }
 }
 
 TEST(OAEstimateValue, TransformsUserCoordinatesFirst) {
