@@ -204,7 +204,7 @@ void Views::fullMapPass(QPainter* p) {
   c.clearValidStations();
   resetWindows(0);
   RCanvas& canvas = host_.canvas();
-  ink_[0].begin(canvas, inkRegion(0));
+  ink_[0].begin(canvas, inkRegion(0), inkSpare_);
   drawMapWindow(p, 0, 1);
   drawMapOverlays(p, 0, 1);
   host_.canvas().repaint();
@@ -218,7 +218,7 @@ void Views::fullMapPass(QPainter* p) {
   host_.canvas().repaint();
   drawMapDecorations(p, 0, 1);
   host.endProgress();
-  ink_[0].end(canvas);
+  ink_[0].end(canvas, inkSpare_);
   cacheMapImage(p);
   c.validCruiseCount = c.makeCruiseTable(0);
   host_.setRunState(kRunIdle);
@@ -258,7 +258,7 @@ void Views::lightMapPass(QPainter* p) {
   const bool onCanvas = p == canvas.painter;
   if (onCanvas) {
     ink_[0].takeOff(canvas);
-    ink_[0].begin(canvas, inkRegion(0));
+    ink_[0].begin(canvas, inkRegion(0), inkSpare_);
   }
   useMapUserSystem(p);
   pasteCachedStationMap(p);
@@ -269,7 +269,7 @@ void Views::lightMapPass(QPainter* p) {
   }
   writePSSectionOutline(p, nullptr, viewModel(), collection_);
   drawWindowGObjects(p, nullptr, 0, 1, 1, objectScene());
-  if (onCanvas) ink_[0].end(canvas);
+  if (onCanvas) ink_[0].end(canvas, inkSpare_);
   m.painted = 1;
   m.redraw = 0;
 }
