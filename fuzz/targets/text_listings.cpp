@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RCollection c(host);
   c.setBasePath(fuzz::scratchDir() + "coll");
   c.type = "HYD";
-  const char* labels[] = {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]"};
+  const char* labels[] = {"Depth [m]", "Temperature [\260C]", "Salinity [psu]"};
   for (int v = 1; v <= 3; ++v) setVariableLabel(c.vars[v], labels[v - 1], 8, 2);
   c.storedVarCount = c.varCount = 3;
   c.writable = 1;

@@ -77,6 +77,8 @@ void DrawArrows(QPainter* p, int n, const float* x, const float* y, const float*
 }
 
 double DfltFontSize(float width, float height) {
+  // Before any page is set up: the size for a viewport that fills the page.
+  if (!(VX.pageLength > 0.0f) || !(VY.pageLength > 0.0f)) return std::pow(1.5, 0.49) * 14.0;
   const double size = std::pow((width / VX.pageLength + height / VY.pageLength) * 0.75, 0.49);
   double factor = 1.0;
   if (VY.pageLength > mCGSCanvas.refPageHeight) {

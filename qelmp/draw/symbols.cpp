@@ -21,9 +21,16 @@ using platform::cformat;
 
 bool isMissing(float x, float y) { return x == bromlet::xmiss || y == bromlet::xmiss; }
 
+// A whole number of pixels, 0 for a size that is not a number or below zero.
+// Symbols are far smaller than the bound, which keeps the corners computed
+// from it inside int.
+int pixelCount(float pixels) {
+  return pixels > 0.0f ? static_cast<int>(std::min(pixels, 1.0e6f)) : 0;
+}
+
 // Half width in pixels of a symbol of size cm (at least 1).
 int halfWidth(float size) {
-  return std::max(1, static_cast<int>(std::trunc(mCGS.sizeScale * VX.pixPerPage * size * 0.5f)));
+  return std::max(1, pixelCount(std::trunc(mCGS.sizeScale * VX.pixPerPage * size * 0.5f)));
 }
 
 // Draws shape(px, py) at each point with the symbol pen and brush.
@@ -50,7 +57,7 @@ namespace {
 
 // A pixel extent trunc(factor * size * scale), at least 1.
 int atLeastOne(float factor, float size, float pixelsPerCm) {
-  return std::max(1, static_cast<int>(std::trunc(factor * size * mCGS.sizeScale * pixelsPerCm)));
+  return std::max(1, pixelCount(std::trunc(factor * size * mCGS.sizeScale * pixelsPerCm)));
 }
 
 // The pixels of a line from a to b, b itself left out.
@@ -64,7 +71,7 @@ void drawOpenLine(QPainter* p, QPoint a, QPoint b) {
 }  // namespace
 
 void DrawDots(QPainter* p, const float* x, const float* y, int n, float size) {
-  const int r = std::max(0, static_cast<int>(bromlet::roundf(0.42f * size * mCGS.sizeScale * VX.pixPerPage, 0)));
+  const int r = pixelCount(bromlet::roundf(0.42f * size * mCGS.sizeScale * VX.pixPerPage, 0));
   drawEach(p, x, y, n, size, [&](int px, int py) {
     if (r >= 2) {
       p->drawEllipse(QRect(px - r, py - r, 2 * r, 2 * r));
@@ -87,7 +94,7 @@ void DrawSquares(QPainter* p, const float* x, const float* y, int n, float size)
 
 void DrawDiamonds(QPainter* p, const float* x, const float* y, int n, float size) {
   const int hx = atLeastOne(0.5f, size, VX.pixPerPage);
-  const int hy = std::min(0, static_cast<int>(std::trunc(-0.6f * size * mCGS.sizeScale * VY.pixPerPage)));
+  const int hy = -pixelCount(std::trunc(0.6f * size * mCGS.sizeScale * VY.pixPerPage));
   drawEach(p, x, y, n, size, [&](int px, int py) {
     const QPoint corners[5] = {{px, py - hy}, {px + hx, py}, {px, py + hy}, {px - hx, py}, {px, py - hy}};
     p->drawPolygon(corners, 5);
@@ -99,8 +106,8 @@ namespace {
 // Apex and base offsets of a triangle, both at least one pixel.
 void triangleRows(float size, int* up, int* down) {
   const float h = VY.pixPerPage * mCGS.sizeScale * size;
-  *up = std::min(-1, static_cast<int>(std::trunc(-0.6f * h)));
-  *down = std::min(-1, static_cast<int>(std::trunc(-0.4f * h)));
+  *up = -std::max(1, pixelCount(std::trunc(0.6f * h)));
+  *down = -std::max(1, pixelCount(std::trunc(0.4f * h)));
 }
 
 }  // namespace

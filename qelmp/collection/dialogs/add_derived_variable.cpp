@@ -281,7 +281,8 @@ void addDerivedVariable(RCollection& c, int choice) {
   switch (k) {
     case 0: setInputs({depth}); break;
     case 1: case 2: case 3: {
-      static constexpr const char* formats[] = {"Tpot-%d [\xB0" "C]", "Sigma-%d [kg/m~^3]", "Dyn.Ht.-%d [dyn m]"};
+      // \260: the degree sign (Latin-1), as an octal escape that cannot run into the "C".
+      static constexpr const char* formats[] = {"Tpot-%d [\260C]", "Sigma-%d [kg/m~^3]", "Dyn.Ht.-%d [dyn m]"};
       label = cformat(formats[k - 1], static_cast<int>(parameter));
       break;
     }

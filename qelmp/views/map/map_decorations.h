@@ -29,7 +29,7 @@ struct MapDrawContext {
   std::string palettePath;   // the map's palette file
   // Asked before each layer: lets pending events in (Escape among them) and
   // tells whether the user aborted; empty: layers are never interrupted.
-  std::function<bool()> aborted;
+  std::function<bool()> aborted{};
   // Origin of the PostScript page (cm), added to every page offset written.
   float psOriginX = 0.0f;
   float psOriginY = 0.0f;

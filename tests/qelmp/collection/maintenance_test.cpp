@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 
+#include "bromlet/constants.h"
 #include "qelmp/collection/file_steps.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 
@@ -66,7 +67,8 @@ class MaintenanceTest : public CollectionTest {
       EXPECT_EQ(c.readStation(n, &st, 0), 0);
       std::string row = std::string(st.header.cruise) + "/" + st.header.station + "/" + st.header.type + ":";
       for (const std::vector<float>& column : columnsOf(st, c.storedVarCount)) {
-        for (float x : column) row += " " + std::to_string(static_cast<int>(x * 10));
+        // The missing-value mark is far outside int in tenths.
+        for (float x : column) row += x == bromlet::xmiss ? " miss" : " " + std::to_string(static_cast<int>(x * 10));
         row += ";";
       }
       out.push_back(row);
