@@ -14,6 +14,7 @@
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/unpacked_netcdf.h"
 #include "qelmp/common/viewmode.h"
 
@@ -275,12 +276,17 @@ int RCollection::countSamples() {
         if (readPickedStation(k, entry) && readStationHeader(entry.station, &h, counts) == 0) total += counts[1];
       }
       return total;
-    case kViewScatter:
+    case kViewScatter: {
+      // The valid stations are listed in ascending order (a pass over the
+      // headers lists them): their headers are read in blocks, not one read
+      // per station, since every replot counts them.
+      StationHeaderScan headers(*this);
       for (int k = 1; k <= validCount; ++k) {
         StationListEntry entry;
-        if (readValidStation(k, entry) && readStationHeader(entry.station, &h, counts) == 0) total += counts[1];
+        if (readValidStation(k, entry) && headers.read(entry.station, h, counts) == 0) total += counts[1];
       }
       return total;
+    }
     case kViewSection: return views_ ? views_->sectionSampleCount() : 0;
     case kViewSurface: return validCount;
     default: return 0;

@@ -1,32 +1,49 @@
 #include "qelmp/views/canvas_ink.h"
 
 #include <QPainter>
+#include <cstring>
 
 #include "qelmp/draw/canvas.h"
 
 namespace qel {
 
-void CanvasInk::begin(const RCanvas& canvas, const QRect& region) {
-  const QRect area = region.intersected(canvas.pixmap->rect());
+void CanvasInk::begin(const RCanvas& canvas, const QRect& region, QImage& spare) {
+  const QImage& image = *canvas.pixmap;
+  const QRect area = region.intersected(image.rect());
   origin_ = area.topLeft();
-  before_ = canvas.pixmap->copy(area);
+  // The spare's pixels are all overwritten: its form only has to match.
+  if (area.isEmpty() || image.depth() != 32 || spare.size() != area.size() || !spare.reinterpretAsFormat(image.format())) {
+    before_ = image.copy(area);
+    return;
+  }
+  before_ = std::move(spare);
+  spare = QImage();
+  const size_t rowBytes = 4 * static_cast<size_t>(area.width());
+  for (int y = 0; y < area.height(); ++y)
+    std::memcpy(before_.scanLine(y), image.constScanLine(area.top() + y) + 4 * static_cast<size_t>(area.left()), rowBytes);
 }
 
-void CanvasInk::end(const RCanvas& canvas) {
+void CanvasInk::end(const RCanvas& canvas, QImage& spare) {
   if (before_.isNull()) return;
   // The canvas is read where it lies unless it changed its size or form.
   const QImage& image = *canvas.pixmap;
   const QRect area(origin_, before_.size());
   const bool inPlace = image.rect().contains(area) && image.format() == before_.format();
   const QImage after = inPlace ? QImage() : image.copy(area);
-  under_ = QImage(before_.size(), QImage::Format_ARGB32);
-  for (int y = 0; y < before_.height(); ++y) {
-    const auto* was = reinterpret_cast<const QRgb*>(before_.constScanLine(y));
+  // The copy taken before the drawing becomes the ink where it lies, with
+  // no image of its own; the sizes are held in locals because a store
+  // through a row could otherwise alias them and cost a call per pixel.
+  const int width = before_.width(), height = before_.height();
+  for (int y = 0; y < height; ++y) {
+    auto* was = reinterpret_cast<QRgb*>(before_.scanLine(y));
     const auto* now = inPlace ? reinterpret_cast<const QRgb*>(image.constScanLine(origin_.y() + y)) + origin_.x()
                               : reinterpret_cast<const QRgb*>(after.constScanLine(y));
-    auto* out = reinterpret_cast<QRgb*>(under_.scanLine(y));
-    for (int x = 0; x < before_.width(); ++x) out[x] = was[x] != now[x] ? (was[x] | 0xff000000u) : 0u;
+    for (int x = 0; x < width; ++x) was[x] = was[x] != now[x] ? (was[x] | 0xff000000u) : 0u;
   }
+  // Same depth: only the alpha channel is now read as such.
+  before_.reinterpretAsFormat(QImage::Format_ARGB32);
+  spare = std::move(under_);
+  under_ = std::move(before_);
   before_ = QImage();
   clears_ = canvas.clears;
 }

@@ -16,10 +16,14 @@ class RCanvas;
 
 class CanvasInk {
  public:
-  // The canvas within region before a drawing.
-  void begin(const RCanvas& canvas, const QRect& region);
-  // Records what the drawing changed since begin.
-  void end(const RCanvas& canvas);
+  // The canvas within region before a drawing. spare: an image whose
+  // memory the copy may take over (the one end() gives back), so that a
+  // window redrawn again and again copies the canvas into memory already in
+  // use instead of fresh pages each time.
+  void begin(const RCanvas& canvas, const QRect& region, QImage& spare);
+  // Records what the drawing changed since begin; spare receives the record
+  // of the drawing before, for the next begin.
+  void end(const RCanvas& canvas, QImage& spare);
   // Puts back what lay under the recorded drawing, unless the canvas was
   // cleared since.
   void takeOff(RCanvas& canvas) const;

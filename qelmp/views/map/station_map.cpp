@@ -207,7 +207,7 @@ void Views::fullMapPass(QPainter* p) {
   c.clearValidStations();
   resetWindows(0);
   RCanvas& canvas = host_.canvas();
-  ink_[0].begin(canvas, inkRegion(0));
+  ink_[0].begin(canvas, inkRegion(0), inkSpare_);
   drawMapWindow(p, 0, 1);
   drawMapOverlays(p, 0, 1);
   host_.canvas().repaint();
@@ -221,7 +221,7 @@ void Views::fullMapPass(QPainter* p) {
   host_.canvas().repaint();
   drawMapDecorations(p, 0, false);
   host.endProgress();
-  ink_[0].end(canvas);
+  ink_[0].end(canvas, inkSpare_);
   cacheMapImage(p);
   c.validCruiseCount = c.makeCruiseTable(0);
   host_.setRunState(kRunIdle);
@@ -261,7 +261,7 @@ void Views::lightMapPass(QPainter* p) {
   const bool onCanvas = p == canvas.painter;
   if (onCanvas) {
     ink_[0].takeOff(canvas);
-    ink_[0].begin(canvas, inkRegion(0));
+    ink_[0].begin(canvas, inkRegion(0), inkSpare_);
   }
   useMapUserSystem(p);
   pasteCachedStationMap(p);
@@ -272,7 +272,7 @@ void Views::lightMapPass(QPainter* p) {
   }
   writePSSectionOutline(p, nullptr, viewModel(), collection_);
   drawWindowGObjects(p, nullptr, 0, 1, 1, objectScene());
-  if (onCanvas) ink_[0].end(canvas);
+  if (onCanvas) ink_[0].end(canvas, inkSpare_);
   m.painted = 1;
   m.redraw = 0;
 }

@@ -105,19 +105,36 @@ void forEachValue(const RStation& s, int variables, Each each) {
   }
 }
 
-// Adds every value of the station to the sums of its variable, a block at a
-// time in locals (the same additions in the same order as one add() per
-// value, kept out of memory between them).
-void addStationValues(const RStation& s, int variables, std::vector<ValueSums>& sums) {
-  const int samples = s.count[1];
-  for (int v = 1; v <= variables; ++v) {
-    if (s.start[v] < 0 || (v > 1 && s.count[v] <= 0)) continue;
-    const float* values = s.values.data() + s.start[v];
-    ValueSums local = sums[static_cast<size_t>(v)];
-    for (int i = 0; i < samples; ++i)
-      if (values[i] != bromlet::xmiss) local.add(values[i]);
-    sums[static_cast<size_t>(v)] = local;
+// Adds the station's values of Group variables to their sums, in locals and
+// side by side: each sum takes its values in the same order as one add()
+// per value would, but the additions of different variables, which do not
+// wait for each other, overlap instead of one long chain after the other.
+template <int Group>
+void addValueGroup(const RStation& s, const int* vars, int samples, std::vector<ValueSums>& sums) {
+  const float* values[Group];
+  ValueSums local[Group];
+  for (int k = 0; k < Group; ++k) {
+    values[k] = s.values.data() + s.start[vars[k]];
+    local[k] = sums[static_cast<size_t>(vars[k])];
   }
+  for (int i = 0; i < samples; ++i)
+    for (int k = 0; k < Group; ++k)
+      if (values[k][i] != bromlet::xmiss) local[k].add(values[k][i]);
+  for (int k = 0; k < Group; ++k) sums[static_cast<size_t>(vars[k])] = local[k];
+}
+
+// Adds every value of the station to the sums of its variable, three
+// variables at a time (as many sums as the registers hold).
+void addStationValues(const RStation& s, int variables, std::vector<ValueSums>& sums) {
+  int present[kMaxVariables];
+  int n = 0;
+  for (int v = 1; v <= variables; ++v)
+    if (s.start[v] >= 0 && (v == 1 || s.count[v] > 0)) present[n++] = v;
+  const int samples = s.count[1];
+  int k = 0;
+  for (; k + 3 <= n; k += 3) addValueGroup<3>(s, present + k, samples, sums);
+  if (n - k == 2) addValueGroup<2>(s, present + k, samples, sums);
+  if (n - k == 1) addValueGroup<1>(s, present + k, samples, sums);
 }
 
 void storeVariableRanges(RCollection& c, std::vector<ValueSums>& sums, int variables) {

@@ -61,14 +61,18 @@ void insideFlags(const bromlet::OASet& points, const WindowSettings& w, int firs
   }
 }
 
-// Calls each(i, inside) for every point in order, block by block.
-template <typename Each>
-void forEachPoint(const bromlet::OASet& points, const WindowSettings& w, Each each) {
+// Calls each(sums, i, inside) for every point in order, block by block,
+// on a copy of sums in locals: added up through a reference, every sum
+// would go through memory between two points.
+template <typename Sums, typename Each>
+void sumPoints(const bromlet::OASet& points, const WindowSettings& w, Sums& sums, Each each) {
   unsigned char in[kBlock];
   for (int first = 0; first < points.nPoints; first += kBlock) {
     const int n = std::min(kBlock, points.nPoints - first);
     insideFlags(points, w, first, n, in);
-    for (int j = 0; j < n; ++j) each(static_cast<size_t>(first + j), in[j] != 0);
+    Sums local = sums;
+    for (int j = 0; j < n; ++j) each(local, static_cast<size_t>(first + j), in[j] != 0);
+    sums = local;
   }
 }
 
@@ -102,10 +106,13 @@ void fitLine(WindowStatistics& r, const bromlet::OASet& points, const WindowSett
   r.intercept = static_cast<float>(coef[0]);
   r.slope = static_cast<float>(coef[1]);
   double residuals = 0;
-  forEachPoint(points, w, [&](size_t k, bool inside) {
+  const double a = coef[0], b = coef[1];
+  const float* xs = points.x.data();
+  const float* ys = points.y.data();
+  sumPoints(points, w, residuals, [a, b, xs, ys](double& sum, size_t k, bool inside) {
     if (!inside) return;
-    const double d = points.y[k] - (coef[0] + coef[1] * points.x[k]);
-    residuals += d * d;
+    const double d = ys[k] - (a + b * xs[k]);
+    sum += d * d;
   });
   const double mx = s.x / m, my = s.y / m;
   const double varX = (s.xx - mx * s.x) / (m - 1), varY = (s.yy - my * s.y) / (m - 1);
@@ -121,20 +128,32 @@ void fitLine(WindowStatistics& r, const bromlet::OASet& points, const WindowSett
 // copied.
 void calcWindowStatistics(WindowStatistics& r, const bromlet::OASet& points, const WindowSettings& w) {
   r = WindowStatistics{};
-  Moments moments[3];
-  PairSums sums;
-  forEachPoint(points, w, [&](size_t k, bool inside) {
-    const float x = points.x[k], y = points.y[k], z = points.value[k];
-    moments[0].extend(x);
-    moments[1].extend(y);
-    moments[2].extend(z);
+  struct {
+    Moments moments[3];
+    PairSums pairs;
+  } sums;
+  const float* xs = points.x.data();
+  const float* ys = points.y.data();
+  const float* zs = points.value.data();
+  sumPoints(points, w, sums, [xs, ys, zs](auto& s, size_t k, bool inside) {
+    const float x = xs[k], y = ys[k], z = zs[k];
+    s.moments[0].extend(x);
+    s.moments[1].extend(y);
+    s.moments[2].extend(z);
     if (!inside) return;
-    moments[0].add(x);
-    moments[1].add(y);
-    if (z != bromlet::xmiss) moments[2].add(z);
-    sums.add(x, y);
+    if (z != bromlet::xmiss) s.moments[2].add(z);
+    s.pairs.add(x, y);
   });
-  fitLine(r, points, w, sums);
+  // The line's sums are those of X and Y over the same points in the same
+  // order: taken over instead of added up a second time.
+  Moments* moments = sums.moments;
+  const PairSums& pairs = sums.pairs;
+  moments[0].count = moments[1].count = pairs.count;
+  moments[0].sum = pairs.x;
+  moments[0].squares = pairs.xx;
+  moments[1].sum = pairs.y;
+  moments[1].squares = pairs.yy;
+  fitLine(r, points, w, pairs);
   for (int c = 0; c < 3; ++c) describe(moments[c], r.mean[c], r.stdDev[c], r.min[c], r.max[c]);
 }
 

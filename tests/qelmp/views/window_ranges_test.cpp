@@ -37,6 +37,35 @@ TEST_F(WindowRangesTest, EqualValuesGiveTheirValueWithHalfAUnitEachSide) {
   EXPECT_EQ(host.progressMessages.back(), "Determining min/max Ranges ...     ESC aborts");
 }
 
+// Stations holding different sets of the four variables, one value missing:
+// every variable's range comes from its own values alone, whichever others
+// the station holds beside it.
+TEST_F(WindowRangesTest, EachVariableTakesTheRangeOfItsOwnValues) {
+  StationData all;
+  all.depth = {10.0f, 20.0f, 30.0f};
+  all.temperature = {5.0f, 6.0f, 7.0f};
+  all.salinity = {34.0f, 35.0f, 36.0f};
+  all.oxygen = {200.0f, 250.0f, 300.0f};
+  StationData noOxygen;
+  noOxygen.depth = {15.0f, 900.0f};
+  noOxygen.temperature = {2.0f, bromlet::xmiss};
+  noOxygen.salinity = {33.5f, 34.8f};
+  StationData salinityOnly;
+  salinityOnly.depth = {40.0f};
+  salinityOnly.salinity = {36.5f};
+  openStations({all, noOxygen, salinityOnly});
+  host.setViewMode(kViewScatter);
+  find(100.0f);
+  const struct {
+    int var;
+    float min, max;
+  } expected[] = {{1, 10.0f, 900.0f}, {2, 2.0f, 7.0f}, {3, 33.5f, 36.5f}, {4, 200.0f, 300.0f}};
+  for (const auto& e : expected) {
+    EXPECT_FLOAT_EQ(collection.vars[static_cast<size_t>(e.var)].rangeMin, e.min) << "variable " << e.var;
+    EXPECT_FLOAT_EQ(collection.vars[static_cast<size_t>(e.var)].rangeMax, e.max) << "variable " << e.var;
+  }
+}
+
 // An outlier between 12.5 and 100 standard deviations (mean and deviation
 // over all values) is left out with 12.5 and kept with 100.
 TEST_F(WindowRangesTest, OutlierLimitInStandardDeviations) {
