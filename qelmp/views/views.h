@@ -266,7 +266,9 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void eraseOverlappingWindows(QPainter* p, int index);
   void drawMapWindow(QPainter* p, int n, int colourRamp);
   void drawMapOverlays(QPainter* p, int n, int colourRamp);
-  void drawMapDecorations(QPainter* p, int n, int fillOutside);
+  // overCachedMap: drawn over the restored image of a full pass, which holds
+  // the coastline and the white margin already.
+  void drawMapDecorations(QPainter* p, int n, bool overCachedMap);
   void fullMapPass(QPainter* p);
   void lightMapPass(QPainter* p);
   void cacheMapImage(QPainter* p);

@@ -101,7 +101,7 @@ void Views::drawLayoutWindows(QPainter& painter, int window) {
     one.set(0, x, y, VX.pixel(x), VY.pixel(y));
     dot.draw(&painter, one, 1);
   }
-  drawMapDecorations(&painter, 0, 1);
+  drawMapDecorations(&painter, 0, false);
   if (mode <= kViewStation && collection_.pickedCount != 0) {
     RStation work;
     writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);

@@ -126,14 +126,12 @@ void writePSOverlays(QPainter* p, PostScriptStream* ps, const MapDrawContext& co
       PSSetColor(ps, fill);
       drawLayer(p, ps, context, path, w, 1, 0);
     }
-    // With land topography the coastline is outlined over it, after set 5.
-    if (line >= 0 && !(set == kLayerKindCoastlines && topography)) outlineLayer(p, ps, context, layer, line, path, w);
-  }
-  const int coastlines = m.layerCount[kLayerKindCoastlines];
-  if (set == kLayerKindTopography && n != 0 && coastlines != 0) {
-    const MapLayer& coast = context.model.layerSets.layers[kLayerKindCoastlines][0];
-    const int line = autoLayerLineColor(coast.lineColor, 0, coastlines, kLayerKindCoastlines, colourRamp);
-    if (line >= 0) outlineLayer(p, ps, context, coast, line, context.layerFilePath("", coast.fileName), w);
+    // The first coastline is the map's decoration, outlined once over the
+    // stations and every layer set; outlined here too, its smoothed edge
+    // would be laid twice and come out darker. With land topography the
+    // other coastlines are not outlined either.
+    const bool coastline = set == kLayerKindCoastlines && (i == 0 || topography);
+    if (line >= 0 && !coastline) outlineLayer(p, ps, context, layer, line, path, w);
   }
 }
 

@@ -47,6 +47,8 @@ void fillWindowBackground(QPainter* p, float lonMin, float lonMax, float latMin,
                           float xLength, float xOffset, float yMin, float yMax, float yLength, float yOffset);
 
 // The layer files of one layer set (0..6) in window N's current placement.
+// The first coastline layer is filled here but outlined by the map's
+// decorations (the coastline over the stations), once per drawing.
 void writePSOverlays(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, int window, int set,
                      int colourRamp);
 

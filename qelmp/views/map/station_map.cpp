@@ -132,7 +132,7 @@ void Views::drawMapOverlays(QPainter* p, int n, int colourRamp) {
   for (int set = 2; set < kMapLayerSetCount; ++set) writePSOverlays(p, nullptr, context, n, set, colourRamp);
 }
 
-void Views::drawMapDecorations(QPainter* p, int n, int fillOutside) {
+void Views::drawMapDecorations(QPainter* p, int n, bool overCachedMap) {
   const ViewModel& model = viewModel();
   const MapSettings& m = model.map;
   const int mode = host_.viewMode();
@@ -146,9 +146,12 @@ void Views::drawMapDecorations(QPainter* p, int n, int fillOutside) {
     ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
                   w.yMax, w.yLength, w.yOffset, 0);
   const MapDrawContext context = mapContext();
-  if (m.layerCount[3] > 0) {
-    const MapLayer& coast = model.layerSets.layers[3][0];
-    const int colour = autoLayerLineColor(coast.lineColor, 0, m.layerCount[3], kLayerKindCoastlines, 1);
+  // The coastline goes over the stations and every layer set; it is drawn
+  // once, and the cached map keeps it.
+  if (!overCachedMap && m.layerCount[kLayerKindCoastlines] > 0) {
+    const MapLayer& coast = model.layerSets.layers[kLayerKindCoastlines][0];
+    const int colour =
+        autoLayerLineColor(coast.lineColor, 0, m.layerCount[kLayerKindCoastlines], kLayerKindCoastlines, 1);
     if (colour >= 0) {
       SetColor(colour);
       SetLineStyle(coast.lineStyle);
@@ -158,7 +161,7 @@ void Views::drawMapDecorations(QPainter* p, int n, int fillOutside) {
                 w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset, 0, 1);
     }
   }
-  if (fillOutside && !output)
+  if (!overCachedMap && !output)
     fillWindowBackground(p, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
                          w.yMax, w.yLength, w.yOffset);
   if (axis > -1)
@@ -216,7 +219,7 @@ void Views::fullMapPass(QPainter* p) {
   MapPassControl control(host, host_.canvas());
   runStationPass(c, m, p, control);
   host_.canvas().repaint();
-  drawMapDecorations(p, 0, 1);
+  drawMapDecorations(p, 0, false);
   host.endProgress();
   ink_[0].end(canvas, inkSpare_);
   cacheMapImage(p);
@@ -262,7 +265,7 @@ void Views::lightMapPass(QPainter* p) {
   }
   useMapUserSystem(p);
   pasteCachedStationMap(p);
-  drawMapDecorations(p, 0, 0);
+  drawMapDecorations(p, 0, !mapImage_.isNull());
   if ((mode == kViewMap || (mode == kViewStation && !noDataWindowShown)) && collection_.pickedCount != 0) {
     RStation work;
     writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);

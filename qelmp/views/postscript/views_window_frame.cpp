@@ -142,7 +142,7 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
     if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, 0.0f, false);
     if (p) {
       drawMapOverlays(p, n, 0);
-      drawMapDecorations(p, n, 1);
+      drawMapDecorations(p, n, false);
     }
     if (ps) {
       writePSBaseMap2(ps, out, n, 0);

@@ -3,6 +3,8 @@
 // after a marker, numbers of the page set-up, and the page pixel (72 dots
 // per inch, y down) of a user point, so that tests compare where the page
 // and the screen put the same thing.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPoint>
 #include <cmath>
@@ -56,6 +58,50 @@ inline QPoint pagePixel(const QImage& page, const std::vector<float>& u, float s
   const double px = (u[3] + (x - u[0]) / (u[1] - u[0]) * u[2]) * cm;
   const double py = (u[7] + (y - u[4]) / (u[5] - u[4]) * u[6]) * cm;
   return {static_cast<int>(std::lround(px)), page.height() - static_cast<int>(std::lround(py))};
+}
+
+// The objects of a document that draw a map layer file (the name after the
+// last "/" of its path): how many fill its areas, how many stroke its
+// lines, where the first of them and the last stroking one begin.
+struct LayerFileObjects {
+  int fills = 0;
+  int outlines = 0;
+  size_t first = std::string::npos;
+  size_t lastOutline = std::string::npos;
+};
+inline LayerFileObjects layerFileObjects(const std::string& document, const std::string& name) {
+  const std::string marker = "%%PS-OBJECT: CDT=";
+  const std::string opening = "/" + name + " begin";
+  LayerFileObjects found;
+  for (size_t at = document.find(marker); at != std::string::npos; at = document.find(marker, at + 1)) {
+    const size_t lineEnd = document.find('\n', at);
+    const std::string head = document.substr(at, lineEnd - at);
+    if (head.size() < opening.size() || head.compare(head.size() - opening.size(), opening.size(), opening) != 0)
+      continue;
+    if (found.first == std::string::npos) found.first = at;
+    const std::string closing = head.substr(0, head.size() - 5) + "end";
+    const size_t close = document.find(closing, lineEnd);
+    const std::string body = document.substr(lineEnd, close == std::string::npos ? close : close - lineEnd);
+    found.fills += body.find("\nFill\n") != std::string::npos ? 1 : 0;
+    if (body.find("\nstroke\n") != std::string::npos) {
+      ++found.outlines;
+      found.lastOutline = at;
+    }
+  }
+  return found;
+}
+
+// Whether the map of a document fills the land of the default coastline
+// file once, under the station positions, and outlines it once, over them.
+inline ::testing::AssertionResult coastlineOnceOverTheStations(const std::string& document) {
+  const LayerFileObjects coast = layerFileObjects(document, "World.cdt");
+  const size_t dots = document.find("%%PS-OBJECT: StationPositions begin");
+  if (dots == std::string::npos) return ::testing::AssertionFailure() << "no station positions";
+  if (coast.fills != 1 || coast.outlines != 1)
+    return ::testing::AssertionFailure() << coast.fills << " fills and " << coast.outlines << " outlines";
+  if (coast.first > dots) return ::testing::AssertionFailure() << "the land over the stations";
+  if (coast.lastOutline < dots) return ::testing::AssertionFailure() << "the coastline under the stations";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace qel::test

@@ -11,6 +11,7 @@
 #include "qelmp/mainwin/configfile.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/postscript_page.h"
 #include "tests/support/silent_server.h"
 
 namespace qel::test {
@@ -72,14 +73,18 @@ TEST(Program, CommandFileRunsWithoutTheUserAndQuits) {
 }
 
 // The program draws the station map of the collection it opens and writes
-// it as a picture of the command file: one blue dot per station.
+// it as a picture and as a document of the command file: one blue dot per
+// station; the world's coastline filled under the dots and outlined once,
+// over them.
 TEST(Program, CommandFileWritesTheStationMap) {
   const TestUser user;
   prepare(user);
   const std::string base = user.root.file("a24");
   makeCollection(user.temp, base, 4, {}, [](int n) { return std::pair<float, float>(301.3f + 9.7f * n, -37.1f + 8.3f * n); });
   const std::string map = user.root.file("map.png");
+  const std::string document = user.root.file("map.eps");
   writeFile(user.root.file("run.cmd"), "open_collection " + base + ".var\n"
+                                       "export_graphics " + document + ",0,150\n"
                                        "export_graphics " + map + ",0,150\n"
                                        "quit\n");
   QProcess program;
@@ -99,6 +104,8 @@ TEST(Program, CommandFileWritesTheStationMap) {
     }
   EXPECT_GT(blue, 4);
   EXPECT_LT(blue, 4 * 200);
+
+  EXPECT_TRUE(coastlineOnceOverTheStations(readFile(document)));
 }
 
 // --- command files, unattended -------------------------------------------------

@@ -43,6 +43,7 @@
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
+#include "tests/qelmp/mainwin/window/postscript_page.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -415,6 +416,50 @@ TEST_F(StationMapTest, AnOpenAndAnExportReadTheCoastlineFileOnce) {
   ASSERT_EQ(window->saveGraphicsFile(picture, 0, 150), 1);
   EXPECT_EQ(mapLayerFileReads(file), 2);
   EXPECT_NE(QImage(picture), withCoast);
+}
+
+// Each drawing of the map draws its coastline once, over the stations: the
+// map's document fills the land of the coastline file once, under the
+// station positions, and outlines it once, after them; a picture of the map
+// at the screen's resolution is the screen's map after a full pass, pixel
+// for pixel. A second coat of the smoothed outline, in the picture or on
+// the screen, would darken its edge.
+TEST_F(StationMapTest, EachDrawingOfTheMapOutlinesTheCoastlineOnce) {
+  // A screen of 50 pixels per cm (127 dots per inch): a picture at the
+  // screen's resolution is drawn at the screen's own scale.
+  window->canvasWidth = static_cast<int>(std::ceil(50.0f * window->pageWidth));
+  window->canvasHeight = static_cast<int>(std::ceil(50.0f * window->pageHeight));
+  window->applyCanvasLayout();
+  ASSERT_EQ(VX.pixPerPage, 50.0f);
+  open("coastline");
+  dispatch(40700);  // the MAP mode: the map alone on the canvas
+  ASSERT_EQ(window->viewMode, kViewMap);
+  redrawMap();
+  const MapSettings& m = viewModel().map;
+  ASSERT_GT(m.layerCount[kLayerKindCoastlines], 0);
+  ASSERT_STREQ(viewModel().layerSets.layers[kLayerKindCoastlines][0].fileName, "World.cdt");
+
+  fs::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps");
+  const std::string eps = root.file("map.eps");
+  ASSERT_EQ(window->views().writePostScriptPlot(eps, 0, 0), 1);
+  EXPECT_TRUE(coastlineOnceOverTheStations(readFile(eps)));
+
+  const QImage screen = window->canvas->pixmap->convertToFormat(QImage::Format_RGB32);
+  const QString file = QString::fromStdString(root.file("map.png"));
+  ASSERT_EQ(window->saveGraphicsFile(file, 0, 127), 1);
+  const QImage picture = QImage(file).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(picture.isNull());
+  // The picture is cut from the canvas at the map's rectangle with a margin.
+  const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
+  const QRect cut = window->layoutOutput->windowRect(0).adjusted(-margin, -margin, margin, margin) &
+                    QRect(0, 0, VX.pixExtent, VY.pixExtent);
+  const QRect map(QPoint(m.pixelBox[0], m.pixelBox[1]), QPoint(m.pixelBox[2], m.pixelBox[3]));
+  const QImage shown = screen.copy(map), drawn = picture.copy(map.translated(-cut.topLeft()));
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != drawn.pixel(x, y) ? 1 : 0;
+  EXPECT_EQ(differing, 0) << "of " << shown.width() * shown.height();
+  EXPECT_EQ(window->canvas->pixmap->convertToFormat(QImage::Format_RGB32), screen) << "the screen as it was";
 }
 
 // Cancel cannot keep a window that is being destroyed: the collection is
