@@ -1,5 +1,6 @@
 #include "qelmp/collection/replace_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -10,13 +11,6 @@
 namespace qel {
 
 namespace fs = std::filesystem;
-
-bool writeSyncedFile(const std::string& path, std::string_view content, bool durable) {
-  BinaryFile f;
-  // The new content is on the disk before its name is.
-  bool ok = f.open(path, "wb") && f.writeAt(0, content.data(), content.size()) && (durable ? f.sync() : f.flush());
-  return f.close() && ok;
-}
 
 std::string createReplacementFile(const std::string& path) {
   const fs::path dir = fs::path(path).parent_path();
@@ -29,18 +23,10 @@ std::string createReplacementFile(const std::string& path) {
 }
 
 bool replaceFile(const std::string& path, std::string_view content, bool durable) {
-  const std::string temporary = createReplacementFile(path);
-  if (temporary.empty()) return false;
-  if (!writeSyncedFile(temporary, content, durable) || !renameFile(temporary, path)) {
-    const FileFailure failure = lastFileFailure();
-    removeFile(temporary);
-    noteFileFailure(failure.step.c_str(), failure.path, failure.error);
-    return false;
-  }
-  return true;
+  return replaceFiles({{path, content}}, durable) == 1;
 }
 
-size_t replaceFiles(const std::vector<FileReplacement>& files) {
+size_t replaceFiles(const std::vector<FileReplacement>& files, bool durable) {
   std::vector<std::string> temporaries;
   std::vector<std::unique_ptr<BinaryFile>> written;
   bool ok = true;
@@ -57,9 +43,11 @@ size_t replaceFiles(const std::vector<FileReplacement>& files) {
       break;
     }
   }
+  // The new contents are on the disk before their names are.
   std::vector<BinaryFile*> pending;
   for (const auto& w : written) pending.push_back(w.get());
-  ok = ok && BinaryFile::syncTogether(pending);
+  ok = ok && (durable ? BinaryFile::syncTogether(pending)
+                      : std::all_of(pending.begin(), pending.end(), [](BinaryFile* f) { return f->flush(); }));
   for (const auto& w : written) ok = w->close() && ok;
   size_t replaced = 0;
   while (ok && replaced < files.size() && renameFile(temporaries[replaced], files[replaced].path)) ++replaced;

@@ -11,11 +11,6 @@ namespace qel {
 // The new content is written first to ".<file name>.<number>.qelnew" beside the file.
 inline constexpr char kReplacementSuffix[] = ".qelnew";
 
-// Creates (or empties) the file at path with content and, when durable,
-// puts it on the disk; false, with the failure noted (file_steps.h), when a
-// step fails.
-bool writeSyncedFile(const std::string& path, std::string_view content, bool durable = true);
-
 // A new, empty file beside path under that name, for its next content;
 // empty, with the failure noted, when none could be made.
 std::string createReplacementFile(const std::string& path);
@@ -30,10 +25,10 @@ struct FileReplacement {
   std::string_view content;
 };
 
-// Replaces the files as replaceFile does, durably, their new contents put on
-// the disk together (one wait for the disk, not one per file) and then
-// renamed in the order given. Stops at the first failure (noted): the
+// Replaces the files as replaceFile does, their new contents (when durable)
+// put on the disk together, one wait for the disk and not one per file, and
+// then renamed in the order given. Stops at the first failure (noted): the
 // number of files replaced; none when a content could not be written.
-size_t replaceFiles(const std::vector<FileReplacement>& files);
+size_t replaceFiles(const std::vector<FileReplacement>& files, bool durable = true);
 
 }  // namespace qel
