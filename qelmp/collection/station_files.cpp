@@ -26,6 +26,13 @@ constexpr char kLittleEndianMagic[] = "QEL4.0";
 constexpr char kBigEndianMagic[] = "QELsol";
 constexpr int kTypeSplitSamples = 250;  // up to this many samples: bottle
 
+// Depths in strictly ascending order are what sorting them gives back (the
+// sort only puts equal depths in an order of its own), so most stations
+// need no sort.
+bool strictlyAscending(const float* depths, int samples) {
+  return std::adjacent_find(depths, depths + samples, [](float a, float b) { return !(a < b); }) == depths + samples;
+}
+
 int64_t recordPosition(int n, int recordSize) { return headerRecordPosition(n, recordSize); }
 
 void swap4(unsigned char* p, int count) {
@@ -325,7 +332,7 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
   if (st.header.type[0] == '\0' || std::strchr(st.header.type, '*'))
     setHeaderText(st.header.type, sizeof st.header.type, samples <= kTypeSplitSamples ? "B" : "C");
 
-  if (sortSamples) {
+  if (sortSamples && !strictlyAscending(st.values.data() + st.start[1], samples)) {
     std::vector<int> order(static_cast<size_t>(samples));
     bromlet::indexx(samples, st.values.data() + st.start[1], order.data());
     std::vector<float> v(static_cast<size_t>(samples));
