@@ -80,8 +80,12 @@ int parseWoa94Station(std::FILE* in, CollectionImport& run, StationHeader& h, Wo
   h.bottomDepth = 0.0f;
 
   const int n = std::max(intOf(fieldAt(line, at, 4)), 0);
-  setHeaderText(h.type, sizeof h.type, n > 100 ? "C" : "B");
   const int kind = intOf(fieldAt(line, at, 1));
+  // Levels of a standard-depth cast past the depth table have no depth and so
+  // no place in the water column: their fields are read past, not stored.
+  // Storing thousands of them on the word of a few header bytes was unbounded work.
+  const int stored = kind == 1 ? std::min(n, kWoa94StandardLevels) : n;
+  setHeaderText(h.type, sizeof h.type, stored > 100 ? "C" : "B");
   const int k = std::max(intOf(fieldAt(line, at, 2)), 0);
   const int d = kind == 0 ? 1 : 0;
   cast.codes.assign(static_cast<size_t>(k), -1);
@@ -91,13 +95,13 @@ int parseWoa94Station(std::FILE* in, CollectionImport& run, StationHeader& h, Wo
     if (platform::scanInt(code, value)) cast.codes[j] = value;
   }
   // A station larger than the work rows is read past and not returned.
-  const int64_t entries = int64_t{n} * (k + 1);
-  const bool fits = entries <= nodc::kWorkEntries && n <= INT16_MAX;
-  cast.levels = fits ? n : 0;
+  const int64_t entries = int64_t{stored} * (k + 1);
+  const bool fits = entries <= nodc::kWorkEntries && stored <= INT16_MAX;
+  cast.levels = fits ? stored : 0;
   cast.values.assign(fits ? static_cast<size_t>(entries) : 0, bromlet::xmiss);
   cast.flags.assign(cast.values.size(), kFlagUnknown);
   if (fits && kind == 1)
-    for (int i = 0; i < std::min(n, kWoa94StandardLevels); ++i) {
+    for (int i = 0; i < stored; ++i) {
       cast.values[i] = kWoa94StandardDepths[i];
       cast.flags[i] = kFlagGood;
     }
@@ -109,8 +113,8 @@ int parseWoa94Station(std::FILE* in, CollectionImport& run, StationHeader& h, Wo
   for (int64_t l = 0; l < lines; ++l) {
     if (!nodc::readLine(in, line, terminated)) return 0;
     for (int f = 0; f < kWoa94FieldsPerLine && field < fields; ++f, ++field) {
-      if (!fits) continue;
       const int level = static_cast<int>(field / (k + d));
+      if (!fits || level >= stored) continue;
       const int slot = static_cast<int>(field % (k + d));
       const int row = d == 1 ? slot : slot + 1;
       const size_t from = static_cast<size_t>(f) * kWoa94FieldWidth;
@@ -119,7 +123,7 @@ int parseWoa94Station(std::FILE* in, CollectionImport& run, StationHeader& h, Wo
       float x = bromlet::xmiss;
       if (!platform::scanFloat(std::string_view(text).substr(0, 7), x)) x = bromlet::xmiss;
       if (row > 0 && x <= -99.0f) x = bromlet::xmiss;
-      const size_t cell = static_cast<size_t>(row) * n + level;
+      const size_t cell = static_cast<size_t>(row) * stored + level;
       cast.values[cell] = x;
       cast.flags[cell] = woa94Flag(text[7]);
       if (row == 0 && x != bromlet::xmiss) deepest = std::max(deepest, x);

@@ -101,12 +101,16 @@ int parseWodCast(std::FILE* in, CollectionImport& run, StationHeader& h, WodCast
   if (!counted(in, n) || !fixed(in, 1, profileType) || !fixed(in, 2, k)) return 0;
   n = std::max(n, 0);
   k = std::max(k, 0);
+  // Levels of a standard-depth cast past the depth table have no depth and so
+  // no place in the water column: their fields are read past, not stored.
+  // Storing thousands of them on the word of a few header bytes was unbounded work.
+  const int stored = profileType != 0 ? std::min(n, kWodStandardLevels) : n;
 
   const std::string station = platform::cformat("%d", castNumber);
   const std::string cruise = platform::cformat("%s_%s%06d", edition, country, cruiseNumber);
   setHeaderText(h.station, sizeof h.station, station.c_str());
   setHeaderText(h.cruise, sizeof h.cruise, cruise.c_str());
-  setHeaderText(h.type, sizeof h.type, n > 199 ? "C" : "B");
+  setHeaderText(h.type, sizeof h.type, stored > 199 ? "C" : "B");
   h.year = static_cast<int16_t>(year);
   h.month = static_cast<int16_t>(month);
   h.day = static_cast<int16_t>(day);
@@ -188,13 +192,13 @@ int parseWodCast(std::FILE* in, CollectionImport& run, StationHeader& h, WodCast
     }
   }
 
-  const int64_t entries = int64_t{n} * (k + 1);
-  if (entries > nodc::kWorkEntries || n > INT16_MAX) {
+  const int64_t entries = int64_t{stored} * (k + 1);
+  if (entries > nodc::kWorkEntries || stored > INT16_MAX) {
     platform::showMessage(platform::MessageIcon::None, "Importing Station-Data ...",
                           "Too many variables and/or levels!\n\n Import will be Aborted");
     return 0;
   }
-  cast.levels = n;
+  cast.levels = stored;
   cast.rows = k + 1;
   cast.values.assign(static_cast<size_t>(entries), bromlet::xmiss);
   cast.flags.assign(static_cast<size_t>(entries), kFlagUnknown);
@@ -209,23 +213,26 @@ int parseWodCast(std::FILE* in, CollectionImport& run, StationHeader& h, WodCast
       if (wod01 && !fixed(in, 1, second)) return 0;
       cast.values[i] = depth;
       cast.flags[i] = digit == 0 ? kFlagGood : kFlagQuestionable;
-    } else {
-      cast.values[i] = i < kWodStandardLevels ? kWodStandardDepths[i] : bromlet::xmiss;
+    } else if (i < stored) {
+      cast.values[i] = kWodStandardDepths[i];
       cast.flags[i] = kFlagGood;
     }
     for (int j = 1; j <= k; ++j) {
       int vw = 0, vsig = 0, vp = 0, raw = 0;
       if (readWodNumberField(in, kWodReal, &vw, &vsig, &vp, &raw, -9999) != 0) return 0;
-      const size_t cell = static_cast<size_t>(j) * n + i;
       int32_t flag = kFlagGood;
+      float value = bromlet::xmiss;
       if (vw > 0) {
         int digit = 0, second = 0;
         if (!fixed(in, 1, digit)) return 0;
         if (wod01 && !fixed(in, 1, second)) return 0;
-        cast.values[cell] = realOf(raw, vp);
+        value = realOf(raw, vp);
         flag = wodValueFlag(digit);
       }
       if (cast.profileFlags[j] > 0 && flag < 5) flag = kFlagQuestionable;
+      if (i >= stored) continue;
+      const size_t cell = static_cast<size_t>(j) * stored + i;
+      cast.values[cell] = value;
       cast.flags[cell] = flag;
     }
   }

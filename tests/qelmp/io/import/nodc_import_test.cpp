@@ -44,6 +44,23 @@ class NodcImportTest : public ImportTest {
     std::fclose(in);
     return result;
   }
+  // After `before` stations: a standard-depth cast of `levels` levels in
+  // depth and the first imported variable, the last at lastDepth holding
+  // lastValue, then the one-level station `next` at 250 m holding 6.5.
+  void expectTabledCastThenNext(int before, int levels, float lastDepth, float lastValue, const char* next) {
+    ASSERT_EQ(collection->stationCount, before + 2);
+    const RStation s = stored(before + 1);
+    EXPECT_STREQ(s.header.type, "B");
+    ASSERT_EQ(s.count[1], levels);
+    ASSERT_EQ(s.count[2], levels);
+    EXPECT_FLOAT_EQ(valueOf(s, 1, levels - 1), lastDepth);
+    EXPECT_FLOAT_EQ(valueOf(s, 2, levels - 1), lastValue);
+    const RStation after = stored(before + 2);
+    EXPECT_STREQ(after.header.station, next);
+    ASSERT_EQ(after.count[1], 1);
+    EXPECT_FLOAT_EQ(valueOf(after, 1, 0), 250.0f);
+    EXPECT_FLOAT_EQ(valueOf(after, 2, 0), 6.5f);
+  }
   // Whether a message box's caption or text holds text.
   bool mentioned(const std::string& text) const {
     for (const RecordedPrompt& p : prompts.prompts())
@@ -243,6 +260,22 @@ TEST_F(NodcImportTest, Woa94TypeOfLongStations) {
   EXPECT_STREQ(stored(1).header.type, "C");
 }
 
+// A standard-depth cast declaring more levels than the depth table keeps the
+// tabled levels; the fields of the rest are read past, so the next station is
+// read from its own header.
+TEST_F(NodcImportTest, Woa94StandardCastKeepsTheTabledLevels) {
+  for (const int declared : {33, 35, 120}) {
+    SCOPED_TRACE(declared);
+    std::string text = woaHeader("S", 0.0f, 10.0f, declared, 1, {1});
+    for (int i = 0; i < declared; ++i) text += platform::cformat("%7.1f0%s", 0.5 * i, i % 10 == 9 ? "\n" : "");
+    if (declared % 10 != 0) text += "\n";
+    text += woaHeader("N", 1.0f, 11.0f, 1, 0, {1}) + woaValues({{250.0f, 0}, {6.5f, 0}});
+    const int before = collection->stationCount;
+    run->importWoa94(file("s.ol", text), 0, work, kImportWoa94File);
+    expectTabledCastThenNext(before, 33, 5500.0f, 16.0f, "N");
+  }
+}
+
 TEST_F(NodcImportTest, Woa94LongitudeFollowsTheMapDomain) {
   const std::string path = file("w.ol", woaHeader("W", 0.0f, -30.0f, 1, 0, {}) + woaValues({{10.0f, 0}}));
   ASSERT_GT(readFirst(readWoa94Station, path), 0);
@@ -381,6 +414,23 @@ TEST_F(WodImportTest, AbsentTimeAndLongCasts) {
   EXPECT_EQ(stored(1).header.hour, 0);
   EXPECT_STREQ(stored(2).header.type, "B");
   EXPECT_EQ(stored(2).header.minute, 0);
+}
+
+// A standard-depth cast declaring more levels than the depth table keeps the
+// tabled levels; the fields of the rest, present or absent, are read past, so
+// the next cast is read from its own header.
+TEST_F(WodImportTest, StandardCastKeepsTheTabledLevels) {
+  for (const int declared : {40, 45, 250}) {
+    SCOPED_TRACE(declared);
+    std::vector<WodLevel> levels;
+    for (int i = 0; i < declared; ++i)
+      levels.push_back({"", {{i >= 40 && i % 3 == 2 ? std::string() : std::to_string(1000 + i), 0}}});
+    std::string text = wodCast(false, 1, declared, 1, {1}, levels);
+    text += wodCast(false, 2, 1, 0, {1}, {{"2500", {{"6500", 0}}}});
+    const int before = collection->stationCount;
+    run->importWod(file("s.wod", text), 0, work, kImportWodFile);
+    expectTabledCastThenNext(before, 40, 9000.0f, 1.039f, "2");
+  }
 }
 
 TEST_F(WodImportTest, GzippedAndPlainFilesOfAList) {
