@@ -202,7 +202,9 @@ int parseWodCast(std::FILE* in, CollectionImport& run, StationHeader& h, WodCast
   cast.rows = k + 1;
   cast.values.assign(static_cast<size_t>(entries), bromlet::xmiss);
   cast.flags.assign(static_cast<size_t>(entries), kFlagUnknown);
-  for (int i = 0; i < n; ++i) {
+  // Levels of a standard-depth cast without variables hold no fields to read past.
+  const int levelsToRead = profileType == 0 || k > 0 ? n : stored;
+  for (int i = 0; i < levelsToRead; ++i) {
     if (profileType == 0) {
       float depth = 0.0f;
       int dw = 0, dsig = 0, dp = 0, raw = 0, digit = 0;

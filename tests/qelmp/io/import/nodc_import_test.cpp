@@ -431,6 +431,13 @@ TEST_F(WodImportTest, StandardCastKeepsTheTabledLevels) {
     run->importWod(file("s.wod", text), 0, work, kImportWodFile);
     expectTabledCastThenNext(before, 40, 9000.0f, 1.039f, "2");
   }
+  // Without variables its levels hold nothing to read past, however many it declares.
+  const int before = collection->stationCount;
+  const std::string next = wodCast(false, 2, 1, 0, {1}, {{"2500", {{"6500", 0}}}});
+  run->importWod(file("d.wod", wodCast(false, 1, 999999999, 1, {}, {}) + next), 0, work, kImportWodFile);
+  ASSERT_EQ(collection->stationCount, before + 2);
+  EXPECT_EQ(stored(before + 1).count[1], 40);
+  EXPECT_STREQ(stored(before + 2).header.station, "2");
 }
 
 TEST_F(WodImportTest, GzippedAndPlainFilesOfAList) {
