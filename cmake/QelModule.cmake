@@ -17,12 +17,67 @@ function(qel_batch_sources target batch_size)
   endif()
 endfunction()
 
+# Precompiled headers. The library headers most sources include (cmake/pch/)
+# are parsed once for a whole family of targets instead of once per batch:
+# with clang that saves a third of a library's clean build and half of a
+# one-file program's. A family shares one header, built by a target of its own (its
+# donor) with the family's compile options; clang refuses a precompiled
+# header built with other optimisation, sanitizer or position-independence
+# options, so each directory with options of its own has its own donor.
+#
+#   qel_add_precompiled_headers(<donor> HEADERS <header>... LINK <target>...)
+#   qel_precompile_headers(<target> FROM <donor>)
+function(qel_add_precompiled_headers donor)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LINK" ${ARGN})
+  if(QEL_PRECOMPILE_HEADERS)
+    add_library(${donor} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/donor.cpp)
+    target_link_libraries(${donor} PRIVATE ${ARG_LINK})
+    target_precompile_headers(${donor} PRIVATE ${ARG_HEADERS})
+  endif()
+endfunction()
+function(qel_precompile_headers target)
+  cmake_parse_arguments(ARG "" "FROM" "" ${ARGN})
+  if(QEL_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_FROM})
+  endif()
+endfunction()
+
+# Qt's code generator (moc) for a target's Q_OBJECT classes. moc reads every
+# header a header includes, the standard library's too, though only Qt's
+# macros decide what it writes: given without the compiler's own include
+# folders it writes the same code in a third of the time.
+#
+#   qel_automoc(<target>)
+get_target_property(qel_moc Qt6::moc IMPORTED_LOCATION)
+set(qel_moc_skipped)
+foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+  string(APPEND qel_moc_skipped "    '-I${dir}') ;;\n")
+endforeach()
+set(QEL_MOC ${CMAKE_BINARY_DIR}/moc_without_system_includes.sh)
+file(CONFIGURE OUTPUT ${QEL_MOC} @ONLY CONTENT [=[#!/bin/sh
+# moc without the compiler's own include folders (qel_automoc in cmake/QelModule.cmake).
+for arg; do
+  shift
+  case $arg in
+@qel_moc_skipped@    *) set -- "$@" "$arg" ;;
+  esac
+done
+exec '@qel_moc@' "$@"
+]=])
+file(CHMOD ${QEL_MOC} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+     WORLD_READ WORLD_EXECUTE)
+function(qel_automoc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE ${QEL_MOC})
+endfunction()
+
 # One static library per source folder: every .cpp of the folder (not of its
 # sub-folders unless listed) goes in, so adding a file needs no CMake edit.
+# QT_FREE: a module whose own code uses no Qt gets only the standard headers
+# precompiled, so that Qt's keyword macros (slots, emit) do not reach its names.
 #
-#   qel_add_module(<target> FOLDERS <dir>... [LINK <target>...])
+#   qel_add_module(<target> FOLDERS <dir>... [LINK <target>...] [QT_FREE])
 function(qel_add_module target)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "QT_FREE" "" "FOLDERS;LINK" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_FOLDERS)
     file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -30,6 +85,11 @@ function(qel_add_module target)
   endforeach()
   add_library(${target} STATIC ${sources})
   qel_batch_sources(${target} 8)
+  if(ARG_QT_FREE)
+    qel_precompile_headers(${target} FROM qel_pch_std)
+  else()
+    qel_precompile_headers(${target} FROM qel_pch_qt)
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
 endfunction()
@@ -68,6 +128,7 @@ function(qel_add_test_suite target)
   endforeach()
   add_executable(${target} ${sources})
   qel_batch_sources(${target} 24)
+  qel_precompile_headers(${target} FROM qel_pch_tests)
   # A test program starts once per suite. Linked at a fixed address it has
   # no relative relocations to apply at each start: under the sanitizers a
   # large one has over a million, a third of its start-up.
