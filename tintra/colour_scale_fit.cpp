@@ -1,6 +1,7 @@
 #include "tintra/colour_scale_fit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -31,52 +32,90 @@ void makeKnotVector(int n, float* knots) {
   }
 }
 
-int FitChannelSpline(float* points, const float* weights, const float* knots, int n, const float* intensities,
-                     int first, int last) {
+namespace {
+
+// The normal equations B'B p = B't of a fit, B (m x n) being the design
+// matrix of the control points at the parameters of the entries, with B'B
+// factorized. B depends on the knots, the weights and the entries, not on
+// the intensities: channels fitted with the same ones share it. Each row of
+// B keeps its few non-zero values for the right-hand sides.
+struct FitSystem {
+  bool solvable = false;
+  int n = 0;
+  int first = 0;
+  std::vector<double> factor;
+  std::vector<int> index;
+  std::vector<std::array<int, kSplineDegree + 1>> columns;
+  std::vector<std::array<double, kSplineDegree + 1>> values;
+};
+
+FitSystem factorFit(const float* weights, const float* knots, int n, int first, int last) {
+  FitSystem s;
   const int m = last - first + 1;
-  if (n < kFewestControlPoints || n > kMaxControlPoints || m < 2) return 0;
+  if (n < kFewestControlPoints || n > kMaxControlPoints || m < 2) return s;
+  s.n = n;
+  s.first = first;
   const float du = 1.0f / static_cast<float>(m - 1);
-  // The normal equations B'B p = B't of the design matrix B (m x n), summed
-  // row by row from each row's few non-zero basis values: the terms of every
-  // entry are added in the order of the full products, which would otherwise
-  // multiply mostly zeros.
-  const size_t columns = static_cast<size_t>(n);
-  std::vector<double> a(columns * columns, 0.0);
-  std::vector<double> rhs[2] = {std::vector<double>(columns, 0.0), std::vector<double>(columns, 0.0)};
+  // Summed row by row from each row's few non-zero basis values: the terms
+  // of every entry are added in the order of the full products, which would
+  // otherwise multiply mostly zeros.
+  s.factor.assign(static_cast<size_t>(n) * n, 0.0);
+  s.columns.resize(static_cast<size_t>(m));
+  s.values.resize(static_cast<size_t>(m));
   float basis[kSplineDegree + 1];
-  int cols[kSplineDegree + 1];
-  double values[kSplineDegree + 1];
   for (int k = 0; k < m; ++k) {
     const float u = static_cast<float>(k) * du;
     const int span = bromlet::NURBSFindSpan(u, knots, n - 1, kSplineDegree);
     bromlet::NURBSBasisFuns(u, knots, basis, span, kSplineDegree);
-    const double target[2] = {static_cast<double>(first + k), static_cast<double>(intensities[first + k])};
+    auto& cols = s.columns[k];
+    auto& values = s.values[k];
     for (int j = 0; j <= kSplineDegree; ++j) {
       cols[j] = span - kSplineDegree + j;
       values[j] = static_cast<double>(basis[j]) * weights[cols[j]];
-      for (int coordinate = 0; coordinate < 2; ++coordinate) rhs[coordinate][cols[j]] += values[j] * target[coordinate];
     }
     for (int i = 0; i <= kSplineDegree; ++i)
-      for (int j = 0; j <= kSplineDegree; ++j) a[static_cast<size_t>(cols[i]) * n + cols[j]] += values[i] * values[j];
+      for (int j = 0; j <= kSplineDegree; ++j) s.factor[static_cast<size_t>(cols[i]) * n + cols[j]] += values[i] * values[j];
   }
-  std::vector<int> index(static_cast<size_t>(n));
+  s.index.resize(static_cast<size_t>(n));
   double parity = 0;
-  if (!bromlet::LALUDcmp(n, a.data(), index.data(), &parity)) return 0;
+  s.solvable = bromlet::LALUDcmp(n, s.factor.data(), s.index.data(), &parity) != 0;
+  return s;
+}
+
+// The control points of the fit to one channel's intensities; 0 with them
+// unchanged when the system has no solution.
+int solveFit(const FitSystem& s, const float* intensities, float* points) {
+  if (!s.solvable) return 0;
+  const size_t columns = static_cast<size_t>(s.n);
+  std::vector<double> rhs[2] = {std::vector<double>(columns, 0.0), std::vector<double>(columns, 0.0)};
+  for (size_t k = 0; k < s.values.size(); ++k) {
+    const int entry = s.first + static_cast<int>(k);
+    const double target[2] = {static_cast<double>(entry), static_cast<double>(intensities[entry])};
+    for (int j = 0; j <= kSplineDegree; ++j)
+      for (int coordinate = 0; coordinate < 2; ++coordinate)
+        rhs[coordinate][s.columns[k][j]] += s.values[k][j] * target[coordinate];
+  }
   for (int coordinate = 0; coordinate < 2; ++coordinate) {
-    bromlet::LALUSolve(n, a.data(), index.data(), rhs[coordinate].data());
-    for (int j = 0; j < n; ++j) points[2 * j + coordinate] = static_cast<float>(rhs[coordinate][j]);
+    bromlet::LALUSolve(s.n, s.factor.data(), s.index.data(), rhs[coordinate].data());
+    for (int j = 0; j < s.n; ++j) points[2 * j + coordinate] = static_cast<float>(rhs[coordinate][j]);
   }
   return 1;
 }
 
+}  // namespace
+
+int FitChannelSpline(float* points, const float* weights, const float* knots, int n, const float* intensities,
+                     int first, int last) {
+  return solveFit(factorFit(weights, knots, n, first, last), intensities, points);
+}
+
 int FitAllChannels() {
+  // The channels share knots, weights and entries, and so the factorized
+  // system: only the right-hand sides differ.
+  for (ChannelSpline& s : theFit.spline) makeKnotVector(theFit.n, s.knots);
+  const FitSystem system = factorFit(theFit.weights, theFit.spline[0].knots, theFit.n, kScaleFirst, kScaleLast);
   int result = 0;
-  for (int c = 0; c < 3; ++c) {
-    ChannelSpline& s = theFit.spline[c];
-    makeKnotVector(theFit.n, s.knots);
-    result = FitChannelSpline(s.points, theFit.weights, s.knots, theFit.n, thePalette.intensity[c], kScaleFirst,
-                              kScaleLast);
-  }
+  for (int c = 0; c < 3; ++c) result = solveFit(system, thePalette.intensity[c], theFit.spline[c].points);
   return result;
 }
 

@@ -91,10 +91,11 @@ const std::string& scratchDir() { return scratch().path; }
 
 namespace {
 
-// Removes everything in the open folder dirFd (which it closes), with the C
-// library's directory calls: each input leaves a few files and a folder,
-// and std::filesystem's iterators cost more than removing them.
-void emptyFolder(int dirFd) {
+// Removes everything but the entry named keep in the open folder dirFd
+// (which it closes), with the C library's directory calls: each input
+// leaves a few files and a folder, and std::filesystem's iterators cost
+// more than removing them.
+void emptyFolder(int dirFd, std::string_view keep = {}) {
   DIR* dir = ::fdopendir(dirFd);
   if (!dir) {
     ::close(dirFd);
@@ -102,7 +103,7 @@ void emptyFolder(int dirFd) {
   }
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    if (name == "." || name == ".." || name == keep) continue;
     // A file goes with one call; only what unlink refuses is a folder.
     if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) continue;
     const int sub = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -115,9 +116,11 @@ void emptyFolder(int dirFd) {
 
 }  // namespace
 
-void startCase() {
-  const int dir = ::open(scratchDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) emptyFolder(dir);
+void startCase(std::string_view keep) { emptyScratchFolder("", keep); }
+
+void emptyScratchFolder(const std::string& name, std::string_view keep) {
+  const int dir = ::open((scratchDir() + name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) emptyFolder(dir, keep);
 }
 
 std::string writeScratchFile(const std::string& name, std::string_view bytes) {

@@ -22,9 +22,11 @@ std::vector<std::string> splitFiles(const uint8_t* data, size_t size, size_t par
 std::string joinFiles(const std::vector<std::string>& files);
 
 // The scratch directory of this process (ends in '/'), emptied by
-// startCase(); removed when the process ends.
+// startCase() but for the entry named keep; removed when the process ends.
 const std::string& scratchDir();
-void startCase();
+void startCase(std::string_view keep = {});
+// The same for the folder name of the scratch directory.
+void emptyScratchFolder(const std::string& name, std::string_view keep = {});
 // Writes bytes to scratchDir() + name and returns the path.
 std::string writeScratchFile(const std::string& name, std::string_view bytes);
 

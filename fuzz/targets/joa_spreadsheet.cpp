@@ -6,7 +6,6 @@
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
 #include "fuzz/support/work_station.h"
-#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
@@ -23,15 +22,13 @@ void setJoaVariables(qel::VariableDef* vars, int* count) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
-  fuzz::startCase();
+  const fuzz::ImportCase importCase(setJoaVariables);
+  RCollection* c = importCase.collection();
+  if (!c) return 0;
   const std::string input =
       fuzz::writeScratchFile("in.jos", std::string_view(reinterpret_cast<const char*>(data), size));
-  HeadlessCollectionHost host(fuzz::importTemporaryDirectory());
-  RCollection c(host);
-  if (!fuzz::openImportCollection(c, setJoaVariables)) return 0;
-  CollectionImport run(c);
+  CollectionImport run(*c);
   RStation& work = fuzz::workStation();
   run.importJoaSpreadsheet(input, 0, work, kImportJoaSpreadsheet);
-  c.close(true);
   return 0;
 }

@@ -9,7 +9,6 @@
 #include "fuzz/support/import_collection.h"
 #include "fuzz/support/work_station.h"
 #include "qelmp/collection/default_variable_lists.h"
-#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
@@ -17,13 +16,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
-  fuzz::startCase();
+  const fuzz::ImportCase importCase(setWodDefaultVariables);
+  RCollection* c = importCase.collection();
+  if (!c) return 0;
   const std::string input =
       fuzz::writeScratchFile("in.dat", std::string_view(reinterpret_cast<const char*>(data), size));
-  HeadlessCollectionHost host(fuzz::importTemporaryDirectory());
-  RCollection c(host);
-  if (!fuzz::openImportCollection(c, setWodDefaultVariables)) return 0;
-  CollectionImport run(c);
+  CollectionImport run(*c);
   RStation& work = fuzz::workStation();
 
   struct Format {
@@ -45,6 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     run.finishImport(0);
   }
-  c.close(true);
   return 0;
 }

@@ -8,7 +8,6 @@
 #include "fuzz/support/import_collection.h"
 #include "fuzz/support/work_station.h"
 #include "qelmp/collection/default_variable_lists.h"
-#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
@@ -16,14 +15,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
-  fuzz::startCase();
+  const fuzz::ImportCase importCase(setHydrographicVariables);
+  RCollection* c = importCase.collection();
+  if (!c) return 0;
   const std::vector<std::string> files = fuzz::splitFiles(data, size, 2);
   fuzz::writeScratchFile("list.var", files[0]);
   const std::string listing = fuzz::writeScratchFile("list.q3x", files[1]);
-  HeadlessCollectionHost host(fuzz::importTemporaryDirectory());
-  RCollection c(host);
-  if (!fuzz::openImportCollection(c, setHydrographicVariables)) return 0;
-  CollectionImport run(c);
+  CollectionImport run(*c);
   std::string type;
   if (readQ3xVarFile(fuzz::scratchDir() + "list", run.state.sourceVariables.data(), run.state.sourceVariableCount,
                      type) != 0)
@@ -35,6 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (readQ3xStation(in, run, work) > 0 && run.storeImportedStation(work, 10, 50000) == 0) {
   }
   run.finishImport(0);
-  c.close(true);
   return 0;
 }

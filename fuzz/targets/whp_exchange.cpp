@@ -11,7 +11,6 @@
 #include "fuzz/support/work_station.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/default_variable_lists.h"
-#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
@@ -19,13 +18,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
-  fuzz::startCase();
+  const fuzz::ImportCase importCase(setWhpBottleVariables);
+  RCollection* c = importCase.collection();
+  if (!c) return 0;
   const std::string input =
       fuzz::writeScratchFile("in.csv", std::string_view(reinterpret_cast<const char*>(data), size));
-  HeadlessCollectionHost host(fuzz::importTemporaryDirectory());
-  RCollection c(host);
-  if (!fuzz::openImportCollection(c, setWhpBottleVariables)) return 0;
-  CollectionImport run(c);
+  CollectionImport run(*c);
   RStation& work = fuzz::workStation();
 
   if (run.beginImport(&input, &input, 0, kImportWhpBottleFile) == 0) return 0;
@@ -48,6 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.beginImport(nullptr, &input, 0, kImportWhpCtdFile);
   if (readWhpCtdStation(input, 3, 4, run, work) > 0) run.storeImportedStation(work, 1, 50000);
   run.finishImport(0);
-  c.close(true);
   return 0;
 }

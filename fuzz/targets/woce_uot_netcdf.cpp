@@ -7,7 +7,6 @@
 #include "fuzz/support/import_collection.h"
 #include "fuzz/support/work_station.h"
 #include "qelmp/collection/default_variable_lists.h"
-#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
@@ -15,13 +14,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
-  fuzz::startCase();
+  const fuzz::ImportCase importCase(setHydrographicVariables);
+  RCollection* c = importCase.collection();
+  if (!c) return 0;
   const std::string input =
       fuzz::writeScratchFile("in.nc", std::string_view(reinterpret_cast<const char*>(data), size));
-  HeadlessCollectionHost host(fuzz::importTemporaryDirectory());
-  RCollection c(host);
-  if (!fuzz::openImportCollection(c, setHydrographicVariables)) return 0;
-  CollectionImport run(c);
+  CollectionImport run(*c);
   RStation& work = fuzz::workStation();
   run.useWoceSources(setHydrographicVariables, 0, 3);
   run.assocWhpVariables();
@@ -31,6 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.beginImport(nullptr, &input, 0, kImportWoceUotFile);
   if (readUotNetCdf(input, run, work, "data/uot/p01") == 1) run.storeImportedStation(work, 1, 50000);
   run.finishImport(0);
-  c.close(true);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
@@ -25,6 +26,55 @@ constexpr int kMagicSize = kHeaderFileMagicSize;
 constexpr char kLittleEndianMagic[] = "QEL4.0";
 constexpr char kBigEndianMagic[] = "QELsol";
 constexpr int kTypeSplitSamples = 250;  // up to this many samples: bottle
+
+// Depths in strictly ascending order are what sorting them gives back (the
+// sort only puts equal depths in an order of its own), so most stations
+// need no sort.
+bool strictlyAscending(const float* depths, int samples) {
+  return std::adjacent_find(depths, depths + samples, [](float a, float b) { return !(a < b); }) == depths + samples;
+}
+
+// Whether the samples at positions hold the same value (bit for bit) and
+// flag in every block of the station.
+bool alikeInEveryBlock(const RStation& st, const std::vector<int>& positions, int storedVarCount) {
+  if (positions.size() < 2) return true;
+  for (int v = 1; v <= storedVarCount; ++v) {
+    if (st.start[v] < 0) continue;
+    const float* values = st.values.data() + st.start[v];
+    const uint8_t* flags = st.flags.data() + st.start[v];
+    const uint32_t value = std::bit_cast<uint32_t>(values[positions[0]]);
+    const uint8_t flag = flags[positions[0]];
+    for (const int i : positions)
+      if (std::bit_cast<uint32_t>(values[i]) != value || flags[i] != flag) return false;
+  }
+  return true;
+}
+
+// Sorting by depth puts the missing depths (the lowest value) first and the
+// others after them in ascending order, equal depths in an order of its own.
+// Where the depths present ascend strictly and the samples of missing depth
+// are alike in every block, no order among those can be told apart, and the
+// order is found in one pass: they come first, the others stay as they are
+// (stations of many levels without a depth would otherwise take most of the
+// time of their storing). false, order undefined, where a sort must decide.
+bool missingDepthsFirst(const RStation& st, int samples, int storedVarCount, std::vector<int>& order) {
+  const float* depths = st.values.data() + st.start[1];
+  std::vector<int> present;
+  order.clear();
+  float previous = bromlet::xmiss;
+  for (int i = 0; i < samples; ++i) {
+    if (depths[i] == bromlet::xmiss) {
+      order.push_back(i);
+    } else {
+      if (!(depths[i] > previous)) return false;
+      previous = depths[i];
+      present.push_back(i);
+    }
+  }
+  if (!alikeInEveryBlock(st, order, storedVarCount)) return false;
+  order.insert(order.end(), present.begin(), present.end());
+  return true;
+}
 
 int64_t recordPosition(int n, int recordSize) { return headerRecordPosition(n, recordSize); }
 
@@ -325,9 +375,12 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
   if (st.header.type[0] == '\0' || std::strchr(st.header.type, '*'))
     setHeaderText(st.header.type, sizeof st.header.type, samples <= kTypeSplitSamples ? "B" : "C");
 
-  if (sortSamples) {
-    std::vector<int> order(static_cast<size_t>(samples));
-    bromlet::indexx(samples, st.values.data() + st.start[1], order.data());
+  if (sortSamples && !strictlyAscending(st.values.data() + st.start[1], samples)) {
+    std::vector<int> order;
+    if (!missingDepthsFirst(st, samples, storedVarCount, order)) {
+      order.resize(static_cast<size_t>(samples));
+      bromlet::indexx(samples, st.values.data() + st.start[1], order.data());
+    }
     std::vector<float> v(static_cast<size_t>(samples));
     std::vector<uint8_t> f(static_cast<size_t>(samples));
     for (int var = 1; var <= storedVarCount; ++var) {

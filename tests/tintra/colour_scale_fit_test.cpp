@@ -98,6 +98,15 @@ TEST_F(ColourScaleFitTest, FitAllChannelsFitsEachChannelWithTheCurrentCount) {
     EXPECT_NEAR(theFit.spline[kBlue].points[2 * j + 1], 1 - (U[j + 1] * U[j + 2] + U[j + 1] * U[j + 3] + U[j + 2] * U[j + 3]) / 3,
                 1e-5);
   }
+  // The channels share one factorized system: each fit is, bit for bit,
+  // the fit of that channel alone.
+  for (const int c : {kRed, kGreen, kBlue}) {
+    float alone[2 * kMaxControlPoints] = {};
+    ASSERT_EQ(FitChannelSpline(alone, theFit.weights, theFit.spline[c].knots, 7, thePalette.intensity[c], kScaleFirst,
+                               kScaleLast),
+              1);
+    for (int j = 0; j < 2 * 7; ++j) EXPECT_EQ(alone[j], theFit.spline[c].points[j]) << "channel " << c << ", " << j;
+  }
 }
 
 TEST_F(ColourScaleFitTest, FitsThatCannotBeMadeLeaveTheControlPointsAlone) {

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -64,6 +65,9 @@ int CollectionImport::assocWhpVariables() {
   for (int v = 1; v < kVariableSlots; ++v) assocSource(src[v]) = 0;
   state.ctdSalinitySource() = 0;
   state.ctdOxygenSource() = 0;
+  // Each collection label in lower case once, not once per source variable.
+  std::vector<std::string> labels(static_cast<size_t>(nvar) + 1);
+  for (int v = 1; v <= nvar; ++v) labels[v] = lowerCase(collection_.vars[v].label);
   int matches = 0;
   auto associate = [&](int s, int v) {
     assocTarget(src[s]) = v;
@@ -86,7 +90,7 @@ int CollectionImport::assocWhpVariables() {
     }
     const std::string label = lowerCase(r.label);
     for (int v = 1; v <= nvar; ++v) {
-      if (lowerCase(collection_.vars[v].label) == label) {
+      if (labels[v] == label) {
         associate(s, v);
         ++matches;
         break;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "bromlet/statistics.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 
 namespace qel::test {
@@ -211,6 +212,53 @@ TEST_F(CollectionTest, WriteStationRules) {
   EXPECT_EQ(st.getFlag(2, 0), 4);
   EXPECT_EQ(st.getFlag(2, 2), 8);
   EXPECT_EQ(st.getFlag(1, 0), 1);
+}
+
+// Stored samples follow the index sort by depth (missing depths first, the
+// order among equal depths its own) in every layout: where the store finds
+// the order in one pass (the samples of missing depth alike) and where it
+// sorts (they differ in a value or a flag, or the depths present do not
+// ascend strictly).
+TEST_F(CollectionTest, StoredSamplesFollowTheSortByDepth) {
+  RCollection c(*host);
+  create(c, "sorted", kStationFileLabels, "HYD");
+  RStation st;
+  struct Case {
+    const char* name;
+    std::vector<float> depths, temps;
+    std::vector<uint8_t> depthFlags;
+  };
+  const Case cases[] = {
+      {"missing depths alike", {kMiss, 10, kMiss, 20, 30, kMiss}, {kMiss, 1, kMiss, 2, 3, kMiss}, {}},
+      {"missing depths with other values", {10, kMiss, 20, kMiss, kMiss}, {1, 5, 2, 6, 7}, {}},
+      {"missing depths with other flags", {kMiss, kMiss, 10}, {kMiss, kMiss, 1}, {4, 8, 0}},
+      {"present depths out of order", {20, kMiss, 10, kMiss}, {2, kMiss, 1, kMiss}, {}},
+      {"equal present depths", {10, 10, kMiss, 5}, {1, 2, kMiss, 3}, {}},
+  };
+  int stored = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const int samples = static_cast<int>(k.depths.size());
+    std::vector<uint8_t> depthFlags = k.depthFlags;
+    depthFlags.resize(k.depths.size(), 0);
+    std::vector<int> order(k.depths.size());
+    bromlet::indexx(samples, k.depths.data(), order.data());
+    std::vector<float> depths, temps;
+    std::vector<uint8_t> flags;
+    for (const int i : order) {
+      depths.push_back(k.depths[i]);
+      temps.push_back(k.temps[i]);
+      flags.push_back(depthFlags[i]);
+    }
+    const std::vector<uint8_t> none(k.depths.size(), 0);
+    fillStation(st, "S", std::to_string(++stored).c_str(), "B", 10, 1, {k.depths, k.temps, k.temps, k.temps},
+                {depthFlags, none, none, none});
+    ASSERT_EQ(c.writeStation(0, &st, 1), 0);
+    ASSERT_EQ(c.readStation(stored, &st, 0), 0);
+    EXPECT_EQ(columnsOf(st, 4)[0], depths);
+    EXPECT_EQ(columnsOf(st, 4)[1], temps);
+    for (int i = 0; i < samples; ++i) EXPECT_EQ(st.getFlag(1, i), flags[i]) << "sample " << i;
+  }
 }
 
 TEST_F(CollectionTest, ReadModeOneFiltersByQualityAndValidatesSamples) {
