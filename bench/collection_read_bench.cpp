@@ -4,9 +4,11 @@
 // the same 8.8 MB header file whole (numpy.fromfile).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -98,7 +100,9 @@ void openAndReadAllHeaders(benchmark::State& state, MakeReader makeReader) {
     qel::StationHeader h;
     int16_t counts[51];
     for (int n = 1; n <= c.stationCount; ++n) {
-      read(n, h, counts);
+      // The verdict is used, as every pass uses it: unused, the checks
+      // behind it would be left out of the loop.
+      benchmark::DoNotOptimize(read(n, h, counts));
       benchmark::DoNotOptimize(h.lon);
     }
     headers += c.stationCount;
@@ -122,7 +126,13 @@ void BM_OpenAndScanAllHeaders(benchmark::State& state) {
     };
   });
 }
-BENCHMARK(BM_OpenAndScanAllHeaders)->Unit(benchmark::kMillisecond);
+// The peer reports the fastest of 15 reads: here the fastest of 15
+// repetitions (each the mean of many passes) stands beside it.
+BENCHMARK(BM_OpenAndScanAllHeaders)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 void BM_ReadAllStations(benchmark::State& state) {
   Fixture& f = fixture();

@@ -2,9 +2,15 @@
 
 #include "qelmp/collection/rcollection.h"
 
+#include <cstring>
+#include <memory>
+
 namespace qel {
 namespace {
 constexpr int kScanBlockStations = 4096;
+// The last record's counts may be read past its end.
+constexpr size_t kPadding = ValueCountLanes::kReadPast;
+constexpr size_t kCacheLine = 64;
 }  // namespace
 
 StationHeaderScan::StationHeaderScan(RCollection& collection)
@@ -13,16 +19,29 @@ StationHeaderScan::StationHeaderScan(RCollection& collection)
       plain_(order_ == bromlet::hostByteOrder() && !collection.solDateOrder),
       recordSize_(static_cast<size_t>(std::max(collection.hobRecordSize, kStationHeaderSize))),
       variables_(collection.storedVarCount),
-      storedCounts_(std::max(0, std::min((collection.hobRecordSize - kStationHeaderSize) / 2, collection.storedVarCount))) {}
+      storedCounts_(std::max(0, std::min((collection.hobRecordSize - kStationHeaderSize) / 2, collection.storedVarCount))),
+      countLanes_(storedCounts_) {}
 
 bool StationHeaderScan::loadBlock(int first) {
   const int n = std::min(kScanBlockStations, collection_.stationCount - first + 1);
   count_ = 0;
+  plainCount_ = 0;
   if (n < 1) return false;
-  if (!block_) block_ = std::make_unique_for_overwrite<unsigned char[]>(recordSize_ * kScanBlockStations);
-  if (!collection_.readHeaderRecords(first, n, block_.get())) return false;
+  // Room to align the storage to a line and then to move within the line.
+  const size_t bytes = recordSize_ * kScanBlockStations + 2 * kCacheLine + kPadding;
+  if (!storage_) storage_ = std::make_unique_for_overwrite<unsigned char[]>(bytes);
+  // The system copies a block about a fifth faster when it lies at the
+  // same place within a cache line as in the file.
+  void* line = storage_.get();
+  size_t space = bytes;
+  std::align(kCacheLine, 1, line, space);
+  const auto within = static_cast<size_t>(headerRecordPosition(first, collection_.hobRecordSize)) % kCacheLine;
+  block_ = static_cast<unsigned char*>(line) + within;
+  if (!collection_.readHeaderRecords(first, n, block_)) return false;
+  std::memset(block_ + recordSize_ * static_cast<size_t>(n), 0, kPadding);
   first_ = first;
   count_ = n;
+  if (plain_) plainCount_ = static_cast<unsigned>(n);
   return true;
 }
 
@@ -35,7 +54,7 @@ int StationHeaderScan::readElsewhere(int n, StationHeader& header, int16_t* coun
   }
   if (plain_) return read(n, header, counts);
   const size_t at = static_cast<size_t>(n - first_) * recordSize_;
-  return collection_.headerFromRecord(block_.get() + at, order_, header, counts);
+  return collection_.headerFromRecord(block_ + at, order_, header, counts);
 }
 
 }  // namespace qel

@@ -2,8 +2,12 @@
 // one read per station, across block boundaries and in both byte orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "qelmp/collection/station_header_scan.h"
 #include "tests/qelmp/collection/collection_fixture.h"
@@ -88,6 +92,132 @@ TEST_F(StationHeaderScanTest, OutOfOrderAndOutsideReadsWork) {
   EXPECT_EQ(scan.read(0, h, nullptr), 1);
   EXPECT_EQ(scan.read(kScanStations + 1, h, nullptr), 1);
   EXPECT_EQ(scan.read(kScanStations, h, nullptr), 0);
+}
+
+// Damaged value counts and header fields, each in the last record of a
+// block and in the last record of the file (nothing stored after it), for
+// numbers of variables around the widths the counts are compared in. The
+// scan must refuse exactly what single reads refuse, give the same counts,
+// and write nothing past the collection's variables.
+struct RecordCase {
+  const char* what;
+  int expected;  // readStationHeader's verdict
+  // Changes a sound record: 3 samples and 3 values of every variable.
+  void (*damage)(std::vector<int16_t>& counts, int32_t& valueCount, int32_t& dataOffset);
+};
+
+constexpr int kSamples = 3;
+const RecordCase kRecordCases[] = {
+    {"sound", 0, [](std::vector<int16_t>&, int32_t&, int32_t&) {}},
+    {"negative value count", 1, [](std::vector<int16_t>&, int32_t& vc, int32_t&) { vc = -1; }},
+    {"value count above the capacity", 1, [](std::vector<int16_t>&, int32_t& vc, int32_t&) { vc = kStationCapacity + 1; }},
+    {"negative data offset", 1, [](std::vector<int16_t>&, int32_t&, int32_t& off) { off = -1; }},
+    {"negative samples", 1, [](std::vector<int16_t>& c, int32_t&, int32_t&) { c[0] = -1; }},
+    {"last count above the samples", 1, [](std::vector<int16_t>& c, int32_t&, int32_t&) { c.back() = kSamples + 1; }},
+    {"last count negative", 1, [](std::vector<int16_t>& c, int32_t&, int32_t&) { c.back() = -1; }},
+    {"last count the lowest int16", 1, [](std::vector<int16_t>& c, int32_t&, int32_t&) { c.back() = INT16_MIN; }},
+    {"middle count negative", 1, [](std::vector<int16_t>& c, int32_t&, int32_t&) { c[c.size() / 2] = -2; }},
+    {"last variable without values", 0,
+     [](std::vector<int16_t>& c, int32_t& vc, int32_t&) {
+       c.back() = 0;
+       vc -= kSamples;
+     }},
+    {"last variable with fewer values", 0, [](std::vector<int16_t>& c, int32_t&, int32_t&) { c.back() = kSamples - 1; }},
+    {"one block too many", 1, [](std::vector<int16_t>&, int32_t& vc, int32_t&) { vc += kSamples; }},
+    {"no samples, no values", 0,
+     [](std::vector<int16_t>& c, int32_t& vc, int32_t&) {
+       std::fill(c.begin(), c.end(), int16_t{0});
+       vc = 0;
+     }},
+    {"no samples but a last count", 1,
+     [](std::vector<int16_t>& c, int32_t& vc, int32_t&) {
+       std::fill(c.begin(), c.end(), int16_t{0});
+       c.back() = 1;
+       vc = 0;
+     }},
+    {"the most samples in the first variable only", 0,
+     [](std::vector<int16_t>& c, int32_t& vc, int32_t&) {
+       std::fill(c.begin(), c.end(), int16_t{0});
+       c[0] = INT16_MAX;
+       vc = INT16_MAX;
+     }},
+    {"the most samples in two variables", 0,
+     [](std::vector<int16_t>& c, int32_t& vc, int32_t&) {
+       std::fill(c.begin(), c.end(), int16_t{0});
+       c.front() = c.back() = INT16_MAX;
+       vc = 2 * INT16_MAX;
+     }},
+};
+constexpr int kCaseCount = static_cast<int>(std::size(kRecordCases));
+constexpr int kBlockStations = 4096;
+constexpr int kDamagedStations = kBlockStations + kCaseCount;
+
+class StationHeaderScanCountsTest : public CollectionTest, public ::testing::WithParamInterface<int> {
+ protected:
+  int variables() const { return GetParam(); }
+  // Stations whose every variable holds kSamples values.
+  void makeStations(const std::string& name) {
+    RCollection c(*host);
+    std::vector<std::string> labels{"Depth [m]"};
+    for (int v = 2; v <= variables(); ++v) labels.push_back("Var" + std::to_string(v));
+    create(c, name, labels);
+    RStation st;
+    ASSERT_TRUE(c.beginChange());
+    const std::vector<std::vector<float>> columns(static_cast<size_t>(variables()), std::vector<float>(kSamples, 1.0f));
+    for (int n = 1; n <= kDamagedStations; ++n) {
+      fillStation(st, "C", std::to_string(n).c_str(), "B", 0.01f * n, 10.0f, columns);
+      ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+    }
+    ASSERT_TRUE(c.commitChange(""));
+  }
+  // Case i in the stations that end the first block and the file.
+  void damage(const std::string& name) {
+    const std::string hob = base(name) + ".hob";
+    std::string bytes = readFile(hob);
+    const size_t recordSize = 80 + 2 * static_cast<size_t>(variables());
+    for (int i = 0; i < kCaseCount; ++i) {
+      for (const int n : {kBlockStations - kCaseCount + 1 + i, kDamagedStations - kCaseCount + 1 + i}) {
+        char* record = bytes.data() + 6 + recordSize * static_cast<size_t>(n - 1);
+        std::vector<int16_t> counts(static_cast<size_t>(variables()), int16_t{kSamples});
+        int32_t valueCount = kSamples * variables(), dataOffset = 0;
+        std::memcpy(&dataOffset, record + 72, 4);
+        kRecordCases[i].damage(counts, valueCount, dataOffset);
+        std::memcpy(record + 72, &dataOffset, 4);
+        std::memcpy(record + 76, &valueCount, 4);
+        std::memcpy(record + 80, counts.data(), 2 * counts.size());
+      }
+    }
+    writeFile(hob, bytes);
+  }
+  static int caseOf(int n) {
+    if (n > kDamagedStations - kCaseCount) return n - (kDamagedStations - kCaseCount + 1);
+    if (n > kBlockStations - kCaseCount && n <= kBlockStations) return n - (kBlockStations - kCaseCount + 1);
+    return -1;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Variables, StationHeaderScanCountsTest, ::testing::Values(2, 4, 7, 8, 9, 13, 16));
+
+TEST_P(StationHeaderScanCountsTest, RefusesWhatSingleReadsRefuse) {
+  makeStations("counts");
+  damage("counts");
+  RCollection c(*host);
+  ASSERT_EQ(reopen(c, "counts", false), 0);
+  StationHeaderScan scan(c);
+  constexpr int16_t kUntouched = 0x5a5a;
+  for (int n = 1; n <= kDamagedStations; ++n) {
+    StationHeader single, scanned;
+    std::vector<int16_t> singleCounts(51, kUntouched), scannedCounts(51, kUntouched);
+    const int expected = c.readStationHeader(n, &single, singleCounts.data());
+    const int k = caseOf(n);
+    const std::string where = "station " + std::to_string(n) + (k < 0 ? "" : std::string(": ") + kRecordCases[k].what);
+    EXPECT_EQ(expected, k < 0 ? 0 : kRecordCases[k].expected) << where;
+    ASSERT_EQ(scan.read(n, scanned, scannedCounts.data()), expected) << where;
+    EXPECT_EQ(scannedCounts, singleCounts) << where;
+    StationHeader headerOnly;
+    EXPECT_EQ(scan.read(n, headerOnly, nullptr), c.readStationHeader(n, nullptr, nullptr)) << where;
+    if (expected == 0) EXPECT_STREQ(scanned.station, std::to_string(n).c_str()) << where;
+  }
 }
 
 }  // namespace
