@@ -7,17 +7,37 @@
 
 namespace qel {
 
+namespace {
+
+// Whether memory can take a copy of area of image in place: its pixels are
+// all overwritten, so only its size and depth have to match.
+bool holdsCopyOf(QImage& memory, const QImage& image, const QRect& area) {
+  return memory.size() == area.size() && memory.reinterpretAsFormat(image.format());
+}
+
+}  // namespace
+
 void CanvasInk::begin(const RCanvas& canvas, const QRect& region, QImage& spare) {
   const QImage& image = *canvas.pixmap;
   const QRect area = region.intersected(image.rect());
   origin_ = area.topLeft();
-  // The spare's pixels are all overwritten: its form only has to match.
-  if (area.isEmpty() || image.depth() != 32 || spare.size() != area.size() || !spare.reinterpretAsFormat(image.format())) {
+  // The record of the drawing before is done with once a new one begins
+  // (takeOff has put it back or the canvas was cleared since): a window
+  // drawn again copies into that record's memory, of its own size, else
+  // into the spare's.
+  QImage* memory = nullptr;
+  if (!area.isEmpty() && image.depth() == 32) {
+    if (holdsCopyOf(under_, image, area))
+      memory = &under_;
+    else if (holdsCopyOf(spare, image, area))
+      memory = &spare;
+  }
+  if (!memory) {
     before_ = image.copy(area);
     return;
   }
-  before_ = std::move(spare);
-  spare = QImage();
+  before_ = std::move(*memory);
+  *memory = QImage();
   const size_t rowBytes = 4 * static_cast<size_t>(area.width());
   for (int y = 0; y < area.height(); ++y)
     std::memcpy(before_.scanLine(y), image.constScanLine(area.top() + y) + 4 * static_cast<size_t>(area.left()), rowBytes);
@@ -42,7 +62,8 @@ void CanvasInk::end(const RCanvas& canvas, QImage& spare) {
   }
   // Same depth: only the alpha channel is now read as such.
   before_.reinterpretAsFormat(QImage::Format_ARGB32);
-  spare = std::move(under_);
+  // A record whose memory the copy did not take goes to the next begin.
+  if (!under_.isNull()) spare = std::move(under_);
   under_ = std::move(before_);
   before_ = QImage();
   clears_ = canvas.clears;

@@ -16,13 +16,13 @@ class RCanvas;
 
 class CanvasInk {
  public:
-  // The canvas within region before a drawing. spare: an image whose
-  // memory the copy may take over (the one end() gives back), so that a
-  // window redrawn again and again copies the canvas into memory already in
-  // use instead of fresh pages each time.
+  // The canvas within region before a drawing. The copy takes over the
+  // memory of the record of the drawing before, or else of spare (an image
+  // end() gives back), so that a window redrawn again and again copies the
+  // canvas into memory already in use instead of fresh pages each time.
   void begin(const RCanvas& canvas, const QRect& region, QImage& spare);
   // Records what the drawing changed since begin; spare receives the record
-  // of the drawing before, for the next begin.
+  // of the drawing before unless begin took its memory, for the next begin.
   void end(const RCanvas& canvas, QImage& spare);
   // Puts back what lay under the recorded drawing, unless the canvas was
   // cleared since.

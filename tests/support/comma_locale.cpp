@@ -14,12 +14,18 @@ CommaLocale::CommaLocale() {
       return;
     }
   }
+  // Compiled by the build; compiled here only where that failed.
+  if (enterCompiled(QEL_TEST_LOCALE_DIR)) return;
   const auto made =
       platform::runProcess({"localedef", "-i", "de_DE", "-f", "UTF-8", scratch_.file("de_DE.UTF-8")}, "", true);
-  if (!made.started || made.exitCode != 0) return;
-  setenv("LOCPATH", scratch_.path().c_str(), 1);
+  if (made.started && made.exitCode == 0) enterCompiled(scratch_.path());
+}
+
+bool CommaLocale::enterCompiled(const std::string& folder) {
+  setenv("LOCPATH", folder.c_str(), 1);
   if (std::setlocale(LC_ALL, "de_DE.UTF-8")) name_ = "de_DE.UTF-8";
   unsetenv("LOCPATH");
+  return entered();
 }
 
 CommaLocale::~CommaLocale() { std::setlocale(LC_ALL, "C"); }

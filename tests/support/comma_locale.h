@@ -7,8 +7,9 @@
 
 namespace qel::test {
 
-// Enters a decimal-comma locale for the whole process (installed, or made
-// with localedef into a scratch directory when none is) and goes back to
+// Enters a decimal-comma locale for the whole process (installed, or the
+// one the build compiled with localedef, or compiled into a scratch
+// directory when neither is there) and goes back to
 // the C locale when it goes. entered() is false when none can be had.
 class CommaLocale {
  public:
@@ -21,6 +22,9 @@ class CommaLocale {
   const std::string& name() const { return name_; }
 
  private:
+  // Enters the locale compiled into folder; true when it could.
+  bool enterCompiled(const std::string& folder);
+
   TempDir scratch_;
   std::string name_;
 };

@@ -41,10 +41,18 @@ const std::vector<float> kThree = {0, 10, 20};
 const std::vector<float> kFive = {0, 10, 20, 30, 40};
 
 // The run: new stations 21 and 22; stations 2 and 6 again with more samples
-// (they no longer fit their blocks), 3 again with as many.
+// (they no longer fit their blocks), 3 again with as many. Moved into place:
+// a station holds half a megabyte, and the children that interrupt the run
+// would otherwise copy each one twice more into fresh pages.
 std::vector<RStation> incomingRun() {
-  return {p1Station(21, kThree), p1Station(2, kFive, 1), p1Station(3, kThree, 2), p1Station(22, kThree),
-          p1Station(6, kFive, 1)};
+  std::vector<RStation> run;
+  run.reserve(5);
+  run.push_back(p1Station(21, kThree));
+  run.push_back(p1Station(2, kFive, 1));
+  run.push_back(p1Station(3, kThree, 2));
+  run.push_back(p1Station(22, kThree));
+  run.push_back(p1Station(6, kFive, 1));
+  return run;
 }
 
 class ImportConsistencyTest : public StationFileChangeTest {
@@ -74,13 +82,13 @@ class ImportConsistencyTest : public StationFileChangeTest {
   // Imports the stations into the open collection in Add/Replace mode,
   // every station looked for and replaced without a question; the number
   // of stations the run stored.
-  int importRun(RCollection& c, const std::vector<RStation>& stations) {
+  int importRun(RCollection& c, std::vector<RStation> stations) {
     CollectionImport run(c);
     run.beginImport(&input_, &input_, 0, kImportQ4xListing);
     run.state.mode = kImportAddReplace;
     run.state.checkExisting = 1;
     run.state.noQuestions = true;
-    for (RStation st : stations)
+    for (RStation& st : stations)
       if (run.storeImportedStation(st, 0, 0) != 0) break;
     run.finishImport(0);
     return run.state.stationsStored;
