@@ -146,18 +146,7 @@ int SyncChannels() {
       thePalette.byte[c][e] = thePalette.byte[source][e];
     }
   }
-  // The channels now hold the same entries and so have the same fit: it is
-  // made once and copied.
-  ChannelSpline& fitted = theFit.spline[source];
-  makeKnotVector(theFit.n, fitted.knots);
-  const int refitted = FitChannelSpline(fitted.points, theFit.weights, fitted.knots, theFit.n,
-                                        thePalette.intensity[source], kScaleFirst, kScaleLast);
-  for (int c = 0; c < 3; ++c) {
-    if (c == source) continue;
-    ChannelSpline& s = theFit.spline[c];
-    makeKnotVector(theFit.n, s.knots);
-    if (refitted) std::copy_n(fitted.points, 2 * theFit.n, s.points);
-  }
+  FitAllChannels();
   return 1;
 }
 
