@@ -1,8 +1,8 @@
 #pragma once
 // One input of a WHP exchange target: the kept empty collection of the WHP
 // bottle variables, the input in the scratch file "in.csv", read by
-// readOnce(run, path, work) as one import run and read again when that
-// stored stations (see readTwiceWhenStored).
+// read(run, path, work) as one import run. Read once: the NODC targets
+// cover the import into a collection that holds the stations already.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,15 +17,15 @@
 
 namespace qel::fuzz {
 
-template <class ReadOnce>
-void importWhpInput(const uint8_t* data, size_t size, ReadOnce&& readOnce) {
+template <class Read>
+void importWhpInput(const uint8_t* data, size_t size, Read&& read) {
   const ImportCase importCase(setWhpBottleVariables);
   RCollection* c = importCase.collection();
   if (!c) return;
   const std::string input = writeScratchFile("in.csv", std::string_view(reinterpret_cast<const char*>(data), size));
   CollectionImport run(*c);
   RStation& work = workStation();
-  readTwiceWhenStored(*c, [&] { readOnce(run, input, work); });
+  read(run, input, work);
 }
 
 }  // namespace qel::fuzz
