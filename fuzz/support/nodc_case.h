@@ -1,8 +1,10 @@
 #pragma once
 // One input of a NODC format target: read as the domain imports read it,
 // into the kept empty collection of the World Ocean Database variables,
-// every station read stored, and read again when that stored stations (see
-// readTwiceWhenStored).
+// every station read stored; the SD2 and WOD targets read it again when
+// that stored stations (see readTwiceWhenStored), which covers the import
+// into a collection holding them for every import target. The WOA94
+// target, whose stations are the largest, reads once.
 //
 // A target per format: reading every input as all three formats took three
 // import runs of every input, where mostly one of them could read anything.
@@ -25,6 +27,7 @@ struct NodcFormat {
   int menuId;
   void (*setSources)(VariableDef*, int*);
   int (*read)(std::FILE*, CollectionImport&, RStation&);
+  bool readAgain;
 };
 
 inline void importNodcInput(const uint8_t* data, size_t size, const NodcFormat& format) {
@@ -37,7 +40,7 @@ inline void importNodcInput(const uint8_t* data, size_t size, const NodcFormat& 
   const std::string input = writeScratchFile("in.dat", bytes);
   CollectionImport run(*c);
   RStation& work = workStation();
-  readTwiceWhenStored(*c, [&] {
+  auto readOnce = [&] {
     format.setSources(run.state.sourceVariables.data(), &run.state.sourceVariableCount);
     run.assocWhpVariables();
     if (run.beginImport(&input, &input, 0, format.menuId) == 0) return;
@@ -47,7 +50,11 @@ inline void importNodcInput(const uint8_t* data, size_t size, const NodcFormat& 
       std::fclose(in);
     }
     run.finishImport(0);
-  });
+  };
+  if (format.readAgain)
+    readTwiceWhenStored(*c, readOnce);
+  else
+    readOnce();
 }
 
 }  // namespace qel::fuzz

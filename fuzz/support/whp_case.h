@@ -1,8 +1,8 @@
 #pragma once
 // One input of a WHP exchange target: the kept empty collection of the WHP
 // bottle variables, the input in the scratch file "in.csv", read by
-// read(run, path, work) as one import run. Read once: the NODC targets
-// cover the import into a collection that holds the stations already.
+// read(run, path, work) as one import run. Read once: the SD2 and WOD
+// targets cover the import into a collection that holds its stations.
 #include <cstdint>
 #include <string>
 #include <string_view>

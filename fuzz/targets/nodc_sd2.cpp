@@ -5,6 +5,7 @@
 #include "fuzz/support/nodc_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qel::fuzz::importNodcInput(data, size, {qel::kImportSd2File, qel::setHydrographicVariables, qel::readSd2Station});
+  using namespace qel;
+  fuzz::importNodcInput(data, size, {kImportSd2File, setHydrographicVariables, readSd2Station, true});
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "fuzz/support/nodc_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qel::fuzz::importNodcInput(data, size, {qel::kImportWoa94File, qel::setHydrographicVariables, qel::readWoa94Station});
+  using namespace qel;
+  fuzz::importNodcInput(data, size, {kImportWoa94File, setHydrographicVariables, readWoa94Station, false});
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "fuzz/support/nodc_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qel::fuzz::importNodcInput(data, size, {qel::kImportWodFile, qel::setWodDefaultVariables, qel::readWodStation});
+  using namespace qel;
+  fuzz::importNodcInput(data, size, {kImportWodFile, setWodDefaultVariables, readWodStation, true});
   return 0;
 }
