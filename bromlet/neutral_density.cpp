@@ -64,6 +64,14 @@ bool increasing(const float* x, int n) {
   return true;
 }
 
+// Whether every entry lies in 0..highest: the largest entry taken as
+// unsigned (a negative one is huge), in one pass the compiler vectorizes.
+bool within(const int32_t (&table)[kNdCastCount], int32_t highest) {
+  uint32_t largest = 0;
+  for (int32_t v : table) largest = std::max(largest, static_cast<uint32_t>(v));
+  return largest <= static_cast<uint32_t>(highest);
+}
+
 }  // namespace
 
 void NDinitialize(NeutralDensityTables* nd) {
@@ -89,19 +97,20 @@ int nd_detail::loadTables(NeutralDensityTables* nd, const unsigned char* llp, si
   auto tables = std::make_unique<NeutralDensityTables>();
   RecordReader r(llp, llpSize, ByteOrder::Little);
   size_t at = 0;
-  for (float& v : tables->lonGrid) v = r.f32(at), at += 4;
-  for (float& v : tables->latGrid) v = r.f32(at), at += 4;
-  for (float& v : tables->pressureGrid) v = r.f32(at), at += 4;
-  for (int32_t& v : tables->levelCount) v = r.i32(at), at += 4;
-  for (int32_t& v : tables->oceanCode) v = r.i32(at), at += 4;
+  auto take = [&](auto& table) {
+    r.array(at, std::data(table), std::size(table));
+    at += sizeof table;
+  };
+  take(tables->lonGrid);
+  take(tables->latGrid);
+  take(tables->pressureGrid);
+  take(tables->levelCount);
+  take(tables->oceanCode);
   if (!r.ok() || !regularGrid(tables->lonGrid, kNdLonCount, 0.0f) ||
       !regularGrid(tables->latGrid, kNdLatCount, -88.0f) ||
-      !increasing(tables->pressureGrid, kNdLevelCount))
+      !increasing(tables->pressureGrid, kNdLevelCount) || !within(tables->levelCount, kNdLevelCount) ||
+      !within(tables->oceanCode, kNdLastOceanCode))
     return 1;
-  for (int32_t n : tables->levelCount)
-    if (n < 0 || n > kNdLevelCount) return 1;
-  for (int32_t code : tables->oceanCode)
-    if (code < 0 || code > kNdLastOceanCode) return 1;
 
   // The casts are little-endian floats, as many as the size says: taken
   // whole, and turned round on a big-endian host.
