@@ -64,12 +64,15 @@ bool increasing(const float* x, int n) {
   return true;
 }
 
-// Whether every entry lies in 0..highest: the largest entry taken as
-// unsigned (a negative one is huge), in one pass the compiler vectorizes.
+// Whether every entry lies in 0..highest, by arithmetic alone: highest less
+// the entry taken as unsigned (a negative entry is huge) is negative for an
+// entry out of range, and the sign bits are gathered. No comparison per
+// entry: the table has thousands.
 bool within(const int32_t (&table)[kNdCastCount], int32_t highest) {
-  uint32_t largest = 0;
-  for (int32_t v : table) largest = std::max(largest, static_cast<uint32_t>(v));
-  return largest <= static_cast<uint32_t>(highest);
+  uint64_t outside = 0;
+  for (int32_t v : table)
+    outside |= static_cast<uint64_t>(int64_t{highest} - int64_t{static_cast<uint32_t>(v)});
+  return (outside >> 63) == 0;
 }
 
 }  // namespace
