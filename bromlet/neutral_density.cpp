@@ -96,8 +96,16 @@ int nd_detail::loadTables(NeutralDensityTables* nd, const unsigned char* llp, si
   if (nd->loaded) return 0;
   if (llpSize != static_cast<size_t>(kLlpBytes) || stgaSize != static_cast<size_t>(kStgaBytes)) return 1;
 
-  // Everything is checked before any of it enters the record.
-  auto tables = std::make_unique<NeutralDensityTables>();
+  // Everything is checked before any of it enters the record. The tables of
+  // llp.fdt are read whole into a block that is not cleared first.
+  struct LlpTables {
+    float lonGrid[kNdLonCount];
+    float latGrid[kNdLatCount];
+    float pressureGrid[kNdLevelCount];
+    int32_t levelCount[kNdCastCount];
+    int32_t oceanCode[kNdCastCount];
+  };
+  const auto tables = std::make_unique_for_overwrite<LlpTables>();
   RecordReader r(llp, llpSize, ByteOrder::Little);
   size_t at = 0;
   auto take = [&](auto& table) {
