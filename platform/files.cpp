@@ -55,10 +55,15 @@ bool makeFileWritable(const std::string& path) {
 
 std::string createUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix) {
   static std::mt19937_64 generator{std::random_device{}()};
-  const fs::path base = dir.empty() ? fs::path(".") : fs::path(dir);
+  // Put together in one string: every commit of a collection makes a few
+  // of these names.
+  std::string base = dir.empty() ? std::string(".") : dir;
+  if (base.back() != '/') base += '/';
+  base += prefix;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = prefix + std::to_string(generator() % 1000000000ULL) + suffix;
-    const std::string path = (base / name).string();
+    std::string path;
+    path.reserve(base.size() + 10 + suffix.size());
+    path.append(base).append(std::to_string(generator() % 1000000000ULL)).append(suffix);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd >= 0) {
       ::close(fd);

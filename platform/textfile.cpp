@@ -1,5 +1,9 @@
 #include "platform/textfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace qel::platform {
@@ -12,12 +16,12 @@ constexpr size_t kBlockBytes = 64 * 1024;
 constexpr size_t kUnsought = static_cast<size_t>(-1);
 }  // namespace
 
-LineReader::LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")), owned_(true) {}
+LineReader::LineReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
 
-LineReader::LineReader(std::FILE* stream) : file_(stream), owned_(false) {}
+LineReader::LineReader(std::FILE* stream) : file_(stream) {}
 
 LineReader::~LineReader() {
-  if (owned_ && file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool LineReader::refill() {
@@ -29,14 +33,22 @@ bool LineReader::refill() {
   }
   at_ = 0;
   newline_ = kUnsought;
-  end_ = std::fread(block_.get(), 1, blockSize_, file_);
+  // As fread would: the block filled up to the end of the file; a failing
+  // read ends the file.
+  end_ = 0;
+  while (end_ < blockSize_) {
+    const ssize_t n = ::read(fd_, block_.get() + end_, blockSize_ - end_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    end_ += static_cast<size_t>(n);
+  }
   return end_ > 0;
 }
 
 bool LineReader::next(std::string& line) {
   line.clear();
-  if (!file_) return false;
-  if (!owned_) return nextFromStream(line);
+  if (file_) return nextFromStream(line);
+  if (fd_ < 0) return false;
   bool started = false;
   for (;;) {
     if (at_ == end_ && !refill()) {
@@ -83,8 +95,8 @@ bool LineReader::nextFromStream(std::string& line) {
 }
 
 bool LineReader::atEnd() {
+  if (fd_ >= 0) return at_ == end_ && !refill();
   if (!file_) return true;
-  if (owned_) return at_ == end_ && !refill();
   const int c = getc_unlocked(file_);
   if (c == EOF) return true;
   std::ungetc(c, file_);

@@ -18,7 +18,7 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  bool good() const { return file_ != nullptr; }
+  bool good() const { return fd_ >= 0 || file_ != nullptr; }
   // The next line without its line end; false at the end of the file.
   bool next(std::string& line);
   // Whether no further line follows (also for a file that did not open).
@@ -27,14 +27,15 @@ class LineReader {
   long lineNumber() const { return lineNumber_; }
 
  private:
-  // A file of its own is read in large blocks; a stream of the caller's is
-  // read character by character, so that it stands right after the last
-  // line returned.
+  // A file of its own is read in large blocks straight from the system (a
+  // stream would buffer every byte a second time); a stream of the
+  // caller's is read character by character, so that it stands right after
+  // the last line returned.
   bool nextFromStream(std::string& line);
   bool refill();
 
-  std::FILE* file_ = nullptr;
-  bool owned_ = false;
+  int fd_ = -1;                  // the file of its own
+  std::FILE* file_ = nullptr;    // the caller's stream
   long lineNumber_ = 0;
   std::unique_ptr<char[]> block_;
   size_t blockSize_ = 0;

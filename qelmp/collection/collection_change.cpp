@@ -22,9 +22,17 @@ namespace {
 constexpr size_t kNewDataBuffer = size_t{256} << 10;
 constexpr char kOwnChangeCaption[] = "Saving station ...";
 
-// The whole content into a new file at path, left open for syncing.
+// The whole content into a new file at path, left open for syncing; its
+// buffer holds the content, which goes in one write.
 bool writeWholeFile(BinaryFile& file, const std::string& path, const std::string& content) {
-  return file.open(path, "wb") && file.writeAt(0, content.data(), content.size());
+  return file.open(path, "wb", std::max<size_t>(content.size(), 1)) && file.writeAt(0, content.data(), content.size());
+}
+// Whether the journal puts a new header or data file of the collection at
+// base in place.
+bool replacesStationFile(const CollectionJournal& journal, const std::string& base) {
+  return std::any_of(journal.renames.begin(), journal.renames.end(), [&](const auto& rename) {
+    return rename.second == base + ".hob" || rename.second == base + ".dob";
+  });
 }
 }  // namespace
 
@@ -310,13 +318,23 @@ bool RCollection::completeChange(const CollectionJournal& committed, const std::
     change_->patches.close();
     change_.reset();
   }
-  closeStationFiles();
+  // A change that only appended to the open station files leaves them where
+  // they are: they stay open, their readers dropping what they read before.
+  const bool keptOpen = hob_.isOpen() && dob_.isOpen() && committed.patches.empty() &&
+                        !replacesStationFile(committed, basePath);
+  if (keptOpen) {
+    hob_.discardBuffer();
+    dob_.discardBuffer();
+  } else {
+    closeStationFiles();
+  }
   const bool settled = settleJournal(directory, name, committed, [this] { stage("renamed"); });
   if (settled) {
     if (!committed.patches.empty()) removeFile(committed.patches);
     if (journaled) removeFile(journal);
   }
-  if (settled && reopenStationFiles()) return true;
+  if (settled && (keptOpen || reopenStationFiles())) return true;
+  closeStationFiles();
   if (!journaled) {
     // Files nobody else knows: the caller drops them.
     reportChangeFailure(caption, lastFileFailure());

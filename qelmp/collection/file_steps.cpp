@@ -91,6 +91,8 @@ bool truncateFile(const std::string& path, int64_t size) {
 bool syncDirectory(const std::string& directory) {
   const std::string dir = directory.empty() ? "." : directory;
   if (!fileStep("sync", dir)) return false;
+  // With syncing off there is nothing to open the folder for.
+  if (!platform::syncsToDisk()) return true;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     noteFileFailure("sync", dir, errno);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <memory>
 
 #include "platform/files.h"
@@ -10,14 +9,16 @@
 
 namespace qel {
 
-namespace fs = std::filesystem;
-
 std::string createReplacementFile(const std::string& path) {
-  const fs::path dir = fs::path(path).parent_path();
+  // Split by hand: the path objects of std::filesystem cost several blocks
+  // of memory, and every commit replaces a few files.
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
   // Named after the file it replaces, so that whoever owns that file can
   // tell the leftover of an interrupted replacement.
-  const std::string temporary = platform::createUniqueFile(
-      dir.empty() ? "." : dir.string(), "." + fs::path(path).filename().string() + ".", kReplacementSuffix);
+  std::string prefix = ".";
+  prefix.append(path, slash == std::string::npos ? 0 : slash + 1).append(".");
+  const std::string temporary = platform::createUniqueFile(dir, prefix, kReplacementSuffix);
   if (temporary.empty()) noteFileFailure("write", path, errno);
   return temporary;
 }
@@ -38,7 +39,11 @@ size_t replaceFiles(const std::vector<FileReplacement>& files, bool durable) {
       break;
     }
     written.push_back(std::make_unique<BinaryFile>());
-    if (!written.back()->open(temporaries.back(), "wb") || !written.back()->writeAt(0, f.content.data(), f.content.size())) {
+    // A buffer of the content's size: one write, and no large block for a
+    // file of a few lines.
+    const size_t buffer = std::max<size_t>(f.content.size(), 1);
+    if (!written.back()->open(temporaries.back(), "wb", buffer) ||
+        !written.back()->writeAt(0, f.content.data(), f.content.size())) {
       ok = false;
       break;
     }

@@ -16,6 +16,16 @@ namespace {
 
 }  // namespace
 
+// Texts around the length of the formatting buffer on the stack come out
+// whole, neither cut at it nor padded.
+TEST(CNumeric, FormatsTextsOfAnyLength) {
+  for (const size_t length : {0, 1, 252, 253, 254, 255, 5000}) {
+    const std::string text(length, 'x');
+    EXPECT_EQ(cformat("%s|%d", text.c_str(), 42), text + "|42") << length;
+  }
+  EXPECT_EQ(cformat("%s", ""), "");
+}
+
 TEST(CNumeric, FormatsAndParsesWithADotUnderACommaLocale) {
   QEL_COMMA_LOCALE_OR_SKIP(locale);
   char probe[16];

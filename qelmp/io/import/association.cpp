@@ -1,5 +1,6 @@
+#include <strings.h>
+
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,12 +13,6 @@
 namespace qel {
 
 namespace {
-
-std::string lowerCase(const char* s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string trimmedName(const char* name) {
   std::string s(name);
@@ -65,9 +60,6 @@ int CollectionImport::assocWhpVariables() {
   for (int v = 1; v < kVariableSlots; ++v) assocSource(src[v]) = 0;
   state.ctdSalinitySource() = 0;
   state.ctdOxygenSource() = 0;
-  // Each collection label in lower case once, not once per source variable.
-  std::vector<std::string> labels(static_cast<size_t>(nvar) + 1);
-  for (int v = 1; v <= nvar; ++v) labels[v] = lowerCase(collection_.vars[v].label);
   int matches = 0;
   auto associate = [&](int s, int v) {
     assocTarget(src[s]) = v;
@@ -88,9 +80,10 @@ int CollectionImport::assocWhpVariables() {
       assocFactor(r) = 1.0f;
       assocOffset(r) = 0.0f;
     }
-    const std::string label = lowerCase(r.label);
+    // Compared in place: lower-case copies of the labels cost more than
+    // the comparisons.
     for (int v = 1; v <= nvar; ++v) {
-      if (labels[v] == label) {
+      if (::strcasecmp(collection_.vars[v].label, r.label) == 0) {
         associate(s, v);
         ++matches;
         break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qelmp/io/import/import_state.h"
+#include "qelmp/io/import/problem_log.h"
 #include "qelmp/io/import/spreadsheet_settings.h"
 
 namespace qel {
@@ -162,6 +163,8 @@ class CollectionImport {
                       const DomainImportFormat& format);
 
   RCollection& collection_;
+  // Open while a run writes its problem report; closed at the run's end.
+  ProblemLog problemLog_;
   // The collection took no change in this run (read-only): the run ends.
   bool refused_ = false;
   // Bookkeeping of the stations behind the collection's original ones, so that

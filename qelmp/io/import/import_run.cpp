@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "bromlet/files.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
@@ -95,6 +94,7 @@ void CollectionImport::abandonImport() {
   collection_.criteria = state.savedCriteria;
   collection_.host().endProgress();
   if (repaint) repaint();
+  problemLog_.close();
 }
 
 int CollectionImport::finishImport(int interactive) {
@@ -108,6 +108,7 @@ int CollectionImport::finishImport(int interactive) {
   if (interactive || collection_.host().abortFlag()) state.undoRequested = showImportSummary();
   if (state.undoRequested && state.mode == kImportAddReplace) undoAppendedStations();
   appendImportLog(state.displayName, state.stationsStored);
+  problemLog_.close();
   if (interactive) collection_.cruiseCount = collection_.checkInventory(1);
   return 1;
 }
@@ -182,7 +183,7 @@ void CollectionImport::logProblem(const std::string& line) {
 }
 
 void CollectionImport::appendProblemLog(const std::string& line) {
-  bromlet::AppendRecord(state.problemLogPath.c_str(), line.c_str());
+  problemLog_.append(state.problemLogPath, line);
 }
 
 void CollectionImport::appendImportLog(const std::string& name, int stored) {

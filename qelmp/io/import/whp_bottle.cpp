@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
@@ -24,14 +26,16 @@ using whp::readInt;
 using whp::splitFields;
 using whp::trimField;
 
-constexpr const char* kWhpMetaNames[8] = {"expocode", "sect_id",  "stnnbr", "date",
-                                          "latitude", "longitude", "depth",  "time"};
+// Views, not C strings: every column of a header is compared with each of
+// these names, and a view of another length is told apart without reading it.
+constexpr std::string_view kWhpMetaNames[8] = {"expocode", "sect_id",  "stnnbr", "date",
+                                               "latitude", "longitude", "depth",  "time"};
 
 // Labels of parameters that cruises wrote in other ways, and the label the
 // collection variables carry.
 struct LabelAlias {
   const char* canonical;
-  std::vector<const char*> aliases;
+  std::vector<std::string_view> aliases;
 };
 const LabelAlias kWhpLabelAliases[] = {
     {"NITRAT [UMOL/KG]", {"no2+no3 [umol/kg]", "nitrat [mol/kg u]"}},
@@ -105,7 +109,7 @@ int readWhpBottleHeader(platform::LineReader& in, CollectionImport& run, WhpMeta
     std::string label = whp::columnLabel(nameFields, unitFields, i);
     const std::string lowerLabel = lowerCase(label);
     for (const LabelAlias& row : kWhpLabelAliases)
-      for (const char* alias : row.aliases)
+      for (const std::string_view alias : row.aliases)
         if (lowerLabel == alias) label = row.canonical;
     if (!whp::addSourceVariable(s, nameFields, unitFields, i, label)) dropped += " " + label + ",";  // records full
   }

@@ -1,0 +1,11 @@
+// World Ocean Atlas 1994 station files, read as the WOA94 import reads them
+// (see fuzz/support/nodc_case.h).
+// Seed: a small file written from the documented record layout
+// (woa94_observed_standard.ol).
+#include "fuzz/support/nodc_case.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qel;
+  fuzz::importNodcInput(data, size, {kImportWoa94File, setHydrographicVariables, readWoa94Station, false});
+  return 0;
+}

@@ -1,0 +1,11 @@
+// World Ocean Database records of the WOD98 and WOD01 editions, read as the
+// WOD import reads them (see fuzz/support/nodc_case.h).
+// Seeds: small files written from the documented record layouts
+// (wod98_cast.wod, wod01_cast.wod).
+#include "fuzz/support/nodc_case.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qel;
+  fuzz::importNodcInput(data, size, {kImportWodFile, setWodDefaultVariables, readWodStation, true});
+  return 0;
+}
