@@ -12,7 +12,11 @@ constexpr size_t kBlockBytes = 64 * 1024;
 constexpr size_t kUnsought = static_cast<size_t>(-1);
 }  // namespace
 
-LineReader::LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")), owned_(true) {}
+LineReader::LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")), owned_(true) {
+  // Blocks are read into the reader's own buffer: a stream buffer would
+  // only copy every byte once more (and cost an allocation per file).
+  if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
+}
 
 LineReader::LineReader(std::FILE* stream) : file_(stream), owned_(false) {}
 
