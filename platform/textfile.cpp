@@ -33,7 +33,10 @@ bool LineReader::refill() {
   }
   at_ = 0;
   newline_ = kUnsought;
-  end_ = std::fread(block_.get(), 1, blockSize_, file_);
+  // fread returns less than asked only at the end of the file (or on an
+  // error): then there is nothing more to ask for.
+  end_ = ended_ ? 0 : std::fread(block_.get(), 1, blockSize_, file_);
+  ended_ = end_ < blockSize_;
   return end_ > 0;
 }
 
