@@ -1,9 +1,13 @@
 #pragma once
 // The value counts stored after a station's header record, copied out and
-// checked four at a time as the 16-bit lanes of a 64-bit word: a pass over
-// every header of a large collection checks each station's counts, and two
-// comparisons and a branch per count cost more there than the rest of the
-// record's decoding.
+// checked eight at a time as the 16-bit lanes of an SSE2 vector: a pass
+// over every header of a large collection checks each station's counts,
+// and two comparisons and a branch per count cost more there than the rest
+// of the record's decoding.
+#include <emmintrin.h>
+
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +20,7 @@ class ValueCountLanes {
   explicit ValueCountLanes(int stored);
   // take() reads up to this many bytes past the last count; their values
   // do not matter.
-  static constexpr size_t kReadPast = 6;
+  static constexpr size_t kReadPast = 14;
 
   // Copies the stored counts (at least one) into counts[1..stored] and
   // says whether they fit valueCount as findRecordFault has it: none
@@ -25,57 +29,59 @@ class ValueCountLanes {
   bool take(const unsigned char* stored, int32_t valueCount, int16_t* counts) const {
     int16_t samples;
     std::memcpy(&samples, stored, sizeof samples);
-    Check check{kLanes * static_cast<uint16_t>(samples) | kHighBits};
-    auto* out = reinterpret_cast<unsigned char*>(counts + 1);
-    for (int k = 0; k < wholeWords_; ++k, stored += 8, out += 8) {
-      uint64_t word;
-      std::memcpy(&word, stored, 8);
-      std::memcpy(out, &word, 8);
-      check.add(word);
-    }
-    if (lastCounts_ > 0) {
-      uint64_t word;
-      std::memcpy(&word, stored, 8);
-      check.add(word & lastLanes_);
-      copyLast(stored, out);
-    }
+    // The first vector without a loop: most collections store at most
+    // eight counts. The samples spread from its first lane: the compiler
+    // may build _mm_set1_epi16 through memory, in a way that stalls the
+    // load behind the store.
+    const __m128i first = lanes(stored, firstLanes_);
+    const __m128i ceiling = _mm_shuffle_epi32(_mm_shufflelo_epi16(first, 0), 0);
+    Check check = checkLanes(first, ceiling);
+    if (vectors_ > 1) check = checkMore(stored, ceiling, check);
+    copy(stored, reinterpret_cast<unsigned char*>(counts + 1));
     // The samples are a lane too: with samples they count as the first
     // variable's block, and without samples the product is 0 anyway.
-    const auto blocks = static_cast<int64_t>((check.positive * kLanes) >> 48);
-    return !(check.signs & kHighBits) && (check.fits & kHighBits) == kHighBits && samples * blocks == valueCount;
+    return check.faults == 0 && samples * check.blocks == valueCount;
   }
 
  private:
-  static constexpr uint64_t kLanes = 0x0001'0001'0001'0001, kHighBits = 0x8000'8000'8000'8000;
+  static constexpr int kLanes = 8;
   struct Check {
-    uint64_t ceiling;           // samples + 0x8000 in every lane
-    uint64_t signs = 0;         // a lane's high bit: a negative count
-    uint64_t fits = kHighBits;  // a lane's high bit cleared: a count above the samples
-    uint64_t positive = 0;      // per lane, the counts above 0
-    void add(uint64_t word) {
-      signs |= word;
-      // Without negative lanes neither step carries into the next lane:
-      // samples + 0x8000 - count keeps the high bit exactly when
-      // count <= samples, count + 0x7fff has it exactly when count > 0.
-      fits &= ceiling - word;
-      positive += ((word + 0x7fff * kLanes) & kHighBits) >> 15;
-    }
+    unsigned faults;  // lanes with a negative count or one above the samples
+    int blocks;       // counts above 0
   };
-
-  // The counts after the whole words (1 to 3).
-  void copyLast(const unsigned char* stored, unsigned char* out) const {
-    const auto bytes = 2 * static_cast<size_t>(lastCounts_);
-    if (wholeWords_ > 0) {
-      // One word that ends at the last count, partly again over copied ones.
-      std::memcpy(out + bytes - 8, stored + bytes - 8, 8);
-    } else {
-      std::memcpy(out, stored, bytes);
-    }
+  // One vector's check: the lanes' comparisons packed to bytes and taken
+  // as one bit each, the counts above 0 counted by a table.
+  static Check checkLanes(__m128i counts, __m128i ceiling) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i faults = _mm_or_si128(_mm_cmpgt_epi16(counts, ceiling), _mm_cmplt_epi16(counts, zero));
+    const __m128i positive = _mm_cmpgt_epi16(counts, zero);
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(positive, faults)));
+    return {bits >> kLanes, kBitsSet[bits & 0xff]};
   }
+  static constexpr std::array<uint8_t, 256> kBitsSet = [] {
+    std::array<uint8_t, 256> set{};
+    for (unsigned i = 0; i < set.size(); ++i) set[i] = static_cast<uint8_t>(std::popcount(i));
+    return set;
+  }();
+  static __m128i lanes(const unsigned char* at, __m128i used) {
+    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), used);
+  }
+  // check with the vectors after the first.
+  Check checkMore(const unsigned char* stored, __m128i ceiling, Check check) const;
 
-  int wholeWords_;     // words of 4 counts
-  int lastCounts_;     // the counts after them
-  uint64_t lastLanes_; // the lanes of the word after them that hold those
+  // The first four counts without a loop.
+  void copy(const unsigned char* stored, unsigned char* out) const {
+    if (stored_ < 4) return copyFew(stored, out);
+    std::memcpy(out, stored, 8);
+    if (stored_ > 4) copyMore(stored, out);
+  }
+  void copyFew(const unsigned char* stored, unsigned char* out) const;
+  void copyMore(const unsigned char* stored, unsigned char* out) const;
+
+  int stored_;
+  int vectors_;        // vectors of up to kLanes counts
+  __m128i firstLanes_; // the lanes of the first vector that hold counts
+  __m128i lastLanes_;  // the lanes of the last vector that hold counts
 };
 
 }  // namespace qel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -196,13 +197,14 @@ class StationHeaderScanCountsTest : public CollectionTest, public ::testing::Wit
     }
     ASSERT_TRUE(c.commitChange(""));
   }
-  // Case i in the stations that end the first block and the file.
-  void damage(const std::string& name) {
+  // Case i in each station where(i) lists.
+  template <typename Where>
+  void damage(const std::string& name, Where where) {
     const std::string hob = base(name) + ".hob";
     std::string bytes = readFile(hob);
     const size_t recordSize = 80 + 2 * static_cast<size_t>(variables());
     for (int i = 0; i < kCaseCount; ++i) {
-      for (const int n : {kBlockStations - kCaseCount + 1 + i, kDamagedStations - kCaseCount + 1 + i}) {
+      for (const int n : where(i)) {
         char* record = bytes.data() + 6 + recordSize * static_cast<size_t>(n - 1);
         std::vector<int16_t> counts(static_cast<size_t>(variables()), int16_t{kSamples});
         int32_t valueCount = kSamples * variables(), dataOffset = 0;
@@ -214,6 +216,12 @@ class StationHeaderScanCountsTest : public CollectionTest, public ::testing::Wit
       }
     }
     writeFile(hob, bytes);
+  }
+  // Case i in the stations that end the first block and the file.
+  void damage(const std::string& name) {
+    damage(name, [](int i) {
+      return std::array{kBlockStations - kCaseCount + 1 + i, kDamagedStations - kCaseCount + 1 + i};
+    });
   }
   static int caseOf(int n) {
     if (n > kDamagedStations - kCaseCount) return n - (kDamagedStations - kCaseCount + 1);
@@ -243,6 +251,28 @@ TEST_P(StationHeaderScanCountsTest, RefusesWhatSingleReadsRefuse) {
     StationHeader headerOnly;
     EXPECT_EQ(scan.read(n, headerOnly, nullptr), c.readStationHeader(n, nullptr, nullptr)) << where;
     if (expected == 0) EXPECT_STREQ(scanned.station, std::to_string(n).c_str()) << where;
+  }
+}
+
+// Each damaged record inside a block, its neighbours sound: every record
+// gets its own verdict, none carried over from the one before.
+TEST_P(StationHeaderScanCountsTest, JudgesEachRecordInsideABlock) {
+  constexpr int kFirst = 1000;
+  makeStations("apart");
+  // Case i in station kFirst + 2 i: each damaged record between sound ones.
+  damage("apart", [](int i) { return std::array{kFirst + 2 * i}; });
+  RCollection c(*host);
+  ASSERT_EQ(reopen(c, "apart", false), 0);
+  StationHeaderScan scan(c);
+  for (int n = kFirst - 1; n < kFirst + 2 * kCaseCount; ++n) {
+    const int k = (n - kFirst) % 2 == 0 ? (n - kFirst) / 2 : -1;
+    const std::string where = "station " + std::to_string(n) + (k < 0 ? "" : std::string(": ") + kRecordCases[k].what);
+    StationHeader single, scanned;
+    std::vector<int16_t> singleCounts(51, 0), scannedCounts(51, 0);
+    const int expected = c.readStationHeader(n, &single, singleCounts.data());
+    EXPECT_EQ(expected, k < 0 ? 0 : kRecordCases[k].expected) << where;
+    EXPECT_EQ(scan.read(n, scanned, scannedCounts.data()), expected) << where;
+    EXPECT_EQ(scannedCounts, singleCounts) << where;
   }
 }
 
