@@ -12,10 +12,11 @@ namespace {
 // heap array each time would cost more than the arithmetic.
 constexpr int kStackDegree = 9;
 
-// The degree of the cubic curves every caller draws and fits: fixed at
-// compile time, its loops unroll, and a curve point costs a fraction of the
-// general recurrence. Any other degree takes the general code, and both do
-// the same arithmetic in the same order.
+// Cubics (the palette editor's curves, the smoothed lines of the graphics
+// objects) take the code with the degree fixed at compile time: its loops
+// unroll, and a curve point costs a fraction of the general recurrence. Any
+// other degree takes the general code; both do the same arithmetic in the
+// same order.
 constexpr int kCubic = 3;
 using CubicDegree = std::integral_constant<int, kCubic>;
 
