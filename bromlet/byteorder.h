@@ -62,6 +62,21 @@ class RecordReader {
     if (!fits(offset, sizeof(T))) return T{};
     return detail::fromBytes<T>(data_ + offset, order_);
   }
+  // count fields of type T one after the other from offset, taken in one
+  // copy: a table of thousands of numbers costs one bounds check, not one
+  // per number. Out of bounds: all zero, and the reader is bad.
+  template <typename T>
+  void array(size_t offset, T* out, size_t count) {
+    if (count > size_ / sizeof(T) || !fits(offset, count * sizeof(T))) {
+      ok_ = false;
+      std::fill_n(out, count, T{});
+      return;
+    }
+    if (order_ == hostByteOrder())
+      std::memcpy(out, data_ + offset, count * sizeof(T));
+    else
+      for (size_t i = 0; i < count; ++i) out[i] = detail::fromBytes<T>(data_ + offset + i * sizeof(T), order_);
+  }
   int8_t i8(size_t offset) { return get<int8_t>(offset); }
   uint8_t u8(size_t offset) { return get<uint8_t>(offset); }
   int16_t i16(size_t offset) { return get<int16_t>(offset); }

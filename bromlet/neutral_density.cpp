@@ -64,6 +64,17 @@ bool increasing(const float* x, int n) {
   return true;
 }
 
+// Whether every entry lies in 0..highest, by arithmetic alone: highest less
+// the entry taken as unsigned (a negative entry is huge) is negative for an
+// entry out of range, and the sign bits are gathered. No comparison per
+// entry: the table has thousands.
+bool within(const int32_t (&table)[kNdCastCount], int32_t highest) {
+  uint64_t outside = 0;
+  for (int32_t v : table)
+    outside |= static_cast<uint64_t>(int64_t{highest} - int64_t{static_cast<uint32_t>(v)});
+  return (outside >> 63) == 0;
+}
+
 }  // namespace
 
 void NDinitialize(NeutralDensityTables* nd) {
@@ -85,23 +96,32 @@ int nd_detail::loadTables(NeutralDensityTables* nd, const unsigned char* llp, si
   if (nd->loaded) return 0;
   if (llpSize != static_cast<size_t>(kLlpBytes) || stgaSize != static_cast<size_t>(kStgaBytes)) return 1;
 
-  // Everything is checked before any of it enters the record.
-  auto tables = std::make_unique<NeutralDensityTables>();
+  // Everything is checked before any of it enters the record. The tables of
+  // llp.fdt are read whole into a block that is not cleared first.
+  struct LlpTables {
+    float lonGrid[kNdLonCount];
+    float latGrid[kNdLatCount];
+    float pressureGrid[kNdLevelCount];
+    int32_t levelCount[kNdCastCount];
+    int32_t oceanCode[kNdCastCount];
+  };
+  const auto tables = std::make_unique_for_overwrite<LlpTables>();
   RecordReader r(llp, llpSize, ByteOrder::Little);
   size_t at = 0;
-  for (float& v : tables->lonGrid) v = r.f32(at), at += 4;
-  for (float& v : tables->latGrid) v = r.f32(at), at += 4;
-  for (float& v : tables->pressureGrid) v = r.f32(at), at += 4;
-  for (int32_t& v : tables->levelCount) v = r.i32(at), at += 4;
-  for (int32_t& v : tables->oceanCode) v = r.i32(at), at += 4;
+  auto take = [&](auto& table) {
+    r.array(at, std::data(table), std::size(table));
+    at += sizeof table;
+  };
+  take(tables->lonGrid);
+  take(tables->latGrid);
+  take(tables->pressureGrid);
+  take(tables->levelCount);
+  take(tables->oceanCode);
   if (!r.ok() || !regularGrid(tables->lonGrid, kNdLonCount, 0.0f) ||
       !regularGrid(tables->latGrid, kNdLatCount, -88.0f) ||
-      !increasing(tables->pressureGrid, kNdLevelCount))
+      !increasing(tables->pressureGrid, kNdLevelCount) || !within(tables->levelCount, kNdLevelCount) ||
+      !within(tables->oceanCode, kNdLastOceanCode))
     return 1;
-  for (int32_t n : tables->levelCount)
-    if (n < 0 || n > kNdLevelCount) return 1;
-  for (int32_t code : tables->oceanCode)
-    if (code < 0 || code > kNdLastOceanCode) return 1;
 
   // The casts are little-endian floats, as many as the size says: taken
   // whole, and turned round on a big-endian host.

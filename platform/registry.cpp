@@ -23,9 +23,12 @@ struct Key {
   std::vector<Value> values;
 };
 
-std::string folded(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
+// Names compare case-insensitively; compared in place, as every lookup
+// compares the wanted name with each key or value of the file.
+bool sameName(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
 }
 
 // "ROOT\a\b" with separators normalised to single backslashes and no trailing one.
@@ -48,7 +51,9 @@ std::string fullKeyPath(RegistryRoot root, const std::string& keyPath) {
 
 std::vector<Key> readKeys(const std::string& file) {
   std::vector<Key> keys;
-  for (const std::string& line : readTextLines(file)) {
+  LineReader reader(file);
+  std::string line;
+  while (reader.next(line)) {
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       keys.push_back({line.substr(1, line.size() - 2), {}});
     } else if (!keys.empty()) {
@@ -77,9 +82,8 @@ bool writeKeys(const std::string& file, const std::vector<Key>& keys) {
 }
 
 Key* findKey(std::vector<Key>& keys, const std::string& path) {
-  const std::string wanted = folded(path);
   for (Key& k : keys)
-    if (folded(k.path) == wanted) return &k;
+    if (sameName(k.path, path)) return &k;
   return nullptr;
 }
 
@@ -137,9 +141,8 @@ std::optional<std::string> registryQueryValue(RegistryRoot root, const std::stri
   auto keys = readKeys(registryFilePath());
   const Key* key = findKey(keys, fullKeyPath(root, keyPath));
   if (!key) return std::nullopt;
-  const std::string wanted = folded(valueName);
   for (const Value& v : key->values)
-    if (folded(v.name) == wanted) return v.data;
+    if (sameName(v.name, valueName)) return v.data;
   return std::nullopt;
 }
 
@@ -150,9 +153,8 @@ bool registrySetValue(RegistryRoot root, const std::string& keyPath, const std::
   const std::string path = fullKeyPath(root, keyPath);
   addKeyWithParents(keys, path);
   Key* key = findKey(keys, path);
-  const std::string wanted = folded(valueName);
   auto it = std::find_if(key->values.begin(), key->values.end(),
-                         [&](const Value& v) { return folded(v.name) == wanted; });
+                         [&](const Value& v) { return sameName(v.name, valueName); });
   if (it != key->values.end())
     it->data = value;
   else

@@ -3,6 +3,8 @@
 // accepts the wizard's proposal would: every dimension selected, every
 // numeric variable used, the first coordinate variable (else a dummy) as the
 // primary coordinate. The first stations are then read.
+#include <netcdf.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -48,6 +50,16 @@ class Proposal : public qel::NetCdfEmulationDialogs {
 };
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // netCDF-C makes its table of open datasets (half a megabyte, zeroed)
+  // when one opens while none is open, and frees it when the last closes:
+  // every input paid for both. A dataset in memory, open for the whole run,
+  // keeps the table.
+  int kept = -1;
+  if (nc_create("kept.nc", NC_DISKLESS | NC_CLOBBER, &kept) != NC_NOERR) __builtin_trap();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;

@@ -1,6 +1,5 @@
 // The registry key file: "[ROOT\path]" section lines and "name=value"
 // lines, queried and changed as the program does.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,18 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using platform::RegistryRoot;
   // The key file is the only state, and each input writes it whole: the
   // scratch folder need not be emptied.
-  static const std::string file = [] {
+  static const std::string name = [] {
     const std::string path = platform::registryFilePath();
     if (path.compare(0, fuzz::scratchDir().size(), fuzz::scratchDir()) != 0) __builtin_trap();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    return path;
+    return path.substr(fuzz::scratchDir().size());
   }();
-  {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) __builtin_trap();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  fuzz::writeScratchFile(name, std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string key = "Software\\Quelmar\\QEL\\4.0";
   platform::registryKeyExists(RegistryRoot::LocalMachine, key);
   platform::registryQueryValue(RegistryRoot::LocalMachine, key, "InstallDir");

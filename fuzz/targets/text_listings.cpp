@@ -5,35 +5,34 @@
 // Seeds: sheet.txt and list.q4x are the layout the spreadsheet and listing
 // exports write for a small collection (three stations, missing values,
 // flags), written out as those exports write them.
-#include <filesystem>
-
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/import_collection.h"
 #include "fuzz/support/work_station.h"
-#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
 
+namespace {
+
+void setListingVariables(qel::VariableDef* vars, int* count) {
+  const char* labels[] = {"Depth [m]", "Temperature [\260C]", "Salinity [psu]"};
+  for (int v = 1; v <= 3; ++v) qel::setVariableLabel(vars[v], labels[v - 1], 8, 2);
+  *count = 3;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
-  fuzz::startCase();
+  const fuzz::ImportCase importCase(setListingVariables);
+  RCollection* c = importCase.collection();
+  if (!c) return 0;
   const std::string input =
       fuzz::writeScratchFile("in.txt", std::string_view(reinterpret_cast<const char*>(data), size));
-  std::filesystem::create_directory(fuzz::scratchDir() + "tmp");
-  HeadlessCollectionHost host(fuzz::scratchDir() + "tmp");
-  RCollection c(host);
-  c.setBasePath(fuzz::scratchDir() + "coll");
-  c.type = "HYD";
-  const char* labels[] = {"Depth [m]", "Temperature [\260C]", "Salinity [psu]"};
-  for (int v = 1; v <= 3; ++v) setVariableLabel(c.vars[v], labels[v - 1], 8, 2);
-  c.storedVarCount = c.varCount = 3;
-  c.writable = 1;
-  if (c.writeVarFile(c.basePath) != 0 || c.openStationFiles("", 1) != 0) return 0;
-  CollectionImport run(c);
+  CollectionImport run(*c);
   run.headerAssociationDialog = [](const std::vector<std::string>&, SpreadsheetImportSettings&) { return 1; };
   RStation& work = fuzz::workStation();
   run.importSpreadsheet(input, 0, 1, work);
   run.importQ4xListing(input, 0, work);
-  c.close(true);
   return 0;
 }

@@ -64,3 +64,28 @@ TEST(RecordIo, OutOfBoundsFieldsAreRefused) {
   EXPECT_EQ(huge.i16(SIZE_MAX - 1), 0);  // offset + size would wrap
   EXPECT_FALSE(huge.ok());
 }
+
+TEST(RecordIo, ArraysInBothOrdersAndOutOfBounds) {
+  for (ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+    std::array<unsigned char, 14> rec{};
+    RecordWriter w(rec.data(), rec.size(), order);
+    w.i32(2, -7);
+    w.i32(6, 0x01020304);
+    w.f32(10, 2.5f);
+    RecordReader r(rec.data(), rec.size(), order);
+    int32_t ints[2] = {};
+    r.array(2, ints, 2);
+    EXPECT_EQ(ints[0], -7);
+    EXPECT_EQ(ints[1], 0x01020304);
+    float f = 0;
+    r.array(10, &f, 1);
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_TRUE(r.ok());
+    // One value past the end: nothing of the record is taken.
+    int32_t past[3] = {1, 1, 1};
+    r.array(6, past, 3);
+    EXPECT_EQ(past[0], 0);
+    EXPECT_EQ(past[2], 0);
+    EXPECT_FALSE(r.ok());
+  }
+}

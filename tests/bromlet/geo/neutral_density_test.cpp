@@ -680,6 +680,10 @@ TEST_F(NeutralDensityOpenTest, RefusedFilesLeaveTheRecordClosed) {
          const int32_t levels = 34;
          std::memcpy(llp.data() + (90 + 45 + 33 + 1000) * 4, &levels, 4);
        }},
+      {"-1 levels", [](std::string& llp, std::string&) {
+         const int32_t levels = -1;
+         std::memcpy(llp.data() + (90 + 45 + 33 + 4049) * 4, &levels, 4);
+       }},
       {"another grid", [](std::string& llp, std::string&) {
          const float lon = 1.0f;
          std::memcpy(llp.data() + 4, &lon, 4);
