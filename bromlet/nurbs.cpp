@@ -1,6 +1,7 @@
 #include "bromlet/nurbs.h"
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace bromlet {
@@ -11,9 +12,18 @@ namespace {
 // heap array each time would cost more than the arithmetic.
 constexpr int kStackDegree = 9;
 
+// Cubics (the palette editor's curves, the smoothed lines of the graphics
+// objects) take the code with the degree fixed at compile time: its loops
+// unroll, and a curve point costs a fraction of the general recurrence. Any
+// other degree takes the general code; both do the same arithmetic in the
+// same order.
+constexpr int kCubic = 3;
+using CubicDegree = std::integral_constant<int, kCubic>;
+
 // The basis functions N[0..p] of span k at u, left and right holding p + 1
-// entries each.
-void basisFunctions(float u, const float* U, float* N, int k, int p, float* left, float* right) {
+// entries each. Degree is int or CubicDegree.
+template <typename Degree>
+void basisFunctions(float u, const float* U, float* N, int k, Degree p, float* left, float* right) {
   N[0] = 1.0f;
   for (int j = 1; j <= p; ++j) {
     left[j] = u - U[k + 1 - j];
@@ -26,6 +36,21 @@ void basisFunctions(float u, const float* U, float* N, int k, int p, float* left
     }
     N[j] = saved;
   }
+}
+
+// C = sum N w P / sum N w over the p + 1 control points of span k.
+template <typename Degree>
+void weightedPoint(const float* N, int k, Degree p, const float* P, const float* w, float* C) {
+  double sx = 0.0, sy = 0.0, sw = 0.0;
+  for (int j = 0; j <= p; ++j) {
+    const int i = k - p + j;
+    const double nw = double(N[j]) * w[i];
+    sx += nw * P[2 * i];
+    sy += nw * P[2 * i + 1];
+    sw += nw;
+  }
+  C[0] = float(sx / sw);
+  C[1] = float(sy / sw);
 }
 
 }  // namespace
@@ -47,6 +72,12 @@ int NURBSFindSpan(float u, const float* U, int n, int p) {
 }
 
 void NURBSBasisFuns(float u, const float* U, float* N, int k, int p) {
+  if (p == kCubic) {
+    float left[kCubic + 1];
+    float right[kCubic + 1];
+    basisFunctions(u, U, N, k, CubicDegree{}, left, right);
+    return;
+  }
   if (p <= kStackDegree) {
     float left[kStackDegree + 1];
     float right[kStackDegree + 1];
@@ -59,20 +90,17 @@ void NURBSBasisFuns(float u, const float* U, float* N, int k, int p) {
 
 void NURBSCurveEvalPoint(float u, float* C, const float* U, const float* P, const float* w, int n, int p) {
   const int k = NURBSFindSpan(u, U, n, p);
+  if (p == kCubic) {
+    float N[kCubic + 1];
+    NURBSBasisFuns(u, U, N, k, p);
+    weightedPoint(N, k, CubicDegree{}, P, w, C);
+    return;
+  }
   float stackN[kStackDegree + 1];
   std::vector<float> heapN(p > kStackDegree ? static_cast<std::size_t>(p + 1) : 0);
   float* N = p > kStackDegree ? heapN.data() : stackN;
   NURBSBasisFuns(u, U, N, k, p);
-  double sx = 0.0, sy = 0.0, sw = 0.0;
-  for (int j = 0; j <= p; ++j) {
-    const int i = k - p + j;
-    const double nw = double(N[j]) * w[i];
-    sx += nw * P[2 * i];
-    sy += nw * P[2 * i + 1];
-    sw += nw;
-  }
-  C[0] = float(sx / sw);
-  C[1] = float(sy / sw);
+  weightedPoint(N, k, p, P, w, C);
 }
 
 int NURBSCurveEvalXYPoints(const float* x, const float* y, int m, int p, float* xOut, float* yOut, int nOut) {

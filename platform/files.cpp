@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -53,7 +56,13 @@ bool makeFileWritable(const std::string& path) {
   return !ec;
 }
 
-std::string createUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix) {
+namespace {
+
+// Creates a file of a name in dir that does not exist yet,
+// "<prefix><random><suffix>", with the permissions mode (less the umask);
+// the open descriptor, -1 (path empty) when none could be made.
+int openUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix, mode_t mode,
+                   std::string& path) {
   static std::mt19937_64 generator{std::random_device{}()};
   // Put together in one string: every commit of a collection makes a few
   // of these names.
@@ -61,17 +70,58 @@ std::string createUniqueFile(const std::string& dir, const std::string& prefix, 
   if (base.back() != '/') base += '/';
   base += prefix;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path;
+    path.clear();
     path.reserve(base.size() + 10 + suffix.size());
     path.append(base).append(std::to_string(generator() % 1000000000ULL)).append(suffix);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) return {};
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
   }
-  return {};
+  path.clear();
+  return -1;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string createUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix) {
+  std::string path;
+  const int fd = openUniqueFile(dir, prefix, suffix, 0644, path);
+  if (fd >= 0) ::close(fd);
+  return path;
+}
+
+bool replaceFileContents(const std::string& path, std::string_view bytes) {
+  std::string target = path;
+  struct stat info {};
+  bool exists = ::lstat(path.c_str(), &info) == 0;
+  if (exists && S_ISLNK(info.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+    exists = ::stat(target.c_str(), &info) == 0;
+  }
+  const fs::path where(target);
+  // Nobody else may read the new file before it has the old one's permissions.
+  std::string temp;
+  const int fd = openUniqueFile(where.has_parent_path() ? where.parent_path().string() : ".",
+                                "." + where.filename().string() + ".", "", exists ? 0600 : 0666, temp);
+  if (fd < 0) return false;
+  bool ok = (!exists || ::fchmod(fd, info.st_mode & 07777) == 0) && writeAll(fd, bytes) && syncToDisk(fd);
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
 }
 
 bool removeTreeInside(const std::string& path, const std::string& root) {

@@ -3,6 +3,7 @@
 // the read-only attribute, unique temporary names and a guarded recursive delete.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace qel::platform {
 
@@ -16,6 +17,13 @@ bool makeFileWritable(const std::string& path);
 // A file name in dir that does not exist yet, "<prefix><random><suffix>".
 // The file is created empty so that nobody else takes the name.
 std::string createUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix);
+
+// Replaces the file path (through a symbolic link, the file it names) with
+// bytes: they go to a new file beside it, which takes the old file's
+// permissions (0666 less the umask for a new file), is synced to disk
+// (syncToDisk) and renamed over it. False, the old file untouched, when
+// anything fails.
+bool replaceFileContents(const std::string& path, std::string_view bytes);
 
 // Forces what was written to the open file fd onto the disk (fsync); true
 // when done. Fuzzing, which writes thousands of throw-away files a second,

@@ -34,13 +34,14 @@ bool LineReader::refill() {
   at_ = 0;
   newline_ = kUnsought;
   // As fread would: the block filled up to the end of the file; a failing
-  // read ends the file.
+  // read ends the file. A block that came back short was the end of the
+  // file: there is nothing more to ask for.
   end_ = 0;
-  while (end_ < blockSize_) {
+  while (!ended_ && end_ < blockSize_) {
     const ssize_t n = ::read(fd_, block_.get() + end_, blockSize_ - end_);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    end_ += static_cast<size_t>(n);
+    if (n <= 0) ended_ = true;
+    else end_ += static_cast<size_t>(n);
   }
   return end_ > 0;
 }

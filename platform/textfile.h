@@ -41,6 +41,7 @@ class LineReader {
   size_t blockSize_ = 0;
   size_t at_ = 0, end_ = 0;
   size_t newline_ = 0;  // the next LF in the block at or after at_ (end_: none), once sought
+  bool ended_ = false;  // the last block read was the end of the file
 };
 
 // Every line of a file; empty when it cannot be read.

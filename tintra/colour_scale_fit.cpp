@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "bromlet/axis_system.h"
@@ -15,8 +16,6 @@ namespace tintra {
 ColourScaleFit theFit;
 
 ColourScaleFit::ColourScaleFit() { std::fill(std::begin(weights), std::end(weights), 1.0f); }
-
-void resetColourScaleFit() { theFit = ColourScaleFit{}; }
 
 void makeKnotVector(int n, float* knots) {
   for (int j = 0; j <= kSplineDegree; ++j) {
@@ -86,8 +85,8 @@ FitSystem factorFit(const float* weights, const float* knots, int n, int first, 
 // unchanged when the system has no solution.
 int solveFit(const FitSystem& s, const float* intensities, float* points) {
   if (!s.solvable) return 0;
-  const size_t columns = static_cast<size_t>(s.n);
-  std::vector<double> rhs[2] = {std::vector<double>(columns, 0.0), std::vector<double>(columns, 0.0)};
+  // On the stack: a fit is solved for each channel of every refit.
+  std::array<double, kMaxControlPoints> rhs[2] = {};
   for (size_t k = 0; k < s.values.size(); ++k) {
     const int entry = s.first + static_cast<int>(k);
     const double target[2] = {static_cast<double>(entry), static_cast<double>(intensities[entry])};
@@ -102,7 +101,34 @@ int solveFit(const FitSystem& s, const float* intensities, float* points) {
   return 1;
 }
 
+// The factorized system of the scale for theFit's count and weights. Both
+// change only through the control-point dialog, while every opened palette
+// and every synchronization refits: the system is kept with the count and
+// weights it was made for, and made again when either differs (bit for bit)
+// or the fit is reset.
+struct KeptSystem {
+  int n = 0;
+  float weights[kMaxControlPoints] = {};
+  FitSystem system;
+};
+KeptSystem keptSystem;
+
+const FitSystem& scaleSystem(const float* knots) {
+  KeptSystem& kept = keptSystem;
+  if (kept.n != theFit.n || std::memcmp(kept.weights, theFit.weights, sizeof kept.weights) != 0) {
+    kept.system = factorFit(theFit.weights, knots, theFit.n, kScaleFirst, kScaleLast);
+    kept.n = theFit.n;
+    std::copy(std::begin(theFit.weights), std::end(theFit.weights), kept.weights);
+  }
+  return kept.system;
+}
+
 }  // namespace
+
+void resetColourScaleFit() {
+  theFit = ColourScaleFit{};
+  keptSystem = KeptSystem{};
+}
 
 int FitChannelSpline(float* points, const float* weights, const float* knots, int n, const float* intensities,
                      int first, int last) {
@@ -110,10 +136,10 @@ int FitChannelSpline(float* points, const float* weights, const float* knots, in
 }
 
 int FitAllChannels() {
-  // The channels share knots, weights and entries, and so the factorized
-  // system: only the right-hand sides differ.
+  // The channels share knots (made from the count), weights and entries,
+  // and so the factorized system: only the right-hand sides differ.
   for (ChannelSpline& s : theFit.spline) makeKnotVector(theFit.n, s.knots);
-  const FitSystem system = factorFit(theFit.weights, theFit.spline[0].knots, theFit.n, kScaleFirst, kScaleLast);
+  const FitSystem& system = scaleSystem(theFit.spline[0].knots);
   int result = 0;
   for (int c = 0; c < 3; ++c) result = solveFit(system, thePalette.intensity[c], theFit.spline[c].points);
   return result;

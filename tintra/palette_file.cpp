@@ -2,6 +2,9 @@
 
 #include <QSaveFile>
 #include <QString>
+#include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "bromlet/colour_table.h"
 #include "platform/cnumeric.h"
@@ -28,39 +31,81 @@ bool readPaletteFile(const std::string& path, PaletteModel& model) {
 
 namespace {
 
-// The byte a reader of the file gets from an intensity text.
-int byteOfText(const std::string& text) {
+// Room for any double with three decimals: sign, 309 digits, point, decimals.
+constexpr size_t kNumberRoom = 320;
+
+// A number as printf's "%6.3f" writes it (to_chars is printf's fixed
+// notation, without the locale switch and the heap string of a formatted
+// print: a file text formats hundreds of them).
+struct ThreeDecimals {
+  char chars[kNumberRoom];
+  size_t size = 0;
+  explicit ThreeDecimals(double v) {
+    constexpr size_t kWidth = 6;
+    char digits[kNumberRoom];
+    const size_t n = static_cast<size_t>(
+        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 3).ptr - digits);
+    const size_t pad = n < kWidth ? kWidth - n : 0;
+    std::fill_n(chars, pad, ' ');
+    std::copy_n(digits, n, chars + pad);
+    size = pad + n;
+  }
+  std::string_view text() const { return {chars, size}; }
+};
+
+// The byte a reader of the file gets from an intensity text (as its "%f"
+// scan reads it: blanks, then the float nearest to the digits).
+int byteOfText(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   float v = 0;
-  if (qel::platform::csscanf(text.c_str(), "%f", &v) != 1) return -1;
+  if (std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc()) return -1;
   return bromlet::paletteByte(v);
 }
 
-// An intensity with three decimals. Rounding to them can move an intensity
-// into the byte below (a byte step is 0.0039), so that the file would give
-// another colour than the editor shows: then the nearest three-decimal value
-// with the same byte is written instead.
-std::string intensityText(float v) {
-  const std::string rounded = qel::platform::cformat("%6.3f", v);
+// Appends an intensity with three decimals. Rounding to them can move an
+// intensity into the byte below (a byte step is 0.0039), so that the file
+// would give another colour than the editor shows: then the nearest
+// three-decimal value with the same byte is written instead.
+void appendIntensity(std::string& out, float v) {
+  const ThreeDecimals rounded(v);
   const int byte = bromlet::paletteByte(v);
-  if (byteOfText(rounded) == byte) return rounded;
+  if (byteOfText(rounded.text()) == byte) {
+    out += rounded.text();
+    return;
+  }
   double r = 0;
-  if (!qel::platform::parseDouble(rounded, r)) return rounded;
-  for (int step = 1; step <= 4; ++step) {
-    for (int sign : {1, -1}) {
-      const std::string candidate = qel::platform::cformat("%6.3f", r + sign * step * 0.001);
-      if (byteOfText(candidate) == byte) return candidate;
+  if (qel::platform::parseDouble(rounded.text(), r)) {
+    for (int step = 1; step <= 4; ++step) {
+      for (int sign : {1, -1}) {
+        const ThreeDecimals candidate(r + sign * step * 0.001);
+        if (byteOfText(candidate.text()) == byte) {
+          out += candidate.text();
+          return;
+        }
+      }
     }
   }
-  return rounded;
+  out += rounded.text();
 }
 
 }  // namespace
 
 std::string paletteFileText(const PaletteModel& model) {
+  constexpr size_t kLineBytes = 3 + 3 * 7 + 1;
   std::string text;
-  for (int i = 0; i < model.count; ++i)
-    text += qel::platform::cformat("%3d", i) + " " + intensityText(model.intensity[kRed][i]) + " " +
-            intensityText(model.intensity[kGreen][i]) + " " + intensityText(model.intensity[kBlue][i]) + "\n";
+  text.reserve(static_cast<size_t>(std::max(model.count, 0)) * kLineBytes);
+  for (int i = 0; i < model.count; ++i) {
+    // "%3d": the entry number right-aligned in three columns.
+    char number[16];
+    const size_t n = static_cast<size_t>(std::to_chars(number, number + sizeof number, i).ptr - number);
+    if (n < 3) text.append(3 - n, ' ');
+    text.append(number, n);
+    for (const Channel c : {kRed, kGreen, kBlue}) {
+      text += ' ';
+      appendIntensity(text, model.intensity[c][i]);
+    }
+    text += '\n';
+  }
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "qelmp/collection/rcollection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -23,12 +24,15 @@ StationHeaderScan::StationHeaderScan(RCollection& collection)
       countLanes_(storedCounts_) {}
 
 bool StationHeaderScan::loadBlock(int first) {
-  const int n = std::min(kScanBlockStations, collection_.stationCount - first + 1);
+  // A block holds no more stations than the collection: a small one is
+  // scanned without the storage of a full block.
+  if (!storage_) blockStations_ = std::clamp(collection_.stationCount, 1, kScanBlockStations);
+  const int n = std::min(blockStations_, collection_.stationCount - first + 1);
   count_ = 0;
   plainCount_ = 0;
   if (n < 1) return false;
   // Room to align the storage to a line and then to move within the line.
-  const size_t bytes = recordSize_ * kScanBlockStations + 2 * kCacheLine + kPadding;
+  const size_t bytes = recordSize_ * static_cast<size_t>(blockStations_) + 2 * kCacheLine + kPadding;
   if (!storage_) storage_ = std::make_unique_for_overwrite<unsigned char[]>(bytes);
   // The system copies a block about a fifth faster when it lies at the
   // same place within a cache line as in the file.

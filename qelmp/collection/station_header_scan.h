@@ -68,6 +68,7 @@ class StationHeaderScan {
   int storedCounts_;    // counts the record holds (of variables_)
   ValueCountLanes countLanes_;
   std::unique_ptr<unsigned char[]> storage_;  // for a block, with room to place it
+  int blockStations_ = 0;                     // records a block holds, set with the storage
   unsigned char* block_ = nullptr;            // the block's first record
   int first_ = 0;  // station of the block's first record
   int count_ = 0;  // records in the block

@@ -1,10 +1,13 @@
 #include "qelmp/mainwin/configfile.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QStringList>
+#include <QStringTokenizer>
 #include <QtGlobal>
+#include <cerrno>
+#include <string>
+#include <string_view>
 
+#include "platform/files.h"
 #include "platform/textfile.h"
 
 namespace qel {
@@ -51,16 +54,21 @@ bool RConfigFile::write(const QString& fileName) {
   if (!fileName.isEmpty()) fileName_ = fileName;
   QString text;
   for (const auto& [group, entries] : groups_) {
-    text += "[" + group + "]\n";
-    for (const auto& [key, value] : entries) text += key + " = " + value + "\n";
-  }
-  QSaveFile out(fileName_);
-  if (out.open(QIODevice::WriteOnly)) {
-    const QByteArray bytes = text.toUtf8();
-    if (out.write(bytes) == bytes.size() && out.commit()) {
-      unsaved_ = false;
-      return true;
+    text += u'[';
+    text += group;
+    text += u"]\n";
+    for (const auto& [key, value] : entries) {
+      text += key;
+      text += u" = ";
+      text += value;
+      text += u'\n';
     }
+  }
+  const QByteArray bytes = text.toUtf8();
+  if (platform::replaceFileContents(QFile::encodeName(fileName_).toStdString(),
+                                    std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+    unsaved_ = false;
+    return true;
   }
   qWarning("could not open for writing `%s'", qPrintable(fileName_));
   current_.reset();
@@ -68,15 +76,15 @@ bool RConfigFile::write(const QString& fileName) {
 }
 
 void RConfigFile::read() {
-  if (!QFile::exists(fileName_)) {
-    current_.reset();
-    return;
-  }
-  platform::LineReader reader(QFile::encodeName(fileName_).toStdString());
+  const std::string path = QFile::encodeName(fileName_).toStdString();
+  platform::LineReader reader(path);
   if (!reader.good()) {
-    qWarning("could not open for reading `%s'", qPrintable(fileName_));
+    // A file that is not there reads as an empty one (errno is the open's).
+    if (errno != ENOENT && errno != ENOTDIR) {
+      qWarning("could not open for reading `%s'", qPrintable(fileName_));
+      readFailed_ = true;
+    }
     current_.reset();
-    readFailed_ = true;
     return;
   }
   std::string line;
@@ -85,25 +93,33 @@ void RConfigFile::read() {
 }
 
 void RConfigFile::parseLine(const QString& rawLine) {
-  const QString line = rawLine.trimmed();
-  if (line.startsWith('[')) {
-    QString name = line.mid(1);
-    if (name.endsWith(']')) name.chop(1);
-    groups_[name] = {};  // a group written twice keeps only its last part
-    current_ = name;
+  // Views into the line: a file of many lines makes no copies of their parts.
+  const QStringView line = QStringView(rawLine).trimmed();
+  if (line.startsWith(u'[')) {
+    QStringView name = line.mid(1);
+    if (name.endsWith(u']')) name.chop(1);
+    const QString group = name.toString();
+    groups_.insert_or_assign(group, Entries{});  // a group written twice keeps only its last part
+    current_ = group;
     return;
   }
   Entries* entries = currentEntries();
   if (!entries) {
-    qWarning("line `%s' out of group", qPrintable(line));
+    qWarning("line `%s' out of group", qPrintable(line.toString()));
     return;
   }
-  if (!line.contains('=')) {
-    qWarning("corrupted line `%s' in group `%s'", qPrintable(line), qPrintable(*current_));
+  if (!line.contains(u'=')) {
+    qWarning("corrupted line `%s' in group `%s'", qPrintable(line.toString()), qPrintable(*current_));
     return;
   }
-  const QStringList pieces = line.split('=', Qt::SkipEmptyParts);
-  (*entries)[pieces.value(0).trimmed()] = pieces.value(1).trimmed();
+  // Key and value are the first two non-empty pieces between equals signs.
+  QStringView pieces[2];
+  int found = 0;
+  for (const QStringView piece : line.tokenize(u'=', Qt::SkipEmptyParts)) {
+    pieces[found] = piece;
+    if (++found == 2) break;
+  }
+  entries->insert_or_assign(pieces[0].trimmed().toString(), pieces[1].trimmed().toString());
 }
 
 RConfigFile::Entries* RConfigFile::currentEntries() {

@@ -109,6 +109,35 @@ TEST_F(ColourScaleFitTest, FitAllChannelsFitsEachChannelWithTheCurrentCount) {
   }
 }
 
+TEST_F(ColourScaleFitTest, RefitsFollowTheCurrentCountAndWeights) {
+  setScaleChannel(kRed, [](double u) { return u * u; });
+  setScaleChannel(kGreen, [](double u) { return 0.5 + 0.4 * std::sin(7 * u); });
+  setScaleChannel(kBlue, [](double u) { return 1 - u; });
+  // Each refit after a change of the count or of one weight (and back) must
+  // be the fit made from scratch with what is current.
+  const struct {
+    const char* name;
+    int n;
+    int weighted;  // control point given weight 0.5, -1 none
+  } steps[] = {{"default", 15, -1}, {"fewer points", 9, -1}, {"one weight", 9, 4},
+               {"other weight", 9, 5}, {"weights back", 9, -1}, {"count back", 15, -1}};
+  for (const auto& step : steps) {
+    theFit.n = step.n;
+    std::fill(std::begin(theFit.weights), std::end(theFit.weights), 1.0f);
+    if (step.weighted >= 0) theFit.weights[step.weighted] = 0.5f;
+    ASSERT_EQ(FitAllChannels(), 1) << step.name;
+    for (const int c : {kRed, kGreen, kBlue}) {
+      float knots[kKnotCapacity];
+      makeKnotVector(step.n, knots);
+      float alone[2 * kMaxControlPoints] = {};
+      ASSERT_EQ(FitChannelSpline(alone, theFit.weights, knots, step.n, thePalette.intensity[c], kScaleFirst, kScaleLast),
+                1);
+      for (int j = 0; j < 2 * step.n; ++j)
+        ASSERT_EQ(alone[j], theFit.spline[c].points[j]) << step.name << ", channel " << c << ", " << j;
+    }
+  }
+}
+
 TEST_F(ColourScaleFitTest, FitsThatCannotBeMadeLeaveTheControlPointsAlone) {
   float knots[kKnotCapacity];
   makeKnotVector(15, knots);

@@ -21,12 +21,12 @@ constexpr int kScanStations = 9000;  // more than two blocks
 class StationHeaderScanTest : public CollectionTest, public ::testing::WithParamInterface<const char*> {
  protected:
   // Stations with distinct positions, labels and sample counts.
-  void makeStations(const std::string& name) {
+  void makeStations(const std::string& name, int count = kScanStations) {
     RCollection c(*host);
     create(c, name, {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]"});
     RStation st;
     ASSERT_TRUE(c.beginChange());
-    for (int n = 1; n <= kScanStations; ++n) {
+    for (int n = 1; n <= count; ++n) {
       const int samples = 1 + n % 3;
       std::vector<std::vector<float>> columns(3);
       for (int i = 0; i < samples; ++i) {
@@ -93,6 +93,32 @@ TEST_F(StationHeaderScanTest, OutOfOrderAndOutsideReadsWork) {
   EXPECT_EQ(scan.read(0, h, nullptr), 1);
   EXPECT_EQ(scan.read(kScanStations + 1, h, nullptr), 1);
   EXPECT_EQ(scan.read(kScanStations, h, nullptr), 0);
+}
+
+// A collection smaller than a block is scanned in a block of its own size:
+// every station, in and out of order, as single reads give it, and nothing
+// beyond its last one.
+TEST_F(StationHeaderScanTest, SmallCollectionsScanWhatTheyHold) {
+  for (const int count : {1, 5}) {
+    SCOPED_TRACE(count);
+    const std::string name = "small" + std::to_string(count);
+    makeStations(name, count);
+    RCollection c(*host);
+    ASSERT_EQ(reopen(c, name, false), 0);
+    StationHeaderScan scan(c);
+    for (const int n : {1, count, count / 2 + 1, 1}) {
+      StationHeader single, scanned;
+      int16_t singleCounts[51] = {}, scannedCounts[51] = {};
+      ASSERT_EQ(c.readStationHeader(n, &single, singleCounts), 0);
+      ASSERT_EQ(scan.read(n, scanned, scannedCounts), 0) << "station " << n;
+      EXPECT_STREQ(scanned.station, std::to_string(n).c_str());
+      EXPECT_EQ(scanned.dataOffset, single.dataOffset);
+      for (int v = 1; v <= 3; ++v) EXPECT_EQ(scannedCounts[v], singleCounts[v]) << "station " << n;
+    }
+    StationHeader h;
+    EXPECT_EQ(scan.read(count + 1, h, nullptr), 1);
+    EXPECT_EQ(scan.read(0, h, nullptr), 1);
+  }
 }
 
 // Damaged value counts and header fields, each in the last record of a
