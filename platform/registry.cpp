@@ -1,6 +1,5 @@
 #include "platform/registry.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/textfile.h"
 
 namespace qel::platform {
@@ -75,10 +75,8 @@ bool writeKeys(const std::string& file, const std::vector<Key>& keys) {
     for (const Value& v : key.values) text += (v.name.empty() ? "@" : v.name) + "=" + v.data + "\n";
     text += "\n";
   }
-  QSaveFile out(QString::fromLocal8Bit(file.c_str()));
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write(text.data(), static_cast<qint64>(text.size()));
-  return out.commit();
+  // Replaced whole, so that a reader never sees half a file.
+  return replaceFileContents(file, text);
 }
 
 Key* findKey(std::vector<Key>& keys, const std::string& path) {
