@@ -81,6 +81,8 @@ int openUniqueFile(const std::string& dir, const std::string& prefix, const std:
   return -1;
 }
 
+}  // namespace
+
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -90,8 +92,6 @@ bool writeAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string createUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix) {
   std::string path;

@@ -18,6 +18,10 @@ bool makeFileWritable(const std::string& path);
 // The file is created empty so that nobody else takes the name.
 std::string createUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix);
 
+// Writes all of bytes to the open file fd, going on after a short or
+// interrupted write; false when the system refuses the rest.
+bool writeAll(int fd, std::string_view bytes);
+
 // Replaces the file path (through a symbolic link, the file it names) with
 // bytes: they go to a new file beside it, which takes the old file's
 // permissions (0666 less the umask for a new file), is synced to disk

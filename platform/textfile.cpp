@@ -33,9 +33,9 @@ bool LineReader::refill() {
   }
   at_ = 0;
   newline_ = kUnsought;
-  // As fread would: the block filled up to the end of the file; a failing
-  // read ends the file. A block that came back short was the end of the
-  // file: there is nothing more to ask for.
+  // As fread would: the block filled up to the end of the file, a failing
+  // read ending it. Once the system has said the file ended it is not asked
+  // again.
   end_ = 0;
   while (!ended_ && end_ < blockSize_) {
     const ssize_t n = ::read(fd_, block_.get() + end_, blockSize_ - end_);

@@ -92,27 +92,17 @@ const std::string& scratchDir() { return scratch().path; }
 namespace {
 
 // Removes everything but the entry named keep in the open folder dirFd
-// (which it closes). The entries are read with getdents64 into a buffer on
-// the stack: opendir takes a block of 32 KiB from the heap, and each input
-// empties a few folders.
+// (which it closes).
 void emptyFolder(int dirFd, std::string_view keep = {}) {
-  alignas(struct dirent64) char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::getdents64(dirFd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    for (ssize_t at = 0; at < n;) {
-      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      const std::string_view name = entry->d_name;
-      if (name == "." || name == ".." || name == keep) continue;
-      // A file goes with one call; only what unlink refuses is a folder.
-      if (::unlinkat(dirFd, entry->d_name, 0) == 0) continue;
-      const int sub = ::openat(dirFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (sub < 0) continue;
-      emptyFolder(sub);
-      ::unlinkat(dirFd, entry->d_name, AT_REMOVEDIR);
-    }
-  }
+  forEachFolderEntry(dirFd, [&](const char* name) {
+    if (name == keep) return;
+    // A file goes with one call; only what unlink refuses is a folder.
+    if (::unlinkat(dirFd, name, 0) == 0) return;
+    const int sub = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) return;
+    emptyFolder(sub);
+    ::unlinkat(dirFd, name, AT_REMOVEDIR);
+  });
   ::close(dirFd);
 }
 

@@ -48,27 +48,16 @@ struct FolderEntry {
   }
 };
 
-// Read with getdents64 into a buffer on the stack, as the scratch folders
-// are emptied (see fuzz_support.cpp): every input lists the folder.
 inline std::vector<FolderEntry> folderEntries(const std::string& folder) {
   std::vector<FolderEntry> entries;
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return entries;
-  alignas(struct dirent64) char buffer[4096];
-  ssize_t n = 0;
-  while ((n = ::getdents64(dir, buffer, sizeof buffer)) > 0) {
-    for (ssize_t at = 0; at < n;) {
-      const auto* e = reinterpret_cast<const struct dirent64*>(buffer + at);
-      at += e->d_reclen;
-      const std::string_view name = e->d_name;
-      if (name == "." || name == "..") continue;
-      struct stat st {};
-      if (::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      entries.push_back({std::string(name), st.st_ino, st.st_size,
-                         st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                         st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec});
-    }
-  }
+  forEachFolderEntry(dir, [&](const char* name) {
+    struct stat st {};
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    entries.push_back({name, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                       st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec});
+  });
   ::close(dir);
   std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return entries;
@@ -207,15 +196,5 @@ class ImportCase {
  private:
   RCollection* collection_;
 };
-
-// One input read by an import target: readOnce is one import run of the
-// input into the collection. When that left stations in the collection, the
-// input is read a second time into it, so that each of those stations is
-// found there already: the question about it and its replacement.
-template <class ReadOnce>
-void readTwiceWhenStored(const RCollection& collection, ReadOnce&& readOnce) {
-  readOnce();
-  if (collection.stationCount > 0) readOnce();
-}
 
 }  // namespace qel::fuzz

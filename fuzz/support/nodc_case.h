@@ -1,10 +1,11 @@
 #pragma once
 // One input of a NODC format target: read as the domain imports read it,
 // into the kept empty collection of the World Ocean Database variables,
-// every station read stored; the SD2 and WOD targets read it again when
-// that stored stations (see readTwiceWhenStored), which covers the import
-// into a collection holding them for every import target. The WOA94
-// target, whose stations are the largest, reads once.
+// every station read stored. The SD2 and WOD targets read it again when
+// that stored stations, so that each of them is found there already (the
+// question about it and its replacement): this covers the import into a
+// collection holding stations for every import target. The WOA94 target,
+// whose stations are the largest, reads once.
 //
 // A target per format: reading every input as all three formats took three
 // import runs of every input, where mostly one of them could read anything.
@@ -51,10 +52,8 @@ inline void importNodcInput(const uint8_t* data, size_t size, const NodcFormat& 
     }
     run.finishImport(0);
   };
-  if (format.readAgain)
-    readTwiceWhenStored(*c, readOnce);
-  else
-    readOnce();
+  readOnce();
+  if (format.readAgain && c->stationCount > 0) readOnce();
 }
 
 }  // namespace qel::fuzz

@@ -108,7 +108,6 @@ int CollectionImport::finishImport(int interactive) {
   if (interactive || collection_.host().abortFlag()) state.undoRequested = showImportSummary();
   if (state.undoRequested && state.mode == kImportAddReplace) undoAppendedStations();
   appendImportLog(state.displayName, state.stationsStored);
-  problemLog_.close();
   if (interactive) collection_.cruiseCount = collection_.checkInventory(1);
   return 1;
 }

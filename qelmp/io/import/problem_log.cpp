@@ -1,11 +1,11 @@
 #include "qelmp/io/import/problem_log.h"
 
 #include <fcntl.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
+
+#include "platform/files.h"
 
 namespace qel {
 
@@ -16,25 +16,11 @@ void ProblemLog::append(const std::string& path, const std::string& line) {
     if (fd_ < 0) return;
     path_ = path;
   }
-  char lineEnd = '\n';
-  iovec parts[2] = {{const_cast<char*>(line.c_str()), std::strlen(line.c_str())}, {&lineEnd, 1}};
-  int count = 2;
-  iovec* next = parts;
-  while (count > 0) {
-    const ssize_t n = ::writev(fd_, next, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    size_t done = static_cast<size_t>(n);
-    while (count > 0 && done >= next->iov_len) {
-      done -= next->iov_len;
-      ++next;
-      --count;
-    }
-    if (count > 0) {
-      next->iov_base = static_cast<char*>(next->iov_base) + done;
-      next->iov_len -= done;
-    }
-  }
+  // Line and line end in one write, so that a reader never sees a line
+  // without its end.
+  std::string text(line.c_str(), std::strlen(line.c_str()));
+  text += '\n';
+  platform::writeAll(fd_, text);
 }
 
 void ProblemLog::close() {
