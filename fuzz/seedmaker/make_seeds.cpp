@@ -15,6 +15,7 @@
 #include "bromlet/byteorder.h"
 #include "fuzz/support/ctd_description.h"
 #include "fuzz/support/fuzz_support.h"
+#include "platform/cnumeric.h"
 #include "platform/process.h"
 #include "qelmp/collection/emulation_file.h"
 #include "qelmp/collection/headless_collection_host.h"
@@ -214,6 +215,50 @@ void importSeeds() {
   seed("woce_uot_netcdf", "pressure.nc", ncgenBytes("uot_pressure", pressure));
 }
 
+// WHP bottle and CTD exchange files naming more parameters than an import
+// has source variables for, the last ones left out; each target gets both,
+// as every WHP seed.
+void whpSeeds() {
+  const int extra = 55;
+  auto numbered = [](const char* stem, int i) { return platform::cformat("%s%02d", stem, i); };
+  std::string names = "EXPOCODE,SECT_ID,STNNBR,CASTNO,SAMPNO,DATE,TIME,LATITUDE,LONGITUDE,DEPTH,CTDPRS,CTDTMP,CTDSAL,"
+                      "CTDSAL_FLAG_W";
+  std::string units = ",,,,,,,,,METERS,DBAR,ITS-90,PSS-78,";
+  for (int i = 1; i <= extra; ++i) {
+    names += "," + numbered("TRACER", i);
+    units += ",PMOL/KG";
+  }
+  std::string bottle = "BOTTLE,20261213QEL\n" + names + "\n" + units + "\n";
+  for (int row = 0; row < 4; ++row) {
+    bottle += platform::cformat("33QL20261213,Q1,%d,1,%d,20261213,1200,-30.5,10.25,4000,%d,%.1f,34.9,2", 7 + row / 2,
+                                row % 2 + 1, 10 + 100 * (row % 2), 12.0 - row);
+    for (int i = 1; i <= extra; ++i) bottle += platform::cformat(",%.2f", i + 0.25 * row);
+    bottle += "\n";
+  }
+  bottle += "END_DATA\n";
+
+  std::string ctd =
+      "CTD,20261213QEL\nNUMBER_HEADERS = 9\nEXPOCODE = 33QL20261213\nSECT_ID = Q1\nSTNNBR = 7\nCASTNO = 1\n"
+      "DATE = 20261213\nTIME = 1200\nLATITUDE = -30.5\nLONGITUDE = 10.25\n"
+      "CTDPRS,CTDPRS_FLAG_W,CTDTMP,CTDTMP_FLAG_W,CTDSAL,CTDSAL_FLAG_W";
+  std::string ctdUnits = "DBAR,,ITS-90,,PSS-78,";
+  for (int i = 1; i <= extra; ++i) {
+    ctd += "," + numbered("SENSOR", i);
+    ctdUnits += ",VOLTS";
+  }
+  ctd += "\n" + ctdUnits + "\n";
+  for (int row = 0; row < 3; ++row) {
+    ctd += platform::cformat("%d,2,%.1f,2,34.9,2", 2 * row, 12.0 - row);
+    for (int i = 1; i <= extra; ++i) ctd += platform::cformat(",%.2f", i + 0.25 * row);
+    ctd += "\n";
+  }
+  ctd += "END_DATA\n";
+  for (const char* target : {"whp_bottle", "whp_ctd"}) {
+    seed(target, "wide_hy1.csv", bottle);
+    seed(target, "wide_ct1.csv", ctd);
+  }
+}
+
 void textSeeds(const std::string& source) {
   const std::string include = source + "/data/include/";
   for (const char* his : {"atmcfc11.his", "atmch4.his"}) seed("atm_history", his, readAll(include + "atmhist/" + his));
@@ -284,7 +329,7 @@ void viewSeeds() {
   table.create(GO_POLYGON, 0, 1, 1, 0, 0, 3, {});
   table.create(GO_SYMBOLSET, 0, 2, 2, 0, 0, 2, {});
   table.create(GO_UNITARROW, 0, 2, 2, 1, 0, 1, {});
-  table.rebuildLegendSets({});
+  table.rebuildLegendSets();
   const struct {
     const char* name;
     int mode;
@@ -319,6 +364,7 @@ int main(int argc, char** argv) {
   emulationSeeds();
   netCdfSeeds();
   importSeeds();
+  whpSeeds();
   textSeeds(argv[1]);
   tableAndGridSeeds();
   viewSeeds();

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +87,36 @@ class SilentPrompter : public platform::Prompter {
   int runDialog(QDialog&) override { return 0; }
 };
 
+SilentPrompter& silentPrompter() {
+  static SilentPrompter silent;
+  return silent;
+}
+
+// The prompter of PressedButtons; the buttons are string literals of the
+// targets, kept without a heap block.
+class ButtonPrompter : public SilentPrompter {
+ public:
+  int ask(platform::MessageIcon icon, const std::string& caption, const std::string& text,
+          const std::vector<std::string>& buttons, int defaultButton, int escapeButton) override {
+    for (size_t p = 0; p < count; ++p)
+      for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] == pressed[p]) return static_cast<int>(i);
+    return SilentPrompter::ask(icon, caption, text, buttons, defaultButton, escapeButton);
+  }
+  std::array<std::string_view, 4> pressed{};
+  size_t count = 0;
+};
+
 }  // namespace
+
+PressedButtons::PressedButtons(std::initializer_list<std::string_view> buttons) {
+  static ButtonPrompter prompter;
+  prompter.count = std::min(buttons.size(), prompter.pressed.size());
+  std::copy_n(buttons.begin(), prompter.count, prompter.pressed.begin());
+  platform::setPrompter(&prompter);
+}
+
+PressedButtons::~PressedButtons() { platform::setPrompter(&silentPrompter()); }
 
 const std::string& scratchDir() { return scratch().path; }
 
@@ -135,11 +166,11 @@ std::string writeScratchFile(const std::string& name, std::string_view bytes) {
 }
 
 namespace {
-// Installed before any target runs; never removed. Files written while
+// Installed before any target runs; only PressedButtons stands in for the
+// silent prompter for a while. Files written while
 // fuzzing are thrown away at once: nothing needs to reach the disk.
 const bool silentInstalled = [] {
-  static SilentPrompter silent;
-  platform::setPrompter(&silent);
+  platform::setPrompter(&silentPrompter());
   platform::setSyncToDisk(false);
   platform::capFileBuffers(size_t{1} << 16);
   return true;

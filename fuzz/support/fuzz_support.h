@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,17 @@
 namespace qel::fuzz {
 
 // Linking the support installs the silent prompter for the whole process.
+
+// While one lives, a question offering one of these buttons (as labelled,
+// "&Undo") gets the first of them it offers, as from a user who chose it;
+// every other question is answered as by the silent prompter.
+class PressedButtons {
+ public:
+  explicit PressedButtons(std::initializer_list<std::string_view> buttons);
+  ~PressedButtons();
+  PressedButtons(const PressedButtons&) = delete;
+  PressedButtons& operator=(const PressedButtons&) = delete;
+};
 
 // A case made of several files holds them one after the other with this
 // line between them; parts beyond the wanted number stay with the last one,

@@ -1,7 +1,9 @@
 // World Ocean Database records of the WOD98 and WOD01 editions, read as the
 // WOD import reads them (see fuzz/support/nodc_case.h).
 // Seeds: small files written from the documented record layouts
-// (wod98_cast.wod, wod01_cast.wod).
+// (wod98_cast.wod, wod01_cast.wod); wod98_two_casts.wod holds the first
+// cast twice: Escape comes in its second run after two stations, which
+// are undone.
 #include "fuzz/support/nodc_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

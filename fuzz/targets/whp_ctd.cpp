@@ -5,7 +5,8 @@
 // i08s_33RR20070204_ct1.zip of cchdo/libcchdo (MIT-style licence of
 // Scripps/UCSD); pelagia_hy1.csv, a bottle file the CTD reader refuses, is
 // 64PE20050907_hy1.csv of the same repository (tests/samples/bottle_exchange)
-// and licence.
+// and licence. wide_ct1.csv and wide_hy1.csv (fuzz/make_seeds.sh) name more
+// parameters than an import has source variables for.
 #include "fuzz/support/whp_case.h"
 #include "qelmp/io/import/whp_readers.h"
 
