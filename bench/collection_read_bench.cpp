@@ -85,10 +85,10 @@ Fixture& fixture() {
   return f;
 }
 
-// Opens the collection and reads every station's header and value counts
-// through a reader made for it (read(n, header, counts)).
+// Opens the collection and reads the headers and value counts of its first
+// stations (all when 0) through a reader made for it (read(n, header, counts)).
 template <typename MakeReader>
-void openAndReadAllHeaders(benchmark::State& state, MakeReader makeReader) {
+void openAndReadHeaders(benchmark::State& state, int stations, MakeReader makeReader) {
   Fixture& f = fixture();
   int64_t headers = 0;
   for (auto _ : state) {
@@ -99,33 +99,33 @@ void openAndReadAllHeaders(benchmark::State& state, MakeReader makeReader) {
     auto read = makeReader(c);
     qel::StationHeader h;
     int16_t counts[51];
-    for (int n = 1; n <= c.stationCount; ++n) {
+    const int count = stations > 0 ? std::min(stations, c.stationCount) : c.stationCount;
+    for (int n = 1; n <= count; ++n) {
       // The verdict is used, as every pass uses it: unused, the checks
       // behind it would be left out of the loop.
       benchmark::DoNotOptimize(read(n, h, counts));
       benchmark::DoNotOptimize(h.lon);
     }
-    headers += c.stationCount;
+    headers += count;
   }
   state.counters["stations/s"] = benchmark::Counter(static_cast<double>(headers), benchmark::Counter::kIsRate);
 }
 
 // One read per station.
 void BM_OpenAndReadAllHeaders(benchmark::State& state) {
-  openAndReadAllHeaders(state, [](qel::RCollection& c) {
+  openAndReadHeaders(state, 0, [](qel::RCollection& c) {
     return [&c](int n, qel::StationHeader& h, int16_t* counts) { return c.readStationHeader(n, &h, counts); };
   });
 }
 BENCHMARK(BM_OpenAndReadAllHeaders)->Unit(benchmark::kMillisecond);
 
 // The header file read in blocks, as the passes over every header read it.
-void BM_OpenAndScanAllHeaders(benchmark::State& state) {
-  openAndReadAllHeaders(state, [](qel::RCollection& c) {
-    return [scan = qel::StationHeaderScan(c)](int n, qel::StationHeader& h, int16_t* counts) mutable {
-      return scan.read(n, h, counts);
-    };
-  });
+auto scanReader(qel::RCollection& c) {
+  return [scan = qel::StationHeaderScan(c)](int n, qel::StationHeader& h, int16_t* counts) mutable {
+    return scan.read(n, h, counts);
+  };
 }
+void BM_OpenAndScanAllHeaders(benchmark::State& state) { openAndReadHeaders(state, 0, scanReader); }
 // The peer reports the fastest of 15 reads: here the fastest of 15
 // repetitions (each the mean of many passes) stands beside it.
 BENCHMARK(BM_OpenAndScanAllHeaders)
@@ -133,6 +133,13 @@ BENCHMARK(BM_OpenAndScanAllHeaders)
     ->Repetitions(15)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);
+
+// Opening and closing the collection around the read of its first block:
+// the part of BM_OpenAndScanAllHeaders that does not grow with the stations.
+void BM_OpenAndReadFirstHeader(benchmark::State& state) {
+  openAndReadHeaders(state, 1, scanReader);
+}
+BENCHMARK(BM_OpenAndReadFirstHeader)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadAllStations(benchmark::State& state) {
   Fixture& f = fixture();

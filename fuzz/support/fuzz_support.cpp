@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/folder_entries.h"
 #include "platform/prompter.h"
 
 namespace qel::fuzz {
@@ -125,7 +126,8 @@ namespace {
 // Removes everything but the entry named keep in the open folder dirFd
 // (which it closes).
 void emptyFolder(int dirFd, std::string_view keep = {}) {
-  forEachFolderEntry(dirFd, [&](const char* name) {
+  platform::forEachFolderEntry(dirFd, [&](const struct dirent64& entry) {
+    const char* name = entry.d_name;
     if (name == keep) return;
     // A file goes with one call; only what unlink refuses is a folder.
     if (::unlinkat(dirFd, name, 0) == 0) return;

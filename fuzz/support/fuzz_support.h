@@ -3,8 +3,6 @@
 // input, a scratch directory of the process that every case starts from
 // empty, and a prompter that answers every question with its escape button
 // without printing anything.
-#include <dirent.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -43,24 +41,6 @@ void startCase(std::string_view keep = {});
 void emptyScratchFolder(const std::string& name, std::string_view keep = {});
 // Writes bytes to scratchDir() + name and returns the path.
 std::string writeScratchFile(const std::string& name, std::string_view bytes);
-
-// Calls visit(name) for every entry of the open folder dirFd but "." and
-// "..", which visit may remove. The entries are read with getdents64 into a
-// buffer on the stack: opendir takes a block of 32 KiB from the heap, and
-// every input lists or empties a few folders.
-template <class Visit>
-void forEachFolderEntry(int dirFd, Visit&& visit) {
-  alignas(struct dirent64) char buffer[4096];
-  ssize_t n = 0;
-  while ((n = ::getdents64(dirFd, buffer, sizeof buffer)) > 0) {
-    for (ssize_t at = 0; at < n;) {
-      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      const std::string_view name = entry->d_name;
-      if (name != "." && name != "..") visit(entry->d_name);
-    }
-  }
-}
 
 // Reads little-endian numbers from the front of an input; past its end
 // every number is 0.

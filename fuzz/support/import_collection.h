@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_support.h"
+#include "platform/folder_entries.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
@@ -52,10 +53,10 @@ inline std::vector<FolderEntry> folderEntries(const std::string& folder) {
   std::vector<FolderEntry> entries;
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return entries;
-  forEachFolderEntry(dir, [&](const char* name) {
+  platform::forEachFolderEntry(dir, [&](const struct dirent64& entry) {
     struct stat st {};
-    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-    entries.push_back({name, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+    if (::fstatat(dir, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    entries.push_back({entry.d_name, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
                        st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec});
   });
   ::close(dir);

@@ -7,10 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "bromlet/constants.h"
 #include "bromlet/paths.h"
 #include "qelmp/collection/station_change.h"
+#include "platform/folder_entries.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/unpacked_netcdf.h"
@@ -103,29 +110,43 @@ void RCollection::removeTemporaryNetCdfCopy() {
   netCdfIsTempCopy = 0;
 }
 
+namespace {
+// "QEL" and digits, then ".val" or ".sel": a station list of some run.
+bool isStationListName(std::string_view file) {
+  if (file.size() <= 7 || !file.starts_with("QEL")) return false;
+  const std::string_view ext = file.substr(file.size() - 4);
+  const std::string_view digits = file.substr(3, file.size() - 7);
+  return (ext == ".val" || ext == ".sel") &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool modifiedBefore(int dirFd, const char* name, std::chrono::system_clock::time_point when) {
+  struct stat st {};
+  if (::fstatat(dirFd, name, &st, 0) != 0) return false;
+  const auto modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+  return modified < when;
+}
+}  // namespace
+
 void RCollection::deleteTemporaryFiles() {
   const std::string dir = host_.temporaryDirectory();
-  std::error_code ec;
-  if (dir.empty() || !fs::is_directory(dir, ec)) return;
-  const auto staleBefore = fs::file_time_type::clock::now() - std::chrono::hours(72);
-  std::vector<fs::path> doomed;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    const std::string file = entry.path().filename().string();
-    const bool own = !tempPrefix.empty() && file.size() > tempPrefix.size() &&
-                     file.compare(0, tempPrefix.size(), tempPrefix) == 0 &&
+  if (dir.empty()) return;
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  const auto staleBefore = std::chrono::system_clock::now() - std::chrono::hours(72);
+  std::vector<std::string> doomed;
+  platform::forEachFolderEntry(dirFd, [&](const struct dirent64& entry) {
+    const std::string_view file = entry.d_name;
+    const bool own = !tempPrefix.empty() && file.size() > tempPrefix.size() && file.starts_with(tempPrefix) &&
                      !std::isdigit(static_cast<unsigned char>(file[tempPrefix.size()]));
-    bool staleList = false;
-    if (!own && file.size() > 7 && file.compare(0, 3, "QEL") == 0) {
-      const std::string ext = file.substr(file.size() - 4);
-      const std::string digits = file.substr(3, file.size() - 7);
-      staleList = (ext == ".val" || ext == ".sel") && !digits.empty() &&
-                  std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-                  entry.last_write_time(ec) < staleBefore;
-    }
-    if (own || staleList) doomed.push_back(entry.path());
-  }
-  for (const fs::path& p : doomed) fs::remove(p, ec);
+    // Names first: the system is asked only about the few candidates.
+    if (!own && !isStationListName(file)) return;
+    if (!platform::isRegularFile(dirFd, entry)) return;
+    if (own || modifiedBefore(dirFd, entry.d_name, staleBefore)) doomed.emplace_back(file);
+  });
+  for (const std::string& name : doomed) ::unlinkat(dirFd, name.c_str(), 0);
+  ::close(dirFd);
 }
 
 int RCollection::setVariablesToLoad(int mode, const WindowAxes* window, const int* wanted) {

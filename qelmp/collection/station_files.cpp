@@ -160,7 +160,7 @@ int RCollection::openStationFiles(const std::string& caption, int quiet) {
   }
   if (stationCount > 0) {
     char stored[kMagicSize + 1] = {};
-    if (!hob_.readAt(0, stored, kMagicSize)) {
+    if (hob_.readDirect(0, stored, kMagicSize) != kMagicSize) {
       closeStationFiles();
       return 3;
     }

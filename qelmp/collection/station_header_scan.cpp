@@ -17,11 +17,12 @@ constexpr size_t kCacheLine = 64;
 StationHeaderScan::StationHeaderScan(RCollection& collection)
     : collection_(collection),
       order_(collection.fileByteOrder()),
-      plain_(order_ == bromlet::hostByteOrder() && !collection.solDateOrder),
       recordSize_(static_cast<size_t>(std::max(collection.hobRecordSize, kStationHeaderSize))),
       variables_(collection.storedVarCount),
       storedCounts_(std::max(0, std::min((collection.hobRecordSize - kStationHeaderSize) / 2, collection.storedVarCount))),
-      countLanes_(storedCounts_) {}
+      countLanes_(storedCounts_),
+      lean_(order_ == bromlet::hostByteOrder() && !collection.solDateOrder && storedCounts_ == variables_ &&
+            variables_ >= 1 && variables_ <= ValueCountLanes::kMaxStored) {}
 
 bool StationHeaderScan::loadBlock(int first) {
   // A block holds no more stations than the collection: a small one is
@@ -29,7 +30,7 @@ bool StationHeaderScan::loadBlock(int first) {
   if (!storage_) blockStations_ = std::clamp(collection_.stationCount, 1, kScanBlockStations);
   const int n = std::min(blockStations_, collection_.stationCount - first + 1);
   count_ = 0;
-  plainCount_ = 0;
+  leanCount_ = 0;
   if (n < 1) return false;
   // Room to align the storage to a line and then to move within the line.
   const size_t bytes = recordSize_ * static_cast<size_t>(blockStations_) + 2 * kCacheLine + kPadding;
@@ -45,7 +46,7 @@ bool StationHeaderScan::loadBlock(int first) {
   std::memset(block_ + recordSize_ * static_cast<size_t>(n), 0, kPadding);
   first_ = first;
   count_ = n;
-  if (plain_) plainCount_ = static_cast<unsigned>(n);
+  if (lean_) leanCount_ = static_cast<unsigned>(n);
   return true;
 }
 
@@ -56,7 +57,7 @@ int StationHeaderScan::readElsewhere(int n, StationHeader& header, int16_t* coun
       return collection_.readStationHeader(n, &header, counts);
     }
   }
-  if (plain_) return read(n, header, counts);
+  if (lean_) return read(n, header, counts);
   const size_t at = static_cast<size_t>(n - first_) * recordSize_;
   return collection_.headerFromRecord(block_ + at, order_, header, counts);
 }

@@ -16,37 +16,41 @@ namespace qel {
 
 class ValueCountLanes {
  public:
-  // stored: the counts a record holds.
+  // Counts are copied out a whole vector at a time: a record may store at
+  // most this many for them to fit the caller's kStationVarSlots.
+  static constexpr int kMaxStored = 48;
+  // stored: the counts a record holds, 1 to kMaxStored.
   explicit ValueCountLanes(int stored);
   // take() reads up to this many bytes past the last count; their values
   // do not matter.
   static constexpr size_t kReadPast = 14;
 
-  // Copies the stored counts (at least one) into counts[1..stored] and
-  // says whether they fit valueCount as findRecordFault has it: none
-  // negative or above the samples (the first count), and the samples times
-  // the variables with values giving valueCount.
-  bool take(const unsigned char* stored, int32_t valueCount, int16_t* counts) const {
-    int16_t samples;
-    std::memcpy(&samples, stored, sizeof samples);
+  // Copies the stored counts into counts[1..stored], and 0 into the
+  // entries after them up to the next multiple of eight, and gives the
+  // values they make as findRecordFault has it: the samples (the first
+  // count) times the variables with values; -1 when a count is negative or
+  // above the samples.
+  int32_t take(const unsigned char* stored, int16_t* counts) const {
     // The first vector without a loop: most collections store at most
     // eight counts. The samples spread from its first lane: the compiler
     // may build _mm_set1_epi16 through memory, in a way that stalls the
     // load behind the store.
     const __m128i first = lanes(stored, firstLanes_);
+    store(counts + 1, first);
+    int16_t samples;
+    std::memcpy(&samples, stored, sizeof samples);
     const __m128i ceiling = _mm_shuffle_epi32(_mm_shufflelo_epi16(first, 0), 0);
     Check check = checkLanes(first, ceiling);
-    if (vectors_ > 1) check = checkMore(stored, ceiling, check);
-    copy(stored, reinterpret_cast<unsigned char*>(counts + 1));
+    if (vectors_ > 1) check = takeMore(stored, ceiling, counts, check);
     // The samples are a lane too: with samples they count as the first
     // variable's block, and without samples the product is 0 anyway.
-    return check.faults == 0 && samples * check.blocks == valueCount;
+    return check.faults == 0 ? samples * check.blocks : -1;
   }
 
  private:
   static constexpr int kLanes = 8;
   struct Check {
-    unsigned faults;  // lanes with a negative count or one above the samples
+    unsigned faults;  // non-zero for a lane with a negative count or one above the samples
     int blocks;       // counts above 0
   };
   // One vector's check: the lanes' comparisons packed to bytes and taken
@@ -56,7 +60,7 @@ class ValueCountLanes {
     const __m128i faults = _mm_or_si128(_mm_cmpgt_epi16(counts, ceiling), _mm_cmplt_epi16(counts, zero));
     const __m128i positive = _mm_cmpgt_epi16(counts, zero);
     const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(positive, faults)));
-    return {bits >> kLanes, kBitsSet[bits & 0xff]};
+    return {bits & 0xff00, kBitsSet[bits & 0xff]};
   }
   static constexpr std::array<uint8_t, 256> kBitsSet = [] {
     std::array<uint8_t, 256> set{};
@@ -66,19 +70,10 @@ class ValueCountLanes {
   static __m128i lanes(const unsigned char* at, __m128i used) {
     return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), used);
   }
-  // check with the vectors after the first.
-  Check checkMore(const unsigned char* stored, __m128i ceiling, Check check) const;
+  static void store(int16_t* at, __m128i counts) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), counts); }
+  // take() with the vectors after the first.
+  Check takeMore(const unsigned char* stored, __m128i ceiling, int16_t* counts, Check check) const;
 
-  // The first four counts without a loop.
-  void copy(const unsigned char* stored, unsigned char* out) const {
-    if (stored_ < 4) return copyFew(stored, out);
-    std::memcpy(out, stored, 8);
-    if (stored_ > 4) copyMore(stored, out);
-  }
-  void copyFew(const unsigned char* stored, unsigned char* out) const;
-  void copyMore(const unsigned char* stored, unsigned char* out) const;
-
-  int stored_;
   int vectors_;        // vectors of up to kLanes counts
   __m128i firstLanes_; // the lanes of the first vector that hold counts
   __m128i lastLanes_;  // the lanes of the last vector that hold counts

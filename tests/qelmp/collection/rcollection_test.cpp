@@ -71,16 +71,18 @@ TEST_F(CollectionTest, CloseRemovesOnlyItsOwnTemporaryFiles) {
   const std::string oldList = tmp + "QEL42.sel";
   const std::string recentList = tmp + "QEL43.val";
   const std::string oldOther = tmp + "QELnotes.txt";
+  const std::string oldFolder = tmp + "QEL44.sel";  // named like a list, but only files go
   for (const std::string& f : {own, longerPrefix, oldList, recentList, oldOther}) writeFile(f, "x");
+  fs::create_directory(oldFolder);
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 4);
-  fs::last_write_time(oldList, old);
-  fs::last_write_time(oldOther, old);
+  for (const std::string& f : {oldList, oldOther, oldFolder}) fs::last_write_time(f, old);
   c.close(true);
   EXPECT_FALSE(fs::exists(own));
   EXPECT_FALSE(fs::exists(oldList)) << "a station list left by a run that ended four days ago";
   EXPECT_TRUE(fs::exists(longerPrefix));
   EXPECT_TRUE(fs::exists(recentList));
   EXPECT_TRUE(fs::exists(oldOther));
+  EXPECT_TRUE(fs::is_directory(oldFolder));
 }
 
 TEST_F(CollectionTest, TemporaryListsGetUniqueNames) {

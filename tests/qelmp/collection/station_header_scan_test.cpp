@@ -230,7 +230,7 @@ class StationHeaderScanCountsTest : public CollectionTest, public ::testing::Wit
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Variables, StationHeaderScanCountsTest, ::testing::Values(2, 4, 7, 8, 9, 13, 16));
+INSTANTIATE_TEST_SUITE_P(Variables, StationHeaderScanCountsTest, ::testing::Values(2, 4, 7, 8, 9, 13, 16, 48, 50));
 
 TEST_P(StationHeaderScanCountsTest, RefusesWhatSingleReadsRefuse) {
   makeStations("counts");
@@ -247,7 +247,12 @@ TEST_P(StationHeaderScanCountsTest, RefusesWhatSingleReadsRefuse) {
     const std::string where = "station " + std::to_string(n) + (k < 0 ? "" : std::string(": ") + kRecordCases[k].what);
     EXPECT_EQ(expected, k < 0 ? 0 : kRecordCases[k].expected) << where;
     ASSERT_EQ(scan.read(n, scanned, scannedCounts.data()), expected) << where;
-    EXPECT_EQ(scannedCounts, singleCounts) << where;
+    // The counts of the variables as a single read gives them; the entries
+    // after them are free up to the next multiple of eight, the rest kept.
+    const auto used = static_cast<size_t>(variables()) + 1, free = 1 + static_cast<size_t>((variables() + 7) / 8 * 8);
+    EXPECT_TRUE(std::equal(singleCounts.begin(), singleCounts.begin() + used, scannedCounts.begin())) << where;
+    EXPECT_TRUE(std::all_of(scannedCounts.begin() + free, scannedCounts.end(), [](int16_t v) { return v == kUntouched; }))
+        << where;
     StationHeader headerOnly;
     EXPECT_EQ(scan.read(n, headerOnly, nullptr), c.readStationHeader(n, nullptr, nullptr)) << where;
     if (expected == 0) EXPECT_STREQ(scanned.station, std::to_string(n).c_str()) << where;
