@@ -127,9 +127,17 @@ auto scanReader(qel::RCollection& c) {
 }
 void BM_OpenAndScanAllHeaders(benchmark::State& state) { openAndReadHeaders(state, 0, scanReader); }
 // The peer reports the fastest of 15 reads: here the fastest of 15
-// repetitions (each the mean of many passes) stands beside it.
+// repetitions (each the mean of many passes) stands beside it, and the
+// fastest of 15 single passes, the peer's own measure.
 BENCHMARK(BM_OpenAndScanAllHeaders)
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenAndScanAllHeaders)
+    ->Name("BM_OpenAndScanAllHeadersOnce")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->Repetitions(15)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);

@@ -123,8 +123,10 @@ bool isStationListName(std::string_view file) {
 bool modifiedBefore(int dirFd, const char* name, std::chrono::system_clock::time_point when) {
   struct stat st {};
   if (::fstatat(dirFd, name, &st, 0) != 0) return false;
-  const auto modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-      std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+  using std::chrono::system_clock;
+  const system_clock::time_point modified =
+      system_clock::from_time_t(st.st_mtim.tv_sec) +
+      std::chrono::duration_cast<system_clock::duration>(std::chrono::nanoseconds(st.st_mtim.tv_nsec));
   return modified < when;
 }
 }  // namespace

@@ -12,17 +12,22 @@ constexpr int kScanBlockStations = 4096;
 // The last record's counts may be read past its end.
 constexpr size_t kPadding = ValueCountLanes::kReadPast;
 constexpr size_t kCacheLine = 64;
+
+// The value counts a record holds: those of the stored variables that fit
+// its size.
+int countsStored(const RCollection& c) {
+  return std::max(0, std::min((c.hobRecordSize - kStationHeaderSize) / 2, c.storedVarCount));
+}
 }  // namespace
 
 StationHeaderScan::StationHeaderScan(RCollection& collection)
     : collection_(collection),
       order_(collection.fileByteOrder()),
       recordSize_(static_cast<size_t>(std::max(collection.hobRecordSize, kStationHeaderSize))),
-      variables_(collection.storedVarCount),
-      storedCounts_(std::max(0, std::min((collection.hobRecordSize - kStationHeaderSize) / 2, collection.storedVarCount))),
-      countLanes_(storedCounts_),
-      lean_(order_ == bromlet::hostByteOrder() && !collection.solDateOrder && storedCounts_ == variables_ &&
-            variables_ >= 1 && variables_ <= ValueCountLanes::kMaxStored) {}
+      countLanes_(countsStored(collection)),
+      lean_(order_ == bromlet::hostByteOrder() && !collection.solDateOrder &&
+            countsStored(collection) == collection.storedVarCount && collection.storedVarCount >= 1 &&
+            collection.storedVarCount <= ValueCountLanes::kMaxStored) {}
 
 bool StationHeaderScan::loadBlock(int first) {
   // A block holds no more stations than the collection: a small one is

@@ -80,9 +80,7 @@ class StationHeaderScan {
   RCollection& collection_;
   bromlet::ByteOrder order_;
   size_t recordSize_;
-  int variables_;       // stored variables
-  int storedCounts_;    // counts the record holds (of variables_)
-  ValueCountLanes countLanes_;
+  ValueCountLanes countLanes_;  // for the records read by read() itself
   // Records read by read() itself: in the host's byte order and the usual
   // date order, with a count for each of at most kMaxStored variables.
   bool lean_;
