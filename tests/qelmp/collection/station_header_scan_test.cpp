@@ -248,10 +248,11 @@ TEST_P(StationHeaderScanCountsTest, RefusesWhatSingleReadsRefuse) {
     EXPECT_EQ(expected, k < 0 ? 0 : kRecordCases[k].expected) << where;
     ASSERT_EQ(scan.read(n, scanned, scannedCounts.data()), expected) << where;
     // The counts of the variables as a single read gives them; the entries
-    // after them are free up to the next multiple of eight, the rest kept.
-    const auto used = static_cast<size_t>(variables()) + 1, free = 1 + static_cast<size_t>((variables() + 7) / 8 * 8);
+    // after them may change up to the next multiple of eight, the rest not.
+    const auto used = static_cast<size_t>(variables()) + 1;
+    const auto kept = std::min(scannedCounts.size(), 1 + static_cast<size_t>((variables() + 7) / 8 * 8));
     EXPECT_TRUE(std::equal(singleCounts.begin(), singleCounts.begin() + used, scannedCounts.begin())) << where;
-    EXPECT_TRUE(std::all_of(scannedCounts.begin() + free, scannedCounts.end(), [](int16_t v) { return v == kUntouched; }))
+    EXPECT_TRUE(std::all_of(scannedCounts.begin() + kept, scannedCounts.end(), [](int16_t v) { return v == kUntouched; }))
         << where;
     StationHeader headerOnly;
     EXPECT_EQ(scan.read(n, headerOnly, nullptr), c.readStationHeader(n, nullptr, nullptr)) << where;
