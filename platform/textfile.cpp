@@ -25,7 +25,7 @@ LineReader::~LineReader() {
 }
 
 bool LineReader::refill() {
-  // Not cleared: every byte read from the block was filled by fread first.
+  // Not cleared: every byte read from the block was filled by read first.
   // Nothing points into the old block when it is replaced.
   if (!block_ || (end_ == blockSize_ && blockSize_ < kBlockBytes)) {
     blockSize_ = block_ ? kBlockBytes : kFirstBlockBytes;

@@ -2,7 +2,7 @@
 // One input of a WHP exchange target: the kept empty collection of the WHP
 // bottle variables, the input in the scratch file "in.csv", read by
 // read(run, path, work) as one import run. Read once: the SD2 and WOD
-// targets cover the import into a collection that holds its stations.
+// targets import into a collection that already holds stations.
 #include <cstdint>
 #include <string>
 #include <string_view>

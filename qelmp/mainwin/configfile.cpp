@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QStringTokenizer>
 #include <QtGlobal>
-#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -79,8 +78,8 @@ void RConfigFile::read() {
   const std::string path = QFile::encodeName(fileName_).toStdString();
   platform::LineReader reader(path);
   if (!reader.good()) {
-    // A file that is not there reads as an empty one (errno is the open's).
-    if (errno != ENOENT && errno != ENOTDIR) {
+    // A file that is not there reads as an empty one.
+    if (QFile::exists(fileName_)) {
       qWarning("could not open for reading `%s'", qPrintable(fileName_));
       readFailed_ = true;
     }

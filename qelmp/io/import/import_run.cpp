@@ -56,7 +56,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   s.stationCountBefore = collection_.stationCount;
   s.bytesRead = s.bytesAtLastProgress = 0;
   s.stationsRead = s.stationsStored = 0;
-  s.noQuestions = s.undoRequested = s.problemsOccurred = false;
+  s.noQuestions = s.undoRequested = s.problemsOccurred = s.problemLogIncomplete = false;
   s.savedCriteria = collection_.criteria;
   s.menuId = menuId;
   s.inputPath.clear();
@@ -108,6 +108,8 @@ int CollectionImport::finishImport(int interactive) {
   if (interactive || collection_.host().abortFlag()) state.undoRequested = showImportSummary();
   if (state.undoRequested && state.mode == kImportAddReplace) undoAppendedStations();
   appendImportLog(state.displayName, state.stationsStored);
+  // The import line may have gone to the problem report: it ends there.
+  problemLog_.close();
   if (interactive) collection_.cruiseCount = collection_.checkInventory(1);
   return 1;
 }
@@ -133,6 +135,9 @@ bool CollectionImport::showImportSummary() {
   if (!state.summaryNote.empty()) text += "\n\n" + state.summaryNote;
   if (state.stationsStored == 0 && !state.firstProblem.empty())
     text += "\n\nNothing was read: " + problemText(state.firstProblem);
+  // A report offered afterwards must not pass for the whole of it.
+  if (state.problemLogIncomplete)
+    text += "\n\nThe problem report " + state.problemLogPath + " could not be written in full.";
   const char* caption = "Importing Station-Data ...";
   if (mode == kImportAddReplace)
     return platform::prompter().ask(MessageIcon::Information, caption, text, {"&OK", "&Undo", "&Cancel"}, 0, 2) != 0;
@@ -182,7 +187,7 @@ void CollectionImport::logProblem(const std::string& line) {
 }
 
 void CollectionImport::appendProblemLog(const std::string& line) {
-  problemLog_.append(state.problemLogPath, line);
+  if (!problemLog_.append(state.problemLogPath, line)) state.problemLogIncomplete = true;
 }
 
 void CollectionImport::appendImportLog(const std::string& name, int stored) {

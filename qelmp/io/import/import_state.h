@@ -53,6 +53,7 @@ struct ImportState {
   bool noQuestions = false;
   bool undoRequested = false;
   bool problemsOccurred = false;
+  bool problemLogIncomplete = false;  // a problem line of this run could not be written to the log
   SelectionCriteria savedCriteria{};
   // Records 1..sourceVariableCount are sources; record 0 carries the sources
   // of CTD salinity and CTD oxygen.

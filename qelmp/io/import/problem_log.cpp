@@ -3,24 +3,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "platform/files.h"
 
 namespace qel {
 
-void ProblemLog::append(const std::string& path, const std::string& line) {
+bool ProblemLog::append(const std::string& path, const std::string& line) {
   if (fd_ >= 0 && path != path_) close();
   if (fd_ < 0) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd_ < 0) return;
+    if (fd_ < 0) return false;
     path_ = path;
   }
   // Line and line end in one write, so that a reader never sees a line
   // without its end.
-  std::string text(line.c_str(), std::strlen(line.c_str()));
+  std::string text(line.c_str());
   text += '\n';
-  platform::writeAll(fd_, text);
+  return platform::writeAll(fd_, text);
 }
 
 void ProblemLog::close() {

@@ -16,8 +16,8 @@ class ProblemLog {
   ProblemLog& operator=(const ProblemLog&) = delete;
 
   // Appends line (up to a NUL it may hold) and a line end to the file at
-  // path, made when missing; nothing when it cannot be opened.
-  void append(const std::string& path, const std::string& line);
+  // path, made when missing; false when the line could not be written.
+  bool append(const std::string& path, const std::string& line);
   void close();
 
  private:

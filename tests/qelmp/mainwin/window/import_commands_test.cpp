@@ -286,6 +286,28 @@ TEST_F(ImportCommandTest, TheSummaryOfAnImportThatReadNothingSaysWhy) {
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
 }
 
+// A problem report that cannot be written (a folder holds its name): the
+// summary says so, so that the report offered after it is not taken for
+// the whole of it.
+TEST_F(ImportCommandTest, TheSummarySaysWhenTheProblemReportCouldNotBeWritten) {
+  const std::string path = root.file("data/picture_hy1.csv");
+  writeFile(path, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(500, '\x07'));
+  const std::string report =
+      window->collection.host().temporaryDirectory() + window->collection.tempPrefix + ".log";
+  ASSERT_TRUE(std::filesystem::create_directory(report));
+  prompter.chooseFileResult(path);
+  prompter.answer("&OK");  // the summary
+  prompter.answer("&No");  // no problem report
+  dispatch(kImportWhpBottleFile);
+  const auto summary = std::find_if(prompter.prompts().begin(), prompter.prompts().end(),
+                                    [](const RecordedPrompt& p) { return p.caption == "Importing Station-Data ..."; });
+  ASSERT_NE(summary, prompter.prompts().end());
+  EXPECT_EQ(summary->text, "0 Stations Imported from\n\n" + path +
+                               "\n\nNothing was read: Not a standard WHP bottle exchange data file."
+                               "\n\nThe problem report " + report + " could not be written in full.");
+  EXPECT_EQ(window->collection.stationCount, 3);
+}
+
 // A bottle file written with lone CR line ends whose second row leaves out
 // its last two fields: that row gives the values it has, and the copy read
 // in place of the file is gone afterwards.
