@@ -3,11 +3,11 @@
 // windows: the library repaints it, captures the mouse for it and takes
 // messages through it.
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QWidget>
 #include <string>
 
 #include "bromlet/host_window.h"
+#include "platform/nested_events.h"
 
 namespace tintra {
 
@@ -27,10 +27,10 @@ class HostWidget : public Widget, public bromlet::HostWindow {
   }
   bromlet::HostEvent waitEvent() override {
     if (QCoreApplication::closingDown()) return bromlet::HostEvent::Quit;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    qel::platform::processNestedEvents(QEventLoop::WaitForMoreEvents);
     return bromlet::HostEvent::Other;
   }
-  void pumpPending() override { QCoreApplication::processEvents(); }
+  void pumpPending() override { qel::platform::processNestedEvents(); }
 };
 
 }  // namespace tintra

@@ -203,6 +203,9 @@ void TintraWindow::setTitle(const std::string& title) {
 }
 
 void TintraWindow::command(int id) {
+  // A curve being edited lets events through; a command chosen meanwhile
+  // would change the palette under it.
+  if (qel::platform::insideNestedEvents()) return;
   switch (id) {
     case kCmdOpen: OpenPaletteFile(); break;
     case kCmdSaveAs: SavePaletteFile(); break;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/latin1.h"
+#include "platform/nested_events.h"
 
 namespace qel::platform {
 namespace {
@@ -45,7 +46,10 @@ int QtPrompter::ask(MessageIcon icon, const std::string& caption, const std::str
   auto button = [&](int i) { return i >= 0 && i < static_cast<int>(pushButtons.size()) ? pushButtons[i] : nullptr; };
   if (QPushButton* d = button(defaultButton)) box.setDefaultButton(d);
   if (QPushButton* e = button(escapeButton)) box.setEscapeButton(e);
-  box.exec();
+  {
+    const NestedEvents nested;
+    box.exec();
+  }
   for (size_t i = 0; i < pushButtons.size(); ++i)
     if (box.clickedButton() == pushButtons[i]) return static_cast<int>(i);
   return escapeButton >= 0 ? escapeButton : defaultButton;
@@ -64,6 +68,7 @@ FileDialogResult QtPrompter::chooseFile(const FileDialogRequest& request) {
                          ? filters[request.filterIndex]
                          : QString();
   QString path;
+  const NestedEvents nested;
   switch (request.mode) {
     case FileDialogRequest::Mode::Open:
       path = QFileDialog::getOpenFileName(parent_, caption, start, filters.join(";;"), &selected);
@@ -83,6 +88,9 @@ FileDialogResult QtPrompter::chooseFile(const FileDialogRequest& request) {
   return result;
 }
 
-int QtPrompter::runDialog(QDialog& dialog) { return dialog.exec(); }
+int QtPrompter::runDialog(QDialog& dialog) {
+  const NestedEvents nested;
+  return dialog.exec();
+}
 
 }  // namespace qel::platform

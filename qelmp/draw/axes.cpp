@@ -1,6 +1,7 @@
 #include "qelmp/draw/axes.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,16 @@
 namespace qel {
 
 namespace {
+
+// A map label stays on the drawing: with a large font, a label right-aligned
+// left of the frame (or centred on its left edge) would start left of the
+// first pixel and lose its first characters. Returns the user x at which
+// the label, with the current label origin, starts at pixel 0 or later.
+float keptOnDrawing(QPainter* p, const char* text, float x, float y) {
+  ScanString(p, text, x, y, mCGS.dfltFontSize, 0);
+  const double left = std::min(bromlet::dli.boxX[0], bromlet::dli.boxX[1]);
+  return left < 0.0 && VX.pixPerUser != 0.0f ? x + static_cast<float>(-left / VX.pixPerUser) : x;
+}
 
 // What the axis routines change of the state and put back at their end.
 class AxisScope {
@@ -112,7 +123,8 @@ void XAxisLabels(QPainter* p, float yPosition, float start, float minorStep, flo
     } else {
       text = plainLabel(v);
     }
-    DrawString(p, nullptr, text.c_str(), v, yPosition + offset, 0.0f, mCGS.dfltFontSize);
+    const float x = map ? keptOnDrawing(p, text.c_str(), v, yPosition + offset) : v;
+    DrawString(p, nullptr, text.c_str(), x, yPosition + offset, 0.0f, mCGS.dfltFontSize);
   });
   const float middle = 0.5f * (VX.umin + VX.umax);
   SetLorgVal(p, 1);
@@ -159,7 +171,8 @@ float YAxisLabels(QPainter* p, float xPosition, float start, float minorStep, fl
       text = plainLabel(v);
     }
     SetLorgVal(p, horizontal ? 7 : 2);
-    DrawString(p, nullptr, text.c_str(), xPosition - offset, v, horizontal ? 0.0f : 90.0f, mCGS.dfltFontSize);
+    const float x = map && horizontal ? keptOnDrawing(p, text.c_str(), xPosition - offset, v) : xPosition - offset;
+    DrawString(p, nullptr, text.c_str(), x, v, horizontal ? 0.0f : 90.0f, mCGS.dfltFontSize);
     extent = std::max(extent, horizontal ? bromlet::dli.width : bromlet::dli.lineHeight);
   });
   const float distance = static_cast<float>(1.95 * offset + extent / VX.pixPerUser);

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "platform/nested_events.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rpopupwin.h"
 #include "qelmp/views/views.h"
@@ -34,9 +35,18 @@ void MainWindowCanvasHost::scrollCanvasBy(int dx, int dy) {
 
 int MainWindowCanvasHost::hitTest(int x, int y) { return window_.hitTestCanvas(x, y); }
 void MainWindowCanvasHost::openContextMenu(const QPoint& global) { window_.openCanvasMenu(global); }
-void MainWindowCanvasHost::plotPickedStation() { window_.plotCurrentStation(); }
-void MainWindowCanvasHost::pickAt(int x, int y, bool offerChoice) { window_.pickOnCanvas(x, y, offerChoice); }
-void MainWindowCanvasHost::zoomWindowAt(int window) { window_.zoomOnCanvas(window); }
+
+// Clicks that redraw or start a tool wait for no command: one that lets
+// events through meanwhile is still changing what they would act on.
+void MainWindowCanvasHost::plotPickedStation() {
+  if (!platform::insideNestedEvents()) window_.plotCurrentStation();
+}
+void MainWindowCanvasHost::pickAt(int x, int y, bool offerChoice) {
+  if (!platform::insideNestedEvents()) window_.pickOnCanvas(x, y, offerChoice);
+}
+void MainWindowCanvasHost::zoomWindowAt(int window) {
+  if (!platform::insideNestedEvents()) window_.zoomOnCanvas(window);
+}
 bool MainWindowCanvasHost::popupOpen() const { return window_.popupWin != nullptr; }
 void MainWindowCanvasHost::closePopupWindow() { window_.closePopupWindow(); }
 bool MainWindowCanvasHost::gazetteerShown() const { return window_.gazetteerShown; }
@@ -51,6 +61,7 @@ void MainWindowCanvasHost::drawOverlay(QPainter& screen) {
 }
 
 bool MainWindowCanvasHost::pressOnGraphicsObject() {
+  if (platform::insideNestedEvents()) return false;
   return window_.views().dragObject(window_.hitObject, window_.hitPoint);
 }
 

@@ -1,9 +1,9 @@
 #include "qelmp/mainwin/mainwindowhost.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 
 #include "platform/latin1.h"
+#include "platform/nested_events.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/progressguard.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -37,7 +37,7 @@ void MainWindowHost::endProgress() {
   if (!progress_.empty()) progress_.pop_back();
 }
 
-void MainWindowHost::processPendingEvents() { QCoreApplication::processEvents(); }
+void MainWindowHost::processPendingEvents() { platform::processNestedEvents(); }
 bool MainWindowHost::abortFlag() const { return window_.abortFlag; }
 void MainWindowHost::setAbortFlag(bool on) { window_.abortFlag = on; }
 RStation& MainWindowHost::currentStation() { return window_.currentStation; }

@@ -100,7 +100,8 @@ std::vector<MenuDef> buildTable() {
                 item(40208, "Save Configuration As", "Shift+S"), item(40209, "Load Configuration", "Shift+L"),
                 sub(K::Template)}});
   t.push_back({K::Imp,
-               "&Import",
+               // Alt+I is the accelerator of Iso-Surface Variables.
+               "Im&port",
                true,
                {item(40313, "QEL SpreadSheet"),
                 separator(),

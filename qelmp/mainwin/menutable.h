@@ -64,7 +64,7 @@ struct MenuEntry {
 struct MenuDef {
   MenuKey key;
   const char* title;  // menu-bar title or sub-menu entry text; "" for context menus
-  bool inMenuBar;     // reached from the menu bar: accelerators become window shortcuts
+  bool inMenuBar;     // reached from the menu bar: its accelerators work wherever the pointer is
   std::vector<MenuEntry> entries;
 };
 

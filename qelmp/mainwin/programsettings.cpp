@@ -178,6 +178,14 @@ QString completedName(const std::string& entry) {
 
 }  // namespace
 
+QRect defaultWindowGeometry() {
+  const QScreen* screen = guiAvailable() ? QGuiApplication::primaryScreen() : nullptr;
+  if (!screen) return ProgramSettings{}.geometry;
+  const QRect free = screen->availableGeometry();
+  const QSize size(free.width() * 9 / 10, free.height() * 9 / 10);
+  return QRect(free.topLeft() + QPoint((free.width() - size.width()) / 2, (free.height() - size.height()) / 2), size);
+}
+
 std::string homeDirectory() {
   QString home = QDir::homePath() + "/";
   home.replace("//", "/");
@@ -232,6 +240,7 @@ void readSettings(ProgramSettings& settings, const std::string& settingsFile) {
   gazetteer.markerColor = defaults.markerColor;
   gazetteer.markerSize = defaults.markerSize;
   settings = ProgramSettings{};
+  settings.geometry = defaultWindowGeometry();
   settings.font = defaultFontSettings();
   gViewerCommand = kDesktopOpener;
   gBrowserCommand = defaultBrowserCommand();

@@ -32,7 +32,7 @@ inline constexpr int kRecentFileCount = 8;
 
 // The main window's part of the settings.
 struct ProgramSettings {
-  QRect geometry{10, 10, 620, 460};
+  QRect geometry{10, 10, 620, 460};  // without a screen; readSettings starts from defaultWindowGeometry
   int startMaximized = 0;
   std::string errorLogFile;
   std::array<std::string, kRecentFileCount> recentFiles;  // newest first
@@ -40,6 +40,11 @@ struct ProgramSettings {
   int offerStationChoice = 1;
   FontSettings font;
 };
+
+// Where the main window opens when the settings hold no geometry of their
+// own: nine tenths of the screen's free area each way, centred on it (the
+// fixed size above without a screen).
+QRect defaultWindowGeometry();
 
 // Where the main window stands when the settings are written.
 struct WindowPlacement {

@@ -86,6 +86,7 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
                     [](const std::string& path) { return showTextFile(path); }});
 
   menuBar = QMainWindow::menuBar();
+  createMenuShortcuts();
   menuBarHeight = menuBarHeightWithTitles();
   statusBar = QMainWindow::statusBar();
   statusBar->show();

@@ -29,6 +29,7 @@
 class QApplication;
 class QDragEnterEvent;
 class QDropEvent;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -128,6 +129,10 @@ class RAppWindow : public QMainWindow {
   void deletePopupMenus();
   void clearPopupPointers();
   QMenu* menu(MenuKey key) const { return menus[static_cast<size_t>(key)]; }
+  // The keys of every accelerator the menus show, made once with the window.
+  void createMenuShortcuts();
+  // Keys pressed: the item they stand for where the pointer is, as if clicked.
+  void runShortcut(const QKeySequence& keys);
 
   // --- commands ---------------------------------------------------------------
   // What the command rules look at now (isCommandEnabled).
@@ -161,6 +166,10 @@ class RAppWindow : public QMainWindow {
   int hitTestCanvas(int x, int y);
   // The context menu of what lies under a right click on the canvas.
   void openCanvasMenu(const QPoint& global);
+  // The context menu a right click where the pointer was last would open:
+  // the text strip's, else the canvas menu of what lay under it (the
+  // background's while the canvas offers none).
+  MenuKey contextMenuAtPointer() const;
   // Save Configuration As; false when cancelled or not written.
   bool saveConfigurationAs();
   // The selection criteria dialog on the collection's criteria, then the
@@ -246,7 +255,7 @@ class RAppWindow : public QMainWindow {
   // Places the scroll view and the status fields in a window of w x h pixels.
   void layoutChildren(int w, int h);
   void fillMenu(MenuKey key);
-  void addCommand(QMenu* target, const MenuDef& def, const MenuEntry& entry, const QString& text);
+  void addCommand(QMenu* target, const MenuEntry& entry, const QString& text);
   void addExit(QMenu* target);
   void runCommand(MenuCommandId id);
   // Asks for the export file starting from file and runs exporter on it.

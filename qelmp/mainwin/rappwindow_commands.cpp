@@ -8,6 +8,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
+#include "platform/nested_events.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/mainwin/childprocess.h"
@@ -78,6 +79,9 @@ CommandState RAppWindow::commandState() const {
 
 void RAppWindow::processMenuItem() {
   if (selectedId <= 0 || contextMenuActive == 1) return;
+  // A command chosen while another one lets events through is refused:
+  // nested, it would act on a state the first one is still changing.
+  if (platform::insideNestedEvents()) return;
   // The window under the pointer when it was last over the canvas, else the
   // variable of the text-strip field under it.
   const int context = hoverKey == 2 ? hitWindow : hoverVariable;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bromlet/interactive.h"
+#include "platform/nested_events.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/filepaths.h"
@@ -56,7 +57,8 @@ std::string droppedFileName(const QString& text) {
 }
 
 void RAppWindow::keyPressEvent(QKeyEvent* event) {
-  if (mCGS.idle == 0) return;
+  // Stepping redraws: not while a command lets events through.
+  if (mCGS.idle == 0 || platform::insideNestedEvents()) return;
   const int n = currentStation.count[1];
   const int step = std::max(n / 8, 2);
   int s = collection.currentSample;
@@ -91,12 +93,17 @@ void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
     qel::KBAddKey(bromlet::kKeyTyped, text.isEmpty() ? 0 : text.at(0).unicode(), 0);
     return;
   }
+  // Only the abort request reaches a command that lets events through.
+  if (platform::insideNestedEvents() && event->key() != Qt::Key_Escape) return;
   switch (event->key()) {
     case Qt::Key_P:
       plotCurrentStation();
       togglePopupWindow();
       break;
-    case Qt::Key_Y: togglePopupWindow(); break;
+    case Qt::Key_Y:
+      // While the layout is edited, Y is the Y-Variable accelerator.
+      if (runState != kRunLayoutView) togglePopupWindow();
+      break;
     case Qt::Key_Escape:
       if (runState == kRunLongOperation || runState == kRunOutliers) abortDlg();
       break;
@@ -118,7 +125,7 @@ void RAppWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void RAppWindow::dropEvent(QDropEvent* event) {
   const QString text = droppedText(event->mimeData());
-  if (!namesDroppableFile(text)) return;
+  if (!namesDroppableFile(text) || platform::insideNestedEvents()) return;
   std::string name = droppedFileName(text);
   if (name.empty()) return;
   event->acceptProposedAction();
@@ -128,8 +135,13 @@ void RAppWindow::dropEvent(QDropEvent* event) {
 }
 
 void RAppWindow::execPopupMenu(QMenu* popup, const QPoint& pos) {
+  if (platform::insideNestedEvents()) return;
   contextMenuActive = 1;
-  const QAction* chosen = popup->exec(pos);
+  const QAction* chosen = nullptr;
+  {
+    const platform::NestedEvents nested;
+    chosen = popup->exec(pos);
+  }
   selectedId = chosen ? chosen->data().toInt() : kNoCommand;
   contextMenuActive = 0;
   processMenuItem();

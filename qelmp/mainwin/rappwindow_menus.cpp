@@ -2,7 +2,6 @@
 // carrying its command id. Activating an item stores the id and dispatches it;
 // hovering shows the item's help in the status bar.
 #include <QApplication>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,30 +19,6 @@ namespace {
 
 bool isMenuBarTitle(MenuKey key) { return static_cast<int>(key) <= static_cast<int>(MenuKey::Help); }
 bool isImportSubMenu(MenuKey key) { return static_cast<int>(key) >= static_cast<int>(MenuKey::ImpSub0); }
-
-bool holdsShortcut(const MenuDef& def, const MenuEntry& entry, const QKeySequence& keys) {
-  return def.inMenuBar && entry.kind == MenuEntry::Command && QKeySequence(entry.accelerator) == keys;
-}
-
-// Whether an item's accelerator becomes a window shortcut. Context menus only
-// show theirs, so plain keys ('R', 'X', 'Y', ...) keep their meaning on the
-// main window. A key sequence that several menu-bar items share goes to one of
-// them only, one that the File menu shares to the other menu (the File menu
-// is empty until it first opens), and none that a menu-bar title's mnemonic
-// uses: an ambiguous shortcut would work for none of its holders.
-bool isWindowShortcut(const MenuDef& def, const MenuEntry& entry) {
-  if (!def.inMenuBar || !*entry.accelerator) return false;
-  const QKeySequence keys(entry.accelerator);
-  for (const MenuDef& other : menuTable())
-    if (isMenuBarTitle(other.key) && QKeySequence::mnemonic(other.title) == keys) return false;
-  for (const bool fileMenu : {false, true})
-    for (const MenuDef& other : menuTable()) {
-      if ((other.key == MenuKey::File) != fileMenu) continue;
-      for (const MenuEntry& e : other.entries)
-        if (holdsShortcut(other, e, keys)) return &e == &entry;
-    }
-  return false;
-}
 
 }  // namespace
 
@@ -122,7 +97,7 @@ void RAppWindow::fillMenu(MenuKey key) {
   for (const MenuEntry& entry : def.entries) {
     switch (entry.kind) {
       case MenuEntry::Command:
-        addCommand(target, def, entry, QString::fromLatin1(entry.text));
+        addCommand(target, entry, QString::fromLatin1(entry.text));
         break;
       case MenuEntry::Exit:
         addExit(target);
@@ -139,7 +114,7 @@ void RAppWindow::fillMenu(MenuKey key) {
           const std::string& path = settings.recentFiles[slot];
           if (path.empty()) continue;
           const MenuEntry recent{MenuEntry::Command, kCmdRecentFile0 + slot, "", "", MenuKey::File};
-          addCommand(target, def, recent, toQPath(path).replace('&', "&&"));  // a path's '&' is no mnemonic
+          addCommand(target, recent, toQPath(path).replace('&', "&&"));  // a path's '&' is no mnemonic
           ++recentMenuCount;
         }
         if (recentMenuCount > 0) target->addSeparator();
@@ -149,7 +124,7 @@ void RAppWindow::fillMenu(MenuKey key) {
         const int count = windowsShown ? dataWindowCount(viewMode) : 0;
         for (int k = 1; k <= count; ++k) {
           const MenuEntry window{MenuEntry::Command, kCmdWindowProperties + k, "", "", MenuKey::File};
-          addCommand(target, def, window, platform::toQString(platform::cformat(entry.text, k)));
+          addCommand(target, window, platform::toQString(platform::cformat(entry.text, k)));
         }
         break;
       }
@@ -157,13 +132,12 @@ void RAppWindow::fillMenu(MenuKey key) {
   }
 }
 
-void RAppWindow::addCommand(QMenu* target, const MenuDef& def, const MenuEntry& entry, const QString& text) {
-  QAction* action = target->addAction(text);
+// An item shows its accelerator only: the keys are the window's own
+// (createMenuShortcuts), since one key stands for different items of the
+// context menus and the File menu is empty until it first opens.
+void RAppWindow::addCommand(QMenu* target, const MenuEntry& entry, const QString& text) {
+  QAction* action = target->addAction(*entry.accelerator ? text + '\t' + entry.accelerator : text);
   action->setData(entry.id);
-  if (isWindowShortcut(def, entry))
-    action->setShortcut(QKeySequence(entry.accelerator));
-  else if (*entry.accelerator)
-    action->setText(text + '\t' + entry.accelerator);
   const MenuCommandId id = entry.id;
   connect(action, &QAction::triggered, this, [this, id] {
     getSelectedID(id);

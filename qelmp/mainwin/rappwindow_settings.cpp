@@ -2,8 +2,7 @@
 // stamp, the collection's good-coverage criteria and the program locations;
 // a change is saved at once, the window laid out again and everything drawn
 // again in the new fonts; the window's own widgets keep theirs.
-#include <QMetaObject>
-
+#include "platform/nested_events.h"
 #include "platform/prompter.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -32,15 +31,14 @@ void RAppWindow::generalSettings() {
   txtWin->setTextFont(settings.font.txtFontPtSize);
   // The font tab sets the font of the drawings; the window's own widgets keep theirs.
   setDrawingFonts(settings.font);
-  // The menus are rebuilt once the menu that ran this command has closed.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        deletePopupMenus();
-        createMenuBar();
-        layoutChildren(width(), height());
-      },
-      Qt::QueuedConnection);
+  // The menus are rebuilt once this command has returned to the main loop:
+  // the menu item that started it, and any command's item whose signal is
+  // below a nested run of the redraw, are still on the stack until then.
+  platform::afterNestedEvents(this, [this] {
+    deletePopupMenus();
+    createMenuBar();
+    layoutChildren(width(), height());
+  });
   finishViewCommand(1, 1, 0);
 }
 

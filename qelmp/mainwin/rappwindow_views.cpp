@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <cmath>
+#include <optional>
 
 #include "bromlet/lifecycle.h"
 #include "bromlet/map_axes.h"
@@ -147,20 +148,31 @@ QString RAppWindow::windowPosition(int w, int x, int y) const {
                            bromlet::roundf(v, variableDecimals(collection, viewMode, window.yVar)));
 }
 
+namespace {
+
+// The canvas menu of what lies under the pointer; none outside run states 1 and 4.
+std::optional<MenuKey> canvasMenuFor(int runState, int hitObject, int hitWindow) {
+  if (runState == kRunLayoutView) return MenuKey::GLay;
+  if (runState != kRunIdle) return std::nullopt;
+  return hitObject >= 0 ? MenuKey::GObjEdt : hitWindow < 0 ? MenuKey::Bckgrd : hitWindow == 0 ? MenuKey::Map
+                                                                                               : MenuKey::DatWin;
+}
+
+}  // namespace
+
+MenuKey RAppWindow::contextMenuAtPointer() const {
+  if (hoverKey == kTextStripHover) return MenuKey::TxtWin;
+  return canvasMenuFor(runState, hitObject, hitWindow).value_or(MenuKey::Bckgrd);
+}
+
 void RAppWindow::openCanvasMenu(const QPoint& global) {
   closePopupWindow();
   if (!collection.isOpen) return;
-  MenuKey key;
-  if (runState == kRunIdle)
-    key = hitObject >= 0 ? MenuKey::GObjEdt : hitWindow < 0 ? MenuKey::Bckgrd : hitWindow == 0 ? MenuKey::Map
-                                                                                                : MenuKey::DatWin;
-  else if (runState == kRunLayoutView)
-    key = MenuKey::GLay;
-  else
-    return;
-  QMenu* popup = menu(key);
+  const std::optional<MenuKey> key = canvasMenuFor(runState, hitObject, hitWindow);
+  if (!key) return;
+  QMenu* popup = menu(*key);
   if (!popup) return;
-  enableMenu(key);
+  enableMenu(*key);
   execPopupMenu(popup, global);
 }
 

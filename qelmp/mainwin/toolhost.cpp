@@ -1,9 +1,8 @@
 #include "qelmp/mainwin/toolhost.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QLabel>
 
+#include "platform/nested_events.h"
 #include "qelmp/mainwin/rappwindow.h"
 
 namespace qel {
@@ -24,6 +23,6 @@ void MainWindowToolHost::setCoordinateText(const QString& text) {
 
 // Waiting instead of polling keeps a tool that waits for the user from
 // spinning; every mouse move, key and timer wakes it.
-void MainWindowToolHost::processToolEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+void MainWindowToolHost::processToolEvents() { platform::processNestedEvents(QEventLoop::WaitForMoreEvents); }
 
 }  // namespace qel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <filesystem>
 
 #include "platform/registry.h"
@@ -57,7 +59,11 @@ TEST_F(ProgramSettingsTest, SettingsFileIsInTheHomeDirectory) {
 
 TEST_F(ProgramSettingsTest, FirstStartGivesDefaultsAndWritesTheFileOnClose) {
   readSettings(settings, file);
-  EXPECT_EQ(settings.geometry, QRect(10, 10, 620, 460));
+  // Most of the screen's free area, on it.
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(free.contains(settings.geometry)) << settings.geometry.x() << "," << settings.geometry.y();
+  EXPECT_GE(settings.geometry.width(), free.width() * 8 / 10);
+  EXPECT_GE(settings.geometry.height(), free.height() * 8 / 10);
   EXPECT_EQ(settings.startMaximized, 0);
   EXPECT_EQ(gViewerCommand, "xdg-open");
   EXPECT_EQ(gBrowserCommand, "xdg-open");
@@ -177,11 +183,13 @@ TEST_F(ProgramSettingsTest, WindowIsClampedToTheDesktop) {
 
 TEST_F(ProgramSettingsTest, MaximisedWindowKeepsItsStoredGeometry) {
   readSettings(settings, file);
+  const int kept = settings.geometry.width();  // the size to come back to
   WindowPlacement w = window(QRect(0, 0, 1200, 1000));
   w.maximized = true;
+  ASSERT_NE(kept, 1200);
   ASSERT_TRUE(writeSettings(settings, file, w));
   EXPECT_EQ(entry("Geometry", "showMaximized"), "1");
-  EXPECT_EQ(entry("Geometry", "Width"), "620");
+  EXPECT_EQ(entry("Geometry", "Width"), std::to_string(kept));
 }
 
 TEST_F(ProgramSettingsTest, TinyWindowOrNoGazetteerSuppressesTheWrite) {

@@ -1,8 +1,10 @@
 // The qelmp program of the build's installation tree, started as a user would.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QScreen>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -18,6 +20,9 @@ namespace qel::test {
 namespace {
 
 const std::string kProgramTree = QEL_INSTALL_TREE_DIR "/";
+
+// The program runs on the same offscreen screen as the test.
+int screenWidth() { return QGuiApplication::primaryScreen()->availableGeometry().width(); }
 
 // A user of the build's installation tree, its settings written.
 void prepare(const TestUser& user) {
@@ -41,7 +46,7 @@ TEST(Program, QuitOptionEndsTheProgramCleanly) {
   EXPECT_TRUE(std::filesystem::exists(user.temp + "QELmplogo.png"));
   RConfigFile settings(QString::fromStdString(user.home + ".qel_lx"));
   settings.setGroup("Geometry");
-  EXPECT_EQ(settings.readNumEntry("Width", -1), 620);
+  EXPECT_GE(settings.readNumEntry("Width", -1), screenWidth() * 8 / 10) << "most of the screen";
 }
 
 TEST(Program, CommandFileRunsWithoutTheUserAndQuits) {
@@ -69,7 +74,7 @@ TEST(Program, CommandFileRunsWithoutTheUserAndQuits) {
   settings.setGroup("Recent Files");
   EXPECT_EQ(settings.readEntry("File0", "").toStdString(), base);
   settings.setGroup("Geometry");
-  EXPECT_EQ(settings.readNumEntry("Width", -1), 620);
+  EXPECT_GE(settings.readNumEntry("Width", -1), screenWidth() * 8 / 10) << "most of the screen";
 }
 
 // The program draws the station map of the collection it opens and writes

@@ -20,6 +20,8 @@ class ScrollViewTest : public P16CWindowTest {
     P16CWindowTest::SetUp();
     if (IsSkipped()) return;
     openP16C("scroll");
+    // A window much smaller than the canvas leaves room to scroll each way.
+    window->resize(620, 460);
     ASSERT_EQ(window->canvasScrollable, 1) << "the window is smaller than the canvas";
     ASSERT_GT(vertical()->maximum(), 0);
     ASSERT_GT(horizontal()->maximum(), 0);
