@@ -21,13 +21,6 @@ constexpr int kDerivedVariables = 40202;
 constexpr int kIsoSurfaceVariables = 40203;
 constexpr int kXVariable = 40921;
 
-// The row of a list whose text begins with text; -1 when none does.
-int rowStarting(const QListWidget& list, const std::string& text) {
-  for (int r = 0; r < list.count(); ++r)
-    if (list.item(r)->text().toLatin1().toStdString().rfind(text, 0) == 0) return r;
-  return -1;
-}
-
 class DeletionCancelTest : public P16CWindowTest {
  protected:
   // Configuration > Derived Variables, Neutral Density chosen and added (its

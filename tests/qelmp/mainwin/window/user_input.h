@@ -10,11 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
 
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -76,5 +78,12 @@ inline void clickRow(QAbstractItemView& list, int row, Qt::KeyboardModifiers mod
   QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, list.visualRect(index).center());
 }
 inline void clickWidget(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton); }
+
+// The row of a list whose text (Latin-1) begins with text; -1 when none does.
+inline int rowStarting(const QListWidget& list, const std::string& text) {
+  for (int r = 0; r < list.count(); ++r)
+    if (list.item(r)->text().toLatin1().toStdString().rfind(text, 0) == 0) return r;
+  return -1;
+}
 
 }  // namespace qel::test
