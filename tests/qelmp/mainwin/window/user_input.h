@@ -23,7 +23,7 @@
 
 namespace qel::test {
 
-// The main window on the screen, active, its events pumped.
+// The main window on the screen and the active window.
 inline void showMainWindow(RAppWindow& window) {
   if (!window.isVisible()) window.show();
   window.activateWindow();
