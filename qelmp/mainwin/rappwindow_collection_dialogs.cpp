@@ -77,13 +77,15 @@ void RAppWindow::replotWindowsOfVariable(int v) {
 
 // Changed definitions change what the windows may show and make the cached
 // surface values stale: they are computed again, and every SURFACE window
-// shows the new ones.
+// shows the new ones. So after Cancel too, which keeps the changes made:
+// the view snapshot is not taken back over them.
 void RAppWindow::editIsoSurfaceVariables() {
   views_->pushViewUndo();
   DlgParamBlock.ptr1 = &collection;
   defisovarDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  if (DlgParamBlock.result) {
+  const int changed = DlgParamBlock.result || dialog.changed() ? 1 : 0;
+  if (changed) {
     validateWindowVariables(viewModel(), collection);
     if (viewMode == kViewSurface && collection.isoValuesValid) {
       collection.isoValues.clear();
@@ -91,7 +93,7 @@ void RAppWindow::editIsoSurfaceVariables() {
       for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewSurface, n).redraw = 1;
     }
   }
-  finishViewCommand(DlgParamBlock.result, 0, 1);
+  finishViewCommand(changed, 0, 1);
 }
 
 // The variable of the strip's field last pointed at, 1 when none: in the

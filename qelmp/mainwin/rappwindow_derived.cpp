@@ -28,14 +28,16 @@ void RAppWindow::installDerivedVariableDialogs() {
 
 // Deleting a derived variable renumbers the ones after it: the windows'
 // variables are brought into range and every window of the view mode is
-// drawn again. Derived variables live in the configuration, which closing
-// then offers to save.
+// drawn again. So after Cancel too, which keeps what was added and deleted:
+// taking the view snapshot back would bring a deleted variable's
+// definition back without its values. Derived variables live in the
+// configuration, which closing then offers to save.
 void RAppWindow::defineDerivedVariables() {
   views_->pushViewUndo();
   DlgParamBlock.ptr1 = &collection;
   defdrvvarDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  const int changed = DlgParamBlock.result == 1 ? 1 : 0;
+  const int changed = DlgParamBlock.result == 1 || dialog.changed() ? 1 : 0;
   if (changed) {
     validateWindowVariables(viewModel(), collection);
     if (viewMode == kViewSurface)

@@ -45,6 +45,10 @@ class defdrvvarDlg : public defdrvvar {
  public:
   explicit defdrvvarDlg(QWidget* parent = nullptr);
 
+  // Whether a variable was added or deleted, OK or not: Cancel takes
+  // nothing back.
+  bool changed() const { return changed_; }
+
  public slots:
   void processAdd() override;
   void processDelete() override;

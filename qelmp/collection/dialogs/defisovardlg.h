@@ -16,6 +16,10 @@ class defisovarDlg : public defisovar {
  public:
   explicit defisovarDlg(QWidget* parent = nullptr);
 
+  // Whether a record was added, updated, deleted or synchronised, OK or not:
+  // Cancel takes nothing back.
+  bool changed() const { return changed_; }
+
  public slots:
   void processAdd() override;
   void processAlready() override;

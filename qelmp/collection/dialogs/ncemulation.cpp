@@ -38,6 +38,27 @@ QListWidget* listBox(QWidget* parent, const char* name) {
 
 QString row(const std::string& latin1) { return platform::toQString(latin1); }
 
+// The question before the header step is left when no source fills the
+// date or a position target and the user set no default for it: what every
+// station gets instead. Empty when the file gives both.
+std::string headerDefaultsQuestion(const HeaderAssociation& a, const std::array<bool, kMetaVariables>& defaultSet) {
+  auto missing = [&](int target) { return a.meta[target] < 0 && !defaultSet[static_cast<size_t>(target)]; };
+  const bool date = missing(kMetaDate), position = missing(kMetaLon) || missing(kMetaLat);
+  if (!date && !position) return {};
+  const StationHeader& h = a.defaults;
+  std::string text = date && position ? "The stations get no date and no position from the file."
+                     : date           ? "The stations get no date from the file."
+                                      : "The stations get no position from the file.";
+  text += " Every station gets instead:\n\n";
+  if (date)
+    text += platform::cformat("  %s: %02d/%02d/%4d\n", MetaVariableLabels[kMetaDate], h.month, h.day, h.year);
+  if (missing(kMetaLon)) text += platform::cformat("  %s: %g\n", MetaVariableLabels[kMetaLon], h.lon);
+  if (missing(kMetaLat)) text += platform::cformat("  %s: %g\n", MetaVariableLabels[kMetaLat], h.lat);
+  return text +
+         "\nTo take them from the file, associate source variables with these targets; to give other values, "
+         "use Set Default.\n\nGo on with these values?";
+}
+
 }  // namespace
 
 void ncemulationPage::setComplete(bool on) {
@@ -257,7 +278,19 @@ void ncemulation::initControls2() {
   currentSource_ = currentTarget_ = -1;
   associated_ = both_ = false;
   lastConversion_ = 0;
+  defaultSet_.fill(false);
   needInit2_ = false;
+}
+
+bool ncemulation::validateCurrentPage() {
+  if (currentId() == kHeaderPage && !acceptHeaderDefaults()) return false;
+  return QWizard::validateCurrentPage();
+}
+
+bool ncemulation::acceptHeaderDefaults() {
+  const std::string question = headerDefaultsQuestion(assoc_, defaultSet_);
+  return question.empty() || platform::prompter().ask(platform::MessageIcon::Warning, "Define netCDF Emulation",
+                                                      question, {"&Yes", "&No"}, 0, 1) == 0;
 }
 
 void ncemulation::updateControls2() {
@@ -392,7 +425,9 @@ void ncemulation::processDefault() {
   auto readFloat = [&](const char* prompt, float& value) {
     text = platform::cformat("%g", value);
     float read = 0.0f;
-    if (askText(prompt, text) && platform::csscanf(text.c_str(), "%g", &read) == 1) value = read;
+    if (!askText(prompt, text) || platform::csscanf(text.c_str(), "%g", &read) != 1) return false;
+    value = read;
+    return true;
   };
   switch (currentTarget_) {
     case kMetaCruise:
@@ -415,6 +450,7 @@ void ncemulation::processDefault() {
         h.month = static_cast<int16_t>(month);
         h.day = static_cast<int16_t>(day);
         h.year = static_cast<int16_t>(year);
+        defaultSet_[kMetaDate] = true;
       }
       break;
     }
@@ -428,8 +464,8 @@ void ncemulation::processDefault() {
       }
       break;
     }
-    case kMetaLon: readFloat("Enter Default Longitude (\xB0" "E):", h.lon); break;
-    case kMetaLat: readFloat("Enter Default Latitude (\xB0" "N):", h.lat); break;
+    case kMetaLon: defaultSet_[kMetaLon] |= readFloat("Enter Default Longitude (\xB0" "E):", h.lon); break;
+    case kMetaLat: defaultSet_[kMetaLat] |= readFloat("Enter Default Latitude (\xB0" "N):", h.lat); break;
     case kMetaBottomDepth: readFloat("Enter Default Bot. Depth [m]:", h.bottomDepth); break;
     default: break;
   }

@@ -10,10 +10,12 @@
 // complete.
 #include <QWizard>
 #include <QWizardPage>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "qelmp/collection/meta_conversions.h"
+#include "qelmp/collection/netcdf_emulation.h"
 
 class QLabel;
 class QListWidget;
@@ -24,7 +26,6 @@ namespace qel {
 
 class NetCdfCollection;
 class RCollection;
-struct NetCdfEmulation;
 
 // A wizard page whose Next or Finish the wizard opens and closes.
 class ncemulationPage : public QWizardPage {
@@ -76,6 +77,10 @@ class ncemulation : public QWizard {
   // Variable index of each line of the source list.
   const std::vector<int>& sources() const { return sourceVars_; }
 
+  // Leaving the header step asks first when the file gives the stations no
+  // date or no position.
+  bool validateCurrentPage() override;
+
  public slots:
   virtual void ncemulation_helpClicked();
   virtual void init();
@@ -112,6 +117,10 @@ class ncemulation : public QWizard {
   void clearProfileDimensions();
   // A text asked with the one-line entry; false when cancelled.
   bool askText(const std::string& prompt, std::string& text);
+  // True when every station gets its date and position from the file or
+  // from a default the user set, or when the user agrees to the defaults
+  // it gets instead.
+  bool acceptHeaderDefaults();
 
   RCollection* collection_ = nullptr;
   NetCdfCollection* source_ = nullptr;
@@ -126,6 +135,7 @@ class ncemulation : public QWizard {
   bool associated_ = false;
   bool both_ = false;
   int lastConversion_ = 0;
+  std::array<bool, kMetaVariables> defaultSet_{};  // a target's default typed by the user
   int selectedDims_ = 0;
   int lastSelectedDim_ = -1;
   std::vector<int> coordCandidates_;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <algorithm>
 #include <cstring>
@@ -68,6 +69,12 @@ selcriteriaDlg::selcriteriaDlg(QWidget* parent)
   const bool stationFiles = c.dataSource == 1;
   tabWidget->setTabEnabled(tabWidget->indexOf(SelCritAvailability), stationFiles);
   tabWidget->setTabEnabled(tabWidget->indexOf(SelCritSample), stationFiles);
+  // A variable chosen with the keys counts as one clicked: it gets the wide
+  // range, not the empty fields' 0 to 0, which would remove every sample.
+  connect(validateList, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> chosen = validateList->selectedItems();
+    if (!chosen.isEmpty()) lbValidateVar(chosen.front());
+  });
   updateControls();
   work_.stationCriteriaChanged = 0;
   work_.sampleCriteriaChanged = 0;
@@ -95,16 +102,19 @@ void selcriteriaDlg::updateControls() {
   for (size_t m = 0; m < monthBoxes.size(); ++m) monthBoxes[m]->setChecked(work_.months[m] == '+');
   for (const FloatField& f : boxFields()) f.edit->setText(floatText(work_.*f.field));
   for (int i = 0; i < requiredList->count(); ++i) requiredList->item(i)->setSelected(work_.requiredFlags[i] == '+');
-  // No current item is what switches the validation off: retrieve() reads
-  // the variable of the current item.
-  validateList->setCurrentRow(-1);
-  validateList->clearSelection();
-  validateFromEdit->clear();
-  validateToEdit->clear();
-  if (work_.validateVar > 0) {
-    validateFromEdit->setText(floatText(work_.validateMin));
-    validateToEdit->setText(floatText(work_.validateMax));
-    validateList->setCurrentRow(work_.validateVar - 1);
+  // No selected item is what switches the validation off: retrieve() reads
+  // the variable of the selected item.
+  {
+    const QSignalBlocker quiet(validateList);
+    validateList->setCurrentRow(-1);
+    validateList->clearSelection();
+    validateFromEdit->clear();
+    validateToEdit->clear();
+    if (work_.validateVar > 0) {
+      validateFromEdit->setText(floatText(work_.validateMin));
+      validateToEdit->setText(floatText(work_.validateMax));
+      validateList->setCurrentRow(work_.validateVar - 1, QItemSelectionModel::ClearAndSelect);
+    }
   }
   // The boxes show the cumulative set of flags that pass: "All" with the
   // other three.
@@ -136,8 +146,11 @@ void selcriteriaDlg::retrieve() {
     if (required) work_.requiredVars[work_.requiredCount++] = i + 1;
   }
   work_.requiredFlags[n] = '\0';
-  if (validateList->currentRow() >= 0) {
-    work_.validateVar = validateList->currentRow() + 1;
+  // The selected item, not the current one: keyboard focus makes the first
+  // item current without choosing it.
+  const QList<QListWidgetItem*> chosen = validateList->selectedItems();
+  if (!chosen.isEmpty()) {
+    work_.validateVar = validateList->row(chosen.front()) + 1;
     readFloat(validateFromEdit, work_.validateMin);
     readFloat(validateToEdit, work_.validateMax);
   }

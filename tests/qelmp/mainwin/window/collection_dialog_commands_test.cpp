@@ -227,6 +227,8 @@ class NetCdfCommandTest : public CollectionDialogCommandTest {
     return nc;
   }
   void answerWizard() {
+    // The file gives its station no date and no position: on with the defaults.
+    prompter.answer("&Yes");
     prompter.onDialog([](QDialog& d) {
       auto& wizard = dynamic_cast<ncemulation&>(d);
       wizard.restart();
