@@ -30,9 +30,7 @@ double pixelDistance(int a, int b) {
 float uprightAngle(int lo, int hi) {
   double a = angle(Vfp[2 * lo], Vfp[2 * lo + 1], Vfp[2 * hi], Vfp[2 * hi + 1], 1.0f / VX.userPerPage,
                    1.0f / VY.userPerPage);
-  if (a > 90.0 && a < 270.0) a += 180.0;
-  if (a > 360.0) a -= 360.0;
-  return static_cast<float>(a);
+  return static_cast<float>(CTuprightAngle(a));
 }
 
 }  // namespace
@@ -41,6 +39,12 @@ ContourLevel CTlevelColours(ContourLevel level) {
   if (level.lineColour == -1) level.lineColour = CMapCalColor(level.level);
   if (level.labelColour == -1) level.labelColour = CMapCalColor(level.level);
   return level;
+}
+
+double CTuprightAngle(double degrees) {
+  if (degrees > 90.0 && degrees < 270.0) degrees += 180.0;
+  if (degrees > 360.0) degrees -= 360.0;
+  return degrees;
 }
 
 void CTseedLabelPlaces() {
@@ -53,18 +57,27 @@ int CTnextLabelPlace() {
   return static_cast<int>((labelPlaceState >> 16) & 0x7FFFu);
 }
 
+std::vector<LabelPlace> CTlabelPlaces(int points, int labelsPerPath, int groupPoints) {
+  std::vector<LabelPlace> places;
+  if (points <= kUnlabelledPathPoints || labelsPerPath <= 0 || groupPoints <= 0) return places;
+  const int labels = labelsPerPath * (1 + points / groupPoints);
+  const int piece = points / labels;
+  for (int m = 0; m < labels; ++m) {
+    const double r = CTnextLabelPlace() / 32767.0;
+    const int point = std::clamp(static_cast<int>(std::trunc(piece * (m + r))), 0, points - 2);
+    places.push_back({point, m * piece, std::min(points - 1, (m + 1) * piece)});
+  }
+  return places;
+}
+
 void CTplaceLabels(float level, int labelsPerPath, int labelColour, int labelSize, int labelFill, int groupPoints,
                    const std::function<void(const ContourLabel&)>& keep) {
   const int n = nVp;
-  if (n <= kUnlabelledPathPoints || labelsPerPath <= 0 || groupPoints <= 0 || !Vfp || !Vip) return;
-  const int labels = labelsPerPath * (1 + n / groupPoints);
-  const int piece = n / labels;
+  if (!Vfp || !Vip) return;
   // The text's chord: 0.03 page units per point of label size.
   const double chord = labelSize * 0.03 * VY.pixPerPage;
-  for (int m = 0; m < labels; ++m) {
-    const double r = CTnextLabelPlace() / 32767.0;
-    const int position = std::clamp(static_cast<int>(std::trunc(piece * (m + r))), 0, n - 2);
-    int lo = position, hi = position;
+  for (const LabelPlace& place : CTlabelPlaces(n, labelsPerPath, groupPoints)) {
+    int lo = place.point, hi = place.point;
     for (int widened = 0; widened < kMostWidenings; ++widened) {
       lo = std::max(0, lo - 1);
       hi = std::min(n - 1, hi + 1);

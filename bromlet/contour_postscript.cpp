@@ -10,19 +10,28 @@ namespace bromlet {
 
 using qel::platform::cformat;
 
-void CTwritePath(PostScriptFile* ps, float level, int format) {
-  const int n = nVp;
-  if (!ps || n < 2 || !Vfp) return;
+namespace {
+
+void writePoints(PostScriptFile* ps, float level, int format, const float* points, int n) {
+  if (!ps || n < 2 || !points) return;
   std::string text;
   if (format == 0) {
-    text = cformat("\n\n%%%%labl: (%g)\nnp\n%g %g M\n", level, Vfp[0], Vfp[1]);
-    for (int i = 1; i < n; ++i) text += cformat("%g %g L\n", Vfp[2 * i], Vfp[2 * i + 1]);
+    text = cformat("\n\n%%%%labl: (%g)\nnp\n%g %g M\n", level, points[0], points[1]);
+    for (int i = 1; i < n; ++i) text += cformat("%g %g L\n", points[2 * i], points[2 * i + 1]);
     text += "stroke\n\n";
   } else if (format == 1) {
     text = cformat("%d %d\n", n, n);
-    for (int i = 0; i < n; ++i) text += cformat("%g %g\n", Vfp[2 * i], Vfp[2 * i + 1]);
+    for (int i = 0; i < n; ++i) text += cformat("%g %g\n", points[2 * i], points[2 * i + 1]);
   }
   ps->write(text);
+}
+
+}  // namespace
+
+void CTwritePath(PostScriptFile* ps, float level, int format) { writePoints(ps, level, format, Vfp, nVp); }
+
+void CTwritePath(PostScriptFile* ps, float level, int format, const TracedPath& path) {
+  writePoints(ps, level, format, path.user.data(), path.size());
 }
 
 void CTwriteLabel(PostScriptFile* ps, const ContourLabel& label) {

@@ -15,13 +15,16 @@ class RasterSurface;
 class PostScriptFile;
 struct OASet;
 
-// All levels, with labels: per level the lines on the device (line colour,
-// pen style lStyle[lineStyle], the pixel width of lineWidth) and into the
-// file (the ContourLines block), the labels after all lines (the
-// ContourLabels block). A colour of -1 is the colour map's colour of the
-// level; the levels themselves are left as given. The colour index current
-// at the call is current again at the end; with mCGS.frameAfterContour the
-// viewport is framed in it. Label places restart with every call.
+// All levels, with labels laid out once for device and file
+// (CTlayOutField: no two overlapping, inside the viewport, each in a gap of
+// its own line): per level the lines, cut round the labels, on the device
+// (line colour, pen style lStyle[lineStyle], the pixel width of lineWidth)
+// and into the file (the ContourLines block), the labels after all lines
+// (the ContourLabels block). A colour of -1 is the colour map's colour of
+// the level; the levels themselves are left as given. The colour index
+// current at the call is current again at the end; with
+// mCGS.frameAfterContour the viewport is framed in it. Label places restart
+// with every call.
 void ContourField(const float* field, const float* x, int nx, const float* y, int ny, const ContourLevel* levels,
                   int n, RasterSurface* hdc, PostScriptFile* ps);
 

@@ -1,6 +1,9 @@
 // Contour lines and their labels on the raster surface and in PostScript.
+#include <QFontMetricsF>
 #include <QPoint>
+#include <QString>
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <string>
 #include <vector>
@@ -25,29 +28,40 @@ using qel::platform::cformat;
 int styleIndex(int style) { return std::clamp(style, 0, 4); }
 int widthIndex(int width) { return std::clamp(width, 0, 5); }
 
-// One level's lines on the device, with the level's pen; labels are placed
-// here, once, when the device is drawn on.
-void levelOnDevice(RasterSurface* hdc, const ContourLevel& level, const float* field, const float* x, int nx,
-                   const float* y, int ny, ContourLabel* labels, int* count) {
+// A label's text in pixels, in the font its drawing selects.
+TextExtent labelExtent(const std::string& text, int size) {
+  const QFontMetricsF metrics(draw::textFont(kTextFont, static_cast<float>(size)));
+  return {metrics.horizontalAdvance(QString::fromLatin1(text.c_str())), metrics.ascent() + metrics.descent()};
+}
+
+QPoint nearestPixel(const PlanePoint& p) {
+  return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+}
+
+// One level's pieces of line on the device, with the level's pen.
+void levelOnDevice(RasterSurface* hdc, const ContourLevel& level, const TracedPath* pieces, size_t count) {
   SelectMyPalette(hdc, hMYpal);
   SetColor(level.lineColour);
   hdc->setBackgroundOpaque(false);
   float pageWidth = 0;
   const Pen pen =
       SelectMyPen(hdc, lStyle[styleIndex(level.lineStyle)], PixelLineWidth(level.lineWidth, &pageWidth), mCGS.color);
-  ContourLine(hdc, nullptr, field, labels, count, x, nx, y, ny, level);
+  std::vector<QPoint> points;
+  for (size_t k = 0; k < count; ++k) {
+    points.clear();
+    for (const PlanePoint& p : pieces[k].plane) points.push_back(nearestPixel(p));
+    hdc->polyline(points.data(), static_cast<int>(points.size()));
+  }
   ResetMyPen(hdc, pen);
   ResetMyPalette(hdc);
 }
 
-void levelInFile(PostScriptFile* ps, ContourLevel level, bool labelledOnDevice, const float* field, const float* x,
-                 int nx, const float* y, int ny, ContourLabel* labels, int* count) {
+void levelInFile(PostScriptFile* ps, const ContourLevel& level, const TracedPath* pieces, size_t count) {
   ps->forgetColour();
   PSSetColor(ps, level.lineColour);
   ps->write(cformat("%s %s\n", szPSlWidth[widthIndex(level.lineWidth)], szPSlStyle[styleIndex(level.lineStyle)]));
   ps->forgetState();
-  if (labelledOnDevice) level.labelsPerPath = 0;
-  ContourLine(nullptr, ps, field, labels, count, x, nx, y, ny, level);
+  for (size_t k = 0; k < count; ++k) CTwritePath(ps, level.level, CToutpthFormat, pieces[k]);
 }
 
 }  // namespace
@@ -96,33 +110,40 @@ void ContourField(const float* field, const float* x, int nx, const float* y, in
                   int n, RasterSurface* hdc, PostScriptFile* ps) {
   HostWindow* progress = MyProgressBar(100, 1);
   CTseedLabelPlaces();
-  std::vector<ContourLabel> labels;
+  if (!levels) n = 0;
+  std::vector<ContourLevel> drawn;
+  for (int k = 0; k < n; ++k) drawn.push_back(CTlevelColours(levels[k]));
+  ContourDrawing drawing;
   try {
-    labels.resize(kContourLabelCapacity);
+    drawing = CTlayOutField(field, x, nx, y, ny, drawn.data(), n, kLabelGroupPoints, labelExtent,
+                            [&](int k) { SetProgressBarPos(progress, 100 * k / n); });
   } catch (const std::bad_alloc&) {
     qel::platform::showMessage(qel::platform::MessageIcon::Warning, "ContourField ...",
                                "Could not allocate space for contour labels.");
     RemoveProgressBar(progress);
     return;
   }
-  if (!levels) n = 0;
-  int count = 0;
   const int remembered = mCGS.colorIndex[0];
   if (ps) ps->write("\n%%PS-OBJECT: ContourLines begin\n");
+  // The pieces come in the order of their levels.
+  const TracedPath* piece = drawing.pieces.data();
+  const TracedPath* const end = piece + drawing.pieces.size();
   for (int k = 0; k < n; ++k) {
-    SetProgressBarPos(progress, 100 * k / n);
-    const ContourLevel level = CTlevelColours(levels[k]);
-    if (hdc) levelOnDevice(hdc, level, field, x, nx, y, ny, labels.data(), &count);
-    if (ps) levelInFile(ps, level, hdc != nullptr, field, x, nx, y, ny, labels.data(), &count);
+    const TracedPath* first = piece;
+    while (piece != end && piece->level == k) ++piece;
+    const auto count = static_cast<size_t>(piece - first);
+    if (hdc) levelOnDevice(hdc, drawn[static_cast<size_t>(k)], first, count);
+    if (ps) levelInFile(ps, drawn[static_cast<size_t>(k)], first, count);
   }
+  const int count = static_cast<int>(drawing.labels.size());
   if (hdc) {
-    CToutlbl(hdc, nullptr, labels.data(), count);
+    CToutlbl(hdc, nullptr, drawing.labels.data(), count);
     SetColor(remembered);
     if (mCGS.frameAfterContour) FrameVWP(hdc, remembered);
   }
   if (ps) {
     ps->write("%%PS-OBJECT: ContourLines end\n\n%%PS-OBJECT: ContourLabels begin\n");
-    CToutlbl(nullptr, ps, labels.data(), count);
+    CToutlbl(nullptr, ps, drawing.labels.data(), count);
     ps->write(cformat("\n0 setgray %s %s\n", "solid_line", "very_thin_line"));
     ps->forgetState();
     ps->write("%%PS-OBJECT: ContourLabels end\n\n");

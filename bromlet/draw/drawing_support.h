@@ -22,6 +22,11 @@ inline bool drawable(float x, float y, float missing = xmiss) {
 
 inline QPoint pixelOf(float x, float y) { return QPoint(VX.pixel(x), VY.pixel(y)); }
 
+// The font SetMYFont selects for text of the kind (kTextFont, kSymbolFont)
+// and size: a cell 0.04 page units high per point (times sizeScale and the
+// font set's size factor).
+QFont textFont(int kind, float size);
+
 // The bracket of every drawing operation: the library palette, a pen of the
 // current colour (and a solid or hollow brush of it) selected for the
 // operation's lifetime, the stock objects selected back at its end.

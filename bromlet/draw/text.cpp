@@ -71,8 +71,7 @@ bool measure(RasterSurface* hdc, const char* text, float x, float y, float angle
 
 }  // namespace
 
-void SetMYFont(RasterSurface* hdc, int kind, float size, int angle) {
-  if (!hdc) return;
+QFont draw::textFont(int kind, float size) {
   double h = VY.pixPerPage * mCGS.sizeScale * size * 0.04;
   if (kind == kSymbolFont) h *= 1.15;
   const int height = std::max(1, truncToPixel(mFS.sizeFactor * h));
@@ -84,6 +83,13 @@ void SetMYFont(RasterSurface* hdc, int kind, float size, int angle) {
   font.setStrikeOut(mFS.strikeOut != 0);
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(height / cellHeightRatio(font)))));
+  return font;
+}
+
+void SetMYFont(RasterSurface* hdc, int kind, float size, int angle) {
+  if (!hdc) return;
+  const QFont font = draw::textFont(kind, size);
+  const char* face = kind == kSymbolFont ? mFS.symbolFace : mFS.textFace;
   hdc->selectFont(font, angle);
   mCGS.textMetric = hdc->textMetric();
   ++VCFontSelects;

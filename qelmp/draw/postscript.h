@@ -32,6 +32,10 @@ std::unique_ptr<PostScriptStream> PSOpenFile(const char* path, const char* pream
 // colours in ways the stream does not follow (procedures, gsave/grestore).
 void PSSetColor(PostScriptStream* ps, int index);
 
+// Text height of the prolog's SetMyFont in page units per point of size,
+// times the document's font factor (mFS.sizeFactor).
+inline constexpr float kPostScriptTextPerPoint = 0.04f;
+
 // PostScript names of the line widths 0..5 ("very_thin_line" ..
 // "extra_thick_line") and line styles 0..4 (the two dash-dot styles print
 // as dashed and dotted lines); indices outside are held at the ends.

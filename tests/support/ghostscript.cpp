@@ -50,18 +50,20 @@ QImage renderEncapsulated(const std::string& path, int dpi) { return renderWith(
 std::vector<TextRun> documentText(const std::string& path) {
   const std::string listing = path + ".txt";
   const auto result = platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite",
-                                            "-dTextFormat=0", "-sOutputFile=" + listing, path},
+                                            "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dTextFormat=0",
+                                            "-sOutputFile=" + listing, path},
                                            "", true);
   if (!result.started || result.exitCode != 0) return {};
   static const QRegularExpression span(
-      R"re(<span bbox="([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)" font="([^"]*)")re");
+      R"re(<span bbox="([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)" font="([^"]*)" size="([-\d.]+)")re");
   static const QRegularExpression character(R"re(<char [^>]*c="([^"]*)"/>)re");
   std::vector<TextRun> runs;
   for (const QString& line : QString::fromUtf8(readFile(listing)).split('\n')) {
     if (const auto m = span.match(line); m.hasMatch()) {
       const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
       const double x1 = m.captured(3).toDouble(), y1 = m.captured(4).toDouble();
-      runs.push_back({QString(), m.captured(5).toStdString(), QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized()});
+      runs.push_back({QString(), m.captured(5).toStdString(), QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(),
+                      QPointF(x0, y0), m.captured(6).toDouble()});
     } else if (const auto c = character.match(line); c.hasMatch() && !runs.empty()) {
       runs.back().text += unescaped(c.captured(1));
     }

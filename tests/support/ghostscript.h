@@ -2,6 +2,7 @@
 // Ghostscript's picture of a PostScript file, and the text it finds in a
 // PostScript or PDF file, for the tests of what the program writes.
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <string>
@@ -19,14 +20,18 @@ QImage renderPostScript(const std::string& path, int dpi);
 QImage renderEncapsulated(const std::string& path, int dpi);
 
 // A run of characters in one font as Ghostscript shows it: the text (the
-// glyphs' Unicode characters), the font's name and the run's baseline box in
-// points from the page's top left corner (y down).
+// glyphs' Unicode characters), the font's name and size, the run's baseline
+// box and where its baseline starts, in points from the top left corner of
+// an A4 page (y down).
 struct TextRun {
   QString text;
   std::string font;
   QRectF box;
+  QPointF start;
+  double size = 0;
 };
-// The text runs of every page of a PostScript or PDF file (empty when gs failed).
+// The text runs of every page of a PostScript or PDF file, on A4 pages as
+// renderPostScript draws them (empty when gs failed).
 std::vector<TextRun> documentText(const std::string& path);
 
 }  // namespace qel::test

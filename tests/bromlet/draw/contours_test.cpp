@@ -330,6 +330,47 @@ TEST_F(LibraryContours, WithADeviceTheLabelsArePlacedOnceForBoth) {
   EXPECT_EQ(labels, 2);
 }
 
+TEST_F(LibraryContours, LabelsSitInGapsOfTheirLinesOnTheDeviceAndInTheFile) {
+  // f = x: the level 5.5 is the vertical line x = 5.5, labelled without a
+  // box behind its text; the line of 12.5 carries no label.
+  const std::vector<float> ys = nodes(0, 10.0f / 60, 61);
+  const std::vector<float> f = plane(x, ys, 1, 0);
+  ContourLevel labelled = level(5.5f, 4, 1);
+  labelled.labelFill = 0;
+  const ContourLevel levels[2] = {labelled, level(12.5f, 4)};
+  {
+    PostScriptFile ps(path);
+    ContourField(f.data(), x.data(), 21, ys.data(), 61, levels, 2, hdcMem, &ps);
+    ps.close();
+  }
+  const QRgb red = entryColor(4);
+  const auto redRows = [&](float value, int from, int to) {
+    int rows = 0;
+    for (int row = from; row <= to; ++row) {
+      bool hit = false;
+      for (int dx = -1; dx <= 1; ++dx) hit = hit || image().pixel(VX.pixel(value) + dx, row) == red;
+      rows += hit ? 1 : 0;
+    }
+    return rows;
+  };
+  // The label's blue text stands on its line, where no red of the line is.
+  const int column = VX.pixel(5.5f);
+  const QRect ink = tintedBox(image(), QRect(QPoint(column - 20, VY.pix1), QPoint(column + 20, VY.pix0)), kBlue);
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_LE(ink.left(), column);
+  EXPECT_GE(ink.right(), column);
+  EXPECT_EQ(redRows(5.5f, ink.top() - 1, ink.bottom() + 1), 0);
+  const int length = VY.pix0 - VY.pix1 - 1;
+  EXPECT_GE(redRows(5.5f, VY.pix1 + 1, VY.pix0 - 1), length - ink.height() * 2) << "the line elsewhere";
+  EXPECT_EQ(redRows(12.5f, VY.pix1 + 1, VY.pix0 - 1), length);
+  // In the file the labelled line comes in two pieces.
+  const std::string written = text(path);
+  int pieces = 0;
+  for (size_t at = written.find("%%labl: (5.5)"); at != std::string::npos; at = written.find("%%labl: (5.5)", at + 1))
+    ++pieces;
+  EXPECT_EQ(pieces, 2) << written;
+}
+
 TEST_F(LibraryContours, ProgressIsShownInTheStatusBarAndRemoved) {
   qel::test::ScriptedHost status(400, 20);
   hWndStatusBar = &status;
@@ -367,6 +408,8 @@ TEST_F(PostScriptRendering, LibraryContourFieldRendersItsLinesAndLabels) {
   thick.labelFill = 0;
   auto ps = open();
   ASSERT_NE(ps, nullptr);
+  // The labels are laid out in the back buffer's user system of the window.
+  SetupUsrSys(kWindow[0], kWindow[1], kWindow[2], kWindow[3], kWindow[4], kWindow[5], kWindow[6], kWindow[7]);
   ContourField(f.data(), x.data(), 21, y.data(), 11, &thick, 1, nullptr, ps.get());
   const QImage page = finish(std::move(ps));
   if (page.isNull()) GTEST_SKIP() << "Ghostscript (gs) is not available";

@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "bromlet/colormap.h"
@@ -45,16 +47,6 @@ class ContourTest : public CanvasTest {
     d.labelSize = 10;
     return d;
   }
-  // Vertical contour path at x = value with n points, in the point buffers.
-  void verticalPath(float value, int n) {
-    bromlet::nVp = n;
-    for (int i = 0; i < n; ++i) {
-      bromlet::Vfp[2 * i] = value;
-      bromlet::Vfp[2 * i + 1] = 10.0f * i / (n - 1);
-      bromlet::Vip[2 * i] = VX.pixel(value);
-      bromlet::Vip[2 * i + 1] = VY.pixel(bromlet::Vfp[2 * i + 1]);
-    }
-  }
   static constexpr int kNx = 21, kNy = 61;
   float x[kNx], y[kNy];
   std::vector<float> field = std::vector<float>(kNx * kNy);
@@ -62,51 +54,15 @@ class ContourTest : public CanvasTest {
   std::string path = dir.path() + "/contours.ps";
 };
 
-TEST_F(ContourTest, LabelsPerStartedQuarterThousandPointsUprightAlongThePath) {
-  struct Case {
-    int points, perPath, labels;
-  };
-  // (points / 250 + 1) * per path; no labels on paths of 20 points or fewer.
-  for (const Case c : {Case{21, 1, 1}, Case{20, 3, 0}, Case{260, 2, 4}, Case{499, 1, 2}, Case{100, 0, 0}}) {
-    SCOPED_TRACE(c.points);
-    verticalPath(7, c.points);
-    std::vector<ContourLabel> labels;
-    CToutpth(nullptr, nullptr, &labels, 7, 4, 0, 0, c.perPath, 1, 10, 1);
-    ASSERT_EQ(static_cast<int>(labels.size()), c.labels);
-    for (const ContourLabel& l : labels) {
-      EXPECT_EQ(l.x, 7.0f);
-      EXPECT_TRUE(l.y >= 0 && l.y <= 10) << l.y;
-      // A vertical path reads upwards: 90 degrees either way is kept.
-      EXPECT_TRUE(l.angle == 90.0f || l.angle == 270.0f) << l.angle;
-      EXPECT_EQ(l.colour, 1);
-      EXPECT_EQ(l.size, 10);
-      EXPECT_EQ(l.fill, 1);
-    }
-  }
-}
-
-TEST_F(ContourTest, LeftwardPathsAreTurnedUprightAndTheListHoldsAtMost500) {
-  // A horizontal path running right to left reads at 180 degrees: turned
-  // by 180 (angles are reduced only when they exceed 360).
-  bromlet::nVp = 30;
-  for (int i = 0; i < 30; ++i) {
-    bromlet::Vfp[2 * i] = 15.0f - 0.5f * i;
-    bromlet::Vfp[2 * i + 1] = 5;
-    bromlet::Vip[2 * i] = VX.pixel(bromlet::Vfp[2 * i]);
-    bromlet::Vip[2 * i + 1] = VY.pixel(5);
-  }
-  std::vector<ContourLabel> labels(499);
-  CToutpth(nullptr, nullptr, &labels, 3, 4, 0, 0, 3, 1, 10, 0);
-  ASSERT_EQ(labels.size(), 500u);
-  EXPECT_EQ(labels.back().angle, 360.0f);
-  EXPECT_EQ(labels.back().y, 5.0f);
-}
-
 TEST_F(ContourTest, PostScriptPathOfAPieceAndLabelsWrittenBeforeTheLines) {
-  verticalPath(7, 3);
+  bromlet::TracedPath piece;
+  for (const float y : {0.0f, 5.0f, 10.0f}) {
+    piece.user.insert(piece.user.end(), {7.0f, y});
+    piece.plane.push_back({static_cast<double>(VX.pixel(7)), static_cast<double>(VY.pixel(y))});
+  }
   {
     PostScriptStream ps(path);
-    CToutpth(nullptr, &ps, nullptr, 7, 4, 0, 0, 1, 1, 10, 0);
+    CToutpth(nullptr, &ps, piece, 7);
     ps.close();
   }
   EXPECT_EQ(readFile(path), "\n\n%%labl: (7)\nnp\n7 0 M\n7 5 L\n7 10 L\nstroke\n\n");
@@ -120,17 +76,35 @@ TEST_F(ContourTest, PostScriptPathOfAPieceAndLabelsWrittenBeforeTheLines) {
   const std::string text = readFile(path);
   const size_t labelsAt = text.find("%%PS-OBJECT: ContourLabels begin\ndousrclip\n\n");
   // The tracer walks with the higher values on its left: down the grid.
-  const size_t label = text.find("10 SetMyFont /fill? false def\n(5.5) 270 5.5 ");
-  const size_t clipAt = text.find("clipRotatedText");
+  const std::string labelText = "10 SetMyFont /fill? false def\n(5.5) 270 5.5 ";
+  const size_t label = text.find(labelText);
   const size_t linesAt = text.find("%%PS-OBJECT: ContourLines begin\n");
   const size_t line = text.find("%%labl: (12.5)");
   ASSERT_NE(labelsAt, std::string::npos) << text;
   ASSERT_NE(label, std::string::npos) << text;
   ASSERT_NE(linesAt, std::string::npos);
   EXPECT_LT(labelsAt, label);
-  EXPECT_LT(label, clipAt);
-  EXPECT_LT(clipAt, linesAt);
+  EXPECT_LT(label, linesAt);
   EXPECT_LT(linesAt, line);
+  // The labelled line comes in two pieces, one each side of its label.
+  float labelY = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + label + labelText.size(), "%f", &labelY), 1);
+  std::vector<float> ends;
+  for (size_t at = text.find("%%labl: (5.5)"); at != std::string::npos; at = text.find("%%labl: (5.5)", at + 1)) {
+    const size_t stroke = text.find("stroke", at);
+    const std::string body = text.substr(at, stroke - at);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(body.c_str() + body.find("np\n") + 3, "%f %f M", &x0, &y0), 2);
+    ASSERT_EQ(std::sscanf(body.c_str() + body.rfind('\n', body.size() - 2) + 1, "%f %f L", &x1, &y1), 2) << body;
+    EXPECT_FLOAT_EQ(x0, 5.5f);
+    ends.insert(ends.end(), {y0, y1});
+  }
+  ASSERT_EQ(ends.size(), 4u) << text;
+  std::sort(ends.begin(), ends.end());
+  EXPECT_FLOAT_EQ(ends.front(), 0.0f);
+  EXPECT_FLOAT_EQ(ends.back(), 10.0f);
+  EXPECT_LT(ends[1], labelY);
+  EXPECT_GT(ends[2], labelY);
   EXPECT_NE(text.find("very_thin_line solid_line\n"), std::string::npos);
   EXPECT_EQ(text.find("(12.5) "), std::string::npos) << "a level without labels";
   EXPECT_NE(text.find("0 setgray very_thin_line solid_line\n%%PS-OBJECT: ContourLines end\n"

@@ -29,7 +29,6 @@
 #include "qelmp/draw/postscript.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/collection/dialogs/gvrefleveldlg.h"
-#include "qelmp/views/dialogs/dopt2.h"
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
 #include "qelmp/views/sections/section_file.h"
@@ -39,6 +38,7 @@
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/gridding_dialogs.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -566,13 +566,7 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
   ViewModel& model = viewModel();
   WindowSettings& w = model.window(kViewSection, 1);
   ASSERT_EQ(w.zVar, 2);
-  prompter.onDialog([](QDialog& d) {
-    auto& options = dynamic_cast<dopt2Dlg&>(d);
-    options.RadioButton3->click();  // VG Gridding
-    options.PushButton5->click();   // Properties
-    options.PushButton9->click();
-    return 1;
-  });
+  answerGriddedWindowProperties(prompter);
   prompter.onDialog([](QDialog& d) {
     auto& properties = dynamic_cast<doptpropertiesDlg&>(d);
     properties.CheckBox4->setChecked(false);  // no shading under the lines
