@@ -10,6 +10,7 @@
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/netcdf_header_check.h"
+#include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
@@ -17,6 +18,9 @@
 namespace qel::woce {
 
 NetCdfInput::NetCdfInput(const std::string& path) {
+  // The library serves one thread at a time: a remote open the user gave
+  // up may still run.
+  waitForAbandonedNetCdfOpens();
   // The library sizes its buffers by the header's claims before it compares
   // them with the file: a damaged header must not reach it.
   status_ = classicNetCdfHeaderFits(path) ? nc_open(path.c_str(), NC_NOWRITE, &ncid_) : NC_ENOTNC;
