@@ -152,8 +152,10 @@ WoceDateTime splitDateTime(int date, double time) {
   t.year = date / 10000;
   t.month = date / 100 - 100 * t.year;
   t.day = date - 100 * (100 * t.year + t.month);
-  t.hour = static_cast<int>(std::trunc(time / 10000.0));
-  t.minute = static_cast<int>(std::trunc(time / 100.0)) - 100 * t.hour;
+  // A time that is no number, or far from any hhmmss, is taken as midnight.
+  const double hhmmss = std::isfinite(time) && std::fabs(time) < 1.0e7 ? time : 0.0;
+  t.hour = static_cast<int>(std::trunc(hhmmss / 10000.0));
+  t.minute = static_cast<int>(std::trunc(hhmmss / 100.0)) - 100 * t.hour;
   return t;
 }
 
