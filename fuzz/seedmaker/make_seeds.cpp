@@ -2,7 +2,8 @@
 // the program's own writers, so that every seed is a file the program itself
 // would write (collections in both byte orders, inventories, cruise ids,
 // emulation files), plus small hand-made cases and netCDF files from CDL
-// text through ncgen. Run by fuzz/make_seeds.sh.
+// text through ncgen, and archives made by zip, tar and gzip. Run by
+// fuzz/make_seeds.sh.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -215,6 +216,110 @@ void importSeeds() {
   seed("woce_uot_netcdf", "pressure.nc", ncgenBytes("uot_pressure", pressure));
 }
 
+// The WOCE netCDF products besides the upper-ocean thermal profiles, as
+// the import tests write them.
+void woceNetCdfSeeds() {
+  seed("woce_current_meter_netcdf", "record.nc",
+       ncgenBytes("cm", "netcdf cm {\ndimensions:\n  time = 3 ;\nvariables:\n  double time(time) ;\n"
+                        "  int woce_date(time) ;\n  float woce_time(time) ;\n  float speed(time) ;\n"
+                        "  float direction(time) ;\n  float u(time) ;\n  float v(time) ;\n  float pressure(time) ;\n"
+                        "  float temperature(time) ;\n  float salinity(time) ;\n"
+                        "  :experiment_name = \"ACM1\" ;\n  :mooring_name = \"  M7  \" ;\n"
+                        "  :latitude = \"-45.5\" ;\n  :longitude = \"-30.5\" ;\n  :instrument_depth = \"1500.7\" ;\n"
+                        "  :seafloor_depth = \"4000\" ;\n  :comment = \"a remark\" ;\n  :missing_value = -9999. ;\n"
+                        "data:\n  time = 0, 1, 2 ;\n  woce_date = 19980301, 19980301, 19980302 ;\n"
+                        "  woce_time = 0, 120000, 0 ;\n  speed = 0.5, -9999, 0.25 ;\n  direction = 0, 90, 180 ;\n"
+                        "  u = 0, 0.5, -9999 ;\n  v = 0.5, 0, 0 ;\n  pressure = 1500, 1500, 1501 ;\n"
+                        "  temperature = 2, 2.1, 2 ;\n  salinity = 34.7, 34.7, -9999 ;\n}\n"));
+  const std::string gauge =
+      "netcdf sl {\ndimensions:\n  time = 4 ;\nvariables:\n  int woce_date(time) ;\n  float woce_time(time) ;\n"
+      "  float LEVEL(time) ;\n  float latitude ;\n  float longitude ;\n  char sea_level_quality_flag_1(time) ;\n"
+      "  :station = \"Station : Nowhere\" ;\n  :gloss = \"GLOSS number: 123\" ;\n"
+      "data:\n  woce_date = 19980701, 19980701, 19980701, 19980702 ;\n  woce_time = 0, 10000, 20000, 0 ;\n"
+      "  LEVEL = 1.25, -99, 0.5, 0.75 ;\n  latitude = 21.3 ;\n  longitude = -157.87 ;\n"
+      "  sea_level_quality_flag_1 = \"AKLA\" ;\n}\n";
+  // Odd sizes are read as delayed-mode records, even ones as fast ones: a
+  // byte behind the file, which the library does not read, makes the size.
+  for (const std::string level : {"sea_level", "sea_level_1"}) {
+    std::string cdl = gauge;
+    for (size_t at; (at = cdl.find("LEVEL")) != std::string::npos;) cdl.replace(at, 5, level);
+    std::string bytes = ncgenBytes(level, cdl);
+    if (bytes.size() % 2 != (level == "sea_level_1" ? 1u : 0u)) bytes += '\0';
+    seed("woce_sea_level_netcdf", level + ".nc", bytes);
+  }
+  seed("woce_adcp_netcdf", "profiles.nc",
+       ncgenBytes("adcp", "netcdf adcp {\ndimensions:\n  dtg = 2 ;\n  depth = 3 ;\nvariables:\n  int depth(depth) ;\n"
+                          "  int woce_date(dtg) ;\n  float woce_time(dtg) ;\n  float latitude(dtg) ;\n"
+                          "  float longitude(dtg) ;\n  float u(dtg, depth) ;\n    u:_FillValue = -1.e38f ;\n"
+                          "  float v(dtg, depth) ;\n    v:_FillValue = -1.e38f ;\n"
+                          "  :CRUISE_NAME = \"CRUISE_NAME: KN138\" ;\n"
+                          "data:\n  depth = 20, 30, 40 ;\n  woce_date = 19930305, 19930305 ;\n"
+                          "  woce_time = 123000, 130000 ;\n  latitude = 10, 11 ;\n  longitude = -120.5, -120.5 ;\n"
+                          "  u = 0.1, 0.2, -1.e38, 0.3, 0.4, 0.5 ;\n  v = 0, -0.1, -1.e38, 0.2, 0.1, 0 ;\n}\n"));
+  seed("woce_svp_netcdf", "drifter.nc",
+       ncgenBytes("svp", "netcdf svp {\ndimensions:\n  time = 5 ;\n  plat_num = 2 ;\n  depth = 1 ;\nvariables:\n"
+                         "  int plat_num(time) ;\n  int exp_num(time) ;\n  int woce_date(time) ;\n"
+                         "  float woce_time(time) ;\n  float latitude(time) ;\n  float longitude(time) ;\n"
+                         "  float u(time) ;\n  float v(time) ;\n  float temperature(time) ;\n  float drogue(time) ;\n"
+                         "data:\n  plat_num = 7, 7, 0, 8, 8 ;\n  exp_num = 3, 3, 3, 4, 4 ;\n"
+                         "  woce_date = 19000102, 19000102, 19000103, 19000103, 19000104 ;\n"
+                         "  woce_time = 120000, 0, 0, 63000, 0 ;\n  latitude = 1, 2, 3, 4, 5 ;\n"
+                         "  longitude = -45, 0, 0, 20, 0 ;\n  u = 0.25, 0, 0, 999.999, 0 ;\n  v = 0.5, 0, 0, -0.5, 0 ;\n"
+                         "  temperature = 899.9, 0, 12, 900, 0 ;\n  drogue = 1, 1, 0, 1, 1 ;\n}\n"));
+  seed("woce_profiling_float_netcdf", "profile.nc",
+       ncgenBytes("pf", "netcdf p {\ndimensions:\n  pressure = 3 ;\nvariables:\n  int woce_date ;\n  int woce_time ;\n"
+                        "  float longitude ;\n  float latitude ;\n  float pressure(pressure) ;\n"
+                        "  float temperature(pressure) ;\n  short TEMP_qparm(pressure) ;\n  float salinity(pressure) ;\n"
+                        "  :station_number = \"  17  \" ;\n"
+                        "data:\n  woce_date = 19980301 ;\n  woce_time = 134510 ;\n  longitude = -30.5 ;\n"
+                        "  latitude = 30 ;\n  pressure = 500, 5000, 10000 ;\n  temperature = 12.5, 99.9, 2.25 ;\n"
+                        "  TEMP_qparm = 1, 3, 4 ;\n  salinity = 35.1, 1000, 34.9 ;\n}\n"));
+}
+
+// Archives made by the system's zip, tar and gzip from a few small files, a
+// symbolic link among them where the format keeps one.
+void archiveSeeds() {
+  const std::string folder = work + "archive/";
+  fs::create_directories(folder + "casts");
+  std::ofstream(folder + "casts/00101_ct1.csv") << "CTD,20000101X\nCTDPRS,CTDTMP\nDBAR,ITS-90\n10,5.5\nEND_DATA\n";
+  std::ofstream(folder + "casts/00102_ct1.csv") << "CTD,20000101X\nCTDPRS,CTDTMP\nDBAR,ITS-90\n20,4.5\nEND_DATA\n";
+  fs::create_symlink("00101_ct1.csv", folder + "casts/link.csv");
+  const std::string longName = "casts/" + std::string(120, 'n') + ".csv";
+  fs::copy_file(folder + "casts/00102_ct1.csv", folder + longName);
+  auto run = [&](const std::vector<std::string>& command, const std::string& name) {
+    const platform::ProcessResult r = platform::runProcess(command, folder, true);
+    if (!r.started || r.exitCode != 0) {
+      std::fprintf(stderr, "%s failed for the %s seed\n", command[0].c_str(), name.c_str());
+      std::exit(1);
+    }
+  };
+  // tool and its options, the archive, then the files packed.
+  auto made = [&](const std::string& target, const std::string& name, std::vector<std::string> tool,
+                  const std::vector<std::string>& files) {
+    fs::remove(work + name);
+    tool.push_back(work + name);
+    tool.insert(tool.end(), files.begin(), files.end());
+    run(tool, name);
+    seed(target, name, readAll(work + name));
+  };
+  const std::string plain = "casts/00101_ct1.csv", other = "casts/00102_ct1.csv", link = "casts/link.csv";
+  made("staged_zip", "casts.zip", {"zip", "-q"}, {plain, other});
+  made("staged_zip", "link.zip", {"zip", "-q", "-y"}, {plain, link});
+  made("staged_zip", "encrypted.zip", {"zip", "-q", "-P", "secret"}, {plain});
+  made("staged_zip", "zip64.zip", {"zip", "-q", "-fz"}, {plain, other});
+  made("staged_tar", "casts.tar", {"tar", "-cf"}, {plain, other});
+  made("staged_tar", "gnu.tar", {"tar", "--format=gnu", "-cf"}, {longName, link});
+  made("staged_tar", "pax.tar", {"tar", "--format=pax", "-cf"}, {longName, plain});
+  made("staged_tar", "device.tar", {"tar", "-P", "-cf"}, {"/dev/null", plain});
+  // gzip keeps the file's name in the header unless told not to.
+  for (const bool named : {true, false}) {
+    const std::string copy = named ? "named.csv" : "plain.csv";
+    fs::copy_file(folder + plain, folder + copy, fs::copy_options::overwrite_existing);
+    run({"gzip", "-f", named ? "-N" : "-n", copy}, copy);
+    seed("staged_gzip", copy + ".gz", readAll(folder + copy + ".gz"));
+  }
+}
+
 // WHP bottle and CTD exchange files naming more parameters than an import
 // has source variables for, the last ones left out; each target gets both,
 // as every WHP seed.
@@ -365,6 +470,8 @@ int main(int argc, char** argv) {
   netCdfSeeds();
   importSeeds();
   whpSeeds();
+  woceNetCdfSeeds();
+  archiveSeeds();
   textSeeds(argv[1]);
   tableAndGridSeeds();
   viewSeeds();

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/netcdf_file_table.h"
 #include "fuzz/support/work_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/netcdf_collection.h"

@@ -5,6 +5,7 @@
 // quality codes and missing values, pressures with a date as text.
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
+#include "fuzz/support/netcdf_file_table.h"
 #include "fuzz/support/work_station.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"

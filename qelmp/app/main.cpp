@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/gui/qt_prompter.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/netcdf_http_settings.h"
+#include "qelmp/collection/netcdf_open.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
@@ -52,7 +54,15 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   const std::vector<std::string> args(argv, argv + argc);
   try {
-    return runProgram(app, args);
+    const int result = runProgram(app, args);
+    // A remote open the user gave up may still wait for its server: the
+    // program ends without waiting for it, and without the clean-up at exit,
+    // which would pull the netCDF library from under it.
+    if (qel::abandonedNetCdfOpensRunning()) {
+      std::fflush(nullptr);
+      std::_Exit(result);
+    }
+    return result;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "qelmp: not enough memory for the work buffers\n");
     return 1;

@@ -4,6 +4,7 @@
 // current station and the window caption. The main window implements it;
 // HeadlessCollectionHost serves programs and tests without a window.
 // Message boxes and questions go through the platform prompter.
+#include <functional>
 #include <string>
 
 namespace qel {
@@ -40,6 +41,11 @@ class CollectionHost {
   virtual void endProgress() = 0;
   // Lets the user interface run (repaints, Escape sets the abort flag).
   virtual void processPendingEvents() = 0;
+  // Waits until finished() holds (asked every few milliseconds), showing
+  // message and the time waited with a Cancel button meanwhile, for work
+  // that runs elsewhere (a server's answer). False when the user cancelled
+  // first. Without anyone to cancel it just waits.
+  virtual bool waitCancellable(const std::string& message, const std::function<bool()>& finished);
   virtual bool abortFlag() const = 0;
   virtual void setAbortFlag(bool on) = 0;
 

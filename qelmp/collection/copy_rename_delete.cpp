@@ -18,6 +18,12 @@ namespace {
 const char* const kCompanions[] = {".idv", ".inv", ".cid", ".log", ".cfl", ".info"};
 constexpr char kInUse[] = "\n\nIf it is currently used by another application, close it and try again.";
 
+// The end of a message about a failed change of the collection's files: the
+// lock file that could not be opened, or the usual hint.
+std::string lockHint(const CollectionLock& lock, CollectionLock::Result locked, const std::string& basePath) {
+  return locked == CollectionLock::Result::CannotOpen ? "\n\n" + lock.refusalText(locked, basePath) : kInUse;
+}
+
 std::string withoutExtension(const std::string& path) {
   char base[bromlet::kPathCapacity] = {};
   std::snprintf(base, sizeof base, "%s", path.c_str());
@@ -76,7 +82,8 @@ void RCollection::renameCollection(const std::string& target) {
   std::error_code ec;
   // Not while another instance of the program has the collection open for changes.
   CollectionLock held;
-  if (!held.acquire(directory, name)) ec = std::make_error_code(std::errc::device_or_resource_busy);
+  const CollectionLock::Result locked = held.acquire(directory, name);
+  if (locked != CollectionLock::Result::Held) ec = std::make_error_code(std::errc::device_or_resource_busy);
   if (!ec) fs::rename(source + ".hob", moved + ".hob", ec);
   if (!ec) {
     fs::rename(source + ".dob", moved + ".dob", ec);
@@ -88,7 +95,7 @@ void RCollection::renameCollection(const std::string& target) {
   if (ec) {
     held.release();
     platform::showMessage(platform::MessageIcon::Warning, source,
-                          std::string("Could not rename collection!") + kInUse);
+                          "Could not rename collection!" + lockHint(held, locked, source));
     openFile(source + ".var");
     return;
   }
@@ -111,9 +118,10 @@ int RCollection::deleteCollection(int removeLog, int removeConfig, int announce)
   std::error_code ec;
   // Not while another instance of the program has the collection open for changes.
   CollectionLock held;
-  if (!held.acquire(directory, name) || !fs::remove(basePath + ".hob", ec) || ec) {
+  const CollectionLock::Result locked = held.acquire(directory, name);
+  if (locked != CollectionLock::Result::Held || !fs::remove(basePath + ".hob", ec) || ec) {
     platform::showMessage(platform::MessageIcon::Warning, basePath,
-                          std::string("Could not delete collection!") + kInUse);
+                          "Could not delete collection!" + lockHint(held, locked, basePath));
     return 0;
   }
   for (const char* ext : {".dob", ".idv", ".inv", ".cid", ".cfl", ".info", ".var"}) fs::remove(basePath + ext, ec);

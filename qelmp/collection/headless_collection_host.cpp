@@ -1,6 +1,8 @@
 #include "qelmp/collection/headless_collection_host.h"
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "bromlet/byteorder.h"
@@ -29,6 +31,16 @@ void HeadlessCollectionHost::startProgress(const std::string& message) {
   progressRunning = true;
   abort_ = false;
   eventCalls = 0;
+}
+
+bool HeadlessCollectionHost::waitCancellable(const std::string& message, const std::function<bool()>& finished) {
+  waitMessages.push_back(message);
+  if (!cancelWaiting) return CollectionHost::waitCancellable(message, finished);
+  while (!finished()) {
+    if (cancelWaiting()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 void HeadlessCollectionHost::processPendingEvents() {

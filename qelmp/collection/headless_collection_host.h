@@ -33,6 +33,8 @@ class HeadlessCollectionHost : public CollectionHost {
   void setProgress(int percent) override { lastProgress = percent; }
   void endProgress() override { progressRunning = false; }
   void processPendingEvents() override;
+  // Waits as the base does, and gives up when cancelWaiting (if set) says so.
+  bool waitCancellable(const std::string& message, const std::function<bool()>& finished) override;
   bool abortFlag() const override { return abort_; }
   void setAbortFlag(bool on) override { abort_ = on; }
 
@@ -55,6 +57,9 @@ class HeadlessCollectionHost : public CollectionHost {
   // Runs at every processPendingEvents; the count of calls since the last
   // startProgress is passed.
   std::function<void(int)> onEvents;
+  // Asked while waitCancellable waits: true cancels, as a user would.
+  std::function<bool()> cancelWaiting;
+  std::vector<std::string> waitMessages;  // every message waitCancellable was given
 
   // Whether picks offer the choice among stations on one pixel.
   bool offerChoice = false;

@@ -19,6 +19,7 @@
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/netcdf_header_check.h"
 #include "qelmp/collection/netcdf_http_settings.h"
+#include "qelmp/collection/netcdf_open.h"
 
 namespace qel {
 
@@ -440,9 +441,11 @@ bool NetCdfCollection::open(const std::string& fileName) {
     warnOpeningNetCdf("Could not open file:\n  " + fileName + "\n\nIts header claims more than the file holds.");
     return false;
   }
-  int ncid = -1;
   const auto began = std::chrono::steady_clock::now();
-  const int opened = nc_open(fileName.c_str(), NC_NOWRITE, &ncid);
+  const NetCdfOpenResult file = openNetCdfFile(collection_.host(), fileName);
+  if (file.cancelled) return false;
+  const int opened = file.status;
+  const int ncid = file.ncid;
   if (opened != NC_NOERR) {
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
     warnOpeningNetCdf("Could not open file:\n  " + fileName + timeOutNote(fileName, waited.count()));

@@ -1,8 +1,12 @@
 #include "qelmp/collection/netcdf_header_check.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include <netcdf.h>
@@ -15,6 +19,18 @@ namespace {
 constexpr size_t kCheckedBytes = 16u << 20;
 constexpr size_t kFirstPiece = 64u << 10;
 constexpr uint32_t kDimensionTag = 0x0A, kVariableTag = 0x0B, kAttributeTag = 0x0C;
+
+// Up to n bytes from the start of the open file fd; how many there were.
+size_t readFromStart(int fd, unsigned char* out, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, out + got, n - got, static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return got;
+}
 
 class HeaderWalk {
  public:
@@ -195,23 +211,25 @@ bool dataFit(const DataLayout& layout, uint64_t fileSize) {
 }  // namespace
 
 bool classicNetCdfHeaderFits(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return true;
-  // The size from the end of the file; where that cannot be had, the bytes
-  // read stand for the whole file.
-  long end = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) end = std::ftell(f);
-  std::rewind(f);
+  // Read with the system's calls: a stream's buffer is made and freed for
+  // every file, which for the many small files of an import costs more than
+  // the check.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  // The size of a plain file; for anything else the bytes read stand for
+  // the whole file.
+  struct stat info {};
+  const long long end = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
   // The header is read in a first piece that holds any usual header, and
   // only a header that reaches beyond it is read again at full length (the
   // file's data need not be read to check the header).
   std::vector<unsigned char> bytes;
+  bool fits = true;
   for (const size_t piece : {kFirstPiece, kCheckedBytes}) {
     const size_t wanted = end >= 0 ? std::min<size_t>(piece, static_cast<size_t>(end)) : kCheckedBytes;
     if (wanted < bytes.size() || (wanted == bytes.size() && !bytes.empty())) break;
     bytes.resize(wanted);
-    std::rewind(f);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    bytes.resize(readFromStart(fd, bytes.data(), bytes.size()));
     const uint64_t fileSize = end >= 0 ? static_cast<uint64_t>(end) : bytes.size();
     if (bytes.size() < 4 || bytes[0] != 'C' || bytes[1] != 'D' || bytes[2] != 'F') break;
     const int version = bytes[3];
@@ -219,16 +237,16 @@ bool classicNetCdfHeaderFits(const std::string& path) {
     HeaderWalk w(bytes, fileSize, version == 5);
     DataLayout layout;
     if (walk(w, version, layout)) {
-      std::fclose(f);
-      return dataFit(layout, fileSize);
+      fits = dataFit(layout, fileSize);
+      break;
     }
     if (!w.beyondRead() || bytes.size() >= std::min<uint64_t>(kCheckedBytes, fileSize)) {
-      std::fclose(f);
-      return w.beyondRead();
+      fits = w.beyondRead();
+      break;
     }
   }
-  std::fclose(f);
-  return true;
+  ::close(fd);
+  return fits;
 }
 
 }  // namespace qel

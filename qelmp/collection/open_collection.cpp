@@ -172,12 +172,13 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
     }
     checkWriteAccess(kind, isNew, caption);
     // One instance at a time changes a collection; another gets it read-only.
-    if (writable == 1 && !url && !lock_.acquire(directory, name)) {
-      writable = 0;
-      platform::showMessage(platform::MessageIcon::Warning, caption,
-                            "Collection\n\n" + basePath +
-                                "\n\nis open for changes in another instance of the program.\n\n"
-                                "It is opened read-only here: data may not be modified.");
+    if (writable == 1 && !url) {
+      if (const CollectionLock::Result locked = lock_.acquire(directory, name); locked != CollectionLock::Result::Held) {
+        writable = 0;
+        platform::showMessage(platform::MessageIcon::Warning, caption,
+                              lock_.refusalText(locked, basePath) +
+                                  "\n\nIt is opened read-only here: data may not be modified.");
+      }
     }
 
     int result = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/archive.h"
+#include "platform/archive_check.h"
 #include "platform/prompter.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/fileops.h"
@@ -28,6 +29,34 @@ bool hasNetCdfEnding(const std::string& path) {
 
 std::string fileNameOf(const std::string& path) { return fromQPath(QFileInfo(toQPath(path)).fileName()); }
 
+// The message box after an unpacking that failed or was refused: the button
+// that closed it ("&OK" 0, "&Cancel" 1).
+int toldFailure(const std::string& text) {
+  return platform::prompter().ask(MessageIcon::Information, "Unzipping", text, {"&OK", "&Cancel"}, 1, 1);
+}
+
+// What refuses the archive at path before anything is unpacked from it
+// (archive_check.h), as the text to tell; empty when it may be unpacked.
+std::string refusal(const std::string& path, const std::string& shownPath, platform::ArchiveFormat format) {
+  const platform::ArchiveCheck check = platform::checkArchiveFile(path, format);
+  return check.refusal == platform::ArchiveRefusal::None ? std::string()
+                                                         : platform::archiveRefusalText(shownPath, format, check);
+}
+
+// A compressed tar: gzip makes "<name>.tar" of "<name>.tgz", which is looked
+// into before tar unpacks it. False when a step failed; refused then holds
+// the text of a refusal.
+bool unpackTgz(const std::string& archive, const std::string& archivePath, const std::string& dir,
+               std::string& refused) {
+  if (exitCode(platform::gunzipFile(archive)) != 0) return false;
+  const std::string tar = archive.substr(0, archive.size() - 4) + ".tar";
+  refused = refusal(tar, archivePath, platform::ArchiveFormat::Tar);
+  const bool unpacked = refused.empty() && exitCode(platform::untar(tar, dir, false)) == 0;
+  std::error_code ec;
+  std::filesystem::remove(tar, ec);
+  return unpacked;
+}
+
 }  // namespace
 
 int uncompressFile(StatusText& status, const std::string& archivePath, const std::string& workingDirectory,
@@ -39,21 +68,23 @@ int uncompressFile(StatusText& status, const std::string& archivePath, const std
   const std::string archive = dir + archiveName;
 
   bool failed = false;
+  std::string refused;
   {
     ScopedStatusText shown(status, "Unzipping " + archivePath + "...");
     if (type == kArchiveGzip) {
-      failed = exitCode(platform::gunzipFile(archive)) != 0;
+      refused = refusal(archive, archivePath, platform::ArchiveFormat::Gzip);
+      failed = !refused.empty() || exitCode(platform::gunzipFile(archive)) != 0;
     } else if (type == kArchiveZip) {
-      failed = exitCode(platform::unzipJunkPaths(archive, dir)) > 2;
+      refused = refusal(archive, archivePath, platform::ArchiveFormat::Zip);
+      failed = !refused.empty() || exitCode(platform::unzipJunkPaths(archive, dir)) > 2;
       std::error_code ec;
       std::filesystem::remove(archivePath, ec);
     } else {
-      failed = exitCode(platform::untar(archive, dir, true)) != 0;
+      failed = !unpackTgz(archive, archivePath, dir, refused);
     }
   }
   if (!failed) return kUncompressed;
-  return platform::prompter().ask(MessageIcon::Information, "Unzipping", "Could not unzip " + archivePath + "!",
-                                  {"&OK", "&Cancel"}, 1, 1);
+  return toldFailure(refused.empty() ? "Could not unzip " + archivePath + "!" : refused);
 }
 
 int copyInputFile(const AppPaths& paths, StatusText& status, const std::string& source, std::string& targetPath,

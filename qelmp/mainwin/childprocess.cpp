@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/programsettings.h"
+#include "qelmp/mainwin/textfilewindow.h"
 
 namespace qel {
 namespace {
@@ -126,8 +127,10 @@ int showHelpTopic(const std::string& topic) {
 }
 
 int showTextFile(const std::string& path) {
+  // Where no viewer can show the text, the program shows it itself.
   if (gViewerCommand.empty()) {
     platform::showMessage(MessageIcon::Information, "Text browser command not specified ...", hint("text browser"));
+    showTextInWindow(path);
     return 1;
   }
   std::vector<std::string> args = platform::splitCommandLine(gViewerCommand);
@@ -138,9 +141,11 @@ int showTextFile(const std::string& path) {
     WaitCursor wait;
     return platform::startWatched(args, kViewerWatchMs);
   }();
-  if (!started.started || (started.ended && (started.crashed || started.exitCode != 0)))
+  if (!started.started || (started.ended && (started.crashed || started.exitCode != 0))) {
     platform::showMessage(MessageIcon::Information, "Text Browser could not be started ...",
                           "Command:\n" + joined(args) + "\nfailed!");
+    showTextInWindow(path);
+  }
   return 1;
 }
 

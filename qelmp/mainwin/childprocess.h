@@ -60,7 +60,8 @@ void setHelpBrowser(HelpBrowser* browser);
 int showHelpTopic(const std::string& topic);
 
 // Opens a text file with gViewerCommand, detached; several viewers may run.
-// Always 1; problems are told to the user.
+// Always 1; problems are told to the user, and where no viewer could be
+// started the text is shown in a window of the program's own.
 int showTextFile(const std::string& path);
 
 }  // namespace qel

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 
 #include "platform/prompter.h"
 #include "platform/registry.h"
@@ -16,6 +17,8 @@ namespace qel {
 namespace {
 
 constexpr size_t kNameLength = 80;
+// What checkInstallation returns when only the temporary directory failed.
+constexpr int kTempDirFailed = 2;
 const char* const kUnknownHome = "_unknown_";
 
 // A directory text with exactly one trailing separator.
@@ -93,7 +96,12 @@ int checkInstallation(const std::string& installDir, const std::string& tempDir,
   if (showMessages && !tempWritable)
     platform::showMessage(platform::MessageIcon::Information, caption,
                           "Bad temp Directory!\n\nQEL temp directory " + tempDir + " not found or read-only!");
-  return (programFound ? 0 : 1) + (tempWritable ? 0 : 2);
+  return (programFound ? 0 : 1) + (tempWritable ? 0 : kTempDirFailed);
+}
+
+void showTempDirProblem(const std::string& dir, int error) {
+  platform::showMessage(platform::MessageIcon::Information, "Bad temp Directory!",
+                        "QEL temp directory\n\n" + dir + "\n\ncannot be written: " + std::strerror(error) + ".");
 }
 
 std::string installDirFromProgramPath(const std::string& programPath) {
@@ -120,6 +128,7 @@ int setupEnvironment(AppPaths& paths, const std::string& programPath, StatusText
   config.setGroup("Setup");
   std::string home = fromQPath(config.readEntry("QELMPHOME", kUnknownHome));
   bool verified = false;
+  bool tempDirUnusable = false;
   if (home.find(kUnknownHome) == std::string::npos) {
     paths.installDir = asDirectory(home);
     std::string temp = fromQPath(config.readEntry("QELMPTEMP"));
@@ -128,10 +137,17 @@ int setupEnvironment(AppPaths& paths, const std::string& programPath, StatusText
     paths.tempDir = temp.empty() ? getSystemTempDir() : temp + "/";
     paths.userName = cut(fromQPath(config.readEntry("QELMPUSER")));
     paths.computerName = cut(fromQPath(config.readEntry("QELMPHOST")));
-    verified = checkInstallation(paths.installDir, paths.tempDir, false, "") == 0;
+    const int failed = checkInstallation(paths.installDir, paths.tempDir, false, "");
+    verified = failed == 0;
+    // The installation stands but for its temporary directory: that is
+    // what the user must hear, not that the installation is bad.
+    if (failed == kTempDirFailed) {
+      tempDirUnusable = true;
+      showTempDirProblem(paths.tempDir, dirWriteError(paths.tempDir));
+    }
   }
   if (!verified) {
-    if (!runQuickInstallation(paths, programPath)) return 0;
+    if (!runQuickInstallation(paths, programPath)) return tempDirUnusable ? kTempDirUnusable : 0;
     if (checkInstallation(paths.installDir, paths.tempDir, false, "") != 0) return 0;
     config.writeEntry("QELMPHOME", toQPath(paths.installDir));
     config.writeEntry("QELMPTEMP", toQPath(paths.tempDir));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -90,14 +91,16 @@ int64_t getMatchingFilesSize(const std::string& pathPattern) {
   return total;
 }
 
-bool isDirWritable(const std::string& directory) {
+int dirWriteError(const std::string& directory) {
   std::string dir = directory;
   addTrailingBackslash(dir);
   const std::string probe = platform::createUniqueFile(dir, ".qelprobe", ".tmp");
-  if (probe.empty()) return false;
+  if (probe.empty()) return errno != 0 ? errno : EACCES;
   std::error_code ec;
   fs::remove(probe, ec);
-  return true;
+  return 0;
 }
+
+bool isDirWritable(const std::string& directory) { return dirWriteError(directory) == 0; }
 
 }  // namespace qel

@@ -44,6 +44,8 @@ int64_t getMatchingFilesSize(const std::string& pathPattern);
 // Whether a file can be created in directory; the probe uses a fresh unique
 // name, so no file of the user's is ever touched.
 bool isDirWritable(const std::string& directory);
+// The same probe's errno when no file can be created there; 0 when one can.
+int dirWriteError(const std::string& directory);
 
 // Callers ask before writing a large file; a write that then fails reports
 // itself, so the answer is always yes.

@@ -4,6 +4,7 @@
 
 #include "platform/latin1.h"
 #include "platform/nested_events.h"
+#include "qelmp/mainwin/cancellablewait.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/progressguard.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -38,6 +39,16 @@ void MainWindowHost::endProgress() {
 }
 
 void MainWindowHost::processPendingEvents() { platform::processNestedEvents(); }
+
+bool MainWindowHost::waitCancellable(const std::string& message, const std::function<bool()>& finished) {
+  if (window_.batchMode == 2) return CollectionHost::waitCancellable(message, finished);
+  // No command runs meanwhile, before the progress window shows too.
+  const int runState = window_.runState;
+  window_.runState = kRunLongOperation;
+  const bool waited = waitWithCancel(&window_, platform::toQString(message), finished);
+  window_.runState = runState;
+  return waited;
+}
 bool MainWindowHost::abortFlag() const { return window_.abortFlag; }
 void MainWindowHost::setAbortFlag(bool on) { window_.abortFlag = on; }
 RStation& MainWindowHost::currentStation() { return window_.currentStation; }

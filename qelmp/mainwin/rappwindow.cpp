@@ -15,6 +15,7 @@
 
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
+#include "platform/run_folder.h"
 #include "qelmp/collection/dialogs/collection_creation_dialogs.h"
 #include "qelmp/collection/dialogs/cruise_marks.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"

@@ -40,6 +40,10 @@ class QStatusBar;
 
 namespace qel {
 
+namespace platform {
+class RunFolder;
+}
+
 class CollectionImport;
 class RCanvas;
 class CollectionImporter;
@@ -381,6 +385,10 @@ class RAppWindow : public QMainWindow {
   RPopupWin* popupWin = nullptr;  // the popup information window while it is open
   QScrollArea* scrollView = nullptr;
   AppPaths paths;            // home, installation, program, temporary, ... directories; user and computer
+  // The run's private folder in the user's temporary directory, which the
+  // set-up makes paths.tempDir; declared before the collection, whose
+  // files in it go first.
+  std::unique_ptr<platform::RunFolder> runFolder;
   ProgramSettings settings;  // geometry, start maximised, recent files, fonts, ...
   int viewMode = kViewMap;
   int runState = kRunNoCollection;

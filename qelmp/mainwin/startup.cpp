@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/prompter.h"
+#include "platform/run_folder.h"
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/batchprompter.h"
 #include "qelmp/mainwin/environment.h"
@@ -46,6 +47,19 @@ class WindowArguments : public StartupArgumentHandler {
   int temporaryInput_ = 0;  // the file to open is an unpacked copy
 };
 
+// Everything the program writes for itself goes into a folder of this run
+// in the user's temporary directory, which nobody else can enter. False,
+// told to the user, when it cannot be made.
+bool useRunFolder(RAppWindow& window) {
+  window.runFolder = std::make_unique<platform::RunFolder>(window.paths.tempDir);
+  if (window.runFolder->path().empty()) {
+    showTempDirProblem(window.paths.tempDir, window.runFolder->error());
+    return false;
+  }
+  window.paths.tempDir = window.runFolder->path();
+  return true;
+}
+
 }  // namespace
 
 StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& args, const std::string& programPath) {
@@ -63,9 +77,12 @@ StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& arg
   window.setWindowTitle(gAppName);
 
   window.createMenuBar();
-  if (setupEnvironment(window.paths, programPath, window.statusText()) == 0 || window.paths.installDir.empty()) {
-    platform::showMessage(platform::MessageIcon::Information, "Bad QEL installation...",
-                          "See installation instructions on how to install and setup QEL.");
+  const int setUp = setupEnvironment(window.paths, programPath, window.statusText());
+  const bool installed = setUp == 1 && !window.paths.installDir.empty();
+  if (!installed || !useRunFolder(window)) {
+    if (!installed && setUp != kTempDirUnusable)
+      platform::showMessage(platform::MessageIcon::Information, "Bad QEL installation...",
+                            "See installation instructions on how to install and setup QEL.");
     if (unattended)
       for (const std::string& said : unattended->prompter().said())
         std::fprintf(stderr, "%s: %s\n", programPath.c_str(), said.c_str());

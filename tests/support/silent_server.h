@@ -20,12 +20,18 @@ class SilentServer {
         ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
       port_ = ntohs(address.sin_port);
   }
-  ~SilentServer() { ::close(socket_); }
+  ~SilentServer() { close(); }
   SilentServer(const SilentServer&) = delete;
   SilentServer& operator=(const SilentServer&) = delete;
 
   // 0 when the port could not be opened.
   int port() const { return port_; }
+  // Stops listening: the connections the system took but nobody answered
+  // are reset, so whoever waits on them gets an error.
+  void close() {
+    if (socket_ >= 0) ::close(socket_);
+    socket_ = -1;
+  }
   // An address of a file on it.
   std::string url(const std::string& file) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + file; }
 

@@ -77,10 +77,13 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   // The export empties the collection of that name: not while another
   // instance of the program has it open for changes.
   CollectionLock targetLock;
-  if (!targetLock.acquire(target.directory, target.name)) {
+  if (const CollectionLock::Result locked = targetLock.acquire(target.directory, target.name);
+      locked != CollectionLock::Result::Held) {
     platform::showMessage(platform::MessageIcon::Warning, kCollectionExportCaption,
-                          base + " is open for changes in another instance of the program.\n\n"
-                                 "Choose another name for the export collection.");
+                          locked == CollectionLock::Result::CannotOpen
+                              ? targetLock.refusalText(locked, base) + "\n\nChoose another name for the export collection."
+                              : base + " is open for changes in another instance of the program.\n\n"
+                                       "Choose another name for the export collection.");
     return 0;
   }
   c.criteria.qualityLimit = 8;  // no value is dropped by the quality filter

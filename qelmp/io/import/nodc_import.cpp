@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/archive.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
@@ -39,17 +38,8 @@ bool isGzipName(const std::string& name) {
 // The unpacked copy of a ".gz" file in the staged folder; empty when copying
 // or unpacking failed (told to the user).
 std::string unpackedCopy(CollectionHost& host, const std::string& name, StagedFile& staged) {
-  if (copyImportFiles(host, name, staged) != 0) return {};
-  host.setStatusText("Unzipping " + staged.destination + "...");
-  const platform::ProcessResult r = platform::gunzipFile(staged.destination);
-  host.setStatusText("");
-  if (!r.started || r.crashed || r.exitCode != 0) {
-    platform::prompter().ask(platform::MessageIcon::Information, "Unzipping",
-                             "Could not unzip " + staged.destination + "!", {"&OK", "&Cancel"}, 0, 1);
-    return {};
-  }
-  const size_t dot = staged.destination.find_last_of('.');
-  return staged.destination.substr(0, dot);
+  if (copyImportFiles(host, name, staged) != 0 || gunzipStagedArchive(host, staged) != 0) return {};
+  return staged.destination;
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile&
   std::string pattern = temporary + "importXXXXXX";
   // mkdtemp creates the folder or fails; it never opens what lies at its name.
   if (::mkdtemp(pattern.data())) staged.folder = pattern + "/";
+  staged.source = source;
   staged.name = fs::path(source).filename().string();
   staged.destination = staged.folder + staged.name;
   host.setStatusText("Copying " + source + "...");
@@ -94,16 +95,45 @@ int askAfterFailure(const std::string& caption, const std::string& text, int def
 
 }  // namespace
 
+int checkStagedArchive(const std::string& path, const std::string& source, platform::ArchiveFormat format,
+                       const std::string& caption) {
+  const platform::ArchiveCheck check = platform::checkArchiveFile(path, format);
+  if (check.refusal == platform::ArchiveRefusal::None) return 0;
+  return askAfterFailure(caption, platform::archiveRefusalText(source, format, check), 1);
+}
+
+namespace {
+
+// After a tool unpacked into folder: whatever it made that is not a plain
+// file or folder (which the check before should have kept it from making)
+// is refused as the archive's member. As checkStagedArchive.
+int checkUnpacked(const StagedFile& staged, platform::ArchiveFormat format, const std::string& caption) {
+  const platform::ArchiveCheck check = platform::checkUnpackedFolder(staged.folder);
+  if (check.refusal == platform::ArchiveRefusal::None) return 0;
+  return askAfterFailure(caption, platform::archiveRefusalText(staged.source, format, check), 1);
+}
+
+}  // namespace
+
 int unzipStagedArchive(CollectionHost& host, const StagedFile& staged) {
+  using platform::ArchiveFormat;
+  if (const int refused = checkStagedArchive(staged.destination, staged.source, ArchiveFormat::Zip, "Unzipping")) {
+    std::remove(staged.destination.c_str());
+    return refused;
+  }
   host.setStatusText("Unzipping " + staged.destination + "...");
   const platform::ProcessResult r = platform::unzipJunkPaths(staged.destination, staged.folder);
   std::remove(staged.destination.c_str());
   host.setStatusText("");
   // unzip's exit codes 1 and 2 are warnings: the members were extracted.
-  return succeeded(r, 2) ? 0 : askAfterFailure("Unzipping", "Could not unzip " + staged.destination + "!", 0);
+  if (!succeeded(r, 2)) return askAfterFailure("Unzipping", "Could not unzip " + staged.destination + "!", 0);
+  return checkUnpacked(staged, ArchiveFormat::Zip, "Unzipping");
 }
 
 int gunzipStagedArchive(CollectionHost& host, StagedFile& staged) {
+  if (const int refused =
+          checkStagedArchive(staged.destination, staged.source, platform::ArchiveFormat::Gzip, "Unzipping"))
+    return refused;
   host.setStatusText("Unzipping " + staged.destination + "...");
   const platform::ProcessResult r = platform::gunzipFile(staged.destination);
   host.setStatusText("");
@@ -115,12 +145,18 @@ int gunzipStagedArchive(CollectionHost& host, StagedFile& staged) {
   return 0;
 }
 
-int untarStagedArchive(CollectionHost& host, const std::string& tarPath, const std::string& folder) {
+int untarStagedArchive(CollectionHost& host, const StagedFile& staged, const std::string& tarPath) {
+  using platform::ArchiveFormat;
+  if (const int refused = checkStagedArchive(tarPath, staged.source, ArchiveFormat::Tar, "Unpacking")) {
+    std::remove(tarPath.c_str());
+    return refused;
+  }
   host.setStatusText("Unpacking " + tarPath + "...");
-  const platform::ProcessResult r = platform::untar(tarPath, folder, false);
+  const platform::ProcessResult r = platform::untar(tarPath, staged.folder, false);
   host.setStatusText("");
   std::remove(tarPath.c_str());
-  return succeeded(r, 0) ? 0 : askAfterFailure("Unpacking", "Could not unpack " + tarPath + "!", 1);
+  if (!succeeded(r, 0)) return askAfterFailure("Unpacking", "Could not unpack " + tarPath + "!", 1);
+  return checkUnpacked(staged, ArchiveFormat::Tar, "Unpacking");
 }
 
 std::string withExtension(const std::string& path, const std::string& extension) {
@@ -137,7 +173,7 @@ std::vector<std::string> matchingFiles(const std::string& folder, const std::str
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
     std::error_code ignored;
-    if (!e.is_regular_file(ignored)) continue;
+    if (e.symlink_status(ignored).type() != fs::file_type::regular) continue;
     const std::string name = e.path().filename().string();
     const std::string lower = whp::lowerCase(name);
     if (lower.size() < wanted.size() || lower.compare(lower.size() - wanted.size(), wanted.size(), wanted) != 0)

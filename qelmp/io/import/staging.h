@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/archive_check.h"
+
 namespace qel {
 
 class CollectionHost;
@@ -22,6 +24,7 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
+  std::string source;       // the file copied
   std::string destination;  // the copy
   std::string folder;       // where it went, ending with '/'
   std::string name;         // file name of the source
@@ -32,24 +35,34 @@ class StagedFile {
 // answered "&OK", 2 "&Cancel".
 int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile& staged);
 
+// Whether the archive at path, the staged copy of source, may be unpacked:
+// an archive that holds a link, a device, an encrypted member or one outside
+// its folder, or that is not of its format, is refused whole (archive_check.h),
+// and the message (with caption) names source and the member. 0 when it may;
+// otherwise the button that closed the message: 1 "&OK", 2 "&Cancel".
+int checkStagedArchive(const std::string& path, const std::string& source, platform::ArchiveFormat format,
+                       const std::string& caption);
+
 // Unpacks the staged ".zip" into its folder, without member folders, and
-// deletes the copy. 0 unpacked; otherwise the button that closed "Could not
-// unzip %s!": 1 "&OK", 2 "&Cancel".
+// deletes the copy. 0 unpacked; otherwise the button that closed the
+// message of checkStagedArchive or "Could not unzip %s!": 1 "&OK", 2 "&Cancel".
 int unzipStagedArchive(CollectionHost& host, const StagedFile& staged);
 
 // Runs "gzip -d" on the staged ".gz" copy; destination and name then lose
 // their ".gz". 0 done, otherwise as unzipStagedArchive.
 int gunzipStagedArchive(CollectionHost& host, StagedFile& staged);
 
-// Unpacks the tar file into folder and deletes it. 0 unpacked; otherwise the
-// button that closed "Could not unpack %s!": 1 "&OK", 2 "&Cancel".
-int untarStagedArchive(CollectionHost& host, const std::string& tarPath, const std::string& folder);
+// Unpacks the tar file tarPath (what the staged copy became) into the staged
+// folder and deletes it. 0 unpacked; otherwise the button that closed the
+// message of checkStagedArchive or "Could not unpack %s!": 1 "&OK", 2 "&Cancel".
+int untarStagedArchive(CollectionHost& host, const StagedFile& staged, const std::string& tarPath);
 
 // The path with its extension replaced by extension (".nc").
 std::string withExtension(const std::string& path, const std::string& extension);
 
-// Names in folder whose name ends with suffix (case ignored), sorted by name
-// ignoring case, and their total size.
+// Names of the plain files in folder whose name ends with suffix (case
+// ignored), sorted by name ignoring case, and their total size; a symbolic
+// link is never taken for the file it names.
 std::vector<std::string> matchingFiles(const std::string& folder, const std::string& suffix, int64_t* totalSize);
 
 // Removes the directory tree target (relative to workingDirectory unless

@@ -10,6 +10,7 @@
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/netcdf_header_check.h"
+#include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
@@ -17,6 +18,9 @@
 namespace qel::woce {
 
 NetCdfInput::NetCdfInput(const std::string& path) {
+  // The library serves one thread at a time: a remote open the user gave
+  // up may still run.
+  waitForAbandonedNetCdfOpens();
   // The library sizes its buffers by the header's claims before it compares
   // them with the file: a damaged header must not reach it.
   status_ = classicNetCdfHeaderFits(path) ? nc_open(path.c_str(), NC_NOWRITE, &ncid_) : NC_ENOTNC;
@@ -148,8 +152,10 @@ WoceDateTime splitDateTime(int date, double time) {
   t.year = date / 10000;
   t.month = date / 100 - 100 * t.year;
   t.day = date - 100 * (100 * t.year + t.month);
-  t.hour = static_cast<int>(std::trunc(time / 10000.0));
-  t.minute = static_cast<int>(std::trunc(time / 100.0)) - 100 * t.hour;
+  // A time that is no number, or far from any hhmmss, is taken as midnight.
+  const double hhmmss = std::isfinite(time) && std::fabs(time) < 1.0e7 ? time : 0.0;
+  t.hour = static_cast<int>(std::trunc(hhmmss / 10000.0));
+  t.minute = static_cast<int>(std::trunc(hhmmss / 100.0)) - 100 * t.hour;
   return t;
 }
 

@@ -71,7 +71,8 @@ class NetCdfInput {
   bool open_ = false;
 };
 
-// Date and time of a record: date as yyyymmdd, time as hhmmss (seconds dropped).
+// Date and time of a record: date as yyyymmdd, time as hhmmss (seconds
+// dropped; a time that is no number or far from any hhmmss is midnight).
 struct WoceDateTime {
   int year, month, day, hour, minute;
 };

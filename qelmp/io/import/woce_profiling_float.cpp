@@ -33,7 +33,8 @@ std::vector<fs::path> profileFiles(const std::string& folder, int64_t& total) {
   std::error_code ec;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code ignored;
-    if (!it->is_regular_file(ignored) || whp::lowerCase(it->path().extension().string()) != ".nc") continue;
+    if (it->symlink_status(ignored).type() != fs::file_type::regular ||
+        whp::lowerCase(it->path().extension().string()) != ".nc") continue;
     files.push_back(it->path());
     total += static_cast<int64_t>(it->file_size(ignored));
   }
@@ -92,7 +93,7 @@ bool CollectionImport::importWoceProfilingFloats(const std::string& path, int in
     if (line.find(".gz") == std::string::npos && line.find(".GZ") == std::string::npos) continue;
     StagedFile staged;
     if (copyImportFiles(host, line, staged) != 0 || gunzipStagedArchive(host, staged) != 0 ||
-        untarStagedArchive(host, staged.destination, staged.folder) != 0)
+        untarStagedArchive(host, staged, staged.destination) != 0)
       break;
     const std::string base = fs::path(staged.name).stem().string();
     int64_t size = 0;

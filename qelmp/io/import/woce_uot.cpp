@@ -143,7 +143,7 @@ bool CollectionImport::importWoceUot(const std::string& path, int interactive, R
     if (!isTgzName(line)) continue;
     StagedFile staged;
     if (copyImportFiles(host, line, staged) != 0 || gunzipStagedArchive(host, staged) != 0 ||
-        untarStagedArchive(host, staged.destination + ".tar", staged.folder) != 0)
+        untarStagedArchive(host, staged, staged.destination + ".tar") != 0)
       break;
     const std::string cruise = uotCruiseLabel(line);
     const std::string top = unpackedTop(staged.folder);

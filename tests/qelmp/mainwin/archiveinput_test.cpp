@@ -79,22 +79,68 @@ TEST_F(ArchiveInputTest, GzipReplacesTheArchiveByItsContent) {
 }
 
 TEST_F(ArchiveInputTest, FailuresReturnTheButtonPressed) {
+  // A file that is no archive of its kind is told as such; one that looks
+  // like one and fails to unpack, as a failure of the tool.
+  const std::string gzipHeader("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
   const struct {
     const char* name;
+    std::string bytes;
     const char* answer;
     int result;
-  } cases[] = {{"broken.nc.gz", "&OK", 0}, {"broken.nc.gz", "&Cancel", 1}, {"broken.zip", "&OK", 0}};
+    const char* told;  // after the file's path
+  } cases[] = {
+      {"broken.nc.gz", "this is no archive", "&OK", 0,
+       "\n\ncannot be read as a gzip file: it is damaged, cut short or of another kind.\n\nNothing is unpacked from it."},
+      {"broken.nc.gz", "this is no archive", "&Cancel", 1,
+       "\n\ncannot be read as a gzip file: it is damaged, cut short or of another kind.\n\nNothing is unpacked from it."},
+      {"broken.zip", "this is no archive", "&OK", 0,
+       "\n\ncannot be read as a zip archive: it is damaged, cut short or of another kind.\n\nNothing is unpacked from "
+       "it."},
+      {"garbled.nc.gz", gzipHeader + "garbled deflate data", "&OK", 0, "!"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.answer);
-    writeFile(paths.tempDir + c.name, "this is no archive");
+    writeFile(paths.tempDir + c.name, c.bytes);
     prompter.answer(c.answer);
     EXPECT_EQ(uncompressFile(status, paths.tempDir + c.name, paths.tempDir, c.name), c.result);
     const auto& prompt = prompter.prompts().back();
     EXPECT_EQ(prompt.caption, "Unzipping");
-    EXPECT_EQ(prompt.text, "Could not unzip " + paths.tempDir + c.name + "!");
+    const std::string told = std::string(c.told) == "!" ? "Could not unzip " + paths.tempDir + c.name + "!"
+                                                        : "The file\n\n" + paths.tempDir + c.name + c.told;
+    EXPECT_EQ(prompt.text, told);
     EXPECT_EQ(prompt.buttons, (std::vector<std::string>{"&OK", "&Cancel"}));
   }
   EXPECT_FALSE(fs::exists(paths.tempDir + "broken.zip"));  // removed also after a failure
+}
+
+// Archives whose members would put a link, or a file outside the folder,
+// where the netCDF file is looked for are refused before anything is
+// unpacked, and the message names the member.
+TEST_F(ArchiveInputTest, ArchivesWithLinksOrMembersOutsideAreRefused) {
+  fs::create_directories(dir.file("in/t"));
+  writeFile(dir.file("in/t/cast.nc"), kNetCdf);
+  fs::create_symlink("/etc/hostname", dir.file("in/t/link.nc"));
+  ASSERT_EQ(runShellCommand({"zip", "-q", "-y", "../link.zip", "link.nc"}, dir.file("in/t")), 0);
+  ASSERT_EQ(runShellCommand({"tar", "-czf", "../link.tgz", "link.nc"}, dir.file("in/t")), 0);
+  ASSERT_EQ(runShellCommand({"tar", "-P", "-czf", "../up.tgz", "../t/cast.nc"}, dir.file("in/t")), 0);
+  const struct {
+    const char* archive;
+    const char* member;
+    const char* why;
+  } cases[] = {{"link.zip", "link.nc", "a symbolic link"},
+               {"link.tgz", "link.nc", "a symbolic link"},
+               {"up.tgz", "../t/cast.nc", "whose name leads outside the folder it is unpacked into"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    const std::string name = staged(dir.file(std::string("in/") + c.archive));
+    prompter.answer("&OK");
+    EXPECT_EQ(uncompressFile(status, paths.tempDir + name, paths.tempDir, name), 0);
+    EXPECT_EQ(prompter.lastText(), "The archive\n\n" + paths.tempDir + name + "\n\nholds \"" + c.member + "\", " + c.why +
+                                       ".\n\nArchives with links, devices, encrypted members or members outside "
+                                       "their folder are refused: nothing is unpacked from it.");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(paths.tempDir + "link.nc"))) << "nothing unpacked";
+    EXPECT_FALSE(fs::exists(paths.tempDir + "t/cast.nc"));
+  }
 }
 
 TEST_F(ArchiveInputTest, ZipWarningsCountAsSuccess) {

@@ -120,6 +120,23 @@ TEST_F(WoceCurrentMeterImportTest, OneArchiveBecomesOneTimeSeriesStation) {
   EXPECT_EQ(stagingLeft(dir.path() + "/tmp/"), std::vector<std::string>{});
 }
 
+// A record whose first times are no time of day (not a number, or far
+// beyond any hhmmss): they count as midnight of their date.
+TEST_F(WoceCurrentMeterImportTest, TimesThatAreNoTimeOfDayCountAsMidnight) {
+  const std::string cdl = currentMeterCdl(kGlobals, 3, "19970415, 19970416, 19970417", "NaNf, 1.e30f, 123000",
+                                          {{"speed", "0.25, 0.1, 0.2"}});
+  EXPECT_FALSE(run->importWoceCurrentMeter(archive("odd", cdl), 0, work, kImportWoceCurrentMeterFile));
+  ASSERT_EQ(collection->stationCount, 1);
+  RStation st = stored(1);
+  EXPECT_EQ(st.header.day, 15);
+  EXPECT_EQ(st.header.hour, 0);
+  EXPECT_EQ(st.header.minute, 0);
+  const double day = bromlet::GregorianDay(4, 15, 1997) - bromlet::GregorianDay(1, 1, 1900);
+  EXPECT_NEAR(valueOf(st, 1, 0), day, 2e-3);
+  EXPECT_NEAR(valueOf(st, 1, 1), day + 1.0, 2e-3);
+  EXPECT_NEAR(valueOf(st, 1, 2), day + 2.0 + 12.5 / 24.0, 2e-3);
+}
+
 TEST_F(WoceCurrentMeterImportTest, CruiseLabelKeepsRoomForTheInstrumentDepth) {
   const std::string globals =
       "  :experiment_name = \"ABCDEFGHIJKLMNOPQRST\" ;\n  :instrument_depth = \"250\" ;\n"

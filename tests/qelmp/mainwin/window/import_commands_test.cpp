@@ -243,8 +243,8 @@ TEST_F(ImportCommandTest, CollectionOpenInAnotherInstanceIsOpenedReadOnly) {
 }
 
 // An archive whose casts need a password: unzip cannot ask for it (it has
-// no terminal and no input), so the import says it could not unzip the
-// archive, at once, and stores nothing.
+// no terminal and no input), so the import says so, naming the encrypted
+// member, at once, and stores nothing.
 TEST_F(ImportCommandTest, AnEncryptedCtdArchiveIsReportedWithoutWaiting) {
   QEL_SHARED_DATA_OR_SKIP(cast, "whp-ctd/i08s_33RR20070204_ct1.zip");
   std::filesystem::create_directories(root.file("cast"));
@@ -261,10 +261,10 @@ TEST_F(ImportCommandTest, AnEncryptedCtdArchiveIsReportedWithoutWaiting) {
   dispatch(kImportWhpCtdFile);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
   ASSERT_EQ(prompter.captionCount("Unzipping"), 1);
-  // The archive's copy in the import's own staging folder.
-  const std::string told = prompter.lastText();
-  EXPECT_EQ(told.rfind("Could not unzip " + temp + "import", 0), 0u) << told;
-  EXPECT_TRUE(told.size() > 16 && told.compare(told.size() - 16, 16, "/locked_ct1.zip!") == 0) << told;
+  EXPECT_EQ(prompter.lastText(), "The archive\n\n" + archive +
+                                     "\n\nholds \"00101_ct1.csv\", which is encrypted and cannot be read without its "
+                                     "password.\n\nArchives with links, devices, encrypted members or members outside "
+                                     "their folder are refused: nothing is unpacked from it.");
   EXPECT_EQ(window->collection.stationCount, 3);
 }
 

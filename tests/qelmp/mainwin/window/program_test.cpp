@@ -42,8 +42,9 @@ TEST(Program, QuitOptionEndsTheProgramCleanly) {
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
 
-  // It started fully (the logo) and closed as File > Exit does (the settings).
-  EXPECT_TRUE(std::filesystem::exists(user.temp + "QELmplogo.png"));
+  // It closed as File > Exit does (the settings), and its temporary files
+  // (the logo picture among them) went with its folder.
+  EXPECT_TRUE(std::filesystem::is_empty(user.temp));
   RConfigFile settings(QString::fromStdString(user.home + ".qel_lx"));
   settings.setGroup("Geometry");
   EXPECT_GE(settings.readNumEntry("Width", -1), screenWidth() * 8 / 10) << "most of the screen";

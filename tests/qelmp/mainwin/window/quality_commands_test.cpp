@@ -305,8 +305,9 @@ TEST_F(QualityCommandTest, PublicSectionOutliersAreFoundAndFlagged) {
   runFromMenu(40510);
   EXPECT_EQ(count, platform::cformat("%d outlier(s) found.", expected));
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  // The list names the first outlier's place in the selection and its level.
-  const std::vector<std::string> list = platform::readTextLines(temp + "p16c_outlier.lst");
+  // The list, in the run's temporary folder, names the first outlier's place
+  // in the selection and its level.
+  const std::vector<std::string> list = platform::readTextLines(window->paths.tempDir + "p16c_outlier.lst");
   ASSERT_EQ(list.size(), static_cast<size_t>(expected) + 2);
   int seq = 0, validIndex = 0, level = 0;
   ASSERT_EQ(platform::csscanf(list[2].c_str(), "%d\t%d\t%d", &seq, &validIndex, &level), 3);

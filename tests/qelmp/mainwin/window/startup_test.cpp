@@ -49,8 +49,9 @@ TEST_F(StartupTest, StartsWithMenusAndTheLogo) {
   EXPECT_EQ(window->windowTitle(), "Quelmar");
   EXPECT_EQ(window->menuBar->actions().size(), 13);
   EXPECT_EQ(window->paths.installDir, install);
-  EXPECT_EQ(window->paths.tempDir, temp);
-  EXPECT_TRUE(fs::exists(temp + "QELmplogo.png"));
+  // The run's own folder in the temporary directory.
+  EXPECT_EQ(window->paths.tempDir.rfind(temp + "qelmp-", 0), 0u) << window->paths.tempDir;
+  EXPECT_TRUE(fs::exists(window->paths.tempDir + "QELmplogo.png"));
   EXPECT_EQ(window->runState, kRunNoCollection);
   EXPECT_EQ(window->messageLabel->text(), "Choose File>Open to open or File>New to create a collection.");
   EXPECT_TRUE(prompter.prompts().empty());
@@ -74,8 +75,9 @@ TEST_F(StartupTest, QuitClosesTheWindowWhereverItStands) {
   }
 }
 
-// The archive is unpacked into the temporary directory and the copy opened
-// there; a copy that is no netCDF file after all is not left behind.
+// The archive is unpacked into the run's folder in the temporary directory
+// and the copy opened there; a copy that is no netCDF file after all is not
+// left behind.
 TEST_F(StartupTest, ArchiveOnTheCommandLineIsUnpackedIntoTheTemporaryDirectory) {
   writeInstallation();
   fs::create_directories(root.file("in"));
@@ -83,8 +85,10 @@ TEST_F(StartupTest, ArchiveOnTheCommandLineIsUnpackedIntoTheTemporaryDirectory) 
   ASSERT_EQ(runShellCommand({"gzip", "-f", "section.nc"}, root.file("in")), 0);
   EXPECT_EQ(start({"qelmp", root.file("in/section.nc.gz")}), StartupResult::Running);
   ASSERT_EQ(prompter.captionCount("Opening .nc file ..."), 1);
-  EXPECT_NE(prompter.lastText().find(temp + "section.nc"), std::string::npos) << prompter.lastText();
-  EXPECT_FALSE(fs::exists(temp + "section.nc"));
+  const std::string unpacked = window->paths.tempDir + "section.nc";
+  EXPECT_EQ(unpacked.rfind(temp + "qelmp-", 0), 0u) << unpacked;
+  EXPECT_NE(prompter.lastText().find(unpacked), std::string::npos) << prompter.lastText();
+  EXPECT_FALSE(fs::exists(unpacked));
   EXPECT_TRUE(fs::exists(root.file("in/section.nc.gz")));
 }
 

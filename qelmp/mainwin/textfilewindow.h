@@ -1,0 +1,30 @@
+#pragma once
+// The program's own window for a text file, for when no text viewer can be
+// started: the user still gets the text (a problem report, an outlier
+// list, a collection's log), and the window's title names the file.
+#include <QWidget>
+#include <string>
+
+class QPlainTextEdit;
+
+namespace qel {
+
+class TextFileWindow : public QWidget {
+ public:
+  // How much of a file the window shows; the rest is left to the file.
+  static constexpr qint64 kMaxShownBytes = 1024 * 1024;
+
+  // A window of parent (closed with it), not modal, deleted when closed.
+  TextFileWindow(const std::string& path, QWidget* parent);
+
+  // What the window shows: the file's text, or why it cannot.
+  QString shownText() const;
+
+ private:
+  QPlainTextEdit* text_ = nullptr;
+};
+
+// Opens a TextFileWindow on path in the main window; nothing without one.
+void showTextInWindow(const std::string& path);
+
+}  // namespace qel

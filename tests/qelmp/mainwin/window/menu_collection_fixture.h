@@ -1,0 +1,31 @@
+#pragma once
+// A main window with its menus and a small collection on disk (data/a24, of
+// three stations), which the test opens as the user does: File > Open
+// Collection.
+#include <filesystem>
+
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/menu_choice.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+
+namespace qel::test {
+
+class CollectionMenuTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    window->createMenuBar();
+    std::filesystem::create_directories(root.file("data"));
+    makeCollection(temp, root.file("data/a24"), 3);
+  }
+
+  // File > Open Collection on data/a24.
+  void openCollectionFromMenu() {
+    prompter.chooseFileResult(root.file("data/a24.var"));
+    ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
+    ASSERT_EQ(window->collection.isOpen, 1);
+  }
+};
+
+}  // namespace qel::test

@@ -1,0 +1,105 @@
+// Opening a remote (OPeNDAP) netCDF file whose server never answers: while
+// the program waits, a progress window over the main window says for what
+// and how long, and its Cancel button ends the waiting at once; nothing is
+// opened and nothing else is said.
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "qelmp/collection/netcdf_open.h"
+#include "tests/qelmp/mainwin/window/menu_choice.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/silent_server.h"
+
+namespace qel::test {
+namespace {
+
+constexpr int kOpenNetCdfFile = 40003;
+
+// Closes the server after seconds, or when told to: a program that waits
+// for it without a way out is freed then, and the test fails instead of
+// waiting for ever.
+class ServerWatchdog {
+ public:
+  ServerWatchdog(SilentServer& server, int seconds)
+      : thread_([this, &server, seconds] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          released_.wait_for(lock, std::chrono::seconds(seconds), [this] { return release_; });
+          server.close();
+        }) {}
+  ~ServerWatchdog() { closeNow(); }
+  void closeNow() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      release_ = true;
+    }
+    released_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool release_ = false;
+  std::thread thread_;
+};
+
+class RemoteOpenTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    useInstallationPaths();
+    window->createMenuBar();
+  }
+};
+
+TEST_F(RemoteOpenTest, WaitingForAServerShowsProgressAndCancelEndsIt) {
+  SilentServer server;
+  ASSERT_NE(server.port(), 0);
+  const std::string url = server.url("ctd.nc");
+  ServerWatchdog watchdog(server, 30);
+
+  // The user looks at the screen while the program waits, and cancels.
+  QString shownText;
+  bool modal = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* progress = window->findChild<QProgressDialog*>();
+    if (!progress || !progress->isVisible()) return;
+    look.stop();
+    shownText = progress->labelText();
+    modal = progress->windowModality() == Qt::WindowModal;
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Cancel");
+    cancel->click();
+  });
+  look.start(50);
+
+  prompter.chooseFileResult(url);
+  const auto began = std::chrono::steady_clock::now();
+  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), kOpenNetCdfFile));
+  const auto took = std::chrono::steady_clock::now() - began;
+  look.stop();
+
+  EXPECT_NE(shownText.toStdString().find("Waiting for the server of\n" + url + "\nto answer ..."), std::string::npos)
+      << shownText.toStdString();
+  EXPECT_TRUE(modal) << "the main window takes no commands meanwhile";
+  EXPECT_LT(took, std::chrono::seconds(10)) << "Cancel ends the waiting at once";
+  EXPECT_EQ(window->collection.isOpen, 0);
+  EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
+  EXPECT_EQ(window->runState, kRunNoCollection);
+  EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);
+
+  // The open given up ends once the server is gone.
+  watchdog.closeNow();
+  waitForAbandonedNetCdfOpens();
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,80 @@
+// A text the user asks to see (here the collection's log, from the
+// Utilities menu) where no text viewer can be started: the program says
+// why and shows the text itself in a window of its own, titled with the
+// file's name. A viewer that starts shows it, and the program adds nothing.
+#include <QApplication>
+
+#include "qelmp/mainwin/programsettings.h"
+#include "qelmp/mainwin/textfilewindow.h"
+#include "tests/qelmp/mainwin/mainwin_test_support.h"
+#include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
+
+namespace qel::test {
+namespace {
+
+constexpr int kViewLogFile = 40506;
+
+class TextViewerFallbackTest : public CollectionMenuTest {
+ protected:
+  void SetUp() override {
+    CollectionMenuTest::SetUp();
+    openCollectionFromMenu();
+  }
+  void TearDown() override {
+    gViewerCommand = savedViewer_;
+    CollectionMenuTest::TearDown();
+  }
+  // The program's own text windows that are open.
+  static std::vector<TextFileWindow*> textWindows() {
+    std::vector<TextFileWindow*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* text = dynamic_cast<TextFileWindow*>(w); text && text->isVisible()) open.push_back(text);
+    return open;
+  }
+
+ private:
+  std::string savedViewer_ = gViewerCommand;
+};
+
+TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
+  const std::string log = root.file("data/a24.log");
+  writeFile(log, readFile(log) + "Jul/14/1998 09:30:00> alice:box EDITDATA a note \xB0 on the data\n");
+  const std::string viewed = root.file("viewed");
+  const std::string viewer = root.file("viewer.sh");
+  writeFile(viewer, "#!/bin/sh\necho \"$1\" > " + viewed + "\n");
+  fs::permissions(viewer, fs::perms::owner_all);
+  const struct {
+    const char* what;
+    std::string command;
+    std::string caption;  // of the message; empty: none, and no window either
+  } cases[] = {
+      {"no viewer set", "", "Text browser command not specified ..."},
+      {"a viewer that is not there", "/no/such/viewer", "Text Browser could not be started ..."},
+      {"a viewer that fails at once", "false", "Text Browser could not be started ..."},
+      {"a viewer that starts", viewer, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gViewerCommand = c.command;
+    const size_t before = prompter.prompts().size();
+    ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::Util), kViewLogFile));
+    const std::vector<TextFileWindow*> open = textWindows();
+    if (c.caption.empty()) {
+      EXPECT_EQ(prompter.prompts().size(), before);
+      EXPECT_TRUE(open.empty());
+      EXPECT_TRUE(waitFor([&] { return readFile(viewed) == log + "\n"; })) << "the viewer got the file";
+      continue;
+    }
+    ASSERT_EQ(prompter.prompts().size(), before + 1);
+    EXPECT_EQ(prompter.prompts().back().caption, c.caption);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->windowTitle().toStdString(), log);
+    EXPECT_EQ(open[0]->shownText(), QString::fromLatin1(readFile(log)));
+    EXPECT_EQ(open[0]->parentWidget(), window.data()) << "it goes with the main window";
+    open[0]->close();
+    deleteClosedWindows();
+  }
+}
+
+}  // namespace
+}  // namespace qel::test
