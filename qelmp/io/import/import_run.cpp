@@ -88,6 +88,15 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   return s.fileSize;
 }
 
+bool CollectionImport::collectionTakesStations() {
+  if (collection_.storedVarCount >= 1) return true;
+  platform::showMessage(MessageIcon::Warning, "Importing Station-Data ...",
+                        "Collection\n\n" + collection_.basePath +
+                            "\n\nhas no variables: nothing can be imported into it.\n\nGive it its variables first "
+                            "(Collection > Add/Delete Variables).");
+  return false;
+}
+
 void CollectionImport::abandonImport() {
   if (showInputLine) showInputLine("");
   collection_.rollbackChange();

@@ -41,6 +41,12 @@ class P16CWindowTest : public MainWindowTest {
 
   // A fresh copy of the imported section as collection `name`, opened.
   void openP16C(const std::string& name) {
+    copyP16C(name);
+    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
+    ASSERT_GT(window->collection.validCount, 30);
+  }
+  // The same copy, not opened.
+  void copyP16C(const std::string& name) {
     namespace fs = std::filesystem;
     const fs::path source(importedP16C());
     for (const fs::directory_entry& e : fs::directory_iterator(source.parent_path())) {
@@ -57,8 +63,6 @@ class P16CWindowTest : public MainWindowTest {
       copy.writable = 1;
       ASSERT_EQ(copy.writeVarFile(root.file(name)), 0);
     }
-    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
-    ASSERT_GT(window->collection.validCount, 30);
   }
 
   void dispatch(int id) {
