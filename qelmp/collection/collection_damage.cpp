@@ -1,11 +1,10 @@
 // Damaged stations of the open collection: noted as they are met, told to
 // the user once, all together at the end of the command that met them.
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/station_change.h"
 
 namespace qel {
 
@@ -22,17 +21,9 @@ void RCollection::noteDamagedStation(int n, const std::string& reason) {
   if (damagePasses_ == 0) tellDamage();
 }
 
-void RCollection::noteDamagedHeader(int n) {
-  unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
-  if (dataSource != 1 || !hob_.isOpen() || !readRecord(n, record)) {
-    noteDamagedStation(n, "its header record cannot be read");
-    return;
-  }
-  StationHeader header;
-  int16_t counts[kStationVarSlots] = {};
-  decodeHeaderRecord(record, fileByteOrder(), header, counts);
+void RCollection::noteDamagedHeader(int n, const StationHeader& header, const int16_t* counts) {
   const std::string reason = checkStationRecord(header, counts);
-  noteDamagedStation(n, reason.empty() ? "its header record cannot be used" : reason);
+  noteDamagedStation(n, reason.empty() ? "its header record cannot be read" : reason);
 }
 
 void RCollection::noteValuesBeyondEnd(int n) {

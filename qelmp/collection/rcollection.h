@@ -259,8 +259,9 @@ class RCollection {
   // Station n cannot be used, for reason: the user is told at once, or,
   // while a DamagePass runs, with the others at the end of the outermost one.
   void noteDamagedStation(int n, const std::string& reason);
-  // Station n's header record cannot be used: noted with what is wrong with it.
-  void noteDamagedHeader(int n);
+  // Station n's header record cannot be used: noted with what is wrong with
+  // it, as read into header and counts.
+  void noteDamagedHeader(int n, const StationHeader& header, const int16_t* counts);
   // Station n's data block lies beyond the end of the data file.
   void noteValuesBeyondEnd(int n);
   // A command, or an open, that may meet many damaged stations: they are

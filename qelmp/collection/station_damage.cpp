@@ -24,9 +24,20 @@ std::string stationList(const std::vector<int>& stations) {
 
 }  // namespace
 
+void StationDamage::clear() {
+  stations_.clear();
+  reasons_.clear();
+  reasonIds_.clear();
+}
+
 void StationDamage::note(int n, const std::string& reason) {
-  Damage& d = stations_.try_emplace(n, Damage{reason}).first->second;
-  d.lastMet = ++meetings_;
+  const auto [at, added] = stations_.try_emplace(n);
+  if (added) {
+    const auto [id, fresh] = reasonIds_.try_emplace(reason, static_cast<uint32_t>(reasons_.size()));
+    if (fresh) reasons_.push_back(reason);
+    at->second.reason = id->second;
+  }
+  at->second.lastMet = ++meetings_;
 }
 
 std::vector<int> StationDamage::takeUntold() {
@@ -49,7 +60,7 @@ std::vector<int> StationDamage::metSince(uint64_t mark) const {
 std::string StationDamage::message(const std::string& basePath, const std::vector<int>& stations) const {
   if (stations.empty()) return {};
   const int first = stations.front();
-  const std::string& reason = stations_.at(first).reason;
+  const std::string& reason = reasons_[stations_.at(first).reason];
   if (stations.size() == 1)
     return platform::cformat("Station %d of ", first) + basePath + " cannot be read: " + reason +
            ".\n\nThe collection is damaged.";

@@ -13,7 +13,7 @@ namespace qel {
 class StationDamage {
  public:
   // A new collection: nothing known yet (meetings keep counting).
-  void clear() { stations_.clear(); }
+  void clear();
   // Station n was met damaged for reason (the first reason of a station stays).
   void note(int n, const std::string& reason);
   bool empty() const { return stations_.empty(); }
@@ -28,11 +28,15 @@ class StationDamage {
 
  private:
   struct Damage {
-    std::string reason;
+    uint32_t reason = 0;  // in reasons_
     bool told = false;
     uint64_t lastMet = 0;
   };
   std::map<int, Damage> stations_;
+  // Each reason once: a cut data file gives every station after the cut
+  // the same one.
+  std::vector<std::string> reasons_;
+  std::map<std::string, uint32_t, std::less<>> reasonIds_;
   uint64_t meetings_ = 0;
 };
 

@@ -63,7 +63,7 @@ StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainte
   for (int k = 1; k <= count; ++k) {
     if (k % half == 0) control.processEvents();
     if (headers.read(k, header, counts) != 0) {
-      c.noteDamagedHeader(k);
+      c.noteDamagedHeader(k, header, counts);
     } else if (int64_t{header.dataOffset} + 5 * int64_t{header.valueCount} > dataEnd) {
       c.noteValuesBeyondEnd(k);
     } else {
