@@ -174,6 +174,30 @@ TEST_F(ImportCommandTest, AStationWithoutValuesIsNamedNotTakenForAFailedWrite) {
   EXPECT_EQ(window->collection.stationCount, 3);
 }
 
+// An input that cannot be opened is named with the reason, chosen from the
+// Import menu as the user does.
+TEST_F(ImportCommandTest, AnInputThatCannotBeOpenedIsToldWithItsCause) {
+  struct Case {
+    std::string path;
+    std::string cause;
+  };
+  const Case cases[] = {{root.file("data/gone.q3x"), "No such file or directory"},
+                        {root.file("data/listings.q3x"), "it is no plain file"}};
+  std::filesystem::create_directories(root.file("data/listings.q3x"));
+  window->createMenuBar();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const size_t before = prompter.prompts().size();
+    prompter.chooseFileResult(c.path);
+    prompter.chooseFileResult(root.file("data/a24.var"));  // the listing's source collection
+    chooseFromMenu(*window, MenuKey::Imp, kImportQ3xListing);
+    ASSERT_EQ(prompter.prompts().size(), before + 1);
+    EXPECT_EQ(prompter.lastText(), "Could not open file\n\n" + c.path + "\n\n" + c.cause +
+                                       ".\n\nMake sure file exists and is currently not used by another application!");
+  }
+  EXPECT_EQ(window->collection.stationCount, 3);
+}
+
 // An import on a full disk: the user is told once which file could not be
 // written and why, and that the collection is as it was; no bare error
 // number comes first.
