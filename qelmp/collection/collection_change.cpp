@@ -186,6 +186,8 @@ bool RCollection::storeBlock(int n, int64_t offset, const unsigned char* block, 
   return true;
 }
 
+bool RCollection::changeFailed() const { return change_ && change_->failed; }
+
 int64_t RCollection::appendOffset() const { return std::max(change_->dataEnd, change_->committedDataEnd); }
 
 bool RCollection::removeStations(const std::vector<int>& ascending, const std::string& caption) {

@@ -135,6 +135,16 @@ int RCollection::createCollectionFromTemplate(const std::string& templatePath) {
                               " is valid\nand file is currently not in use by another application!");
     return 1;
   }
+  // A file of another kind reads no template, and a template may name no
+  // variable: neither makes a collection that can hold anything.
+  if (storedVarCount < 1) {
+    platform::showMessage(platform::MessageIcon::Warning, "Template usage failed ...",
+                          "The template\n\n" + templatePath +
+                              "\n\ngives no variables, and a collection needs at least one.\n\nChoose a collection "
+                              "(.var), a spreadsheet (.txt) or a listing (.q4x) whose header names the variables.\n\n"
+                              "The collection is not created.");
+    return 1;
+  }
   return finishCreation();
 }
 

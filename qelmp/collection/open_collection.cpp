@@ -43,15 +43,32 @@ bool isDirWritable(const std::string& dir) {
 
 bool isFileWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+std::string withoutExtension(const std::string& path) {
+  const bromlet::PathParts parts = bromlet::splitPath(path);
+  return parts.drive + parts.dir + parts.base;
+}
+
 }  // namespace
+
+bool RCollection::hasStationFiles(const std::string& varPath) {
+  const std::string base = withoutExtension(varPath);
+  return exists(base + ".hob") || exists(base + ".dob");
+}
 
 void RCollection::checkWriteAccess(int kind, int isNew, const std::string& caption) {
   writable = 0;
   if (kind == kFileNetCdf) return;
-  const bool filesWritable = isNew || (isFileWritable(basePath + ".var") && isFileWritable(basePath + ".hob") &&
-                                       isFileWritable(basePath + ".dob"));
+  const std::string files[] = {basePath + ".var", basePath + ".hob", basePath + ".dob"};
+  const bool filesWritable = isNew || std::all_of(std::begin(files), std::end(files), isFileWritable);
   writable = isDirWritable(directory) && filesWritable ? 1 : 0;
-  if (!writable)
+  // A missing file is no protection: opening it tells what is missing.
+  const bool allThere = isNew || std::all_of(std::begin(files), std::end(files), exists);
+  if (!writable && allThere)
     platform::showMessage(platform::MessageIcon::Warning, caption,
                           "Collection files and/or collection directory are write-protected!\n\n"
                           "Data may not be modified!");
@@ -78,6 +95,8 @@ bool RCollection::createMissingCollection(const std::string& fileName, const std
 }
 
 int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
+  // The damaged stations that the open's passes meet are told once, at its end.
+  DamagePass damage(*this);
   const int kind = fileTypeFromName(fileName);
   // An unpacked copy that this open does not take over goes at once.
   struct CopyGuard {
@@ -127,6 +146,16 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
     bool& answered;
     ~AnswerGuard() { answered = false; }
   } answerGuard{configQuestionAnswered_};
+  // Station files without their variable file are a damaged collection,
+  // which a new one of the same name would replace.
+  if (kind == kFileCollection && isNew && !url && hasStationFiles(fileName)) {
+    platform::showMessage(platform::MessageIcon::Warning, caption,
+                          "The variable file\n\n" + fileName + "\n\nis missing, but the collection's station files are "
+                              "there.\n\nThe collection is damaged: restore the variable file from a copy of the "
+                              "collection; a new collection of this name would replace its stations.");
+    host_.showStateHint(kHintChoose);
+    return 1;
+  }
   // A new collection is made before the open one is closed, so that a
   // creation that fails or is cancelled leaves that one open.
   if (kind == kFileCollection && isNew && !url && !createMissingCollection(fileName, caption)) {

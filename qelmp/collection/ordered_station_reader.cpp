@@ -130,7 +130,7 @@ int OrderedStationReader::next(RStation& station) {
   if (station.header.dataOffset != s.dataOffset || station.header.valueCount != s.valueCount)
     return collection_.readStation(s.number, &station, 0);
   if (read_[i] != Read::Done) {
-    if (read_[i] == Read::BlockBeyondEnd) collection_.reportValuesBeyondEnd(s.number);
+    if (read_[i] == Read::BlockBeyondEnd) collection_.noteValuesBeyondEnd(s.number);
     station.clear();
     return 5;
   }

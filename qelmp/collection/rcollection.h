@@ -21,6 +21,7 @@
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/station_damage.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
@@ -250,6 +251,35 @@ class RCollection {
   int writeStation(int n, RStation* station, int sortSamples);
   // Byte order of the open station files.
   bromlet::ByteOrder fileByteOrder() const;
+  // The end of the data file: the block of a usable station ends there or
+  // before (no end for a netCDF collection).
+  int64_t dataFileEnd();
+
+  // --- damaged stations ------------------------------------------------------
+  // Station n cannot be used, for reason: the user is told at once, or,
+  // while a DamagePass runs, with the others at the end of the outermost one.
+  void noteDamagedStation(int n, const std::string& reason);
+  // Station n's header record cannot be used: noted with what is wrong with
+  // it, as read into header and counts.
+  void noteDamagedHeader(int n, const StationHeader& header, const int16_t* counts);
+  // Station n's data block lies beyond the end of the data file.
+  void noteValuesBeyondEnd(int n);
+  // A command, or an open, that may meet many damaged stations: they are
+  // told in one message when the outermost pass ends.
+  class DamagePass {
+   public:
+    explicit DamagePass(RCollection& collection);
+    ~DamagePass();
+    DamagePass(const DamagePass&) = delete;
+    DamagePass& operator=(const DamagePass&) = delete;
+    // What the user is told of the damaged stations met during this pass,
+    // also of those told before; empty when it met none.
+    std::string metReport() const;
+
+   private:
+    RCollection& collection_;
+    uint64_t mark_;
+  };
   // The data source of an emulated netCDF collection (owned).
   void setEmulatedSource(std::unique_ptr<EmulatedStationSource> source) { emulated_ = std::move(source); }
   EmulatedStationSource* emulatedSource() const { return emulated_.get(); }
@@ -283,6 +313,9 @@ class RCollection {
   // bookkeeping at once.
   void expectAppends(int stations);
   bool changeOpen() const { return change_ != nullptr; }
+  // A file of the open change failed: the change can only be rolled back
+  // (its commit reports the failure).
+  bool changeFailed() const;
   // Removes the stations numbered in ascending order (the later ones move
   // up) within the open change, or as a change of its own that reports a
   // failure under caption. false on failure.
@@ -309,6 +342,9 @@ class RCollection {
   // temporaryCopy: fileName is a netCDF file unpacked into the temporary
   // directory for this open, removed when the collection closes.
   int openFile(const std::string& fileName, bool temporaryCopy = false);
+  // Whether a station file (.hob or .dob) of the collection of the variable
+  // file varPath is there.
+  static bool hasStationFiles(const std::string& varPath);
   void checkWriteAccess(int kind, int isNew, const std::string& caption);
   // 0 continue (also without sample selection), 1 No, 2 Cancel.
   int confirmSampleSelection(const std::string& detail);
@@ -468,9 +504,8 @@ class RCollection {
   void decodeHeaderRecord(const unsigned char* record, bromlet::ByteOrder order, StationHeader& header,
                           int16_t* counts) const;
   int moveStationToEnd(int n, RStation& station, const unsigned char* block);
-  void reportDamagedStation(int n, const std::string& reason);
-  // A block read that found the data file ending before it.
-  void reportValuesBeyondEnd(int n);
+  // Tells the user of the damaged stations not told yet.
+  void tellDamage();
   // Empty when the values and flags just read can be shown; otherwise why not.
   std::string checkStationValues(const RStation& station) const;
 
@@ -490,7 +525,8 @@ class RCollection {
   BinaryFile val_;
   BinaryFile sel_;
   std::vector<unsigned char> blockBuffer_;  // one station's values and flags as stored
-  bool damageReported_ = false;
+  StationDamage damage_;
+  int damagePasses_ = 0;  // DamagePass objects alive
   // Set while openFile closes the previous collection after asking itself.
   bool configQuestionAnswered_ = false;
 };

@@ -1,6 +1,7 @@
 // The station header file (.hob) and data file (.dob) of a collection.
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -85,6 +86,9 @@ void swap4(unsigned char* p, int count) {
   }
 }
 
+// What the user can do about a collection file that is damaged or gone.
+constexpr char kRestoreFromCopy[] = "\n\nThe collection is damaged: restore its files from a copy of the collection.";
+
 // A station file that cannot be opened is named, with the name it was looked
 // for under when the variable file names another collection than its own
 // (files renamed without their contents).
@@ -94,7 +98,30 @@ void reportUnopenedStationFile(const std::string& caption, const std::string& fi
   if (varFile != basePath + ".var")
     text += "\n\nThe variable file " + varFile + " names the collection \"" +
             basePath.substr(basePath.find_last_of('/') + 1) + "\": its station files are looked for under that name.";
+  else if (error == ENOENT)
+    text += std::string(".") + kRestoreFromCopy;
   platform::showMessage(platform::MessageIcon::Warning, caption, text);
+}
+
+// The magic of a header file of another version of the format, or of no
+// header file at all.
+std::string incompatibleFormat(const std::string& stored, const std::string& hobFile) {
+  std::string text = "Incompatible collection format!";
+  if (stored.compare(0, 3, "QEL") != 0)
+    text += "\n\nThe header file " + hobFile + " begins with neither \"" + kLittleEndianMagic + "\" nor \"" +
+            kBigEndianMagic + "\"." + kRestoreFromCopy;
+  return text;
+}
+
+// A station file that holds less than the variable file's stations need:
+// which file, and how much it lacks.
+void reportShortStationFile(const std::string& caption, const std::string& file, const char* kind, int64_t size,
+                            int stations) {
+  const std::string what =
+      size == 0 ? platform::cformat(" is empty, but the variable file states %d stations!", stations)
+                : platform::cformat(" holds fewer than the %d stations of the variable file!", stations);
+  platform::showMessage(platform::MessageIcon::Warning, caption,
+                        std::string("Collection ") + kind + " file " + file + what + kRestoreFromCopy);
 }
 
 std::string describeFault(const RecordFault& f) {
@@ -159,25 +186,37 @@ int RCollection::openStationFiles(const std::string& caption, int quiet) {
     return 3;
   }
   if (stationCount > 0) {
+    // The variable file must not promise more stations than the header file
+    // holds, nor any station where the data file is empty.
+    const int64_t hobSize = hob_.size();
+    if (hobSize < kMagicSize) {
+      reportShortStationFile(caption, basePath + ".hob", "header", hobSize, stationCount);
+      closeStationFiles();
+      return 3;
+    }
     char stored[kMagicSize + 1] = {};
     if (hob_.readDirect(0, stored, kMagicSize) != kMagicSize) {
+      platform::showMessage(platform::MessageIcon::Warning, caption,
+                            "Collection file\n\n" + basePath + ".hob\n\ncould not be read: " +
+                                std::strerror(lastFileFailure().error));
       closeStationFiles();
       return 3;
     }
     magic = stored;
     if (magic != kLittleEndianMagic && magic != kBigEndianMagic) {
-      platform::showMessage(platform::MessageIcon::Warning, caption, "Incompatible collection format!");
+      platform::showMessage(platform::MessageIcon::Warning, caption, incompatibleFormat(magic, basePath + ".hob"));
       closeStationFiles();
       return 4;
     }
-    // The variable file must not promise more stations than the header file holds.
-    if (hob_.size() < recordPosition(stationCount + 1, hobRecordSize)) {
-      platform::showMessage(platform::MessageIcon::Warning, caption,
-                            platform::cformat("Collection header file %s.hob holds fewer than the %d stations of "
-                                              "the variable file!\n\nThe collection is damaged.",
-                                              basePath.c_str(), stationCount));
+    if (hobSize < recordPosition(stationCount + 1, hobRecordSize)) {
+      reportShortStationFile(caption, basePath + ".hob", "header", hobSize, stationCount);
       closeStationFiles();
       return 3;
+    }
+    if (dob_.size() == 0) {
+      reportShortStationFile(caption, basePath + ".dob", "data", 0, stationCount);
+      closeStationFiles();
+      return 2;
     }
   } else {
     magic = host_.stationFileMagic();
@@ -189,7 +228,7 @@ int RCollection::openStationFiles(const std::string& caption, int quiet) {
   }
   foreignByteOrder = magic != host_.stationFileMagic();
   solDateOrder = magic == kBigEndianMagic;
-  damageReported_ = false;
+  damage_.clear();
   isOpen = 1;
   dataSource = 1;
   return 0;
@@ -198,14 +237,6 @@ int RCollection::openStationFiles(const std::string& caption, int quiet) {
 // Empty when the record can be used; otherwise why not.
 std::string RCollection::checkStationRecord(const StationHeader& h, const int16_t* counts) const {
   return describeFault(findRecordFault(h, counts, storedVarCount));
-}
-
-void RCollection::reportDamagedStation(int n, const std::string& reason) {
-  if (damageReported_) return;
-  damageReported_ = true;
-  platform::showMessage(platform::MessageIcon::Warning, "Reading station ...",
-                        platform::cformat("Station %d of %s cannot be read: %s.\n\nThe collection is damaged.", n,
-                                          basePath.c_str(), reason.c_str()));
 }
 
 void RCollection::decodeHeaderRecord(const unsigned char* record, ByteOrder order, StationHeader& header,
@@ -258,7 +289,7 @@ int RCollection::readStation(int n, RStation* station, int mode) {
     if (const int header = takeStoredHeader(n, record, *station); header != 0) return header;
     if (!readBlock(station->header.dataOffset, station->header.valueCount, station->values.data(),
                    station->flags.data())) {
-      if (lastFileFailure().error == 0) reportValuesBeyondEnd(n);
+      if (lastFileFailure().error == 0) noteValuesBeyondEnd(n);
       station->clear();
       return 5;
     }
@@ -275,10 +306,6 @@ int RCollection::readStation(int n, RStation* station, int mode) {
   return 0;
 }
 
-void RCollection::reportValuesBeyondEnd(int n) {
-  reportDamagedStation(n, "its values lie beyond the end of the data file");
-}
-
 void RCollection::resetBlocks(RStation& station) {
   std::fill(std::begin(station.start), std::end(station.start), -1);
   std::fill(std::begin(station.count), std::end(station.count), int16_t{0});
@@ -289,7 +316,7 @@ int RCollection::takeStoredHeader(int n, const unsigned char* record, RStation& 
   resetBlocks(station);
   decodeHeaderRecord(record, fileByteOrder(), station.header, station.count);
   if (const std::string reason = checkStationRecord(station.header, station.count); !reason.empty()) {
-    reportDamagedStation(n, reason);
+    noteDamagedStation(n, reason);
     station.clear();
     return 3;
   }
@@ -308,7 +335,7 @@ int RCollection::takeStoredValues(int n, RStation& station) {
   const int values = station.header.valueCount;
   if (fileByteOrder() != bromlet::hostByteOrder()) swap4(reinterpret_cast<unsigned char*>(station.values.data()), values);
   if (const std::string reason = checkStationValues(station); !reason.empty()) {
-    reportDamagedStation(n, reason);
+    noteDamagedStation(n, reason);
     station.clear();
     return 5;
   }

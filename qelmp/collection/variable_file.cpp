@@ -1,6 +1,7 @@
 // The variable file (.var): the collection's name, type, station count and
 // stored variables with their print formats.
 #include <algorithm>
+#include <string_view>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
@@ -14,6 +15,9 @@ namespace qel {
 namespace {
 
 constexpr size_t kValueColumn = 12;
+constexpr std::string_view kOldFirstLine = "Collection:";
+constexpr char kRestoreVarFile[] =
+    "\n\nThe collection is damaged: restore its variable file from a copy of the collection.";
 constexpr size_t kLabelColumns = 60;
 
 std::string trimmed(const std::string& s) {
@@ -49,14 +53,25 @@ int RCollection::parseVarFile(const std::string& file, const std::string& captio
     return 1;
   }
   std::string line;
-  if (!reader.next(line) || line.compare(0, 3, "QEL") != 0) {
-    refuse(caption, "Collection is of pre-QEL4.0 Format!");
+  if (!reader.next(line)) {
+    refuse(caption, "Collection variable file\n\n" + file + "\n\nis empty." + kRestoreVarFile);
+    return -1;
+  }
+  if (line.compare(0, 3, "QEL") != 0) {
+    // The older layout begins with the collection's name; anything else is
+    // no variable file of a collection.
+    if (line.compare(0, kOldFirstLine.size(), kOldFirstLine) == 0)
+      refuse(caption, "Collection is of pre-QEL4.0 Format!");
+    else
+      refuse(caption, "File\n\n" + file + "\n\nis not the variable file of a collection: it does not begin with "
+                      "\"QEL4.0\".\n\nOpen the collection's .var file; if this is it, it is damaged: restore it "
+                      "from a copy of the collection.");
     return -1;
   }
   std::string lines[5];
   for (std::string& l : lines) {
     if (!reader.next(l)) {
-      refuse(caption, "Collection variable file " + file + " is incomplete!");
+      refuse(caption, "Collection variable file " + file + " is incomplete!" + kRestoreVarFile);
       return -1;
     }
   }
@@ -73,7 +88,7 @@ int RCollection::parseVarFile(const std::string& file, const std::string& captio
   std::array<VariableDef, kMaxVariables + 1> read{};
   for (int v = 1; v <= variables; ++v) {
     if (!reader.next(line)) {
-      refuse(caption, "Collection variable file " + file + " is incomplete!");
+      refuse(caption, "Collection variable file " + file + " is incomplete!" + kRestoreVarFile);
       return -1;
     }
     int width = 0;

@@ -85,7 +85,7 @@ CommandOutcome runLine(const BatchLine& line, BatchTarget& target) {
                                   " (open_collection, load_cfg, export_graphics, export_data or quit)");
   const MenuCommandId needed = batchKeywordCommand(line.keyword);
   if (needed != 0 && !target.commandAllowed(needed))
-    return CommandOutcome::failed("not possible now: " + target.whyNotAllowed(needed));
+    return CommandOutcome::skip("not possible now: " + target.whyNotAllowed(needed));
   switch (line.keyword) {
     case BatchKeyword::None:
     case BatchKeyword::Unknown: return CommandOutcome::ok();
@@ -96,9 +96,9 @@ CommandOutcome runLine(const BatchLine& line, BatchTarget& target) {
                                    : target.loadConfiguration(line.argument);
     case BatchKeyword::ExportGraphics: {
       GraphicsExport request;
-      if (!parseGraphicsExport(line.argument, request) || request.file.empty())
-        return needsArgument("file,window,resolution: a file name and two whole numbers");
-      return target.exportGraphics(request);
+      if (!parseGraphicsExport(line.argument, request))
+        return CommandOutcome::skip("it needs file,window,resolution: a file name and two whole numbers");
+      return request.file.empty() ? needsArgument("a file name") : target.exportGraphics(request);
     }
     case BatchKeyword::ExportData:
       return line.argument.empty() ? needsArgument("a file name") : target.exportData(line.argument);
@@ -135,13 +135,15 @@ BatchRun runLines(const std::string& path, BatchTarget& target, BatchPrompter& p
     run.command = line.keyword == BatchKeyword::Unknown ? std::string() : line.word;
     prompter.clear();
     const CommandOutcome outcome = runLine(line, target);
-    if (!outcome.done) {
+    if (outcome.skipped) {
+      run.skipped.push_back({run.line, run.command, oneLine(outcome.reason)});
+    } else if (!outcome.done) {
       run.failed = true;
-      run.reason = outcome.reason;
+      run.reason = oneLine(outcome.reason);
       if (run.reason.empty()) run.reason = prompter.said().empty() ? "it failed" : prompter.said().front();
       return run;
     }
-    if (line.keyword == BatchKeyword::Quit) {
+    if (outcome.done && line.keyword == BatchKeyword::Quit) {
       run.quit = true;  // the main window is closing: nothing may use it any more
       return run;
     }
@@ -214,13 +216,27 @@ BatchRun runCommandFile(const std::string& path, BatchTarget& target, bool quitA
   return run;
 }
 
+namespace {
+
+std::string reportLine(const std::string& path, long line, const std::string& command, const std::string& text) {
+  std::string report = path;
+  if (line > 0) report += ":" + std::to_string(line);
+  report += ": ";
+  if (!command.empty()) report += command + ": ";
+  return report + text;
+}
+
+}  // namespace
+
 std::string batchFailureLine(const std::string& path, const BatchRun& run) {
-  if (!run.failed) return {};
-  std::string line = path;
-  if (run.line > 0) line += ":" + std::to_string(run.line);
-  line += ": ";
-  if (!run.command.empty()) line += run.command + ": ";
-  return line + run.reason;
+  return run.failed ? reportLine(path, run.line, run.command, run.reason) : std::string();
+}
+
+std::vector<std::string> batchWarningLines(const std::string& path, const BatchRun& run) {
+  std::vector<std::string> lines;
+  for (const SkippedBatchLine& s : run.skipped)
+    lines.push_back(reportLine(path, s.line, s.command, "line skipped: " + s.reason));
+  return lines;
 }
 
 }  // namespace qel

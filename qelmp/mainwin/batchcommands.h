@@ -6,12 +6,15 @@
 //   export_graphics <file>,<window: -1 layout, 0 map, 1..20>,<dots per inch>
 //   export_data <spreadsheet file>
 //   quit
-// A file runs unattended: no box waits for an answer, and the first line that
-// cannot do what it says ends the file with one report naming the line, the
-// command and the reason. A command whose menu command may not run now (the
-// collection's opening always may), an unknown word, a malformed argument and
-// a line longer than kMaxBatchLineLength fail as well.
+// A file runs unattended: no box waits for an answer. A command whose menu
+// command may not run now (the collection's opening always may) and a
+// graphics line without a numeric window or resolution are skipped with a
+// warning, and the next line runs. The first line that cannot do what it says
+// (a failing command, an unknown word, a command without its argument, a line
+// longer than kMaxBatchLineLength) ends the file with one report naming the
+// line, the command and the reason.
 #include <string>
+#include <vector>
 
 #include "qelmp/mainwin/menutable.h"
 
@@ -46,14 +49,17 @@ struct GraphicsExport {
 // missing or not a number.
 bool parseGraphicsExport(const std::string& argument, GraphicsExport& out);
 
-// What a command came to: done, or why not. An empty reason lets the runner
-// take the first message the command tried to show.
+// What a command came to: done, skipped, or failed, and why not. An empty
+// reason of a failure lets the runner take the first message the command
+// tried to show.
 struct CommandOutcome {
   bool done = true;
   std::string reason;
+  bool skipped = false;  // not done, but the file goes on
 
   static CommandOutcome ok() { return {}; }
   static CommandOutcome failed(std::string why = {}) { return {false, std::move(why)}; }
+  static CommandOutcome skip(std::string why) { return {false, std::move(why), true}; }
 };
 
 // What a command file acts on: the main window, or a test's stand-in.
@@ -74,6 +80,13 @@ class BatchTarget {
   virtual bool abortRequested() = 0;
 };
 
+// A line that was skipped: its number, keyword and why.
+struct SkippedBatchLine {
+  long line = 0;
+  std::string command;
+  std::string reason;
+};
+
 // How a command file ended.
 struct BatchRun {
   bool failed = false;
@@ -81,6 +94,9 @@ struct BatchRun {
   std::string command;  // its keyword as written (empty for the file as a whole)
   std::string reason;
   bool quit = false;  // ended by "quit"
+  std::vector<SkippedBatchLine> skipped;
+  // Every line did what it says.
+  bool succeeded() const { return !failed && skipped.empty(); }
 };
 
 // Runs the command file at path: batch mode 2 while it runs, 1 afterwards.
@@ -94,5 +110,9 @@ BatchRun runCommandFile(const std::string& path, BatchTarget& target, bool quitA
 // The one line that reports a failed run ("run.cmd:3: export_graphics: ..."),
 // without a line end; empty for a run that did not fail.
 std::string batchFailureLine(const std::string& path, const BatchRun& run);
+
+// The warning of each skipped line ("run.cmd:1: load_cfg: line skipped: ..."),
+// without line ends, in the order of the file.
+std::vector<std::string> batchWarningLines(const std::string& path, const BatchRun& run);
 
 }  // namespace qel

@@ -31,6 +31,11 @@ class BatchPrompter : public platform::Prompter {
 // characters are shown as '?', and the result is cut to a readable length.
 std::string oneLine(const std::string& text);
 
+// text as a terminal can show it: printable ASCII and well-formed UTF-8 as
+// they are, every other byte (control characters, stray Latin-1 bytes, raw
+// bytes of a file) as "\xNN".
+std::string terminalText(const std::string& text);
+
 // Installs a BatchPrompter for the lifetime of the object and puts the
 // previous prompter back afterwards.
 class ScopedBatchPrompter {

@@ -224,8 +224,8 @@ class RAppWindow : public QMainWindow {
   // standard error and, once the file has ended, shown to the user.
   void executeCommandFile(const QString& file);
   // Runs a batch command file for the "-x" option: the window closes when the
-  // file ends, whatever ends it. false when the file failed (reported on
-  // standard error).
+  // file ends, whatever ends it. false when a line failed or was skipped
+  // (reported on standard error).
   bool executeCommandFileAndExit(const QString& file);
   // Installs the dialogs of the derived-variable questions and their folders.
   void installDerivedVariableDialogs();

@@ -86,7 +86,11 @@ void RAppWindow::processMenuItem() {
   // variable of the text-strip field under it.
   const int context = hoverKey == 2 ? hitWindow : hoverVariable;
   if (!isCommandEnabled(commandState(), selectedId, context)) return;
-  runCommand(selectedId);
+  {
+    // Whatever the command reads, its damaged stations are told once, at its end.
+    RCollection::DamagePass damage(collection);
+    runCommand(selectedId);
+  }
   selectedId = kNoCommand;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/batchcommands.h"
+#include "qelmp/mainwin/batchprompter.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -83,7 +84,9 @@ BatchRun RAppWindow::runBatchFile(const QString& file, bool quitAtEnd) {
   WindowBatchTarget target(*this);
   const std::string path = fromQPath(file);
   const BatchRun run = runCommandFile(path, target, quitAtEnd);
-  if (run.failed) std::fprintf(stderr, "%s\n", batchFailureLine(path, run).c_str());
+  for (const std::string& warning : batchWarningLines(path, run))
+    std::fprintf(stderr, "%s\n", terminalText(warning).c_str());
+  if (run.failed) std::fprintf(stderr, "%s\n", terminalText(batchFailureLine(path, run)).c_str());
   return run;
 }
 
@@ -95,6 +98,6 @@ void RAppWindow::executeCommandFile(const QString& file) {
                           "The command file stopped:\n\n" + batchFailureLine(fromQPath(file), run));
 }
 
-bool RAppWindow::executeCommandFileAndExit(const QString& file) { return !runBatchFile(file, true).failed; }
+bool RAppWindow::executeCommandFileAndExit(const QString& file) { return runBatchFile(file, true).succeeded(); }
 
 }  // namespace qel

@@ -97,6 +97,7 @@ void RAppWindow::importData(MenuCommandId id) {
     if (r.id == id) record = &r;
   if (!record) return;
   CollectionImport& run = importRun();
+  if (!run.collectionTakesStations()) return;
   QString name;
   std::string& directory = collection.companionPaths[kImportDirectory];
   if (MyGetFileName(record->caption, kOpenEmpty, record->filter, toQPath(directory), &name)) {

@@ -31,7 +31,7 @@ class StartupArgumentHandler {
 enum class StartupWalk {
   Running,            // the window is open for the user
   Closed,             // the main window has closed: nothing may use it any more
-  CommandFileFailed,  // a command file failed; the main window has closed
+  CommandFileFailed,  // a line of a command file failed or was skipped; the main window has closed
 };
 
 // Whether args[1..] run a command file: the start-up then asks nothing either.

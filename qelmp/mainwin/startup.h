@@ -12,7 +12,7 @@ class RAppWindow;
 enum class StartupResult {
   Running,          // ready for the event loop
   Closed,             // the command line closed the window ("-q", "-x")
-  CommandFileFailed,  // a command file ("-x") failed; the window has closed
+  CommandFileFailed,  // a line of a command file ("-x") failed or was skipped; the window has closed
   BadInstallation,    // the set-up failed; the window closed after telling so
 };
 

@@ -38,6 +38,14 @@ std::string whyFolderNotWritable(const std::string& path) {
   return {};
 }
 
+template <typename Command>
+CommandOutcome WindowBatchTarget::readingStations(Command command) {
+  RCollection::DamagePass damage(window_.collection);
+  CommandOutcome outcome = command();
+  if (std::string damaged = damage.metReport(); !damaged.empty()) return CommandOutcome::failed(std::move(damaged));
+  return outcome;
+}
+
 void WindowBatchTarget::setBatchMode(int mode) { window_.batchMode = mode; }
 
 bool WindowBatchTarget::commandAllowed(MenuCommandId id) {
@@ -51,19 +59,28 @@ std::string WindowBatchTarget::whyNotAllowed(MenuCommandId) {
 
 CommandOutcome WindowBatchTarget::openCollection(const std::string& file) {
   // A collection that does not exist would be created with the user's
-  // choice of variables: unattended, it is missing.
+  // choice of variables: unattended, it is missing. Where its station files
+  // are there, the open tells what is missing.
   std::error_code ec;
-  if (fileTypeFromName(file) == kFileCollection && !fs::exists(file, ec))
+  if (fileTypeFromName(file) == kFileCollection && !fs::exists(file, ec) &&
+      !RCollection::hasStationFiles(file))
     return CommandOutcome::failed("Collection " + file + " does not exist!");
-  if (window_.collection.openFile(file) != 0) return CommandOutcome::failed();
-  return CommandOutcome::ok();
+  return readingStations([&] {
+    return window_.collection.openFile(file) != 0 ? CommandOutcome::failed() : CommandOutcome::ok();
+  });
 }
 
 CommandOutcome WindowBatchTarget::loadConfiguration(const std::string& file) {
-  return window_.loadCFG(window_.collection, toQPath(file)) != 0 ? CommandOutcome::ok() : CommandOutcome::failed();
+  return readingStations([&] {
+    return window_.loadCFG(window_.collection, toQPath(file)) != 0 ? CommandOutcome::ok() : CommandOutcome::failed();
+  });
 }
 
 CommandOutcome WindowBatchTarget::exportGraphics(const GraphicsExport& request) {
+  return readingStations([&] { return writePicture(request); });
+}
+
+CommandOutcome WindowBatchTarget::writePicture(const GraphicsExport& request) {
   const std::string extension = fromQPath(QFileInfo(toQPath(request.file)).completeSuffix().toLower());
   if (!isPictureExtension(extension))
     return CommandOutcome::failed("pictures are written as .png, .jpg, .gif or .eps files, not as \"" +
@@ -85,9 +102,11 @@ CommandOutcome WindowBatchTarget::exportGraphics(const GraphicsExport& request) 
 }
 
 CommandOutcome WindowBatchTarget::exportData(const std::string& file) {
-  if (exportSpreadsheet(window_.collection, file, &window_.currentStation) != 0) return CommandOutcome::ok();
-  if (const std::string why = whyFolderNotWritable(file); !why.empty()) return CommandOutcome::failed(why);
-  return CommandOutcome::failed();
+  return readingStations([&] {
+    if (exportSpreadsheet(window_.collection, file, &window_.currentStation) != 0) return CommandOutcome::ok();
+    if (const std::string why = whyFolderNotWritable(file); !why.empty()) return CommandOutcome::failed(why);
+    return CommandOutcome::failed();
+  });
 }
 
 void WindowBatchTarget::quit() { window_.close(); }

@@ -28,6 +28,12 @@ class WindowBatchTarget final : public BatchTarget {
   bool abortRequested() override;
 
  private:
+  // Runs command; a command that met damaged stations fails with what the
+  // user is told of them, whatever else it did.
+  template <typename Command>
+  CommandOutcome readingStations(Command command);
+  CommandOutcome writePicture(const GraphicsExport& request);
+
   RAppWindow& window_;
 };
 

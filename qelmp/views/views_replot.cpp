@@ -37,6 +37,8 @@ int labelPositionCode(int sx, int sy, int px, int py) {
 QPainter& Views::canvasPainter() { return *host_.canvas().painter; }
 
 void Views::replot(int addPickedStation) {
+  // The damaged stations that drawing meets are told once, when it is done.
+  RCollection::DamagePass damage(collection_);
   QPainter* p = &canvasPainter();
   host_.clearDisplay();
   ClipVWP(p, 0);

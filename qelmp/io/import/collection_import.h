@@ -81,6 +81,9 @@ class CollectionImport {
   std::function<bool()> editImportDomain;
 
   // --- the run --------------------------------------------------------------
+  // Whether the collection has variables to store stations in; when it has
+  // none the user is told so, before any input is read.
+  bool collectionTakesStations();
   // Size of the input (0: none given, or missing/unreadable, reported).
   int64_t beginImport(const std::string* inputPath, const std::string* displayName, int64_t firstLine, int menuId);
   int finishImport(int interactive);

@@ -31,13 +31,15 @@ int FileImporter::prepareSpreadsheetImport(RCollection& collection, const std::s
 void FileImporter::importQ4xListing(RCollection& collection, const std::string& path, int interactive,
                                     RStation& work) {
   std::unique_ptr<CollectionImport> own;
-  runFor(collection, own).importQ4xListing(path, interactive, work);
+  CollectionImport& run = runFor(collection, own);
+  if (run.collectionTakesStations()) run.importQ4xListing(path, interactive, work);
 }
 
 void FileImporter::importSpreadsheet(RCollection& collection, const std::string& path, int interactive, int prepare,
                                      RStation& work) {
   std::unique_ptr<CollectionImport> own;
-  runFor(collection, own).importSpreadsheet(path, interactive, prepare, work);
+  CollectionImport& run = runFor(collection, own);
+  if (run.collectionTakesStations()) run.importSpreadsheet(path, interactive, prepare, work);
 }
 
 }  // namespace qel

@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/cnumeric.h"
@@ -23,11 +25,17 @@ using platform::MessageIcon;
 int64_t importFileSize(const std::string& path) {
   struct stat info {};
   std::FILE* f = nullptr;
-  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) f = std::fopen(path.c_str(), "rb");
+  std::string cause;
+  if (::stat(path.c_str(), &info) != 0)
+    cause = std::strerror(errno);
+  else if (!S_ISREG(info.st_mode))
+    cause = "it is no plain file";
+  else if (!(f = std::fopen(path.c_str(), "rb")))
+    cause = std::strerror(errno);
   if (!f) {
     platform::showMessage(MessageIcon::None, "myGetFileSize Error opening file ...",
-                          "Could not open file\n\n" + path +
-                              "\n\nMake sure file exists and is currently not used by another application!");
+                          "Could not open file\n\n" + path + "\n\n" + cause +
+                              ".\n\nMake sure file exists and is currently not used by another application!");
     return 0;
   }
   std::fclose(f);
@@ -86,6 +94,15 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   collection_.criteria.qualityLimit = 8;
   collection_.host().startProgress("Importing Data ...      ESC aborts");
   return s.fileSize;
+}
+
+bool CollectionImport::collectionTakesStations() {
+  if (collection_.storedVarCount >= 1) return true;
+  platform::showMessage(MessageIcon::Warning, "Importing Station-Data ...",
+                        "Collection\n\n" + collection_.basePath +
+                            "\n\nhas no variables: nothing can be imported into it.\n\nGive it its variables first "
+                            "(Collection > Add/Delete Variables).");
+  return false;
 }
 
 void CollectionImport::abandonImport() {

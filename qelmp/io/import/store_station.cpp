@@ -31,6 +31,20 @@ int confirmStationReplace(const RStation& st) {
   return kResults[std::clamp(answer, 0, 3)];
 }
 
+// Why writeStation refused a station (its codes other than a failed file).
+std::string writeErrorCause(int code, int found) {
+  switch (code) {
+    case 1: return "The collection has no station files to store the station in.";
+    case 3:
+      return platform::cformat("Station %d of the collection, which the station would replace, cannot be read: "
+                               "the collection is damaged.",
+                               found);
+    // Offsets in the header file are 32-bit numbers.
+    case 6: return "The collection's data file would grow beyond 2 GB, the most its station headers can address.";
+    default: return platform::cformat("The collection's station files refused the station (error %d).", code);
+  }
+}
+
 }  // namespace
 
 void convertPressureToDepth(RStation& st) {
@@ -221,11 +235,24 @@ void CollectionImport::writeImportedStation(RStation& st, int found) {
     collection_.host().setAbortFlag(true);
     return;
   }
+  // A station without samples holds nothing to store: not a failure of the
+  // collection, so the report names it and the run goes on.
+  if (st.count[1] < 1 || st.header.valueCount < 1) {
+    logProblem(" !ERROR: Station " + stationIdentity(st) + " holds no values; not imported.");
+    return;
+  }
   const int before = collection_.stationCount;
   const int e = collection_.writeStation(found, &st, 1);
   if (e != 0) {
+    // A file that failed has failed the run's change: none of its stations
+    // can be stored, and its commit tells which file and why.
+    if (collection_.changeFailed()) {
+      refused_ = true;
+      return;
+    }
     platform::showMessage(MessageIcon::None, "Importing Data ...",
-                          platform::cformat("Write-Error %d!\n\n Import will be Aborted", e));
+                          platform::cformat("Write-Error %d!\n\n", e) + writeErrorCause(e, found) +
+                              "\n\n Import will be Aborted");
     collection_.host().setAbortFlag(true);
     return;
   }

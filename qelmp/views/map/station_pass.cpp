@@ -49,6 +49,10 @@ StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainte
   int buffered = 0;
   StationHeader header;
   int16_t counts[kStationVarSlots] = {};
+  // A station whose values cannot be read is no valid station: the pass
+  // that lists them notes it as damaged instead.
+  const int64_t dataEnd = c.dataFileEnd();
+  RCollection::DamagePass damage(c);
   c.clearValidStations();
 
   const auto flush = [&] {
@@ -58,7 +62,11 @@ StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainte
   };
   for (int k = 1; k <= count; ++k) {
     if (k % half == 0) control.processEvents();
-    if (headers.read(k, header, counts) == 0) {
+    if (headers.read(k, header, counts) != 0) {
+      c.noteDamagedHeader(k, header, counts);
+    } else if (int64_t{header.dataOffset} + 5 * int64_t{header.valueCount} > dataEnd) {
+      c.noteValuesBeyondEnd(k);
+    } else {
       if (map.lonMin < 0.0f && header.lon > map.lonMax) header.lon -= 360.0f;
       const bool cruisePasses = cruiseOk.empty() || cruiseOk[k - 1] != 0;
       if (cruisePasses && selector.matches(k, header, counts, 0) && bromlet::IsInsideMapDomain(header.lon, header.lat)) {

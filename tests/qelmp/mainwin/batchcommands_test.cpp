@@ -186,7 +186,6 @@ TEST_F(BatchRunTest, TheFirstFailureEndsTheFileWithItsLineCommandAndReason) {
     Calls calls;
     long line;
     std::string report;  // the failure line after "run.cmd"
-    bool noCollection = false;  // Load Configuration may not run
     bool escapeInExport = false;
   };
   const std::string tooLong = "open_collection /" + std::string(kMaxBatchLineLength, 'd') + ".var";
@@ -203,17 +202,15 @@ TEST_F(BatchRunTest, TheFirstFailureEndsTheFileWithItsLineCommandAndReason) {
        ":2: load_cfg: Configuration file /data/bad.cfg not found!"},
       {"an unknown word", "open_collection /data/a24.var\nfrobnicate /data\nquit\n", {"open /data/a24.var"}, 2,
        ":2: unknown command \"frobnicate\" (open_collection, load_cfg, export_graphics, export_data or quit)"},
-      {"a graphics line without its resolution", "export_graphics map.png,0\nquit\n", {}, 1,
-       ":1: export_graphics: it needs file,window,resolution: a file name and two whole numbers"},
+      {"a graphics line without a file name", "export_graphics  ,0,150\nquit\n", {}, 1,
+       ":1: export_graphics: it needs a file name"},
       {"a command with nothing to act on", "open_collection   # which?\n", {}, 1,
        ":1: open_collection: it needs a file name"},
-      {"a command that may not run now", "load_cfg /data/ts.cfg\nopen_collection /data/a24.var\n", {}, 1,
-       ":1: load_cfg: not possible now: no collection is open", true},
       {"a line too long to be a command", "open_collection /data/a24.var\n" + tooLong + "\nquit\n",
        {"open /data/a24.var"}, 2,
        ":2: the line is longer than " + std::to_string(kMaxBatchLineLength) + " characters"},
       {"Escape pressed during a line", "export_data /out/a.txt\nexport_data /out/b.txt\n", {"data /out/a.txt"}, 1,
-       ":1: export_data: stopped: Escape was pressed", false, true},
+       ":1: export_data: stopped: Escape was pressed", true},
       {"an empty file", "", {}, 0, ": the command file holds no command"},
       {"a file of comments", "# nothing\n\n   # to do\n", {}, 0, ": the command file holds no command"},
   };
@@ -224,15 +221,71 @@ TEST_F(BatchRunTest, TheFirstFailureEndsTheFileWithItsLineCommandAndReason) {
     target.modes.clear();
     target.abort = false;
     target.abortDuringExport = c.escapeInExport;
-    target.refused = c.noCollection ? std::set<MenuCommandId>{40209} : std::set<MenuCommandId>{};
     const BatchRun result = run(c.text);
     EXPECT_EQ(target.calls, c.calls);
     EXPECT_EQ(target.modes, (std::vector<int>{2, 1}));
     EXPECT_TRUE(result.failed);
+    EXPECT_FALSE(result.succeeded());
     EXPECT_EQ(result.line, c.line);
     EXPECT_EQ(batchFailureLine(file, result), file + c.report);
   }
   EXPECT_TRUE(user.prompts().empty());
+}
+
+// The lines a command file skips: a command whose menu command may not run
+// now, and a picture line whose window or resolution is missing or not a
+// number. Each is skipped with a warning naming it, and the next line runs;
+// the run counts as not done.
+TEST_F(BatchRunTest, SkippedLinesWarnAndTheNextLineRuns) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::set<MenuCommandId> refused;  // menu commands that may not run
+    Calls calls;
+    std::vector<std::string> warnings;  // after "run.cmd"
+    bool quits = false;                 // the file ends with a quit that runs
+  };
+  const Case cases[] = {
+      {"a configuration before any collection", "load_cfg /data/ts.cfg\nopen_collection /data/a24.var\nquit\n",
+       {40209}, {"open /data/a24.var", "quit"},
+       {":1: load_cfg: line skipped: not possible now: no collection is open"}, true},
+      {"a picture without its resolution", "export_graphics map.png,0\nexport_data /out/a.txt\n", {},
+       {"data /out/a.txt"},
+       {":1: export_graphics: line skipped: it needs file,window,resolution: a file name and two whole numbers"}},
+      {"a window that is no number", "export_graphics map.png,zero,150\nexport_graphics map.png,0,150\n", {},
+       {"graphics map.png 0 150"},
+       {":1: export_graphics: line skipped: it needs file,window,resolution: a file name and two whole numbers"}},
+      {"an export and a quit that may not run", "export_data /out/a.txt\nquit\nopen_collection /data/a24.var\n",
+       {40403, 40016}, {"open /data/a24.var"},
+       {":1: export_data: line skipped: not possible now: no collection is open",
+        ":2: quit: line skipped: not possible now: no collection is open"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    target.calls.clear();
+    target.refused = c.refused;
+    const BatchRun result = run(c.text);
+    EXPECT_EQ(target.calls, c.calls);
+    EXPECT_FALSE(result.failed);
+    EXPECT_EQ(result.quit, c.quits) << "a quit that did not run ends nothing";
+    EXPECT_FALSE(result.succeeded());
+    std::vector<std::string> expected;
+    for (const std::string& w : c.warnings) expected.push_back(file + w);
+    EXPECT_EQ(batchWarningLines(file, result), expected);
+    EXPECT_EQ(batchFailureLine(file, result), "");
+  }
+  EXPECT_TRUE(user.prompts().empty());
+}
+
+// A skipped line does not hide a later failure: both are reported, and
+// reading stops at the failure.
+TEST_F(BatchRunTest, ASkippedLineAndALaterFailureAreBothReported) {
+  target.refused = {40209};
+  const BatchRun result = run("load_cfg /data/ts.cfg\nopen_collection /data/missing.var\nexport_data /out/a.txt\n");
+  EXPECT_EQ(target.calls, (Calls{"open /data/missing.var"}));
+  EXPECT_EQ(batchWarningLines(file, result),
+            std::vector<std::string>{file + ":1: load_cfg: line skipped: not possible now: no collection is open"});
+  EXPECT_EQ(batchFailureLine(file, result), file + ":2: open_collection: Collection /data/missing.var does not exist!");
 }
 
 TEST_F(BatchRunTest, MissingOrUnreadableFileFailsAsAWhole) {
@@ -317,6 +370,27 @@ TEST_F(BatchRunTest, LongPathsAreReadWhole) {
   const std::string name = "/data/" + std::string(300, 'd') + "/" + std::string(3000, 'e') + "/a24.var";
   run("open_collection " + name + "\n");
   EXPECT_EQ(target.calls, (Calls{"open " + name}));
+}
+
+// What a terminal is given: printable ASCII and well-formed UTF-8 as they
+// are, every other byte as \xNN.
+TEST(BatchMessages, BytesATerminalCannotShowAreEscaped) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"run.cmd:1: open_collection: /data/a b.var", "run.cmd:1: open_collection: /data/a b.var"},
+      {"/home/j\xC3\xB6rg/\xE2\x82\xAC.var", "/home/j\xC3\xB6rg/\xE2\x82\xAC.var"},  // UTF-8 names stay
+      {"Temperature [\xB0" "C]", "Temperature [\\xb0C]"},                               // a Latin-1 degree sign
+      {"\x1b[2J\x07\x7f", "\\x1b[2J\\x07\\x7f"},                                         // terminal controls
+      {"\xC3", "\\xc3"},                                                                // a sequence cut short
+      {"\xC0\xAF", "\\xc0\\xaf"},                                                       // an overlong '/'
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80"},                                             // a surrogate
+      {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},                                    // beyond U+10FFFF
+      {"\xF0\x9F\x8C\x8A", "\xF0\x9F\x8C\x8A"},                                       // a four-byte character
+  };
+  for (const Case& c : cases) EXPECT_EQ(terminalText(c.text), c.shown) << c.shown;
 }
 
 TEST(BatchMessages, AMessageBecomesOneReadableLine) {

@@ -468,7 +468,8 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtAConfigurationThatDoesN
 // The station map (window 0) and the whole layout (-1) at 150 dots per
 // inch: each picture is its rectangle on the screen with a margin, scaled
 // from the screen's resolution; nothing is asked when the line gives the
-// resolution, and a line without one writes nothing and stops the file.
+// resolution, and a line without one is skipped: it writes nothing and
+// shows nothing (its warning goes to standard error).
 TEST_F(CommandTest, GraphicsExportsOfACommandFileWriteThePicture) {
   openCollection("a24");
   const float scale = 150.0f / (VX.pixPerPage * 2.54f);
@@ -490,16 +491,13 @@ TEST_F(CommandTest, GraphicsExportsOfACommandFileWriteThePicture) {
     writeFile(root.file("run.cmd"), c.line + "\n");
     window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
     ASSERT_EQ(fs::exists(c.file), c.written);
-    if (!c.written) {
-      EXPECT_NE(prompter.lastText().find(":1: export_graphics: it needs file,window,resolution"), std::string::npos);
-      continue;
-    }
+    if (!c.written) continue;
     const QRect area = window->layoutOutput->windowRect(c.window).adjusted(-margin, -margin, margin, margin) & canvas;
     const QImage picture(QString::fromStdString(c.file));
     EXPECT_NEAR(picture.width(), area.width() * scale, 2.0);
     EXPECT_NEAR(picture.height(), area.height() * scale, 2.0);
   }
-  EXPECT_EQ(texts().size(), 1u);  // only the stopped file was told
+  EXPECT_TRUE(texts().empty()) << texts().front();
 }
 
 TEST_F(CommandTest, ExportDataOfACommandFileWritesTheSpreadsheetWithoutAQuestion) {

@@ -11,6 +11,7 @@
 #include "platform/cnumeric.h"
 #include "platform/process.h"
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
 #include "tests/qelmp/io/import/import_answers.h"
@@ -151,6 +152,71 @@ TEST_F(ImportCommandTest, ForeignSpreadsheetGoesThroughBothLayoutDialogs) {
   EXPECT_FLOAT_EQ(ctd.getValue(2, 0, kMiss), 5.5f);
   EXPECT_FLOAT_EQ(ctd.getValue(3, 1, kMiss), 35.0f);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
+}
+
+// A spreadsheet of the system's own layout whose data columns hold no
+// numbers: its station has no values. The summary names it as not imported;
+// nothing speaks of a write that failed.
+TEST_F(ImportCommandTest, AStationWithoutValuesIsNamedNotTakenForAFailedWrite) {
+  const std::string path = root.file("data/garbage.txt");
+  const std::string row = "G1\t1\tB\t03/04/1999\t10:00\t-30.5\t-10\t4000\t";
+  writeFile(path,
+            "Cruise\tStation\tType\tmon/day/yr\thh:mm\tLon (\xB0" "E)\tLat (\xB0" "N)\tBot. Depth [m]\tDepth [m]\t"
+            "Temp [C]\tSal [psu]\n" + row + "x7#\t%%\t?\n" + row + "qq\t!\tz\n");
+  prompter.chooseFileResult(path);
+  answerImportOptions(prompter, inOrder);
+  prompter.answer("&OK");
+  dispatch(kImportSpreadsheet);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].text,
+            "0 Stations Imported from\n\n" + path +
+                "\n\nNothing was read: Station G1  - 1  - B holds no values; not imported.");
+  EXPECT_EQ(window->collection.stationCount, 3);
+}
+
+// An input that cannot be opened is named with the reason, chosen from the
+// Import menu as the user does.
+TEST_F(ImportCommandTest, AnInputThatCannotBeOpenedIsToldWithItsCause) {
+  struct Case {
+    std::string path;
+    std::string cause;
+  };
+  const Case cases[] = {{root.file("data/gone.q3x"), "No such file or directory"},
+                        {root.file("data/listings.q3x"), "it is no plain file"}};
+  std::filesystem::create_directories(root.file("data/listings.q3x"));
+  window->createMenuBar();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const size_t before = prompter.prompts().size();
+    prompter.chooseFileResult(c.path);
+    prompter.chooseFileResult(root.file("data/a24.var"));  // the listing's source collection
+    chooseFromMenu(*window, MenuKey::Imp, kImportQ3xListing);
+    ASSERT_EQ(prompter.prompts().size(), before + 1);
+    EXPECT_EQ(prompter.lastText(), "Could not open file\n\n" + c.path + "\n\n" + c.cause +
+                                       ".\n\nMake sure file exists and is currently not used by another application!");
+  }
+  EXPECT_EQ(window->collection.stationCount, 3);
+}
+
+// An import on a full disk: the user is told once which file could not be
+// written and why, and that the collection is as it was; no bare error
+// number comes first.
+TEST_F(ImportCommandTest, AFullDiskIsToldOnceWithTheFileAndTheError) {
+  const std::string folder = root.file("data/");
+  const std::string before = readFile(folder + "a24.var") + readFile(folder + "a24.hob") + readFile(folder + "a24.dob");
+  setFileFaultHook([folder](const char*, const std::string& p) { return p.rfind(folder, 0) == 0 ? ENOSPC : 0; });
+  importJoaSpreadsheet({"OK"});
+  setFileFaultHook(nullptr);
+  ASSERT_GE(prompter.prompts().size(), 2u);
+  const std::string& told = prompter.prompts()[0].text;
+  EXPECT_EQ(told.rfind("Writing " + folder, 0), 0u) << told;
+  const std::string cause =
+      " failed: No space left on device.\n\nNothing was changed: the collection is as it was before.";
+  EXPECT_TRUE(told.size() > cause.size() && told.compare(told.size() - cause.size(), cause.size(), cause) == 0) << told;
+  EXPECT_EQ(prompter.prompts()[1].text, "0 Stations Imported from\n\n" + folder + "ab12.jos");
+  for (const RecordedPrompt& p : prompter.prompts()) EXPECT_EQ(p.text.find("Write-Error"), std::string::npos) << p.text;
+  EXPECT_EQ(readFile(folder + "a24.var") + readFile(folder + "a24.hob") + readFile(folder + "a24.dob"), before);
+  EXPECT_EQ(window->collection.stationCount, 3);
 }
 
 TEST_F(ImportCommandTest, BottleFileListIsImportedIntoTheOpenCollection) {

@@ -183,6 +183,7 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
   window->collection.dataSource = 1;
   window->collection.type = "HYD";
   window->collection.stationCount = 3;
+  window->collection.storedVarCount = 3;  // imports need variables to store into
   window->runState = kRunIdle;
   QString dialogShown;
   prompter.onDialog([&](QDialog& dialog) {
@@ -196,9 +197,11 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
     EXPECT_EQ(window->selectedId, kNoCommand);  // dispatched, then reset
   }
   // Each import command ends with a full map pass, which finds no station
-  // files behind this collection.
-  ASSERT_EQ(prompter.prompts().size(), 2u);
-  for (int i : {0, 1}) EXPECT_EQ(prompter.prompts()[i].text.rfind("No Valid Station Found!", 0), 0u);
+  // files behind this collection: no station is valid, and its three
+  // stations are told as damaged, once, when the first command ends.
+  ASSERT_EQ(prompter.prompts().size(), 3u);
+  EXPECT_EQ(prompter.prompts()[1].text.rfind("3 stations of", 0), 0u) << prompter.prompts()[1].text;
+  for (int i : {0, 2}) EXPECT_EQ(prompter.prompts()[i].text.rfind("No Valid Station Found!", 0), 0u);
   EXPECT_EQ(dialogShown, "Select Station by Number");
   ASSERT_EQ(prompter.fileRequests().size(), 2u);
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WOA94 File List ...");

@@ -30,6 +30,7 @@ class NewCollectionTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
+    window->createMenuBar();
     fs::create_directories(root.file("data"));
     makeCollection(temp, root.file("data/a24"), 3);
     ASSERT_EQ(window->collection.openFile(root.file("data/a24.var")), 0);
@@ -38,6 +39,7 @@ class NewCollectionTest : public MainWindowTest {
     window->getSelectedID(id);
     window->processMenuItem();
   }
+  void choose(MenuKey menu, int id) { chooseFromMenu(*window, menu, id); }
   // The source dialog answered with the entry of row (no answer: cancelled).
   void chooseSource(int row) {
     prompter.onDialog([row](QDialog& dialog) {
@@ -125,6 +127,70 @@ TEST_F(NewCollectionTest, SpreadsheetTemplateGivesItsColumns) {
   EXPECT_EQ(prompter.fileRequests()[1].caption, "Select Template for " + root.file("data/fromsheet") + " ...");
   EXPECT_EQ(window->collection.basePath, root.file("data/fromsheet"));
   EXPECT_EQ(variableLabels(), (std::vector<std::string>{"Depth [m]", "Temp [C]"}));
+}
+
+// A template that names no variables (a file of a kind no template is read
+// from, a collection without variables) is refused with a message: no
+// collection of no variables is made, and the open one stays.
+TEST_F(NewCollectionTest, ATemplateWithoutVariablesIsRefused) {
+  struct Case {
+    const char* file;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"data/profiles.tsv", "Depth\tTemp\n10\t5.5\n"},
+      {"data/none.var", "QEL4.0\nCollection: none\n      Type: HYD\n     Nstat: 0\n Variables: 0\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string templateFile = root.file(c.file);
+    writeFile(templateFile, c.text);
+    const size_t before = prompter.prompts().size();
+    prompter.chooseFileResult(root.file("data/fromtemplate.var"));
+    chooseSource(1);  // a template file
+    prompter.chooseFileResult(templateFile);
+    choose(MenuKey::File, kCmdNew);
+    ASSERT_EQ(prompter.prompts().size(), before + 1);
+    EXPECT_EQ(prompter.prompts().back().caption, "Template usage failed ...");
+    EXPECT_EQ(prompter.lastText(), "The template\n\n" + templateFile +
+                                       "\n\ngives no variables, and a collection needs at least one.\n\nChoose a "
+                                       "collection (.var), a spreadsheet (.txt) or a listing (.q4x) whose header "
+                                       "names the variables.\n\nThe collection is not created.");
+    for (const char* ext : {".var", ".hob", ".dob"}) EXPECT_FALSE(fs::exists(root.file("data/fromtemplate") + ext));
+    EXPECT_EQ(window->collection.basePath, root.file("data/a24"));
+    EXPECT_EQ(window->collection.stationCount, 3);
+  }
+}
+
+// A collection without variables (made before they were refused) takes no
+// import: the user is told so before anything is read, by the import
+// command before it asks for the file, and by File > Open of a spreadsheet.
+TEST_F(NewCollectionTest, AnImportIntoACollectionWithoutVariablesIsRefusedBeforeReading) {
+  const std::string none = root.file("data/none");
+  writeFile(none + ".var", "QEL4.0\nCollection: none\n      Type: HYD\n     Nstat: 0\n Variables: 0\n\n");
+  writeFile(none + ".hob", window->collectionMagic);
+  writeFile(none + ".dob", "");
+  prompter.chooseFileResult(none + ".var");
+  choose(MenuKey::File, 40002);
+  ASSERT_EQ(window->collection.basePath, none);
+  const std::string refused = "Collection\n\n" + none +
+                              "\n\nhas no variables: nothing can be imported into it.\n\nGive it its variables "
+                              "first (Collection > Add/Delete Variables).";
+  const std::string sheet = root.file("data/sheet.txt");
+  writeFile(sheet, "Cruise\tStation\tType\tmon/day/yr\thh:mm\tLon (\xB0" "E)\tLat (\xB0" "N)\tBot. Depth [m]\t"
+                   "Depth [m]\nX\t1\tB\t01/02/2000\t00:00\t10\t10\t100\t5\n");
+  const size_t files = prompter.fileRequests().size();
+  choose(MenuKey::Imp, 40313);  // QEL SpreadSheet
+  EXPECT_EQ(prompter.lastText(), refused);
+  EXPECT_EQ(prompter.fileRequests().size(), files) << "no file is asked for";
+
+  const size_t before = prompter.prompts().size();
+  prompter.chooseFileResult(sheet);
+  choose(MenuKey::File, 40002);
+  ASSERT_EQ(prompter.prompts().size(), before + 1);
+  EXPECT_EQ(prompter.lastText(), refused);
+  EXPECT_EQ(window->collection.stationCount, 0);
+  EXPECT_EQ(readFile(none + ".hob").size(), 6u) << "nothing was stored";
 }
 
 TEST_F(NewCollectionTest, ListTheUserEditsBecomesTheVariables) {

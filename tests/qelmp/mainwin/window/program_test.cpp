@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <filesystem>
 #include <sstream>
 
@@ -13,6 +15,8 @@
 #include "qelmp/mainwin/configfile.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/damaged_copies.h"
+#include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/postscript_page.h"
 #include "tests/support/silent_server.h"
 
@@ -133,12 +137,16 @@ struct CommandFileRun {
   }
 };
 
-CommandFileRun runOnCommandFile(const std::string& commandFile, int limitSeconds) {
-  QProcess program;
-  const auto began = std::chrono::steady_clock::now();
+void startOnCommandFile(QProcess& program, const std::string& commandFile) {
   program.start(QString::fromStdString(kProgramTree + "bin_lx/qelmp"), {"-x", QString::fromStdString(commandFile)});
+}
+
+// Waits for a program started on a command file (began: when it was started).
+CommandFileRun finishedRun(QProcess& program, int limitSeconds, std::chrono::steady_clock::time_point began) {
   CommandFileRun run;
-  run.ended = program.waitForFinished(limitSeconds * 1000);
+  const auto left = began + std::chrono::seconds(limitSeconds) - std::chrono::steady_clock::now();
+  run.ended = program.waitForFinished(
+      static_cast<int>(std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(left).count())));
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   if (!run.ended) {
     program.kill();
@@ -147,6 +155,40 @@ CommandFileRun runOnCommandFile(const std::string& commandFile, int limitSeconds
   run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
   run.standardError = program.readAllStandardError().toStdString();
   return run;
+}
+
+CommandFileRun runOnCommandFile(const std::string& commandFile, int limitSeconds) {
+  QProcess program;
+  const auto began = std::chrono::steady_clock::now();
+  startOnCommandFile(program, commandFile);
+  return finishedRun(program, limitSeconds, began);
+}
+
+// The program on each command file, a few at a time.
+std::vector<CommandFileRun> runOnCommandFiles(const std::vector<std::string>& commandFiles, int limitSeconds) {
+  constexpr size_t kAtOnce = 3;
+  std::vector<CommandFileRun> runs;
+  for (size_t first = 0; first < commandFiles.size(); first += kAtOnce) {
+    const size_t end = std::min(commandFiles.size(), first + kAtOnce);
+    std::vector<std::unique_ptr<QProcess>> programs;
+    const auto began = std::chrono::steady_clock::now();
+    for (size_t i = first; i < end; ++i) {
+      programs.push_back(std::make_unique<QProcess>());
+      startOnCommandFile(*programs.back(), commandFiles[i]);
+    }
+    for (auto& program : programs) runs.push_back(finishedRun(*program, limitSeconds, began));
+  }
+  return runs;
+}
+
+// A message box's text as one line of standard error gives it.
+std::string asOneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n';
+    if (!(blank && !line.empty() && line.back() == ' ')) line += blank ? ' ' : c;
+  }
+  return line;
 }
 
 // A folder in which no file can be made, also for the super-user (who may
@@ -239,9 +281,98 @@ TEST(Program, ACommandFileEndsTheProgramWithItsOutcome) {
     } else if (c.report.empty()) {  // the first line of random bytes that holds anything
       ASSERT_EQ(reports.size(), 1u) << run.standardError;
       EXPECT_NE(reports[0].find(": unknown command \""), std::string::npos) << reports[0];
+      // Given to the terminal escaped, not as the file's raw bytes: well-formed
+      // UTF-8 (as Qt's decoder reads it back unchanged) without controls.
+      const QByteArray bytes = QByteArray::fromStdString(reports[0]);
+      EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << reports[0];
+      const auto control = [](char ch) { return (ch >= 0 && ch < 0x20) || ch == 0x7F; };
+      EXPECT_TRUE(std::none_of(reports[0].begin(), reports[0].end(), control)) << reports[0];
+      EXPECT_NE(reports[0].find("\\x"), std::string::npos) << "the file's other bytes are shown as \\xNN";
     } else {
       EXPECT_EQ(reports, std::vector<std::string>{file + c.report}) << run.standardError.substr(0, 2000);
     }
+  }
+}
+
+// The lines a command file skips (a command that may not run yet, a picture
+// without its window or resolution) each leave a warning on standard error,
+// and the next line runs; the program then ends with 1.
+TEST(Program, ASkippedLineWarnsAndTheNextLineRuns) {
+  const TestUser user;
+  prepare(user);
+  const std::string base = user.root.file("a24");
+  makeCollection(user.temp, base, 3);
+  const std::string file = user.root.file("run.cmd");
+  const std::string exported = user.root.file("a24.txt");
+  writeFile(file, "load_cfg " + user.root.file("a24.cfg") + "\n"
+                  "export_data " + exported + "\n"
+                  "open_collection " + base + ".var\n"
+                  "export_graphics " + user.root.file("map.png") + ",0\n"
+                  "export_graphics " + user.root.file("map.png") + ",map,150\n"
+                  "export_data " + exported + "\n"
+                  "quit\n");
+  const CommandFileRun run = runOnCommandFile(file, 120);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 1) << run.standardError;
+  const std::string picture = "line skipped: it needs file,window,resolution: a file name and two whole numbers";
+  EXPECT_EQ(run.reports(file), (std::vector<std::string>{
+                                   file + ":1: load_cfg: line skipped: not possible now: no collection is open",
+                                   file + ":2: export_data: line skipped: not possible now: no collection is open",
+                                   file + ":4: export_graphics: " + picture,
+                                   file + ":5: export_graphics: " + picture}))
+      << run.standardError.substr(0, 2000);
+  // The lines after them ran: the stations were exported, and quit closed
+  // the window as File > Exit does (its geometry written).
+  EXPECT_NE(readFile(exported).find("Station"), std::string::npos) << readFile(exported).substr(0, 200);
+  EXPECT_FALSE(std::filesystem::exists(user.root.file("map.png")));
+  RConfigFile settings(QString::fromStdString(user.home + ".qel_lx"));
+  settings.setGroup("Geometry");
+  EXPECT_EQ(settings.readNumEntry("Width", -1), 620);
+}
+
+// Damaged copies of P16C through a command file that opens the collection
+// and exports its stations: the line that meets the damage fails with what
+// the user is told of it (the open: a damaged file, or the damaged stations
+// it reads; the export: those it reads), the program ends with 1, and the
+// collection's files stay as they were.
+TEST(Program, ACommandFileFailsAtTheLineThatMeetsTheDamage) {
+  namespace fs = std::filesystem;
+  const TestUser user;
+  prepare(user);
+  const std::string source = sharedDataFile("whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
+  if (source.empty()) GTEST_SKIP() << "the public P16C sample is not available";
+  fs::create_directories(user.root.file("sample"));
+  {
+    ScriptedPrompter importAnswers;
+    importP16CCollection(user.temp, user.root.file("sample/p16c"), source, importAnswers);
+  }
+  const std::vector<CollectionDamage> damages = collectionDamages();
+  std::vector<DamagedCollection> collections;
+  std::vector<std::string> commandFiles, exports;
+  for (size_t i = 0; i < damages.size(); ++i) {
+    const std::string folder = user.root.file("case" + std::to_string(i) + "/");
+    fs::create_directories(folder);
+    for (const char* ext : {".var", ".hob", ".dob"})
+      fs::copy_file(user.root.file("sample/p16c") + ext, folder + "p16c" + ext);
+    collections.push_back(damageCollection(damages[i], folder + "p16c"));
+    const DamagedCollection& c = collections.back();
+    exports.push_back(folder + "stations.txt");
+    commandFiles.push_back(folder + "run.cmd");
+    writeFile(commandFiles.back(), "open_collection " + c.base + ".var\nexport_data " + exports.back() + "\nquit\n");
+  }
+  const std::vector<CommandFileRun> runs = runOnCommandFiles(commandFiles, 120);
+  for (size_t i = 0; i < damages.size(); ++i) {
+    SCOPED_TRACE(damages[i].what);
+    const CommandFileRun& run = runs[i];
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 1) << run.standardError.substr(0, 2000);
+    const bool byExport = damages[i].found == DamageFound::WhenRead;
+    const std::string line = byExport ? ":2: export_data: " : ":1: open_collection: ";
+    EXPECT_EQ(run.reports(commandFiles[i]),
+              std::vector<std::string>{commandFiles[i] + line + asOneLine(damages[i].told(collections[i]).front())})
+        << run.standardError.substr(0, 2000);
+    EXPECT_EQ(fs::exists(exports[i]), byExport) << "the export runs only after a good open";
+    EXPECT_EQ(collectionBytes(collections[i].base), collections[i].files) << "the collection's files are as they were";
   }
 }
 

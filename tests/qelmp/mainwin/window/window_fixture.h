@@ -83,4 +83,15 @@ inline QAction* findAction(QMenu* menu, int id) {
   return nullptr;
 }
 
+// Opens menu of the window (what opening it does first) and chooses the
+// command item id from it, as the user does.
+inline void chooseFromMenu(RAppWindow& window, MenuKey menu, int id) {
+  QMenu* m = window.menu(menu);
+  ASSERT_NE(m, nullptr);
+  emit m->aboutToShow();
+  QAction* action = findAction(m, id);
+  ASSERT_NE(action, nullptr) << id;
+  action->trigger();
+}
+
 }  // namespace qel::test
