@@ -11,6 +11,7 @@
 
 #include "bromlet/drawing_state.h"
 #include "platform/cnumeric.h"
+#include "platform/font_standins.h"
 #include "platform/latin1.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/symbols.h"
@@ -98,11 +99,19 @@ void FindFontFamily(char* out, std::size_t capacity, const char* text) {
     std::memcpy(out, name.data(), k);
     out[k] = '\0';
   };
+  const auto firstContaining = [&](std::string_view part) {
+    const QString wanted = platform::toQString(part);
+    return std::ranges::find_if(families, [&](const QString& f) { return f.contains(wanted, Qt::CaseInsensitive); });
+  };
   copy(families.front());
-  const QString wanted = platform::toQString(text);
-  for (const QString& family : families) {
-    if (family.contains(wanted, Qt::CaseInsensitive)) {
-      copy(family);
+  if (const auto found = firstContaining(text); found != families.end()) {
+    copy(*found);
+    return;
+  }
+  // A Windows face this machine has under another name is found by that name.
+  for (const std::string_view standIn : platform::fontStandIns(text)) {
+    if (const auto found = firstContaining(standIn); found != families.end()) {
+      copy(*found);
       return;
     }
   }

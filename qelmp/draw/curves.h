@@ -27,7 +27,8 @@ void DrawArrows(QPainter* p, int n, const float* x, const float* y, const float*
 double DfltFontSize(float width, float height);
 
 // Copies into out (room for capacity bytes) the first installed font family
-// whose name contains text in any case, else the first family; out is left
+// whose name contains text in any case, else the first one containing a
+// stand-in family of the face text names, else the first family; out is left
 // as it is when no family is installed.
 void FindFontFamily(char* out, std::size_t capacity, const char* text);
 

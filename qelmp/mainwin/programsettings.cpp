@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QScreen>
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "bromlet/fonts.h"
 #include "platform/cnumeric.h"
 #include "platform/registry.h"
+#include "qelmp/draw/curves.h"
 #include "qelmp/mainwin/apppaths.h"
 #include "qelmp/mainwin/configfile.h"
 #include "qelmp/mainwin/filepaths.h"
@@ -158,14 +157,14 @@ void writeAll(const ProgramSettings& settings, RConfigFile& config) {
 FontSettings defaultFontSettings() {
   FontSettings font;
   if (!guiAvailable()) return font;
-  font.fontName = findFontFamily("Helvetica");
+  font.fontName = installedFontFamily("Helvetica", font.fontName);
   setApplicationFont(font);
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int desktopHeight = screen ? screen->geometry().height() : 0;
   const ScreenFontScale scale = fontScaleFromScreen(desktopHeight, QFontMetrics(QGuiApplication::font()).height());
   font.fontScaleFac = font.baseFontScale = scale.scale;
   font.txtFontPtSize = scale.pointSize;
-  font.fontName = findFontFamily("Arial");
+  font.fontName = installedFontFamily("Arial", font.fontName);
   return font;
 }
 
@@ -200,16 +199,11 @@ ScreenFontScale fontScaleFromScreen(int desktopHeight, int textHeight) {
   return {static_cast<float>(ratio), std::max(8, static_cast<int>(8 * ratio))};
 }
 
-std::string findFontFamily(const std::string& part) {
-  if (!guiAvailable()) return part;
-  const QStringList families = QFontDatabase::families();
-  for (const QString& family : families)
-    if (family.contains(toQPath(part), Qt::CaseInsensitive)) return fromQPath(family);
-  // The family the font matcher draws for the name (a metric-compatible
-  // one, such as Liberation Sans for Arial), so that the settings name a
-  // family that is installed.
-  const QString substitute = QFontInfo(QFont(toQPath(part))).family();
-  return families.contains(substitute) ? fromQPath(substitute) : part;
+std::string installedFontFamily(const char* face, const std::string& current) {
+  char name[81] = {};
+  current.copy(name, sizeof name - 1);
+  if (guiAvailable()) FindFontFamily(name, sizeof name, face);
+  return name;
 }
 
 void setApplicationFont(const FontSettings& font) {

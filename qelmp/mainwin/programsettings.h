@@ -79,10 +79,9 @@ struct ScreenFontScale {
 };
 ScreenFontScale fontScaleFromScreen(int desktopHeight, int textHeight);
 
-// The first installed font family whose name contains part (any letter case);
-// when none does, the installed family that font matching substitutes for
-// part, else part itself.
-std::string findFontFamily(const std::string& part);
+// The installed family FindFontFamily picks for a face, in a font-name
+// field's 80 characters; current stays when no family is installed.
+std::string installedFontFamily(const char* face, const std::string& current);
 
 // Sets the application font from the font settings (weight normal).
 void setApplicationFont(const FontSettings& font);

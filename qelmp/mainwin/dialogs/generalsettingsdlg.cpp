@@ -99,11 +99,7 @@ void generalsettingsDlg::dfltFont() {
   fontCopy_.fontItalic = 1;
   fontCopy_.fontUnderline = 0;
   fontCopy_.txtFontPtSize = 10;
-  // The first installed family named like Arial, else the first family.
-  const std::string arial = findFontFamily("Arial");
-  fontCopy_.fontName = families_.contains(platform::toQString(arial)) || families_.isEmpty()
-                           ? arial
-                           : platform::fromQString(families_.first());
+  fontCopy_.fontName = installedFontFamily("Arial", fontCopy_.fontName);
   updateControls();
 }
 

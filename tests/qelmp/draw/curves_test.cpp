@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <vector>
@@ -175,6 +177,18 @@ TEST_F(CurveTest, FontFamilyFoundByPartOfItsNameInAnyCase) {
     }
   }
   EXPECT_EQ(QString::fromLatin1(out), first);
+}
+
+// The Windows faces the settings name are found under the families the
+// machine's font matcher draws for them, as the text would be drawn.
+TEST_F(CurveTest, WindowsFacesFoundUnderTheirStandIns) {
+  for (const char* face : {"Arial", "arial", "Helvetica"}) {
+    const QString matched = QFontInfo(QFont(face)).family();
+    if (!QFontDatabase::families().contains(matched)) GTEST_SKIP() << "no family installed for " << face;
+    char out[100] = "unchanged";
+    FindFontFamily(out, sizeof out, face);
+    EXPECT_EQ(QString::fromLatin1(out), matched) << face;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <filesystem>
@@ -78,6 +80,9 @@ TEST_F(ProgramSettingsTest, FirstStartGivesDefaultsAndWritesTheFileOnClose) {
   EXPECT_EQ(settings.font.fontItalic, 1);
   EXPECT_GE(settings.font.txtFontPtSize, 8);
   EXPECT_GE(settings.font.fontScaleFac, 0.85f);
+  // The face the settings name on Windows, or the family the font matcher
+  // draws for it here (Liberation Sans with the set-up's fonts).
+  EXPECT_EQ(settings.font.fontName, QFontInfo(QFont("Arial")).family().toStdString());
   for (const auto& recent : settings.recentFiles) EXPECT_EQ(recent, "");
   EXPECT_FALSE(fs::exists(file));  // reading alone creates nothing
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
@@ -15,10 +16,19 @@
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/user_input.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
 namespace qel::test {
 namespace {
+
+// The family the default settings name for Arial: Arial itself where it is
+// installed, else the family the machine's font matcher draws for it.
+std::string familyStandingInForArial() {
+  const QString matched = QFontInfo(QFont("Arial")).family();
+  return QFontDatabase::families().contains(matched) ? matched.toStdString()
+                                                     : QFontDatabase::families().value(0).toStdString();
+}
 
 class GeneralSettingsDialog : public ::testing::Test {
  protected:
@@ -117,10 +127,7 @@ TEST_F(GeneralSettingsDialog, FontDefaultsOnlyReachTheSettingsOnOk) {
   EXPECT_EQ(fonts.fontItalic, 1);
   EXPECT_EQ(fonts.fontUnderline, 0);
   EXPECT_EQ(fonts.txtFontPtSize, 10);
-  const std::string arial = findFontFamily("Arial");
-  EXPECT_EQ(fonts.fontName, QFontDatabase::families().contains(QString::fromStdString(arial))
-                                ? arial
-                                : QFontDatabase::families().value(0).toStdString());
+  EXPECT_EQ(fonts.fontName, familyStandingInForArial());
 }
 
 // A changed font derives the PostScript font from the family and style.
@@ -236,6 +243,26 @@ TEST_F(GeneralSettingsCommand, ANewTextSizeResizesTheTextStripAndTheCanvas) {
   EXPECT_EQ(window->canvas->size(), canvasAfter) << "the widget shows the whole new image";
   EXPECT_EQ(window->canvasHeight, canvasAfter.height());
   EXPECT_EQ(window->txtWin->font().pointSize(), 20);
+}
+
+// The font tab's Default Settings, clicked in the dialog the menu opens,
+// name the installed family that stands in for Arial and the program's text
+// takes it on OK.
+TEST_F(GeneralSettingsCommand, DefaultFontSettingsNameTheFamilyStandingInForArial) {
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
+    dialog.PushButton1->click();
+    dialog.buttonOk->click();
+    return dialog.result();
+  });
+  chooseCommand(*window, MenuKey::Conf, 40207);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  EXPECT_EQ(window->settings.font.fontName, familyStandingInForArial());
+  EXPECT_EQ(window->settings.font.txtFontPtSize, 10);
+  EXPECT_EQ(QApplication::font().family().toStdString(), familyStandingInForArial());
+  ProgramSettings reread;
+  readSettings(reread, home + ".qel_lx");
+  EXPECT_EQ(reread.font.fontName, familyStandingInForArial());
 }
 
 TEST_F(GeneralSettingsCommand, PassesAndKeepsTheStationChoiceOffer) {
