@@ -42,7 +42,7 @@ class DeletionCancelTest : public P16CWindowTest {
           clickWidget(*identify.PushButton1);
         });
       });
-    chooseFromMenuBar(*window, MenuKey::Conf, kDerivedVariables);
+    chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
     ASSERT_EQ(prompter.unusedAnswers(), 0u);
   }
   // Window n's X variable chosen from its menu's X-Variable dialog.
@@ -87,7 +87,7 @@ TEST_F(DeletionCancelTest, ADerivedVariableDeletedThenCancelledLeavesNoWindowSho
       clickWidget(*dialog.CancelButton);
     });
   });
-  chooseFromMenuBar(*window, MenuKey::Conf, kDerivedVariables);
+  chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   EXPECT_EQ(window->collection.varCount, stored) << "Cancel takes no deletion back";
   EXPECT_FALSE(windowBeyond(stored)) << "a window still shows the deleted variable";
@@ -120,7 +120,7 @@ TEST_F(DeletionCancelTest, AnIsoSurfaceDeletedThenCancelledLeavesNoWindowShowing
       clickWidget(*dialog.PushButton2);
     });
   });
-  chooseFromMenuBar(*window, MenuKey::Conf, kIsoSurfaceVariables);
+  chooseCommand(*window, MenuKey::Conf, kIsoSurfaceVariables);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   EXPECT_EQ(c.isoVarCount, count - 1) << "Cancel takes no deletion back";
   EXPECT_LT(w.zVar, c.isoVarCount) << "the window still shows the deleted iso-surface";

@@ -80,7 +80,7 @@ class NetCdfHeaderDefaultsTest : public MainWindowTest {
           clickWidget(*edit.PushButton1);
         });
       });
-    chooseFromMenuBar(*window, MenuKey::File, kOpenNetCdfFile);
+    chooseCommand(*window, MenuKey::File, kOpenNetCdfFile);
   }
 
   std::string source;

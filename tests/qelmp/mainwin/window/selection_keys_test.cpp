@@ -84,7 +84,7 @@ class SelectionKeysTest : public P16CWindowTest {
     const std::string commands = root.file(name + ".cmd"), spreadsheet = root.file(name + ".txt");
     writeFile(commands, "export_data " + spreadsheet + "\n");
     prompter.chooseFileResult(commands);
-    chooseFromMenuBar(*window, MenuKey::File, kExecuteBatchFile);
+    chooseCommand(*window, MenuKey::File, kExecuteBatchFile);
     return readFile(spreadsheet);
   }
 };
@@ -107,7 +107,7 @@ TEST_F(SelectionKeysTest, TabbingThroughEveryPageKeepsEverySample) {
     auto& dialog = dynamic_cast<selcriteriaDlg&>(d);
     return execScripted(dialog, [&dialog] { tabThroughEveryPage(dialog); });
   });
-  chooseFromMenuBar(*window, MenuKey::Conf, kSelectionCriteria);
+  chooseCommand(*window, MenuKey::Conf, kSelectionCriteria);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   const SelectionCriteria& after = window->collection.criteria;
   EXPECT_EQ(after.validateVar, 0);

@@ -1,9 +1,8 @@
 #pragma once
 // The user's hands on the real main window: a command chosen from its menu
-// bar (the title clicked open, the item made active, Return pressed, so
-// that the opened menu's own QAction runs it), a modal dialog run as the
-// program runs it (exec, events live) while a script acts on it, and keys
-// and clicks sent where the user's go.
+// bar (menu_clicks.h), a modal dialog run as the program runs it (exec,
+// events live) while a script acts on it, and keys and clicks sent where
+// the user's go.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -20,6 +19,7 @@
 
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
 
 namespace qel::test {
 
@@ -30,24 +30,11 @@ inline void showMainWindow(RAppWindow& window) {
   ASSERT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }));
 }
 
-// The command id of the menu-bar menu key, chosen from the opened menu;
-// returns when the command has run and the menu has closed.
-inline void chooseFromMenuBar(RAppWindow& window, MenuKey key, int id) {
+// The command id of the menu-bar menu key, clicked in the opened menu with
+// the main window active; returns when the command has run.
+inline void chooseCommand(RAppWindow& window, MenuKey key, int id) {
   ASSERT_NO_FATAL_FAILURE(showMainWindow(window));
-  QMenu* menu = window.menu(key);
-  ASSERT_NE(menu, nullptr);
-  QMenuBar* bar = window.menuBar;
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
-  ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); })) << "the menu did not open";
-  QAction* item = nullptr;
-  for (QAction* action : menu->actions())
-    if (!action->menu() && !action->isSeparator() && action->data().toInt() == id) item = action;
-  ASSERT_NE(item, nullptr) << "no item " << id;
-  ASSERT_TRUE(item->isEnabled()) << "item " << id << " is disabled";
-  menu->setActiveAction(item);
-  QTest::keyClick(menu, Qt::Key_Return);
-  EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); })) << "the menu stayed open";
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(chooseFromMenuBar(window, key, MenuPath{id})) << "item " << id << " is not shown or is disabled";
 }
 
 // Runs dialog modal as the program does while script acts on it from the
