@@ -50,7 +50,7 @@ colvardef::colvardef(QWidget* parent, const char* name, bool modal, Qt::WindowFl
   connect(PushButton6, &QPushButton::clicked, this, &colvardef::processOK);
   connect(PushButton6, &QPushButton::clicked, this, &QDialog::accept);
   connect(LineEdit1, &QLineEdit::textChanged, this, &colvardef::processEditLine);
-  connect(ListBox1, &QListWidget::currentRowChanged, this, &colvardef::processListBox);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &colvardef::processListBox);
   connect(PushButton2, &QPushButton::clicked, this, &colvardef::processUp);
   connect(PushButton3, &QPushButton::clicked, this, &colvardef::processDown);
   connect(PushButton4, &QPushButton::clicked, this, &colvardef::processEdit);

@@ -10,6 +10,7 @@
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 
@@ -45,7 +46,7 @@ void colvardefDlg::endEdit() {
 }
 
 void colvardefDlg::processListBox() {
-  current_ = ListBox1->currentRow();
+  current_ = chosenRow(*ListBox1);
   const bool selected = current_ >= 0;
   PushButton2->setEnabled(selected && current_ > 0);
   PushButton3->setEnabled(selected && current_ < count() - 1);

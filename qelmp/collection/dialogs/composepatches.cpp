@@ -12,6 +12,7 @@
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 
@@ -66,7 +67,7 @@ void composepatchesDlg::updateControls() {
 }
 
 void composepatchesDlg::processAdd() {
-  const int c = Choices->currentRow();
+  const int c = chosenRow(*Choices);
   const int n = DlgParamBlock.index;
   if (c < 0 || !collection_ || !files_ || n >= kPatchSlots) return;
   PatchDefinition& patch = collection_->patches[static_cast<size_t>(n)];
@@ -80,7 +81,7 @@ void composepatchesDlg::processAdd() {
 }
 
 void composepatchesDlg::processDelete() {
-  const int d = Defined->currentRow();
+  const int d = chosenRow(*Defined);
   const int n = DlgParamBlock.index;
   if (d < 0 || d >= n || !collection_) return;
   auto& patches = collection_->patches;

@@ -12,6 +12,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
@@ -68,12 +69,12 @@ void defdrvvarDlg::updateControls() {
   DeleteButton->setEnabled(false);
 }
 
-void defdrvvarDlg::processLBChoices() { AddButton->setEnabled(Choices->currentRow() >= 0); }
+void defdrvvarDlg::processLBChoices() { AddButton->setEnabled(chosenRow(*Choices) >= 0); }
 
-void defdrvvarDlg::processLBDefined() { DeleteButton->setEnabled(Defined->currentRow() >= 0); }
+void defdrvvarDlg::processLBDefined() { DeleteButton->setEnabled(chosenRow(*Defined) >= 0); }
 
 void defdrvvarDlg::processAdd() {
-  index_ = Choices->currentRow();
+  index_ = chosenRow(*Choices);
   if (index_ < 0 || !collection_) return;
   if (collection_->varCount < kMaxVariables) {
     addDerivedVariable(*collection_, index_);
@@ -86,7 +87,7 @@ void defdrvvarDlg::processAdd() {
 }
 
 void defdrvvarDlg::processDelete() {
-  index_ = Defined->currentRow();
+  index_ = chosenRow(*Defined);
   if (index_ < 0 || !collection_) return;
   collection_->deleteDerivedVariable(index_ + 1);
   changed_ = true;

@@ -18,6 +18,7 @@
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 namespace {
@@ -101,19 +102,19 @@ void defexpressionDlg::updateControls() {
   }
 }
 
-void defexpressionDlg::processLBChoices() { AddButton->setEnabled(Choices->currentRow() >= 0); }
+void defexpressionDlg::processLBChoices() { AddButton->setEnabled(chosenRow(*Choices) >= 0); }
 
-void defexpressionDlg::processLBDefined() { RemoveButton->setEnabled(Defined->currentRow() >= 0); }
+void defexpressionDlg::processLBDefined() { RemoveButton->setEnabled(chosenRow(*Defined) >= 0); }
 
 void defexpressionDlg::processAdd() {
-  const int c = Choices->currentRow();
+  const int c = chosenRow(*Choices);
   if (c < 0 || !def_) return;
   if (def_->depCount < kMaxInputs) def_->deps[def_->depCount++] = c + 1;
   updateControls();
 }
 
 void defexpressionDlg::processDelete() {
-  const int d = Defined->currentRow();
+  const int d = chosenRow(*Defined);
   if (d < 0 || !def_ || d >= def_->depCount) return;
   std::copy(def_->deps + d + 1, def_->deps + def_->depCount, def_->deps + d);
   def_->deps[--def_->depCount] = 0;

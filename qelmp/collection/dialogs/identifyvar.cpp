@@ -10,6 +10,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 namespace {
@@ -73,7 +74,7 @@ identifyvarDlg::identifyvarDlg(QWidget* parent, const char* name, bool modal, Qt
 }
 
 void identifyvarDlg::processOK() {
-  const int chosen = ListBox1->currentRow() + 1;
+  const int chosen = chosenRow(*ListBox1) + 1;
   if (chosen < 1) return;
   if (chosen != previous_) changed_ = true;
   DlgParamBlock.index = chosen;

@@ -19,6 +19,7 @@
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 namespace {
@@ -201,7 +202,7 @@ void macroeditorDlg::updateInputs() {
 
 void macroeditorDlg::processLBChoices() { AddButton->setEnabled(true); }
 
-void macroeditorDlg::processLBDefined() { RemoveButton->setEnabled(true); }
+void macroeditorDlg::processLBDefined() { RemoveButton->setEnabled(chosenRow(*Defined) >= 0); }
 
 void macroeditorDlg::processAdd() {
   const std::string label = trimBlanks(platform::fromQString(New->text()));
@@ -214,7 +215,7 @@ void macroeditorDlg::processAdd() {
 }
 
 void macroeditorDlg::processDelete() {
-  const int d = Defined->currentRow();
+  const int d = chosenRow(*Defined);
   if (d < 0 || d >= record_.inputCount) return;
   std::move(record_.inputs.begin() + d + 1, record_.inputs.begin() + record_.inputCount, record_.inputs.begin() + d);
   record_.inputs[static_cast<size_t>(--record_.inputCount)].clear();

@@ -9,6 +9,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_labels.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 
@@ -42,7 +43,7 @@ multistatselectDlg::multistatselectDlg(QWidget* parent)
 }
 
 void multistatselectDlg::processOK() {
-  const int row = ListBox1->currentRow();
+  const int row = chosenRow(*ListBox1);
   if (row < 0 || row >= static_cast<int>(positions_.size())) return;
   StationListEntry entry;
   const int32_t k = positions_[static_cast<size_t>(row)];

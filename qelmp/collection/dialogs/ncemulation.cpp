@@ -19,6 +19,7 @@
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/dialogs/ncsubsetdimdlg.h"
 #include "qelmp/widgets/smalldialogs/selconversion.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -313,7 +314,7 @@ void ncemulation::updateControls2() {
 }
 
 void ncemulation::lbSource() {
-  currentSource_ = LB_srcvar->currentRow();
+  currentSource_ = chosenRow(*LB_srcvar);
   associated_ = currentSource_ >= 0 && assoc_.column[static_cast<size_t>(currentSource_)] >= 0;
   if (associated_) {
     currentTarget_ = assoc_.column[static_cast<size_t>(currentSource_)];
@@ -323,7 +324,7 @@ void ncemulation::lbSource() {
 }
 
 void ncemulation::lbTarget() {
-  currentTarget_ = LB_trgvar->currentRow();
+  currentTarget_ = chosenRow(*LB_trgvar);
   associated_ = currentTarget_ >= 0 && assoc_.meta[currentTarget_] >= 0;
   if (associated_) {
     currentSource_ = assoc_.meta[currentTarget_];
@@ -524,13 +525,13 @@ void ncemulation::useCoordinateLV() {
   RB_coords->setChecked(true);
   RB_decimaltime->setChecked(false);
   RB_dmyvar->setChecked(false);
-  if (LB_coords->currentRow() < 0) page3->setComplete(false);
+  if (chosenRow(*LB_coords) < 0) page3->setComplete(false);
 }
 
 void ncemulation::lbCoordinates() {
   if (!e_) return;
   clearProfileDimensions();
-  const int line = LB_coords->currentRow();
+  const int line = chosenRow(*LB_coords);
   if (line < 0 || line >= static_cast<int>(coordCandidates_.size())) {
     page3->setComplete(false);
     return;

@@ -15,6 +15,7 @@
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 namespace {
@@ -48,7 +49,7 @@ selref::selref(QWidget* parent) : QDialog(parent) {
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpButton, &QPushButton::clicked, this, &selref::processHelp);
-  connect(ListBox1, &QListWidget::itemClicked, this, &selref::processLB);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &selref::processLB);
 }
 
 void selref::processLB() { qWarning("selref::processLB(): Not implemented yet!"); }
@@ -75,7 +76,7 @@ selrefDlg::selrefDlg(QWidget* parent) : selref(parent) {
 int selrefDlg::setCount() const { return ListBox1->count(); }
 
 void selrefDlg::updateControls() {
-  const int k = ListBox1->currentRow();
+  const int k = chosenRow(*ListBox1);
   if (k < 0) return;
   bromlet::OASet layout;
   const std::string base = folder_ + platform::fromQString(ListBox1->item(k)->text());
@@ -90,7 +91,7 @@ void selrefDlg::processLB() { updateControls(); }
 void selrefDlg::processHelp() { openHelpTopic("IDH_COMPAREWITHREF"); }
 
 void selrefDlg::processOK() {
-  const int k = ListBox1->currentRow();
+  const int k = chosenRow(*ListBox1);
   if (k < 0) return;
   DlgParamBlock.setText(folder_ + platform::fromQString(ListBox1->item(k)->text()));
   DlgParamBlock.result = 1;

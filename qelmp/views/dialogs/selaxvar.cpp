@@ -16,6 +16,7 @@
 #include "qelmp/views/windows/window_ranges.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 namespace {
@@ -33,7 +34,7 @@ selaxvar::selaxvar(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
   PushButton1 = makeButton(this, "PushButton1", "OK", 70, 380);
   PushButton1->setDefault(true);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 190, 380);
-  connect(ListBox1, &QListWidget::itemClicked, this, &selaxvar::processListBox);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &selaxvar::processListBox);
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &selaxvar::processOK);
   connect(PushButton1, &QPushButton::clicked, this, &selaxvar::processOK);
@@ -102,12 +103,12 @@ void selaxvarDlg::fillList() {
 }
 
 void selaxvarDlg::processListBox() {
-  const int row = ListBox1->currentRow();
+  const int row = chosenRow(*ListBox1);
   if (row >= 0 && variableOfItem(row) != std::abs(current_)) CheckBox1->setChecked(false);
 }
 
 void selaxvarDlg::processOK() {
-  const int row = ListBox1->currentRow();
+  const int row = chosenRow(*ListBox1);
   if (row < 0) return;
   int chosen = variableOfItem(row);
   if (CheckBox1->isChecked()) chosen = -chosen;

@@ -10,6 +10,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 namespace {
@@ -68,7 +69,7 @@ selectavarDlg::selectavarDlg(QWidget* parent, const char* name, bool modal, Qt::
 }
 
 void selectavarDlg::processOK() {
-  int k = ListBox1->currentRow();
+  int k = chosenRow(*ListBox1);
   if (k < 0) return;
   if (DlgParamBlock.mode == 0) ++k;
   if (k == DlgParamBlock.index) return;

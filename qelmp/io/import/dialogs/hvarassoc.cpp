@@ -40,8 +40,8 @@ hvarassoc::hvarassoc(QWidget* parent) : QDialog(parent) {
   grid->addWidget(ListBox2, 1, 2);
   grid->addLayout(buttonRow({PushButton5}, {PushButton6, PushButton7}), 2, 0, 1, 3);
 
-  connect(ListBox1, &QListWidget::currentRowChanged, this, &hvarassoc::lbSource);
-  connect(ListBox2, &QListWidget::currentRowChanged, this, &hvarassoc::lbTarget);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &hvarassoc::lbSource);
+  connect(ListBox2, &QListWidget::itemSelectionChanged, this, &hvarassoc::lbTarget);
   connect(PushButton1, &QPushButton::clicked, this, &hvarassoc::processAssociate);
   connect(PushButton2, &QPushButton::clicked, this, &hvarassoc::processConvert);
   connect(PushButton3, &QPushButton::clicked, this, &hvarassoc::processDefault);

@@ -12,6 +12,7 @@
 #include "qelmp/collection/netcdf_emulation.h"
 #include "qelmp/io/import/spreadsheet_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 #include "qelmp/widgets/smalldialogs/selconversion.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 
@@ -142,7 +143,7 @@ void hvarassocDlg::setButtons() {
 
 void hvarassocDlg::lbSource() {
   if (filling_ || !settings_) return;
-  source_ = ListBox1->currentRow();
+  source_ = chosenRow(*ListBox1);
   associated_ = source_ >= 0 && source_ < columns_ && settings_->assoc.column[static_cast<size_t>(source_)] != -1;
   if (associated_) {
     target_ = settings_->assoc.column[static_cast<size_t>(source_)];
@@ -153,7 +154,7 @@ void hvarassocDlg::lbSource() {
 
 void hvarassocDlg::lbTarget() {
   if (filling_ || !settings_) return;
-  target_ = ListBox2->currentRow();
+  target_ = chosenRow(*ListBox2);
   associated_ = target_ >= 0 && target_ < kTargets && settings_->assoc.meta[target_] != -1;
   if (associated_) {
     source_ = settings_->assoc.meta[target_];

@@ -20,6 +20,7 @@
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 
 namespace qel {
@@ -57,7 +58,7 @@ int chooseConversion(const std::string& caption, int preselected) {
   layout->addWidget(buttons);
   dialog.setObjectName("selconversion");
   if (platform::prompter().runDialog(dialog) != QDialog::Accepted) return -1;
-  return list->currentRow();
+  return chosenRow(*list);
 }
 
 // Y = a * X + b; false unless both numbers read.
@@ -170,8 +171,8 @@ ImportOptionsDialog::ImportOptionsDialog(CollectionImport& run, int menuId, QWid
   connect(useDefault_, &QPushButton::clicked, this, &ImportOptionsDialog::processUseDefault);
   connect(cruises_, &QListWidget::currentRowChanged, this, &ImportOptionsDialog::newTrgCruise);
   connect(sourceCruise_, &QLineEdit::textChanged, this, &ImportOptionsDialog::newSrcCruise);
-  connect(sources_, &QListWidget::currentRowChanged, this, &ImportOptionsDialog::newSrcVar);
-  connect(targets_, &QListWidget::currentRowChanged, this, &ImportOptionsDialog::newTrgVar);
+  connect(sources_, &QListWidget::itemSelectionChanged, this, &ImportOptionsDialog::newSrcVar);
+  connect(targets_, &QListWidget::itemSelectionChanged, this, &ImportOptionsDialog::newTrgVar);
 }
 
 void ImportOptionsDialog::updateControls() {
@@ -203,7 +204,7 @@ void ImportOptionsDialog::setButtons() {
 
 void ImportOptionsDialog::newSrcVar() {
   if (filling_) return;
-  sourceRow_ = sources_->currentRow();
+  sourceRow_ = chosenRow(*sources_);
   associated_ = false;
   if (sourceRow_ >= 0) {
     const int t = assocTarget(state_.sourceVariables[sourceRow_ + 1]);
@@ -220,7 +221,7 @@ void ImportOptionsDialog::newSrcVar() {
 
 void ImportOptionsDialog::newTrgVar() {
   if (filling_) return;
-  targetRow_ = targets_->currentRow();
+  targetRow_ = chosenRow(*targets_);
   associated_ = false;
   if (targetRow_ >= 0) {
     const int s = assocSource(state_.sourceVariables[targetRow_ + 1]);

@@ -50,7 +50,7 @@ mapdopt::mapdopt(QWidget* parent, const char* name, bool modal, Qt::WindowFlags 
   connect(AnnotationsDefaultButton, &QPushButton::clicked, this, &mapdopt::dfltAnnotations);
   connect(ComposeButton, &QPushButton::clicked, this, &mapdopt::processCompose);
   connect(LayerSetList, &QListWidget::itemDoubleClicked, this, &mapdopt::processCompose);
-  connect(LayerSetList, &QListWidget::itemClicked, this, &mapdopt::processSetsList);
+  connect(LayerSetList, &QListWidget::itemSelectionChanged, this, &mapdopt::processSetsList);
   connect(FullDomainButton, &QPushButton::clicked, this, &mapdopt::processFullDomain);
   connect(GlobalMapButton, &QPushButton::clicked, this, &mapdopt::processGlobalDomain);
   connect(PaletteCombo, &QComboBox::activated, this, &mapdopt::processPalette);

@@ -28,6 +28,7 @@
 #include "qelmp/views/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 
 namespace qel {
@@ -197,7 +198,7 @@ void mapdoptDlg::processOK() {
 void mapdoptDlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT"); }
 
 void mapdoptDlg::processCompose() {
-  const int set = LayerSetList->currentRow();
+  const int set = chosenRow(*LayerSetList);
   if (set < 0) return;
   MapSettings& m = viewModel().map;
   const std::string coastlineSet = m.coastlineSet;
@@ -217,7 +218,7 @@ void mapdoptDlg::processCompose() {
   std::snprintf(m.coastlineSet, sizeof m.coastlineSet, "%s", coastlineSet.c_str());
 }
 
-void mapdoptDlg::processSetsList() { ComposeButton->setEnabled(LayerSetList->currentRow() >= 0); }
+void mapdoptDlg::processSetsList() { ComposeButton->setEnabled(chosenRow(*LayerSetList) >= 0); }
 
 void mapdoptDlg::processFullDomain() {
   const MapSettings& m = viewModel().map;

@@ -9,6 +9,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 goppathDlg::goppathDlg(QWidget* parent) : goppath(parent) {
@@ -28,7 +29,7 @@ goppathDlg::goppathDlg(QWidget* parent) : goppath(parent) {
 }
 
 void goppathDlg::processSelXY() {
-  editedPoint_ = XYCoords->currentRow();
+  editedPoint_ = chosenRow(*XYCoords);
   if (editedPoint_ < 0) return;
   LineEdit->setText(XYCoords->item(editedPoint_)->text());
   PBUpdate->setEnabled(true);

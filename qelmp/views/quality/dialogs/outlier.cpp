@@ -13,6 +13,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
+#include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
 namespace {
@@ -52,7 +53,7 @@ outlier::outlier(QWidget* parent, const char* name, bool modal, Qt::WindowFlags 
   connect(PushButton1, &QPushButton::clicked, this, &outlier::processOK);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ListBox1, &QListWidget::currentRowChanged, this, &outlier::processLB);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &outlier::processLB);
 }
 
 void outlier::processOK() { qWarning("outlier::processOK(): Not implemented yet!"); }
@@ -68,7 +69,7 @@ outlierDlg::outlierDlg(QWidget* parent, const char* name, bool modal, Qt::Window
 }
 
 void outlierDlg::processLB() {
-  const int v = ListBox1->currentRow() + 1;
+  const int v = chosenRow(*ListBox1) + 1;
   if (!collection_ || v < 1) return;
   const VariableDef& def = collection_->vars[static_cast<size_t>(v)];
   if (def.rangeMin != kUnsetRangeMinimum) {
@@ -81,7 +82,7 @@ void outlierDlg::processLB() {
 }
 
 void outlierDlg::processOK() {
-  const int v = ListBox1->currentRow() + 1;
+  const int v = chosenRow(*ListBox1) + 1;
   if (!collection_ || v < 1) return;
   const VariableDef& def = collection_->vars[static_cast<size_t>(v)];
   DlgParamBlock.result = 1;

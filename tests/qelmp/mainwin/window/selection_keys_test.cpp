@@ -27,18 +27,6 @@ constexpr int kExecuteBatchFile = 40512;
 // More presses than any page has controls: the focus goes round it.
 constexpr int kTabPresses = 40;
 
-// Temperatures by station label, each station's in ascending order.
-using StationTemperatures = std::map<std::string, std::vector<double>>;
-
-// The file's: every CTDTMP it gives.
-StationTemperatures fileTemperatures(const WhpRows& rows) {
-  StationTemperatures t;
-  for (size_t r = 0; r < rows.size(); ++r)
-    if (rows.value(r, "CTDTMP") != -999.0) t[rows.text(r, "STNNBR")].push_back(rows.value(r, "CTDTMP"));
-  for (auto& [station, values] : t) std::sort(values.begin(), values.end());
-  return t;
-}
-
 // The spreadsheet's: the column headed by the temperature's label.
 StationTemperatures exportedTemperatures(const std::string& text) {
   StationTemperatures t;

@@ -4,6 +4,7 @@
 // program's pictures and exports against.
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,5 +63,17 @@ class WhpRows {
   std::vector<std::string> names_;
   std::vector<std::vector<std::string>> rows_;
 };
+
+// Temperatures by station label, each station's in ascending order.
+using StationTemperatures = std::map<std::string, std::vector<double>>;
+
+// The file's: every CTDTMP it gives.
+inline StationTemperatures fileTemperatures(const WhpRows& rows) {
+  StationTemperatures t;
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (rows.value(r, "CTDTMP") != -999.0) t[rows.text(r, "STNNBR")].push_back(rows.value(r, "CTDTMP"));
+  for (auto& [station, values] : t) std::sort(values.begin(), values.end());
+  return t;
+}
 
 }  // namespace qel::test

@@ -1,0 +1,12 @@
+#include "qelmp/widgets/smalldialogs/list_choice.h"
+
+#include <QListWidget>
+
+namespace qel {
+
+int chosenRow(const QListWidget& list) {
+  const QList<QListWidgetItem*> selected = list.selectedItems();
+  return selected.isEmpty() ? -1 : list.row(selected.front());
+}
+
+}  // namespace qel
