@@ -41,6 +41,12 @@ class P16CWindowTest : public MainWindowTest {
 
   // A fresh copy of the imported section as collection `name`, opened.
   void openP16C(const std::string& name) {
+    copyP16C(name);
+    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
+    ASSERT_GT(window->collection.validCount, 30);
+  }
+  // A fresh copy of the imported section as collection `name`; the path of its ".var" file.
+  std::string copyP16C(const std::string& name) {
     namespace fs = std::filesystem;
     const fs::path source(importedP16C());
     for (const fs::directory_entry& e : fs::directory_iterator(source.parent_path())) {
@@ -52,13 +58,12 @@ class P16CWindowTest : public MainWindowTest {
       // The variable file names its collection.
       HeadlessCollectionHost host(temp);
       RCollection copy(host);
-      ASSERT_EQ(copy.readVarFile(root.file(name), ""), 0);
+      EXPECT_EQ(copy.readVarFile(root.file(name), ""), 0);
       copy.name = name;
       copy.writable = 1;
-      ASSERT_EQ(copy.writeVarFile(root.file(name)), 0);
+      EXPECT_EQ(copy.writeVarFile(root.file(name)), 0);
     }
-    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
-    ASSERT_GT(window->collection.validCount, 30);
+    return root.file(name + ".var");
   }
 
   void dispatch(int id) {
