@@ -1,9 +1,11 @@
 // The current station as the screen shows it, judged by an oracle that
 // shares nothing with the drawing: the public P16C section opened from the
-// File menu of the real main window, layouts chosen from the menus and
-// samples stepped with the keys; the pixels where the current station's
-// samples must fall are worked out from its values and each window's
-// ranges and pixel box, and the profile's colour must be there.
+// File menu of the real main window (or a bottle file imported into a new
+// collection), layouts chosen from the menus and samples stepped with the
+// keys; the pixels where the current station's samples must fall are worked
+// out from its values and each window's ranges and pixel box, and the
+// profile's colour must be there.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -11,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/setaxrange.h"
+#include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/profile_oracle.h"
@@ -149,6 +153,35 @@ TEST_F(CurrentStationDisplayTest, ProfileStaysWhileTheCurrentSampleLiesOutsideTh
   ASSERT_EQ(window->collection.currentSample, last);
   ASSERT_GT(window->currentStation.getValue(1, last, 0.0f), 1000.0f) << "the last sample lies below the window";
   expectCurrentStationShown("last sample");
+}
+
+// File > New with the bottle variables, then a bottle file imported into
+// the empty collection from the Import menu: the STATION windows come with
+// the first stations, the current one's profile in them.
+TEST_F(CurrentStationDisplayTest, ImportIntoANewCollectionDrawsTheWindows) {
+  const std::string bottles = sharedDataFile("whp-bottle/33RR20080204_mini_hy1.csv");
+  if (bottles.empty()) GTEST_SKIP() << "the public bottle file is not available";
+  prompter.chooseFileResult(root.file("fresh.var"));
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<colvarsrcDlg&>(d);
+    dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText("WOCE WHP Bottle variables"));
+    dialog.PushButton2->click();
+    return 1;
+  });
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40001));
+  ASSERT_TRUE(window->collection.isOpen);
+  ASSERT_EQ(window->collection.stationCount, 0);
+  ASSERT_EQ(window->viewMode, kViewStation);
+
+  prompter.chooseFileResult(bottles);
+  answerVariableIdentification(prompter, 2);  // the third variable is the salinity
+  answerImportOptions(prompter);              // the variables as the import pairs them
+  prompter.answer("&OK");                     // the summary
+  prompter.answer("&No");                     // no problem report
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Imp, importSubMenu(0)}, 40324));
+  ASSERT_EQ(window->collection.stationCount, 5);
+  expectWindowFramesDrawn(grabCanvas());
+  expectCurrentStationShown("imported");
 }
 
 }  // namespace
