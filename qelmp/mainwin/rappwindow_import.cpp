@@ -98,6 +98,7 @@ void RAppWindow::importData(MenuCommandId id) {
   if (!record) return;
   CollectionImport& run = importRun();
   if (!run.collectionTakesStations()) return;
+  const bool hadStations = collection.validCount > 0;
   QString name;
   std::string& directory = collection.companionPaths[kImportDirectory];
   if (MyGetFileName(record->caption, kOpenEmpty, record->filter, toQPath(directory), &name)) {
@@ -139,8 +140,16 @@ void RAppWindow::importData(MenuCommandId id) {
       run.importWoceProfilingFloats(path, 1, currentStation, id);
   }
   collection.cruiseCount = collection.checkInventory(1);
-  // The new stations reach the valid-station list only through a full map pass.
-  if (collection.isOpen) redrawStationMap();
+  if (!collection.isOpen) return;
+  // The new stations reach the valid-station list only through a full map
+  // pass. A collection that had none showed no data window before: the
+  // mode's windows come with its first stations.
+  if (hadStations) {
+    redrawStationMap();
+  } else {
+    viewModel().map.redraw = 1;
+    views_->replotMapAndWindows();
+  }
 }
 
 }  // namespace qel

@@ -137,7 +137,9 @@ QString RAppWindow::windowPosition(int w, int x, int y) const {
     return "Map:  " + mapPosition(model, viewMode, 0, collection.vars[collection.lonVar].decimals, x, y);
   }
   if (w < 1 || w > kMaxWindows || viewMode < kViewStation) return {};
-  if (!idle) return QString("Window %1").arg(w);
+  // A window not drawn (a SECTION window without a section, say) has no
+  // ranges that a position could be read in.
+  if (!idle || !model.window(viewMode, w).painted) return QString("Window %1").arg(w);
   if (isMapWindow(model, viewMode, w))
     return QString("Win %1:  ").arg(w) +
            mapPosition(model, viewMode, w, collection.vars[collection.lonVar].decimals, x, y);

@@ -276,6 +276,12 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void useMapUserSystem(QPainter* p);
   std::string snapshotBase(int level) const;
 
+  // The rectangle of window n (0 the map) with its frame, axes and colour
+  // bar, which a redraw of the window erases: its graphics objects (the
+  // axis titles among them) are erased on their own, and the rectangle
+  // round them that the layout keeps for the window would take with it
+  // what other windows drew beside them.
+  QRect ownRect(int n) const;
   // Where the drawing of window n (0 the map) may reach on the canvas.
   QRect inkRegion(int n) const;
 

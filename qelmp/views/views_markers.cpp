@@ -1,5 +1,6 @@
 // The markers of the current station: a circle on the map, a cross at the
 // current sample in every drawn data window.
+#include <algorithm>
 #include <cmath>
 
 #include "bromlet/constants.h"
@@ -10,6 +11,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
 
@@ -65,12 +67,19 @@ void Views::placeMarkers() {
     const float x = value(std::abs(w.xVar));
     const float y = value(std::abs(w.yVar));
     if (x == bromlet::xmiss || y == bromlet::xmiss) continue;
-    const int px = static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0]));
-    const int py = static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3]));
-    if (!boxOf(w.pixelBox).contains(px, py)) continue;
-    markers.x[n] = px;
-    markers.y[n] = py;
-    markers.box[n] = boxOf(w.pixelBox);
+    const QRect box = boxOf(w.pixelBox);
+    QPoint pixel(static_cast<int>((x - w.xMin) * w.xPixPerUser + static_cast<float>(w.pixelBox[0])),
+                 static_cast<int>((y - w.yMin) * w.yPixPerUser + static_cast<float>(w.pixelBox[3])));
+    // A sample at an end of a range lies on the frame, and the automatic
+    // ranges end at the data's extremes: the rounding of its pixel must not
+    // put it outside.
+    if (!box.contains(pixel)) {
+      if (!insideWindowRanges(w, x, y)) continue;
+      pixel = {std::clamp(pixel.x(), box.left(), box.right()), std::clamp(pixel.y(), box.top(), box.bottom())};
+    }
+    markers.x[n] = pixel.x();
+    markers.y[n] = pixel.y();
+    markers.box[n] = box;
   }
 }
 

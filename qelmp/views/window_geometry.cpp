@@ -140,6 +140,11 @@ void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, 
 
 int variableDecimals(const RCollection& c, int mode, int var) { return windowZVariable(c, mode, var).decimals; }
 
+bool insideWindowRanges(const WindowSettings& w, float x, float y) {
+  const auto within = [](float v, float a, float b) { return std::min(a, b) <= v && v <= std::max(a, b); };
+  return within(x, w.xMin, w.xMax) && within(y, w.yMin, w.yMax);
+}
+
 int isMapWindow(const ViewModel& model, int mode, int n) {
   if (n == 0) return 1;
   if (n < 0 || n > kMaxWindows || mode != kViewSurface) return 0;

@@ -47,6 +47,10 @@ void setWindowCoordinates(const ViewModel& model, int mode, int n);
 // the domain when updateCollectionDomain is set and the layout succeeded.
 void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, int n, bool updateCollectionDomain);
 
+// Whether (x, y) lies within the window's ranges, their ends included,
+// whichever way each axis runs.
+bool insideWindowRanges(const WindowSettings& window, float x, float y);
+
 int isMapWindow(const ViewModel& model, int mode, int n);
 int windowShowsBaseLayers(const ViewModel& model, int mode, int n);
 

@@ -105,17 +105,17 @@ void Views::runWindowPass(QPainter* p, int annotate, const PassSteps& steps,
   host.endProgress();
 }
 
-QRect Views::inkRegion(int n) const {
+QRect Views::ownRect(int n) const {
   const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
   const ViewModel& model = viewModel();
-  QRect rect;
-  if (n == 0) {
-    rect = mapPixelRect(model.map);
-  } else {
-    const WindowSettings& w = model.window(host_.viewMode(), n);
-    if (w.xLengthCm > 0.0f && w.yLengthCm > 0.0f) rect = windowPixelRect(w);
-  }
-  rect = rect.intersected(canvas);
+  if (n == 0) return mapPixelRect(model.map).intersected(canvas);
+  const WindowSettings& w = model.window(host_.viewMode(), n);
+  return w.xLengthCm > 0.0f && w.yLengthCm > 0.0f ? windowPixelRect(w).intersected(canvas) : QRect();
+}
+
+QRect Views::inkRegion(int n) const {
+  const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
+  const QRect rect = ownRect(n);
   const int dx = 20 + rect.width() / 4, dy = 20 + rect.height() / 4;
   return rect.isEmpty() ? rect : rect.adjusted(-dx, -dy, dx, dy).intersected(canvas);
 }
@@ -229,10 +229,10 @@ void Views::drawProfiles(QPainter* p, PostScriptStream* ps, WindowSettings& w) {
 void Views::eraseOverlappingWindows(QPainter* p, int index) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
-  const QRect own = windowRects_[static_cast<size_t>(index) + 1];
+  const QRect own = ownRect(index + 1);
   for (int j = index + 2; j <= model.windowCounts[mode]; ++j) {
     WindowSettings& later = model.window(mode, j);
-    const QRect rect = windowRects_[static_cast<size_t>(j)];
+    const QRect rect = ownRect(j);
     if (later.painted && rect.intersects(own)) drawWindowRect(p, later, j, rect, host_.drawingForOutput());
   }
 }
@@ -247,7 +247,7 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
   bromlet::CMapInitialize(w.zMin, w.zMax, w.colorStretchLow, w.colorStretchHigh);
   if (p) {
     eraseOverlappingWindows(p, index);
-    drawWindowRect(p, w, n, windowRects_[static_cast<size_t>(n)], host_.drawingForOutput());
+    drawWindowRect(p, w, n, ownRect(n), host_.drawingForOutput());
     // What the last drawing of the window left beyond that rectangle goes too.
     if (p == host_.canvas().painter) {
       CanvasInk& ink = ink_[static_cast<size_t>(n)];

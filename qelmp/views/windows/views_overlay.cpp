@@ -63,8 +63,23 @@ bool currentStationPicked(RCollection& c, const RStation& s) {
   return false;
 }
 
+bool anySampleInside(const WindowSettings& w, const std::vector<float>& x, const std::vector<float>& y) {
+  for (size_t i = 0; i < x.size(); ++i)
+    if (x[i] != bromlet::xmiss && y[i] != bromlet::xmiss && insideWindowRanges(w, x[i], y[i])) return true;
+  return false;
+}
+
+// The viewport of the current user system and the pixels round it: a
+// sample at an end of a range lies on the frame, where the rounding of its
+// pixel may put it one past the viewport.
+void clipToFrame(QPainter& screen) {
+  screen.setClipRect(QRect(QPoint(VX.pix0, VY.pix1), QPoint(VX.pix1, VY.pix0)).normalized().adjusted(-1, -1, 1, 1));
+}
+
 }  // namespace
 
+// The current station's profile shows in every drawn window that holds one
+// of its samples, whether or not the current sample lies in it.
 void Views::drawOverlay(QPainter& screen, int highlightedFeature) {
   RCollection& c = collection_;
   if (!c.isOpen || c.stationCount < 1) return;
@@ -72,22 +87,22 @@ void Views::drawOverlay(QPainter& screen, int highlightedFeature) {
   const ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   const RStation& s = c.host().currentStation();
-  const CanvasMarkers& markers = host_.canvas().markers;
   if (mode >= kViewStation && mode <= kViewSection && c.currentIndex >= 1 && c.currentIndex <= c.validCount) {
     const bool picked = mode == kViewStation && currentStationPicked(c, s);
     for (int n = model.windowCounts[mode]; n >= 1; --n) {
       const WindowSettings& w = model.window(mode, n);
-      if (!w.painted || markers.x[static_cast<size_t>(n)] < 0) continue;
+      if (!w.painted) continue;
       const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
       if (!stationHasVariable(s, xv) || !stationHasVariable(s, yv)) continue;
       const bool shown = mode == kViewStation ? (w.profileLineWidth >= 0 && picked) : (w.plotMode == 1 || w.plotMode == 2);
       if (shown) continue;
-      const WindowParams p = getWindowParams(model, mode, n, false);
-      SetupUsrSys(p.xMin, p.xMax, p.xLength, p.xOffset, p.yMin, p.yMax, p.yLength, p.yOffset);
-      ClipVWP(&screen, 1);
-      SetColor(kOverlayColour);
       const std::vector<float> x = profileValues(s, xv, c.criteria.qualityLimit);
       const std::vector<float> y = profileValues(s, yv, c.criteria.qualityLimit);
+      if (!anySampleInside(w, x, y)) continue;
+      const WindowParams p = getWindowParams(model, mode, n, false);
+      SetupUsrSys(p.xMin, p.xMax, p.xLength, p.xOffset, p.yMin, p.yMax, p.yLength, p.yOffset);
+      clipToFrame(screen);
+      SetColor(kOverlayColour);
       const bool dots = mode == kViewStation && w.profileLineWidth + (s.header.type[0] != 'B' ? 1 : 0) < 0;
       if (dots)
         DrawCurve(&screen, nullptr, x.data(), y.data(), static_cast<int>(x.size()), bromlet::xmiss, 1, 1.0f, -1);

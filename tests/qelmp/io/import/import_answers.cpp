@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/io/import/dialogs/spreadshpropertiesdlg.h"
@@ -49,6 +50,15 @@ void answerAssociation(ScriptedPrompter& prompts, const std::vector<std::pair<in
     return 1;
   });
   answerText(prompts, cruise);
+}
+
+void answerVariableIdentification(ScriptedPrompter& prompts, int row) {
+  prompts.onDialog([row](QDialog& d) {
+    auto& choice = dynamic_cast<identifyvarDlg&>(d);
+    choice.ListBox1->setCurrentRow(row);
+    choice.PushButton1->click();
+    return 1;
+  });
 }
 
 void answerImportOptions(ScriptedPrompter& prompts, const std::vector<std::pair<int, int>>& pairs) {

@@ -1,7 +1,8 @@
 #pragma once
 // Scripted answers of the import's dialogs, queued on a test's prompter in
 // the order the import runs them: the one-line text entry, the spreadsheet
-// layout and header association, and the import options.
+// layout and header association, the key-variable identification and the
+// import options.
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ void answerProperties(ScriptedPrompter& prompts, int separator, int headerLine, 
 // and a default cruise label (the text entry it asks is queued after it).
 void answerAssociation(ScriptedPrompter& prompts, const std::vector<std::pair<int, int>>& pairs,
                        const std::string& cruise);
+// "Identify Key Variables" (which collection variable the import's
+// salinity is) answered with the variable of list row row.
+void answerVariableIdentification(ScriptedPrompter& prompts, int row);
 // The import options accepted with these pairs (source row, target row)
 // associated in addition to what they propose.
 void answerImportOptions(ScriptedPrompter& prompts, const std::vector<std::pair<int, int>>& pairs = {});

@@ -4,7 +4,8 @@
 // one at a time from a timer, each once the tool has taken every entry of
 // the key buffer, so that the tool sees each event with the pointer where
 // that event left it. A script that does not finish within its time limit
-// types Escape and reports that it timed out.
+// types Escape and reports that it timed out. The steps of a zoom's rubber
+// band come ready made.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/interactive.h"
 #include "qelmp/draw/drawing_state.h"
 
@@ -56,6 +58,25 @@ inline void movePointer(QWidget* widget, QPoint at, Qt::MouseButtons held = Qt::
   QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, held,
                     Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
+}
+
+// The steps of a zoom whose rubber band starts on the whole of the window
+// it was started over (the current user system): the band's top-right
+// corner dragged to `to`, its bottom-left one to `from`, accepted with
+// Enter on the main window.
+inline std::vector<std::function<void()>> zoomBandSteps(QWidget* canvas, QWidget* window, QPoint from, QPoint to) {
+  const auto corner = [](bool high) {
+    return QPoint(VX.pixel(high ? VX.umax : VX.umin), VY.pixel(high ? VY.umax : VY.umin));
+  };
+  return {[=] { movePointer(canvas, corner(true)); },
+          [=] { QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, corner(true)); },
+          [=] { QTest::mouseMove(canvas, to); },
+          [=] { QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to); },
+          [=] { movePointer(canvas, corner(false)); },
+          [=] { QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, corner(false)); },
+          [=] { QTest::mouseMove(canvas, from); },
+          [=] { QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, from); },
+          [=] { QTest::keyClick(window, Qt::Key_Return); }};
 }
 
 }  // namespace qel::test

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/views/dialogs/selaxvar.h"
@@ -22,6 +21,7 @@
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/windows/window_labels.h"
+#include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 
@@ -128,12 +128,7 @@ TEST_F(DisplayUpdateTest, AnImportMarksEachStoredStationAndNamesItsFile) {
   dispatch(40700);
   std::vector<std::string> stripLines;
   prompter.chooseFileResult(bottles);
-  prompter.onDialog([](QDialog& d) {  // the third variable is the salinity
-    auto& choice = dynamic_cast<identifyvarDlg&>(d);
-    choice.ListBox1->setCurrentRow(2);
-    choice.PushButton1->click();
-    return 1;
-  });
+  answerVariableIdentification(prompter, 2);  // the third variable is the salinity
   prompter.onDialog([&](QDialog& d) {
     const StripText& strip = window->txtWin->text();
     stripLines = {strip.line1, strip.line2, strip.line3};

@@ -21,6 +21,7 @@
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/outlier_answers.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/ghostscript.h"
@@ -275,33 +276,8 @@ TEST_F(QualityCommandTest, PublicSectionOutliersAreFoundAndFlagged) {
   ASSERT_EQ(window->collection.openFile(root.file("data/p16c.var")), 0);
   const int expected = p16cHighSalinities(path);
   ASSERT_GT(expected, 5);
-  prompter.onDialog([](QDialog& d) {
-    auto& range = dynamic_cast<outlierDlg&>(d);
-    range.ListBox1->setCurrentRow(2);  // SALNTY
-    range.LineEdit1->setText("30");
-    range.LineEdit2->setText("36.15");
-    range.PushButton1->click();
-    return 1;
-  });
   std::string count;
-  prompter.onDialog([&](QDialog& d) {
-    auto& result = dynamic_cast<outlierresultDlg&>(d);
-    count = result.TextLabel1->text().toStdString();
-    result.CBView->setChecked(false);
-    result.CBInspect->setChecked(true);
-    result.PushButton1->click();
-    return 1;
-  });
-  prompter.onDialog([](QDialog& d) {
-    auto& action = dynamic_cast<outlieractionDlg&>(d);
-    action.RBBad->click();
-    action.PBApply->click();
-    return 1;
-  });
-  prompter.onDialog([](QDialog& d) {
-    dynamic_cast<outlieractionDlg&>(d).PBCancel->click();
-    return 0;
-  });
+  answerOutlierInspection(prompter, 2, "30", "36.15", &outlieractionDlg::RBBad, &count);  // SALNTY
   runFromMenu(40510);
   EXPECT_EQ(count, platform::cformat("%d outlier(s) found.", expected));
   EXPECT_EQ(prompter.unusedAnswers(), 0u);

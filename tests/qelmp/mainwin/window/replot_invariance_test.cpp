@@ -121,20 +121,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
   // The band's bottom-left corner dragged to from, its top-right one to to.
   void zoomInto(int n, QPoint from, QPoint to) {
     pointAt(n);
-    RCanvas* c = window->canvas;
-    // The band starts on the whole window: its corners are dragged in turn.
-    const auto corner = [](bool high) {
-      return QPoint(VX.pixel(high ? VX.umax : VX.umin), VY.pixel(high ? VY.umax : VY.umin));
-    };
-    dispatchScripted(40916, {[=] { movePointer(c, corner(true)); },
-                             [=] { QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, corner(true)); },
-                             [=] { QTest::mouseMove(c, to); },
-                             [=] { QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, to); },
-                             [=] { movePointer(c, corner(false)); },
-                             [=] { QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, corner(false)); },
-                             [=] { QTest::mouseMove(c, from); },
-                             [=] { QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, from); },
-                             [this] { QTest::keyClick(window.data(), Qt::Key_Return); }});
+    dispatchScripted(40916, zoomBandSteps(window->canvas, window.data(), from, to));
   }
   void over(int n, int id) {
     pointAt(n);

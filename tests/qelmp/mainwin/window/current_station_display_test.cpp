@@ -1,0 +1,188 @@
+// The current station as the screen shows it, judged by an oracle that
+// shares nothing with the drawing: the public P16C section opened from the
+// File menu of the real main window (or a bottle file imported into a new
+// collection), layouts chosen from the menus and samples stepped with the
+// keys; the pixels where the current station's samples must fall are worked
+// out from its values and each window's ranges and pixel box, and the
+// profile's colour must be there.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "qelmp/collection/dialogs/colvarsrcdlg.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/dialogs/setaxrange.h"
+#include "tests/qelmp/io/import/import_answers.h"
+#include "tests/qelmp/mainwin/window/menu_driver.h"
+#include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/profile_oracle.h"
+
+namespace qel::test {
+namespace {
+
+// The colour the current station's profile and markers are drawn in.
+constexpr int kCurrentStationColour = 12;
+
+class CurrentStationDisplayTest : public P16CWindowTest {
+ protected:
+  // File > Open Collection of a fresh copy of the section.
+  void openFromMenu() {
+    prompter.chooseFileResult(copyP16C("p16c"));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40002));
+    ASSERT_TRUE(window->collection.isOpen);
+    ASSERT_GT(window->collection.validCount, 30);
+  }
+  void useTemplateFromMenu(int id) {
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, id));
+  }
+  // The middle of data window n's frame.
+  static QPoint windowMiddle(int n) {
+    const int* box = viewModel().window(kViewStation, n).pixelBox;
+    return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+  }
+  void press(Qt::Key key) {
+    QTest::keyClick(window.data(), key);
+    QTest::qWait(1);
+  }
+
+  // What a window draws under the profile: its background (the canvas's
+  // white without one), its grid and frame.
+  static std::vector<QRgb> beneath(const WindowSettings& w) {
+    return {w.backgroundColor >= 0 ? paletteColour(w.backgroundColor) : qRgb(255, 255, 255),
+            paletteColour(std::max(w.axisColor, 0))};
+  }
+
+  // Every data window of the view mode shows ink of the current station's
+  // colour wherever one of its samples lies within the window's ranges, and
+  // a cross of that colour at the current sample when it lies there.
+  void expectCurrentStationShown(const std::string& when) {
+    SCOPED_TRACE(when);
+    const QImage image = grabCanvas();
+    const RStation& s = window->currentStation;
+    const int limit = window->collection.criteria.qualityLimit;
+    const int mode = window->viewMode;
+    const QRgb colour = paletteColour(kCurrentStationColour);
+    int windows = 0;
+    for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
+      const WindowSettings& w = viewModel().window(mode, n);
+      if (!w.valid || w.xVar == 0) continue;
+      ++windows;
+      const std::vector<ProfilePoint> points = profileInWindow(s, limit, w);
+      ASSERT_FALSE(points.empty()) << "window " << n << " holds samples of the current station";
+      EXPECT_EQ(samplesWithoutInk(image, points, colour, beneath(w), 1), "") << "window " << n;
+      for (const ProfilePoint& p : points)
+        if (p.sample == window->collection.currentSample) {
+          EXPECT_TRUE(crossAt(image, p.pixel, colour, beneath(w)))
+              << "window " << n << ": the cross of sample " << p.sample << " at (" << p.pixel.x() << ", "
+              << p.pixel.y() << ")";
+        }
+    }
+    EXPECT_GT(windows, 0);
+  }
+
+  // Arms of the current sample's cross three pixels out on each side of p.
+  static bool crossAt(const QImage& image, QPoint p, QRgb colour, const std::vector<QRgb>& under) {
+    for (const QPoint arm : {QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3)})
+      if (!inkNear(image, p + arm, colour, under, 1)) return false;
+    return true;
+  }
+};
+
+TEST_F(CurrentStationDisplayTest, EveryStationWindowShowsTheCurrentStationAtStartUp) {
+  ASSERT_NO_FATAL_FAILURE(openFromMenu());
+  ASSERT_EQ(window->viewMode, kViewStation);
+  ASSERT_EQ(viewModel().windowCounts[kViewStation], 6);
+  expectCurrentStationShown("opened");
+}
+
+// Each layout template of the STATION and SCATTER modes, chosen from
+// Configuration > Use Template.
+TEST_F(CurrentStationDisplayTest, EveryLayoutTemplateShowsTheCurrentStation) {
+  ASSERT_NO_FATAL_FAILURE(openFromMenu());
+  for (const int id : {40220, 40221, 40222, 40223}) {
+    ASSERT_NO_FATAL_FAILURE(useTemplateFromMenu(id));
+    ASSERT_EQ(window->viewMode, id <= 40221 ? kViewStation : kViewScatter);
+    expectCurrentStationShown("template " + std::to_string(id));
+  }
+}
+
+// The first and the last sample of stations, stepped to with the keys:
+// the profile stays in every window, and the current sample's cross shows
+// where the sample lies in the window, the frame included.
+TEST_F(CurrentStationDisplayTest, FirstAndLastSampleKeepTheProfile) {
+  ASSERT_NO_FATAL_FAILURE(openFromMenu());
+  const struct {
+    const char* name;
+    Qt::Key key;
+  } steps[] = {{"last sample", Qt::Key_End},           {"first sample", Qt::Key_Home},
+               {"wrapped to the last", Qt::Key_Up},    {"wrapped to the first", Qt::Key_Down},
+               {"next station", Qt::Key_Right},        {"its last sample", Qt::Key_End},
+               {"station before", Qt::Key_Left},       {"its first sample", Qt::Key_Home}};
+  for (const auto& step : steps) {
+    press(step.key);
+    const int samples = window->currentStation.count[1];
+    const bool last = step.key == Qt::Key_End || step.key == Qt::Key_Up;
+    if (step.key != Qt::Key_Right && step.key != Qt::Key_Left)
+      ASSERT_EQ(window->collection.currentSample, last ? samples - 1 : 0) << step.name;
+    expectCurrentStationShown(step.name);
+  }
+}
+
+// A window whose depth range ends above the deepest sample: at the last
+// sample the window keeps the profile down to its bottom edge.
+TEST_F(CurrentStationDisplayTest, ProfileStaysWhileTheCurrentSampleLiesOutsideTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(openFromMenu());
+  constexpr int kOxygenWindow = 3;
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<setaxrangeDlg&>(d);
+    const bool reversed = dialog.LineEdit3->text().toFloat() > dialog.LineEdit4->text().toFloat();
+    dialog.LineEdit3->setText(reversed ? "1000" : "0");
+    dialog.LineEdit4->setText(reversed ? "0" : "1000");
+    dialog.PushButton1->click();
+    return 1;
+  });
+  ASSERT_NO_FATAL_FAILURE(chooseFromCanvasMenu(*window, windowMiddle(kOxygenWindow), MenuKey::DatWin, 40917));
+  const WindowSettings& w = viewModel().window(kViewStation, kOxygenWindow);
+  ASSERT_EQ(std::max(w.yMin, w.yMax), 1000.0f);
+  press(Qt::Key_End);
+  const int last = window->currentStation.count[1] - 1;
+  ASSERT_EQ(window->collection.currentSample, last);
+  ASSERT_GT(window->currentStation.getValue(1, last, 0.0f), 1000.0f) << "the last sample lies below the window";
+  expectCurrentStationShown("last sample");
+}
+
+// File > New with the bottle variables, then a bottle file imported into
+// the empty collection from the Import menu: the STATION windows come with
+// the first stations, the current one's profile in them.
+TEST_F(CurrentStationDisplayTest, ImportIntoANewCollectionDrawsTheWindows) {
+  const std::string bottles = sharedDataFile("whp-bottle/33RR20080204_mini_hy1.csv");
+  if (bottles.empty()) GTEST_SKIP() << "the public bottle file is not available";
+  prompter.chooseFileResult(root.file("fresh.var"));
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<colvarsrcDlg&>(d);
+    dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText("WOCE WHP Bottle variables"));
+    dialog.PushButton2->click();
+    return 1;
+  });
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40001));
+  ASSERT_TRUE(window->collection.isOpen);
+  ASSERT_EQ(window->collection.stationCount, 0);
+  ASSERT_EQ(window->viewMode, kViewStation);
+
+  prompter.chooseFileResult(bottles);
+  answerVariableIdentification(prompter, 2);  // the third variable is the salinity
+  answerImportOptions(prompter);              // the variables as the import pairs them
+  prompter.answer("&OK");                     // the summary
+  prompter.answer("&No");                     // no problem report
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Imp, importSubMenu(0)}, 40324));
+  ASSERT_EQ(window->collection.stationCount, 5);
+  expectWindowFramesDrawn(grabCanvas());
+  expectCurrentStationShown("imported");
+}
+
+}  // namespace
+}  // namespace qel::test
