@@ -32,7 +32,8 @@ class BenchViewHost final : public qel::ViewHost {
   void setViewMode(int mode) override { mode_ = mode; }
   int runState() const override { return 1; }
   void setRunState(int) override {}
-  int drawingForOutput() const override { return 0; }
+  int drawingForOutput() const override { return output_; }
+  void setDrawingForOutput(int output) override { output_ = output; }
   bool gazetteerShown() const override { return false; }
   void setGazetteerShown(bool) override {}
   void setCanvasCleared(int) override {}
@@ -54,4 +55,5 @@ class BenchViewHost final : public qel::ViewHost {
  private:
   qel::RCanvas& canvas_;
   int mode_;
+  int output_ = 0;
 };
