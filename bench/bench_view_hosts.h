@@ -46,7 +46,7 @@ class BenchViewHost final : public qel::ViewHost {
   std::string paletteFilePath(const std::string&) const override { return "dummy"; }
   std::string applicationName() const override { return "Quelmar"; }
   std::string applicationVersion() const override { return "bench"; }
-  std::string programDirectory() const override { return {}; }
+  std::string programDirectory() const override { return QEL_PROLOG_DIR; }
   std::string includeDirectory() const override { return {}; }
   std::string chooseSectionFile(const std::string&) override { return {}; }
   bool askPostScriptSettings() override { return true; }
