@@ -32,7 +32,8 @@ class BenchViewHost final : public qel::ViewHost {
   void setViewMode(int mode) override { mode_ = mode; }
   int runState() const override { return 1; }
   void setRunState(int) override {}
-  int drawingForOutput() const override { return 0; }
+  int drawingForOutput() const override { return output_; }
+  void setDrawingForOutput(int output) override { output_ = output; }
   bool gazetteerShown() const override { return false; }
   void setGazetteerShown(bool) override {}
   void setCanvasCleared(int) override {}
@@ -45,7 +46,7 @@ class BenchViewHost final : public qel::ViewHost {
   std::string paletteFilePath(const std::string&) const override { return "dummy"; }
   std::string applicationName() const override { return "Quelmar"; }
   std::string applicationVersion() const override { return "bench"; }
-  std::string programDirectory() const override { return {}; }
+  std::string programDirectory() const override { return QEL_PROLOG_DIR; }
   std::string includeDirectory() const override { return {}; }
   std::string chooseSectionFile(const std::string&) override { return {}; }
   bool askPostScriptSettings() override { return true; }
@@ -54,4 +55,5 @@ class BenchViewHost final : public qel::ViewHost {
  private:
   qel::RCanvas& canvas_;
   int mode_;
+  int output_ = 0;
 };

@@ -2,6 +2,9 @@
 // read, selection test, projection, dot and valid-station record of every
 // station) and the light pass (the cached map restamped, its decorations and
 // the current station). Goals: full pass within 0.15 s, light pass under 0.02 s.
+// BM_MapDocument writes the map as Encapsulated PostScript, which draws
+// every station once more off the screen to find the part of the page that
+// holds ink, then once into the document.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 #include "bench/bench_collections.h"
 #include "bench/bench_view_hosts.h"
@@ -21,6 +25,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/map/station_pass.h"
+#include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
@@ -105,8 +110,25 @@ void BM_LightPass(benchmark::State& state) {
   f.collection->setViews(nullptr);
 }
 
+void BM_MapDocument(benchmark::State& state) {
+  MapFixture f;
+  BenchViewHost viewHost(f.canvas);
+  qel::Views views(viewHost, *f.collection);
+  f.collection->setViews(&views);
+  qel::viewModel().map.redraw = 1;
+  views.replot(0);
+  qel::resetPostScriptSettings();
+  qel::postScriptSettings().showMap = 1;
+  const fs::path path = fs::temp_directory_path() / ("qel_bench_map_" + std::to_string(::getpid()) + ".eps");
+  for (auto _ : state)
+    if (views.writePostScriptPlot(path.string(), 0, 0) != 1) state.SkipWithError("no document written");
+  fs::remove(path);
+  f.collection->setViews(nullptr);
+}
+
 BENCHMARK(BM_FullPassStations)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LightPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -30,11 +30,8 @@ void MkeLatLabel(float lat, char* text, int forPostScript) {
 void MkeLonLabel(float lon, char* text, int forPostScript) {
   if (lon > 180.0f) lon -= 360.0f;
   if (lon < -180.0f) lon += 360.0f;
-  if (lon == 0.0f) {
-    std::snprintf(text, kMapLabelChars, "%s", forPostScript ? "\\312" : "\xB0");
-    return;
-  }
-  writeLabel(std::fabs(lon), lon > 0.0f ? "E" : "W", forPostScript, text);
+  // The zero meridian lies in neither hemisphere: its number without a letter.
+  writeLabel(std::fabs(lon), lon > 0.0f ? "E" : lon < 0.0f ? "W" : "", forPostScript, text);
 }
 
 }  // namespace bromlet

@@ -16,7 +16,7 @@ inline constexpr int kMapLabelChars = 32;
 // degree sign as the PostScript escape \312, else as the byte 0xB0.
 void MkeLatLabel(float lat, char* text, int forPostScript);
 // Longitude label likewise with "E" or "W", reduced into -180..180 (180 and
-// -180 keep their value); longitude 0 is the degree sign alone.
+// -180 keep their value); longitude 0 is "0" and the degree sign.
 void MkeLonLabel(float lon, char* text, int forPostScript);
 
 // --- Back end ----------------------------------------------------------------

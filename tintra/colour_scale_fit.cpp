@@ -167,10 +167,9 @@ int SyncChannels() {
   if (source < 0 || source > 2) return 0;
   for (int c = 0; c < 3; ++c) {
     if (c == source) continue;
-    for (int e = kScaleFirst; e <= kScaleLast; ++e) {
-      thePalette.intensity[c][e] = thePalette.intensity[source][e];
-      thePalette.byte[c][e] = thePalette.byte[source][e];
-    }
+    for (int e = kScaleFirst; e <= kScaleLast; ++e)
+      if (thePalette.intensity[c][e] != thePalette.intensity[source][e])
+        thePalette.change(c, e, thePalette.intensity[source][e]);
   }
   FitAllChannels();
   return 1;

@@ -56,7 +56,8 @@ int FitAllChannels();
 void evaluateSelectedCurve();
 
 // Copies the selected channel's scale entries into the other two channels
-// and refits; 1 when a channel is selected, else 0.
+// (an entry that changes marks the palette modified) and refits; 1 when a
+// channel is selected, else 0.
 int SyncChannels();
 
 // The selected channel's control point nearest to back-buffer pixel (x, y),

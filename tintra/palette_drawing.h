@@ -33,6 +33,11 @@ void resetRowGeometry();
 // The page of the back buffer in page units.
 inline constexpr float kPageWidth = 29.0f;
 inline constexpr float kPageHeight = 20.2f;
+// What the palette's drawing covers, from the back buffer's lower left
+// corner (page units): the intensity plot ends 26.5 units across and 17
+// up, its labels reach a little beyond.
+inline constexpr float kDrawingWidth = 27.5f;
+inline constexpr float kDrawingHeight = 17.6f;
 
 // Colour value of a palette entry (its bytes).
 uint32_t entryColor(int entry);

@@ -8,7 +8,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -110,7 +112,21 @@ TintraWindow::TintraWindow(const std::string& programDir, QWidget* parent) : Hos
       graph_, [g = graph_] { g->scroll(bromlet::ScrollBar::Vertical, ScrollRequest::PageForward); },
       Qt::QueuedConnection);
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableSize() * 3 / 4);
+  resize(openingSize());
+}
+
+QSize TintraWindow::openingSize() const {
+  // The graph window scrolls to the back buffer's foot at the start: from
+  // there it shows the whole drawing when its viewport is as large, with
+  // the scroll bars, frame, text line, status bar and menu bar round it.
+  const int bar = graph_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, graph_);
+  const int frame = 2 * graph_->frameWidth();
+  const int width = static_cast<int>(std::ceil(kDrawingWidth * bromlet::VX.pixPerPage)) + bar + frame;
+  const int height = static_cast<int>(std::ceil(kDrawingHeight * bromlet::VY.pixPerPage)) + bar + frame +
+                     bromlet::cyText + bromlet::cyStatus + menuBar()->sizeHint().height();
+  QSize size(width, height);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+  return size;
 }
 
 TintraWindow::~TintraWindow() { releaseHost(); }
@@ -214,7 +230,11 @@ void TintraWindow::command(int id) {
     case kCmdGreen:
     case kCmdBlue: selectChannel(id - kCmdRed + kRedCurve); break;
     case kCmdSynchronize:
-      if (paletteShown() && SyncChannels()) EvalChannelCurve(bromlet::hdcMem);
+      // The copy is the edit: every channel keeps the values it then has.
+      if (paletteShown() && SyncChannels()) {
+        DrawColorScale(bromlet::hdcMem);
+        bromlet::UpdateView();
+      }
       break;
     case kCmdControlPoints: editControlPointCount(); break;
     case kCmdHelpTopics: showHelp(); break;
@@ -227,19 +247,20 @@ void TintraWindow::command(int id) {
   }
 }
 
+// Choosing a channel, or how many control points fit it, shows the
+// control points and changes no colour: the palette changes only when a
+// control point is moved, so that looking at a curve never edits it.
 void TintraWindow::selectChannel(int channel) {
-  // Without a palette there is no curve to select, and evaluating one
-  // would write into an empty palette.
   if (!paletteShown()) return;
   theEditor.selectedChannel = channel;
-  EvalChannelCurve(bromlet::hdcMem);
+  bromlet::UpdateView();
 }
 
 void TintraWindow::editControlPointCount() {
   ControlPointsDialog dialog(this);
   if (qel::platform::prompter().runDialog(dialog) != QDialog::Accepted) return;
   FitAllChannels();
-  if (paletteShown() && theEditor.selectedChannel != kNoChannel) EvalChannelCurve(bromlet::hdcMem);
+  bromlet::UpdateView();
 }
 
 void TintraWindow::showHelp() {

@@ -77,6 +77,8 @@ class TintraWindow : public HostWidget<QMainWindow> {
   void createMenus();
   void createAccelerators();
   void createBackBuffer();
+  // A size whose graph window shows the whole palette drawing (within the screen).
+  QSize openingSize() const;
   void selectChannel(int channel);
   void editControlPointCount();
   void showHelp();

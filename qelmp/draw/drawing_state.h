@@ -55,6 +55,23 @@ extern CanvasGraphicsState mCGSCanvas;
 // The colour that pens and brushes take; changed only by SetColor and InitCGS.
 extern QColor currentColor;
 
+// The axis systems and both graphics states as they were when it was made,
+// which drawing the layout once more for another device changes; restore()
+// puts them back.
+struct SavedDrawingState {
+  bromlet::AxisSystem vx = VX;
+  bromlet::AxisSystem vy = VY;
+  GraphicsState graphics = mCGS;
+  CanvasGraphicsState canvas = mCGSCanvas;
+
+  void restore() const {
+    VX = vx;
+    VY = vy;
+    mCGS = graphics;
+    mCGSCanvas = canvas;
+  }
+};
+
 // The colour of entry index of the colour table, the index brought into the table.
 QColor tableColour(int index);
 
@@ -96,7 +113,8 @@ QFont drawingFont(const char* family, double pixels, const QPaintDevice& device)
 // Height in pixels of a font's line.
 int GetTextHeight(QFontMetrics metrics);
 // Frames the current viewport in a colour index, 2k + 1 pixels thick with
-// k = trunc(VX.pixPerPage * 0.015), straddling its border; screen only.
+// k = trunc(VX.pixPerPage * 0.015), straddling its border, or 2 pixels (the
+// border and the row outside it) where k is 0; screen only.
 void FrameVWP(QPainter* p, int colour);
 
 // Appends an entry to the key ring of the interactive routines (read with

@@ -1,6 +1,9 @@
 #include "qelmp/draw/stamps.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QString>
 #include <algorithm>
 
 #include "bromlet/fonts.h"
@@ -59,36 +62,58 @@ void drawCollectionStampOnScreen(QPainter* p, const CollectionStamp& stamp) {
   ClipVWP(p, clip);
 }
 
-// Where the collection stamp's lines start on the page (cm).
-struct StampAnchor {
-  float x, y;
+constexpr float kStampLineRise = 0.08f;    // cm the user line and the file names stand above the label's top
+constexpr float kStampLineStep = 0.25f;    // cm between the file names
+constexpr float kStampTextSize = 7.0f;     // the user line and the file names
+constexpr float kStampLabelSize = 11.6f;   // the program label
+
+// The text box the prolog draws round a line of text: the text's advance
+// and an "I" wide, 1.2 lines of 1.15 font sizes high (cm at a font size of
+// size points, times fontFactor). Advances come from the metrics of the
+// document's text font, the PostScript name mapped to its family and style.
+struct TextBox {
+  float width, height;
 };
-StampAnchor stampAnchor(const CollectionStamp& stamp) {
-  return stamp.landscape ? StampAnchor{27.0f, 1.4f} : StampAnchor{28.0f, 1.75f};
+TextBox stampTextBox(const std::string& text, float size, float fontFactor) {
+  const QString name = QString::fromLatin1(mFS.psFontName[0] ? mFS.psFontName : "Helvetica");
+  QFont font(name.section('-', 0, 0) + (name.contains("Narrow") ? " Narrow" : ""));
+  font.setBold(name.contains("Bold"));
+  font.setItalic(name.contains("Oblique") || name.contains("Italic"));
+  constexpr int kMeasureSize = 1000;  // large enough for the unhinted advances
+  font.setPixelSize(kMeasureSize);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  const QFontMetricsF metrics(font);
+  const float em = size * 0.04f * fontFactor;
+  const double advance = metrics.horizontalAdvance(QString::fromLatin1(text + "I"));
+  return {static_cast<float>(advance / kMeasureSize) * em, 1.2f * 1.15f * em};
 }
 
+std::string stampFile(const CollectionStamp& stamp, int k) {
+  const std::string& file = k == 0 ? stamp.collectionPath : k == 1 ? stamp.configFile : stamp.sectionFile;
+  return stampPath(file);
+}
+int stampFileCount(const CollectionStamp& stamp) { return stamp.sectionFile.empty() ? 2 : 3; }
+
 void writeCollectionStampObject(PostScriptStream* ps, const CollectionStamp& stamp) {
-  const float stampX = stampAnchor(stamp).x;
-  const float stampY = stampAnchor(stamp).y;
+  const float stampX = stamp.userRight;
+  const float stampY = stamp.labelTop;
   ps->write("\n%%PS-OBJECT: QEL_CollectionStamp begin\ngsave\n");
   ps->write(
       platform::cformat("%g magnify /fill? false def /stroke? false def /frame? false def\ndefault_usrsys /lorg "
                         "TA_RU def 7 dfltFont getfont 0 setgray %s\n",
                         stamp.magnify, "very_thin_line"));
   ps->write(platform::cformat("(%s) %g %g showstring\n", stampPostScriptString(stamp.userLine).c_str(), stampX,
-                              stampY + 0.08f));
+                              stampY + kStampLineRise));
   ps->write("11.6 dfltFont getfont 0 0 0 setTextFrameColor 0 0 0 setTextFillColor\n");
   ps->write("/fill? true def /stroke? true def 1 setgray\n");
   ps->write(
-      platform::cformat("(%s) %g %g showstring\n", stampPostScriptString(stamp.programLabel).c_str(), 3.5f, stampY));
+      platform::cformat("(%s) %g %g showstring\n", stampPostScriptString(stamp.programLabel).c_str(),
+                        stamp.labelRight, stampY));
   ps->write("/fill? false def /stroke? false def 0 setgray\n");
   ps->write("7 dfltFont getfont /lorg TA_LU def\n");
-  const std::string files[3] = {stamp.collectionPath, stamp.configFile, stamp.sectionFile};
-  for (int k = 0; k < 3; ++k) {
-    if (k == 2 && stamp.sectionFile.empty()) break;
-    ps->write(platform::cformat("(%s)\n%g %g showstring\n", stampPostScriptString(stampPath(files[k])).c_str(), 3.5f,
-                                stampY + 0.08f - 0.25f * static_cast<float>(k)));
-  }
+  for (int k = 0; k < stampFileCount(stamp); ++k)
+    ps->write(platform::cformat("(%s)\n%g %g showstring\n", stampPostScriptString(stampFile(stamp, k)).c_str(),
+                                stamp.labelRight, stampY + kStampLineRise - kStampLineStep * static_cast<float>(k)));
   ps->write(platform::cformat("%g magnify 12 SetMyFont /lorg 0 def 0 setgray\n",
                               stamp.magnify != 0.0f ? 1.0f / stamp.magnify : 1.0f));
   ps->write("/fill? false def /stroke? false def\n0 0 0 setTextFrameColor 1 1 1 setTextFillColor\n");
@@ -119,25 +144,34 @@ void writePSStamp(QPainter* p, PostScriptStream* ps, const char* appName, float 
   ps->forgetState();
 }
 
+void placeStampAtPageFoot(CollectionStamp& stamp, bool landscape) {
+  stamp.labelRight = 3.5f;
+  stamp.userRight = landscape ? 27.0f : 28.0f;
+  stamp.labelTop = landscape ? 1.4f : 1.75f;
+}
+
+void placeCollectionStamp(CollectionStamp& stamp, float left, float right, float top, float fontFactor) {
+  const TextBox label = stampTextBox(stamp.programLabel, kStampLabelSize, fontFactor);
+  stamp.labelRight = left + label.width;
+  stamp.labelTop = top - kStampLineRise;
+  float files = 0.0f;
+  for (int k = 0; k < stampFileCount(stamp); ++k)
+    files = std::max(files, stampTextBox(stampFile(stamp, k), kStampTextSize, fontFactor).width);
+  const TextBox user = stampTextBox(stamp.userLine, kStampTextSize, fontFactor);
+  stamp.userRight = std::max(right, stamp.labelRight + files + user.height + user.width);
+}
+
 StampExtent collectionStampExtent(const CollectionStamp& stamp, float fontFactor) {
-  // A text box of the prolog: its characters and an "I" wide, 1.2 lines of
-  // 1.15 sizes high; few characters of the fonts are wider than 0.6 of the
-  // size, none wider than 0.75.
-  const auto em = [&](float size) { return size * 0.04f * fontFactor; };
-  const float box = 1.2f * 1.15f;
-  const auto width = [&](const std::string& text, float size) {
-    return (0.6f * static_cast<float>(text.size()) + 0.3f) * em(size);
-  };
-  const StampAnchor at = stampAnchor(stamp);
-  const float top = at.y + 0.08f;
-  StampExtent e{at.x - width(stamp.userLine, 7.0f), top - box * em(7.0f), at.x, top};
-  e.left = std::min(e.left, 3.5f - width(stamp.programLabel, 11.6f));
-  e.bottom = std::min(e.bottom, at.y - box * em(11.6f));
-  const std::string files[3] = {stamp.collectionPath, stamp.configFile, stamp.sectionFile};
-  for (int k = 0; k < 3; ++k) {
-    if (k == 2 && stamp.sectionFile.empty()) break;
-    e.right = std::max(e.right, 3.5f + width(stampPath(files[k]), 7.0f));
-    e.bottom = std::min(e.bottom, top - 0.25f * static_cast<float>(k) - box * em(7.0f));
+  const TextBox label = stampTextBox(stamp.programLabel, kStampLabelSize, fontFactor);
+  const TextBox user = stampTextBox(stamp.userLine, kStampTextSize, fontFactor);
+  const float top = stamp.labelTop + kStampLineRise;
+  StampExtent e{stamp.labelRight - label.width, stamp.labelTop - label.height, stamp.userRight, top};
+  e.left = std::min(e.left, stamp.userRight - user.width);
+  e.bottom = std::min(e.bottom, top - user.height);
+  for (int k = 0; k < stampFileCount(stamp); ++k) {
+    const TextBox file = stampTextBox(stampFile(stamp, k), kStampTextSize, fontFactor);
+    e.right = std::max(e.right, stamp.labelRight + file.width);
+    e.bottom = std::min(e.bottom, top - kStampLineStep * static_cast<float>(k) - file.height);
   }
   return e;
 }

@@ -34,21 +34,6 @@ constexpr char kSaveCaption[] = "Save Screen to File ...";
 // Among the collection's companion paths: the directory pictures go to.
 constexpr int kGraphicsDirectorySlot = 0;
 
-// The drawing state a redraw for another device changes.
-struct SavedDrawingState {
-  bromlet::AxisSystem vx = VX;
-  bromlet::AxisSystem vy = VY;
-  GraphicsState graphics = mCGS;
-  CanvasGraphicsState canvas = mCGSCanvas;
-
-  void restore() const {
-    VX = vx;
-    VY = vy;
-    mCGS = graphics;
-    mCGSCanvas = canvas;
-  }
-};
-
 // Screen dots per inch: pixels per centimetre of the x axis times 2.54.
 int screenDpi() { return static_cast<int>(VX.pixPerPage * 2.54f); }
 

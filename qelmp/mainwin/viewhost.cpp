@@ -16,6 +16,7 @@ void MainWindowViewHost::setViewMode(int mode) { window_.viewMode = mode; }
 int MainWindowViewHost::runState() const { return window_.runState; }
 void MainWindowViewHost::setRunState(int state) { window_.runState = state; }
 int MainWindowViewHost::drawingForOutput() const { return window_.drawingForOutput; }
+void MainWindowViewHost::setDrawingForOutput(int output) { window_.drawingForOutput = output; }
 bool MainWindowViewHost::gazetteerShown() const { return window_.gazetteerShown; }
 void MainWindowViewHost::setGazetteerShown(bool shown) { window_.gazetteerShown = shown; }
 void MainWindowViewHost::setCanvasCleared(int cleared) { window_.canvasCleared = cleared; }

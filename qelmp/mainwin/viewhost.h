@@ -16,6 +16,7 @@ class MainWindowViewHost final : public ViewHost {
   int runState() const override;
   void setRunState(int state) override;
   int drawingForOutput() const override;
+  void setDrawingForOutput(int output) override;
   bool gazetteerShown() const override;
   void setGazetteerShown(bool shown) override;
   void setCanvasCleared(int cleared) override;

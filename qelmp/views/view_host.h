@@ -23,6 +23,7 @@ class ViewHost {
   virtual void setRunState(int state) = 0;
   // 1 while the layout is drawn for a printer or a picture file.
   virtual int drawingForOutput() const = 0;
+  virtual void setDrawingForOutput(int output) = 0;
   virtual bool gazetteerShown() const = 0;
   virtual void setGazetteerShown(bool shown) = 0;
   // Set when the canvas was cleared, cleared once a data window is drawn.

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "qelmp/views/canvas_ink.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/objects/gobject_scene.h"
+#include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -248,8 +250,17 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   int writeDocument(const std::string& path, int window, int askSettings);
   void markOnlyForOutput(int window);
   void writeDocumentBody(PostScriptStream* ps, int window, int showMap);
-  // The windows of the view mode and the map drawn onto another device.
-  void drawLayoutWindows(QPainter& painter, int window);
+  // What the document of window holds, the map with it when showMap is
+  // set and the view mode shows it, drawn onto another device: the canvas's
+  // own graphics objects (window -1), the windows of the view mode marked
+  // for redraw, the map with its stations and decorations.
+  void drawDocumentContent(QPainter& painter, int window, int showMap);
+  bool documentShowsMap(int window) const;
+  void drawLayoutMap(QPainter& painter);
+  // The part of the canvas (cm, y up) that the document of window (with
+  // showMap) covers: its content drawn once more onto a white picture, the
+  // box round everything that is not white; none when nothing is drawn.
+  std::optional<PageRect> documentInk(int window, int showMap);
   // The pass of the current view mode.
   void plotViewModeWindows(QPainter* p, int annotate);
   // The loop of the plot passes: title and progress steps, drawing of one window.

@@ -1,6 +1,8 @@
-// The layout drawn once more for a printer or a picture file, with the view
-// state that drawing changes kept and put back.
+// The layout drawn once more for a printer, a picture file or the measure
+// of a document's ink, with the view state that drawing changes kept and
+// put back.
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 #include "bromlet/projection.h"
@@ -15,10 +17,33 @@
 #include "qelmp/views/map/dot_stamp.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
+namespace {
+
+// The box round the pixels of a picture that are not white.
+QRect inkBounds(const QImage& picture) {
+  const QRgb white = qRgb(255, 255, 255);
+  int left = picture.width(), right = -1, top = -1, bottom = -1;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    int first = 0;
+    while (first < picture.width() && row[first] == white) ++first;
+    if (first == picture.width()) continue;
+    int last = picture.width() - 1;
+    while (row[last] == white) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
 
 void Views::completeScreen() {
   if (!collection_.isOpen) return;
@@ -68,10 +93,7 @@ void Views::drawLayout(QPainter& painter, int window, bool stamp) {
     painter.drawImage(QRect(0, 0, painter.device()->width(), painter.device()->height()), image);
     return;
   }
-  const GObjectScene scene = objectScene();
-  if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 0, 0, scene);
-  drawLayoutWindows(painter, window);
-  if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 1, 0, scene);
+  drawDocumentContent(painter, window, window <= 0 ? 1 : 0);
   if (stamp)
     writePSCollectionStamp(&painter, nullptr,
                            collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
@@ -79,11 +101,58 @@ void Views::drawLayout(QPainter& painter, int window, bool stamp) {
                            1);
 }
 
-void Views::drawLayoutWindows(QPainter& painter, int window) {
+bool Views::documentShowsMap(int window) const {
+  const int mode = host_.viewMode();
+  return mode <= kViewSection || (mode == kViewSurface && window == 0);
+}
+
+void Views::drawDocumentContent(QPainter& painter, int window, int showMap) {
+  const GObjectScene scene = objectScene();
+  if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 0, 0, scene);
+  if (host_.viewMode() >= kViewStation && window != 0) plotViewModeWindows(&painter, 0);
+  if (showMap && documentShowsMap(window)) drawLayoutMap(painter);
+  if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 1, 0, scene);
+}
+
+std::optional<PageRect> Views::documentInk(int window, int showMap) {
+  // At twice the screen's resolution text and lines come closer to the
+  // widths they have on the page; text set in whole pixels may still be
+  // narrower by a few of them, which the box takes in.
+  constexpr int kScale = 2;
+  constexpr int kTextSlack = 4;
+  const SavedDrawingState drawing;
+  VX.pixExtent *= kScale;
+  VY.pixExtent *= kScale;
+  VX.pixPerPage *= static_cast<float>(kScale);
+  VY.pixPerPage *= static_cast<float>(kScale);
+  QImage picture(VX.pixExtent, VY.pixExtent, QImage::Format_RGB32);
+  if (picture.isNull()) {
+    drawing.restore();
+    return std::nullopt;
+  }
+  picture.fill(Qt::white);
+  saveViewState();
+  markForRedraw(window);
+  host_.setDrawingForOutput(1);
+  {
+    QPainter painter(&picture);
+    painter.setClipping(false);
+    drawDocumentContent(painter, window, showMap);
+  }
+  host_.setDrawingForOutput(0);
+  restoreViewState();
+  const QRect drawn = inkBounds(picture);
+  const float height = static_cast<float>(VY.pixExtent), xPerCm = VX.pixPerPage, yPerCm = VY.pixPerPage;
+  drawing.restore();
+  if (drawn.isEmpty()) return std::nullopt;
+  const QRect ink = drawn.adjusted(-kTextSlack, -kTextSlack, kTextSlack, kTextSlack);
+  return PageRect{static_cast<float>(ink.left()) / xPerCm, (height - static_cast<float>(ink.bottom() + 1)) / yPerCm,
+                  static_cast<float>(ink.right() + 1) / xPerCm, (height - static_cast<float>(ink.top())) / yPerCm};
+}
+
+void Views::drawLayoutMap(QPainter& painter) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
-  if (mode >= kViewStation && window != 0) plotViewModeWindows(&painter, 0);
-  if (window > 0 || mode == kViewSurface) return;
   // The map with every valid station, as the full pass drew it on the screen.
   drawMapWindow(&painter, 0, 1);
   drawMapOverlays(&painter, 0, 1);

@@ -260,7 +260,7 @@ TEST_F(ColourScaleFitTest, SynchronizingCopiesTheSelectedChannelAndRefits) {
       ASSERT_EQ(thePalette.byte[c][e], scale ? before.byte[kGreen][e] : before.byte[c][e]) << e;
     }
   }
-  EXPECT_EQ(thePalette.modified, 0) << "the copy itself is no edit";
+  EXPECT_EQ(thePalette.modified, 1) << "the copy changed two channels";
   for (int j = 0; j < 2 * theFit.n; ++j) {
     EXPECT_NEAR(theFit.spline[kRed].points[j], theFit.spline[kGreen].points[j], 1e-6);
     EXPECT_NEAR(theFit.spline[kBlue].points[j], theFit.spline[kGreen].points[j], 1e-6);

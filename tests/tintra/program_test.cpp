@@ -3,9 +3,17 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -15,8 +23,13 @@
 #include "platform/prompter.h"
 #include "platform/registry.h"
 #include "tests/tintra/window_fixture.h"
+#include "bromlet/axis_system.h"
+#include "bromlet/interactive.h"
+#include "tintra/colour_scale_fit.h"
 #include "tintra/editor_state.h"
+#include "tintra/graph_window.h"
 #include "tintra/install_paths.h"
+#include "tintra/palette_drawing.h"
 #include "tintra/palette_model.h"
 #include "tintra/tintra_program.h"
 
@@ -155,6 +168,7 @@ TEST_F(ProgramTest, StartsWithTheOpenDialogAndAsksBeforeClosingAnEditedPalette) 
   const int result = runUntil("", programDir, [] {
     if (theEditor.viewMode != kPaletteShown) return false;
     mainWindow()->command(kCmdRed);
+    mainWindow()->command(kCmdSynchronize);  // red copied into green and blue
     mainWindow()->close();
     return true;
   });
@@ -163,6 +177,93 @@ TEST_F(ProgramTest, StartsWithTheOpenDialogAndAsksBeforeClosingAnEditedPalette) 
   EXPECT_EQ(prompter->fileRequests()[0].directory, home + "qel_local/palettes/");
   ASSERT_EQ(prompter->prompts().size(), 1u);
   EXPECT_EQ(prompter->prompts()[0].caption, "Closing Palette File ...");
+}
+
+// An item of the menu bar's menu titled title chosen as a user does: the
+// menu opened under its title, the item made active and Enter pressed.
+void chooseFromMenu(const QString& title, int id) {
+  QMenuBar* bar = mainWindow()->menuBar();
+  for (QAction* entry : bar->actions()) {
+    QMenu* menu = entry->menu();
+    if (!menu || entry->text() != title) continue;
+    menu->popup(bar->mapToGlobal(bar->actionGeometry(entry).bottomLeft()));
+    for (QAction* item : menu->actions())
+      if (item->data().toInt() == id) menu->setActiveAction(item);
+    ASSERT_NE(menu->activeAction(), nullptr) << id;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
+    return;
+  }
+  ADD_FAILURE() << "no menu " << title.toStdString();
+}
+
+// Opened on its command line, the editor shows the whole palette drawing
+// at once: the part of the back buffer its graph window shows holds the
+// intensity plot with its labels and title, the colour scale and the fixed
+// rows, and the plot's top edge is drawn across the window.
+TEST_F(ProgramTest, OpensAtASizeThatShowsTheWholePalettePlot) {
+  const int result = runUntil("\"" + palettePath + "\"", programDir, [] {
+    if (theEditor.viewMode != kPaletteShown || bromlet::iVscrPos == 0) return false;
+    GraphWindow* graph = mainWindow()->graphWindow();
+    const QRect shown(QPoint(bromlet::iHscrollPos, bromlet::iVscrollPos), graph->viewport()->size());
+    // DrawPaletteRows leaves the intensity plot's system current.
+    const int labelRoom = static_cast<int>(0.5f * bromlet::VY.pixPerPage);
+    const QRect plot(QPoint(bromlet::VX.pixel(32.0f), bromlet::VY.pixel(1.0f)),
+                     QPoint(bromlet::VX.pixel(145.0f), bromlet::VY.pixel(0.0f)));
+    const QRect drawing(QPoint(static_cast<int>(0.5f * bromlet::VX.pixPerPage), plot.top() - labelRoom),
+                        QPoint(plot.right() + labelRoom, theRows[3].bottom));
+    EXPECT_TRUE(shown.contains(drawing)) << "shown " << shown.left() << "," << shown.top() << " " << shown.width()
+                                         << "x" << shown.height() << "; drawing " << drawing.left() << ","
+                                         << drawing.top() << " .. " << drawing.right() << "," << drawing.bottom();
+    const QImage window = graph->viewport()->grab().toImage();
+    int edge = 0;
+    const int row = plot.top() - shown.top();
+    for (int x = plot.left() + 2; x < plot.right() - 2; ++x)
+      edge += qGray(window.pixel(std::clamp(x - shown.left(), 0, window.width() - 1), std::clamp(row, 0, window.height() - 1))) < 96;
+    EXPECT_GE(edge, (plot.width() - 4) * 9 / 10) << "the plot's top edge in the window";
+    mainWindow()->close();
+    return true;
+  });
+  EXPECT_EQ(result, 0);
+}
+
+// Choosing each curve from the Edit menu or by its key, and a new number
+// of control points, show the curve's control points and change no colour:
+// the palette's bytes stay as read, and closing asks nothing.
+TEST_F(ProgramTest, ChoosingTheCurvesChangesNoColour) {
+  prompter->onDialog([](QDialog& d) {
+    d.findChild<QLineEdit*>("50012")->setText("9");
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    return d.result();
+  });
+  PaletteModel read;
+  const int result = runUntil("\"" + palettePath + "\"", programDir, [&] {
+    if (theEditor.viewMode != kPaletteShown) return false;
+    read = thePalette;
+    const auto unchanged = [&](const char* step) {
+      for (int c = 0; c < 3; ++c)
+        for (int e = 0; e < kEditorEntries; ++e)
+          ASSERT_EQ(thePalette.byte[c][e], read.byte[c][e]) << step << ": channel " << c << " entry " << e;
+      EXPECT_EQ(thePalette.modified, 0) << step;
+    };
+    for (const auto& [id, channel] : {std::pair{kCmdRed, kRedCurve}, {kCmdGreen, kGreenCurve}, {kCmdBlue, kBlueCurve}}) {
+      chooseFromMenu("Edit", id);
+      EXPECT_EQ(theEditor.selectedChannel, channel);
+      unchanged("Edit menu");
+    }
+    for (const auto& [key, channel] : {std::pair{Qt::Key_R, kRedCurve}, {Qt::Key_G, kGreenCurve}}) {
+      QTest::keyClick(mainWindow(), key);
+      EXPECT_EQ(theEditor.selectedChannel, channel);
+      unchanged("key");
+    }
+    chooseFromMenu("Edit", kCmdControlPoints);
+    EXPECT_EQ(theFit.n, 9);
+    unchanged("control points");
+    mainWindow()->close();
+    return true;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(prompter->prompts().empty()) << prompter->prompts().front().text;
 }
 
 }  // namespace

@@ -49,6 +49,17 @@ class MainWindowTest : public WindowTest {
     makeWindow();
   }
   std::string title() const { return qel::platform::fromQString(window->windowTitle()); }
+  // An edit: the curve of channel, chosen by its command, reshaped by
+  // dragging its control point 6 up by 20 pixels with the mouse.
+  void dragControlPoint(int command, int channel) {
+    window->command(command);
+    QApplication::processEvents();
+    const float* p = &theFit.spline[channel].points[2 * 6];
+    const int px = clientX(bromlet::VX.pixel(p[0])), py = clientY(bromlet::VY.pixel(p[1]));
+    mouse(QEvent::MouseButtonPress, px, py, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, px, py - 20, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, px, py - 20, Qt::LeftButton, Qt::NoButton);
+  }
   std::string status() const { return window->statusPanel()->statusText(0); }
   // Hovers over the middle of entry e's cell.
   void hover(int e) {
@@ -169,9 +180,9 @@ TEST_F(MainWindowTest, AFileWithoutEntriesLeavesTheEditorEmpty) {
 TEST_F(MainWindowTest, EditedPaletteIsSavedAndReadBackByTheLibrary) {
   ASSERT_EQ(openPalette(), 0);
   const PaletteModel opened = thePalette;
-  window->command(kCmdRed);
+  dragControlPoint(kCmdRed, kRed);
   EXPECT_EQ(theEditor.selectedChannel, kRedCurve);
-  EXPECT_EQ(thePalette.modified, 1) << "the fitted curve replaces the red scale";
+  EXPECT_EQ(thePalette.modified, 1) << "the reshaped curve replaces the red scale";
   int changed = 0;
   for (int e = kScaleFirst; e <= kScaleLast; ++e) changed += thePalette.intensity[kRed][e] != opened.intensity[kRed][e];
   EXPECT_GT(changed, 0);
@@ -207,7 +218,7 @@ TEST_F(MainWindowTest, SavingOverAFileAsksFirst) {
 
 TEST_F(MainWindowTest, AFailedSaveIsReportedAndChangesNothing) {
   ASSERT_EQ(openPalette(), 0);
-  window->command(kCmdGreen);
+  dragControlPoint(kCmdGreen, kGreen);
   fs::create_directory(dir.file("taken.pal"));
   prompter->chooseFileResult(dir.file("taken.pal"));
   prompter->answer("&Yes");  // overwrite
@@ -222,7 +233,7 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndChangesNothing) {
 
 TEST_F(MainWindowTest, ClosingAModifiedPaletteAsksUntilItIsSavedOrGivenUp) {
   ASSERT_EQ(openPalette(), 0);
-  window->command(kCmdBlue);
+  dragControlPoint(kCmdBlue, kBlue);
   ASSERT_EQ(thePalette.modified, 1);
   prompter->answer("&Yes");
   prompter->chooseFileResult("");  // the save dialog is cancelled: asked again
@@ -245,7 +256,7 @@ TEST_F(MainWindowTest, ClosingAModifiedPaletteAsksUntilItIsSavedOrGivenUp) {
 
 TEST_F(MainWindowTest, YesOnCloseSavesTheChangesOnce) {
   ASSERT_EQ(openPalette(), 0);
-  window->command(kCmdRed);
+  dragControlPoint(kCmdRed, kRed);
   prompter->answer("&Yes");
   prompter->chooseFileResult(dir.file("kept.pal"));
   window->close();

@@ -1,10 +1,13 @@
 // The Encapsulated PostScript page of the layout or of one window: the
-// structuring comments and the prolog, the page set-up that places the
-// region on an A4 page, the graphics objects of the canvas, the windows of
-// the view mode, the station map, the collection stamp and the trailer.
+// structuring comments and the prolog, the page set-up that places what the
+// document draws on an A4 page with the collection stamp right below it,
+// the graphics objects of the canvas, the windows of the view mode, the
+// station map, the collection stamp and the trailer. The bounding box holds
+// the drawing and the stamp and no more.
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "qelmp/views/collection_stamp.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/view_host.h"
@@ -35,45 +39,71 @@ using platform::cformat;
 
 constexpr int kBatchRunning = 2;
 
-// A canvas rectangle in page points (left, top, right, bottom; y up) as the
-// bounding box puts it with a placement; a landscape box is turned back into
-// the frame of the drawing, whose x runs along the page's long side.
-struct PointBox {
-  float left = 0, top = 0, right = 0, bottom = 0;
-};
-PointBox regionToPoints(const QRect& region, const PagePlacement& page, int landscape) {
-  int box[4];
-  const int pixels[4] = {region.left(), region.top(), region.right(), region.bottom()};
-  windowRectToPS(box, pixels, page.scale, page.xOrigin, page.yOrigin, landscape);
-  const auto f = [](int v) { return static_cast<float>(v); };
-  if (!landscape) return {f(box[0]), f(box[1]), f(box[2]), f(box[3])};
-  return {f(box[3]), f(kLandscapeTurn - box[0]), f(box[1]), f(kLandscapeTurn - box[2])};
+// The stamp stands this far below the drawing (cm of its page system).
+constexpr float kStampGapCm = 0.25f;
+// The box reaches this far beyond the ink measured on the screen (points):
+// the page's fonts and lines differ from the screen's by less.
+constexpr float kInkMarginPoints = 1.0f;
+
+// A canvas pixel rectangle in canvas cm, y up.
+PageRect canvasCm(const QRect& pixels) {
+  const float height = static_cast<float>(VY.pixExtent);
+  return {static_cast<float>(pixels.left()) / VX.pixPerPage,
+          (height - static_cast<float>(pixels.bottom() + 1)) / VY.pixPerPage,
+          static_cast<float>(pixels.right() + 1) / VX.pixPerPage, (height - static_cast<float>(pixels.top())) / VY.pixPerPage};
 }
 
-// Scales and moves the region so that it fills the printable area of the
-// orientation, centred.
-PagePlacement fitRegionToPage(const QRect& region, const PagePlacement& start, int landscape) {
-  const PointBox box = regionToPoints(region, start, landscape);
-  const float w = std::max(box.right - box.left, 1.0f), h = std::max(box.top - box.bottom, 1.0f);
-  const PageArea area = printablePageArea(landscape);
-  const float pw = static_cast<float>(area.right - area.left), ph = static_cast<float>(area.top - area.bottom);
-  const float f = std::min(pw / w, ph / h);
-  PagePlacement page = start;
-  page.scale = start.scale * f;
-  page.xOrigin += (((pw - f * w) / 2.0f + static_cast<float>(area.left)) / page.scale - box.left / start.scale) /
-                  kPointsPerCm;
-  page.yOrigin += (((ph - f * h) / 2.0f + static_cast<float>(area.bottom)) / page.scale - box.bottom / start.scale) /
-                  kPointsPerCm;
-  return page;
+// Where a document puts its drawing and the collection stamp, and the box
+// round both on the sheet.
+struct PlannedPage {
+  PagePlacement placement;
+  std::array<int, 4> box{};
+};
+
+// The drawing (canvas cm) placed as the settings ask; the stamp, when
+// given, right below it at the size it has on the orientation's default
+// page, placed and magnified for the document.
+PlannedPage planPage(const PageRect& drawn, const PostScriptSettings& settings, CollectionStamp* stamp,
+                     float fontFactor) {
+  const PagePlacement start = defaultPagePlacement(settings.landscape);
+  const float stampPoints = start.scale * kPointsPerCm;
+  const auto stampOnPage = [&] {
+    const StampExtent e = collectionStampExtent(*stamp, fontFactor);
+    return PageRect{e.left * stampPoints, e.bottom * stampPoints, e.right * stampPoints, e.top * stampPoints};
+  };
+  float stampWidth = 0.0f, stampHeight = 0.0f;
+  if (stamp) {
+    placeCollectionStamp(*stamp, 0.0f, 0.0f, 0.0f, fontFactor);
+    const PageRect alone = stampOnPage();
+    stampWidth = alone.width();
+    stampHeight = alone.height() + kStampGapCm * stampPoints;
+  }
+  PlannedPage planned;
+  PagePlacement& page = planned.placement;
+  page = start;
+  if (settings.fitToPage)
+    page = fitToPage(drawn, stampWidth, stampHeight, settings.landscape);
+  else
+    page.scale /= std::max(VX.pageLength / mCGSCanvas.refPageWidth, VY.pageLength / mCGSCanvas.refPageHeight);
+  const PageRect plot = onPage(drawn, page);
+  PageRect sheet = plot.grown(kInkMarginPoints);
+  if (stamp) {
+    placeCollectionStamp(*stamp, plot.left / stampPoints, plot.right / stampPoints,
+                         plot.bottom / stampPoints - kStampGapCm, fontFactor);
+    stamp->magnify = start.scale / page.scale;
+    sheet = sheet.united(stampOnPage());
+  }
+  planned.box = sheetBoundingBox(sheet, settings.landscape);
+  return planned;
 }
 
 std::string documentComments(const std::string& title, const std::string& creator, const std::string& version,
-                             const int box[4]) {
+                             const std::array<int, 4>& box) {
   const std::string date = QDateTime::currentDateTime().toString("MMM/dd/yyyy hh:mm:ss").toStdString();
   return cformat("%%%%Title: %s\n%%%%Creator: %s, %s\n%%%%CreationDate: %s\n%%%%Pages: 1\n%%%%DocumentFonts: %s %s\n"
                  "%%%%BoundingBox: %d %d %d %d\n%%%%EndComments\n\n",
                  title.c_str(), creator.c_str(), version.c_str(), date.c_str(), bromlet::mFS.psFontName,
-                 "Helvetica-Bold", box[0], box[3], box[2], box[1]);
+                 "Helvetica-Bold", box[0], box[1], box[2], box[3]);
 }
 
 std::string pageSetUp(const std::string& title, float scale, int landscape, float fontFactor) {
@@ -82,27 +112,6 @@ std::string pageSetUp(const std::string& title, float scale, int landscape, floa
                  "/xOrigin 0 def /yOrigin 0 def /fontfak %g def\n/dfltFont (%s) def\n/nativeFont (%s) def\n\n",
                  landscape ? "Landscape" : "Portrait", title.c_str(), landscape ? "true" : "false", scale, scale,
                  fontFactor, bromlet::mFS.psFontName, "Helvetica-Bold");
-}
-
-// Widens the bounding box (left, top, right, bottom in points) by the
-// collection stamp, which lies at the page's lower corner at the default
-// scale of the orientation, turned with the page in landscape.
-void includeStamp(int box[4], const CollectionStamp& stamp, float defaultScale, float fontFactor) {
-  const StampExtent e = collectionStampExtent(stamp, fontFactor);
-  const float f = defaultScale * kPointsPerCm;
-  int left = static_cast<int>(std::floor(e.left * f)), right = static_cast<int>(std::ceil(e.right * f));
-  int bottom = static_cast<int>(std::floor(e.bottom * f)), top = static_cast<int>(std::ceil(e.top * f));
-  if (stamp.landscape) {
-    const int turnedLeft = 598 - top, turnedRight = 598 - bottom;
-    top = right;
-    bottom = left;
-    left = turnedLeft;
-    right = turnedRight;
-  }
-  box[0] = std::max(std::min(box[0], left), 0);
-  box[1] = std::max(box[1], top);
-  box[2] = std::max(box[2], right);
-  box[3] = std::max(std::min(box[3], bottom), 0);
 }
 
 }  // namespace
@@ -137,24 +146,16 @@ int Views::writeDocument(const std::string& file, int window, int askSettings) {
     // A command file runs unattended: its documents take the options as they stand.
     if (collection_.host().batchMode() != kBatchRunning && !host_.askPostScriptSettings()) return 0;
   }
-  const PagePlacement start = defaultPagePlacement(settings.landscape);
   const QRect region = documentRegion(window, settings.showMap);
   if (region.isEmpty()) return 0;
-  PagePlacement page = start;
-  if (settings.fitToPage) {
-    page = fitRegionToPage(region, start, settings.landscape);
-  } else {
-    page.scale /= std::max(VX.pageLength / mCGSCanvas.refPageWidth, VY.pageLength / mCGSCanvas.refPageHeight);
-  }
-  settings.page = page;
-  int box[4];
-  const int pixels[4] = {region.left(), region.top(), region.right(), region.bottom()};
-  windowRectToPS(box, pixels, page.scale, page.xOrigin, page.yOrigin, settings.landscape);
+  // What the document draws decides its page: the canvas part with ink.
+  const PageRect drawn = documentInk(window, settings.showMap).value_or(canvasCm(region));
   CollectionStamp stamp = collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
                                              host_.viewMode());
-  stamp.landscape = settings.landscape != 0;
-  stamp.magnify = start.scale / page.scale;
-  if (settings.showCollectionInfo) includeStamp(box, stamp, start.scale, host_.fontFactor());
+  const PlannedPage planned = planPage(drawn, settings, settings.showCollectionInfo ? &stamp : nullptr, host_.fontFactor());
+  const PagePlacement& page = planned.placement;
+  settings.page = page;
+  const std::array<int, 4>& box = planned.box;
 
   const std::string title = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
   const std::string prolog = host_.programDirectory() + "PSGraph.ps";
@@ -200,8 +201,7 @@ void Views::writeDocumentBody(PostScriptStream* ps, int window, int showMap) {
     else
       writePSDataWindows(ps);
   }
-  const bool mapShown = mode <= kViewSection || (mode == kViewSurface && window == 0);
-  if (showMap && mapShown) {
+  if (showMap && documentShowsMap(window)) {
     const WindowOutput out = windowOutput();
     ps->write("\n%%PS-WINDOW: QEL_MapWindow begin\n");
     writePSBaseMap1(ps, out, 0, 1);

@@ -8,6 +8,8 @@
 #include "bromlet/autoscale.h"
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/axes.h"
 #include "qelmp/draw/canvas.h"
@@ -64,7 +66,8 @@ float drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& 
   }
   if (!ps) return yTitleDistance;
   std::string text = "%%PS-OBJECT: WindowFrame start\n";
-  text += cformat("%s usrsys /fill? false def /stroke? false def\n%g SetMyFont\n", bromlet::szPSlWidth[0],
+  // The frame and axes as heavy as the screen's, against its hairline grid.
+  text += cformat("%s usrsys /fill? false def /stroke? false def\n%g SetMyFont\n", bromlet::szPSlWidth[1],
                   0.9f * fontSize);
   text += w.gridOn ? "/grid? true def\n" : "/grid? false def\n";
   ps->write(text);

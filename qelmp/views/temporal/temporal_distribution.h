@@ -46,6 +46,10 @@ TemporalPageTexts temporalPageTexts(const RCollection& c, const UtilityServices&
 // fontScale multiplies the label sizes; stamp 1 adds the collection stamp.
 void drawTemporalDistribution(QPainter* p, const TemporalPageTexts& texts, const TemporalDistribution& d, int width,
                               int height, float fontScale, int stamp);
+// The font scale of the page on a width x height screen area: 0.75, or
+// more where the labels would otherwise be smaller than text of textPixels
+// (the screen's own text) and hard to read.
+float temporalScreenFontScale(int width, int height, double textPixels);
 
 // Asks for the file (starting in the collection's picture directory, which
 // then becomes the chosen file's) and writes the page as EPS; 1 when written.

@@ -2,10 +2,12 @@
 // picture or a printer page.
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 #include "bromlet/constants.h"
 #include "qelmp/draw/axes.h"
+#include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/stamps.h"
 #include "qelmp/draw/text.h"
@@ -16,6 +18,10 @@ namespace qel {
 namespace {
 
 constexpr int kChartFillColour = 7;
+// The charts' viewports (cm): their default label size follows from these.
+constexpr float kChartLength = 12.0f;
+constexpr float kChartHeight = 9.0f;
+constexpr float kScreenFontScale = 0.75f;
 
 // The drawing state the page changes, put back at its end.
 struct TemporalDrawingState {
@@ -28,6 +34,16 @@ struct TemporalDrawingState {
     mCGS = graphics;
   }
 };
+
+// The axis systems of a width x height pixel area standing for the page.
+void usePage(int width, int height) {
+  VX.pixExtent = width;
+  VY.pixExtent = height;
+  VX.pageLength = 21.0f;
+  VY.pageLength = 30.0f;
+  VX.pixPerPage = static_cast<float>(width) / 21.0f;
+  VY.pixPerPage = static_cast<float>(height) / 30.0f;
+}
 
 // The step line filled down to zero in the fill colour, then drawn in black,
 // inside the viewport, which is framed last.
@@ -52,7 +68,7 @@ void drawStepChart(QPainter* p, const std::vector<std::pair<float, int32_t>>& st
 
 void drawMonthChart(QPainter* p, const TemporalPageTexts& texts, const TemporalDistribution& d,
                     const TemporalCharts& charts, float fontScale) {
-  UsrSys(p, 0.0f, 12.0f, 12.0f, 5.5f, 0.0f, charts.monthMax, 9.0f, 17.5f);
+  UsrSys(p, 0.0f, 12.0f, kChartLength, 5.5f, 0.0f, charts.monthMax, kChartHeight, 17.5f);
   mCGS.dfltFontSize *= fontScale;
   const float size = mCGS.dfltFontSize;
   YAxisLabels(p, 0.0f, charts.monthY.start, charts.monthY.minor, charts.monthY.major, "No. Stations",
@@ -78,7 +94,7 @@ void drawMonthChart(QPainter* p, const TemporalPageTexts& texts, const TemporalD
 
 void drawYearChart(QPainter* p, const TemporalPageTexts& texts, const TemporalDistribution& d,
                    const TemporalCharts& charts, float fontScale) {
-  UsrSys(p, charts.yearXMin, charts.yearXMax, 12.0f, 5.5f, 0.0f, charts.yearMax, 9.0f, 4.5f);
+  UsrSys(p, charts.yearXMin, charts.yearXMax, kChartLength, 5.5f, 0.0f, charts.yearMax, kChartHeight, 4.5f);
   mCGS.dfltFontSize *= fontScale;
   XAxLabels(p, 0.0f, charts.yearX.start, charts.yearX.minor, charts.yearX.major, "Year", texts.title.c_str());
   YAxisLabels(p, charts.yearXMin, charts.yearY.start, charts.yearY.minor, charts.yearY.major, "No. Stations",
@@ -93,12 +109,7 @@ void drawTemporalDistribution(QPainter* p, const TemporalPageTexts& texts, const
                               int height, float fontScale, int stamp) {
   if (!p || width < 1 || height < 1) return;
   const TemporalDrawingState saved;
-  VX.pixExtent = width;
-  VY.pixExtent = height;
-  VX.pageLength = 21.0f;
-  VY.pageLength = 30.0f;
-  VX.pixPerPage = static_cast<float>(width) / 21.0f;
-  VY.pixPerPage = static_cast<float>(height) / 30.0f;
+  usePage(width, height);
   mCGS.gridLines = 0;
   SetColor(0);
   p->save();
@@ -109,6 +120,15 @@ void drawTemporalDistribution(QPainter* p, const TemporalPageTexts& texts, const
   drawYearChart(p, texts, d, charts, fontScale);
   writePSCollectionStamp(p, nullptr, texts.collection, stamp);
   p->restore();
+}
+
+float temporalScreenFontScale(int width, int height, double textPixels) {
+  if (width < 1 || height < 1) return kScreenFontScale;
+  const TemporalDrawingState saved;
+  usePage(width, height);
+  const double labelPixels = fontPixelSize(1, static_cast<float>(DfltFontSize(kChartLength, kChartHeight)));
+  return labelPixels > 0.0 ? std::max(kScreenFontScale, static_cast<float>(textPixels / labelPixels))
+                           : kScreenFontScale;
 }
 
 }  // namespace qel

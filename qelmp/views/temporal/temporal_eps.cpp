@@ -1,5 +1,7 @@
 // The temporal-distribution page as an Encapsulated PostScript file.
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "bromlet/constants.h"
@@ -20,6 +22,20 @@ namespace {
 
 constexpr int kPictureDirectorySlot = 0;  // among the collection's companion paths
 constexpr char kNativeFont[] = "Helvetica-Bold";
+// The box of the charts on the page (points): left, bottom, right, top.
+constexpr float kChartsBox[4] = {73.0f, 90.0f, 556.0f, 781.0f};
+// The collection stamp stands this far below the charts (cm).
+constexpr float kStampGapCm = 0.25f;
+
+// The collection stamp right below the charts, across their box, at the
+// page's scale of 1; the box's bottom (points), lowered to hold it.
+int placeStampBelowCharts(CollectionStamp& stamp, float fontFactor) {
+  placeCollectionStamp(stamp, kChartsBox[0] / kPointsPerCm, kChartsBox[2] / kPointsPerCm,
+                       kChartsBox[1] / kPointsPerCm - kStampGapCm, fontFactor);
+  stamp.magnify = 1.0f;
+  const StampExtent e = collectionStampExtent(stamp, fontFactor);
+  return static_cast<int>(std::floor(std::min(kChartsBox[1], e.bottom * kPointsPerCm)));
+}
 
 std::string temporalPostScriptText(const std::string& text) {
   std::vector<char> buffer(text.size() * 4 + 8, '\0');
@@ -89,10 +105,13 @@ int writeTemporalDistributionEPS(RCollection& c, const TemporalDistribution& d, 
   // A font set that was never filled would write an empty font and a zero size.
   const char* font = mFS.psFontName[0] ? mFS.psFontName : "Helvetica";
   const float sizeFactor = mFS.sizeFactor > 0.0f ? mFS.sizeFactor : 1.0f;
+  CollectionStamp stamp = texts.collection;
+  const int bottom = placeStampBelowCharts(stamp, sizeFactor);
   const std::string first = platform::cformat(
-      "%%%%Creator: Quelmar\n%%%%Pages: 1\n%%%%DocumentFonts: %s %s\n%%%%BoundingBox: 73 90 556 781\n"
+      "%%%%Creator: Quelmar\n%%%%Pages: 1\n%%%%DocumentFonts: %s %s\n%%%%BoundingBox: %d %d %d %d\n"
       "%%%%EndComments\n\n",
-      font, kNativeFont);
+      font, kNativeFont, static_cast<int>(kChartsBox[0]), bottom, static_cast<int>(kChartsBox[2]),
+      static_cast<int>(kChartsBox[3]));
   const std::string second = platform::cformat(
       "\n%%%%Page: \"1\" 1\n%%%%PageOrientation: Portrait\nBeginPlot\n\n0 setgray /fontfak %g def\n/dfltFont (%s) "
       "def\n/nativeFont (%s) def\n\n",
@@ -107,7 +126,7 @@ int writeTemporalDistributionEPS(RCollection& c, const TemporalDistribution& d, 
   writePSStamp(nullptr, ps.get(), texts.appName.c_str(), 6.0f, 0);
   writeYearChart(ps.get(), d, charts, title);
   writePSStamp(nullptr, ps.get(), texts.appName.c_str(), 6.0f, 0);
-  writePSCollectionStamp(nullptr, ps.get(), texts.collection, 1);
+  writePSCollectionStamp(nullptr, ps.get(), stamp, 1);
   ps->write("\nshowpage\nEndPlot\n\n%%Trailer\n");
   const bool written = ps->close();
   platform::showMessage(platform::MessageIcon::Information, "Writing PostScript File ...",

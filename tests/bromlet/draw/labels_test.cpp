@@ -87,9 +87,9 @@ TEST(MapLabels, LatitudeAndLongitudeTexts) {
   };
   const Case cases[] = {
       {true, 0.0f, 0, "EQ"},           {true, -12.5f, 0, "12.5\xB0S"},  {true, -12.5f, 1, "12.5\\312S"},
-      {true, 60.0f, 0, "60\xB0N"},     {false, 190.0f, 0, "170\xB0W"},  {false, 0.0f, 0, "\xB0"},
-      {false, 0.0f, 1, "\\312"},        {false, 180.0f, 0, "180\xB0" "E"},  {false, -180.0f, 0, "180\xB0W"},
-      {false, -200.0f, 1, "160\\312E"}, {false, 360.0f, 0, "\xB0"},     {false, 45.25f, 0, "45.25\xB0" "E"},
+      {true, 60.0f, 0, "60\xB0N"},     {false, 190.0f, 0, "170\xB0W"},  {false, 0.0f, 0, "0\xB0"},
+      {false, 0.0f, 1, "0\\312"},        {false, 180.0f, 0, "180\xB0" "E"},  {false, -180.0f, 0, "180\xB0W"},
+      {false, -200.0f, 1, "160\\312E"}, {false, 360.0f, 0, "0\xB0"},     {false, 45.25f, 0, "45.25\xB0" "E"},
   };
   for (const Case& c : cases) {
     char text[kMapLabelChars];

@@ -210,7 +210,7 @@ TEST_F(MapPostScript, FullCirclePolarFrameDrawsTheClosingMeridianOnce) {
     for (size_t at = text_.find(what); at != std::string::npos; at = text_.find(what, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("/labl [(\\312)] def"), 1) << "0 and 360 are one meridian";
+  EXPECT_EQ(count("/labl [(0\\312)] def"), 1) << "0 and 360 are one meridian";
   EXPECT_EQ(count("/labl [(90\\312E)] def"), 1);
   EXPECT_EQ(count("/labl [(180\\312E)] def"), 1);
   EXPECT_EQ(count("/labl [(90\\312W)] def"), 1);

@@ -141,12 +141,15 @@ TEST_F(DrawingStateTest, SetColorTakesTheTableEntry) {
   EXPECT_EQ(currentColor, QColor(204, 0, 0));
 }
 
+// A frame is 2k + 1 pixels about the viewport's edge, or two pixels from
+// the edge outwards where that would be one: never as thin as a grid line.
 TEST_F(DrawingStateTest, FrameThicknessFollowsPixelsPerCentimetre) {
   const struct {
     int width, height;
     float pageWidth, pageHeight;
     int thickness;
-  } cases[] = {{1200, 600, 30.0f, 15.0f, 1}, {3000, 1500, 30.0f, 15.0f, 3}};
+    int firstRow;  // below the viewport's bottom row
+  } cases[] = {{1200, 600, 30.0f, 15.0f, 2, 0}, {3000, 1500, 30.0f, 15.0f, 3, -1}};
   for (const auto& c : cases) {
     setCanvasExtent(c.width, c.height, c.pageWidth, c.pageHeight);
     QImage image(c.width, c.height, QImage::Format_RGB32);
@@ -157,9 +160,14 @@ TEST_F(DrawingStateTest, FrameThicknessFollowsPixelsPerCentimetre) {
     p.end();
     // Count the blue rows of the bottom border under the middle column.
     const int x = (VX.pix0 + VX.pix1) / 2;
-    int rows = 0;
-    for (int y = VY.pix0 - 5; y <= VY.pix0 + 5; ++y) rows += image.pixel(x, y) == qRgb(0, 0, 255);
+    int rows = 0, first = -1;
+    for (int y = VY.pix0 - 5; y <= VY.pix0 + 5; ++y) {
+      const bool blue = image.pixel(x, y) == qRgb(0, 0, 255);
+      rows += blue;
+      if (blue && first < 0) first = y;
+    }
     EXPECT_EQ(rows, c.thickness) << c.width << " pixels";
+    EXPECT_EQ(first - VY.pix0, c.firstRow) << c.width << " pixels";
   }
 }
 

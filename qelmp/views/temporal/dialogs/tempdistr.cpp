@@ -1,5 +1,6 @@
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
 
+#include <QFontInfo>
 #include <QFrame>
 #include <QPageLayout>
 #include <QPainter>
@@ -14,11 +15,6 @@
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 
 namespace qel {
-namespace {
-
-constexpr float kScreenFontScale = 0.75f;
-
-}  // namespace
 
 tempdistr::tempdistr(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "tempdistr", modal, 511, 665, "Temporal Distribution");
@@ -51,7 +47,7 @@ tempdistrDlg::tempdistrDlg(const UtilityServices& services, int viewMode, QWidge
                                 : std::make_unique<TemporalDistribution>()) {
   if (collection_) texts_ = temporalPageTexts(*collection_, services, viewMode);
   DlgParamBlock.ptr2 = distribution_.get();
-  DlgParamBlock.fval1 = kScreenFontScale;
+  DlgParamBlock.fval1 = temporalScreenFontScale(Frame1->width(), Frame1->height(), QFontInfo(font()).pixelSize());
   setTemporalDistributionPainter(
       [this](QPainter& painter, void*, void* counts, int width, int height, float fontScale, int stamp) {
         if (counts == distribution_.get())

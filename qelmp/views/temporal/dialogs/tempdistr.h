@@ -33,8 +33,8 @@ class tempdistr : public QDialog {
 };
 
 // Inputs: DlgParamBlock.ptr1 the collection. The dialog builds the counts
-// once and leaves them in .ptr2 with the screen font scale 0.75 in .fval1
-// while it lives.
+// once and leaves them in .ptr2 with the screen font scale in .fval1 while
+// it lives: 0.75, or what makes the labels as large as the dialog's text.
 class tempdistrDlg : public tempdistr {
   Q_OBJECT
 

@@ -130,15 +130,31 @@ TEST_F(GeneralSettingsDialog, FontDefaultsOnlyReachTheSettingsOnOk) {
   EXPECT_EQ(fonts.fontName, familyStandingInForArial());
 }
 
-// A changed font derives the PostScript font from the family and style.
+// A changed font gives the PostScript font of its family and style: a
+// family that is neither Times nor Courier prints in Helvetica, the bold
+// weight (the last of the list) and italic adding their names.
 TEST_F(GeneralSettingsDialog, FontChangeDerivesThePostScriptFont) {
-  fonts.PSFontName = "unset";
-  generalsettingsDlg dialog(fonts);
-  dialog.CheckBox1->setChecked(true);
-  dialog.processOK();
-  EXPECT_EQ(DlgParamBlock.result, 1);
-  EXPECT_EQ(fonts.fontItalic, 1);
-  EXPECT_NE(fonts.PSFontName, "unset");
+  const struct {
+    const char* family;
+    int weight;  // light, normal, medium, bold
+    bool italic;
+    const char* postScript;
+  } cases[] = {
+      {"Liberation Sans", 3, true, "Helvetica-BoldOblique"}, {"Liberation Sans", 1, true, "Helvetica-Oblique"},
+      {"Liberation Sans", 3, false, "Helvetica-Bold"},       {"Liberation Serif", 2, false, "Helvetica"},
+      {"DejaVu Sans Mono", 0, true, "Helvetica-Oblique"},
+  };
+  for (const auto& c : cases) {
+    fonts.PSFontName = "unset";
+    fonts.fontWeight = c.weight == 3 ? 0 : 3;  // a change to make
+    generalsettingsDlg dialog(fonts);
+    dialog.ComboBox1->setCurrentText(c.family);
+    dialog.ComboBox2->setCurrentIndex(c.weight);
+    dialog.CheckBox1->setChecked(c.italic);
+    dialog.processOK();
+    EXPECT_EQ(DlgParamBlock.result, 1) << c.postScript;
+    EXPECT_EQ(fonts.PSFontName, c.postScript) << c.family << " " << c.weight << " " << c.italic;
+  }
 }
 
 TEST_F(GeneralSettingsDialog, ProgramLocationsAreTakenOverWithoutCountingAsChange) {

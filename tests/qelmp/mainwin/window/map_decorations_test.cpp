@@ -85,9 +85,11 @@ class MapDecorationTest : public MainWindowTest {
     EXPECT_FALSE(page.isNull()) << "Ghostscript refused " << path;
     return page;
   }
-  // The picture's colour at page position (x, y) cm of the landscape page.
+  // The picture's colour at page position (x, y) cm of the landscape page:
+  // a landscape drawing turns on the prolog's own sheet, 598 points wide,
+  // whatever the page it is shown on.
   static QColor pageColour(const QImage& page, float xcm, float ycm) {
-    const int column = page.width() - static_cast<int>(std::lround(ycm * kPointsPerCm));
+    const int column = 598 - static_cast<int>(std::lround(ycm * kPointsPerCm));
     const int row = page.height() - 1 - static_cast<int>(std::lround(xcm * kPointsPerCm));
     return page.pixelColor(column, row);
   }

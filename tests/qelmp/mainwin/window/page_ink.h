@@ -28,6 +28,17 @@ inline QRect inkBox(const QImage& image, QRect area) {
   return box;
 }
 
+// The box round everything not white inside area (empty when it is all
+// white): what a page draws, light colours included.
+inline QRect paintedBox(const QImage& image, QRect area) {
+  area &= image.rect();
+  QRect box;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 250) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
 // Runs of consecutive lines (columns when across is false: x; rows: y) of
 // area that hold ink, from the area's start line in the direction step
 // (+1 or -1): each run its first and last line.

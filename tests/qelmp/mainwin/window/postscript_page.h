@@ -7,10 +7,15 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRectF>
+#include <QString>
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/ghostscript.h"
 
 namespace qel::test {
 
@@ -58,6 +63,29 @@ inline QPoint pagePixel(const QImage& page, const std::vector<float>& u, float s
   const double px = (u[3] + (x - u[0]) / (u[1] - u[0]) * u[2]) * cm;
   const double py = (u[7] + (y - u[4]) / (u[5] - u[4]) * u[6]) * cm;
   return {static_cast<int>(std::lround(px)), page.height() - static_cast<int>(std::lround(py))};
+}
+
+// The texts a page shows, each a run of characters that follow each other
+// on the page (the prolog shows a text a character at a time): a run ends
+// where the next character stands more than a point and a half away. The
+// box of a text joins its characters' baseline boxes.
+struct PrintedText {
+  QString text;
+  QRectF box;
+  bool operator==(const QString& other) const { return text == other; }
+};
+inline std::vector<PrintedText> printedTexts(const std::vector<TextRun>& runs) {
+  std::vector<PrintedText> texts;
+  QRectF last;
+  for (const TextRun& run : runs) {
+    const double dx = std::max(0.0, std::max(last.left(), run.box.left()) - std::min(last.right(), run.box.right()));
+    const double dy = std::max(0.0, std::max(last.top(), run.box.top()) - std::min(last.bottom(), run.box.bottom()));
+    if (texts.empty() || dx > 1.5 || dy > 1.5) texts.push_back({QString(), run.box});
+    texts.back().text += run.text;
+    texts.back().box |= run.box;
+    last = run.box;
+  }
+  return texts;
 }
 
 // The objects of a document that draw a map layer file (the name after the

@@ -21,13 +21,18 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
+#include "bromlet/bathymetry.h"
 #include "bromlet/fonts.h"
+#include "bromlet/projection.h"
 #include "platform/cnumeric.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
@@ -40,11 +45,13 @@
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/window_geometry.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/page_ink.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/postscript_page.h"
+#include "tests/qelmp/mainwin/window/screen_on_page.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/ghostscript.h"
 
@@ -167,15 +174,10 @@ class PublishedOutputTest : public MainWindowTest {
     window->views().replot(0);
   }
 
-  // Where a canvas pixel lies on the EPS page rendered at dpi and cut to
-  // its bounding box: the page's placement of the canvas cm.
+  // Where a canvas pixel lies on the portrait EPS page rendered at dpi and
+  // cut to its bounding box.
   QPoint onPage(QPoint canvasPixel, const BoundingBox& box, int dpi) const {
-    const PagePlacement& page = postScriptSettings().page;
-    const double f = page.scale * 28.3464567;
-    const double cmX = canvasPixel.x() / VX.pixPerPage, cmY = (VY.pixExtent - canvasPixel.y()) / VY.pixPerPage;
-    const double x = (cmX + page.xOrigin) * f, y = (cmY + page.yOrigin) * f;
-    return {static_cast<int>(std::lround((x - box.left) * dpi / 72.0)),
-            static_cast<int>(std::lround((box.top - y) * dpi / 72.0))};
+    return RenderedPage{postScriptSettings().page, false, box, dpi}.of(canvasPixel);
   }
 };
 
@@ -207,21 +209,9 @@ class LayoutDocumentTest : public PublishedOutputTest, public ::testing::WithPar
   // Each window's frame, titles and data where the screen has them.
   void expectWindowOnPage(const QImage& page, const BoundingBox& box, int n, const int pixelBox[4]) {
     SCOPED_TRACE("window " + std::to_string(n));
-    const QRect viewport(QPoint(pixelBox[0], pixelBox[1]), QPoint(pixelBox[2], pixelBox[3]));
     const auto where = [&](QPoint p) { return onPage(p, box, kPageDpi); };
-    // The frame: the canvas's dark pixels along the viewport's edges.
-    int frame = 0, framed = 0;
-    for (int k = 0; k <= 20; ++k) {
-      const int x = viewport.left() + viewport.width() * k / 20, y = viewport.top() + viewport.height() * k / 20;
-      for (const QPoint p : {QPoint(x, viewport.top()), QPoint(x, viewport.bottom()), QPoint(viewport.left(), y),
-                             QPoint(viewport.right(), y)}) {
-        if (!isInk(canvas().pixel(p))) continue;
-        ++frame;
-        framed += inkBox(page, QRect(where(p) - QPoint(2, 2), QSize(5, 5))).isEmpty() ? 0 : 1;
-      }
-    }
-    EXPECT_GT(frame, 20);
-    EXPECT_GE(framed, frame * 9 / 10) << framed << " of " << frame << " frame points";
+    expectViewportOnPage(canvas(), page, RenderedPage{postScriptSettings().page, false, box, kPageDpi}, pixelBox,
+                         paletteColour(31));
     // The titles: their ink where the screen's is, within 1.5 mm of the
     // page, at the side that anchors them (a later window's rectangle may
     // cover the far side on the screen) and along it.
@@ -243,11 +233,6 @@ class LayoutDocumentTest : public PublishedOutputTest, public ::testing::WithPar
         EXPECT_NEAR(printed.center().x(), expected.center().x(), mm);
       }
     }
-    // The data: the solid colours of the viewport come back in their places.
-    const ColourMatch data =
-        matchSolidColours(canvas(), viewport.adjusted(3, 3, -3, -3), page, where, 2, 48, paletteColour(31));
-    EXPECT_GT(data.sampled, 10);
-    EXPECT_GE(data.found, data.sampled * 8 / 10) << data.found << " of " << data.sampled << " data pixels";
   }
 };
 
@@ -681,7 +666,49 @@ TEST_F(PublishedOutputTest, SurfaceWindowsOnADepthGreyTheShallowerSeaFloor) {
   w.redraw = 1;
   window->views().replot(0);
   const QRect viewport = viewportOf(w.pixelBox);
-  EXPECT_GT(countColour(canvas(), viewport, grey), 200) << "Hawaii and the shelves stand above 3000 m";
+  // Grey where the bathymetry grid holds the sea floor well above 3000 m
+  // (every grid cell round the point under water, none deeper than 2000 m),
+  // unless a station dot or coastline is drawn there; not where it lies
+  // well below (all deeper than 4000 m): round Hawaii, the Line Islands and
+  // the atolls in the deep Pacific.
+  const std::string grid = sourceDir() + "/data/include/etopo5.bin";
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid.c_str(), "rb"), std::fclose);
+  ASSERT_TRUE(etopo) << grid;
+  setupWindowProjection(viewModel(), c, kViewSurface, 1, false);
+  const WindowParams placed = getWindowParams(viewModel(), kViewSurface, 1, false);
+  const auto heights = [&](QPoint p) {
+    float x = placed.xMin + (placed.xMax - placed.xMin) * static_cast<float>(p.x() - w.pixelBox[0]) /
+                                static_cast<float>(w.pixelBox[2] - w.pixelBox[0]);
+    float y = placed.yMin + (placed.yMax - placed.yMin) * static_cast<float>(w.pixelBox[3] - p.y()) /
+                                static_cast<float>(w.pixelBox[3] - w.pixelBox[1]);
+    bromlet::UnProject(&x, &y);
+    int highest = -20000, lowest = 20000;
+    for (float dx : {-1.0f / 12, 0.0f, 1.0f / 12})
+      for (float dy : {-1.0f / 12, 0.0f, 1.0f / 12}) {
+        const int h = bromlet::GetEtopoHeight(etopo.get(), x + dx < 0.0f ? x + dx + 360.0f : x + dx, y + dy);
+        highest = std::max(highest, h);
+        lowest = std::min(lowest, h);
+      }
+    return std::pair{lowest, highest};
+  };
+  int shallow = 0, shallowGrey = 0, deep = 0, deepGrey = 0;
+  for (int y = viewport.top() + 2; y < viewport.bottom() - 2; y += 2)
+    for (int x = viewport.left() + 2; x < viewport.right() - 2; x += 2) {
+      const auto [lowest, highest] = heights(QPoint(x, y));
+      const QRgb shown = canvas().pixel(x, y);
+      const bool greyed = shown == grey;
+      if (lowest > -2000 && highest < 0) {
+        ++shallow;
+        shallowGrey += greyed || isInk(shown);
+      } else if (highest < -4000) {
+        ++deep;
+        deepGrey += greyed;
+      }
+    }
+  EXPECT_GT(shallow, 20) << "sea floor above 2000 m";
+  EXPECT_GE(shallowGrey, shallow * 9 / 10) << shallowGrey << " of " << shallow << " shallow points grey";
+  EXPECT_GT(deep, 1000);
+  EXPECT_LE(deepGrey, deep / 100) << deepGrey << " of " << deep << " deep points grey";
 
   const std::string eps = root.file("bathymetry.eps");
   saveLayoutFromFileMenu(eps);
@@ -732,11 +759,26 @@ TEST_F(PictureTest, CurvesAreSmoothFramesExactAndTheMapStamped) {
   window->views().replot(0);
   EXPECT_EQ(canvas().copy(viewport), first) << "drawn again, the same pixels";
 
-  // The stamp: upwards, right of the map's frame bars, from its bottom.
+  // The stamp: the program's name written upwards from the map's bottom
+  // right of its frame, as long as the name is in the stamp's font (0.65
+  // of the map's label size); looked for right of the frame bars, which
+  // run the map's whole height.
   const MapSettings& m = viewModel().map;
-  const int cm = static_cast<int>(VX.pixPerPage);
-  const QRect stamp(QPoint(m.pixelBox[2] + cm / 8, m.pixelBox[3] - 2 * cm), QPoint(m.pixelBox[2] + cm / 2, m.pixelBox[3]));
-  EXPECT_FALSE(inkBox(canvas(), stamp).isEmpty()) << "the map's stamp on the screen";
+  const float stampSize = 0.65f * static_cast<float>(DfltFontSize(m.xLengthCm, m.yLengthCm));
+  const double name = QFontMetricsF(drawingFont(bromlet::mFS.textFace, fontPixelSize(1, stampSize), canvas()))
+                          .horizontalAdvance(gAppName);
+  const double bars = std::clamp((m.xLengthCm + m.yLengthCm) * 0.005, 0.01, 0.09) * VX.pixPerPage;
+  const int beside = m.pixelBox[2] + static_cast<int>(std::ceil(bars)) + 2;
+  const QRect stamp(QPoint(beside, m.pixelBox[3] - static_cast<int>(3 * name)),
+                    QPoint(beside + static_cast<int>(VX.pixPerPage / 3), m.pixelBox[3] + 2));
+  const auto expectStamp = [&](const QImage& image, const QRect& area, double scale, const char* where) {
+    const QRect ink = inkBox(image, area);
+    ASSERT_FALSE(ink.isEmpty()) << where;
+    EXPECT_NEAR(ink.bottom(), area.bottom() - 2, 0.15 * name * scale + 2) << where << ": from the map's bottom";
+    EXPECT_GE(ink.height(), 0.6 * name * scale) << where << ": the name's length";
+    EXPECT_LE(ink.height(), 1.1 * name * scale) << where << ": the name's length";
+  };
+  expectStamp(canvas(), stamp, 1.0, "on the screen");
 
   runCommands(exportLine("smooth.png", -1, 200) + exportLine("again.png", -1, 200));
   const QImage picture = this->picture("smooth.png");
@@ -744,7 +786,7 @@ TEST_F(PictureTest, CurvesAreSmoothFramesExactAndTheMapStamped) {
   EXPECT_EQ(picture, this->picture("again.png"));
   const PictureFrame frame = frameOf(-1, 200);
   EXPECT_GT(distinctColours(picture, frame.of(viewport).adjusted(4, 4, -4, -4)), 30u);
-  EXPECT_FALSE(inkBox(picture, frame.of(stamp)).isEmpty()) << "the map's stamp in the picture";
+  expectStamp(picture, frame.of(stamp), frame.scale, "in the picture");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -186,7 +187,19 @@ TEST_F(TemporalDistributionTest, EpsFileHasItsStructureAndRendersTheBins) {
   ASSERT_GT(lines.size(), 10u);
   EXPECT_EQ(lines.front(), "%!PS-Adobe-3.0 EPSF-3.0");
   EXPECT_EQ(lines.back(), "%%Trailer");
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "%%BoundingBox: 73 90 556 781"), lines.end());
+  // The box round the charts reaches down to the collection stamp, which
+  // stands right below the year chart (its ink is measured where the page
+  // is rendered).
+  const auto box = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.rfind("%%BoundingBox: ", 0) == 0; });
+  ASSERT_NE(box, lines.end());
+  int left = 0, bottom = 0, right = 0, top = 0;
+  ASSERT_EQ(std::sscanf(box->c_str(), "%%%%BoundingBox: %d %d %d %d", &left, &bottom, &right, &top), 4) << *box;
+  EXPECT_EQ(left, 73);
+  EXPECT_EQ(right, 556);
+  EXPECT_EQ(top, 781);
+  EXPECT_LT(bottom, 90) << "the stamp below the charts";
+  EXPECT_GT(bottom, 40) << "the stamp right below the charts, not at the page's foot";
   int ticks = 0, monthLabels = 0, stamps = 0, collectionStamps = 0;
   for (const std::string& line : lines) {
     stamps += line == "%%PS-OBJECT: QEL_Stamp begin";
@@ -260,7 +273,9 @@ TEST_F(TemporalDistributionTest, DialogShowsThePageAndPrintsIt) {
   tempdistrDlg dialog(services, -1);
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Temporal Distribution");
   EXPECT_EQ(DlgParamBlock.ptr2, &dialog.distribution());
-  EXPECT_FLOAT_EQ(DlgParamBlock.fval1, 0.75f);
+  // At least the page's own 0.75; more where the frame is small for the
+  // screen's text (the labels' height is measured by the window tests).
+  EXPECT_GE(DlgParamBlock.fval1, 0.75f);
   ASSERT_EQ(dialog.picture()->size(), QSize(490, 610));
   const QImage shown = dialog.picture()->grab().toImage();
   const QRgb fill = qRgb(Vcolor[7][0], Vcolor[7][1], Vcolor[7][2]) & 0xFFFFFF;
