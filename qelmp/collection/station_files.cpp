@@ -126,7 +126,11 @@ void decodeValueCounts(const unsigned char* record, ByteOrder order, int recordS
 
 }  // namespace
 
-ByteOrder RCollection::fileByteOrder() const { return magic == kBigEndianMagic ? ByteOrder::Big : ByteOrder::Little; }
+ByteOrder RCollection::fileByteOrder() const {
+  // Told by the magic's one letter that differs, without a comparison of strings per record.
+  return magic.size() == kMagicSize && magic[3] == kBigEndianMagic[3] && magic == kBigEndianMagic ? ByteOrder::Big
+                                                                                                 : ByteOrder::Little;
+}
 
 int RCollection::openStationFiles(const std::string& caption, int quiet) {
   const std::string messageCaption = quiet ? std::string() : caption;
@@ -240,9 +244,11 @@ int RCollection::readStationHeader(int n, StationHeader* header, int16_t* counts
     StationHeader scratch;
     return emulated_->readStationHeader(n, header ? *header : scratch, counts);
   }
+  // Through the header file's buffer: one record read alone would cost a
+  // system call, and callers reading station after station need none.
   unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
   StationHeader h;
-  if (!readHeaderRecords(n, 1, record) || headerFromRecord(record, fileByteOrder(), h, counts) != 0) return 1;
+  if (!hob_.isOpen() || !readRecord(n, record) || headerFromRecord(record, fileByteOrder(), h, counts) != 0) return 1;
   if (header) *header = h;
   return 0;
 }

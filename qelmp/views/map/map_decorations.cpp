@@ -15,6 +15,7 @@
 #include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_drawing.h"
@@ -330,8 +331,9 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
     ps->write(cformat("/fill? true def /stroke? false def %s\n", "very_thin_line"));
     ps->forgetState();
   }
+  StationHeaderScan headers(c);
   const auto positionOf = [&](int stationNumber, float& x, float& y) {
-    if (c.readStationHeader(stationNumber, &station.header, nullptr) != 0) return false;
+    if (headers.read(stationNumber, station.header, nullptr) != 0) return false;
     station.header.lon = shiftedLongitude(m, station.header.lon);
     x = station.header.lon;
     y = station.header.lat;

@@ -12,6 +12,7 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -317,8 +318,9 @@ void Views::markCruiseStations(int k) {
   p->setBrush(currentColor);
   const CRUISEINFO& cruise = c.cruises[k];
   StationHeader h;
+  StationHeaderScan headers(c, cruise.lastStation);
   for (int s = cruise.firstStation; s <= cruise.lastStation; ++s) {
-    if (c.readStationHeader(s, &h, nullptr) != 0) continue;
+    if (headers.read(s, h, nullptr) != 0) continue;
     if (std::string(h.cruise) != cruise.label || std::string(h.type) != cruise.type) continue;
     float x = m.lonMin < 0.0f && h.lon > m.lonMax ? h.lon - 360.0f : h.lon, y = h.lat;
     bromlet::Project(&x, &y);
