@@ -389,6 +389,7 @@ class RCollection {
 
  private:
   friend class OrderedStationReader;
+  friend class StoredStationCopier;
   void deleteTemporaryFiles();
   int finishCreation();
   // A base path beside the collection for a rebuilt family of files.
@@ -468,6 +469,14 @@ class RCollection {
   void decodeHeaderRecord(const unsigned char* record, bromlet::ByteOrder order, StationHeader& header,
                           int16_t* counts) const;
   int moveStationToEnd(int n, RStation& station, const unsigned char* block);
+  // What storing a station settles in its header besides the caller's
+  // fields: a type where none is given, the deepest depth of a
+  // hydrographic collection (the last depth of its samples).
+  void settleStoredHeader(StationHeader& header, int samples, float lastDepth) const;
+  // Appends a station of the open change: its block as stored (values and
+  // flags, header.valueCount of each), header and counts as writeStation
+  // writes them; header.dataOffset set. writeStation's codes.
+  int appendStoredBlock(StationHeader& header, const int16_t* counts, const unsigned char* block);
   void reportDamagedStation(int n, const std::string& reason);
   // A block read that found the data file ending before it.
   void reportValuesBeyondEnd(int n);
