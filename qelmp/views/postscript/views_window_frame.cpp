@@ -8,6 +8,7 @@
 #include "bromlet/autoscale.h"
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/axes.h"
 #include "qelmp/draw/canvas.h"
