@@ -1,15 +1,20 @@
 // Reading a large collection: the station map and the inventory read every
 // station header, exports read every station. BM_OpenAndScanAllHeaders reads
 // the headers as those passes do (blocks of records); its peer is reading
-// the same 8.8 MB header file whole (numpy.fromfile).
+// the same 8.8 MB header file whole (numpy.fromfile). A header read on its
+// own (BM_OpenAndReadAllHeaders) costs no more than 1.2 times a read through
+// the C library's buffer (BM_BufferedReadOfHeaders).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/best_of.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -111,13 +116,44 @@ void openAndReadHeaders(benchmark::State& state, int stations, MakeReader makeRe
   state.counters["stations/s"] = benchmark::Counter(static_cast<double>(headers), benchmark::Counter::kIsRate);
 }
 
-// One read per station.
+// One read per station. Its limit is BM_BufferedReadOfHeaders.
 void BM_OpenAndReadAllHeaders(benchmark::State& state) {
   openAndReadHeaders(state, 0, [](qel::RCollection& c) {
     return [&c](int n, qel::StationHeader& h, int16_t* counts) { return c.readStationHeader(n, &h, counts); };
   });
 }
-BENCHMARK(BM_OpenAndReadAllHeaders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndReadAllHeaders)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", bestOf);
+
+// The limit of a header read on its own, as the release before block scans
+// read one: the record through the 64 KiB buffer of the C library's file,
+// its header and value counts copied out and the value count checked.
+void BM_BufferedReadOfHeaders(benchmark::State& state) {
+  const std::string hob = (fixture().dir / "big.hob").string();
+  constexpr size_t kRecord = 80 + 2 * kVariables;
+  std::vector<char> buffer(size_t{1} << 16);
+  int64_t headers = 0;
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(hob.c_str(), "rb");
+    if (!file) state.SkipWithError("no header file");
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
+    unsigned char record[kRecord];
+    qel::StationHeader h;
+    int16_t counts[kVariables + 1];
+    int faults = 0;
+    std::fseek(file, 6, SEEK_SET);
+    while (std::fread(record, 1, kRecord, file) == kRecord) {
+      std::memcpy(&h, record, sizeof h);
+      std::memcpy(counts + 1, record + 80, 2 * kVariables);
+      faults += h.valueCount < 0 || h.valueCount > qel::kStationCapacity || counts[1] < 0;
+      ++headers;
+    }
+    benchmark::DoNotOptimize(faults);
+    benchmark::DoNotOptimize(h.lon);
+    std::fclose(file);
+  }
+  state.counters["stations/s"] = benchmark::Counter(static_cast<double>(headers), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BufferedReadOfHeaders)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", bestOf);
 
 // The header file read in blocks, as the passes over every header read it.
 auto scanReader(qel::RCollection& c) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench/default_prompter.h"
 #include "bench/gui_benchmark_main.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/headless_collection_host.h"
@@ -23,13 +24,8 @@ namespace fs = std::filesystem;
 constexpr int kSamples = 24;
 
 // Chooses every variable and answers every box with its default button.
-class ChooseAllPrompter : public qel::platform::Prompter {
+class ChooseAllPrompter : public DefaultPrompter {
  public:
-  int ask(qel::platform::MessageIcon, const std::string&, const std::string&, const std::vector<std::string>&,
-          int defaultButton, int) override {
-    return defaultButton;
-  }
-  qel::platform::FileDialogResult chooseFile(const qel::platform::FileDialogRequest&) override { return {}; }
   int runDialog(QDialog& dialog) override {
     auto* choice = dynamic_cast<qel::outvarselDlg*>(&dialog);
     if (!choice) return 0;

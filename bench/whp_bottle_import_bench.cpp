@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/default_prompter.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/headless_collection_host.h"
@@ -26,17 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers every question with its default button (Yes, OK).
-class DefaultPrompter : public qel::platform::Prompter {
- public:
-  int ask(qel::platform::MessageIcon, const std::string&, const std::string&, const std::vector<std::string>&,
-          int defaultButton, int) override {
-    return defaultButton;
-  }
-  qel::platform::FileDialogResult chooseFile(const qel::platform::FileDialogRequest&) override { return {}; }
-  int runDialog(QDialog&) override { return 0; }
-};
 
 fs::path scratch() {
   static const fs::path dir = fs::temp_directory_path() / ("qel_bench_whp_" + std::to_string(::getpid()));
@@ -150,6 +140,100 @@ void BM_ImportP16C(benchmark::State& state) {
 // With repetitions, the best one is reported too: the peers report their best run.
 double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 BENCHMARK(BM_ImportP16C)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+
+// The P16C file imported again into a collection of 10^6 stations that
+// holds it as its last 107: each station looked for among its cruise's
+// (the import's existing-station check), found and replaced, then the
+// inventory of all 10^6 stations made anew. The collection is made once
+// (kept in $TMPDIR/qel_bench_whp_million) and copied afresh for each run,
+// outside the timing.
+constexpr int kMillion = 1000000;
+
+std::string millionCollection(const std::string& input, benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / "qel_bench_whp_million";
+  const std::string base = (dir / "million").string();
+  if (fs::exists(base + ".hob")) return base;
+  fs::create_directories(dir / "tmp");
+  qel::HeadlessCollectionHost host((dir / "tmp").string());
+  qel::RCollection c(host);
+  if (!makeBottleCollection(c, base, state)) return {};
+  qel::RStation st;
+  c.beginChange();
+  for (int n = 1; n <= kMillion - kP16cStations; ++n) {
+    st.clear();
+    st.header = qel::StationHeader{};
+    const std::string cruise = "FILL" + std::to_string(n / 1000);
+    qel::setHeaderText(st.header.cruise, sizeof st.header.cruise, cruise.c_str());
+    qel::setHeaderText(st.header.station, sizeof st.header.station, std::to_string(n % 1000).c_str());
+    qel::setHeaderText(st.header.type, sizeof st.header.type, "B");
+    st.header.lon = static_cast<float>(n % 360);
+    st.header.lat = static_cast<float>(n % 170) - 85.0f;
+    st.header.year = 1990;
+    st.header.month = 1 + n % 12;
+    st.header.day = 1;
+    st.count[1] = 1;
+    st.start[1] = 0;
+    st.values[0] = 10.0f;
+    st.flags[0] = 0;
+    st.header.valueCount = 1;
+    c.writeStation(0, &st, 0);
+  }
+  c.commitChange("");
+  qel::CollectionImport import(c);
+  import.importWhpBottle(input, 0, st, qel::kImportWhpBottleFile);
+  const int stored = c.stationCount;
+  c.close(true);
+  if (stored != kMillion) {
+    state.SkipWithError(("the collection holds " + std::to_string(stored) + " stations").c_str());
+    return {};
+  }
+  return base;
+}
+
+void BM_ImportIntoMillionStations(benchmark::State& state) {
+  const std::string input = p16cFile();
+  if (input.empty()) {
+    state.SkipWithError("the P16C sample file is not there");
+    return;
+  }
+  DefaultPrompter prompter;
+  qel::platform::setPrompter(&prompter);
+  const std::string kept = millionCollection(input, state);
+  fs::create_directories(scratch() / "tmp");
+  qel::HeadlessCollectionHost host((scratch() / "tmp").string());
+  const std::string work = (scratch() / "million").string();
+  qel::RStation station;
+  for (auto _ : state) {
+    if (kept.empty()) break;
+    state.PauseTiming();
+    for (const char* ext : {".var", ".hob", ".dob", ".inv", ".cid"})
+      if (fs::exists(kept + ext)) fs::copy_file(kept + ext, work + ext, fs::copy_options::overwrite_existing);
+    qel::RCollection c(host);
+    c.setBasePath(work);
+    c.writable = 1;
+    if (c.openStationFiles("", 1) != 0 || c.checkInventory(0) < 1) {
+      state.SkipWithError("the collection could not be opened");
+      break;
+    }
+    qel::CollectionImport import(c);
+    state.ResumeTiming();
+    import.importWhpBottle(input, 0, station, qel::kImportWhpBottleFile);
+    state.PauseTiming();
+    const int stored = c.stationCount;
+    c.close(true);
+    state.ResumeTiming();
+    if (stored != kMillion) {
+      state.SkipWithError(("stored " + std::to_string(stored) + " stations, not " + std::to_string(kMillion)).c_str());
+      break;
+    }
+  }
+  qel::platform::setPrompter(nullptr);
+}
+BENCHMARK(BM_ImportIntoMillionStations)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
 
 // The reading half of the import: header, association, then every station
 // parsed, its pressures turned into depths and its values converted, and

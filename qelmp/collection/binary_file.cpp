@@ -91,7 +91,9 @@ bool BinaryFile::seekFor(int64_t pos, Access access) {
 bool BinaryFile::readAt(int64_t pos, void* buffer, size_t bytes) {
   if (!file_ || pos < 0 || !seekFor(pos, Access::Read)) return false;
   if (bytes == 0) return true;
-  const size_t got = std::fread(buffer, 1, bytes, file_);
+  // A file is used by one thread at a time: the stream's lock is not needed,
+  // and it costs as much as copying a header record.
+  const size_t got = fread_unlocked(buffer, 1, bytes, file_);
   if (got != bytes) {
     if (!std::ferror(file_)) errno = 0;  // the file ends before: no system error
     return failed("read");

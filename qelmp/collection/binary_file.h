@@ -32,6 +32,8 @@ class BinaryFile {
   // Closes without writing what is still buffered: for data being undone.
   void abandon();
   bool isOpen() const { return file_ != nullptr; }
+  // The system's descriptor of the open file, -1 when none.
+  int descriptor() const { return file_ ? fileno(file_) : -1; }
   const std::string& path() const { return path_; }
 
   bool readAt(int64_t pos, void* buffer, size_t bytes);

@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 
 namespace qel {
 
@@ -55,8 +56,9 @@ int RCollection::deleteEmptyStations() {
   int found = 0;
   StationHeader h;
   int16_t counts[kStationVarSlots] = {};
+  StationHeaderScan headers(*this);
   for (int n = 1; n <= stationCount; ++n) {
-    if (readStationHeader(n, &h, counts) != 0) continue;
+    if (headers.read(n, h, counts) != 0) continue;
     const bool empty = std::all_of(counts + 2, counts + storedVarCount + 1, [](int16_t c) { return c == 0; });
     if (empty) {
       marks[n] = 1;

@@ -285,10 +285,13 @@ int NetCdfCollection::readStationValues(int n, RStation& station) {
   const int stored = collection_.storedVarCount;
   if (int64_t{stored} * samples > station.capacity) return 5;
   setStationIndices(e, n);
+  stationBlocks_.moveTo(e, n, samples, stored);
   work_.resize(static_cast<size_t>(samples));
   size_t start[kMaxEmulatedVarDims], count[kMaxEmulatedVarDims];
   ptrdiff_t stride[kMaxEmulatedVarDims];
   auto readSlab = [&](int v, std::vector<double>& into) {
+    const int fromBlock = stationBlocks_.read(e, v, into.data());
+    if (fromBlock >= 0) return fromBlock;
     getEmulatedSampleRefs(e, v, start, count, stride);
     return readNetCdfSlab(e, v, start, count, stride, samples, into.data());
   };

@@ -14,6 +14,7 @@
 
 #include "qelmp/collection/netcdf_emulation.h"
 #include "qelmp/collection/netcdf_header_values.h"
+#include "qelmp/collection/netcdf_station_blocks.h"
 #include "qelmp/collection/rcollection.h"
 
 namespace qel {
@@ -78,6 +79,7 @@ class NetCdfCollection : public EmulatedStationSource {
   NetCdfHeaderValues headerValues_;
   StationHeader headerTemplate_;  // the fields every station's header shares
   bool headerValuesLoaded_ = false;
+  NetCdfStationBlocks stationBlocks_;
   std::vector<double> work_;  // one variable's slab
   std::vector<double> timeWork_;
 };

@@ -160,8 +160,19 @@ int64_t getEmulatedSampleRefs(const NetCdfEmulation& e, int v, size_t* start, si
   return product;
 }
 
+bool slabReadsFile(const NetCdfEmulation& e, int v) {
+  if (!hasKnownDimensions(e, v)) return false;
+  const EmulatedVariable& var = e.variables[v];
+  return !var.isDummy && !(var.ndims() == 1 && !var.coordValues.empty()) && isNumericType(var.ncType);
+}
+
 int readNetCdfSlab(const NetCdfEmulation& e, int v, const size_t* start, const size_t* count, const ptrdiff_t* stride,
                    int n, double* out) {
+  return std::max(readNetCdfValues(e, v, start, count, stride, n, out), 0);
+}
+
+int readNetCdfValues(const NetCdfEmulation& e, int v, const size_t* start, const size_t* count,
+                     const ptrdiff_t* stride, int n, double* out) {
   if (n < 1) return 0;
   std::fill(out, out + n, static_cast<double>(bromlet::xmiss));
   if (!hasKnownDimensions(e, v)) return 0;
@@ -186,13 +197,13 @@ int readNetCdfSlab(const NetCdfEmulation& e, int v, const size_t* start, const s
     if (all) {
       if (!readValues(e, var, start, count, stride, static_cast<size_t>(n), out)) {
         std::fill(out, out + n, static_cast<double>(bromlet::xmiss));
-        return 0;
+        return -1;
       }
     } else {
       // Only the first value is wanted: read just that one.
       const std::vector<size_t> one(static_cast<size_t>(std::max(ndims, 1)), 1);
       double first = 0.0;
-      if (!readValues(e, var, start, one.data(), stride, 1, &first)) return 0;
+      if (!readValues(e, var, start, one.data(), stride, 1, &first)) return -1;
       std::fill(out, out + n, first);
     }
     markUnsampled(e, var, start, count, stride, n, all, out);

@@ -131,5 +131,12 @@ int64_t getEmulatedSampleRefs(const NetCdfEmulation& e, int v, size_t* start, si
 // offset). Returns the number of values not missing.
 int readNetCdfSlab(const NetCdfEmulation& e, int v, const size_t* start, const size_t* count, const ptrdiff_t* stride,
                    int n, double* out);
+// Whether a slab of variable v comes from the file (not from the values
+// read at opening, nor made up, nor text).
+bool slabReadsFile(const NetCdfEmulation& e, int v);
+
+// The same, but -1 (every value missing) when the file refused the read.
+int readNetCdfValues(const NetCdfEmulation& e, int v, const size_t* start, const size_t* count,
+                     const ptrdiff_t* stride, int n, double* out);
 
 }  // namespace qel

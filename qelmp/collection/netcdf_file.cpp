@@ -420,6 +420,7 @@ void NetCdfCollection::close() {
   emulation_ = NetCdfEmulation{};
   headerValues_ = NetCdfHeaderValues{};
   headerValuesLoaded_ = false;
+  stationBlocks_ = NetCdfStationBlocks{};
 }
 
 // Beside the file, unless the file is remote or its directory cannot take

@@ -4,12 +4,25 @@
 
 namespace qel {
 
+void NetCdfHeaderValues::load(const NetCdfEmulation& e, DateDecoder decodeDate, TimeDecoder decodeTime,
+                              int64_t blockValues) {
+  emulation_ = &e;
+  decodeDate_ = std::move(decodeDate);
+  decodeTime_ = std::move(decodeTime);
+  blockValues_ = blockValues;
+  setStationDimensions(e);
+  for (int meta = 0; meta < kMetaVariables; ++meta) columns_[meta] = Column{};
+  for (int meta : {kMetaDate, kMetaTime, kMetaLon, kMetaLat}) columns_[meta].var = e.metaAssociations[meta];
+  dates_.clear();
+  times_.clear();
+}
+
 void NetCdfHeaderValues::setStationDimensions(const NetCdfEmulation& e) {
   const size_t n = e.stationDims.size();
   divisors_.assign(e.stationDivisors.begin(), e.stationDivisors.end());
   radices_.assign(n, 0);
   digits_.assign(n, 0);
-  station_ = 0;
+  station_ = previous_ = 0;
   // Digit i runs through divisor(i - 1) / divisor(i) values; the first one
   // is not bounded. Divisors that do not nest leave every station to the
   // division.
@@ -24,7 +37,7 @@ void NetCdfHeaderValues::setStationDimensions(const NetCdfEmulation& e) {
 
 void NetCdfHeaderValues::moveTo(int n) {
   if (n == station_) return;
-  const size_t dims = digits_.size();
+  const size_t dims = divisors_.size();
   if (station_ > 0 && n == station_ + 1 && radices_.size() == dims) {
     for (size_t i = dims; i-- > 0;) {
       if (i == 0 || ++digits_[i] < radices_[i]) {
@@ -41,34 +54,31 @@ void NetCdfHeaderValues::moveTo(int n) {
       rest %= divisor;
     }
   }
+  previous_ = station_;
   station_ = n;
 }
 
-bool NetCdfHeaderValues::read(const NetCdfEmulation& e, int var, Column& c) {
-  if (!hasKnownDimensions(e, var)) return false;
-  const std::vector<int32_t>& dims = e.variables[var].dimIds;
-  const size_t n = dims.size();
-  std::vector<size_t> start(std::max<size_t>(n, 1)), count(start.size());
-  std::vector<ptrdiff_t> stride(start.size());
-  c.places.assign(e.stationDims.size(), 0);
-  // A station dimension runs through its subset; any other dimension stays
-  // at its subset start, where the station's slab begins.
-  int64_t total = 1;
-  for (size_t k = n; k-- > 0;) {
-    const EmulatedDimension& d = e.dimensions[dims[k]];
-    const auto station = std::find(e.stationDims.begin(), e.stationDims.end(), dims[k]);
-    const bool varies = !d.isProfileDim && station != e.stationDims.end();
-    start[k] = static_cast<size_t>(std::max(d.start, 0));
-    count[k] = varies ? static_cast<size_t>(std::max(d.count, 0)) : 1;
-    stride[k] = std::max(d.increment, 1);
-    if (varies) c.places[static_cast<size_t>(station - e.stationDims.begin())] = total;
-    total *= static_cast<int64_t>(count[k]);
-    if (total > kMaxHeaderValues) return false;
+int64_t NetCdfHeaderValues::readBlock(int meta) {
+  Column& c = columns_[meta];
+  // Read at the first station asked for, and again when a pass moving
+  // forward leaves the block; a station behind the one before (another
+  // pass begins, or a single station is looked up) is read on its own.
+  const bool first = c.block.empty();
+  if (c.var < 0 || c.refused || !emulation_ || (!first && station_ <= previous_)) return -1;
+  const NetCdfSlabBlock::Result read = c.block.load(*emulation_, c.var, false, digits_.data(), blockValues_);
+  if (read != NetCdfSlabBlock::Result::Read) {
+    c.refused = read == NetCdfSlabBlock::Result::Refused;
+    return -1;
   }
-  if (total < 1) return false;
-  c.values.resize(static_cast<size_t>(total));
-  readNetCdfSlab(e, var, start.data(), count.data(), stride.data(), static_cast<int>(total), c.values.data());
-  return true;
+  const std::vector<double>& values = c.block.values();
+  if (meta == kMetaDate) {
+    dates_.resize(values.size());
+    std::transform(values.begin(), values.end(), dates_.begin(), decodeDate_);
+  } else if (meta == kMetaTime) {
+    times_.resize(values.size());
+    std::transform(values.begin(), values.end(), times_.begin(), decodeTime_);
+  }
+  return c.block.offset(digits_.data());
 }
 
 }  // namespace qel

@@ -300,12 +300,14 @@ int RCollection::countSamples() {
   int16_t counts[kStationVarSlots] = {};
   int total = 0;
   switch (host_.viewMode()) {
-    case kViewStation:
+    case kViewStation: {
+      StationHeaderScan headers(*this);
       for (int k = 1; k <= pickedCount; ++k) {
         SelListEntry entry;
-        if (readPickedStation(k, entry) && readStationHeader(entry.station, &h, counts) == 0) total += counts[1];
+        if (readPickedStation(k, entry) && headers.read(entry.station, h, counts) == 0) total += counts[1];
       }
       return total;
+    }
     case kViewScatter: {
       // The valid stations are listed in ascending order (a pass over the
       // headers lists them): their headers are read in blocks, not one read

@@ -5,6 +5,7 @@
 // header records wait in slots behind record C of the header file until the
 // change is committed. Station n is either committed station k or the record
 // in slot s.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

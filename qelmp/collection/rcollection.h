@@ -425,6 +425,7 @@ class RCollection {
 
  private:
   friend class OrderedStationReader;
+  friend class StoredStationCopier;
   void deleteTemporaryFiles();
   int finishCreation();
   // A base path beside the collection for a rebuilt family of files.
@@ -506,6 +507,14 @@ class RCollection {
   int moveStationToEnd(int n, RStation& station, const unsigned char* block);
   // Tells the user of the damaged stations not told yet.
   void tellDamage();
+  // What storing a station settles in its header besides the caller's
+  // fields: a type where none is given, the deepest depth of a
+  // hydrographic collection (the last depth of its samples).
+  void settleStoredHeader(StationHeader& header, int samples, float lastDepth) const;
+  // Appends a station of the open change: its block as stored (values and
+  // flags, header.valueCount of each), header and counts as writeStation
+  // writes them; header.dataOffset set. writeStation's codes.
+  int appendStoredBlock(StationHeader& header, const int16_t* counts, const unsigned char* block);
   // Empty when the values and flags just read can be shown; otherwise why not.
   std::string checkStationValues(const RStation& station) const;
 

@@ -2,9 +2,10 @@
 // the inventory and ordered by station label within a group, each station's
 // values written compactly.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 #include <filesystem>
-#include <numeric>
 #include <unordered_map>
 
 #include "platform/cnumeric.h"
@@ -14,6 +15,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/collection/stored_station_copier.h"
 
 namespace qel {
 
@@ -22,6 +24,19 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kCaption[] = "Sorting and condensing collection ...";
 constexpr int kStationNotStored = 7;  // writeStation: no samples
+
+// A cruise label and station type as one key, without building a string
+// per station: the label's bytes up to its end, then the type's, the rest 0.
+using RecordKey = std::array<char, sizeof StationHeader::cruise + sizeof StationHeader::type>;
+RecordKey recordKey(const char* label, const char* type) {
+  RecordKey key{};
+  std::strncpy(key.data(), label, sizeof StationHeader::cruise - 1);
+  std::strncpy(key.data() + sizeof StationHeader::cruise, type, sizeof StationHeader::type - 1);
+  return key;
+}
+struct RecordKeyHash {
+  size_t operator()(const RecordKey& key) const { return std::hash<std::string_view>{}({key.data(), key.size()}); }
+};
 }  // namespace
 
 // The stations in their new order, with how many each inventory record
@@ -29,9 +44,9 @@ constexpr int kStationNotStored = 7;  // writeStation: no samples
 std::vector<StoredStation> RCollection::sortedOrder(std::vector<size_t>& groupSizes) {
   // The stations of each inventory record: those in its station range with
   // its cruise label and type, found in one pass over the headers.
-  std::unordered_map<std::string, std::vector<int>> recordsOfKey;
+  std::unordered_map<RecordKey, std::vector<int>, RecordKeyHash> recordsOfKey;
   for (size_t c = 0; c < cruises.size(); ++c)
-    recordsOfKey[std::string(cruises[c].label) + '\0' + cruises[c].type].push_back(static_cast<int>(c));
+    recordsOfKey[recordKey(cruises[c].label, cruises[c].type)].push_back(static_cast<int>(c));
   // Stations are keyed by the number their label begins with (0 for none).
   std::vector<std::vector<int>> groups(cruises.size());
   std::vector<float> keyOf(static_cast<size_t>(stationCount) + 1, 0.0f);
@@ -40,7 +55,7 @@ std::vector<StoredStation> RCollection::sortedOrder(std::vector<size_t>& groupSi
   StationHeader h;
   for (int j = 1; j <= stationCount; ++j) {
     if (scan.read(j, h, nullptr) != 0) continue;
-    const auto found = recordsOfKey.find(std::string(h.cruise) + '\0' + h.type);
+    const auto found = recordsOfKey.find(recordKey(h.cruise, h.type));
     if (found == recordsOfKey.end()) continue;
     stored[j] = {j, h.dataOffset, h.valueCount};
     int32_t label = 0;
@@ -82,22 +97,31 @@ int RCollection::sortAndCondense(RStation* station) {
 
   host_.startProgress(std::string(kCaption) + "     ESC aborts");
   std::vector<size_t> groupSizes;
-  OrderedStationReader reader(*this, sortedOrder(groupSizes));
-  target->expectAppends(static_cast<int>(std::accumulate(groupSizes.begin(), groupSizes.end(), size_t{0})));
+  const std::vector<StoredStation> order = sortedOrder(groupSizes);
+  target->expectAppends(static_cast<int>(order.size()));
+  // Each station's block is copied from the station files mapped into
+  // memory; without a mapping the stations are read in batches.
+  StoredStationCopier copier(*this, *target);
+  std::unique_ptr<OrderedStationReader> reader;
+  if (!copier.mapped()) reader = std::make_unique<OrderedStationReader>(*this, order);
 
   RStation& st = *station;
   bool readFailed = false;
+  size_t next = 0;
   for (size_t c = 0; c < cruises.size() && !failed; ++c) {
     host_.processPendingEvents();
     if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
     host_.setProgress(static_cast<int>((c + 1) * 100 / cruises.size()));
-    for (size_t i = 0; i < groupSizes[c] && !failed; ++i) {
-      if (reader.next(st) != 0) {
-        failed = readFailed = true;
-        break;
+    for (size_t i = 0; i < groupSizes[c] && !failed; ++i, ++next) {
+      StoredStationCopier::Result r;
+      if (reader) {
+        r.read = reader->next(st);
+        if (r.read == 0) r.written = target->writeStation(0, &st, 0);
+      } else {
+        r = copier.copy(order[next], st);
       }
-      const int written = target->writeStation(0, &st, 0);
-      failed = written != 0 && written != kStationNotStored;
+      readFailed = r.read != 0;
+      failed = readFailed || (r.written != 0 && r.written != kStationNotStored);
     }
   }
   criteria = savedCriteria;

@@ -153,7 +153,11 @@ void decodeValueCounts(const unsigned char* record, ByteOrder order, int recordS
 
 }  // namespace
 
-ByteOrder RCollection::fileByteOrder() const { return magic == kBigEndianMagic ? ByteOrder::Big : ByteOrder::Little; }
+ByteOrder RCollection::fileByteOrder() const {
+  // Told by the magic's one letter that differs, without a comparison of strings per record.
+  return magic.size() == kMagicSize && magic[3] == kBigEndianMagic[3] && magic == kBigEndianMagic ? ByteOrder::Big
+                                                                                                 : ByteOrder::Little;
+}
 
 int RCollection::openStationFiles(const std::string& caption, int quiet) {
   const std::string messageCaption = quiet ? std::string() : caption;
@@ -271,9 +275,11 @@ int RCollection::readStationHeader(int n, StationHeader* header, int16_t* counts
     StationHeader scratch;
     return emulated_->readStationHeader(n, header ? *header : scratch, counts);
   }
+  // Through the header file's buffer: one record read alone would cost a
+  // system call, and callers reading station after station need none.
   unsigned char record[kStationHeaderSize + 2 * kMaxVariables];
   StationHeader h;
-  if (!readHeaderRecords(n, 1, record) || headerFromRecord(record, fileByteOrder(), h, counts) != 0) return 1;
+  if (!hob_.isOpen() || !readRecord(n, record) || headerFromRecord(record, fileByteOrder(), h, counts) != 0) return 1;
   if (header) *header = h;
   return 0;
 }
@@ -399,9 +405,6 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
   const int valueCount = samples * blocks;
   st.header.valueCount = valueCount;
 
-  if (st.header.type[0] == '\0' || std::strchr(st.header.type, '*'))
-    setHeaderText(st.header.type, sizeof st.header.type, samples <= kTypeSplitSamples ? "B" : "C");
-
   if (sortSamples && !strictlyAscending(st.values.data() + st.start[1], samples)) {
     std::vector<int> order;
     if (!missingDepthsFirst(st, samples, storedVarCount, order)) {
@@ -422,10 +425,7 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
       std::copy(f.begin(), f.end(), flags);
     }
   }
-  if (type == "HYD") {
-    const float last = st.values[st.start[1] + samples - 1];
-    st.header.deepestDepth = last == bromlet::xmiss ? 0.0f : last;
-  }
+  settleStoredHeader(st.header, samples, st.values[st.start[1] + samples - 1]);
 
   // The block as stored: variable 1, then each present variable, then the flags.
   // Grown to the largest station so far, never to the capacity: a first
@@ -459,16 +459,29 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
     return 0;
   }
 
+  if (const int appended = appendStoredBlock(st.header, st.count, valuesOut); appended != 0) return appended;
+  st.number = stationCount;
+  return 0;
+}
+
+void RCollection::settleStoredHeader(StationHeader& h, int samples, float lastDepth) const {
+  if (h.type[0] == '\0' || std::strchr(h.type, '*'))
+    setHeaderText(h.type, sizeof h.type, samples <= kTypeSplitSamples ? "B" : "C");
+  if (type == "HYD") h.deepestDepth = lastDepth == bromlet::xmiss ? 0.0f : lastDepth;
+}
+
+int RCollection::appendStoredBlock(StationHeader& header, const int16_t* counts, const unsigned char* block) {
+  StationChange& change = *change_;
+  if (change.failed) return 6;
+  const int valueCount = header.valueCount;
   const int64_t offset = appendOffset();
   if (offset + 5 * int64_t{valueCount} > INT32_MAX) return 6;
-  st.header.dataOffset = static_cast<int32_t>(offset);
-  if (!writeNewData(offset, valuesOut, valueCount)) return 6;
+  header.dataOffset = static_cast<int32_t>(offset);
+  if (!writeNewData(offset, block, valueCount)) return 6;
   change.stations.append();
   stationCount = change.stations.count();
   change.dataEnd = offset + 5 * int64_t{valueCount};
-  if (writeStationHeader(stationCount, &st.header, st.count) != 0) return 4;
-  st.number = stationCount;
-  return 0;
+  return writeStationHeader(stationCount, &header, counts) != 0 ? 4 : 0;
 }
 
 // A station that grew no longer fits its block: it leaves its place (the

@@ -1,11 +1,12 @@
 #pragma once
-// Station headers read in station order for a pass over the whole
-// collection: the header file is read in blocks of many records, not one
-// read per station, and a record stored in the host's byte order and the
-// usual date order is decoded in place by one copy, without a call per
-// record, its value counts checked eight at a time. Collections without
-// station files of their own (netCDF emulation) and blocks that cannot be
-// read fall back to readStationHeader.
+// Station headers read in station order for a pass over many stations: the
+// header file is read in blocks of many records, not one read per station,
+// and a record stored in the host's byte order and the usual date order is
+// decoded in place by one copy, without a call per record, its value counts
+// checked eight at a time. A station far from the one asked for before is
+// read alone: a block there would bring mostly records nobody asks for.
+// Collections without station files of their own (netCDF emulation) and
+// blocks that cannot be read fall back to readStationHeader.
 #include <emmintrin.h>
 
 #include <cstddef>
@@ -24,7 +25,9 @@ class RCollection;
 
 class StationHeaderScan {
  public:
-  explicit StationHeaderScan(RCollection& collection);
+  // last: the last station that will be asked for (0: the collection's
+  // last); no block reaches past it.
+  explicit StationHeaderScan(RCollection& collection, int last = 0);
 
   // Station n's header and value counts, as RCollection::readStationHeader
   // gives them; fastest for n = 1, 2, 3 ... counts: null, or room for
@@ -75,7 +78,8 @@ class StationHeaderScan {
 
   // A station outside the block in memory, or a record that needs decoding.
   int readElsewhere(int n, StationHeader& header, int16_t* counts);
-  bool loadBlock(int first);
+  // Records first .. first + records - 1, not past last_.
+  bool loadBlock(int first, int records);
 
   RCollection& collection_;
   bromlet::ByteOrder order_;
@@ -84,13 +88,15 @@ class StationHeaderScan {
   // Records read by read() itself: in the host's byte order and the usual
   // date order, with a count for each of at most kMaxStored variables.
   bool lean_;
+  int last_;
   std::unique_ptr<unsigned char[]> storage_;  // for a block, with room to place it
-  int blockStations_ = 0;                     // records a block holds, set with the storage
+  size_t capacity_ = 0;                       // bytes of the storage
   unsigned char* block_ = nullptr;            // the block's first record
   int first_ = 0;  // station of the block's first record
   int count_ = 0;  // records in the block
   unsigned leanCount_ = 0;  // count_ when the block is read by read() itself, else 0
-  bool blockwise_ = true;  // cleared when a block could not be read
+  int lastMiss_ = 0;        // the last station asked for outside the block
+  bool blockwise_ = true;   // cleared when a block could not be read
 };
 
 }  // namespace qel

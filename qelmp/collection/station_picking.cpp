@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_header_scan.h"
 
 namespace qel {
 namespace {
@@ -70,10 +71,11 @@ void RCollection::selectStationByName(const char* cruiseLabel, const char* stati
     }
   StationListEntry entry;
   StationHeader header;
+  StationHeaderScan headers(*this, last);
   for (int k = 1; k <= validCount && readValidStation(k, entry); ++k) {
     if (entry.station < first) continue;
     if (entry.station > last) break;  // the list is in station order
-    if (readStationHeader(entry.station, &header, nullptr) != 0) continue;
+    if (headers.read(entry.station, header, nullptr) != 0) continue;
     if (cruise != "*" && cruise != header.cruise) continue;
     if (station != header.station || type != header.type) continue;
     loadStation(k, currentSample);

@@ -153,7 +153,7 @@ void DrawWorld(QPainter* p, PostScriptStream* ps, const char* file, float lonMin
   // One painter state for the whole file; every record sets its pen and brush.
   if (p) p->save();
   for (const MapLayerRecords::Record& r : layer->records) {
-    const float* points = layer->points.data() + r.first;
+    const float* points = layer->points(r);
     drawRecord(pass, 0.0f, points, r.n, r.m);
     if (lonMin < 0.0f) drawRecord(pass, 360.0f, points, r.n, r.m);
   }

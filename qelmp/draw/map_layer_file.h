@@ -15,12 +15,16 @@ namespace qel {
 
 struct MapLayerRecords {
   struct Record {
-    size_t first = 0;  // index into points of its first longitude
+    size_t first = 0;  // index into words of its first longitude
     int n = 0;         // points
     int m = 0;         // leading points drawn as its outline, 0..n
   };
   std::vector<Record> records;
-  std::vector<float> points;  // lon, lat pairs of every record in turn
+  // The file's bytes as 32-bit words, each record's points (lon, lat pairs)
+  // where the file holds them, in the host's byte order.
+  std::shared_ptr<float> words;
+
+  const float* points(const Record& r) const { return words.get() + r.first; }
 };
 
 // The records of the layer file at path up to its end or to its first record

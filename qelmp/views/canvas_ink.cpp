@@ -1,6 +1,7 @@
 #include "qelmp/views/canvas_ink.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 #include "qelmp/draw/canvas.h"
@@ -19,25 +20,22 @@ bool holdsCopyOf(QImage& memory, const QImage& image, const QRect& area) {
 
 void CanvasInk::begin(const RCanvas& canvas, const QRect& region, QImage& spare) {
   const QImage& image = *canvas.pixmap;
-  const QRect area = region.intersected(image.rect());
+  // A drawing whose region is not known may reach anywhere on the canvas.
+  const QRect within = region.intersected(image.rect());
+  const QRect area = within.isEmpty() ? image.rect() : within;
   origin_ = area.topLeft();
-  // The record of the drawing before is done with once a new one begins
-  // (takeOff has put it back or the canvas was cleared since): a window
-  // drawn again copies into that record's memory, of its own size, else
-  // into the spare's.
-  QImage* memory = nullptr;
-  if (!area.isEmpty() && image.depth() == 32) {
-    if (holdsCopyOf(under_, image, area))
-      memory = &under_;
-    else if (holdsCopyOf(spare, image, area))
-      memory = &spare;
-  }
-  if (!memory) {
+  if (area.isEmpty() || image.depth() != 32) {
     before_ = image.copy(area);
     return;
   }
-  before_ = std::move(*memory);
-  *memory = QImage();
+  // The copy lives only until end(): it goes into the spare's memory, which
+  // every drawing of a replot hands on to the next, instead of fresh pages.
+  if (holdsCopyOf(spare, image, area)) {
+    before_ = std::move(spare);
+    spare = QImage();
+  } else {
+    before_ = QImage(area.size(), image.format());
+  }
   const size_t rowBytes = 4 * static_cast<size_t>(area.width());
   for (int y = 0; y < area.height(); ++y)
     std::memcpy(before_.scanLine(y), image.constScanLine(area.top() + y) + 4 * static_cast<size_t>(area.left()), rowBytes);
@@ -50,21 +48,42 @@ void CanvasInk::end(const RCanvas& canvas, QImage& spare) {
   const QRect area(origin_, before_.size());
   const bool inPlace = image.rect().contains(area) && image.format() == before_.format();
   const QImage after = inPlace ? QImage() : image.copy(area);
-  // The copy taken before the drawing becomes the ink where it lies, with
-  // no image of its own; the sizes are held in locals because a store
-  // through a row could otherwise alias them and cost a call per pixel.
+  const auto now = [&](int y) {
+    return inPlace ? reinterpret_cast<const QRgb*>(image.constScanLine(origin_.y() + y)) + origin_.x()
+                   : reinterpret_cast<const QRgb*>(after.constScanLine(y));
+  };
+  // The record keeps only the rectangle of the pixels the drawing changed,
+  // each with the pixel it covered, the others transparent; the sizes are
+  // held in locals because a store through a row could otherwise alias them.
   const int width = before_.width(), height = before_.height();
+  int left = width, right = -1, top = height, bottom = -1;
   for (int y = 0; y < height; ++y) {
-    auto* was = reinterpret_cast<QRgb*>(before_.scanLine(y));
-    const auto* now = inPlace ? reinterpret_cast<const QRgb*>(image.constScanLine(origin_.y() + y)) + origin_.x()
-                              : reinterpret_cast<const QRgb*>(after.constScanLine(y));
-    for (int x = 0; x < width; ++x) was[x] = was[x] != now[x] ? (was[x] | 0xff000000u) : 0u;
+    const auto* was = reinterpret_cast<const QRgb*>(before_.constScanLine(y));
+    const QRgb* is = now(y);
+    int x = 0;
+    while (x < width && was[x] == is[x]) ++x;
+    if (x == width) continue;
+    int last = width - 1;
+    while (was[last] == is[last]) --last;
+    left = std::min(left, x);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
   }
-  // Same depth: only the alpha channel is now read as such.
-  before_.reinterpretAsFormat(QImage::Format_ARGB32);
-  // A record whose memory the copy did not take goes to the next begin.
-  if (!under_.isNull()) spare = std::move(under_);
-  under_ = std::move(before_);
+  under_ = QImage();
+  if (bottom >= 0) {
+    under_ = QImage(right - left + 1, bottom - top + 1, QImage::Format_ARGB32);
+    for (int y = top; y <= bottom; ++y) {
+      const auto* was = reinterpret_cast<const QRgb*>(before_.constScanLine(y)) + left;
+      const QRgb* is = now(y) + left;
+      auto* out = reinterpret_cast<QRgb*>(under_.scanLine(y - top));
+      const int n = under_.width();
+      for (int x = 0; x < n; ++x) out[x] = was[x] != is[x] ? (was[x] | 0xff000000u) : 0u;
+    }
+    origin_ += QPoint(left, top);
+  }
+  // The copy's memory serves the next drawing's begin.
+  spare = std::move(before_);
   before_ = QImage();
   clears_ = canvas.clears;
 }

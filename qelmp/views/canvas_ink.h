@@ -16,13 +16,14 @@ class RCanvas;
 
 class CanvasInk {
  public:
-  // The canvas within region before a drawing. The copy takes over the
-  // memory of the record of the drawing before, or else of spare (an image
-  // end() gives back), so that a window redrawn again and again copies the
-  // canvas into memory already in use instead of fresh pages each time.
+  // The canvas within region (all of it when the region is empty) before a
+  // drawing. The copy takes over the memory of spare (an image end() gives
+  // back) when it fits, so that the drawings of a replot, and a window
+  // redrawn again and again, copy the canvas into memory already in use
+  // instead of fresh pages each time.
   void begin(const RCanvas& canvas, const QRect& region, QImage& spare);
-  // Records what the drawing changed since begin; spare receives the record
-  // of the drawing before unless begin took its memory, for the next begin.
+  // Records what the drawing changed since begin, within the rectangle of
+  // the changed pixels; spare receives the copy's memory for the next begin.
   void end(const RCanvas& canvas, QImage& spare);
   // Puts back what lay under the recorded drawing, unless the canvas was
   // cleared since.
@@ -31,7 +32,9 @@ class CanvasInk {
  private:
   QPoint origin_;
   QImage before_;  // during a drawing
-  QImage under_;   // the earlier pixel where the drawing changed it, transparent elsewhere
+  // The earlier pixel where the drawing changed it, transparent elsewhere,
+  // over the rectangle of the changed pixels at origin_.
+  QImage under_;
   int clears_ = -1;
 };
 

@@ -19,6 +19,7 @@
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/canvas_ink.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/postscript/window_output.h"
@@ -276,7 +277,18 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void drawProfileWindow(QPainter* p, int index, WindowSettings& window);
   void eraseOverlappingWindows(QPainter* p, int index);
   void drawMapWindow(QPainter* p, int n, int colourRamp);
-  void drawMapOverlays(QPainter* p, int n, int colourRamp);
+  // The parts of drawMapWindow: projection, user system, palette and clip
+  // (the background colour given back); the background and the base layer
+  // sets. With drawn false the layers are not drawn, only the drawing state
+  // left as they leave it (drawMapOverlays too).
+  int prepareMapWindow(QPainter* p, int n);
+  void drawBaseLayers(QPainter* p, int n, int background, int colourRamp, bool drawn);
+  void drawMapOverlays(QPainter* p, int n, int colourRamp, bool drawn = true);
+  // The map window and every layer set of a full pass, put back from a
+  // kept base where one is kept (mapBases_).
+  void drawMapBase(QPainter* p);
+  // The name of the map base within rect over background: all that decides its pixels.
+  std::string mapBaseKey(int background, const QRect& rect);
   // overCachedMap: drawn over the restored image of a full pass, which holds
   // the coastline and the white margin already.
   void drawMapDecorations(QPainter* p, int n, bool overCachedMap);
@@ -299,6 +311,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   ViewHost& host_;
   RCollection& collection_;
   QImage mapImage_;  // the map viewport after the last full pass
+  MapBaseCache mapBases_{mapBaseCacheFolder()};
   // The points of the data window being drawn. Their arrays are kept from
   // one window and redraw to the next: a SCATTER window of 10^6 samples
   // would otherwise take and clear 21 MB of fresh memory on every redraw.

@@ -7,6 +7,7 @@
 #include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_labels.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/list_choice.h"
@@ -28,11 +29,10 @@ multistatselectDlg::multistatselectDlg(QWidget* parent)
   StationListEntry entry;
   StationHeader header;
   int16_t counts[kStationVarSlots] = {};
+  StationHeaderScan headers(*collection_);
   // A row for each candidate that can be read; positions_ follows the rows.
   for (int32_t k : candidates) {
-    if (!collection_->readValidStation(k, entry) ||
-        collection_->readStationHeader(entry.station, &header, counts) != 0)
-      continue;
+    if (!collection_->readValidStation(k, entry) || headers.read(entry.station, header, counts) != 0) continue;
     ListBox1->addItem(platform::toQString(platform::cformat(
         "%6d: %20s %20s %1s  %3s/%2d/%4d  %s  %d  %d", entry.station, header.cruise, header.station, header.type,
         monthLabel(header.month), header.day, header.year, positionLabel(header.lon, header.lat).c_str(),

@@ -11,6 +11,7 @@
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/io/export/export_support.h"
 
 namespace qel {
@@ -123,17 +124,19 @@ std::vector<RetrievalStation> readRetrievalStations(RCollection& c) {
   std::vector<RetrievalStation> stations;
   stations.reserve(static_cast<size_t>(std::max(c.validCount, 0)));
   StationHeader h;
-  int16_t counts[kVariableSlots] = {};
+  int16_t counts[kStationVarSlots] = {};
+  StationHeaderScan headers(c);
   for (int k = 1; k <= c.validCount; ++k) {
     StationListEntry entry;
-    if (!c.readValidStation(k, entry) || c.readStationHeader(entry.station, &h, counts) != 0) continue;
+    if (!c.readValidStation(k, entry) || headers.read(entry.station, h, counts) != 0) continue;
     RetrievalStation s;
     s.number = entry.station;
     s.lon = h.lon;
     s.lat = h.lat;
     s.month = h.month;
     s.day = h.day;
-    for (int v = 1; v <= std::min<int>(c.storedVarCount, kMaxVariables); ++v) s.hasVariable[v] = counts[v] > 0;
+    for (int v = 1; v <= std::min<int>(c.storedVarCount, kMaxVariables); ++v)
+      s.variables |= uint64_t{counts[v] > 0} << v;
     stations.push_back(s);
   }
   return stations;
@@ -149,7 +152,7 @@ int retrievePointValue(RCollection& c, RStation& station, const std::vector<Retr
     const float lon = t.lon < 0.0f ? s.lon - 360.0f : s.lon;
     const double a = retrievalBoxOffset(lon, t.lon, t.halfLon);
     const double b = retrievalBoxOffset(s.lat, t.lat, t.halfLat);
-    if (!insideRetrievalBox(a) || !insideRetrievalBox(b) || (stored && !s.hasVariable[v])) continue;
+    if (!insideRetrievalBox(a) || !insideRetrievalBox(b) || (stored && !s.hasVariable(v))) continue;
     if (c.readStation(s.number, &station, 1) != 0) continue;
     appendStationSamples(station, t, lon, std::exp(-(a * a + b * b)), static_cast<int16_t>(30 * s.month + s.day - 30),
                          samples);

@@ -58,7 +58,10 @@ struct RetrievalStation {
   float lat = 0.0f;
   int16_t month = 0;
   int16_t day = 0;
-  bool hasVariable[kMaxVariables + 1] = {};  // stored variables with values
+  static_assert(kMaxVariables < 64);
+  uint64_t variables = 0;  // bit v: stored variable v has values here
+
+  bool hasVariable(int v) const { return v >= 1 && v <= kMaxVariables && (variables >> v & 1u) != 0; }
 };
 std::vector<RetrievalStation> readRetrievalStations(RCollection& c);
 

@@ -9,6 +9,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/io/import/collection_import.h"
 
 namespace qel {
@@ -118,9 +119,10 @@ int CollectionImport::findExistingStation(const RStation& st) {
   for (const CRUISEINFO& c : collection_.cruises) {
     if (std::strcmp(c.label, h.cruise) == 0 && std::strcmp(c.type, h.type) == 0) {
       const int last = std::min(c.lastStation, collection_.stationCount);
+      StationHeaderScan headers(collection_, last);
       for (int k = std::max(1, c.firstStation); k <= last; ++k) {
         StationHeader other;
-        if (collection_.readStationHeader(k, &other, nullptr) != 0) continue;
+        if (headers.read(k, other, nullptr) != 0) continue;
         const int dk = bromlet::julday(other.month, other.day, other.year);
         const float lon = h.lon < 0.0f ? other.lon - 360.0f : other.lon;
         if (std::strcmp(h.station, other.station) == 0 && std::abs(d - dk) < 2 && std::abs(h.lon - lon) < 0.2f &&

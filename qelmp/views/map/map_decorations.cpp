@@ -9,12 +9,14 @@
 #include <cstring>
 #include <vector>
 
+#include "bromlet/colour_table.h"
 #include "bromlet/projection.h"
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_drawing.h"
@@ -23,6 +25,7 @@
 #include "qelmp/draw/symbols.h"
 #include "qelmp/draw/text.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
@@ -59,7 +62,7 @@ void drawLayer(QPainter* p, PostScriptStream* ps, const MapDrawContext& context,
 }
 
 void outlineLayer(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, const MapLayer& layer, int line,
-                  const std::string& path, const WindowParams& w) {
+                  const std::string& path, const WindowParams& w, bool drawn) {
   if (p) {
     SetColor(line);
     SetLineStyle(layer.lineStyle);
@@ -69,7 +72,7 @@ void outlineLayer(QPainter* p, PostScriptStream* ps, const MapDrawContext& conte
     PSSetColor(ps, line);
     ps->write(cformat("%s\n%s\n", psLineStyleName(layer.lineStyle), psLineWidthName(layer.lineWidth)));
   }
-  drawLayer(p, ps, context, path, w, 0, 1);
+  if (drawn) drawLayer(p, ps, context, path, w, 0, 1);
 }
 
 // Position on the station grid of the projected map bounds.
@@ -107,13 +110,13 @@ void fillWindowBackground(QPainter* p, float lonMin, float lonMax, float latMin,
 }
 
 void writePSOverlays(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, int window, int set,
-                     int colourRamp) {
+                     int colourRamp, bool drawn) {
   const MapSettings& m = context.model.map;
   const WindowParams w = getWindowParams(context.model, context.viewMode, window, false);
   const int n = m.layerCount[set];
   const bool topography = m.layerCount[kLayerKindTopography] != 0;
   for (int i = 0; i < n; ++i) {
-    if (context.aborted && context.aborted()) return;
+    if (drawn && context.aborted && context.aborted()) return;
     const MapLayer& layer = context.model.layerSets.layers[set][i];
     const std::string path = context.layerFilePath(mapLayerSetFolders[set], layer.fileName);
     const int line = autoLayerLineColor(layer.lineColor, i, n, set, colourRamp);
@@ -124,15 +127,39 @@ void writePSOverlays(QPainter* p, PostScriptStream* ps, const MapDrawContext& co
         mCGS.lineWidth = 0;
       }
       PSSetColor(ps, fill);
-      drawLayer(p, ps, context, path, w, 1, 0);
+      if (drawn) drawLayer(p, ps, context, path, w, 1, 0);
     }
     // The first coastline is the map's decoration, outlined once over the
     // stations and every layer set; outlined here too, its smoothed edge
     // would be laid twice and come out darker. With land topography the
     // other coastlines are not outlined either.
     const bool coastline = set == kLayerKindCoastlines && (i == 0 || topography);
-    if (line >= 0 && !coastline) outlineLayer(p, ps, context, layer, line, path, w);
+    if (line >= 0 && !coastline) outlineLayer(p, ps, context, layer, line, path, w, drawn);
   }
+}
+
+std::string layerSetsKey(const MapDrawContext& context, int firstSet, int lastSet, int colourRamp) {
+  const MapSettings& m = context.model.map;
+  const bool topography = m.layerCount[kLayerKindTopography] != 0;
+  const auto rgb = [](int colour) {
+    if (colour < 0 || colour >= bromlet::kColorTableSize) return std::string("-");
+    return cformat("%d,%d,%d", Vcolor[colour][0], Vcolor[colour][1], Vcolor[colour][2]);
+  };
+  std::string key;
+  for (int set = firstSet; set <= lastSet; ++set) {
+    const int n = m.layerCount[set];
+    for (int i = 0; i < n; ++i) {
+      const MapLayer& layer = context.model.layerSets.layers[set][i];
+      const int line = autoLayerLineColor(layer.lineColor, i, n, set, colourRamp);
+      const int fill = autoLayerFillColor(layer.fillColor, i, n, set, colourRamp, m);
+      const bool outlined = line >= 0 && !(set == kLayerKindCoastlines && (i == 0 || topography));
+      key += cformat("%d:%s fill %s", set, fileStamp(context.layerFilePath(mapLayerSetFolders[set], layer.fileName)).c_str(),
+                     rgb(fill).c_str());
+      if (outlined) key += cformat(" line %s %d %d", rgb(line).c_str(), layer.lineStyle, pixelWidth(layer.lineWidth));
+      key += '\n';
+    }
+  }
+  return key;
 }
 
 bool findBathymetryFile(const MapDrawContext& context, float depth, std::string& name) {
@@ -330,8 +357,9 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
     ps->write(cformat("/fill? true def /stroke? false def %s\n", "very_thin_line"));
     ps->forgetState();
   }
+  StationHeaderScan headers(c);
   const auto positionOf = [&](int stationNumber, float& x, float& y) {
-    if (c.readStationHeader(stationNumber, &station.header, nullptr) != 0) return false;
+    if (headers.read(stationNumber, station.header, nullptr) != 0) return false;
     station.header.lon = shiftedLongitude(m, station.header.lon);
     x = station.header.lon;
     y = station.header.lat;

@@ -48,9 +48,17 @@ void fillWindowBackground(QPainter* p, float lonMin, float lonMax, float latMin,
 
 // The layer files of one layer set (0..6) in window N's current placement.
 // The first coastline layer is filled here but outlined by the map's
-// decorations (the coastline over the stations), once per drawing.
+// decorations (the coastline over the stations), once per drawing. With
+// drawn false nothing is drawn: the drawing state (colour, line style and
+// width) is left as the drawing leaves it, for a map whose layers were put
+// back from a kept base.
 void writePSOverlays(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, int window, int set,
-                     int colourRamp);
+                     int colourRamp, bool drawn = true);
+
+// What the layers of sets firstSet..lastSet draw with, as writePSOverlays
+// chooses it: each layer's file with its size and time, its colours, line
+// style and width. Part of the name of a kept map base.
+std::string layerSetsKey(const MapDrawContext& context, int firstSet, int lastSet, int colourRamp);
 
 // The bathymetry layer file for a depth: the one named by the greatest
 // depth at most depth (names read as numbers, "500m.cdt"; the first in name

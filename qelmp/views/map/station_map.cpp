@@ -1,17 +1,21 @@
 // The station map: the full pass that rebuilds the valid-station list and
 // caches the map image, the light pass that restamps it, and the map frame,
 // layers and decorations that map-type windows share.
+#include <QElapsedTimer>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+#include "bromlet/colour_table.h"
 #include "bromlet/interactive.h"
 #include "bromlet/projection.h"
 #include "bromlet/rounding.h"
+#include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -24,6 +28,7 @@
 #include "qelmp/draw/stamps.h"
 #include "qelmp/draw/symbols.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/section_band.h"
@@ -35,6 +40,8 @@
 
 namespace qel {
 namespace {
+
+using platform::cformat;
 
 constexpr char kMapCaption[] = "Drawing Station-Map ...";
 
@@ -82,6 +89,12 @@ void Views::useMapUserSystem(QPainter* p) {
 }
 
 void Views::drawMapWindow(QPainter* p, int n, int colourRamp) {
+  const int background = prepareMapWindow(p, n);
+  drawBaseLayers(p, n, background, colourRamp, true);
+  drawWindowGObjects(p, nullptr, n, 0, 1, objectScene());
+}
+
+int Views::prepareMapWindow(QPainter* p, int n) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   const bool output = host_.drawingForOutput() != 0;
@@ -108,16 +121,67 @@ void Views::drawMapWindow(QPainter* p, int n, int colourRamp) {
                   w.yMax, w.yLength, w.yOffset, 0);
   else
     ClipVWP(p, 1);
-  setWindowBackground(p, background);
-  if (windowShowsBaseLayers(model, mode, n)) {
-    const MapDrawContext context = mapContext();
-    writePSOverlays(p, nullptr, context, n, 0, colourRamp);
-    writePSOverlays(p, nullptr, context, n, 1, colourRamp);
-  }
-  drawWindowGObjects(p, nullptr, n, 0, 1, objectScene());
+  return background;
 }
 
-void Views::drawMapOverlays(QPainter* p, int n, int colourRamp) {
+void Views::drawBaseLayers(QPainter* p, int n, int background, int colourRamp, bool drawn) {
+  if (drawn) {
+    setWindowBackground(p, background);
+  } else if (background >= 0) {
+    SetColor(background);
+  }
+  const ViewModel& model = viewModel();
+  if (windowShowsBaseLayers(model, host_.viewMode(), n)) {
+    const MapDrawContext context = mapContext();
+    writePSOverlays(p, nullptr, context, n, 0, colourRamp, drawn);
+    writePSOverlays(p, nullptr, context, n, 1, colourRamp, drawn);
+  }
+}
+
+void Views::drawMapBase(QPainter* p) {
+  const int background = prepareMapWindow(p, 0);
+  RCanvas& canvas = host_.canvas();
+  const QRect rect =
+      QRect(QPoint(VX.pix0, VY.pix1), QPoint(VX.pix1, VY.pix0)).normalized().intersected(canvas.pixmap->rect());
+  // Kept only what covers its rectangle whole and alone: on the screen,
+  // over an opaque background, no graphics object drawn between the sets.
+  const bool keepable = p == canvas.painter && !host_.drawingForOutput() && background >= 0 &&
+                        background < bromlet::kColorTableSize && !hasWindowGObjects(0, 0) && !rect.isEmpty();
+  const std::string key = keepable ? mapBaseKey(background, rect) : std::string();
+  // Escape pressed by now leaves the layers out, as it does while they are drawn.
+  const MapDrawContext context = mapContext();
+  const bool pasted = keepable && !context.aborted() && mapBases_.paste(key, *canvas.pixmap, rect);
+  QElapsedTimer drawing;
+  drawing.start();
+  drawBaseLayers(p, 0, background, 1, !pasted);
+  drawWindowGObjects(p, nullptr, 0, 0, 1, objectScene());
+  drawMapOverlays(p, 0, 1, !pasted);
+  if (keepable && !pasted && !collection_.host().abortFlag())
+    mapBases_.keep(key, *canvas.pixmap, rect, drawing.nsecsElapsed() / 1000);
+}
+
+std::string Views::mapBaseKey(int background, const QRect& rect) {
+  const auto axis = [](const bromlet::AxisSystem& a) {
+    return cformat("%d %d %d %a %a %a %a %a %a %a %a %a %a", a.pixExtent, a.pix0, a.pix1, a.pageLength, a.pageMin,
+                   a.pageMax, a.length, a.umin, a.umax, a.offset, a.pixPerPage, a.pixPerUser, a.userPerPage);
+  };
+  const MapSettings& m = viewModel().map;
+  const QImage& canvas = *host_.canvas().pixmap;
+  const bromlet::MapProjection& pr = bromlet::proj;
+  std::string key = programStamp() + "\n";
+  key += cformat("canvas %dx%d %d, rect %d %d %d %d\nx %s\ny %s\n", canvas.width(), canvas.height(),
+                 static_cast<int>(canvas.format()), rect.left(), rect.top(), rect.width(), rect.height(),
+                 axis(VX).c_str(), axis(VY).c_str());
+  key += cformat("projection %d %a %a, domain %a %a %a %a\n", pr.type, pr.centreLon, pr.centreLat, m.lonMin, m.lonMax,
+                 m.latMin, m.latMax);
+  key += cformat("background %d,%d,%d, size %a, line %d %d, smoothed %d\n", Vcolor[background][0],
+                 Vcolor[background][1], Vcolor[background][2], mCGS.sizeScale, mCGSCanvas.penStyle, mCGS.lineWidth,
+                 host_.canvas().painter->testRenderHint(QPainter::Antialiasing) ? 1 : 0);
+  key += fileStamp(host_.paletteFilePath(m.palette)) + "\n";
+  return key + layerSetsKey(mapContext(), 0, kMapLayerSetCount - 1, 1);
+}
+
+void Views::drawMapOverlays(QPainter* p, int n, int colourRamp, bool drawn) {
   const ViewModel& model = viewModel();
   const MapSettings& m = model.map;
   LoadPaletteFile(host_.paletteFilePath(m.palette).c_str());
@@ -129,7 +193,7 @@ void Views::drawMapOverlays(QPainter* p, int n, int colourRamp) {
                   w.yMax, w.yLength, w.yOffset, 0);
   }
   const MapDrawContext context = mapContext();
-  for (int set = 2; set < kMapLayerSetCount; ++set) writePSOverlays(p, nullptr, context, n, set, colourRamp);
+  for (int set = 2; set < kMapLayerSetCount; ++set) writePSOverlays(p, nullptr, context, n, set, colourRamp, drawn);
 }
 
 void Views::drawMapDecorations(QPainter* p, int n, bool overCachedMap) {
@@ -208,8 +272,7 @@ void Views::fullMapPass(QPainter* p) {
   resetWindows(0);
   RCanvas& canvas = host_.canvas();
   ink_[0].begin(canvas, inkRegion(0), inkSpare_);
-  drawMapWindow(p, 0, 1);
-  drawMapOverlays(p, 0, 1);
+  drawMapBase(p);
   host_.canvas().repaint();
   m.painted = 1;
 
@@ -317,8 +380,9 @@ void Views::markCruiseStations(int k) {
   p->setBrush(currentColor);
   const CRUISEINFO& cruise = c.cruises[k];
   StationHeader h;
+  StationHeaderScan headers(c, cruise.lastStation);
   for (int s = cruise.firstStation; s <= cruise.lastStation; ++s) {
-    if (c.readStationHeader(s, &h, nullptr) != 0) continue;
+    if (headers.read(s, h, nullptr) != 0) continue;
     if (std::string(h.cruise) != cruise.label || std::string(h.type) != cruise.type) continue;
     float x = m.lonMin < 0.0f && h.lon > m.lonMax ? h.lon - 360.0f : h.lon, y = h.lat;
     bromlet::Project(&x, &y);

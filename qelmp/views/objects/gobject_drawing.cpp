@@ -446,6 +446,15 @@ void forgetGObjectBackgrounds() {
   });
 }
 
+bool hasWindowGObjects(int window, int order) {
+  GObjectTable& table = gobjectTable();
+  for (int i = 0; i < table.count(); ++i) {
+    GObject& o = table.at(i);
+    if (getGObjectProperty(o, GOPROP_PARENT) == window && getGObjectProperty(o, GOPROP_ORDER) == order) return true;
+  }
+  return false;
+}
+
 void drawWindowGObjects(QPainter* p, PostScriptStream* ps, int window, int order, int saveFlag,
                         const GObjectScene& scene) {
   if (p && !scene.printing) eraseWindowGObjects(p, window, order);

@@ -35,6 +35,8 @@ void eraseGObject(QPainter* p, GObject& object);
 void eraseWindowGObjects(QPainter* p, int window, int order);
 // Every object, last first.
 void eraseAllGObjects(QPainter* p);
+// Whether the table holds an object of a parent window and drawing order.
+bool hasWindowGObjects(int window, int order);
 // The objects of a parent window and drawing order in table order (erased
 // first on the screen).
 void drawWindowGObjects(QPainter* p, PostScriptStream* ps, int window, int order, int saveFlag,

@@ -12,6 +12,7 @@
 #include "platform/latin1.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map_settings.h"
@@ -30,18 +31,17 @@ using platform::cformat;
 // station (a window lists its points station by station).
 class HeaderCache {
  public:
-  explicit HeaderCache(RCollection& collection) : collection_(collection) {}
+  explicit HeaderCache(RCollection& collection) : headers_(collection) {}
   const StationHeader& at(int station) {
     if (station != number_) {
       number_ = station;
-      header_ = StationHeader{};
-      collection_.readStationHeader(station, &header_, nullptr);
+      if (headers_.read(station, header_, nullptr) != 0) header_ = StationHeader{};
     }
     return header_;
   }
 
  private:
-  RCollection& collection_;
+  StationHeaderScan headers_;
   int number_ = -1;
   StationHeader header_;
 };
@@ -111,10 +111,11 @@ std::string stationListClipboardText(RCollection& c, const MapSettings& map, int
   stations = 0;
   std::string text =
       "No\tiSeqNo\tCruise\tStation\tType\tLongitude\tLatitude\tmm/dd/yyyy\tBottom Depth [m]\tDeepest [m]\n";
+  StationHeaderScan headers(c);
   for (int k = 1; k <= c.validCount; ++k) {
     StationListEntry entry;
     StationHeader h;
-    if (!c.readValidStation(k, entry) || c.readStationHeader(entry.station, &h, nullptr) != 0) continue;
+    if (!c.readValidStation(k, entry) || headers.read(entry.station, h, nullptr) != 0) continue;
     float lon = h.lon;
     if (map.lonMin < 0.0f && lon > map.lonMax) lon -= 360.0f;
     ++stations;

@@ -19,6 +19,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/map_drawing.h"
@@ -107,11 +108,12 @@ void writeSpineTable(const std::string& path, const SectionDefinition& section) 
 // The labels of the picked stations at their section distances.
 void writeStationLabels(const std::string& path, RCollection& c) {
   std::string text = "%% station-labels start\n0 setgray usrsys /lorg 8 def 5 SetMyFont\n";
+  StationHeaderScan headers(c);
   for (int k = 1; k <= c.pickedCount; ++k) {
     SelListEntry entry;
     StationHeader header;
     int16_t counts[kStationVarSlots] = {};
-    if (!c.readPickedStation(k, entry) || c.readStationHeader(entry.station, &header, counts) != 0) continue;
+    if (!c.readPickedStation(k, entry) || headers.read(entry.station, header, counts) != 0) continue;
     char label[sizeof header.station + 1] = {};
     std::memcpy(label, header.station, sizeof header.station);
     text += cformat("/labl [(%s)] def 90 %10.3f ymax rotlabl\n", bromlet::Tstrip(label), entry.position);

@@ -141,12 +141,13 @@ int writeRedundancyListing(RCollection& c, const std::vector<RedundantGroup>& gr
   StationHeader h;
   int16_t counts[kVariableSlots] = {};
   int total = 0;
+  StationHeaderScan headers(c);
   for (const RedundantGroup& group : groups) {
-    if (c.readStationHeader(group.reference, &h, counts) != 0) continue;
+    if (headers.read(group.reference, h, counts) != 0) continue;
     out.write("\n");
     out.write(redundancyListingLine(group.reference, h, counts, c.storedVarCount));
     for (int n : group.duplicates) {
-      if (c.readStationHeader(n, &h, counts) != 0) continue;
+      if (headers.read(n, h, counts) != 0) continue;
       out.write(redundancyListingLine(n, h, counts, c.storedVarCount));
       ++total;
     }

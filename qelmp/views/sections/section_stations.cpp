@@ -7,6 +7,7 @@
 #include "bromlet/statistics.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/views/map_settings.h"
 #include "qelmp/views/view_settings.h"
 
@@ -75,6 +76,7 @@ SectionStations findSectionStations(RCollection& c, const SectionDefinition& s, 
   SectionCoordinate coordinate(s, m);
   StationHeader h;
   int16_t counts[kStationVarSlots] = {};
+  StationHeaderScan headers(c);
   double along = 0.0;
   for (int i = 0; i + 1 < n; ++i) {
     const SectionPoint &a = s.points[i], &b = s.points[i + 1];
@@ -83,7 +85,7 @@ SectionStations findSectionStations(RCollection& c, const SectionDefinition& s, 
     for (size_t k = 0; k < valid.size(); ++k) {
       const StationListEntry& e = valid[k];
       if (e.station < 1 || !band.contains(e.lon, e.lat)) continue;
-      if (c.readStationHeader(e.station, &h, counts) != 0) continue;
+      if (headers.read(e.station, h, counts) != 0) continue;
       const float lon = m.lonMin < 0.0f && h.lon > m.lonMax ? h.lon - 360.0f : h.lon;
       const float x = coordinate.of(lon, h.lat);
       found.entries.push_back({static_cast<int32_t>(k) + 1, e.station, x, std::max(h.bottomDepth, h.deepestDepth)});

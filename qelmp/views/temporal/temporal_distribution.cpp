@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/views/collection_stamp.h"
 #include "qelmp/views/utility_services.h"
 
@@ -41,10 +42,11 @@ std::unique_ptr<TemporalDistribution> collectTemporalDistribution(RCollection& c
   }
   if (d->lastYear >= d->firstYear) d->yearCounts.assign(static_cast<size_t>(d->lastYear - d->firstYear + 1), 0);
   StationHeader h;
-  int16_t counts[kVariableSlots] = {};
+  int16_t counts[kStationVarSlots] = {};
+  StationHeaderScan headers(c);
   for (int k = 1; k <= c.validCount; ++k) {
     StationListEntry entry;
-    if (c.readValidStation(k, entry) && c.readStationHeader(entry.station, &h, counts) == 0) countStation(*d, h);
+    if (c.readValidStation(k, entry) && headers.read(entry.station, h, counts) == 0) countStation(*d, h);
   }
   return d;
 }

@@ -190,6 +190,67 @@ TEST_F(MaintenanceTest, SortPutsItsFilesOnTheDiskTogetherBeforeTheJournalNamesTh
   EXPECT_GT(find("rename", named("steps.cid")), inventorySynced);
 }
 
+// Sort and Condense stores each station as writing it again would: stored
+// bytes changed behind the collection's back show it. A salinity block of
+// nothing but missing values is dropped, a value made missing leaves its
+// variable's count one less, a type of "*" becomes "B", a longitude west of
+// 0 is kept east of it, and the deepest depth of a hydrographic collection
+// is the last depth; the untouched stations keep every byte of their blocks.
+TEST_F(MaintenanceTest, SortStoresEachStationAsWritingItAgainWould) {
+  makeCollection("rewritten", {{"CR", "1", "B", {{10, 20, 30}, {5, 4, 3}, {35, 34.9f, 34.8f}}},
+                               {"CR", "2", "B", {{10, 20, 30}, {6, 5, 4}, {35.1f, 35, 34.9f}}},
+                               {"CR", "3", "B", {{10, 20}, {7, 6}, {35.2f, 35.1f}}},
+                               {"CR", "4", "B", {{10, 20}, {8, 7}, {35.3f, 35.2f}}}});
+  constexpr size_t kRecord = 80 + 2 * 3;
+  std::string hob = readFile(base("rewritten") + ".hob"), dob = readFile(base("rewritten") + ".dob");
+  const auto record = [&](int n) { return hob.data() + 6 + kRecord * static_cast<size_t>(n - 1); };
+  const auto block = [&](int n) {
+    int32_t offset;
+    std::memcpy(&offset, record(n) + header_offset::dataOffset, 4);
+    return dob.data() + offset;
+  };
+  const float missing = kMiss, west = -30.5f;
+  for (int i = 0; i < 3; ++i) std::memcpy(block(1) + 4 * (6 + i), &missing, 4);  // station 1: salinity gone
+  std::memcpy(block(2) + 4 * 4, &missing, 4);                                     // station 2: temperature at 20 m
+  const float shallow = 0.0f;
+  std::memcpy(record(2) + header_offset::deepestDepth, &shallow, 4);              // and no deepest depth
+  record(3)[header_offset::type] = '*';                                           // station 3: no type
+  std::memcpy(record(4) + header_offset::lon, &west, 4);                          // station 4: west of 0
+  writeFile(base("rewritten") + ".hob", hob);
+  writeFile(base("rewritten") + ".dob", dob);
+
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("rewritten") + ".var"), 0);
+  ASSERT_EQ(c.type, "HYD") << "a collection made from a list of variables is hydrographic";
+  RStation work;
+  ASSERT_EQ(c.sortAndCondense(&work), 1);
+  ASSERT_EQ(c.stationCount, 4);
+  // Station 3, of type "*" when the inventory was made, has a record of
+  // its own, after the three of type "B".
+  std::map<std::string, RStation> stations;
+  std::string order;
+  for (int n = 1; n <= 4; ++n) {
+    RStation st;
+    ASSERT_EQ(c.readStation(n, &st, 0), 0);
+    order += st.header.station;
+    stations[st.header.station] = st;
+  }
+  EXPECT_EQ(order, "1243");
+  EXPECT_EQ(stations["1"].count[3], 0);
+  EXPECT_EQ(stations["1"].start[3], -1);
+  EXPECT_EQ(stations["1"].header.valueCount, 6);
+  EXPECT_EQ(stations["2"].count[2], 2);
+  EXPECT_EQ(stations["2"].getValue(2, 1, 0.0f), kMiss);
+  EXPECT_EQ(stations["2"].count[3], 3);
+  EXPECT_STREQ(stations["3"].header.type, "B");
+  EXPECT_EQ(stations["4"].header.lon, 329.5f);
+  for (const auto& [label, st] : stations) EXPECT_EQ(st.header.deepestDepth, label <= "2" ? 30.0f : 20.0f) << label;
+  // The data file holds the blocks in order, station 1 without its salinity.
+  EXPECT_EQ(fs::file_size(base("rewritten") + ".dob"), 5u * (6 + 9 + 6 + 6));
+  const std::string sortedData = readFile(base("rewritten") + ".dob");
+  EXPECT_EQ(sortedData.substr(5 * (6 + 9), 5 * 6), std::string(block(4), 5 * 6)) << "station 4 as it was stored";
+}
+
 TEST_F(MaintenanceTest, SortOrdersByInventoryThenLabelNumber) {
   makeCollection("order", {{"ZZ", "10", "B", {{1}, {1}, {1}}},
                            {"AA", "5", "C", {{1}, {1}, {1}}},

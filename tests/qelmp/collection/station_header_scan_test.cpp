@@ -12,11 +12,13 @@
 
 #include "qelmp/collection/station_header_scan.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/read_calls.h"
 
 namespace qel::test {
 namespace {
 
 constexpr int kScanStations = 9000;  // more than two blocks
+constexpr int kBlockStations = 4096;  // records a scan reads at once
 
 class StationHeaderScanTest : public CollectionTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -121,6 +123,60 @@ TEST_F(StationHeaderScanTest, SmallCollectionsScanWhatTheyHold) {
   }
 }
 
+// What reading headers asks of the system. Single reads go through the
+// header file's buffer; a scan reads a block where the stations asked for
+// lie close together, a station far from the ones before alone, and nothing
+// past the last station it was given.
+struct ReadCostCase {
+  const char* what;
+  bool scan;
+  int last;  // the scan's last station, 0 the collection's
+  std::vector<int> stations;
+  int64_t mostCalls;
+  int64_t mostRecords;  // bytes read, in records
+};
+
+std::vector<int> stationsFrom(int first, int last, int step = 1) {
+  std::vector<int> stations;
+  for (int n = first; n <= last; n += step) stations.push_back(n);
+  return stations;
+}
+
+const ReadCostCase kReadCostCases[] = {
+    {"single reads in order", false, 0, stationsFrom(1, kScanStations), kScanStations / 100, kScanStations + 1000},
+    {"a scan in order", true, 0, stationsFrom(1, kScanStations), 3, kScanStations},
+    // A block at the first station, then every station on its own.
+    {"a scan of stations far apart", true, 0, stationsFrom(1, kScanStations, 500), 1 + kScanStations / 500,
+     kBlockStations + kScanStations / 500},
+    {"a scan of a range", true, 20, stationsFrom(1, 20), 1, 20},
+};
+
+class StationHeaderReadCostTest : public StationHeaderScanTest {};
+
+TEST_F(StationHeaderReadCostTest, ReadsAsLittleAsThePassNeeds) {
+  makeStations("cost");
+  for (const ReadCostCase& r : kReadCostCases) {
+    SCOPED_TRACE(r.what);
+    RCollection c(*host);
+    ASSERT_EQ(reopen(c, "cost", false), 0);
+    StationHeaderScan scan(c, r.last);
+    const ReadCalls before = ReadCalls::now();
+    if (!before.known()) GTEST_SKIP() << "the kernel keeps no read counts";
+    for (const int n : r.stations) {
+      StationHeader h;
+      int16_t counts[kStationVarSlots] = {};
+      ASSERT_EQ(r.scan ? scan.read(n, h, counts) : c.readStationHeader(n, &h, counts), 0) << "station " << n;
+      ASSERT_STREQ(h.station, std::to_string(n).c_str());
+      ASSERT_EQ(counts[1], 1 + n % 3);
+    }
+    const ReadCalls reads = ReadCalls::now().since(before);
+    constexpr int64_t kRecord = 80 + 2 * 3;
+    // Reading the counts themselves costs two calls and a few hundred bytes.
+    EXPECT_LE(reads.calls, r.mostCalls + 2);
+    EXPECT_LE(reads.bytes, r.mostRecords * kRecord + 1024) << reads.bytes / kRecord << " records";
+  }
+}
+
 // Damaged value counts and header fields, each in the last record of a
 // block and in the last record of the file (nothing stored after it), for
 // numbers of variables around the widths the counts are compared in. The
@@ -176,7 +232,6 @@ const RecordCase kRecordCases[] = {
      }},
 };
 constexpr int kCaseCount = static_cast<int>(std::size(kRecordCases));
-constexpr int kBlockStations = 4096;
 constexpr int kDamagedStations = kBlockStations + kCaseCount;
 
 class StationHeaderScanCountsTest : public CollectionTest, public ::testing::WithParamInterface<int> {

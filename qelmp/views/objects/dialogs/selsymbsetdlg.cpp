@@ -8,6 +8,7 @@
 #include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_selection.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -67,8 +68,8 @@ void selsymbsetDlg::selCruises() {
   updateGeneral();
 }
 
-bool selsymbsetDlg::stationOffered(int n, const char* cruise, bool intoMapDomain) {
-  if (collection_->readStationHeader(n, &station_->header, station_->count) != 0) return false;
+bool selsymbsetDlg::stationOffered(StationHeaderScan& headers, int n, const char* cruise, bool intoMapDomain) {
+  if (headers.read(n, station_->header, station_->count) != 0) return false;
   station_->number = n;
   const MapSettings& m = viewModel().map;
   if (intoMapDomain && m.lonMin < 0.0f && station_->header.lon > m.lonMax) station_->header.lon -= 360.0f;
@@ -88,8 +89,9 @@ void selsymbsetDlg::updateGeneral() {
   const CRUISEINFO& cruise = collection_->validCruises[static_cast<size_t>(cruises_.last)];
   stationItems_ = 0;
   updating_ = false;
+  StationHeaderScan headers(*collection_, cruise.lastStation);
   for (int n = cruise.firstStation; n <= cruise.lastStation; ++n) {
-    if (!stationOffered(n, cruise.label, false)) continue;
+    if (!stationOffered(headers, n, cruise.label, false)) continue;
     const std::string entry =
         platform::cformat("%s\t<%s>\t%d", station_->header.station, station_->header.type, n);
     auto* item = new QListWidgetItem(latin1(entry.c_str()), LBStations);
@@ -168,8 +170,9 @@ void selsymbsetDlg::processAdd() {
     for (int k = 0; k < LBCruises->count(); ++k) {
       if (!LBCruises->item(k)->isSelected()) continue;
       const CRUISEINFO& cruise = collection_->validCruises[static_cast<size_t>(k)];
+      StationHeaderScan headers(*collection_, cruise.lastStation);
       for (int n = cruise.firstStation; n <= cruise.lastStation; ++n)
-        if (stationOffered(n, cruise.label, true)) appendStation(n);
+        if (stationOffered(headers, n, cruise.label, true)) appendStation(n);
     }
     label = "Multiple Cruises";
   }

@@ -15,6 +15,7 @@ namespace qel {
 
 class RCollection;
 class RStation;
+class StationHeaderScan;
 
 class selsymbsetDlg : public selsymbset {
   Q_OBJECT
@@ -40,10 +41,10 @@ class selsymbsetDlg : public selsymbset {
     int last = -1;
   };
   Choice choiceOf(const class QListWidget* list) const;
-  // Whether station n (header read into the scratch station, its longitude
-  // brought into the map's domain when asked) may give points: its cruise,
-  // its values for the window, the selection criteria.
-  bool stationOffered(int n, const char* cruise, bool intoMapDomain);
+  // Whether station n (header read with headers into the scratch station,
+  // its longitude brought into the map's domain when asked) may give
+  // points: its cruise, its values for the window, the selection criteria.
+  bool stationOffered(StationHeaderScan& headers, int n, const char* cruise, bool intoMapDomain);
   void appendStation(int n);
   void addEntry(const QString& label);
   // The station number of a station entry (its third tab-separated field).

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Benchmarks beside their peers or limits, in interleaved rounds.
+
+Each pairing runs one benchmark of ours (a single repetition) and then its
+peer (a script of ../shared/perf, another benchmark, or a fixed limit), round
+after round, so that both meet the same load of a shared machine; then it
+prints for each the minimum and median over the rounds, ours / peer per round
+and the goal. A peer whose script or python modules are missing is reported
+as such and its pairing skipped.
+
+Usage: paired_rounds.py BENCH_DIR [--rounds N] [--cpu N] [--only TEXT]
+  BENCH_DIR: the folder of the benchmark programs (build-release/bench).
+  --cpu: the processor to pin every run to (taskset), none by default.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PERF = os.environ.get("QEL_SHARED_PERF", os.path.join(HERE, "..", "..", "shared", "perf"))
+DATA = os.environ.get("QEL_SHARED_DATA", os.path.join(HERE, "..", "..", "shared", "data"))
+PYTHON = "/usr/bin/python3"
+TMP = tempfile.gettempdir()
+
+
+def ours(program, pattern, counter=None):
+    return {"kind": "bench", "program": program, "filter": pattern, "counter": counter}
+
+
+def script(name, args, line):
+    return {"kind": "script", "script": name, "args": args, "line": line}
+
+
+def limit(ms):
+    return {"kind": "limit", "ms": ms}
+
+
+P16C = os.path.join(DATA, "whp-bottle", "p16c_31WTTUNES_3_example_hy1.csv")
+# name, ours, peer, goal of ours / peer
+PAIRINGS = [
+    ("one header read per station, 10^5 stations",
+     ours("bench_collection_read_bench", "^BM_OpenAndReadAllHeaders/"),
+     ours("bench_collection_read_bench", "^BM_BufferedReadOfHeaders/"), 1.2),
+    ("Temporal Distribution, 10^6 stations", ours("bench_station_passes_bench", "^BM_TemporalDistribution/"),
+     limit(150.0), 1.0),
+    ("data retrieval, 10^6 stations", ours("bench_station_passes_bench", "^BM_DataRetrieval/"), limit(150.0), 1.0),
+    ("picking a station by name, 10^6 stations", ours("bench_station_passes_bench", "^BM_PickStationByName/"),
+     limit(150.0), 1.0),
+    ("redundant-station check, 10^6 stations (limit: the header file's bytes)",
+     ours("bench_station_passes_bench", "^BM_RedundantCheck/"),
+     script("peer_read_limit.py", [os.path.join(TMP, "qel_station_passes_bench", "million.hob")],
+            r"numpy\.fromfile million\.hob .*: ([0-9.]+) ms"), None),
+    ("import of P16C into 10^6 stations (peer: pandas reading the file)",
+     ours("bench_whp_bottle_import_bench", "^BM_ImportIntoMillionStations/"),
+     script("peer_whp.py", [P16C], r"pandas WHP bottle, read_csv on the file: .*, ([0-9.]+) ms"), None),
+    ("map pass, 2100 x 2100 curvilinear grid, per station (peer: 2000 x 2000)",
+     ours("bench_netcdf_emulation_bench", "^BM_FineCurvilinearHeaderPass/2100/", "ns/station"),
+     ours("bench_netcdf_emulation_bench", "^BM_FineCurvilinearHeaderPass/2000/", "ns/station"), 1.2),
+    ("2000 whole emulated stations", ours("bench_netcdf_emulation_bench", "^BM_EmulatedStations$"),
+     script("peer_netcdf.py", [], r"xarray 2000 stations in one vectorised read: ([0-9.]+) ms"), 2.0),
+    ("first view of P16C beyond an empty start, CPU", ours("bench_first_view_bench", "^BM_FirstViewBeyondEmptyStart/"),
+     limit(100.0), 1.0),
+    ("Sort and Condense, 5 x 10^4 stations", ours("bench_sort_condense_bench", "^BM_SortAndCondense/"),
+     script("peer_read_limit.py",
+            [os.path.join(TMP, "qel_bench_sort", "shuffled.hob"), os.path.join(TMP, "qel_bench_sort", "shuffled.dob")],
+            r"copy of all files .*, fsync each: ([0-9.]+) ms"), 2.0),
+]
+
+
+def pinned(command, cpu):
+    return (["taskset", "-c", str(cpu)] if cpu is not None else []) + command
+
+
+def run_bench(folder, spec, cpu):
+    """The figure of one repetition: ms, or the counter asked for."""
+    command = [os.path.join(folder, spec["program"]), "--benchmark_filter=" + spec["filter"],
+               "--benchmark_repetitions=1", "--benchmark_format=json"]
+    done = subprocess.run(pinned(command, cpu), capture_output=True, text=True)
+    runs = [b for b in json.loads(done.stdout or "{}").get("benchmarks", []) if b.get("run_type") == "iteration"]
+    if not runs:
+        raise RuntimeError("no run of %s %s: %s" % (spec["program"], spec["filter"], done.stderr[-300:]))
+    b = runs[0]
+    if spec.get("counter"):
+        return float(b[spec["counter"]])
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+    return float(b["real_time"]) * scale
+
+
+def run_script(spec, cpu):
+    path = os.path.join(PERF, spec["script"])
+    done = subprocess.run(pinned([PYTHON, path] + spec["args"], cpu), capture_output=True, text=True)
+    found = re.search(spec["line"], done.stdout)
+    if not found:
+        raise RuntimeError("%s gave no figure: %s" % (spec["script"], (done.stdout + done.stderr)[-300:]))
+    return float(found.group(1))
+
+
+def figure(folder, spec, cpu):
+    if spec["kind"] == "bench":
+        return run_bench(folder, spec, cpu)
+    if spec["kind"] == "script":
+        return run_script(spec, cpu)
+    return spec["ms"]
+
+
+def summary(values):
+    return "min %10.3f  median %10.3f" % (min(values), statistics.median(values))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("folder")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--cpu", type=int, default=None)
+    parser.add_argument("--only", default="")
+    options = parser.parse_args()
+    if options.cpu is not None and not shutil.which("taskset"):
+        options.cpu = None
+    for name, mine, peer, goal in PAIRINGS:
+        if options.only and options.only not in name:
+            continue
+        print("\n" + name)
+        if peer["kind"] == "script" and not (os.path.exists(PYTHON) and os.path.exists(os.path.join(PERF, peer["script"]))):
+            print("  peer %s not found: skipped" % peer["script"])
+            continue
+        a, b = [], []
+        try:
+            for _ in range(options.rounds):
+                a.append(figure(options.folder, mine, options.cpu))
+                b.append(figure(options.folder, peer, options.cpu))
+        except (RuntimeError, OSError, ValueError) as e:
+            print("  skipped: %s" % e)
+            continue
+        ratios = [x / y for x, y in zip(a, b)]
+        print("  ours   " + summary(a) + "   rounds: " + " ".join("%.3f" % x for x in a))
+        print("  peer   " + summary(b) + "   rounds: " + " ".join("%.3f" % x for x in b))
+        print("  ratio  " + summary(ratios) + ("   goal <= %.2f" % goal if goal else ""))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

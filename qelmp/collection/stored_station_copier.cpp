@@ -1,0 +1,116 @@
+#include "qelmp/collection/stored_station_copier.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <bit>
+#include <cstring>
+
+#include "bromlet/constants.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_record_fault.h"
+
+namespace qel {
+
+namespace {
+
+// The whole file of fd mapped for reading; null when it is empty or cannot
+// be mapped.
+const unsigned char* mapWhole(int fd, size_t& bytes) {
+  struct stat st {};
+  bytes = 0;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size <= 0) return nullptr;
+  void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (at == MAP_FAILED) return nullptr;
+  bytes = static_cast<size_t>(st.st_size);
+  return static_cast<const unsigned char*>(at);
+}
+
+void unmap(const unsigned char* at, size_t bytes) {
+  if (at) ::munmap(const_cast<unsigned char*>(at), bytes);
+}
+
+float valueAt(const unsigned char* values, int i) {
+  float v;
+  std::memcpy(&v, values + 4 * static_cast<size_t>(i), sizeof v);
+  return v;
+}
+
+// Whether a stored block can be shown as it is: every flag defined, every
+// value a number (checkStationValues' test).
+bool soundBlock(const unsigned char* block, int valueCount) {
+  uint8_t highestFlag = 0;
+  uint32_t notFinite = 0;
+  const unsigned char* flags = block + 4 * static_cast<size_t>(valueCount);
+  for (int k = 0; k < valueCount; ++k) {
+    highestFlag = std::max(highestFlag, flags[k]);
+    uint32_t bits;
+    std::memcpy(&bits, block + 4 * static_cast<size_t>(k), sizeof bits);
+    notFinite |= static_cast<uint32_t>((bits & 0x7f800000u) == 0x7f800000u);
+  }
+  return highestFlag <= kFlagBad && notFinite == 0;
+}
+
+int presentValues(const unsigned char* values, int samples) {
+  const auto missing = std::bit_cast<uint32_t>(bromlet::xmiss);
+  int present = 0;
+  for (int i = 0; i < samples; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, values + 4 * static_cast<size_t>(i), sizeof bits);
+    present += bits != missing;
+  }
+  return present;
+}
+
+}  // namespace
+
+StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& target)
+    : source_(source), target_(target) {
+  if (source.fileByteOrder() != bromlet::hostByteOrder() || source.solDateOrder) return;
+  hob_ = mapWhole(source.hob_.descriptor(), hobBytes_);
+  dob_ = mapWhole(source.dob_.descriptor(), dobBytes_);
+}
+
+StoredStationCopier::~StoredStationCopier() {
+  unmap(hob_, hobBytes_);
+  unmap(dob_, dobBytes_);
+}
+
+StoredStationCopier::Result StoredStationCopier::copyThroughStation(const StoredStation& s, RStation& work) {
+  Result r;
+  r.read = source_.readStation(s.number, &work, 0);
+  if (r.read == 0) r.written = target_.writeStation(0, &work, 0);
+  return r;
+}
+
+StoredStationCopier::Result StoredStationCopier::copy(const StoredStation& s, RStation& work) {
+  const auto recordSize = static_cast<size_t>(source_.hobRecordSize);
+  const int64_t at = headerRecordPosition(s.number, source_.hobRecordSize);
+  if (!mapped() || at < 0 || static_cast<size_t>(at) + recordSize > hobBytes_) return copyThroughStation(s, work);
+  StationHeader& h = work.header;
+  int16_t* counts = work.count;
+  source_.decodeHeaderRecord(hob_ + at, bromlet::hostByteOrder(), h, counts);
+  const int values = h.valueCount;
+  if (findRecordFault(h, counts, source_.storedVarCount).kind != RecordFault::None ||
+      static_cast<size_t>(h.dataOffset) + 5 * static_cast<size_t>(values) > dobBytes_)
+    return copyThroughStation(s, work);
+  const unsigned char* block = dob_ + h.dataOffset;
+  const int samples = counts[1];
+  if (!soundBlock(block, values)) return copyThroughStation(s, work);
+  if (samples < 1 || values < 1) return {0, 7};
+  // Each variable's count made anew from its values; a variable without
+  // any loses its block, which a copy cannot do.
+  int blocks = 1;
+  for (int v = 2; v <= source_.storedVarCount; ++v) {
+    if (counts[v] <= 0) continue;
+    const int present = presentValues(block + 4 * static_cast<size_t>(blocks) * samples, samples);
+    if (present == 0) return copyThroughStation(s, work);
+    counts[v] = static_cast<int16_t>(present);
+    ++blocks;
+  }
+  target_.settleStoredHeader(h, samples, valueAt(block, samples - 1));
+  return {0, target_.appendStoredBlock(h, counts, block)};
+}
+
+}  // namespace qel

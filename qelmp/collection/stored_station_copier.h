@@ -1,0 +1,52 @@
+#pragma once
+// Stations of a collection copied into a rebuilt collection as they are
+// stored (Sort and Condense): the station files mapped into memory, each
+// station's block moved once, straight from the mapping into the rebuilt
+// data file's buffer, which the system then takes in large sequential
+// writes; the header record decoded, its value counts made anew. A station
+// that needs more than a copy (damaged, a variable without values to drop)
+// or files in the other byte order go the way of readStation and
+// writeStation, with the same results and reports.
+#include <cstddef>
+#include <cstdint>
+
+#include "qelmp/collection/ordered_station_reader.h"
+
+namespace qel {
+
+class RCollection;
+class RStation;
+
+class StoredStationCopier {
+ public:
+  // source: the collection's committed station files (no change open);
+  // target: the rebuilt collection, its change open for appending.
+  StoredStationCopier(RCollection& source, RCollection& target);
+  ~StoredStationCopier();
+  StoredStationCopier(const StoredStationCopier&) = delete;
+  StoredStationCopier& operator=(const StoredStationCopier&) = delete;
+
+  // Whether the files could be mapped and are in the host's byte order;
+  // without, a caller reads the stations with an OrderedStationReader.
+  bool mapped() const { return hob_ != nullptr && dob_ != nullptr; }
+  // Station s appended as target.writeStation(0, &work, 0) appends what
+  // source.readStation(s.number, &work, 0) gives; work may be used.
+  struct Result {
+    int read = 0;     // readStation's code: 3 or 5 with the damage reported
+    int written = 0;  // writeStation's code when read is 0 (7: no samples)
+  };
+  Result copy(const StoredStation& s, RStation& work);
+
+ private:
+  // Through a station object, as readStation and writeStation do it.
+  Result copyThroughStation(const StoredStation& s, RStation& work);
+
+  RCollection& source_;
+  RCollection& target_;
+  const unsigned char* hob_ = nullptr;
+  const unsigned char* dob_ = nullptr;
+  size_t hobBytes_ = 0;
+  size_t dobBytes_ = 0;
+};
+
+}  // namespace qel

@@ -1,0 +1,55 @@
+#pragma once
+// The base of the station map drawn once and kept: the map window's
+// background with the filled and outlined layers of every layer set (the
+// depth zones, the land), which a world map draws from tens of thousands of
+// polygons. A full map pass with the same projection, domain, size, layers
+// and palette puts the kept pixels back instead of drawing them again, in
+// any view mode and at every redraw; a base that took long to draw is also
+// kept in the user's cache folder for the next run. A base is named by all
+// that decides its pixels (key): the layer and palette files with their
+// sizes and times and the program itself among it, so that a changed file
+// is never shown by an older picture.
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <utility>
+
+namespace qel {
+
+class MapBaseCache {
+ public:
+  // folder: where bases are kept between runs, "" for none.
+  explicit MapBaseCache(std::string folder) : folder_(std::move(folder)) {}
+
+  // Puts the base named key into rect of image, the same size as the kept
+  // one; false when none is kept.
+  bool paste(const std::string& key, QImage& image, const QRect& rect);
+  // Keeps rect of image as the base named key, drawn in drawnMicros: on
+  // the disk too when drawing took longer than reading it back would.
+  void keep(const std::string& key, const QImage& image, const QRect& rect, int64_t drawnMicros);
+
+ private:
+  std::string fileFor(const std::string& key) const;
+  bool pasteFromFile(const std::string& key, QImage& image, const QRect& rect);
+  void writeFile(const std::string& key, const QImage& base) const;
+  void remember(const std::string& key, QImage base);
+
+  std::string folder_;
+  std::list<std::pair<std::string, QImage>> memory_;  // the latest first
+};
+
+// The user's folder for kept bases ($XDG_CACHE_HOME or ~/.cache, then
+// "quelmar/maps"), "" when neither is known.
+std::string mapBaseCacheFolder();
+
+// What names the running program (its path, size and time), so that a new
+// build of it draws its bases afresh.
+std::string programStamp();
+
+// A file's path with its size and modification time; only the path when it
+// cannot be read.
+std::string fileStamp(const std::string& path);
+
+}  // namespace qel
