@@ -2,13 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <map>
 #include <mutex>
 
-#include "bromlet/byteorder.h"
-#include "qelmp/draw/map_drawing.h"
+#include "bromlet/map_layers.h"
 
 namespace qel {
 
@@ -16,31 +13,6 @@ namespace {
 
 constexpr int64_t kCachedFileBytes = 64 << 20;    // larger files are read at each use
 constexpr int64_t kCacheBytes = 256 << 20;        // all cached files together
-
-bool validCount(int32_t n) { return n >= 1 && n <= kCoastlineRecordPoints; }
-
-// Reads the next record's points onto the end of layer; false at the end of
-// the file or at a record whose count fits neither byte order.
-bool readRecord(std::FILE* f, MapLayerRecords& layer, std::vector<unsigned char>& bytes) {
-  unsigned char header[8];
-  if (std::fread(header, 1, sizeof header, f) != sizeof header) return false;
-  auto order = bromlet::ByteOrder::Little;
-  int32_t count = bromlet::RecordReader(header, sizeof header, order).i32(0);
-  if (!validCount(count)) {
-    order = bromlet::ByteOrder::Big;
-    count = bromlet::RecordReader(header, sizeof header, order).i32(0);
-    if (!validCount(count)) return false;
-  }
-  const int32_t outlineCount = bromlet::RecordReader(header, sizeof header, order).i32(4);
-  bytes.resize(static_cast<size_t>(count) * 8);
-  if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return false;
-  bromlet::RecordReader reader(bytes.data(), bytes.size(), order);
-  const size_t first = layer.points.size();
-  layer.points.resize(first + static_cast<size_t>(count) * 2);
-  for (size_t k = 0; k < static_cast<size_t>(count) * 2; ++k) layer.points[first + k] = reader.f32(4 * k);
-  layer.records.push_back({first, count, std::clamp(outlineCount, 0, count)});
-  return true;
-}
 
 struct FileStamp {
   int64_t size = -1;
@@ -73,13 +45,15 @@ LayerCache& cache() {
 }
 
 std::shared_ptr<const MapLayerRecords> readLayerFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return nullptr;
+  bromlet::MapLayerReader reader(path);
+  if (!reader.good()) return nullptr;
   auto layer = std::make_shared<MapLayerRecords>();
-  std::vector<unsigned char> bytes;
-  while (readRecord(f, *layer, bytes)) {
+  bromlet::MapLayerRecord record;
+  while (reader.next(record)) {
+    const size_t first = layer->points.size();
+    layer->points.insert(layer->points.end(), record.points.begin(), record.points.end());
+    layer->records.push_back({first, record.n, record.m});
   }
-  std::fclose(f);
   return layer;
 }
 

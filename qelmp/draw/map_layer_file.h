@@ -23,8 +23,10 @@ struct MapLayerRecords {
   std::vector<float> points;  // lon, lat pairs of every record in turn
 };
 
-// The records of the layer file at path up to its end or to its first record
-// whose count fits neither byte order; null when the file cannot be opened.
+// The records of the layer file at path as the library's reader reads them
+// (bromlet/map_layers.h): records without points kept in place, reading
+// ended at the end of the file or at its first malformed record; null when
+// the file cannot be opened.
 std::shared_ptr<const MapLayerRecords> mapLayerRecords(const std::string& path);
 
 // How often the file at path was read from the disk in this process.
