@@ -37,10 +37,36 @@ bool readAt(std::FILE* file, long long offset, void* dst, size_t n) {
   return std::fread(dst, 1, n, file) == n;
 }
 
-int16_t readHeight(std::FILE* file, long long offset) {
+int16_t readHeight(std::FILE* file, long long offset, ByteOrder order = ByteOrder::Little) {
   unsigned char b[2];
   if (!readAt(file, offset, b, sizeof b)) return kNoHeight;
-  return RecordReader(b, sizeof b, ByteOrder::Little).i16(0);
+  return RecordReader(b, sizeof b, order).i16(0);
+}
+
+// A longitude one turn on when at or below 0, one turn back when above 360.
+float oneTurnLongitude(float lon) {
+  if (lon <= 0.0f) lon += 360.0f;
+  if (lon > 360.0f) lon -= 360.0f;
+  return lon;
+}
+
+bool orderFits(const unsigned char* bytes, ByteOrder order) {
+  const int32_t columns = RecordReader(bytes, kEtopoHeaderBytes, order).i32(16);
+  return columns >= 1 && columns <= kEtopoOrderColumns;
+}
+
+// The header's fields in the byte order its column count tells.
+void readEtopoHeader(const unsigned char* bytes, EtopoGrid& h) {
+  h.order = !orderFits(bytes, ByteOrder::Little) && orderFits(bytes, ByteOrder::Big) ? ByteOrder::Big
+                                                                                      : ByteOrder::Little;
+  RecordReader r(bytes, kEtopoHeaderBytes, h.order);
+  r.bytes(0, h.magic, sizeof h.magic);
+  h.lonSpacing = r.f32(8);
+  h.lonCellsPerDegree = r.f32(12);
+  h.columns = r.i32(16);
+  h.southPlus90 = r.f32(20);
+  h.latCellsPerDegree = r.f32(24);
+  h.reserved = r.i32(28);
 }
 
 // Rounds magnitudes above 1 to whole numbers (halves away from zero) and
@@ -68,14 +94,7 @@ std::FILE* OpenEtopoFileEx(const char* path, EtopoGrid* header) {
   bool ok = std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes &&
             std::memcmp(bytes, "ETOPO01\0", 8) == 0;
   if (ok) {
-    RecordReader r(bytes, sizeof bytes, ByteOrder::Little);
-    r.bytes(0, h.magic, sizeof h.magic);
-    h.lonSpacing = r.f32(8);
-    h.lonCellsPerDegree = r.f32(12);
-    h.columns = r.i32(16);
-    h.southPlus90 = r.f32(20);
-    h.latCellsPerDegree = r.f32(24);
-    h.reserved = r.i32(28);
+    readEtopoHeader(bytes, h);
     // The cells that follow decide how many rows there are.
     long long size = -1;
     if (fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
@@ -99,18 +118,23 @@ std::FILE* OpenEtopoFileEx(const char* path, EtopoGrid* header) {
 }
 
 int16_t GetEtopoHeightEx(std::FILE* file, EtopoGrid header, float lon, float lat) {
+  return etopoCellHeight(file, header, lon, lat, EtopoLongitudes::Wrapped);
+}
+
+int16_t etopoCellHeight(std::FILE* file, const EtopoGrid& header, float lon, float lat, EtopoLongitudes rule) {
   if (std::isnan(lon) || std::isnan(lat) || std::isinf(lon)) return kNoHeight;
   if (header.columns <= 0 || header.rows <= 0) return kNoHeight;
   const double south = static_cast<double>(header.southPlus90) - 90.0;
   const double phi = std::clamp(static_cast<double>(lat), south, 90.0);
+  const double l = rule == EtopoLongitudes::Wrapped ? gridLongitude(lon) : oneTurnLongitude(lon);
   // Rows and columns stay on the grid: a latitude north of its last row
   // reads the last row.
   const double rowValue = (phi - south) * header.latCellsPerDegree;
-  const double columnValue = header.lonCellsPerDegree * gridLongitude(lon);
+  const double columnValue = header.lonCellsPerDegree * l;
   const int row = static_cast<int>(std::clamp(rowValue, 0.0, header.rows - 1.0));
   const int column = static_cast<int>(std::clamp(columnValue, 0.0, header.columns - 1.0));
-  return readHeight(file, kEtopoHeaderBytes +
-                              (static_cast<long long>(row) * header.columns + column) * 2);
+  return readHeight(file, kEtopoHeaderBytes + (static_cast<long long>(row) * header.columns + column) * 2,
+                    header.order);
 }
 
 float GetIBCAOHeight(std::FILE* file, float lon, float lat) {

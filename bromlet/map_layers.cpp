@@ -50,14 +50,14 @@ bool MapLayerReader::next(MapLayerRecord& record) {
   record.n = std::max(fields.i32(0), 0);
   record.m = std::clamp(fields.i32(4), 0, record.n);
   const size_t bytes = static_cast<size_t>(record.n) * 8;
-  std::vector<unsigned char> raw(bytes);
-  if (std::fread(raw.data(), 1, bytes, file_) != bytes) {
+  raw_.resize(bytes);
+  if (std::fread(raw_.data(), 1, bytes, file_) != bytes) {
     malformed_ = true;
     std::fclose(file_);
     file_ = nullptr;
     return false;
   }
-  RecordReader values(raw.data(), raw.size(), record.bigEndian ? ByteOrder::Big : ByteOrder::Little);
+  RecordReader values(raw_.data(), raw_.size(), record.bigEndian ? ByteOrder::Big : ByteOrder::Little);
   record.points.resize(static_cast<size_t>(record.n) * 2);
   for (size_t i = 0; i < record.points.size(); ++i) record.points[i] = values.f32(4 * i);
   return true;

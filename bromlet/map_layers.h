@@ -53,6 +53,7 @@ class MapLayerReader {
  private:
   std::FILE* file_ = nullptr;
   bool malformed_ = false;
+  std::vector<unsigned char> raw_;  // the points of a record as stored, kept from record to record
 };
 
 // --- Computations (core) ---------------------------------------------------

@@ -1,7 +1,8 @@
 // Map layer files: every record read (either byte order) and drawn over a
-// map domain on a small device, as the map drawing does. Input: the domain
-// (longitude min, max, latitude min, max as float32), a projection type
-// byte, then the layer file.
+// map domain on a small device, as the library's map drawing does, and into
+// PostScript through the canvas's cache of the records, as the program's
+// map drawing does. Input: the domain (longitude min, max, latitude min,
+// max as float32), a projection type byte, then the layer file.
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "bromlet/projection.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/library_case.h"
+#include "qelmp/draw/map_drawing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
@@ -40,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bromlet::SetupUsrSys(xMin, xMax, width, left, yMin, yMax, height, top);
   bromlet::DrawWorld(&device, nullptr, path.c_str(), lonMin, lonMax, latMin, latMax, xMin, xMax, width, left, yMin,
                      yMax, height, top, 1, 1);
+  {
+    PostScriptStream ps(fuzz::scratchDir() + "/layer.ps");
+    DrawWorld(nullptr, &ps, path.c_str(), lonMin, lonMax, latMin, latMax, xMin, xMax, width, left, yMin, yMax,
+              height, top, 1, 1);
+    ps.discard();
+  }
   bromlet::proj = bromlet::MapProjection{};
   return 0;
 }

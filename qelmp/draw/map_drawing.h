@@ -3,19 +3,15 @@
 // (".cdt") in the current map projection and the graduated bars along the
 // edges of a map window. Maps are drawn in projected user coordinates.
 //
-// A ".cdt" file is a sequence of records until its end, each an int32 point
-// count n (1..1500), an int32 count m of the leading points that form the
-// record's outline line, and n longitude/latitude pairs of float32, all in
-// one byte order (a record whose count does not fit little-endian is read
-// big-endian). A record whose first and last points coincide is a closed
-// polygon and may be filled.
+// The ".cdt" file format and its reading are the library's
+// (bromlet/map_layers.h); the records come through the cache of
+// map_layer_file.h.
 #include "qelmp/draw/postscript.h"
 
 class QPainter;
 
 namespace qel {
 
-inline constexpr int kCoastlineRecordPoints = 1500;
 // The PostScript form of a coastline block runs both viewport axes 0..5000
 // and writes each point at the integer part of its position on that grid.
 inline constexpr int kCoastlineGrid = 5000;

@@ -15,20 +15,20 @@ namespace qel {
 
 struct MapLayerRecords {
   struct Record {
-    size_t first = 0;  // index into words of its first longitude
+    size_t first = 0;  // index into values of its first longitude
     int n = 0;         // points
     int m = 0;         // leading points drawn as its outline, 0..n
   };
   std::vector<Record> records;
-  // The file's bytes as 32-bit words, each record's points (lon, lat pairs)
-  // where the file holds them, in the host's byte order.
-  std::shared_ptr<float> words;
+  std::vector<float> values;  // lon, lat pairs of every record in turn
 
-  const float* points(const Record& r) const { return words.get() + r.first; }
+  const float* points(const Record& r) const { return values.data() + r.first; }
 };
 
-// The records of the layer file at path up to its end or to its first record
-// whose count fits neither byte order; null when the file cannot be opened.
+// The records of the layer file at path as the library's reader reads them
+// (bromlet/map_layers.h): records without points kept in place, reading
+// ended at the end of the file or at its first malformed record; null when
+// the file cannot be opened.
 std::shared_ptr<const MapLayerRecords> mapLayerRecords(const std::string& path);
 
 // How often the file at path was read from the disk in this process.

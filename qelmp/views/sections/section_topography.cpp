@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bromlet/bathymetry.h"
 #include "bromlet/geometry.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/draw/etopo_grid.h"
 #include "qelmp/views/view_settings.h"
 
 namespace qel {
@@ -33,14 +33,14 @@ float pointCoordinate(const SectionDefinition& s, int i, float previous) {
 
 bool sampleEtopoAlongSpine(SectionDefinition& s, const std::string& gridPath, std::vector<BottomPoint>& samples,
                            const std::function<void(int, int, int)>& sampled) {
-  EtopoGridFile grid;
-  std::FILE* file = OpenEtopoFileEx(gridPath.c_str(), &grid);
+  bromlet::EtopoGrid grid;
+  std::FILE* file = bromlet::OpenEtopoFileEx(gridPath.c_str(), &grid);
   if (!file) {
     s.bathymetrySource = 0;
     return false;
   }
   const int n = std::min(s.pointCount, kSectionPoints);
-  const float lonSpacing = grid.header.lonSpacing, latSpacing = grid.header.southPlus90;
+  const float lonSpacing = grid.lonSpacing, latSpacing = grid.southPlus90;
   const float spineLon = s.points[n - 1].lon - s.points[0].lon, spineLat = s.points[n - 1].lat - s.points[0].lat;
   const bool alongLon = std::fabs(spineLon) > std::fabs(spineLat);
   const float spacing = alongLon ? lonSpacing : latSpacing;
@@ -61,7 +61,7 @@ bool sampleEtopoAlongSpine(SectionDefinition& s, const std::string& gridPath, st
         const float t = j * step / lead;
         const float lon = byLon ? a.lon + j * step : a.lon + t * dx;
         const float lat = byLon ? a.lat + t * dy : a.lat + j * step;
-        const int16_t height = GetEtopoHeightEx(file, grid, lon, lat);
+        const int16_t height = bromlet::etopoCellHeight(file, grid, lon, lat, bromlet::EtopoLongitudes::OneTurn);
         if (height != bromlet::kNoHeight && samples.size() < kMaxBottomSamples)
           samples.push_back({before + t * dc, -static_cast<float>(height)});
         if (j % 20 == 0 && sampled) sampled(i, j, m);

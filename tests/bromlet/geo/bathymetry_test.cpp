@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -183,6 +184,106 @@ TEST(EtopoGridTest, CellsStayOnTheGrid) {
         << c.lon << " " << c.lat;
   EXPECT_EQ(GetEtopoHeightEx(f.get(), header, NAN, 0), kNoHeight);
   EXPECT_EQ(GetEtopoHeightEx(nullptr, header, 0, 0), kNoHeight);
+}
+
+// A grid of 1-degree cells in either byte order: 360 columns (or the given
+// count), rows from latitude -89 (row spacing 1, so southPlus90 is 1); the
+// height of a cell is row * 1000 + column (modulo 32768).
+std::string orderedGrid(bool bigEndian, int rows, int32_t columns = 360, float southPlus90 = 1,
+                        float cellsPerDegree = 1) {
+  std::string bytes("ETOPO01", 8);
+  const auto put = [&](const void* v, int n) {
+    char b[4];
+    std::memcpy(b, v, static_cast<size_t>(n));
+    if (bigEndian) std::reverse(b, b + n);
+    bytes.append(b, static_cast<size_t>(n));
+  };
+  const float lonSpacing = 1;
+  const int32_t reserved = 0;
+  put(&lonSpacing, 4);
+  put(&cellsPerDegree, 4);
+  put(&columns, 4);
+  put(&southPlus90, 4);
+  put(&cellsPerDegree, 4);
+  put(&reserved, 4);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const int16_t h = static_cast<int16_t>((r * 1000 + c) % 32768);
+      put(&h, 2);
+    }
+  return bytes;
+}
+
+// Each longitude rule, from a big-endian grid and its little-endian twin.
+TEST(EtopoGridTest, BothByteOrdersReadTheSameHeights) {
+  using L = EtopoLongitudes;
+  const struct {
+    L rule;
+    float lon, lat;
+    int row, column;
+  } cases[] = {
+      {L::OneTurn, 10.5f, 0.5f, 89, 10},   // row of latitude 0 (trunc(0.5 + 89))
+      {L::OneTurn, -10, 0.5f, 89, 350},    // west longitudes one turn on
+      {L::OneTurn, 0, -95, 0, 359},        // 0 reads as 360, held at the last column; south: first row
+      {L::OneTurn, 359.5f, 95, 179, 359},  // north of 90: the row of latitude 90
+      {L::OneTurn, 365, -89, 0, 5},
+      {L::OneTurn, -400, -89, 0, 0},       // one turn only, held at the first column
+      {L::Wrapped, 0, -95, 0, 0},          // 0 is column 0
+      {L::Wrapped, 360, 0.5f, 89, 0},
+      {L::Wrapped, -10, 0.5f, 89, 350},
+      {L::Wrapped, -400, -89, 0, 320},     // wrapped all the way
+  };
+  TempDir dir;
+  for (bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    const std::string path = dir.file(big ? "big.grd" : "little.grd");
+    qel::test::writeFile(path, orderedGrid(big, 180));
+    EtopoGrid grid;
+    File f(OpenEtopoFileEx(path.c_str(), &grid));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(grid.order, big ? ByteOrder::Big : ByteOrder::Little);
+    EXPECT_EQ(grid.columns, 360);
+    EXPECT_EQ(grid.rows, 180);
+    EXPECT_FLOAT_EQ(grid.southPlus90, 1);
+    for (const auto& c : cases) {
+      EXPECT_EQ(etopoCellHeight(f.get(), grid, c.lon, c.lat, c.rule),
+                static_cast<int16_t>((c.row * 1000 + c.column) % 32768))
+          << (c.rule == L::Wrapped ? "wrapped " : "one turn ") << c.lon << " " << c.lat;
+    }
+    EXPECT_EQ(GetEtopoHeightEx(f.get(), grid, 10.5f, 0.5f), (89 * 1000 + 10) % 32768);
+    EXPECT_EQ(etopoCellHeight(f.get(), grid, INFINITY, 0, L::OneTurn), kNoHeight);
+  }
+}
+
+// The header's checks hold in both byte orders; a row wider than tells the
+// byte order is read little-endian, as before.
+TEST(EtopoGridTest, HeaderChecksHoldInEitherByteOrder) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool opens;
+  };
+  std::string noMagic = orderedGrid(true, 2);
+  noMagic[7] = 'X';
+  std::string noColumns = orderedGrid(true, 2);
+  std::memset(&noColumns[16], 0, 4);
+  const Case cases[] = {
+      {"no magic", noMagic, false},
+      {"no columns", noColumns, false},
+      {"header only", orderedGrid(true, 0), false},
+      {"southern edge beyond the pole", orderedGrid(true, 2, 360, 200), false},
+      {"no cells per degree", orderedGrid(true, 2, 360, 1, 0), false},
+      {"cells per degree not a number", orderedGrid(true, 2, 360, 1, NAN), false},
+      {"a wide little-endian grid", orderedGrid(false, 2, 8640, 1, 24), true},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.file("grid.grd");
+    qel::test::writeFile(path, c.bytes);
+    EtopoGrid grid;
+    File f(OpenEtopoFileEx(path.c_str(), &grid));
+    EXPECT_EQ(f != nullptr, c.opens) << c.what;
+  }
 }
 
 TEST(ArcticGridTest, PolarStereographicCells) {

@@ -120,6 +120,30 @@ TEST_F(MapDrawing, AnEnclosingLandPolygonFillsTheWholeMap) {
   EXPECT_EQ(inkCount(), 0);
 }
 
+// Three points, a record without points, then four: all three records are
+// read (seven points), and the closed last one is filled.
+TEST_F(MapDrawing, ARecordWithoutPointsIsSkippedAndTheNextDrawn) {
+  qel::test::TempDir dir;
+  const std::string path = dir.file("three.cdt");
+  qel::test::writeFile(path, qel::test::layerBytes({{3, 3, {11, 11, 19, 11, 19, 13}},
+                                                    {0, 0, {}},
+                                                    qel::test::closedRecord({12, 14, 18, 14, 15, 19}, false)}));
+  MapLayerReader reader(path);
+  MapLayerRecord record;
+  int records = 0, points = 0;
+  while (reader.next(record)) ++records, points += record.n;
+  EXPECT_EQ(records, 3);
+  EXPECT_EQ(points, 7);
+  EXPECT_FALSE(reader.malformed());
+
+  const MapWindow w = map(0, 10, 20, 10, 20);
+  SetColor(kLand);
+  DrawWorld(hdcMem, nullptr, path.c_str(), 10, 20, 10, 20, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax,
+            w.yLength, w.yOffset, 1, 0);
+  EXPECT_EQ(at(mapPixel(15, 16)), entryColor(kLand)) << "inside the record after the empty one";
+  EXPECT_EQ(at(mapPixel(15, 12)), kWhite) << "the open first record is not filled";
+}
+
 TEST_F(MapDrawing, BigEndianLayerDrawsLikeItsLittleEndianTwin) {
   qel::test::TempDir dir;
   const qel::test::LayerRecord island = qel::test::closedRecord({12, 12, 16, 12, 16, 17, 12, 17});

@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QPainter>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "bromlet/projection.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/map_layer_file.h"
 #include "tests/qelmp/draw/canvas_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -94,6 +96,30 @@ TEST_F(MapDrawingTest, ReadingStopsAtARecordThatFitsNeitherByteOrder) {
   p.end();
   EXPECT_EQ(image.pixel(VX.pixel(25), VY.pixel(10)), entry(4));
   EXPECT_EQ(image.pixel(VX.pixel(15), VY.pixel(12)), qRgb(255, 255, 255));
+}
+
+// A record without points neither ends the file nor is drawn: the cached
+// records hold it in place, and the record after it is drawn.
+TEST_F(MapDrawingTest, RecordsAfterOneWithoutPointsAreDrawn) {
+  const CdtRecord empty{0, {}};
+  const CdtRecord shore{4, {5, 3, 35, 3, 35, 6, 5, 6}};
+  for (const bool big : {false, true}) {
+    SCOPED_TRACE(big);
+    const std::string path = file(big ? "big.cdt" : "little.cdt", {kCoastLine, empty, shore}, big);
+    const std::shared_ptr<const MapLayerRecords> layer = mapLayerRecords(path);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->records.size(), 3u);
+    EXPECT_EQ(layer->records[1].n, 0);
+    EXPECT_EQ(layer->records[2].n, 4);
+    EXPECT_EQ(layer->values.size(), 2 * 7u);
+    EXPECT_EQ(std::vector<float>(layer->values.begin() + 6, layer->values.end()), shore.points);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    drawWorld(&p, nullptr, path, 0, 1);
+    p.end();
+    EXPECT_EQ(image.pixel(VX.pixel(20), VY.pixel(3)), entry(4)) << "the record after the empty one";
+    EXPECT_EQ(image.pixel(VX.pixel(25), VY.pixel(10)), entry(4));
+  }
 }
 
 TEST_F(MapDrawingTest, ALandPolygonAroundTheWholeMapIsFilled) {

@@ -34,10 +34,14 @@ class P16CWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    writeSettings(kP16CInstallTree);
-    ASSERT_EQ(runStartup(*window, {"qelmp"}, kP16CInstallTree + "bin_lx/qelmp"), StartupResult::Running);
+    const std::string tree = installTree();
+    writeSettings(tree);
+    ASSERT_EQ(runStartup(*window, {"qelmp"}, tree + "bin_lx/qelmp"), StartupResult::Running);
     if (importedP16C().empty()) GTEST_SKIP() << "the public P16C sample is not available";
   }
+
+  // The installation the program starts from (ending in '/'): the build's.
+  virtual std::string installTree() { return kP16CInstallTree; }
 
   // A fresh copy of the imported section as collection `name`, opened.
   void openP16C(const std::string& name) {

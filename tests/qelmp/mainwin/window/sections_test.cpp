@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/bathymetry.h"
 #include "bromlet/geometry.h"
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
@@ -25,7 +26,6 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/draw/etopo_grid.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/collection/dialogs/gvrefleveldlg.h"
@@ -725,13 +725,14 @@ TEST_F(SectionTest, GridBottomAlongTheSpineAgreesWithTheMeasuredDepths) {
   ASSERT_EQ(s.bathymetrySource, 1);
   // 40 degrees of latitude in steps of one grid row: 121 samples.
   ASSERT_EQ(s.topographyCount, 121 + 5);
-  EtopoGridFile grid;
-  std::FILE* file = OpenEtopoFileEx((sourceDir() + "/data/include/Etopo.cdt").c_str(), &grid);
+  bromlet::EtopoGrid grid;
+  std::FILE* file = bromlet::OpenEtopoFileEx((sourceDir() + "/data/include/Etopo.cdt").c_str(), &grid);
   ASSERT_NE(file, nullptr);
-  const float step = grid.header.southPlus90;
+  const float step = grid.southPlus90;
   for (int j = 0; j < 121; j += 10) {
     const float lat = kSpineSouth + static_cast<float>(j) * step;
-    EXPECT_EQ(s.topographyY[j], -GetEtopoHeightEx(file, grid, s.points[0].lon, lat)) << lat;
+    EXPECT_EQ(s.topographyY[j], -bromlet::etopoCellHeight(file, grid, s.points[0].lon, lat, bromlet::EtopoLongitudes::OneTurn))
+        << lat;
     EXPECT_NEAR(s.topographyX[j], bromlet::calDistance(kSpineLon, kSpineSouth, kSpineLon + 0.001f, lat), 1.0) << lat;
   }
   std::fclose(file);
