@@ -37,22 +37,9 @@ QAction* actionNamed(QMenu* menu, const QString& text) {
   return nullptr;
 }
 
-// Clicks path through the open menu, opening sub-menus on the way; false
-// when a step is missing or disabled.
+// Clicks path through the open menu, opening sub-menus on the way.
 bool clickTexts(QMenu* open, const TextPath& path) {
-  for (size_t i = 0; i < path.size(); ++i) {
-    QAction* action = actionNamed(open, path[i]);
-    if (!action || !action->isEnabled()) return false;
-    const QRect where = open->actionGeometry(action);
-    if (where.isEmpty()) return false;
-    QTest::mouseMove(open, where.center());
-    QTest::mouseClick(open, Qt::LeftButton, Qt::NoModifier, where.center());
-    if (i + 1 == path.size()) return true;
-    QMenu* sub = action->menu();
-    if (!sub || !pumpUntil([sub] { return sub->isVisible(); })) return false;
-    open = sub;
-  }
-  return false;
+  return clickSteps(open, path.size(), [&](QMenu* menu, size_t i) { return actionNamed(menu, path[i]); });
 }
 
 // Commands left out of the sweep: those that end the program or take the
@@ -83,17 +70,6 @@ void collectItems(QMenu* menu, TextPath prefix, std::vector<TextPath>& out) {
   }
 }
 
-struct ModeEntry {
-  const char* name;
-  int viewMode;
-  int item;
-};
-const ModeEntry kModes[] = {{"MAP", kViewMap, 40700},
-                            {"STATION", kViewStation, 40701},
-                            {"SCATTER", kViewScatter, 40702},
-                            {"SECTION", kViewSection, 40703},
-                            {"SURFACE", kViewSurface, 40704}};
-
 class MenuSweepTest : public UserWindowTest {
  protected:
   // The items of the context menu opened by a right click at `at`.
@@ -114,22 +90,7 @@ class MenuSweepTest : public UserWindowTest {
     return items;
   }
   bool chooseInContextMenu(QPoint at, const TextPath& path) {
-    bool clicked = false;
-    QTimer whileOpen;
-    QElapsedTimer clock;
-    QObject::connect(&whileOpen, &QTimer::timeout, [&] {
-      auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!open && clock.elapsed() < 1000) return;
-      whileOpen.stop();
-      if (open) clicked = clickTexts(open, path);
-      if (!clicked) closePopups();
-    });
-    QTest::mouseMove(window->canvas, at);
-    clock.start();
-    whileOpen.start(2);
-    QTest::mouseClick(window->canvas, Qt::RightButton, Qt::NoModifier, at);
-    QApplication::processEvents();
-    return clicked;
+    return clickInContextMenu(window->canvas, at, [&](QMenu* open) { return clickTexts(open, path); });
   }
   bool chooseInMenuBar(int title, const TextPath& path) {
     QAction* titleAction = window->menuBar->actions().value(title);
