@@ -104,7 +104,9 @@ void RCanvas::drawOverlay(QPainter& screen) const {
 
 void RCanvas::resizeCanvas(int width, int height) {
   painter->end();
-  *pixmap = QImage(width, height, QImage::Format_RGB32);
+  // A canvas of the same size keeps its image: a new one of the canvas's
+  // size costs more to map than to clear.
+  if (pixmap->size() != QSize(width, height)) *pixmap = QImage(width, height, QImage::Format_RGB32);
   painter->begin(pixmap);
   setFixedSize(width, height);
   clear();
@@ -164,6 +166,10 @@ void RCanvas::mousePressEvent(QMouseEvent* event) {
       }
       return;
     }
+    // The menu takes the press's release: no button stays held for the
+    // point entry or other tool a menu item starts, which reads keys only
+    // while no button is down.
+    CM_Bstatus = 0;
     host_->openContextMenu(event->globalPosition().toPoint());
   }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -73,23 +74,28 @@ inline void closePopups() {
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
-// Follows path through the open menu: each sub-menu clicked open, the item
-// clicked; false when a step is not shown or the item is disabled (as the
-// menu's opening left it).
-inline bool clickThrough(const RAppWindow& window, QMenu* open, const MenuPath& path) {
-  for (size_t i = 0; i < path.size(); ++i) {
-    QAction* action = stepAction(window, open, path[i]);
+// Clicks count steps through the open menu, step(menu, i) naming the
+// action of each: each sub-menu clicked open, the last item clicked; false
+// when a step is not shown or disabled (as the menu's opening left it).
+inline bool clickSteps(QMenu* open, size_t count, const std::function<QAction*(QMenu*, size_t)>& step) {
+  for (size_t i = 0; i < count; ++i) {
+    QAction* action = step(open, i);
     if (!action || !action->isEnabled()) return false;
     const QRect where = open->actionGeometry(action);
     if (where.isEmpty()) return false;
     QTest::mouseMove(open, where.center());
     QTest::mouseClick(open, Qt::LeftButton, Qt::NoModifier, where.center());
-    if (i + 1 == path.size()) return true;
+    if (i + 1 == count) return true;
     QMenu* sub = action->menu();
     if (!sub || !pumpUntil([sub] { return sub->isVisible(); })) return false;
     open = sub;
   }
   return false;
+}
+
+// Follows path through the open menu.
+inline bool clickThrough(const RAppWindow& window, QMenu* open, const MenuPath& path) {
+  return clickSteps(open, path.size(), [&](QMenu* menu, size_t i) { return stepAction(window, menu, path[i]); });
 }
 
 // The menu-bar title of menu key clicked, then path clicked in it. True when
@@ -107,10 +113,10 @@ inline bool chooseFromMenuBar(RAppWindow& window, MenuKey key, const MenuPath& p
   return clicked;
 }
 
-// Right click at `at` on widget (the canvas or the text strip), then path
-// clicked in the context menu while it runs. False when no menu opened or
-// the item was not clicked (the menu is then closed).
-inline bool chooseFromContextMenu(RAppWindow& window, QWidget* widget, QPoint at, const MenuPath& path) {
+// Right click at `at` on widget (the canvas or the text strip), then
+// click(menu) run on the context menu while it runs its own loop. False
+// when no menu opened or click gave false (the menu is then closed).
+inline bool clickInContextMenu(QWidget* widget, QPoint at, const std::function<bool(QMenu*)>& click) {
   bool clicked = false;
   // Looks for the menu from inside its own loop, until it shows or a second has passed.
   QTimer whileOpen;
@@ -119,7 +125,7 @@ inline bool chooseFromContextMenu(RAppWindow& window, QWidget* widget, QPoint at
     auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!open && clock.elapsed() < 1000) return;
     whileOpen.stop();
-    if (open) clicked = clickThrough(window, open, path);
+    if (open) clicked = click(open);
     if (!clicked) closePopups();
   });
   QTest::mouseMove(widget, at);
@@ -128,6 +134,11 @@ inline bool chooseFromContextMenu(RAppWindow& window, QWidget* widget, QPoint at
   QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, at);
   QApplication::processEvents();
   return clicked;
+}
+
+// Right click at `at` on widget, then path clicked in the context menu.
+inline bool chooseFromContextMenu(RAppWindow& window, QWidget* widget, QPoint at, const MenuPath& path) {
+  return clickInContextMenu(widget, at, [&](QMenu* open) { return clickThrough(window, open, path); });
 }
 
 // A canvas pixel that no window of the layout covers, for the background menu.
@@ -144,6 +155,18 @@ inline QPoint windowCentre(const RAppWindow& window, int n) {
   const int* box = n == 0 ? viewModel().map.pixelBox : viewModel().window(window.viewMode, n).pixelBox;
   return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
 }
+
+// A view mode and the background menu's item that switches to it.
+struct ModeEntry {
+  const char* name;
+  int viewMode;
+  int item;
+};
+inline constexpr ModeEntry kModes[] = {{"MAP", kViewMap, 40700},
+                                       {"STATION", kViewStation, 40701},
+                                       {"SCATTER", kViewScatter, 40702},
+                                       {"SECTION", kViewSection, 40703},
+                                       {"SURFACE", kViewSurface, 40704}};
 
 // The real main window on P16C for tests that choose commands as a user
 // does: no help browser or text viewer is started (each says so instead).

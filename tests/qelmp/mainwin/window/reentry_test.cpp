@@ -23,18 +23,6 @@
 namespace qel::test {
 namespace {
 
-// A view mode and the background menu's item that switches to it.
-struct ModeEntry {
-  const char* name;
-  int viewMode;
-  int item;
-};
-const ModeEntry kModes[] = {{"MAP", kViewMap, 40700},
-                            {"STATION", kViewStation, 40701},
-                            {"SCATTER", kViewScatter, 40702},
-                            {"SECTION", kViewSection, 40703},
-                            {"SURFACE", kViewSurface, 40704}};
-
 class ReentryTest : public UserWindowTest {
  protected:
 

@@ -63,7 +63,7 @@ TEST_F(WindowSizeTest, EveryLabelOfTheStationMapLiesInsideTheCanvas) {
         dialog.buttonOk->click();
         return dialog.result();
       });
-      ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {40207}));
+      ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, MenuPath{40207}));
     }
     if (!c.windowSize.isEmpty()) window->resize(c.windowSize);
     QApplication::processEvents();
