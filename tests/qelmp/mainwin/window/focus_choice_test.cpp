@@ -25,7 +25,6 @@
 namespace qel::test {
 namespace {
 
-constexpr char kP16CFile[] = "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv";
 // More presses than any dialog has controls: the focus goes round it.
 constexpr int kTabPresses = 40;
 // The data window menu's choice of the Z variable.

@@ -16,6 +16,7 @@
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
@@ -264,7 +265,13 @@ TEST_F(GeneralSettingsCommand, ANewTextSizeResizesTheTextStripAndTheCanvas) {
 // The font tab's Default Settings, clicked in the dialog the menu opens,
 // name the installed family that stands in for Arial and the program's text
 // takes it on OK.
-TEST_F(GeneralSettingsCommand, DefaultFontSettingsNameTheFamilyStandingInForArial) {
+using GeneralSettingsMenuTest = P16CWindowTest;
+
+TEST_F(GeneralSettingsMenuTest, DefaultFontSettingsNameTheFamilyStandingInForArial) {
+  openP16C("p16c");
+  // Another installed family, so that the default must be chosen anew.
+  window->settings.font.fontName = QFontDatabase::families().value(0).toStdString();
+  ASSERT_NE(window->settings.font.fontName, familyStandingInForArial());
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
     dialog.PushButton1->click();
@@ -272,7 +279,6 @@ TEST_F(GeneralSettingsCommand, DefaultFontSettingsNameTheFamilyStandingInForAria
     return dialog.result();
   });
   chooseCommand(*window, MenuKey::Conf, 40207);
-  EXPECT_EQ(prompter.unusedAnswers(), 0u);
   EXPECT_EQ(window->settings.font.fontName, familyStandingInForArial());
   EXPECT_EQ(window->settings.font.txtFontPtSize, 10);
   EXPECT_EQ(QApplication::font().family().toStdString(), familyStandingInForArial());

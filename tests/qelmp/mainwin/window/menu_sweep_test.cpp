@@ -43,11 +43,12 @@ bool clickTexts(QMenu* open, const TextPath& path) {
 }
 
 // Commands left out of the sweep: those that end the program or take the
-// collection away (closing, replacing, moving or deleting it), and those
-// that leave the mode under test (templates and mode switches, run on
-// their own below).
+// collection away (closing, replacing, moving or deleting it), those that
+// leave the mode under test (templates and mode switches, run on their own
+// below), and the palette editor, a program of its own that would outlive
+// the test (and hold its output open).
 bool leftOut(int id) {
-  static const std::set<int> kIds = {kCmdExit, 40001, 40002, 40005, 40102, 40103, 40512};
+  static const std::set<int> kIds = {kCmdExit, 40001, 40002, 40005, 40102, 40103, 40512, 40998};
   if (kIds.count(id)) return true;
   if (id >= kCmdRecentFile0 && id < kCmdRecentFile0 + 8) return true;
   if (id >= 40220 && id <= 40233) return true;

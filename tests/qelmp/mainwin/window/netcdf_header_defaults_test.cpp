@@ -20,7 +20,6 @@
 namespace qel::test {
 namespace {
 
-constexpr int kOpenNetCdfFile = 40003;
 constexpr char kCaption[] = "Define netCDF Emulation";
 
 class NetCdfHeaderDefaultsTest : public MainWindowTest {

@@ -14,6 +14,9 @@
 
 namespace qel::test {
 
+// The public P16C bottle section, below the shared data folder.
+inline constexpr char kP16CFile[] = "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv";
+
 // A new collection of the WHP bottle variables at base (without ".var"),
 // its files created and open, as File > New makes it.
 inline void createWhpBottleCollection(RCollection& c, const std::string& base) {

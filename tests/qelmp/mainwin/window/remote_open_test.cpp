@@ -19,8 +19,6 @@
 namespace qel::test {
 namespace {
 
-constexpr int kOpenNetCdfFile = 40003;
-
 // Closes the server after seconds, or when told to: a program that waits
 // for it without a way out is freed then, and the test fails instead of
 // waiting for ever.

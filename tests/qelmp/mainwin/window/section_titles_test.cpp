@@ -66,7 +66,8 @@ class SectionTitlesTest : public P16CWindowTest {
     const QImage image = grabCanvas();
     const int* box = sectionWindow(kTitledWindow).pixelBox;
     const int middle = (box[0] + box[2]) / 2, reach = (box[2] - box[0]) / 8;
-    const QRect below(QPoint(middle - reach, box[3] + 2), QPoint(middle + reach, sectionWindow(2).pixelBox[1] - 1));
+    // The frames are drawn a pixel outside their boxes as well.
+    const QRect below(QPoint(middle - reach, box[3] + 2), QPoint(middle + reach, sectionWindow(2).pixelBox[1] - 2));
     const std::vector<InkRun> rows = inkRuns(image, below, true, 1);
     for (auto run = rows.rbegin(); run != rows.rend(); ++run) {
       const QRect ink = inkBox(image, QRect(QPoint(below.left(), run->first), QPoint(below.right(), run->last)));

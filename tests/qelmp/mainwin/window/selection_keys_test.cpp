@@ -21,7 +21,6 @@
 namespace qel::test {
 namespace {
 
-constexpr char kP16CFile[] = "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv";
 constexpr int kSelectionCriteria = 40201;
 constexpr int kExecuteBatchFile = 40512;
 // More presses than any page has controls: the focus goes round it.

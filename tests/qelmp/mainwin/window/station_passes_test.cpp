@@ -16,6 +16,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/cnumeric.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"
 #include "qelmp/views/temporal/dialogs/tempdistr.h"

@@ -28,6 +28,9 @@
 
 namespace qel::test {
 
+// The File menu's "Open netCDF File".
+inline constexpr int kOpenNetCdfFile = 40003;
+
 class MainWindowTest : public ::testing::Test, protected TestUser {
  protected:
   ScriptedPrompter prompter;
