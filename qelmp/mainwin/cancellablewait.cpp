@@ -5,6 +5,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include "platform/nested_events.h"
 #include "qelmp/mainwin/rappwindow.h"
 
 namespace qel {
@@ -34,6 +35,9 @@ bool waitWithCancel(QWidget* parent, const QString& message, const std::function
     }
   });
   poll.start(20);
+  // The wait lets the user's input through: like every nested run, it
+  // starts no command until the open that waits has returned.
+  const platform::NestedEvents nested;
   loop.exec();
   return !progress.wasCanceled() || finished();
 }
