@@ -167,9 +167,9 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
   const std::string label = meta[kWhpStnnbr] >= 0 ? trimField(field(f, meta[kWhpStnnbr])) : std::string();
   setHeaderText(h.station, sizeof h.station, label.c_str());
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  platform::NumberScanner date(field(f, meta[kWhpDate])), time(field(f, meta[kWhpTime]));
+  platform::NumberScanner date(field(f, meta[kWhpDate]));
   if (date.readInt(year, 4) && date.readInt(month, 2)) date.readInt(day, 2);
-  if (time.readInt(hour, 2)) time.readInt(minute, 2);
+  whp::readTime(field(f, meta[kWhpTime]), hour, minute);
   readFloat(field(f, meta[kWhpLongitude]), h.lon);
   readFloat(field(f, meta[kWhpLatitude]), h.lat);
   if (meta[kWhpDepth] >= 0) readFloat(field(f, meta[kWhpDepth]), h.bottomDepth);

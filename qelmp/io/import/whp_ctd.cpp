@@ -75,8 +75,7 @@ int readWhpCtdHeader(platform::LineReader& in, CollectionImport& run, StationHea
         h.day = static_cast<int16_t>(c);
       }
     } else if (has("TIME")) {
-      platform::NumberScanner time(value);
-      if (time.readInt(a, 2) && time.readInt(b, 2)) {
+      if (whp::readTime(value, a, b)) {
         h.hour = static_cast<int16_t>(a);
         h.minute = static_cast<int16_t>(b);
       }

@@ -84,6 +84,14 @@ bool readFloat(std::string_view field, float& value) { return platform::scanFloa
 
 bool readInt(std::string_view field, int& value) { return platform::scanInt(field, value); }
 
+bool readTime(std::string_view field, int& hour, int& minute) {
+  int hhmm = 0;
+  if (!platform::NumberScanner(field).readInt(hhmm, 4)) return false;
+  hour = hhmm / 100;
+  minute = hhmm % 100;
+  return true;
+}
+
 }  // namespace qel::whp
 
 namespace qel::whp {

@@ -19,6 +19,9 @@ std::string lowerCase(std::string_view text);
 // The field read as "%f" / "%d"; false when it does not start with a number.
 bool readFloat(std::string_view field, float& value);
 bool readInt(std::string_view field, int& value);
+// A TIME field, the hours and minutes of hhmm: the files leave out leading
+// zeros ("19" is 00:19, "704" is 07:04). false when it holds no number.
+bool readTime(std::string_view field, int& hour, int& minute);
 
 }  // namespace qel::whp
 

@@ -54,5 +54,22 @@ TEST(WhpFieldSplitting, GivesEveryFieldWhereverTheCommasFall) {
   EXPECT_EQ(fields[2].data(), row.data() + 6);
 }
 
+// TIME holds hhmm as a number: the published files drop its leading zeros
+// (P16C's station 293 was taken at "19", 00:19; station 294 at "704", 07:04).
+TEST(WhpTime, HoursAndMinutesOfHhmmWithOrWithoutLeadingZeros) {
+  const struct {
+    const char* field;
+    int hour, minute;
+  } cases[] = {{"0937", 9, 37}, {"19", 0, 19}, {"704", 7, 4}, {"2359", 23, 59}, {"0", 0, 0}, {" 1352", 13, 52}};
+  for (const auto& c : cases) {
+    int hour = -1, minute = -1;
+    ASSERT_TRUE(readTime(c.field, hour, minute)) << c.field;
+    EXPECT_EQ(hour, c.hour) << c.field;
+    EXPECT_EQ(minute, c.minute) << c.field;
+  }
+  int hour = -1, minute = -1;
+  EXPECT_FALSE(readTime("", hour, minute));
+}
+
 }  // namespace
 }  // namespace qel::whp
