@@ -15,6 +15,7 @@
 #include "qelmp/mainwin/configfile.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/command_file_runs.h"
 #include "tests/qelmp/mainwin/window/damaged_copies.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/postscript_page.h"
@@ -23,17 +24,8 @@
 namespace qel::test {
 namespace {
 
-const std::string kProgramTree = QEL_INSTALL_TREE_DIR "/";
-
 // The program runs on the same offscreen screen as the test.
 int screenWidth() { return QGuiApplication::primaryScreen()->availableGeometry().width(); }
-
-// A user of the build's installation tree, its settings written.
-void prepare(const TestUser& user) {
-  std::filesystem::create_directories(user.home);
-  std::filesystem::create_directories(user.temp);
-  user.writeSettings(kProgramTree);
-}
 
 TEST(Program, QuitOptionEndsTheProgramCleanly) {
   const TestUser user;  // the program inherits its HOME and the offscreen platform
@@ -105,13 +97,8 @@ TEST(Program, CommandFileWritesTheStationMap) {
   EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
   const QImage picture(QString::fromStdString(map));
   ASSERT_FALSE(picture.isNull());
-  // Dots of the default dot colour (palette entry 1, blue) stand apart.
-  int blue = 0;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const QColor c = picture.pixelColor(x, y);
-      if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++blue;
-    }
+  // Dots of the default dot colour stand apart.
+  const int blue = stationDotPixels(picture);
   EXPECT_GT(blue, 4);
   EXPECT_LT(blue, 4 * 200);
 
@@ -119,67 +106,6 @@ TEST(Program, CommandFileWritesTheStationMap) {
 }
 
 // --- command files, unattended -------------------------------------------------
-
-// What a run of the program on a command file came to.
-struct CommandFileRun {
-  bool ended = false;
-  int exitCode = -1;
-  double seconds = 0.0;
-  std::string standardError;
-  // The lines of standard error that report on the command file (they start
-  // with its name); other lines are the libraries' own.
-  std::vector<std::string> reports(const std::string& commandFile) const {
-    std::vector<std::string> lines;
-    std::istringstream in(standardError);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(commandFile, 0) == 0) lines.push_back(line);
-    return lines;
-  }
-};
-
-void startOnCommandFile(QProcess& program, const std::string& commandFile) {
-  program.start(QString::fromStdString(kProgramTree + "bin_lx/qelmp"), {"-x", QString::fromStdString(commandFile)});
-}
-
-// Waits for a program started on a command file (began: when it was started).
-CommandFileRun finishedRun(QProcess& program, int limitSeconds, std::chrono::steady_clock::time_point began) {
-  CommandFileRun run;
-  const auto left = began + std::chrono::seconds(limitSeconds) - std::chrono::steady_clock::now();
-  run.ended = program.waitForFinished(
-      static_cast<int>(std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(left).count())));
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  if (!run.ended) {
-    program.kill();
-    program.waitForFinished(5000);
-  }
-  run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-  run.standardError = program.readAllStandardError().toStdString();
-  return run;
-}
-
-CommandFileRun runOnCommandFile(const std::string& commandFile, int limitSeconds) {
-  QProcess program;
-  const auto began = std::chrono::steady_clock::now();
-  startOnCommandFile(program, commandFile);
-  return finishedRun(program, limitSeconds, began);
-}
-
-// The program on each command file, a few at a time.
-std::vector<CommandFileRun> runOnCommandFiles(const std::vector<std::string>& commandFiles, int limitSeconds) {
-  constexpr size_t kAtOnce = 3;
-  std::vector<CommandFileRun> runs;
-  for (size_t first = 0; first < commandFiles.size(); first += kAtOnce) {
-    const size_t end = std::min(commandFiles.size(), first + kAtOnce);
-    std::vector<std::unique_ptr<QProcess>> programs;
-    const auto began = std::chrono::steady_clock::now();
-    for (size_t i = first; i < end; ++i) {
-      programs.push_back(std::make_unique<QProcess>());
-      startOnCommandFile(*programs.back(), commandFiles[i]);
-    }
-    for (auto& program : programs) runs.push_back(finishedRun(*program, limitSeconds, began));
-  }
-  return runs;
-}
 
 // A message box's text as one line of standard error gives it.
 std::string asOneLine(const std::string& text) {
@@ -327,7 +253,7 @@ TEST(Program, ASkippedLineWarnsAndTheNextLineRuns) {
   EXPECT_FALSE(std::filesystem::exists(user.root.file("map.png")));
   RConfigFile settings(QString::fromStdString(user.home + ".qel_lx"));
   settings.setGroup("Geometry");
-  EXPECT_EQ(settings.readNumEntry("Width", -1), 620);
+  EXPECT_GE(settings.readNumEntry("Width", -1), screenWidth() * 8 / 10) << "most of the screen";
 }
 
 // Damaged copies of P16C through a command file that opens the collection
