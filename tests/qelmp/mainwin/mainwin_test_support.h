@@ -44,8 +44,8 @@ class ScopedEnv {
 };
 
 // A user below a fresh directory: an empty home, a folder for an
-// installation and a temporary directory; HOME, XDG_CONFIG_HOME and TMP point
-// there while the object lives.
+// installation and a temporary directory; HOME, XDG_CONFIG_HOME,
+// XDG_CACHE_HOME and TMP point there while the object lives.
 struct TestUser {
   TempDir root;
   std::string home = root.file("home/");
@@ -53,6 +53,7 @@ struct TestUser {
   std::string temp = root.file("tmp/");
   ScopedEnv homeEnv{"HOME", root.file("home")};
   ScopedEnv configEnv{"XDG_CONFIG_HOME", root.file("home/.config")};
+  ScopedEnv cacheEnv{"XDG_CACHE_HOME", root.file("home/.cache")};
   ScopedEnv tmpEnv{"TMP", temp};
 
   // Writes the settings file with the group "Setup" naming installDir, then more.

@@ -1,0 +1,288 @@
+// The station map's base (the background with its depth zones) is drawn
+// once per projection, domain, size, palette and layer files and put back
+// afterwards, also by a later run from the user's cache folder. Each test
+// drives the real main window on the public P16C section through its menus
+// and judges the map the user sees: land where the installation's 5-minute
+// relief grid (made from public ETOPO5) has land shows the map's background,
+// sea of a depth band the automatic colour of its bathymetry layer; a map
+// put back equals the one drawn without a kept base. A saved base whose
+// middle rows were painted in a colour of no palette shows whether a run
+// puts the saved file back.
+#include <sys/stat.h>
+
+#include <QImage>
+#include <QTest>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bromlet/bathymetry.h"
+#include "qelmp/views/map/layer_colours.h"
+#include "tests/qelmp/mainwin/window/map_pixels.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
+
+namespace qel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr QRgb kPainted = 0xff01fe03;  // the colour painted into a saved base
+// The palette's automatic land colour (without land topography).
+constexpr int kLandColour = 160;
+constexpr int kRedraw = 40999, kZoomOut = 40937, kFullDomain = 40936, kMapMode = 40700, kStationMode = 40701;
+
+class KeptMapBaseTest : public UserWindowTest {
+ protected:
+  void SetUp() override {
+    UserWindowTest::SetUp();
+    if (IsSkipped()) return;
+    if (!fs::exists(grid_)) GTEST_SKIP() << grid_ << " is made by make grids";
+    // The layer files in a folder of the test's own, to change them.
+    fs::copy(window->paths.coastDir, coast_, fs::copy_options::recursive);
+    window->paths.coastDir = coast_;
+  }
+
+  // A main window started again as the program starts (a new run with the
+  // same home and cache folder) on a fresh copy of the section.
+  void startAgain(const std::string& name) {
+    window->closeAppFile(true);
+    delete window.data();
+    deleteClosedWindows();
+    resetProgramTables();
+    window = new RAppWindow(qApp);
+    ASSERT_EQ(runStartup(*window, {"qelmp"}, kP16CInstallTree + "bin_lx/qelmp"), StartupResult::Running);
+    window->paths.coastDir = coast_;
+    openP16C(name);
+  }
+
+  void overMap(int id) { ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 0), {id})); }
+  void overBackground(int id) {
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {id}));
+  }
+
+  std::vector<fs::path> savedBases() const {
+    std::vector<fs::path> bases;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(home + ".cache/quelmar/maps", ec))
+      if (e.path().extension() == ".base") bases.push_back(e.path());
+    return bases;
+  }
+
+  // Every saved base with its middle rows (the last bytes of the file hold
+  // the rows of 32-bit pixels) painted in kPainted.
+  void paintSavedBases() {
+    for (const fs::path& path : savedBases()) {
+      const QRect box = mapBox();
+      std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+      const auto size = static_cast<std::streamoff>(fs::file_size(path));
+      // The base's rows are as wide as the file's size over the map's height allows.
+      const std::streamoff rowBytes = 4 * static_cast<std::streamoff>(box.width() + 1);
+      const std::vector<QRgb> row(static_cast<size_t>(rowBytes / 4), kPainted);
+      for (int r = box.height() / 2 - 3; r <= box.height() / 2 + 3; ++r) {
+        f.seekp(size - rowBytes * (r + 1));
+        f.write(reinterpret_cast<const char*>(row.data()), rowBytes);
+      }
+    }
+  }
+
+  QRect mapBox() const {
+    const int* b = viewModel().map.pixelBox;
+    return QRect(QPoint(b[0], b[1]), QPoint(b[2], b[3]));
+  }
+  static int paintedPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == kPainted ? 1 : 0;
+    return n;
+  }
+
+  // The map as the relief grid has it, at points whose neighbourhood of a
+  // degree lies on land or in one depth band: land in the palette's land
+  // colour, a band in its bathymetry layer's automatic colour. The points
+  // of land and of sea whose pixel differs.
+  struct Mismatches {
+    int land = 0, sea = 0, seaChecked = 0;
+  };
+  Mismatches reliefMismatches(const QImage& image) {
+    Mismatches out;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid_.c_str(), "rb"), std::fclose);
+    EXPECT_TRUE(etopo);
+    if (!etopo) return out;
+    const MapSettings& m = viewModel().map;
+    const float limits[] = {6000, 5000, 4000, 3000, 2000, 1000, 500};
+    const auto band = [&](float depth) {  // -1 land, -2 near a limit or the coast, else the layer
+      if (depth < -100.0f) return -1;
+      if (depth < 600.0f) return -2;
+      int k = 0;
+      for (int i = 0; i < 7; ++i) {
+        if (std::abs(depth - limits[i]) < 150.0f) return -2;
+        if (depth < limits[i]) k = i + 1;
+      }
+      return k;
+    };
+    const QRgb dot = paletteColour(m.dotColor);
+    int land = 0;
+    for (float lon = m.lonMin + 1.7f; lon < m.lonMax - 1.0f; lon += (m.lonMax - m.lonMin) / 23.0f)
+      for (float lat = m.latMin + 1.3f; lat < std::min(m.latMax, 75.0f) - 1.0f; lat += (m.latMax - m.latMin) / 13.0f) {
+        if (std::abs(std::remainder(lon, 30.0f)) < 2.0f || std::abs(std::remainder(lat, 30.0f)) < 2.0f) continue;
+        int k = -3;
+        for (float dlon = -1.0f; dlon <= 1.0f && k != -2; dlon += 0.25f)
+          for (float dlat = -1.0f; dlat <= 1.0f && k != -2; dlat += 0.25f) {
+            const float depth =
+                -bromlet::GetEtopoHeight(etopo.get(), std::fmod(lon + dlon + 360.0f, 360.0f), lat + dlat);
+            const int here = band(depth);
+            k = k == -3 || k == here ? here : -2;
+          }
+        if (k == -2) continue;
+        const QPoint pixel = mapPixel(lon, lat);
+        // Station dots and the coastline's outline are drawn over the base.
+        if (!mapBox().adjusted(3, 3, -3, -3).contains(pixel) || colourNear(image, pixel, dot, 2)) continue;
+        const int colour = k == -1 ? kLandColour : rampColorIndex(k, 8, 1, 145, 159);
+        const bool differs = image.pixel(pixel) != paletteColour(colour);
+        if (k == -1) {
+          ++land;
+          out.land += differs ? 1 : 0;
+        } else {
+          ++out.seaChecked;
+          out.sea += differs ? 1 : 0;
+        }
+      }
+    EXPECT_GE(land, 5) << "points on land";
+    EXPECT_GE(out.seaChecked, 5) << "points at sea";
+    return out;
+  }
+  void expectReliefShown(const QImage& image, const char* what) {
+    const Mismatches found = reliefMismatches(image);
+    EXPECT_EQ(found.land, 0) << what;
+    EXPECT_EQ(found.sea, 0) << what;
+  }
+
+  // The pixels of the map window in image.
+  QImage mapPart(const QImage& image) const { return image.copy(mapBox()); }
+
+  const std::string grid_ = sourceDir() + "/data/include/etopo5.bin";
+  const std::string coast_ = root.file("coast") + "/";
+};
+
+// The first drawing of each state in a run has no kept base to put back;
+// a redraw, and a view mode or domain left and taken again, show the same
+// map pixel for pixel, the relief where the grid has it.
+TEST_F(KeptMapBaseTest, RedrawsAndReturnsShowWhatTheFirstDrawingShowed) {
+  openP16C("again");
+  const QImage first = grabCanvas();
+  expectReliefShown(first, "first drawing");
+  overMap(kRedraw);
+  EXPECT_EQ(mapPart(grabCanvas()), mapPart(first)) << "redraw";
+  overBackground(kMapMode);
+  ASSERT_EQ(window->viewMode, kViewMap);
+  const QImage whole = grabCanvas();
+  expectReliefShown(whole, "MAP mode");
+  overBackground(kStationMode);
+  EXPECT_EQ(mapPart(grabCanvas()), mapPart(first)) << "back in STATION mode";
+  overMap(kZoomOut);
+  const QImage wider = grabCanvas();
+  overMap(kFullDomain);
+  EXPECT_EQ(mapPart(grabCanvas()), mapPart(first)) << "full domain again";
+  overBackground(kMapMode);
+  EXPECT_EQ(mapPart(grabCanvas()), mapPart(whole)) << "MAP mode again";
+}
+
+// A base kept for one state is not put back in another: a wider domain, a
+// larger map and changed layer files draw the map anew.
+TEST_F(KeptMapBaseTest, ADifferentDomainSizeOrLayerFileDrawsTheMapAnew) {
+  openP16C("changes");
+  overMap(kZoomOut);
+  expectReliefShown(grabCanvas(), "zoomed out");
+  overBackground(kMapMode);
+  expectReliefShown(grabCanvas(), "MAP mode");
+
+  // The bathymetry layers emptied: the sea loses its depth zones.
+  for (const fs::directory_entry& e : fs::directory_iterator(coast_ + viewModel().map.coastlineSet + "bathymetry"))
+    if (e.path().filename() != "Backgrd.cdt") fs::resize_file(e.path(), 0);
+  overMap(kRedraw);
+  const Mismatches emptied = reliefMismatches(grabCanvas());
+  EXPECT_EQ(emptied.sea, emptied.seaChecked);
+}
+
+// A new run puts back the base the first saved in the cache folder: the
+// same map, and the rows painted into the saved file show, also after a
+// redraw; a layer file touched since draws the map anew.
+TEST_F(KeptMapBaseTest, ANewRunPutsBackTheSavedBaseUntilALayerFileChanges) {
+  openP16C("first");
+  overMap(kRedraw);
+  const QImage first = mapPart(grabCanvas());
+  ASSERT_FALSE(savedBases().empty()) << "the drawn base was saved";
+  ASSERT_NO_FATAL_FAILURE(startAgain("second"));
+  EXPECT_EQ(mapPart(grabCanvas()), first);
+  EXPECT_EQ(paintedPixels(grabCanvas()), 0);
+
+  paintSavedBases();
+  ASSERT_NO_FATAL_FAILURE(startAgain("third"));
+  EXPECT_GT(paintedPixels(grabCanvas()), mapBox().width()) << "the saved base is put back";
+  overMap(kRedraw);
+  EXPECT_GT(paintedPixels(grabCanvas()), mapBox().width()) << "and kept for a redraw";
+
+  const fs::path layer = coast_ + viewModel().map.coastlineSet + "bathymetry/1000m.cdt";
+  fs::last_write_time(layer, fs::last_write_time(layer) + std::chrono::seconds(10));
+  overMap(kRedraw);
+  EXPECT_EQ(paintedPixels(grabCanvas()), 0) << "a touched layer file draws the base anew";
+  EXPECT_EQ(mapPart(grabCanvas()), first);
+}
+
+// A saved base of layer files that changed size or time between runs is
+// not put back.
+TEST_F(KeptMapBaseTest, ASavedBaseOfChangedLayerFilesIsNotPutBack) {
+  openP16C("first");
+  const QImage first = mapPart(grabCanvas());
+  const fs::path layer = coast_ + viewModel().map.coastlineSet + "bathymetry/2000m.cdt";
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"time", [&] { fs::last_write_time(layer, fs::last_write_time(layer) + std::chrono::seconds(10)); }},
+      // Bytes after the last record are not drawn.
+      {"size", [&] { std::ofstream(layer, std::ios::app | std::ios::binary) << std::string(8, '\0'); }},
+  };
+  int run = 0;
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    paintSavedBases();
+    change();
+    ASSERT_NO_FATAL_FAILURE(startAgain("run" + std::to_string(++run)));
+    EXPECT_EQ(paintedPixels(grabCanvas()), 0);
+    EXPECT_EQ(mapPart(grabCanvas()), first);
+  }
+}
+
+// A damaged or cut saved base is left alone: the run draws the map as
+// without it, and saves a sound base in its place.
+TEST_F(KeptMapBaseTest, ADamagedOrCutSavedBaseIsIgnored) {
+  openP16C("first");
+  const QImage first = mapPart(grabCanvas());
+  const std::vector<fs::path> saved = savedBases();
+  ASSERT_EQ(saved.size(), 1u);
+  const fs::path base = saved.front();
+  const std::string whole = readFile(base.string());
+  const std::vector<std::pair<const char*, std::string>> damages = {
+      {"empty", ""},
+      {"cut in the header", whole.substr(0, 20)},
+      {"cut in the pixels", whole.substr(0, whole.size() * 2 / 3)},
+      {"garbage header", std::string(64, 'x') + whole.substr(64)},
+  };
+  int run = 0;
+  for (const auto& [what, bytes] : damages) {
+    SCOPED_TRACE(what);
+    writeFile(base.string(), bytes);
+    ASSERT_NO_FATAL_FAILURE(startAgain("run" + std::to_string(++run)));
+    EXPECT_EQ(window->runState, kRunIdle);
+    EXPECT_EQ(mapPart(grabCanvas()), first);
+    expectReliefShown(grabCanvas(), what);
+    EXPECT_EQ(readFile(base.string()), whole) << "a sound base saved again";
+  }
+}
+
+}  // namespace
+}  // namespace qel::test
