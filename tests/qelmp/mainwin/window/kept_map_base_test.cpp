@@ -10,7 +10,11 @@
 // puts the saved file back.
 #include <sys/stat.h>
 
+#include <QComboBox>
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <cmath>
 #include <chrono>
@@ -23,7 +27,9 @@
 #include <vector>
 
 #include "bromlet/bathymetry.h"
+#include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 
@@ -35,7 +41,7 @@ namespace fs = std::filesystem;
 constexpr QRgb kPainted = 0xff01fe03;  // the colour painted into a saved base
 // The palette's automatic land colour (without land topography).
 constexpr int kLandColour = 160;
-constexpr int kRedraw = 40999, kZoomOut = 40937, kFullDomain = 40936, kMapMode = 40700, kStationMode = 40701;
+constexpr int kRedraw = 40999, kZoom = 40916, kFullDomain = 40936, kDisplayOptions = 40960, kMapMode = 40700, kStationMode = 40701;
 
 class KeptMapBaseTest : public UserWindowTest {
  protected:
@@ -62,6 +68,16 @@ class KeptMapBaseTest : public UserWindowTest {
   }
 
   void overMap(int id) { ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 0), {id})); }
+  // Zoom of the map: a band from 100 W 30 S to 20 E 30 N (the tropical
+  // Atlantic and the land round it; the global map's shape, so the map
+  // keeps its pixel rectangle) dragged and accepted with Enter.
+  void zoomIntoAtlantic() {
+    CanvasScript script(zoomBandSteps(window->canvas, window.data(), mapPixel(-100.0f, -30.0f), mapPixel(20.0f, 30.0f)));
+    overMap(kZoom);
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_GT(viewModel().map.lonMin, -110.0f);
+  }
   void overBackground(int id) {
     ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {id}));
   }
@@ -185,22 +201,58 @@ TEST_F(KeptMapBaseTest, RedrawsAndReturnsShowWhatTheFirstDrawingShowed) {
   expectReliefShown(whole, "MAP mode");
   overBackground(kStationMode);
   EXPECT_EQ(mapPart(grabCanvas()), mapPart(first)) << "back in STATION mode";
-  overMap(kZoomOut);
-  const QImage wider = grabCanvas();
+  zoomIntoAtlantic();
+  expectReliefShown(grabCanvas(), "zoomed");
   overMap(kFullDomain);
   EXPECT_EQ(mapPart(grabCanvas()), mapPart(first)) << "full domain again";
   overBackground(kMapMode);
   EXPECT_EQ(mapPart(grabCanvas()), mapPart(whole)) << "MAP mode again";
 }
 
-// A base kept for one state is not put back in another: a wider domain, a
-// larger map and changed layer files draw the map anew.
-TEST_F(KeptMapBaseTest, ADifferentDomainSizeOrLayerFileDrawsTheMapAnew) {
+// A base kept for one state is not put back in another: another domain, a
+// larger map, another palette and changed layer files draw the map anew.
+// The map keeps its window's size when zoomed.
+TEST_F(KeptMapBaseTest, ADifferentDomainSizePaletteOrLayerFileDrawsTheMapAnew) {
   openP16C("changes");
-  overMap(kZoomOut);
-  expectReliefShown(grabCanvas(), "zoomed out");
+  zoomIntoAtlantic();
+  expectReliefShown(grabCanvas(), "zoomed");
+  // The domain moved 120 degrees east in the Display Options: the same
+  // shape in the same pixels, other land and sea.
+  const QRect zoomed = mapBox();
+  const float lonMin = viewModel().map.lonMin, lonMax = viewModel().map.lonMax;
+  prompter.onDialog([=](QDialog& d) {
+    auto& dialog = dynamic_cast<mapdoptDlg&>(d);
+    dialog.LonMinEdit->setText(QString::number(lonMin + 120.0f));
+    dialog.LonMaxEdit->setText(QString::number(lonMax + 120.0f));
+    dialog.OKButton->click();
+    return dialog.result();
+  });
+  overMap(kDisplayOptions);
+  EXPECT_NEAR(viewModel().map.lonMin, lonMin + 120.0f, 0.5f);
+  EXPECT_EQ(mapBox(), zoomed);
+  expectReliefShown(grabCanvas(), "moved east");
   overBackground(kMapMode);
   expectReliefShown(grabCanvas(), "MAP mode");
+
+  // Another palette chosen in the map's Display Options: one that differs
+  // from the palette in use in its land colour alone.
+  const std::string palettes = home + "qel_local/palettes/";
+  std::string text = readFile(palettes + "Qel.pal");
+  const size_t line = text.find("\n160 ");
+  ASSERT_NE(line, std::string::npos);
+  text.replace(line + 1, text.find('\n', line + 1) - line - 1, "160  0.004  1.000  0.012");
+  writeFile(palettes + "Green.pal", text);
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<mapdoptDlg&>(d);
+    dialog.PaletteCombo->setCurrentIndex(dialog.PaletteCombo->findText("Green"));
+    dialog.processPalette();
+    dialog.OKButton->click();
+    return dialog.result();
+  });
+  overMap(kDisplayOptions);
+  EXPECT_STREQ(viewModel().map.palette, "Green.pal");
+  ASSERT_EQ(paletteColour(kLandColour), qRgb(1, 255, 3));
+  expectReliefShown(grabCanvas(), "another palette");
 
   // The bathymetry layers emptied: the sea loses its depth zones.
   for (const fs::directory_entry& e : fs::directory_iterator(coast_ + viewModel().map.coastlineSet + "bathymetry"))
