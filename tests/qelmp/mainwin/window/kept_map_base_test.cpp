@@ -1,11 +1,12 @@
-// The station map's base (the background with its depth zones) is drawn
-// once per projection, domain, size, palette and layer files and put back
-// afterwards, also by a later run from the user's cache folder. Each test
-// drives the real main window on the public P16C section through its menus
-// and judges the map the user sees: land where the installation's 5-minute
-// relief grid (made from public ETOPO5) has land shows the map's background,
-// sea of a depth band the automatic colour of its bathymetry layer; a map
-// put back equals the one drawn without a kept base. A saved base whose
+// The station map's base (the background with its depth zones and land) is
+// drawn once per projection, domain, size, palette and layer files and put
+// back afterwards, also by a later run from the user's cache folder. Each
+// test drives the real main window on the public P16C section through its
+// menus and judges the map the user sees: where the installation's 5-minute
+// relief grid (made from public ETOPO5) has land the map shows the
+// palette's land colour, where it has sea of a depth band the automatic
+// colour of that band's bathymetry layer; a map put back equals the one
+// drawn without a kept base. A saved base whose
 // middle rows were painted in a colour of no palette shows whether a run
 // puts the saved file back.
 #include <sys/stat.h>
@@ -38,20 +39,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr QRgb kPainted = 0xff01fe03; // the colour painted into a saved base
+constexpr QRgb kPainted = 0xff01fe03;  // the colour painted into a saved base
 // The palette's automatic land colour (without land topography).
 constexpr int kLandColour = 160;
-constexpr int kRedraw = 40999, kZoom = 40916, kFullDomain = 40936,
-              kDisplayOptions = 40960, kMapMode = 40700, kStationMode = 40701;
+constexpr int kRedraw = 40999, kZoom = 40916, kFullDomain = 40936, kDisplayOptions = 40960, kMapMode = 40700,
+              kStationMode = 40701;
 
 class KeptMapBaseTest : public UserWindowTest {
-protected:
+ protected:
   void SetUp() override {
     UserWindowTest::SetUp();
-    if (IsSkipped())
-      return;
-    if (!fs::exists(grid_))
-      GTEST_SKIP() << grid_ << " is made by make grids";
+    if (IsSkipped()) return;
+    if (!fs::exists(grid_)) GTEST_SKIP() << grid_ << " is made by make grids";
     // The layer files in a folder of the test's own, to change them.
     fs::copy(window->paths.coastDir, coast_, fs::copy_options::recursive);
     window->paths.coastDir = coast_;
@@ -65,40 +64,32 @@ protected:
     deleteClosedWindows();
     resetProgramTables();
     window = new RAppWindow(qApp);
-    ASSERT_EQ(runStartup(*window, {"qelmp"}, kP16CInstallTree + "bin_lx/qelmp"),
-              StartupResult::Running);
+    ASSERT_EQ(runStartup(*window, {"qelmp"}, kP16CInstallTree + "bin_lx/qelmp"), StartupResult::Running);
     window->paths.coastDir = coast_;
     openP16C(name);
   }
 
-  void overMap(int id) {
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas,
-                                      windowCentre(*window, 0), {id}));
-  }
+  void overMap(int id) { ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 0), {id})); }
   // Zoom of the map: a band from 100 W 30 S to 20 E 30 N (the tropical
   // Atlantic and the land round it; the global map's shape, so the map
   // keeps its pixel rectangle) dragged and accepted with Enter.
   void zoomIntoAtlantic() {
-    CanvasScript script(zoomBandSteps(window->canvas, window.data(),
-                                      mapPixel(-100.0f, -30.0f),
-                                      mapPixel(20.0f, 30.0f)));
+    CanvasScript script(
+        zoomBandSteps(window->canvas, window.data(), mapPixel(-100.0f, -30.0f), mapPixel(20.0f, 30.0f)));
     overMap(kZoom);
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(script.timedOut());
     EXPECT_GT(viewModel().map.lonMin, -110.0f);
   }
   void overBackground(int id) {
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas,
-                                      backgroundPoint(*window), {id}));
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {id}));
   }
 
   std::vector<fs::path> savedBases() const {
     std::vector<fs::path> bases;
     std::error_code ec;
-    for (const fs::directory_entry &e :
-         fs::directory_iterator(home + ".cache/quelmar/maps", ec))
-      if (e.path().extension() == ".base")
-        bases.push_back(e.path());
+    for (const fs::directory_entry &e : fs::directory_iterator(home + ".cache/quelmar/maps", ec))
+      if (e.path().extension() == ".base") bases.push_back(e.path());
     return bases;
   }
 
@@ -110,8 +101,7 @@ protected:
     for (const fs::path &path : savedBases()) {
       std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
       const auto size = static_cast<std::streamoff>(fs::file_size(path));
-      const std::streamoff rowBytes =
-          4 * static_cast<std::streamoff>(box.width());
+      const std::streamoff rowBytes = 4 * static_cast<std::streamoff>(box.width());
       const std::vector<QRgb> row(static_cast<size_t>(rowBytes / 4), kPainted);
       for (int r = box.height() / 2 - 3; r <= box.height() / 2 + 3; ++r) {
         f.seekp(size - rowBytes * (r + 1));
@@ -127,8 +117,7 @@ protected:
   static int paintedPixels(const QImage &image) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        n += image.pixel(x, y) == kPainted ? 1 : 0;
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == kPainted ? 1 : 0;
     return n;
   }
 
@@ -141,55 +130,40 @@ protected:
   };
   Mismatches reliefMismatches(const QImage &image) {
     Mismatches out;
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> etopo(
-        std::fopen(grid_.c_str(), "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> etopo(std::fopen(grid_.c_str(), "rb"), std::fclose);
     EXPECT_TRUE(etopo);
-    if (!etopo)
-      return out;
+    if (!etopo) return out;
     const MapSettings &m = viewModel().map;
     const float limits[] = {6000, 5000, 4000, 3000, 2000, 1000, 500};
-    const auto band = [&](float depth) { // -1 land, -2 near a limit or the
-                                         // coast, else the layer
-      if (depth < -100.0f)
-        return -1;
-      if (depth < 600.0f)
-        return -2;
+    const auto band = [&](float depth) {  // -1 land, -2 near a limit or the
+                                          // coast, else the layer
+      if (depth < -100.0f) return -1;
+      if (depth < 600.0f) return -2;
       int k = 0;
       for (int i = 0; i < 7; ++i) {
-        if (std::abs(depth - limits[i]) < 150.0f)
-          return -2;
-        if (depth < limits[i])
-          k = i + 1;
+        if (std::abs(depth - limits[i]) < 150.0f) return -2;
+        if (depth < limits[i]) k = i + 1;
       }
       return k;
     };
     const QRgb dot = paletteColour(m.dotColor);
     int land = 0;
-    for (float lon = m.lonMin + 1.7f; lon < m.lonMax - 1.0f;
-         lon += (m.lonMax - m.lonMin) / 23.0f)
-      for (float lat = m.latMin + 1.3f; lat < std::min(m.latMax, 75.0f) - 1.0f;
-           lat += (m.latMax - m.latMin) / 13.0f) {
-        if (std::abs(std::remainder(lon, 30.0f)) < 2.0f ||
-            std::abs(std::remainder(lat, 30.0f)) < 2.0f)
-          continue;
+    for (float lon = m.lonMin + 1.7f; lon < m.lonMax - 1.0f; lon += (m.lonMax - m.lonMin) / 23.0f)
+      for (float lat = m.latMin + 1.3f; lat < std::min(m.latMax, 75.0f) - 1.0f; lat += (m.latMax - m.latMin) / 13.0f) {
+        if (std::abs(std::remainder(lon, 30.0f)) < 2.0f || std::abs(std::remainder(lat, 30.0f)) < 2.0f) continue;
         int k = -3;
         for (float dlon = -1.0f; dlon <= 1.0f && k != -2; dlon += 0.25f)
           for (float dlat = -1.0f; dlat <= 1.0f && k != -2; dlat += 0.25f) {
-            const float depth = -bromlet::GetEtopoHeight(
-                etopo.get(), std::fmod(lon + dlon + 360.0f, 360.0f),
-                lat + dlat);
+            const float depth =
+                -bromlet::GetEtopoHeight(etopo.get(), std::fmod(lon + dlon + 360.0f, 360.0f), lat + dlat);
             const int here = band(depth);
             k = k == -3 || k == here ? here : -2;
           }
-        if (k == -2)
-          continue;
+        if (k == -2) continue;
         const QPoint pixel = mapPixel(lon, lat);
         // Station dots and the coastline's outline are drawn over the base.
-        if (!mapBox().adjusted(3, 3, -3, -3).contains(pixel) ||
-            colourNear(image, pixel, dot, 2))
-          continue;
-        const int colour =
-            k == -1 ? kLandColour : rampColorIndex(k, 8, 1, 145, 159);
+        if (!mapBox().adjusted(3, 3, -3, -3).contains(pixel) || colourNear(image, pixel, dot, 2)) continue;
+        const int colour = k == -1 ? kLandColour : rampColorIndex(k, 8, 1, 145, 159);
         const bool differs = image.pixel(pixel) != paletteColour(colour);
         if (k == -1) {
           ++land;
@@ -270,13 +244,11 @@ TEST_F(KeptMapBaseTest, ADifferentDomainSizePaletteOrLayerFileDrawsTheMapAnew) {
   std::string text = readFile(palettes + "Qel.pal");
   const size_t line = text.find("\n160 ");
   ASSERT_NE(line, std::string::npos);
-  text.replace(line + 1, text.find('\n', line + 1) - line - 1,
-               "160  0.004  1.000  0.012");
+  text.replace(line + 1, text.find('\n', line + 1) - line - 1, "160  0.004  1.000  0.012");
   writeFile(palettes + "Green.pal", text);
   prompter.onDialog([](QDialog &d) {
     auto &dialog = dynamic_cast<mapdoptDlg &>(d);
-    dialog.PaletteCombo->setCurrentIndex(
-        dialog.PaletteCombo->findText("Green"));
+    dialog.PaletteCombo->setCurrentIndex(dialog.PaletteCombo->findText("Green"));
     dialog.processPalette();
     dialog.OKButton->click();
     return dialog.result();
@@ -287,10 +259,8 @@ TEST_F(KeptMapBaseTest, ADifferentDomainSizePaletteOrLayerFileDrawsTheMapAnew) {
   expectReliefShown(grabCanvas(), "another palette");
 
   // The bathymetry layers emptied: the sea loses its depth zones.
-  for (const fs::directory_entry &e : fs::directory_iterator(
-           coast_ + viewModel().map.coastlineSet + "bathymetry"))
-    if (e.path().filename() != "Backgrd.cdt")
-      fs::resize_file(e.path(), 0);
+  for (const fs::directory_entry &e : fs::directory_iterator(coast_ + viewModel().map.coastlineSet + "bathymetry"))
+    if (e.path().filename() != "Backgrd.cdt") fs::resize_file(e.path(), 0);
   overMap(kRedraw);
   const Mismatches emptied = reliefMismatches(grabCanvas());
   EXPECT_EQ(emptied.sea, emptied.seaChecked);
@@ -310,19 +280,14 @@ TEST_F(KeptMapBaseTest, ANewRunPutsBackTheSavedBaseUntilALayerFileChanges) {
 
   paintSavedBases();
   ASSERT_NO_FATAL_FAILURE(startAgain("third"));
-  EXPECT_GT(paintedPixels(grabCanvas()), mapBox().width())
-      << "the saved base is put back";
+  EXPECT_GT(paintedPixels(grabCanvas()), mapBox().width()) << "the saved base is put back";
   overMap(kRedraw);
-  EXPECT_GT(paintedPixels(grabCanvas()), mapBox().width())
-      << "and kept for a redraw";
+  EXPECT_GT(paintedPixels(grabCanvas()), mapBox().width()) << "and kept for a redraw";
 
-  const fs::path layer =
-      coast_ + viewModel().map.coastlineSet + "bathymetry/1000m.cdt";
-  fs::last_write_time(layer,
-                      fs::last_write_time(layer) + std::chrono::seconds(10));
+  const fs::path layer = coast_ + viewModel().map.coastlineSet + "bathymetry/1000m.cdt";
+  fs::last_write_time(layer, fs::last_write_time(layer) + std::chrono::seconds(10));
   overMap(kRedraw);
-  EXPECT_EQ(paintedPixels(grabCanvas()), 0)
-      << "a touched layer file draws the base anew";
+  EXPECT_EQ(paintedPixels(grabCanvas()), 0) << "a touched layer file draws the base anew";
   EXPECT_EQ(mapPart(grabCanvas()), first);
 }
 
@@ -331,20 +296,11 @@ TEST_F(KeptMapBaseTest, ANewRunPutsBackTheSavedBaseUntilALayerFileChanges) {
 TEST_F(KeptMapBaseTest, ASavedBaseOfChangedLayerFilesIsNotPutBack) {
   openP16C("first");
   const QImage first = mapPart(grabCanvas());
-  const fs::path layer =
-      coast_ + viewModel().map.coastlineSet + "bathymetry/2000m.cdt";
+  const fs::path layer = coast_ + viewModel().map.coastlineSet + "bathymetry/2000m.cdt";
   const std::vector<std::pair<const char *, std::function<void()>>> changes = {
-      {"time",
-       [&] {
-         fs::last_write_time(layer, fs::last_write_time(layer) +
-                                        std::chrono::seconds(10));
-       }},
+      {"time", [&] { fs::last_write_time(layer, fs::last_write_time(layer) + std::chrono::seconds(10)); }},
       // Bytes after the last record are not drawn.
-      {"size",
-       [&] {
-         std::ofstream(layer, std::ios::app | std::ios::binary)
-             << std::string(8, '\0');
-       }},
+      {"size", [&] { std::ofstream(layer, std::ios::app | std::ios::binary) << std::string(8, '\0'); }},
   };
   int run = 0;
   for (const auto &[what, change] : changes) {
@@ -384,5 +340,5 @@ TEST_F(KeptMapBaseTest, ADamagedOrCutSavedBaseIsIgnored) {
   }
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test
