@@ -136,8 +136,9 @@ void MapBaseCache::writeFile(const std::string& key, const QImage& base) const {
     out.write(reinterpret_cast<const char*>(&head), sizeof head);
     out.write(key.data(), static_cast<std::streamsize>(key.size()));
     out.write(reinterpret_cast<const char*>(base.constBits()), static_cast<std::streamsize>(base.sizeInBytes()));
-    if (!out.flush()) {
-      out.close();
+    // A base the disk did not take whole never takes the place of one.
+    out.close();
+    if (!out) {
       fs::remove(partial, ec);
       return;
     }
