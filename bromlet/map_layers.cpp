@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "bromlet/byteorder.h"
 #include "bromlet/geometry.h"
 #include "bromlet/projection.h"
+#include "platform/mapped_file.h"
 
 namespace bromlet {
 
@@ -16,23 +18,28 @@ bool pointCountFits(int32_t n) { return n >= 1 && n <= kMapRecordMaxPoints; }
 
 }  // namespace
 
-MapLayerReader::MapLayerReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+MapLayerReader::MapLayerReader(const std::string& path)
+    : file_(std::make_shared<const qel::platform::MappedFile>(path)) {}
 
-MapLayerReader::~MapLayerReader() {
-  if (file_) std::fclose(file_);
+MapLayerReader::MapLayerReader(std::shared_ptr<const qel::platform::MappedFile> file) : file_(std::move(file)) {}
+
+MapLayerReader::~MapLayerReader() = default;
+
+bool MapLayerReader::good() const { return file_->isOpen(); }
+
+bool MapLayerReader::stop(bool malformed) {
+  ended_ = true;
+  malformed_ = malformed_ || malformed;
+  return false;
 }
 
-bool MapLayerReader::next(MapLayerRecord& record) {
-  if (!file_) return false;
-  unsigned char header[kMapRecordHeaderBytes];
-  const size_t got = std::fread(header, 1, sizeof header, file_);
-  if (got != sizeof header) {
-    malformed_ = malformed_ || got != 0;
-    std::fclose(file_);
-    file_ = nullptr;
-    return false;
-  }
-  RecordReader little(header, sizeof header, ByteOrder::Little), big(header, sizeof header, ByteOrder::Big);
+bool MapLayerReader::next(MapLayerRecordView& record) {
+  if (ended_ || !good()) return false;
+  const size_t left = file_->size() - at_;
+  if (left < kMapRecordHeaderBytes) return stop(left != 0);
+  const unsigned char* header = file_->data() + at_;
+  RecordReader little(header, kMapRecordHeaderBytes, ByteOrder::Little);
+  RecordReader big(header, kMapRecordHeaderBytes, ByteOrder::Big);
   const int32_t nLittle = little.i32(0), nBig = big.i32(0);
   if (nLittle >= 0 && nLittle <= kMapRecordMaxPoints) {
     record.bigEndian = false;
@@ -41,25 +48,28 @@ bool MapLayerReader::next(MapLayerRecord& record) {
   } else if (nLittle < 0 && nBig < 0) {
     record.bigEndian = false;  // a record without points
   } else {
-    malformed_ = true;
-    std::fclose(file_);
-    file_ = nullptr;
-    return false;
+    return stop(true);
   }
   RecordReader& fields = record.bigEndian ? big : little;
   record.n = std::max(fields.i32(0), 0);
   record.m = std::clamp(fields.i32(4), 0, record.n);
   const size_t bytes = static_cast<size_t>(record.n) * 8;
-  raw_.resize(bytes);
-  if (std::fread(raw_.data(), 1, bytes, file_) != bytes) {
-    malformed_ = true;
-    std::fclose(file_);
-    file_ = nullptr;
-    return false;
-  }
-  RecordReader values(raw_.data(), raw_.size(), record.bigEndian ? ByteOrder::Big : ByteOrder::Little);
+  if (left - kMapRecordHeaderBytes < bytes) return stop(true);
+  record.pointBytes = header + kMapRecordHeaderBytes;
+  at_ += kMapRecordHeaderBytes + bytes;
+  return true;
+}
+
+bool MapLayerReader::next(MapLayerRecord& record) {
+  MapLayerRecordView stored;
+  if (!next(stored)) return false;
+  record.n = stored.n;
+  record.m = stored.m;
+  record.bigEndian = stored.bigEndian;
   record.points.resize(static_cast<size_t>(record.n) * 2);
-  for (size_t i = 0; i < record.points.size(); ++i) record.points[i] = values.f32(4 * i);
+  if (record.points.empty()) return true;
+  RecordReader values(stored.pointBytes, record.points.size() * 4, record.bigEndian ? ByteOrder::Big : ByteOrder::Little);
+  values.array(0, record.points.data(), record.points.size());
   return true;
 }
 

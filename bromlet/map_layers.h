@@ -11,9 +11,13 @@
 // whose first and last points coincide is a closed polygon that may be
 // filled; its first m points may be drawn as a line.
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace qel::platform {
+class MappedFile;
+}
 
 namespace bromlet {
 
@@ -33,27 +37,44 @@ struct MapLayerRecord {
   bool bigEndian = false;     // the byte order the record was read in
 };
 
+// One record as the file stores it: its n point pairs are the 8 n bytes at
+// pointBytes, in the record's byte order, valid while the reader lives.
+struct MapLayerRecordView {
+  int32_t n = 0;
+  int32_t m = 0;
+  const unsigned char* pointBytes = nullptr;
+  bool bigEndian = false;
+};
+
 // Reads a layer file record by record. A record whose n is negative in
 // both byte orders has no points. Reading stops for good at the end of the
 // file and at the first record that fits neither byte order (n above 1500)
 // or whose points are cut short; malformed() tells the latter apart. m is
-// brought into 0..n.
+// brought into 0..n. The file is mapped, not read into buffers: a reader
+// that keeps the points where they lie copies nothing.
 class MapLayerReader {
  public:
   explicit MapLayerReader(const std::string& path);
+  // Over a file mapped already (kept alive by the caller for the views).
+  explicit MapLayerReader(std::shared_ptr<const qel::platform::MappedFile> file);
   ~MapLayerReader();
   MapLayerReader(const MapLayerReader&) = delete;
   MapLayerReader& operator=(const MapLayerReader&) = delete;
 
-  bool good() const { return file_ != nullptr; }
-  // The next record; false when there is none.
+  bool good() const;
+  // The next record with its points converted; false when there is none.
   bool next(MapLayerRecord& record);
+  // The next record with its points left in the mapped file.
+  bool next(MapLayerRecordView& record);
   bool malformed() const { return malformed_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  bool stop(bool malformed);
+
+  std::shared_ptr<const qel::platform::MappedFile> file_;
+  size_t at_ = 0;  // where the next record begins
+  bool ended_ = false;
   bool malformed_ = false;
-  std::vector<unsigned char> raw_;  // the points of a record as stored, kept from record to record
 };
 
 // --- Computations (core) ---------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <clocale>
+#include <malloc.h>
 #include <cstdlib>
 #include <cstdio>
 #include <new>
@@ -48,6 +49,12 @@ int runProgram(QApplication& app, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Canvas-sized images and station work buffers are made and dropped many
+  // times per redraw. Served from the heap and kept there when freed, each
+  // reuses pages already in place instead of mapping fresh ones, whose
+  // first touches cost more than the drawing into them.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   QApplication app(argc, argv);
   qel::gApplication = &app;
   QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);

@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kCaption[] = "Sorting and condensing collection ...";
 constexpr int kStationNotStored = 7;  // writeStation: no samples
+// How many stations ahead of the copy their memory is asked for: enough to
+// cover a miss to memory with the copies of the stations in between.
+constexpr size_t kPrefetchAhead = 8;
 
 // A cruise label and station type as one key, without building a string
 // per station: the label's bytes up to its end, then the type's, the rest 0.
@@ -118,6 +121,7 @@ int RCollection::sortAndCondense(RStation* station) {
         r.read = reader->next(st);
         if (r.read == 0) r.written = target->writeStation(0, &st, 0);
       } else {
+        if (next + kPrefetchAhead < order.size()) copier.prefetch(order[next + kPrefetchAhead]);
         r = copier.copy(order[next], st);
       }
       readFailed = r.read != 0;

@@ -1,12 +1,11 @@
 #include "qelmp/collection/stored_station_copier.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "bromlet/constants.h"
+#include "platform/mapped_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_record_fault.h"
@@ -14,22 +13,6 @@
 namespace qel {
 
 namespace {
-
-// The whole file of fd mapped for reading; null when it is empty or cannot
-// be mapped.
-const unsigned char* mapWhole(int fd, size_t& bytes) {
-  struct stat st {};
-  bytes = 0;
-  if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size <= 0) return nullptr;
-  void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-  if (at == MAP_FAILED) return nullptr;
-  bytes = static_cast<size_t>(st.st_size);
-  return static_cast<const unsigned char*>(at);
-}
-
-void unmap(const unsigned char* at, size_t bytes) {
-  if (at) ::munmap(const_cast<unsigned char*>(at), bytes);
-}
 
 float valueAt(const unsigned char* values, int i) {
   float v;
@@ -68,14 +51,11 @@ int presentValues(const unsigned char* values, int samples) {
 StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& target)
     : source_(source), target_(target) {
   if (source.fileByteOrder() != bromlet::hostByteOrder() || source.solDateOrder) return;
-  hob_ = mapWhole(source.hob_.descriptor(), hobBytes_);
-  dob_ = mapWhole(source.dob_.descriptor(), dobBytes_);
+  hob_ = platform::MappedFile::fromDescriptor(source.hob_.descriptor());
+  dob_ = platform::MappedFile::fromDescriptor(source.dob_.descriptor());
 }
 
-StoredStationCopier::~StoredStationCopier() {
-  unmap(hob_, hobBytes_);
-  unmap(dob_, dobBytes_);
-}
+StoredStationCopier::~StoredStationCopier() = default;
 
 StoredStationCopier::Result StoredStationCopier::copyThroughStation(const StoredStation& s, RStation& work) {
   Result r;
@@ -84,18 +64,28 @@ StoredStationCopier::Result StoredStationCopier::copyThroughStation(const Stored
   return r;
 }
 
+void StoredStationCopier::prefetch(const StoredStation& s) const {
+  if (!mapped()) return;
+  constexpr size_t kLine = 64;
+  const int64_t at = headerRecordPosition(s.number, source_.hobRecordSize);
+  if (at >= 0 && static_cast<size_t>(at) < hob_.size()) __builtin_prefetch(hob_.data() + at);
+  const size_t first = static_cast<size_t>(std::max(s.dataOffset, 0));
+  const size_t end = std::min(first + 5 * static_cast<size_t>(std::max(s.valueCount, 0)), dob_.size());
+  for (size_t line = first; line < end; line += kLine) __builtin_prefetch(dob_.data() + line);
+}
+
 StoredStationCopier::Result StoredStationCopier::copy(const StoredStation& s, RStation& work) {
   const auto recordSize = static_cast<size_t>(source_.hobRecordSize);
   const int64_t at = headerRecordPosition(s.number, source_.hobRecordSize);
-  if (!mapped() || at < 0 || static_cast<size_t>(at) + recordSize > hobBytes_) return copyThroughStation(s, work);
+  if (!mapped() || at < 0 || static_cast<size_t>(at) + recordSize > hob_.size()) return copyThroughStation(s, work);
   StationHeader& h = work.header;
   int16_t* counts = work.count;
-  source_.decodeHeaderRecord(hob_ + at, bromlet::hostByteOrder(), h, counts);
+  source_.decodeHeaderRecord(hob_.data() + at, bromlet::hostByteOrder(), h, counts);
   const int values = h.valueCount;
   if (findRecordFault(h, counts, source_.storedVarCount).kind != RecordFault::None ||
-      static_cast<size_t>(h.dataOffset) + 5 * static_cast<size_t>(values) > dobBytes_)
+      static_cast<size_t>(h.dataOffset) + 5 * static_cast<size_t>(values) > dob_.size())
     return copyThroughStation(s, work);
-  const unsigned char* block = dob_ + h.dataOffset;
+  const unsigned char* block = dob_.data() + h.dataOffset;
   const int samples = counts[1];
   if (!soundBlock(block, values)) return copyThroughStation(s, work);
   if (samples < 1 || values < 1) return {0, 7};

@@ -7,9 +7,9 @@
 // that needs more than a copy (damaged, a variable without values to drop)
 // or files in the other byte order go the way of readStation and
 // writeStation, with the same results and reports.
-#include <cstddef>
 #include <cstdint>
 
+#include "platform/mapped_file.h"
 #include "qelmp/collection/ordered_station_reader.h"
 
 namespace qel {
@@ -28,7 +28,7 @@ class StoredStationCopier {
 
   // Whether the files could be mapped and are in the host's byte order;
   // without, a caller reads the stations with an OrderedStationReader.
-  bool mapped() const { return hob_ != nullptr && dob_ != nullptr; }
+  bool mapped() const { return hob_.data() != nullptr && dob_.data() != nullptr; }
   // Station s appended as target.writeStation(0, &work, 0) appends what
   // source.readStation(s.number, &work, 0) gives; work may be used.
   struct Result {
@@ -36,6 +36,10 @@ class StoredStationCopier {
     int written = 0;  // writeStation's code when read is 0 (7: no samples)
   };
   Result copy(const StoredStation& s, RStation& work);
+  // Asks the memory for the stored records of s, a station copied soon: the
+  // stations come in the new order, scattered over the files, and waiting
+  // for each one's memory costs more than the copy.
+  void prefetch(const StoredStation& s) const;
 
  private:
   // Through a station object, as readStation and writeStation do it.
@@ -43,10 +47,8 @@ class StoredStationCopier {
 
   RCollection& source_;
   RCollection& target_;
-  const unsigned char* hob_ = nullptr;
-  const unsigned char* dob_ = nullptr;
-  size_t hobBytes_ = 0;
-  size_t dobBytes_ = 0;
+  platform::MappedFile hob_;
+  platform::MappedFile dob_;
 };
 
 }  // namespace qel

@@ -4,8 +4,11 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
+#include "bromlet/byteorder.h"
 #include "bromlet/map_layers.h"
+#include "platform/mapped_file.h"
 
 namespace qel {
 
@@ -45,15 +48,33 @@ LayerCache& cache() {
 }
 
 std::shared_ptr<const MapLayerRecords> readLayerFile(const std::string& path) {
-  bromlet::MapLayerReader reader(path);
-  if (!reader.good()) return nullptr;
+  auto file = std::make_shared<const platform::MappedFile>(path);
+  if (!file->isOpen()) return nullptr;
   auto layer = std::make_shared<MapLayerRecords>();
-  bromlet::MapLayerRecord record;
+  layer->file = file;
+  bromlet::MapLayerRecordView record;
+  // Counted first: a world file's record table is then made once, not grown.
+  size_t count = 0;
+  for (bromlet::MapLayerReader counter(file); counter.next(record);) ++count;
+  layer->records.reserve(count);
+  bromlet::MapLayerReader reader(file);
+  // Records in the other byte order are converted; their points are placed
+  // once the converted values no longer move.
+  std::vector<std::pair<size_t, size_t>> convertedAt;  // record, first value
   while (reader.next(record)) {
-    const size_t first = layer->values.size();
-    layer->values.insert(layer->values.end(), record.points.begin(), record.points.end());
-    layer->records.push_back({first, record.n, record.m});
+    const bool stored = record.bigEndian == (bromlet::hostByteOrder() == bromlet::ByteOrder::Big);
+    // The mapping starts on a page and every record's points on a multiple
+    // of 8 bytes after it: they are read in place as floats.
+    layer->records.push_back(
+        {stored ? reinterpret_cast<const float*>(record.pointBytes) : nullptr, record.n, record.m});
+    if (stored || record.n == 0) continue;
+    const size_t first = layer->converted.size(), count = 2 * static_cast<size_t>(record.n);
+    layer->converted.resize(first + count);
+    bromlet::RecordReader(record.pointBytes, 4 * count, record.bigEndian ? bromlet::ByteOrder::Big : bromlet::ByteOrder::Little)
+        .array(0, layer->converted.data() + first, count);
+    convertedAt.emplace_back(layer->records.size() - 1, first);
   }
+  for (const auto& [r, first] : convertedAt) layer->records[r].points = layer->converted.data() + first;
   return layer;
 }
 

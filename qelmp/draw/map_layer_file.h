@@ -13,16 +13,23 @@
 
 namespace qel {
 
+namespace platform {
+class MappedFile;
+}
+
 struct MapLayerRecords {
   struct Record {
-    size_t first = 0;  // index into values of its first longitude
-    int n = 0;         // points
-    int m = 0;         // leading points drawn as its outline, 0..n
+    const float* points = nullptr;  // n lon, lat pairs
+    int32_t n = 0;                  // points
+    int32_t m = 0;                  // leading points drawn as its outline, 0..n
   };
   std::vector<Record> records;
-  std::vector<float> values;  // lon, lat pairs of every record in turn
+  // Where the points lie: records in the host's byte order in the mapped
+  // file itself, the others converted.
+  std::shared_ptr<const platform::MappedFile> file;
+  std::vector<float> converted;
 
-  const float* points(const Record& r) const { return values.data() + r.first; }
+  const float* points(const Record& r) const { return r.points; }
 };
 
 // The records of the layer file at path as the library's reader reads them

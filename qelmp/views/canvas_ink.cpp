@@ -8,40 +8,30 @@
 
 namespace qel {
 
-namespace {
-
-// Whether memory can take a copy of area of image in place: its pixels are
-// all overwritten, so only its size and depth have to match.
-bool holdsCopyOf(QImage& memory, const QImage& image, const QRect& area) {
-  return memory.size() == area.size() && memory.reinterpretAsFormat(image.format());
-}
-
-}  // namespace
-
-void CanvasInk::begin(const RCanvas& canvas, const QRect& region, QImage& spare) {
+void CanvasInk::begin(const RCanvas& canvas, const QRect& region, InkScratch& scratch) {
   const QImage& image = *canvas.pixmap;
   // A drawing whose region is not known may reach anywhere on the canvas.
   const QRect within = region.intersected(image.rect());
   const QRect area = within.isEmpty() ? image.rect() : within;
   origin_ = area.topLeft();
-  if (area.isEmpty() || image.depth() != 32) {
+  // A drawing begun again without its end gives back what it held.
+  if (scratch_) scratch_->lent = false;
+  scratch_ = nullptr;
+  if (area.isEmpty() || image.depth() != 32 || scratch.lent) {
     before_ = image.copy(area);
     return;
   }
-  // The copy lives only until end(): it goes into the spare's memory, which
-  // every drawing of a replot hands on to the next, instead of fresh pages.
-  if (holdsCopyOf(spare, image, area)) {
-    before_ = std::move(spare);
-    spare = QImage();
-  } else {
-    before_ = QImage(area.size(), image.format());
-  }
-  const size_t rowBytes = 4 * static_cast<size_t>(area.width());
+  const size_t width = static_cast<size_t>(area.width()), pixels = width * static_cast<size_t>(area.height());
+  if (scratch.pixels.size() < pixels) scratch.pixels.resize(pixels);
+  scratch.lent = true;
+  scratch_ = &scratch;
+  before_ = QImage(reinterpret_cast<uchar*>(scratch.pixels.data()), area.width(), area.height(),
+                   static_cast<qsizetype>(4 * width), image.format());
   for (int y = 0; y < area.height(); ++y)
-    std::memcpy(before_.scanLine(y), image.constScanLine(area.top() + y) + 4 * static_cast<size_t>(area.left()), rowBytes);
+    std::memcpy(before_.scanLine(y), image.constScanLine(area.top() + y) + 4 * static_cast<size_t>(area.left()), 4 * width);
 }
 
-void CanvasInk::end(const RCanvas& canvas, QImage& spare) {
+void CanvasInk::end(const RCanvas& canvas) {
   if (before_.isNull()) return;
   // The canvas is read where it lies unless it changed its size or form.
   const QImage& image = *canvas.pixmap;
@@ -82,9 +72,9 @@ void CanvasInk::end(const RCanvas& canvas, QImage& spare) {
     }
     origin_ += QPoint(left, top);
   }
-  // The copy's memory serves the next drawing's begin.
-  spare = std::move(before_);
   before_ = QImage();
+  if (scratch_) scratch_->lent = false;
+  scratch_ = nullptr;
   clears_ = canvas.clears;
 }
 

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRgb>
+#include <vector>
 
 class QPainter;
 
@@ -14,24 +16,31 @@ namespace qel {
 
 class RCanvas;
 
+// Memory for the copy of the canvas a drawing takes at its begin, lent to
+// one drawing at a time: it grows to the largest region asked for and
+// stays, so that the drawings of a replot, and a window redrawn again and
+// again, copy the canvas into pages already in use instead of fresh ones.
+struct InkScratch {
+  std::vector<QRgb> pixels;
+  bool lent = false;
+};
+
 class CanvasInk {
  public:
   // The canvas within region (all of it when the region is empty) before a
-  // drawing. The copy takes over the memory of spare (an image end() gives
-  // back) when it fits, so that the drawings of a replot, and a window
-  // redrawn again and again, copy the canvas into memory already in use
-  // instead of fresh pages each time.
-  void begin(const RCanvas& canvas, const QRect& region, QImage& spare);
+  // drawing, copied into scratch unless another drawing holds it.
+  void begin(const RCanvas& canvas, const QRect& region, InkScratch& scratch);
   // Records what the drawing changed since begin, within the rectangle of
-  // the changed pixels; spare receives the copy's memory for the next begin.
-  void end(const RCanvas& canvas, QImage& spare);
+  // the changed pixels, and gives the scratch memory back.
+  void end(const RCanvas& canvas);
   // Puts back what lay under the recorded drawing, unless the canvas was
   // cleared since.
   void takeOff(RCanvas& canvas) const;
 
  private:
   QPoint origin_;
-  QImage before_;  // during a drawing
+  QImage before_;  // during a drawing, in scratch_ when it was free
+  InkScratch* scratch_ = nullptr;
   // The earlier pixel where the drawing changed it, transparent elsewhere,
   // over the rectangle of the changed pixels at origin_.
   QImage under_;

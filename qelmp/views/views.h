@@ -323,9 +323,8 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   int gatheredInUse_ = 0;
   // What the last drawing of the map (0) and of each data window left on the canvas.
   std::array<CanvasInk, kMaxWindows + 1> ink_{};
-  // The memory of a record of ink that a redraw replaced, for the next copy
-  // of the canvas a drawing begins with.
-  QImage inkSpare_;
+  // The memory the drawings copy the canvas into at their begin.
+  InkScratch inkScratch_;
   // Pixel rectangles of the layout: 0 the map, 1..20 the data windows; and all.
   std::array<QRect, kMaxWindows + 1> windowRects_{};
   QRect layoutRect_;

@@ -271,7 +271,7 @@ void Views::fullMapPass(QPainter* p) {
   c.clearValidStations();
   resetWindows(0);
   RCanvas& canvas = host_.canvas();
-  ink_[0].begin(canvas, inkRegion(0), inkSpare_);
+  ink_[0].begin(canvas, inkRegion(0), inkScratch_);
   drawMapBase(p);
   host_.canvas().repaint();
   m.painted = 1;
@@ -284,7 +284,7 @@ void Views::fullMapPass(QPainter* p) {
   host_.canvas().repaint();
   drawMapDecorations(p, 0, false);
   host.endProgress();
-  ink_[0].end(canvas, inkSpare_);
+  ink_[0].end(canvas);
   cacheMapImage(p);
   c.validCruiseCount = c.makeCruiseTable(0);
   host_.setRunState(kRunIdle);
@@ -324,7 +324,7 @@ void Views::lightMapPass(QPainter* p) {
   const bool onCanvas = p == canvas.painter;
   if (onCanvas) {
     ink_[0].takeOff(canvas);
-    ink_[0].begin(canvas, inkRegion(0), inkSpare_);
+    ink_[0].begin(canvas, inkRegion(0), inkScratch_);
   }
   useMapUserSystem(p);
   pasteCachedStationMap(p);
@@ -335,7 +335,7 @@ void Views::lightMapPass(QPainter* p) {
   }
   writePSSectionOutline(p, nullptr, viewModel(), collection_);
   drawWindowGObjects(p, nullptr, 0, 1, 1, objectScene());
-  if (onCanvas) ink_[0].end(canvas, inkSpare_);
+  if (onCanvas) ink_[0].end(canvas);
   m.painted = 1;
   m.redraw = 0;
 }

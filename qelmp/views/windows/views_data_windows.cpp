@@ -96,7 +96,7 @@ void Views::runWindowPass(QPainter* p, int annotate, const PassSteps& steps,
       progress += steps.step;
       (this->*drawWindow)(p, i, w);
       writePSWindowFrame(p, nullptr, i, w, annotate);
-      if (onCanvas) ink_[static_cast<size_t>(i) + 1].end(canvas, inkSpare_);
+      if (onCanvas) ink_[static_cast<size_t>(i) + 1].end(canvas);
     }
     host.setProgress(progress);
     host.processPendingEvents();
@@ -252,7 +252,7 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
     if (p == host_.canvas().painter) {
       CanvasInk& ink = ink_[static_cast<size_t>(n)];
       ink.takeOff(host_.canvas());
-      ink.begin(host_.canvas(), inkRegion(n), inkSpare_);
+      ink.begin(host_.canvas(), inkRegion(n), inkScratch_);
     }
     autoRangeWindow(model, collection_, mode, index, w);
   }

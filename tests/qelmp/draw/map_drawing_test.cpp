@@ -111,8 +111,9 @@ TEST_F(MapDrawingTest, RecordsAfterOneWithoutPointsAreDrawn) {
     ASSERT_EQ(layer->records.size(), 3u);
     EXPECT_EQ(layer->records[1].n, 0);
     EXPECT_EQ(layer->records[2].n, 4);
-    EXPECT_EQ(layer->values.size(), 2 * 7u);
-    EXPECT_EQ(std::vector<float>(layer->values.begin() + 6, layer->values.end()), shore.points);
+    EXPECT_EQ(layer->records[0].n + layer->records[2].n, 7);
+    const float* shorePoints = layer->points(layer->records[2]);
+    EXPECT_EQ(std::vector<float>(shorePoints, shorePoints + 8), shore.points);
     image.fill(Qt::white);
     QPainter p(&image);
     drawWorld(&p, nullptr, path, 0, 1);

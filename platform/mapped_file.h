@@ -1,0 +1,37 @@
+#pragma once
+// A whole file mapped read-only into memory. Reading a large file this way
+// touches only the page cache's pages: no buffer of its size is allocated,
+// zeroed and copied into, which on a first view costs more than the reading.
+#include <cstddef>
+#include <string>
+
+namespace qel::platform {
+
+class MappedFile {
+ public:
+  MappedFile() = default;
+  // The file at path mapped whole; isOpen() false when it cannot be opened.
+  // An empty file is open with no bytes.
+  explicit MappedFile(const std::string& path);
+  // The file of the open descriptor fd mapped whole (fd stays the caller's).
+  static MappedFile fromDescriptor(int fd);
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  bool isOpen() const { return open_; }
+  const unsigned char* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  void map(int fd);
+  void release();
+
+  const unsigned char* data_ = nullptr;
+  size_t size_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace qel::platform
