@@ -19,7 +19,7 @@ std::vector<QPoint> qtPoints(const std::vector<Pixel>& pixels) {
 }
 
 constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutline = false,
-                                         .mapFrameSetsTextState = false};
+                                         .mapFrameSetsTextState = false, .psShortColourRepeats = false};
 
 // Pens and brushes are selected into the surface around each figure, GDI
 // style; marks are drawn row by row with the pen, side x side pixels.
@@ -67,6 +67,26 @@ class RasterDevice final : public Device {
     }
   }
 
+  // A brush of the current colour, selected anew when the colour changes;
+  // the fill leaves out the right column and bottom row of its rectangle,
+  // so the right edge column is added and the bottom edge row belongs to
+  // the cell below.
+  void beginCells() override {
+    SelectMyPalette(hdc_, hMYpal);
+    brushSelected_ = false;
+  }
+  void fillCell(int left, int top, int right, int bottom) override {
+    if (!brushSelected_ || brush_.color != mCGS.color) {
+      brush_ = SelectMyBrush(hdc_, mCGS.color);
+      brushSelected_ = true;
+    }
+    hdc_->fillRect(left, top, right + 1, bottom, brush_);
+  }
+  void endCells() override {
+    ResetMyBrush(hdc_, brush_);
+    ResetMyPalette(hdc_);
+  }
+
   // A pen of one pixel is selected while the text (and its frame) is drawn.
   void text(const char* text, float x, float y, float angle, float size) override {
     draw::DrawScope scope(hdc_, kPenSolid, 1);
@@ -84,6 +104,8 @@ class RasterDevice final : public Device {
  private:
   RasterSurface* hdc_;
   Pen thinPen_;
+  Brush brush_;
+  bool brushSelected_ = false;
 };
 
 }  // namespace

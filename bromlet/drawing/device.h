@@ -36,6 +36,9 @@ struct Conventions {
   // clears the text-frame flag, as its callers rely on; the library's frame
   // leaves both alone.
   bool mapFrameSetsTextState = false;
+  // The canvas writes a colour of a shaded field equal to the one written
+  // last as the short "g"; the library writes every colour.
+  bool psShortColourRepeats = false;
 };
 
 class Device {
@@ -69,6 +72,12 @@ class Device {
   virtual void polyline(const std::vector<Pixel>& points) = 0;
   // A filled square mark round the centre, about side pixels a side.
   virtual void mark(Pixel centre, int side) = 0;
+  // Cells of a field in the current colour, between beginCells and
+  // endCells: the pixel columns left..right and rows top..bottom, each edge
+  // shared with the neighbouring cell, less what the back end's fill leaves out.
+  virtual void beginCells() = 0;
+  virtual void fillCell(int left, int top, int right, int bottom) = 0;
+  virtual void endCells() = 0;
   // Text at user point (x, y) with the current label origin.
   virtual void text(const char* text, float x, float y, float angle, float size) = 0;
   // The bars and degree labels of a rectangular map frame.

@@ -22,7 +22,7 @@ QPolygon qtPolygon(const std::vector<Pixel>& pixels) {
 }
 
 constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false, .strokesClipOutline = true,
-                                                           .mapFrameSetsTextState = true};
+                                                           .mapFrameSetsTextState = true, .psShortColourRepeats = true};
 
 // The painter keeps its own pen and brush, saved and restored round each
 // figure; lines are antialiased, marks are filled squares of side + 1 pixels.
@@ -66,6 +66,13 @@ class CanvasDevice final : public bromlet::drawing::Device {
     const int half = side / 2;
     if (p_) p_->fillRect(QRect(centre.x - half, centre.y - half, side + 1, side + 1), currentColor);
   }
+
+  // Cells cover their far edge pixels too, so that neighbours overlap by a pixel.
+  void beginCells() override {}
+  void fillCell(int left, int top, int right, int bottom) override {
+    p_->fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), currentColor);
+  }
+  void endCells() override {}
 
   void text(const char* text, float x, float y, float angle, float size) override {
     DrawString(p_, nullptr, text, x, y, angle, size);

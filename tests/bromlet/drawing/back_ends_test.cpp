@@ -1,4 +1,4 @@
-// Map graticules and gazetteer marks drawn through the library's raster
+// Map graticules, gazetteer marks and shaded fields drawn through the library's raster
 // surface and through the main program's canvas painter: on both, the lines
 // and marks land on the pixels the map's ranges give, and the PostScript of
 // both puts the lines where the window's place on the page puts them.
@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/field_drawing.h"
 #include "bromlet/gazetteer.h"
 #include "bromlet/map_frame.h"
 #include "bromlet/postscript.h"
 #include "bromlet/projection.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/fields.h"
 #include "qelmp/draw/gazetteer_marks.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
@@ -191,6 +193,40 @@ TEST_P(DrawingBackEnds, GazetteerMarksStandOnTheirPointsAndTheLineStopsAtTheBord
   // The line runs on to the border at latitude 15 and no further.
   EXPECT_TRUE(colourNear(picture, QPoint(VX.pixel(38), VY.pixel(15)), colour, 1));
   EXPECT_FALSE(colourNear(picture, QPoint(VX.pixel(40) + 4, VY.pixel(15)), colour, 1));
+}
+
+// A field of 3 x 2 nodes: cell edges at longitudes 2 | 4 | 7 | 8 and
+// latitudes 1 | 2 | 3; values below, inside and above the range 0..10.
+constexpr float kNodeX[] = {2, 6, 8}, kNodeY[] = {1, 3};
+constexpr float kValues[] = {-5, 5, 50, 2, 8, 10};
+constexpr float kCellMiddleX[] = {3, 5.5f, 7.5f}, kCellMiddleY[] = {1.5f, 2.5f};
+
+void rasterField(bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+  bromlet::ShadeField(kValues, nullptr, nullptr, kNodeX, 3, kNodeY, 2, 0.01f, 1.0f, 0, 10, hdc, ps);
+}
+void canvasField(QPainter* p, PostScriptStream* ps) {
+  ShadeField(p, ps, kValues, nullptr, nullptr, kNodeX, 3, kNodeY, 2, 0.01f, 1.0f, 0, 10);
+}
+
+TEST_P(DrawingBackEnds, ShadedCellsTakeTheColourMapColourOfTheirValueOnScreenAndOnThePage) {
+  const QImage picture = screen(rasterField, canvasField);
+  std::vector<QImage> pictures{picture};
+  if (ghostscriptAvailable()) pictures.push_back(page(rasterField, canvasField));
+  for (size_t k = 0; k < pictures.size(); ++k) {
+    const QImage& shown = pictures[k];
+    ASSERT_FALSE(shown.isNull());
+    const auto pixelOf = [&](float x, float y) {
+      return k == 0 ? QPoint(VX.pixel(x), VY.pixel(y)) : pagePixel(shown, x, y);
+    };
+    for (int j = 0; j < 2; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        const QRgb expected = entryColor(mapColour(kValues[j * 3 + i], 0, 10, 0.01, 1.0));
+        EXPECT_TRUE(near(shown.pixel(pixelOf(kCellMiddleX[i], kCellMiddleY[j])), expected))
+            << (k == 0 ? "screen" : "page") << " cell " << i << " " << j;
+      }
+    }
+    EXPECT_EQ(shown.pixel(pixelOf(2, 2) - QPoint(2, 0)), qRgb(255, 255, 255)) << "left of the field";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, DrawingBackEnds, ::testing::Values(BackEnd::Raster, BackEnd::Canvas),
