@@ -62,14 +62,15 @@ inline const char* gazetteerType(const Gazetteer& gz, int f) { return gz.types.d
 int GazetteerLoad(const char* path, Gazetteer* gz);
 // Releases the arrays; the filters, colour and marker size stay.
 void GazetteerFree(Gazetteer* gz);
+
+// --- Back end ----------------------------------------------------------------
+
 // Draws every piece of one feature inside the domain (a second time moved
-// one turn west when lonMin < 0) with GazetteerDrawFeaturePiece; the number
-// of marker positions written to the point work buffer Vip (at most
+// one turn west when lonMin < 0) as GazetteerDrawFeaturePiece does; the
+// number of marker positions written to the point work buffer Vip (at most
 // kGazetteerFeatureMarks). scrolled: positions relative to the scrolled window.
 int GazetteerDrawFeature(RasterSurface* hdc, int feature, Gazetteer* gz, float lonMin, float lonMax, float latMin,
                          float latMax, int scrolled);
-
-// --- Back end ----------------------------------------------------------------
 
 // Draws the selected features on the current map inside the domain and
 // records their marker positions in gz; the number recorded.

@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <vector>
 
-#include "bromlet/colormap.h"
-#include "bromlet/field_cells.h"
+#include "bromlet/drawing/fields.h"
 #include "platform/cnumeric.h"
+#include "qelmp/draw/canvas_device.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/symbols.h"
 
@@ -15,49 +15,18 @@ namespace {
 
 using platform::cformat;
 
-// Cell (i, j) on the screen, its far edge pixels included, so that
-// neighbours overlap by a pixel.
-QRect cellRect(const bromlet::FieldCells& cells, int i, int j) {
-  return QRect(QPoint(cells.left(i), cells.top(j)), QPoint(cells.right(i), cells.bottom(j)));
-}
-
 }  // namespace
 
 void ShadeField(QPainter* p, PostScriptStream* ps, const float* values, const float*, const float*, const float* x,
                 int nx, const float* y, int ny, float c1, float c2, float c3, float c4) {
-  bromlet::CMapInitialize(c3, c4, c1, c2);
-  if (nx < 1 || ny < 1 || !values) return;
-  const bromlet::FieldCells cells(x, nx, y, ny);
-  if (p) {
-    int last = -1;
-    for (int j = 0; j < ny; ++j) {
-      for (int i = 0; i < nx; ++i) {
-        const int c = bromlet::CMapCalColor(values[j * nx + i]);
-        if (c != last) {
-          SetColor(c);
-          last = c;
-        }
-        p->fillRect(cellRect(cells, i, j), currentColor);
-      }
-    }
-  }
-  if (ps) bromlet::writeShadedField(ps, cells, values, true);
+  const auto dev = canvasDevice(p, ps);
+  bromlet::drawing::ShadeField(*dev, values, x, nx, y, ny, c1, c2, c3, c4, {});
 }
 
 void EraseField(QPainter* p, PostScriptStream* ps, const float* weights, float threshold, const float* x, int nx,
                 const float* y, int ny, int colour) {
-  if (!weights || nx < 1 || ny < 1) return;
-  const bromlet::FieldCells cells(x, nx, y, ny);
-  if (p) {
-    SetColor(colour);
-    for (int j = 0; j < ny; ++j) {
-      for (int i = 0; i < nx; ++i) {
-        if (bromlet::cellErased(weights, threshold, static_cast<size_t>(j) * nx + i))
-          p->fillRect(cellRect(cells, i, j), currentColor);
-      }
-    }
-  }
-  if (ps) bromlet::writeErasedField(ps, cells, weights, threshold, colour);
+  const auto dev = canvasDevice(p, ps);
+  bromlet::drawing::EraseField(*dev, weights, threshold, x, nx, y, ny, colour);
 }
 
 void OAMarkDataPos(QPainter* p, PostScriptStream* ps, bromlet::OASet* set, float size, int colour, int which) {

@@ -1,0 +1,117 @@
+#include "bromlet/draw/raster_device.h"
+
+#include <QPoint>
+
+#include "bromlet/axes.h"
+#include "bromlet/draw/drawing_support.h"
+#include "bromlet/drawing_primitives.h"
+#include "bromlet/fonts.h"
+
+namespace bromlet::drawing {
+
+namespace {
+
+std::vector<QPoint> qtPoints(const std::vector<Pixel>& pixels) {
+  std::vector<QPoint> points;
+  points.reserve(pixels.size());
+  for (const Pixel& p : pixels) points.emplace_back(p.x, p.y);
+  return points;
+}
+
+constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutline = false,
+                                         .mapFrameSetsTextState = false, .psShortColourRepeats = false};
+
+// Pens and brushes are selected into the surface around each figure, GDI
+// style; marks are drawn row by row with the pen, side x side pixels.
+class RasterDevice final : public Device {
+ public:
+  RasterDevice(RasterSurface* hdc, PostScriptFile* ps) : Device(ps, kRasterConventions), hdc_(hdc) {}
+
+  bool onScreen() const override { return hdc_ != nullptr; }
+  void clipToViewport(int on) override { ClipVWP(hdc_, on); }
+  void clipToOutline(const std::vector<Pixel>& outline) override {
+    const std::vector<QPoint> points = qtPoints(outline);
+    hdc_->setClipPolygon(points.data(), static_cast<int>(points.size()));
+  }
+  void setColour(int index) override { SetColor(index); }
+  void setFill(int fill) override { SetDoFill(hdc_, fill); }
+  void setLabelOrigin(int lorg) override { SetLorgVal(hdc_, lorg); }
+
+  void strokeLine(float* x, float* y, int n, int widthIndex) override {
+    float pageWidth = 0;
+    draw::DrawScope scope(hdc_, kPenSolid, PixelLineWidth(widthIndex, &pageWidth));
+    DrawPoly(hdc_, nullptr, x, y, n, 0, 1);
+  }
+
+  void beginThinPen() override {
+    SelectMyPalette(hdc_, hMYpal);
+    thinPen_ = SelectMyPen(hdc_, kPenSolid, 1, mCGS.color);
+  }
+  void endThinPen() override {
+    ResetMyPen(hdc_, thinPen_);
+    ResetMyPalette(hdc_);
+  }
+
+  void polyline(const std::vector<Pixel>& points) override {
+    if (!hdc_) return;
+    const std::vector<QPoint> q = qtPoints(points);
+    hdc_->polyline(q.data(), static_cast<int>(q.size()));
+  }
+
+  void mark(Pixel centre, int side) override {
+    if (!hdc_) return;
+    const int half = side / 2;
+    for (int row = centre.y - half; row < centre.y + side - half; ++row) {
+      hdc_->moveTo(centre.x - half, row);
+      hdc_->lineTo(centre.x + side - half, row);
+    }
+  }
+
+  // A brush of the current colour, selected anew when the colour changes;
+  // the fill leaves out the right column and bottom row of its rectangle,
+  // so the right edge column is added and the bottom edge row belongs to
+  // the cell below.
+  void beginCells() override {
+    SelectMyPalette(hdc_, hMYpal);
+    brushSelected_ = false;
+  }
+  void fillCell(int left, int top, int right, int bottom) override {
+    if (!brushSelected_ || brush_.color != mCGS.color) {
+      brush_ = SelectMyBrush(hdc_, mCGS.color);
+      brushSelected_ = true;
+    }
+    hdc_->fillRect(left, top, right + 1, bottom, brush_);
+  }
+  void endCells() override {
+    ResetMyBrush(hdc_, brush_);
+    ResetMyPalette(hdc_);
+  }
+
+  // A pen of one pixel is selected while the text (and its frame) is drawn.
+  void text(const char* text, float x, float y, float angle, float size) override {
+    draw::DrawScope scope(hdc_, kPenSolid, 1);
+    DrawString(hdc_, text, x, y, angle, size);
+  }
+
+  void rectangularMapAxes(float latMin, float lonStart, float lonMinor, float lonStep, float lonMin, float latStart,
+                          float latMinor, float latStep) override {
+    XMapLabels(hdc_, latMin, lonStart, lonMinor, lonStep);
+    YMapLabels(hdc_, lonMin, latStart, latMinor, latStep);
+  }
+
+  void psPath(float* x, float* y, int n) override { DrawPoly(nullptr, ps(), x, y, n, 0, 0); }
+
+ private:
+  RasterSurface* hdc_;
+  Pen thinPen_;
+  Brush brush_;
+  bool brushSelected_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> rasterDevice(RasterSurface* hdc, PostScriptFile* ps) {
+  return std::make_unique<RasterDevice>(hdc, ps);
+}
+
+}  // namespace bromlet::drawing

@@ -1,0 +1,19 @@
+#pragma once
+// The raster surface as a drawing device: the library's back end of the
+// drawing routines written once over bromlet::drawing::Device.
+#include <memory>
+
+#include "bromlet/drawing/device.h"
+
+namespace bromlet {
+
+class RasterSurface;
+
+namespace [[gnu::visibility("hidden")]] drawing {
+
+// A device over the surface (null: PostScript only) and the stream (null:
+// the surface only) for the length of one drawing routine.
+std::unique_ptr<Device> rasterDevice(RasterSurface* hdc, PostScriptFile* ps);
+
+}  // namespace drawing
+}  // namespace bromlet

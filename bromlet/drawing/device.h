@@ -1,0 +1,103 @@
+#pragma once
+// The device a drawing routine draws on: a screen surface (or none) and a
+// PostScript stream (or none), written at the same time. Each drawing
+// routine is written once against it; the library's raster surface and the
+// main program's canvas are its two back ends. They differ in how they put
+// lines, marks and text on their surface, and in the conventions their
+// PostScript text follows (Conventions below).
+//
+// Nothing here is exported from the shared library: the routines are
+// reached through the library's own entry points (RasterSurface*) and the
+// canvas's (QPainter*), which build the device and call them.
+#include <vector>
+
+namespace bromlet {
+
+class PostScriptFile;
+
+namespace [[gnu::visibility("hidden")]] drawing {
+
+struct Pixel {
+  int x = 0, y = 0;
+};
+
+// Where the two back ends' drawing differs in behaviour, not in technique.
+struct Conventions {
+  // The library's PostScript writer is told of every line width, font and
+  // colour the text sets, writes a state line only where it changes, and
+  // forgets a colour set inside gsave/grestore; the canvas writes each
+  // command as it stands and every colour anew.
+  bool psKeepsState = true;
+  // The library strokes the map outline at full resolution before clipping
+  // to it; the canvas strokes the (on small screens coarser) outline it
+  // clips to.
+  bool strokesClipOutline = false;
+  // The canvas's map frame makes its font size the default label size and
+  // clears the text-frame flag, as its callers rely on; the library's frame
+  // leaves both alone.
+  bool mapFrameSetsTextState = false;
+  // The canvas writes a colour of a shaded field equal to the one written
+  // last as the short "g"; the library writes every colour.
+  bool psShortColourRepeats = false;
+};
+
+class Device {
+ public:
+  Device(PostScriptFile* ps, Conventions conventions) : ps_(ps), conventions_(conventions) {}
+  virtual ~Device() = default;
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  PostScriptFile* ps() const { return ps_; }
+  const Conventions& conventions() const { return conventions_; }
+  // Whether there is a surface to draw on.
+  virtual bool onScreen() const = 0;
+
+  // Drawing state. The colour index becomes current whether or not there is
+  // a surface; the others act on the surface only.
+  virtual void setColour(int index) = 0;
+  virtual void setFill(int fill) = 0;
+  virtual void clipToViewport(int on) = 0;
+  virtual void setLabelOrigin(int lorg) = 0;
+  // Clips the surface to the inside of the pixel outline (odd-even rule).
+  virtual void clipToOutline(const std::vector<Pixel>& outline) = 0;
+
+  // A line through n projected user points (left unchanged) in the current
+  // colour, of the pixel width of line-width index widthIndex.
+  virtual void strokeLine(float* x, float* y, int n, int widthIndex) = 0;
+  // A one-pixel pen of the current colour for the pixel lines and marks
+  // drawn until endThinPen.
+  virtual void beginThinPen() = 0;
+  virtual void endThinPen() = 0;
+  virtual void polyline(const std::vector<Pixel>& points) = 0;
+  // A filled square mark round the centre, about side pixels a side.
+  virtual void mark(Pixel centre, int side) = 0;
+  // Cells of a field in the current colour, between beginCells and
+  // endCells: the pixel columns left..right and rows top..bottom, each edge
+  // shared with the neighbouring cell, less what the back end's fill leaves out.
+  virtual void beginCells() = 0;
+  virtual void fillCell(int left, int top, int right, int bottom) = 0;
+  virtual void endCells() = 0;
+  // Text at user point (x, y) with the current label origin.
+  virtual void text(const char* text, float x, float y, float angle, float size) = 0;
+  // The bars and degree labels of a rectangular map frame.
+  virtual void rectangularMapAxes(float latMin, float lonStart, float lonMinor, float lonStep, float lonMin,
+                                  float latStart, float latMinor, float latStep) = 0;
+
+  // The path of n user points (left unchanged) in PostScript, neither
+  // stroked nor filled.
+  virtual void psPath(float* x, float* y, int n) = 0;
+  // PostScript state commands, after the back end's conventions.
+  void psColour(int index);
+  void psLineWidth(const char* name);
+  void psFont(float size);
+  // The colour set inside a gsave ended with its grestore.
+  void psColourEnded();
+
+ private:
+  PostScriptFile* ps_;
+  Conventions conventions_;
+};
+
+}  // namespace drawing
+}  // namespace bromlet

@@ -1,0 +1,239 @@
+// Map graticules, gazetteer marks and shaded fields drawn through the library's raster
+// surface and through the main program's canvas painter: on both, the lines
+// and marks land on the pixels the map's ranges give, and the PostScript of
+// both puts the lines where the window's place on the page puts them.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bromlet/field_drawing.h"
+#include "bromlet/gazetteer.h"
+#include "bromlet/map_frame.h"
+#include "bromlet/postscript.h"
+#include "bromlet/projection.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/fields.h"
+#include "qelmp/draw/gazetteer_marks.h"
+#include "qelmp/draw/map_frame.h"
+#include "qelmp/draw/postscript.h"
+#include "tests/bromlet/draw/drawing_fixture.h"
+#include "tests/bromlet/maps/map_test_support.h"
+
+namespace qel::test {
+namespace {
+
+enum class BackEnd { Raster, Canvas };
+
+constexpr int kColour = 4;
+constexpr int kDpi = 144;
+constexpr double kPixelsPerCm = kDpi / 2.54;
+
+// The same figure through each back end's entry points, drawn on the
+// screen (the stream null) or into PostScript (the screen null).
+using RasterFigure = std::function<void(bromlet::RasterSurface*, bromlet::PostScriptFile*)>;
+using CanvasFigure = std::function<void(QPainter*, PostScriptStream*)>;
+
+class DrawingBackEnds : public DrawingTest, public ::testing::WithParamInterface<BackEnd> {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    bromlet::proj = bromlet::MapProjection{};
+    // A rectangular map of 0..40 x 0..20 degrees in 16 x 10 cm at (2.5, 4).
+    w_ = setUpMap(bromlet::kProjDefault, 0, 40, 0, 20, 0, 0, 16, 2.5f, 10, 4);
+    // Both back ends draw in the colour index current in the drawing state.
+    qel::SetColor(kColour);
+  }
+  void TearDown() override {
+    bromlet::proj = bromlet::MapProjection{};
+    DrawingTest::TearDown();
+  }
+
+  // The screen picture of the back end under test: the library's entry
+  // point on the back buffer, or the canvas's on an image of its size.
+  QImage screen(const RasterFigure& raster, const CanvasFigure& canvas) {
+    if (GetParam() == BackEnd::Raster) {
+      raster(surface.get(), nullptr);
+      return image();
+    }
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    canvas(&p, nullptr);
+    p.end();
+    return picture;
+  }
+
+  // Ghostscript's picture of a page with the prolog, the colour table, the
+  // map window's user system and colour kColour, then what the back end
+  // under test writes; null (after a failure) when it cannot be rendered.
+  QImage page(const RasterFigure& raster, const CanvasFigure& canvas) {
+    const std::string path = dir_.file("page.ps");
+    bromlet::PostScriptFile* ps = nullptr;
+    std::unique_ptr<bromlet::PostScriptFile> library;
+    std::unique_ptr<PostScriptStream> program;
+    if (GetParam() == BackEnd::Raster) {
+      library = bromlet::PSOpenFile(path.c_str(), prologPath().c_str(), "", "\nBeginPlot\n", 0);
+      ps = library.get();
+    } else {
+      program = PSOpenFile(path.c_str(), prologPath().c_str(), "", "\nBeginPlot\n", 0);
+      ps = program.get();
+    }
+    EXPECT_TRUE(ps);
+    if (!ps) return QImage();
+    bromlet::PSPalette(ps);
+    bromlet::PSUsrSys(ps, "", w_.xMin, w_.xMax, w_.xLength, w_.xOffset, w_.yMin, w_.yMax, w_.yLength, w_.yOffset);
+    bromlet::PSSetColor(ps, kColour);
+    if (library) raster(nullptr, library.get());
+    if (program) canvas(nullptr, program.get());
+    ps->write("showpage\nEndPlot\n");
+    EXPECT_TRUE(ps->close());
+    QImage picture = renderPostScript(path, kDpi);
+    EXPECT_FALSE(picture.isNull()) << readFile(path);
+    return picture;
+  }
+
+  // The page pixel of a map point, from the window's place on the page.
+  QPoint pagePixel(const QImage& picture, float x, float y) const {
+    const double cx = w_.xOffset + (x - w_.xMin) / (w_.xMax - w_.xMin) * w_.xLength;
+    const double cy = w_.yOffset + (y - w_.yMin) / (w_.yMax - w_.yMin) * w_.yLength;
+    return QPoint(static_cast<int>(std::lround(cx * kPixelsPerCm)),
+                  picture.height() - static_cast<int>(std::lround(cy * kPixelsPerCm)));
+  }
+
+  // Whether a pixel within `reach` of p has the colour.
+  static bool colourNear(const QImage& picture, QPoint p, QRgb colour, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy) {
+      for (int dx = -reach; dx <= reach; ++dx) {
+        const QPoint q = p + QPoint(dx, dy);
+        if (picture.rect().contains(q) && near(picture.pixel(q), colour)) return true;
+      }
+    }
+    return false;
+  }
+
+  bromlet::MapWindow w_;
+  TempDir dir_;
+};
+
+// A meridian at 20 E and a parallel at 10 N across the whole domain.
+void rasterGraticule(bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+  bromlet::DrawMeridian(hdc, ps, 0, 20, 20, bromlet::kGraticulePoints, 0);
+  bromlet::DrawParallel(hdc, ps, 0, 40, 10, bromlet::kGraticulePoints, 0);
+}
+void canvasGraticule(QPainter* p, PostScriptStream* ps) {
+  DrawMeridian(p, ps, 0, 20, 20, bromlet::kGraticulePoints, 0);
+  DrawParallel(p, ps, 0, 40, 10, bromlet::kGraticulePoints, 0);
+}
+
+TEST_P(DrawingBackEnds, MeridianAndParallelStandWhereTheMapPutsThem) {
+  const QImage picture = screen(rasterGraticule, canvasGraticule);
+  const QRgb colour = entryColor(kColour);
+  const int column = VX.pixel(20), row = VY.pixel(10);
+  // Along each line, away from where they cross, and not beside them.
+  for (const float lat : {2.5f, 5.0f, 15.0f, 17.5f}) {
+    EXPECT_TRUE(near(picture.pixel(column, VY.pixel(lat)), colour)) << "meridian at latitude " << lat;
+    EXPECT_EQ(picture.pixel(column + 4, VY.pixel(lat)), qRgb(255, 255, 255)) << "beside, latitude " << lat;
+  }
+  for (const float lon : {5.0f, 10.0f, 30.0f, 35.0f}) {
+    EXPECT_TRUE(near(picture.pixel(VX.pixel(lon), row), colour)) << "parallel at longitude " << lon;
+    EXPECT_EQ(picture.pixel(VX.pixel(lon), row + 4), qRgb(255, 255, 255)) << "beside, longitude " << lon;
+  }
+  // Nothing drawn beyond the domain.
+  EXPECT_EQ(picture.pixel(column, VY.pixel(0) + 4), qRgb(255, 255, 255));
+  EXPECT_EQ(picture.pixel(VX.pixel(40) + 4, row), qRgb(255, 255, 255));
+}
+
+TEST_P(DrawingBackEnds, PostScriptMeridianAndParallelStandWhereThePageGeometryPutsThem) {
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not installed";
+  const QImage picture = page(rasterGraticule, canvasGraticule);
+  ASSERT_FALSE(picture.isNull());
+  const QRgb colour = entryColor(kColour);
+  for (const float lat : {2.5f, 17.5f}) {
+    EXPECT_TRUE(colourNear(picture, pagePixel(picture, 20, lat), colour, 1)) << "meridian at latitude " << lat;
+    EXPECT_FALSE(colourNear(picture, pagePixel(picture, 21, lat), colour, 1)) << "beside, latitude " << lat;
+  }
+  for (const float lon : {5.0f, 35.0f}) {
+    EXPECT_TRUE(colourNear(picture, pagePixel(picture, lon, 10), colour, 1)) << "parallel at longitude " << lon;
+    EXPECT_FALSE(colourNear(picture, pagePixel(picture, lon, 11), colour, 1)) << "beside, longitude " << lon;
+  }
+}
+
+TEST_P(DrawingBackEnds, GazetteerMarksStandOnTheirPointsAndTheLineStopsAtTheBorder) {
+  // One feature of one piece: three points inside the domain, the last
+  // outside it east of its border.
+  bromlet::Gazetteer gz;
+  gz.colour = kColour;
+  gz.markerSize = 2;
+  gz.featureCount = 1;
+  gz.selected = {1};
+  gz.pieceEntry = {0};
+  gz.firstPoint = {0};
+  gz.pieces = {1, 4};
+  gz.lon = {10, 20, 30, 50};
+  gz.lat = {5, 10, 15, 15};
+  int marks = 0;
+  const QImage picture = screen(
+      [&](bromlet::RasterSurface* hdc, bromlet::PostScriptFile*) {
+        marks = bromlet::GazetteerMarkFeatures(hdc, &gz, 0, 40, 0, 20);
+      },
+      [&](QPainter* p, PostScriptStream*) { marks = GazetteerMarkFeatures(p, &gz, 0, 40, 0, 20); });
+  ASSERT_EQ(marks, 3);
+  const QRgb colour = entryColor(kColour);
+  for (int k = 0; k < 3; ++k) {
+    const QPoint centre(VX.pixel(gz.lon[k]), VY.pixel(gz.lat[k]));
+    EXPECT_EQ(QPoint(gz.markX[k], gz.markY[k]), centre) << "mark " << k;
+    EXPECT_EQ(gz.markFeature[k], 0);
+    EXPECT_TRUE(near(picture.pixel(centre), colour)) << "mark " << k;
+  }
+  // The line runs on to the border at latitude 15 and no further.
+  EXPECT_TRUE(colourNear(picture, QPoint(VX.pixel(38), VY.pixel(15)), colour, 1));
+  EXPECT_FALSE(colourNear(picture, QPoint(VX.pixel(40) + 4, VY.pixel(15)), colour, 1));
+}
+
+// A field of 3 x 2 nodes: cell edges at longitudes 2 | 4 | 7 | 8 and
+// latitudes 1 | 2 | 3; values below, inside and above the range 0..10.
+constexpr float kNodeX[] = {2, 6, 8}, kNodeY[] = {1, 3};
+constexpr float kValues[] = {-5, 5, 50, 2, 8, 10};
+constexpr float kCellMiddleX[] = {3, 5.5f, 7.5f}, kCellMiddleY[] = {1.5f, 2.5f};
+
+void rasterField(bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+  bromlet::ShadeField(kValues, nullptr, nullptr, kNodeX, 3, kNodeY, 2, 0.01f, 1.0f, 0, 10, hdc, ps);
+}
+void canvasField(QPainter* p, PostScriptStream* ps) {
+  ShadeField(p, ps, kValues, nullptr, nullptr, kNodeX, 3, kNodeY, 2, 0.01f, 1.0f, 0, 10);
+}
+
+TEST_P(DrawingBackEnds, ShadedCellsTakeTheColourMapColourOfTheirValueOnScreenAndOnThePage) {
+  const QImage picture = screen(rasterField, canvasField);
+  std::vector<QImage> pictures{picture};
+  if (ghostscriptAvailable()) pictures.push_back(page(rasterField, canvasField));
+  for (size_t k = 0; k < pictures.size(); ++k) {
+    const QImage& shown = pictures[k];
+    ASSERT_FALSE(shown.isNull());
+    const auto pixelOf = [&](float x, float y) {
+      return k == 0 ? QPoint(VX.pixel(x), VY.pixel(y)) : pagePixel(shown, x, y);
+    };
+    for (int j = 0; j < 2; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        const QRgb expected = entryColor(mapColour(kValues[j * 3 + i], 0, 10, 0.01, 1.0));
+        EXPECT_TRUE(near(shown.pixel(pixelOf(kCellMiddleX[i], kCellMiddleY[j])), expected))
+            << (k == 0 ? "screen" : "page") << " cell " << i << " " << j;
+      }
+    }
+    EXPECT_EQ(shown.pixel(pixelOf(2, 2) - QPoint(2, 0)), qRgb(255, 255, 255)) << "left of the field";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBackEnds, DrawingBackEnds, ::testing::Values(BackEnd::Raster, BackEnd::Canvas),
+                         [](const ::testing::TestParamInfo<BackEnd>& info) {
+                           return info.param == BackEnd::Raster ? std::string("RasterSurface")
+                                                                : std::string("CanvasPainter");
+                         });
+
+}  // namespace
+}  // namespace qel::test
