@@ -38,8 +38,7 @@ DisplayOptionsForm::DisplayOptionsForm(QWidget* parent, const char* name, bool m
   CheckBox4 = formCheckBox(this, "CheckBox4", "Automatic Axis Labels", 220, 205, 180);
   PushButton5 = makeButton(this, "PushButton5", "Default Settings", 20, 250, 130);
   PushButton6 = makeButton(this, "PushButton6", "Help", 220, 250);
-  PushButton8 = makeButton(this, "PushButton8", "OK", 70, 300);
-  PushButton8->setDefault(true);
+  PushButton8 = makeOkButton(this, "PushButton8", 70, 300);
   PushButton7 = makeButton(this, "PushButton7", "Cancel", 220, 300);
   connect(ComboBox1, &QComboBox::activated, this, &DisplayOptionsForm::newPalette);
   connect(SpinBox1, &QSpinBox::valueChanged, this, &DisplayOptionsForm::processDotSize);
@@ -50,14 +49,10 @@ DisplayOptionsForm::DisplayOptionsForm(QWidget* parent, const char* name, bool m
   connect(PushButton7, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void DisplayOptionsForm::notImplemented(const char* slot) const {
-  qWarning("%s::%s(): Not implemented yet!", qPrintable(objectName()), slot);
-}
-
-void DisplayOptionsForm::newPalette() { notImplemented("newPalette"); }
-void DisplayOptionsForm::processDotSize() { notImplemented("processDotSize"); }
-void DisplayOptionsForm::processHelp() { notImplemented("processHelp"); }
-void DisplayOptionsForm::processOK() { notImplemented("processOK"); }
-void DisplayOptionsForm::setDefaults() { notImplemented("setDefaults"); }
+void DisplayOptionsForm::newPalette() { warnNotImplemented(*this, "newPalette"); }
+void DisplayOptionsForm::processDotSize() { warnNotImplemented(*this, "processDotSize"); }
+void DisplayOptionsForm::processHelp() { warnNotImplemented(*this, "processHelp"); }
+void DisplayOptionsForm::processOK() { warnNotImplemented(*this, "processOK"); }
+void DisplayOptionsForm::setDefaults() { warnNotImplemented(*this, "setDefaults"); }
 
 }  // namespace qel

@@ -5,15 +5,10 @@
 // three check boxes and the four buttons, with the slots both forms have.
 #include <QDialog>
 
+#include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/dialogs/display_options_common.h"
-
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QSpinBox;
+#include "qelmp/views/dialogs/palette_controls.h"
+#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 
@@ -56,9 +51,26 @@ class DisplayOptionsForm : public QDialog {
  protected:
   DisplayOptionsForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags, int width,
                      const char* sizeLabel, const char* comboLabel);
+};
 
- private:
-  void notImplemented(const char* slot) const;
+// What the Dlg classes of those forms share: the general controls with the
+// preview, which a new palette redraws, and the help topic.
+template <class Form>
+class DisplayOptionsFormDlg : public Form {
+ public:
+  UserDrawnWidget* preview() const { return common_.preview(); }
+
+  void newPalette() override {
+    common_.palette().paletteChosen();
+    this->processDotSize();
+  }
+  void processHelp() override { openHelpTopic("IDH_QEL_DISPOPT"); }
+
+ protected:
+  DisplayOptionsFormDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+      : Form(parent, name, modal, flags), common_(this->generalControls()) {}
+
+  DisplayOptionsCommon common_;
 };
 
 }  // namespace qel

@@ -80,8 +80,7 @@ dopt2::dopt2(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
   CheckBox4 = formCheckBox(this, "CheckBox4", "Automatic Axis Labels", 20, 320, 190);
   PushButton6 = makeButton(this, "PushButton6", "Default Settings", 20, 350, 130);
   PushButton7 = makeButton(this, "PushButton7", "Help", 330, 350);
-  PushButton9 = makeButton(this, "PushButton9", "OK", 100, 385);
-  PushButton9->setDefault(true);
+  PushButton9 = makeOkButton(this, "PushButton9", 100, 385);
   PushButton8 = makeButton(this, "PushButton8", "Cancel", 250, 385);
   connect(ComboBox1, &QComboBox::activated, this, &dopt2::newPalette);
   connect(RadioButton1, &QRadioButton::clicked, this, &dopt2::pmOriginal);

@@ -5,16 +5,8 @@
 // labels, dot size, gridding scale lengths and the marks at the data points.
 #include <QDialog>
 
+#include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/dialogs/display_options_common.h"
-
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 
 namespace qel {
 
