@@ -48,14 +48,37 @@ void toBytes(T value, unsigned char* p, ByteOrder order) {
     for (size_t i = 0; i < sizeof(T); ++i) p[i] = b[sizeof(T) - 1 - i];
   }
 }
+
+// What a reader and a writer of a record held in memory share: the bytes,
+// their size and order, and whether every field accessed so far lay inside.
+template <typename Byte>
+class RecordSpan {
+ public:
+  bool ok() const { return ok_; }
+  ByteOrder order() const { return order_; }
+
+ protected:
+  RecordSpan(Byte* data, size_t size, ByteOrder order) : data_(data), size_(size), order_(order) {}
+  // Whether n bytes from offset lie inside the record; when not, the
+  // reader or writer is bad from now on.
+  bool fits(size_t offset, size_t n) {
+    if (offset <= size_ && n <= size_ - offset) return true;
+    ok_ = false;
+    return false;
+  }
+  Byte* data_;
+  size_t size_;
+  ByteOrder order_;
+  bool ok_ = true;
+};
 }  // namespace detail
 
 // Reads fields of a record held in memory. Every access is bounds-checked:
 // a field that lies outside the record reads as zero and marks the reader bad.
-class RecordReader {
+class RecordReader : public detail::RecordSpan<const unsigned char> {
  public:
   RecordReader(const void* data, size_t size, ByteOrder order)
-      : data_(static_cast<const unsigned char*>(data)), size_(size), order_(order) {}
+      : RecordSpan(static_cast<const unsigned char*>(data), size, order) {}
 
   template <typename T>
   T get(size_t offset) {
@@ -97,27 +120,12 @@ class RecordReader {
     const char* p = reinterpret_cast<const char*>(data_ + offset);
     return std::string(p, strnlen(p, n));
   }
-
-  bool ok() const { return ok_; }
-  ByteOrder order() const { return order_; }
-
- private:
-  bool fits(size_t offset, size_t n) {
-    if (offset <= size_ && n <= size_ - offset) return true;
-    ok_ = false;
-    return false;
-  }
-  const unsigned char* data_;
-  size_t size_;
-  ByteOrder order_;
-  bool ok_ = true;
 };
 
 // Writes fields of a record held in memory, with the same bounds checks.
-class RecordWriter {
+class RecordWriter : public detail::RecordSpan<unsigned char> {
  public:
-  RecordWriter(void* data, size_t size, ByteOrder order)
-      : data_(static_cast<unsigned char*>(data)), size_(size), order_(order) {}
+  RecordWriter(void* data, size_t size, ByteOrder order) : RecordSpan(static_cast<unsigned char*>(data), size, order) {}
 
   template <typename T>
   void put(size_t offset, T value) {
@@ -140,20 +148,6 @@ class RecordWriter {
     std::memcpy(data_ + offset, s.data(), len);
     std::memset(data_ + offset + len, 0, n - len);
   }
-
-  bool ok() const { return ok_; }
-  ByteOrder order() const { return order_; }
-
- private:
-  bool fits(size_t offset, size_t n) {
-    if (offset <= size_ && n <= size_ - offset) return true;
-    ok_ = false;
-    return false;
-  }
-  unsigned char* data_;
-  size_t size_;
-  ByteOrder order_;
-  bool ok_ = true;
 };
 
 }  // namespace bromlet

@@ -18,22 +18,17 @@ colvardef::colvardef(QWidget* parent, const char* name, bool modal, Qt::WindowFl
   Frame1->setGeometry(5, 5, 360, 310);
   TextLabel1 = new QLabel("Defined Variables", this);
   TextLabel1->setGeometry(15, 10, 240, 20);
-  ListBox1 = new QListWidget(this);
-  ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(15, 30, 240, 210);
+  ListBox1 = makeWidget<QListWidget>(this, "ListBox1", 15, 30, 240, 210);
   TextLabel2 = new QLabel("New Variable", this);
   TextLabel2->setGeometry(15, 250, 240, 20);
-  LineEdit1 = new QLineEdit(this);
-  LineEdit1->setObjectName("LineEdit1");
-  LineEdit1->setGeometry(15, 270, 240, 26);
+  LineEdit1 = makeWidget<QLineEdit>(this, "LineEdit1", 15, 270, 240, 26);
   LineEdit1->setMaxLength(60);  // a variable label holds 60 characters
   PushButton1 = makeButton(this, "PushButton1", "Add", 265, 268);
   PushButton2 = makeButton(this, "PushButton2", "Up", 265, 30);
   PushButton3 = makeButton(this, "PushButton3", "Down", 265, 65);
   PushButton4 = makeButton(this, "PushButton4", "Edit", 265, 100);
   PushButton5 = makeButton(this, "PushButton5", "Delete", 265, 135);
-  PushButton6 = makeButton(this, "PushButton6", "OK", 75, 328);
-  PushButton6->setDefault(true);
+  PushButton6 = makeOkButton(this, "PushButton6", 75, 328);
   PushButton7 = makeButton(this, "PushButton7", "Cancel", 170, 328);
   PushButton8 = makeButton(this, "PushButton8", "Help", 265, 328);
   setTabOrder(PushButton6, PushButton7);

@@ -3,11 +3,7 @@
 // label, and the buttons that add, edit, move and delete.
 #include <QDialog>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -13,12 +13,9 @@ colvarsrc::colvarsrc(QWidget* parent, const char* name, bool modal, Qt::WindowFl
   GroupBox1 = new QGroupBox("Definition of Collection Variables", this);
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setGeometry(10, 10, 387, 80);
-  ComboBox1 = new QComboBox(GroupBox1);
-  ComboBox1->setObjectName("ComboBox1");
-  ComboBox1->setGeometry(10, 35, 367, 26);
+  ComboBox1 = makeWidget<QComboBox>(GroupBox1, "ComboBox1", 10, 35, 367, 26);
   PushButton1 = makeButton(this, "PushButton1", "Help", 10, 120);
-  PushButton2 = makeButton(this, "PushButton2", "OK", 200, 120);
-  PushButton2->setDefault(true);
+  PushButton2 = makeOkButton(this, "PushButton2", 200, 120);
   PushButton3 = makeButton(this, "PushButton3", "Cancel", 305, 120);
   setTabOrder(ComboBox1, PushButton2);
   setTabOrder(PushButton2, PushButton3);

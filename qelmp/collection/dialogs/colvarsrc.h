@@ -2,9 +2,7 @@
 // Form of the choice where a new collection's variables come from.
 #include <QDialog>
 
-class QComboBox;
-class QGroupBox;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -16,7 +16,7 @@
 
 namespace qel {
 
-composepatches::composepatches(QWidget* parent) : QDialog(parent) {
+composepatches::composepatches(QWidget* parent) : ListPairForm(parent) {
   initDialogForm(*this, "composepatches", true, 493, 352, "Compose Patches");
   const ListPane defined = makeListPane(this, "Already Defined", "Delete", 10, 10, 230);
   AlreadyDefined = defined.group;
@@ -26,28 +26,13 @@ composepatches::composepatches(QWidget* parent) : QDialog(parent) {
   ChoicesGroup = choices.group;
   Choices = choices.list;
   AddButton = choices.button;
-  OKButton = makeButton(this, "OK", "OK", 90, 312);
-  OKButton->setDefault(true);
+  OKButton = makeOkButton(this, "OK", 90, 312);
   CancelButton = makeButton(this, "Cancel", "Cancel", 200, 312);
   HelpButton = makeButton(this, "Help", "Help", 310, 312);
-  connect(OKButton, &QPushButton::clicked, this, &composepatches::processOK);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpButton, &QPushButton::clicked, this, &composepatches::processHelp);
-  connect(AddButton, &QPushButton::clicked, this, &composepatches::processAdd);
-  connect(Choices, &QListWidget::itemDoubleClicked, this, &composepatches::processAdd);
-  connect(DeleteButton, &QPushButton::clicked, this, &composepatches::processDelete);
-  connect(Defined, &QListWidget::itemDoubleClicked, this, &composepatches::processDelete);
-  connect(Choices, &QListWidget::itemSelectionChanged, this, &composepatches::processLBChoices);
-  connect(Defined, &QListWidget::itemSelectionChanged, this, &composepatches::processLBDefined);
+  connectButtons(OKButton, CancelButton, HelpButton, AddButton, DeleteButton);
+  connectChoices(Choices);
+  connectDefined(Defined);
 }
-
-void composepatches::processAdd() { qWarning("composepatches::processAdd(): Not implemented yet!"); }
-void composepatches::processDelete() { qWarning("composepatches::processDelete(): Not implemented yet!"); }
-void composepatches::processHelp() { qWarning("composepatches::processHelp(): Not implemented yet!"); }
-void composepatches::processLBChoices() { qWarning("composepatches::processLBChoices(): Not implemented yet!"); }
-void composepatches::processLBDefined() { qWarning("composepatches::processLBDefined(): Not implemented yet!"); }
-void composepatches::processOK() { qWarning("composepatches::processOK(): Not implemented yet!"); }
 
 composepatchesDlg::composepatchesDlg(QWidget* parent)
     : composepatches(parent),

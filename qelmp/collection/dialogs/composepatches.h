@@ -1,20 +1,17 @@
 #pragma once
 // "Compose Patches": which patch files make up the Patches variable's list
 // of patch polygons.
-#include <QDialog>
 #include <string>
 #include <vector>
 
-class QGroupBox;
-class QListWidget;
-class QPushButton;
+#include "qelmp/widgets/smalldialogs/list_pair_form.h"
 
 namespace qel {
 
 class RCollection;
 struct VariableDef;
 
-class composepatches : public QDialog {
+class composepatches : public ListPairForm {
   Q_OBJECT
 
  public:
@@ -29,14 +26,6 @@ class composepatches : public QDialog {
   QPushButton* OKButton;
   QPushButton* CancelButton;
   QPushButton* HelpButton;
-
- public slots:
-  virtual void processAdd();
-  virtual void processDelete();
-  virtual void processHelp();
-  virtual void processLBChoices();
-  virtual void processLBDefined();
-  virtual void processOK();
 };
 
 // Inputs: DlgParamBlock.ptr1 the collection, ptr2 the Patches variable's

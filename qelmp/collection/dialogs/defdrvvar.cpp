@@ -17,7 +17,7 @@
 
 namespace qel {
 
-defdrvvar::defdrvvar(QWidget* parent) : QDialog(parent) {
+defdrvvar::defdrvvar(QWidget* parent) : ListPairForm(parent) {
   initDialogForm(*this, "defdrvvar", true, 501, 352, "Derived Variables");
   const ListPane choices = makeListPane(this, "Choices", "Add", 10, 10, 235);
   ChoicesGroup = choices.group;
@@ -27,28 +27,13 @@ defdrvvar::defdrvvar(QWidget* parent) : QDialog(parent) {
   AlreadyDefined = defined.group;
   Defined = defined.list;
   DeleteButton = defined.button;
-  OKButton = makeButton(this, "OK", "OK", 95, 312);
-  OKButton->setDefault(true);
+  OKButton = makeOkButton(this, "OK", 95, 312);
   CancelButton = makeButton(this, "Cancel", "Cancel", 205, 312);
   HelpButton = makeButton(this, "Help", "Help", 315, 312);
-  connect(OKButton, &QPushButton::clicked, this, &defdrvvar::processOK);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpButton, &QPushButton::clicked, this, &defdrvvar::processHelp);
-  connect(AddButton, &QPushButton::clicked, this, &defdrvvar::processAdd);
-  connect(DeleteButton, &QPushButton::clicked, this, &defdrvvar::processDelete);
-  connect(Choices, &QListWidget::itemSelectionChanged, this, &defdrvvar::processLBChoices);
-  connect(Choices, &QListWidget::itemDoubleClicked, this, &defdrvvar::processAdd);
-  connect(Defined, &QListWidget::itemSelectionChanged, this, &defdrvvar::processLBDefined);
-  connect(Defined, &QListWidget::itemDoubleClicked, this, &defdrvvar::processDelete);
+  connectButtons(OKButton, CancelButton, HelpButton, AddButton, DeleteButton);
+  connectChoices(Choices);
+  connectDefined(Defined);
 }
-
-void defdrvvar::processAdd() { qWarning("defdrvvar::processAdd(): Not implemented yet!"); }
-void defdrvvar::processDelete() { qWarning("defdrvvar::processDelete(): Not implemented yet!"); }
-void defdrvvar::processHelp() { qWarning("defdrvvar::processHelp(): Not implemented yet!"); }
-void defdrvvar::processLBChoices() { qWarning("defdrvvar::processLBChoices(): Not implemented yet!"); }
-void defdrvvar::processLBDefined() { qWarning("defdrvvar::processLBDefined(): Not implemented yet!"); }
-void defdrvvar::processOK() { qWarning("defdrvvar::processOK(): Not implemented yet!"); }
 
 defdrvvarDlg::defdrvvarDlg(QWidget* parent)
     : defdrvvar(parent), collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)) {

@@ -1,17 +1,13 @@
 #pragma once
 // "Derived Variables": adds built-in derived variables to the open
 // collection and deletes derived variables with their dependants.
-#include <QDialog>
-
-class QGroupBox;
-class QListWidget;
-class QPushButton;
+#include "qelmp/widgets/smalldialogs/list_pair_form.h"
 
 namespace qel {
 
 class RCollection;
 
-class defdrvvar : public QDialog {
+class defdrvvar : public ListPairForm {
   Q_OBJECT
 
  public:
@@ -26,14 +22,6 @@ class defdrvvar : public QDialog {
   QPushButton* OKButton;
   QPushButton* CancelButton;
   QPushButton* HelpButton;
-
- public slots:
-  virtual void processAdd();
-  virtual void processDelete();
-  virtual void processHelp();
-  virtual void processLBChoices();
-  virtual void processLBDefined();
-  virtual void processOK();
 };
 
 // Input: DlgParamBlock.ptr1 the collection. Additions and deletions take

@@ -28,7 +28,7 @@ constexpr char kMissing[] = "Information missing ...";
 
 }  // namespace
 
-defexpression::defexpression(QWidget* parent) : QDialog(parent) {
+defexpression::defexpression(QWidget* parent) : ListPairForm(parent) {
   initDialogForm(*this, "defexpression", true, 531, 581, "Setup Expression Variable");
   const LabelFormatRow row = makeLabelFormatRow(this, "New Var [units]", "8", "3");
   Label = row.label;
@@ -50,29 +50,14 @@ defexpression::defexpression(QWidget* parent) : QDialog(parent) {
   Operators = formula.operators;
   Operands = formula.operands;
 
-  OKButton = makeButton(this, "OK", "OK", 110, 540);
-  OKButton->setDefault(true);
+  OKButton = makeOkButton(this, "OK", 110, 540);
   CancelButton = makeButton(this, "Cancel", "Cancel", 220, 540);
   HelpButton = makeButton(this, "Help", "Help", 330, 540);
 
-  connect(OKButton, &QPushButton::clicked, this, &defexpression::processOK);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpButton, &QPushButton::clicked, this, &defexpression::processHelp);
-  connect(AddButton, &QPushButton::clicked, this, &defexpression::processAdd);
-  connect(RemoveButton, &QPushButton::clicked, this, &defexpression::processDelete);
-  connect(Choices, &QListWidget::itemSelectionChanged, this, &defexpression::processLBChoices);
-  connect(Choices, &QListWidget::itemDoubleClicked, this, &defexpression::processAdd);
-  connect(Defined, &QListWidget::itemDoubleClicked, this, &defexpression::processDelete);
-  connect(Defined, &QListWidget::itemSelectionChanged, this, &defexpression::processLBDefined);
+  connectButtons(OKButton, CancelButton, HelpButton, AddButton, RemoveButton);
+  connectChoices(Choices);
+  connectDefined(Defined);
 }
-
-void defexpression::processAdd() { qWarning("defexpression::processAdd(): Not implemented yet!"); }
-void defexpression::processDelete() { qWarning("defexpression::processDelete(): Not implemented yet!"); }
-void defexpression::processHelp() { qWarning("defexpression::processHelp(): Not implemented yet!"); }
-void defexpression::processLBChoices() { qWarning("defexpression::processLBChoices(): Not implemented yet!"); }
-void defexpression::processLBDefined() { qWarning("defexpression::processLBDefined(): Not implemented yet!"); }
-void defexpression::processOK() { qWarning("defexpression::processOK(): Not implemented yet!"); }
 
 defexpressionDlg::defexpressionDlg(QWidget* parent)
     : defexpression(parent),

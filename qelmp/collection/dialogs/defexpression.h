@@ -1,21 +1,14 @@
 #pragma once
 // The expression variable dialog: label, print format, input variables and
 // the postfix formula of a new Expression variable.
-#include <QDialog>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
+#include "qelmp/widgets/smalldialogs/list_pair_form.h"
 
 namespace qel {
 
 class RCollection;
 struct VariableDef;
 
-class defexpression : public QDialog {
+class defexpression : public ListPairForm {
   Q_OBJECT
 
  public:
@@ -36,14 +29,6 @@ class defexpression : public QDialog {
   QPushButton* OKButton;
   QPushButton* CancelButton;
   QPushButton* HelpButton;
-
- public slots:
-  virtual void processAdd();
-  virtual void processDelete();
-  virtual void processHelp();
-  virtual void processLBChoices();
-  virtual void processLBDefined();
-  virtual void processOK();
 };
 
 // Inputs: DlgParamBlock.ptr1 the collection, ptr2 the new definition,

@@ -11,13 +11,12 @@
 #include <QVBoxLayout>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
 defisovar::defisovar(QWidget* parent) : QDialog(parent) {
-  setObjectName("defisovar");
-  setWindowTitle("Iso-Surface Variables");
-  setModal(true);
+  initDialogForm(*this, "defisovar", "Iso-Surface Variables");
   auto* layout = new QVBoxLayout(this);
 
   GroupBox1 = new QGroupBox("New", this);
@@ -54,14 +53,10 @@ defisovar::defisovar(QWidget* parent) : QDialog(parent) {
   defined->addWidget(PushButton4, 3, 1);
   layout->addWidget(GroupBox2);
 
-  PushButton1 = namedButton(this, "PushButton1", "OK");
-  PushButton1->setDefault(true);
-  PushButton2 = namedButton(this, "PushButton2", "Cancel");
-  PushButton3 = namedButton(this, "PushButton3", "Help");
-  layout->addLayout(buttonRow({PushButton3}, {PushButton1, PushButton2}));
+  const char* const buttonNames[3] = {"PushButton1", "PushButton2", "PushButton3"};
+  addOkCancelHelpRow(this, layout, buttonNames, &PushButton1, &PushButton2, &PushButton3);
 
   connect(PushButton3, &QPushButton::clicked, this, &defisovar::processHelp);
-  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton1, &QPushButton::clicked, this, &defisovar::processOK);
   connect(ComboBox2, &QComboBox::activated, this, &defisovar::processSurVar);
   connect(PushButton8, &QPushButton::clicked, this, &defisovar::processAdd);

@@ -3,9 +3,7 @@
 // result 1 with fval1 = a and fval2 = b when both numbers were read.
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

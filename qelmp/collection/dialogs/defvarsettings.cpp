@@ -11,13 +11,12 @@
 #include <QVBoxLayout>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
 defvarsettings::defvarsettings(QWidget* parent) : QDialog(parent) {
-  setObjectName("defvarsettings");
-  setWindowTitle("Variables Settings");
-  setModal(true);
+  initDialogForm(*this, "defvarsettings", "Variables Settings");
   auto* layout = new QVBoxLayout(this);
   GroupBox1 = new QGroupBox(this);
   GroupBox1->setObjectName("GroupBox1");
@@ -64,13 +63,9 @@ defvarsettings::defvarsettings(QWidget* parent) : QDialog(parent) {
   grid->addWidget(TextLabel1_2_6, 6, 0);
   grid->addWidget(named(ComboBox2, "ComboBox2"), 6, 1);
   layout->addWidget(GroupBox1);
-  PushButton1 = namedButton(this, "PushButton1", "OK");
-  PushButton1->setDefault(true);
-  PushButton2 = namedButton(this, "PushButton2", "Cancel");
-  PushButton3 = namedButton(this, "PushButton3", "Help");
-  layout->addLayout(buttonRow({PushButton3}, {PushButton1, PushButton2}));
+  const char* const buttonNames[3] = {"PushButton1", "PushButton2", "PushButton3"};
+  addOkCancelHelpRow(this, layout, buttonNames, &PushButton1, &PushButton2, &PushButton3);
 
-  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton1, &QPushButton::clicked, this, &defvarsettings::processOK);
   connect(PushButton3, &QPushButton::clicked, this, &defvarsettings::processHelp);
   connect(PushButton2, &QPushButton::clicked, this, &defvarsettings::processCancel);

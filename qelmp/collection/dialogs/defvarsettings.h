@@ -3,12 +3,7 @@
 // and display position of each variable.
 #include <QDialog>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

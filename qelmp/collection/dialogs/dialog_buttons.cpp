@@ -1,5 +1,6 @@
 #include "qelmp/collection/dialogs/dialog_buttons.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -20,6 +21,16 @@ PlacedButtons placedButtons(QWidget* parent, const char* names[3], const QRect g
   }
   buttons[0]->setDefault(true);
   return {buttons[0], buttons[1], buttons[2]};
+}
+
+void addOkCancelHelpRow(QDialog* dialog, QBoxLayout* layout, const char* const names[3], QPushButton** ok,
+                        QPushButton** cancel, QPushButton** help) {
+  *ok = namedButton(dialog, names[0], "OK");
+  (*ok)->setDefault(true);
+  *cancel = namedButton(dialog, names[1], "Cancel");
+  *help = namedButton(dialog, names[2], "Help");
+  layout->addLayout(buttonRow({*help}, {*ok, *cancel}));
+  QObject::connect(*ok, &QPushButton::clicked, dialog, &QDialog::accept);
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> left, std::initializer_list<QPushButton*> right) {

@@ -12,13 +12,12 @@
 #include <QVBoxLayout>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
 editdata::editdata(QWidget* parent) : QDialog(parent) {
-  setObjectName("editdata");
-  setWindowTitle("editdata");
-  setModal(true);
+  initDialogForm(*this, "editdata", "editdata");
   resize(549, 312);
   auto* grid = new QGridLayout(this);
 

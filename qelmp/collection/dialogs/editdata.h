@@ -3,13 +3,7 @@
 // field, the quality flags and the scope of an edit.
 #include <QDialog>
 
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -12,6 +12,7 @@
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
 #include "platform/latin1.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
@@ -34,9 +35,7 @@ QHBoxLayout* fieldRow(std::initializer_list<QWidget*> widgets) {
 }  // namespace
 
 editheader::editheader(QWidget* parent) : QDialog(parent) {
-  setObjectName("editheader");
-  setWindowTitle("Edit Station Header");
-  setModal(true);
+  initDialogForm(*this, "editheader", "Edit Station Header");
   auto* layout = new QVBoxLayout(this);
   GroupBox1 = new QGroupBox(this);
   GroupBox1->setObjectName("GroupBox1");
@@ -70,13 +69,9 @@ editheader::editheader(QWidget* parent) : QDialog(parent) {
   add("Time [h:m]:", fieldRow({LE_hour, text(":"), LE_minute}));
   add("Bottom Depth:", fieldRow({LE_depth, text("m")}));
   layout->addWidget(GroupBox1);
-  PB_ok = namedButton(this, "PB_ok", "OK");
-  PB_ok->setDefault(true);
-  PB_cancel = namedButton(this, "PB_cancel", "Cancel");
-  PB_help = namedButton(this, "PB_help", "Help");
-  layout->addLayout(buttonRow({PB_help}, {PB_ok, PB_cancel}));
+  const char* const buttonNames[3] = {"PB_ok", "PB_cancel", "PB_help"};
+  addOkCancelHelpRow(this, layout, buttonNames, &PB_ok, &PB_cancel, &PB_help);
 
-  connect(PB_ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(PB_ok, &QPushButton::clicked, this, &editheader::processOK);
   connect(PB_cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(PB_help, &QPushButton::clicked, this, &editheader::processHelp);

@@ -3,10 +3,7 @@
 // and bottom depth of one station.
 #include <QDialog>
 
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -4,10 +4,8 @@
 // reference of the formula language.
 #include <QString>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
+#include "qelmp/common/widget_fwd.h"
+
 class QWidget;
 
 namespace qel {

@@ -8,13 +8,12 @@
 #include <QPushButton>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
 gvreflevel::gvreflevel(QWidget* parent) : QDialog(parent) {
-  setObjectName("gvreflevel");
-  setWindowTitle("Define Reference Level");
-  setModal(true);
+  initDialogForm(*this, "gvreflevel", "Define Reference Level");
   auto* grid = new QGridLayout(this);
   TextLabel1 = new QLabel("Variable", this);
   TextLabel1->setObjectName("TextLabel1");

@@ -2,10 +2,7 @@
 // Form of the reference level dialog: a variable and a value of it.
 #include <QDialog>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

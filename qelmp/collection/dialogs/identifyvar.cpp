@@ -37,11 +37,8 @@ int ask(RCollection& collection, const std::string& caption, const std::string& 
 identifyvar::identifyvar(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "identifyvar", modal, 348, 429, "");
-  ListBox1 = new QListWidget(this);
-  ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(10, 10, 328, 365);
-  PushButton1 = makeButton(this, "PushButton1", "OK", 40, 390);
-  PushButton1->setDefault(true);
+  ListBox1 = makeWidget<QListWidget>(this, "ListBox1", 10, 10, 328, 365);
+  PushButton1 = makeOkButton(this, "PushButton1", 40, 390);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 218, 390);
   connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
   connect(PushButton1, &QPushButton::clicked, this, &identifyvar::processOK);

@@ -6,9 +6,7 @@
 #include <QDialog>
 
 #include "qelmp/collection/variable_ids.h"
-
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -111,7 +111,7 @@ bool writeMacroRecord(const std::string& path, const MacroRecord& record) {
   return replaceFile(path, text);
 }
 
-macroeditor::macroeditor(QWidget* parent) : QDialog(parent) {
+macroeditor::macroeditor(QWidget* parent) : ListPairForm(parent) {
   initDialogForm(*this, "macroeditor", true, 531, 581, "Macro Editor");
   const LabelFormatRow row = makeLabelFormatRow(this, QString(), QString(), QString());
   Label = row.label;
@@ -141,23 +141,10 @@ macroeditor::macroeditor(QWidget* parent) : QDialog(parent) {
   CancelButton = makeButton(this, "Cancel", "Cancel", 220, 540);
   HelpButton = makeButton(this, "Help", "Help", 330, 540);
 
-  connect(HelpButton, &QPushButton::clicked, this, &macroeditor::processHelp);
-  connect(SaveAsButton, &QPushButton::clicked, this, &macroeditor::processOK);
-  connect(SaveAsButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(AddButton, &QPushButton::clicked, this, &macroeditor::processAdd);
-  connect(RemoveButton, &QPushButton::clicked, this, &macroeditor::processDelete);
-  connect(Defined, &QListWidget::itemDoubleClicked, this, &macroeditor::processDelete);
-  connect(Defined, &QListWidget::itemSelectionChanged, this, &macroeditor::processLBDefined);
+  connectButtons(SaveAsButton, CancelButton, HelpButton, AddButton, RemoveButton);
+  connectDefined(Defined);
   connect(New, &QLineEdit::textChanged, this, &macroeditor::processLBChoices);
 }
-
-void macroeditor::processAdd() { qWarning("macroeditor::processAdd(): Not implemented yet!"); }
-void macroeditor::processDelete() { qWarning("macroeditor::processDelete(): Not implemented yet!"); }
-void macroeditor::processHelp() { qWarning("macroeditor::processHelp(): Not implemented yet!"); }
-void macroeditor::processLBChoices() { qWarning("macroeditor::processLBChoices(): Not implemented yet!"); }
-void macroeditor::processLBDefined() { qWarning("macroeditor::processLBDefined(): Not implemented yet!"); }
-void macroeditor::processOK() { qWarning("macroeditor::processOK(): Not implemented yet!"); }
 
 macroeditorDlg::macroeditorDlg(QWidget* parent) : macroeditor(parent), startDir_(DlgParamBlock.text2) {
   openMacro();

@@ -1,16 +1,10 @@
 #pragma once
 // The macro editor: creates, opens, edits and saves macro files (".mac"),
 // reusable definitions of formula variables.
-#include <QDialog>
 #include <array>
 #include <string>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
+#include "qelmp/widgets/smalldialogs/list_pair_form.h"
 
 namespace qel {
 
@@ -33,7 +27,7 @@ bool readMacroRecord(const std::string& path, MacroRecord& record);
 // Writes the record as a macro file; false when the file cannot be written.
 bool writeMacroRecord(const std::string& path, const MacroRecord& record);
 
-class macroeditor : public QDialog {
+class macroeditor : public ListPairForm {
   Q_OBJECT
 
  public:
@@ -54,14 +48,6 @@ class macroeditor : public QDialog {
   QPushButton* SaveAsButton;
   QPushButton* CancelButton;
   QPushButton* HelpButton;
-
- public slots:
-  virtual void processAdd();
-  virtual void processDelete();
-  virtual void processHelp();
-  virtual void processLBChoices();
-  virtual void processLBDefined();
-  virtual void processOK();
 };
 
 // Input: DlgParamBlock.text2, the user's macro directory (ending with a

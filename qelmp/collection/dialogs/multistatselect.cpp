@@ -6,13 +6,12 @@
 #include <QVBoxLayout>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
 multiStatSelect::multiStatSelect(QWidget* parent) : QDialog(parent) {
-  setObjectName("multiStatSelect");
-  setWindowTitle("multiStatSelect");
-  setModal(true);
+  initDialogForm(*this, "multiStatSelect", "multiStatSelect");
   resize(574, 288);
   auto* layout = new QVBoxLayout(this);
   ListBox1 = new QListWidget(this);

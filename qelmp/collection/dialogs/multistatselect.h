@@ -3,8 +3,7 @@
 // row per station in a list box.
 #include <QDialog>
 
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

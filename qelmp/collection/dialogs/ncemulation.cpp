@@ -18,6 +18,7 @@
 #include "qelmp/collection/dialogs/deflinconversiondlg.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/dialogs/ncsubsetdimdlg.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/selconversion.h"
 #include "qelmp/widgets/smalldialogs/list_choice.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
@@ -69,9 +70,7 @@ void ncemulationPage::setComplete(bool on) {
 }
 
 ncemulation::ncemulation(QWidget* parent) : QWizard(parent) {
-  setObjectName("ncemulation");
-  setWindowTitle("Define netCDF Emulation");
-  setModal(true);
+  initDialogForm(*this, "ncemulation", "Define netCDF Emulation");
   setOption(QWizard::HaveHelpButton, true);
   setWizardStyle(QWizard::ClassicStyle);
   buildPage1();

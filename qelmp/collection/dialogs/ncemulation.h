@@ -16,11 +16,7 @@
 
 #include "qelmp/collection/meta_conversions.h"
 #include "qelmp/collection/netcdf_emulation.h"
-
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -7,13 +7,12 @@
 #include <QRadioButton>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
 ncsource::ncsource(QWidget* parent) : QDialog(parent) {
-  setObjectName("ncsource");
-  setWindowTitle("Emulate netCDF File");
-  setModal(true);
+  initDialogForm(*this, "ncsource", "Emulate netCDF File");
   auto* grid = new QGridLayout(this);
   RadioButton1 = new QRadioButton("Use Previous Emulation", this);
   RadioButton1->setObjectName("RadioButton1");

@@ -2,9 +2,7 @@
 // Form of the emulation source dialog: a previous emulation file or a new one.
 #include <QDialog>
 
-class QListWidget;
-class QPushButton;
-class QRadioButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

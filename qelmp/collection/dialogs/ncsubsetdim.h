@@ -3,10 +3,7 @@
 // end index, with the dimension's coordinate values to choose from.
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 namespace {
@@ -60,9 +61,7 @@ QCheckBox* namedCheck(QWidget* parent, const char* name, const char* text) {
 }  // namespace
 
 selcriteria::selcriteria(QWidget* parent) : QDialog(parent) {
-  setObjectName("selcriteria");
-  setWindowTitle("Selection Criteria");
-  setModal(true);
+  initDialogForm(*this, "selcriteria", "Selection Criteria");
   resize(528, 372);
   setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(this);

@@ -6,14 +6,9 @@
 #include <QDialog>
 #include <array>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
+#include "qelmp/common/widget_fwd.h"
+
 class QListWidgetItem;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
 class QWidget;
 
 namespace qel {

@@ -35,14 +35,11 @@ QLineEdit* titleField(QWidget* parent, const char* caption, int y) {
 
 selref::selref(QWidget* parent) : QDialog(parent) {
   initDialogForm(*this, "selref", true, 421, 381, kCaption);
-  ListBox1 = new QListWidget(this);
-  ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(10, 10, 401, 220);
+  ListBox1 = makeWidget<QListWidget>(this, "ListBox1", 10, 10, 401, 220);
   XTitle = titleField(this, "X:", 240);
   YTitle = titleField(this, "Y:", 270);
   ZTitle = titleField(this, "Z:", 300);
-  OKButton = makeButton(this, "OK", "OK", 55, 342);
-  OKButton->setDefault(true);
+  OKButton = makeOkButton(this, "OK", 55, 342);
   CancelButton = makeButton(this, "Cancel", "Cancel", 165, 342);
   HelpButton = makeButton(this, "Help", "Help", 275, 342);
   connect(OKButton, &QPushButton::clicked, this, &selref::processOK);

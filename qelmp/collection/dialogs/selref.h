@@ -4,10 +4,7 @@
 #include <QDialog>
 #include <string>
 
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

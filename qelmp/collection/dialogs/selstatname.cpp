@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 namespace {
@@ -21,9 +22,7 @@ QLabel* rightLabel(QWidget* parent, const char* name, const char* text, const QR
 }  // namespace
 
 selstatname::selstatname(QWidget* parent) : QDialog(parent) {
-  setObjectName("selstatname");
-  setWindowTitle("Select Station by Name");
-  setModal(true);
+  initDialogForm(*this, "selstatname", "Select Station by Name");
   setFixedSize(387, 187);
   const char* names[3] = {"PushButton1", "PushButton2", "PushButton3"};
   const QRect places[3] = {{190, 150, 80, 30}, {300, 150, 80, 30}, {20, 150, 80, 30}};
@@ -35,12 +34,8 @@ selstatname::selstatname(QWidget* parent) : QDialog(parent) {
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(false);
   ComboBox1->setGeometry(110, 20, 270, 22);
-  LineEdit1 = new QLineEdit(this);
-  LineEdit1->setObjectName("LineEdit1");
-  LineEdit1->setGeometry(110, 60, 270, 22);
-  LineEdit2 = new QLineEdit(this);
-  LineEdit2->setObjectName("LineEdit2");
-  LineEdit2->setGeometry(110, 100, 60, 22);
+  LineEdit1 = makeWidget<QLineEdit>(this, "LineEdit1", 110, 60, 270, 22);
+  LineEdit2 = makeWidget<QLineEdit>(this, "LineEdit2", 110, 100, 60, 22);
   rightLabel(this, "TextLabel1", "Cruise Label:", {10, 20, 90, 20});
   rightLabel(this, "TextLabel2", "Station Label:", {10, 60, 90, 20});
   rightLabel(this, "TextLabel3", "Type:", {30, 100, 70, 20});

@@ -3,9 +3,7 @@
 // label and a station type.
 #include <QDialog>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -5,13 +5,12 @@
 #include <QPushButton>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
 selstatnumber::selstatnumber(QWidget* parent) : QDialog(parent) {
-  setObjectName("selstatnumber");
-  setWindowTitle("Select Station by Number");
-  setModal(true);
+  initDialogForm(*this, "selstatnumber", "Select Station by Number");
   setFixedSize(403, 148);
   const char* names[3] = {"PushButton1", "PushButton2", "PushButton3"};
   const QRect places[3] = {{200, 110, 80, 30}, {310, 110, 80, 30}, {20, 110, 80, 30}};
@@ -19,9 +18,7 @@ selstatnumber::selstatnumber(QWidget* parent) : QDialog(parent) {
   PushButton1 = buttons.ok;
   PushButton2 = buttons.cancel;
   PushButton3 = buttons.help;
-  LineEdit1 = new QLineEdit(this);
-  LineEdit1->setObjectName("LineEdit1");
-  LineEdit1->setGeometry(170, 40, 160, 22);
+  LineEdit1 = makeWidget<QLineEdit>(this, "LineEdit1", 170, 40, 160, 22);
   auto* label = new QLabel("Internal Sequence No.:", this);
   label->setObjectName("TextLabel5");
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

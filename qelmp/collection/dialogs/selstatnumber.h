@@ -2,8 +2,7 @@
 // Form of Select Station by Number: the internal sequence number.
 #include <QDialog>
 
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -13,9 +13,7 @@ namespace qel {
 bmresolution::bmresolution(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "bmresolution", modal, 280, 192, "Set Graphics Resolution");
-  SpinBox1 = new QSpinBox(this);
-  SpinBox1->setObjectName("SpinBox1");
-  SpinBox1->setGeometry(60, 30, 90, 28);
+  SpinBox1 = makeWidget<QSpinBox>(this, "SpinBox1", 60, 30, 90, 28);
   SpinBox1->setRange(30, 499);
   SpinBox1->setSingleStep(5);
   TextLabel1 = new QLabel(tr("dpi"), this);
@@ -24,8 +22,7 @@ bmresolution::bmresolution(QWidget* parent, const char* name, bool modal, Qt::Wi
   CheckBox1 = new QCheckBox(tr("Use Screen Resolution"), this);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(60, 80, 200, 24);
-  buttonOk = makeButton(this, "buttonOk", "OK", 40, 140);
-  buttonOk->setDefault(true);
+  buttonOk = makeOkButton(this, "buttonOk", 40, 140);
   buttonCancel = makeButton(this, "buttonCancel", "Cancel", 150, 140);
   connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(buttonOk, &QPushButton::clicked, this, &bmresolution::processOK);

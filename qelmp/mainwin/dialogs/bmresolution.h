@@ -3,10 +3,7 @@
 // or the screen's own resolution.
 #include <QDialog>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QSpinBox;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -4,13 +4,7 @@
 // and the commands of the browser and the text viewer.
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

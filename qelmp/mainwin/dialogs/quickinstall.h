@@ -3,9 +3,8 @@
 // directories, the computer and the user name.
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
+
 class QWidget;
 
 namespace qel {

@@ -60,8 +60,7 @@ arrowproperties::arrowproperties(QWidget* parent, const char* name, bool modal, 
   ComboBox3 = formComboBox(this, "ComboBox3", 115, 165, 150);
   TextLabel6 = formLabel(this, "TextLabel6", "Color:", 20, 205, 90);
   ComboBox4 = formComboBox(this, "ComboBox4", 115, 205, 150);
-  PushButton1 = makeButton(this, "PushButton1", "OK", 70, 265);
-  PushButton1->setDefault(true);
+  PushButton1 = makeOkButton(this, "PushButton1", 70, 265);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 200, 265);
   connect(PushButton1, &QPushButton::clicked, this, &arrowproperties::processOK);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);

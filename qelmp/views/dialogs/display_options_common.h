@@ -7,10 +7,9 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
+#include "qelmp/common/widget_fwd.h"
+
 class QDialog;
-class QFrame;
 
 namespace qel {
 

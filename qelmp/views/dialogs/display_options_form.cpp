@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -15,20 +14,11 @@ namespace qel {
 
 DisplayOptionsForm::DisplayOptionsForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags,
                                        int width, const char* sizeLabel, const char* comboLabel)
-    : QDialog(parent, flags) {
+    : GeneralOptionsForm(parent, flags) {
   initDialogForm(*this, name, modal, width, 342, name);
-  GroupBox1 = formGroupBox(this, "GroupBox1", "General", 10, 10, 190, 150);
-  TextLabel1 = formLabel(GroupBox1, "TextLabel1", "Palette", 10, 25, 70);
-  ComboBox1 = formComboBox(GroupBox1, "ComboBox1", 80, 25, 100);
-  TextLabel2 = formLabel(GroupBox1, "TextLabel2", "Axis Color", 10, 65, 70);
-  ComboBox2 = formComboBox(GroupBox1, "ComboBox2", 80, 65, 100);
-  TextLabel3 = formLabel(GroupBox1, "TextLabel3", "Background", 10, 105, 70);
-  ComboBox3 = formComboBox(GroupBox1, "ComboBox3", 80, 105, 100);
+  addGeneralGroup(190, 150, 25, 40, 80, 100);
   GroupBox1_2 = formGroupBox(this, "GroupBox1_2", "Style", 210, 10, 190, 150);
-  Frame1 = new QFrame(GroupBox1_2);
-  Frame1->setObjectName("Frame1");
-  Frame1->setFrameShape(QFrame::StyledPanel);
-  Frame1->setGeometry(10, 25, 60, 60);
+  addPreviewFrame(GroupBox1_2, 10, 25);
   TextLabel4 = formLabel(GroupBox1_2, "TextLabel4", sizeLabel, 80, 25, 100);
   SpinBox1 = formSpinBox(GroupBox1_2, "SpinBox1", 0, 50, 80, 50, 60);
   TextLabel5 = formLabel(GroupBox1_2, "TextLabel5", comboLabel, 10, 105, 50);
@@ -38,8 +28,7 @@ DisplayOptionsForm::DisplayOptionsForm(QWidget* parent, const char* name, bool m
   CheckBox4 = formCheckBox(this, "CheckBox4", "Automatic Axis Labels", 220, 205, 180);
   PushButton5 = makeButton(this, "PushButton5", "Default Settings", 20, 250, 130);
   PushButton6 = makeButton(this, "PushButton6", "Help", 220, 250);
-  PushButton8 = makeButton(this, "PushButton8", "OK", 70, 300);
-  PushButton8->setDefault(true);
+  PushButton8 = makeOkButton(this, "PushButton8", 70, 300);
   PushButton7 = makeButton(this, "PushButton7", "Cancel", 220, 300);
   connect(ComboBox1, &QComboBox::activated, this, &DisplayOptionsForm::newPalette);
   connect(SpinBox1, &QSpinBox::valueChanged, this, &DisplayOptionsForm::processDotSize);
@@ -49,15 +38,5 @@ DisplayOptionsForm::DisplayOptionsForm(QWidget* parent, const char* name, bool m
   connect(PushButton8, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton7, &QPushButton::clicked, this, &QDialog::reject);
 }
-
-void DisplayOptionsForm::notImplemented(const char* slot) const {
-  qWarning("%s::%s(): Not implemented yet!", qPrintable(objectName()), slot);
-}
-
-void DisplayOptionsForm::newPalette() { notImplemented("newPalette"); }
-void DisplayOptionsForm::processDotSize() { notImplemented("processDotSize"); }
-void DisplayOptionsForm::processHelp() { notImplemented("processHelp"); }
-void DisplayOptionsForm::processOK() { notImplemented("processOK"); }
-void DisplayOptionsForm::setDefaults() { notImplemented("setDefaults"); }
 
 }  // namespace qel

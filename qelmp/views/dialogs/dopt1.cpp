@@ -8,7 +8,6 @@
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/window_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
-#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
@@ -26,7 +25,7 @@ dopt1::dopt1(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
 void dopt1::newColor() { qWarning("dopt1::newColor(): Not implemented yet!"); }
 
 dopt1Dlg::dopt1Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : dopt1(parent, name, modal, flags), common_(generalControls()) {
+    : DisplayOptionsFormDlg(parent, name, modal, flags) {
   const WindowSettings& w = common_.window();
   common_.palette().addColourCombo(ComboBox4, 0, 15, 0);
   common_.showGeneral();
@@ -34,16 +33,9 @@ dopt1Dlg::dopt1Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
   SpinBox1->setValue(tenths(w.dotSize));
 }
 
-void dopt1Dlg::newPalette() {
-  common_.palette().paletteChosen();
-  processDotSize();
-}
-
 void dopt1Dlg::newColor() { processDotSize(); }
 
 void dopt1Dlg::processDotSize() { common_.showPreview(ComboBox4->currentIndex(), SpinBox1->value()); }
-
-void dopt1Dlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT"); }
 
 void dopt1Dlg::setDefaults() {
   common_.palette().selectColour(ComboBox4, kDefaultDotColour);

@@ -18,24 +18,17 @@ class dopt1 : public DisplayOptionsForm {
 
 // DlgParamBlock as DisplayOptionsCommon reads it. Out: result 1 when a
 // window changed.
-class dopt1Dlg : public dopt1 {
+class dopt1Dlg : public DisplayOptionsFormDlg<dopt1> {
   Q_OBJECT
 
  public:
   dopt1Dlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
 
-  UserDrawnWidget* preview() const { return common_.preview(); }
-
  public slots:
-  void newPalette() override;
   void newColor() override;
   void processDotSize() override;
-  void processHelp() override;
   void processOK() override;
   void setDefaults() override;
-
- private:
-  DisplayOptionsCommon common_;
 };
 
 }  // namespace qel

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -43,15 +42,10 @@ constexpr int kDefaultScaleTenths = 20;
 
 }  // namespace
 
-dopt2::dopt2(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
+dopt2::dopt2(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : GeneralOptionsForm(parent, flags) {
   initDialogForm(*this, name ? name : "dopt2", modal, 440, 420, "dopt2");
-  GroupBox1 = formGroupBox(this, "GroupBox1", "General", 10, 10, 420, 120);
-  TextLabel1 = formLabel(GroupBox1, "TextLabel1", "Palette", 10, 22, 70);
-  ComboBox1 = formComboBox(GroupBox1, "ComboBox1", 85, 22, 110);
-  TextLabel2 = formLabel(GroupBox1, "TextLabel2", "Axis Color", 10, 54, 70);
-  ComboBox2 = formComboBox(GroupBox1, "ComboBox2", 85, 54, 110);
-  TextLabel3 = formLabel(GroupBox1, "TextLabel3", "Background", 10, 86, 70);
-  ComboBox3 = formComboBox(GroupBox1, "ComboBox3", 85, 86, 110);
+  addGeneralGroup(420, 120, 22, 32, 85, 110);
   CheckBox1 = formCheckBox(GroupBox1, "CheckBox1", "Mark Points", 220, 22, 190);
   TextLabel4 = formLabel(GroupBox1, "TextLabel4", "pt Size", 220, 54, 60);
   SpinBox4 = formSpinBox(GroupBox1, "SpinBox4", 1, 99, 285, 54, 60);
@@ -60,10 +54,7 @@ dopt2::dopt2(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
   RadioButton1 = formRadioButton(GroupBox2, "RadioButton1", "Original Data", 10, 15, 180);
   ComboBox5 = formComboBox(GroupBox2, "ComboBox5", 10, 45, 110);
   ComboBox5->addItems({QStringLiteral("Dots"), QStringLiteral("Numbers"), QStringLiteral("Arrows")});
-  Frame1 = new QFrame(GroupBox2);
-  Frame1->setObjectName("Frame1");
-  Frame1->setFrameShape(QFrame::StyledPanel);
-  Frame1->setGeometry(130, 45, 60, 60);
+  addPreviewFrame(GroupBox2, 130, 45);
   TextLabel5 = formLabel(GroupBox2, "TextLabel5", "Size", 10, 80, 40);
   SpinBox1 = formSpinBox(GroupBox2, "SpinBox1", 0, 99, 55, 80, 60);
   GroupBox3 = formGroupBox(this, "GroupBox3", "", 225, 135, 205, 150);
@@ -80,8 +71,7 @@ dopt2::dopt2(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
   CheckBox4 = formCheckBox(this, "CheckBox4", "Automatic Axis Labels", 20, 320, 190);
   PushButton6 = makeButton(this, "PushButton6", "Default Settings", 20, 350, 130);
   PushButton7 = makeButton(this, "PushButton7", "Help", 330, 350);
-  PushButton9 = makeButton(this, "PushButton9", "OK", 100, 385);
-  PushButton9->setDefault(true);
+  PushButton9 = makeOkButton(this, "PushButton9", 100, 385);
   PushButton8 = makeButton(this, "PushButton8", "Cancel", 250, 385);
   connect(ComboBox1, &QComboBox::activated, this, &dopt2::newPalette);
   connect(RadioButton1, &QRadioButton::clicked, this, &dopt2::pmOriginal);
@@ -98,15 +88,10 @@ dopt2::dopt2(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
 }
 
 void dopt2::doProperties() { qWarning("dopt2::doProperties(): Not implemented yet!"); }
-void dopt2::newPalette() { qWarning("dopt2::newPalette(): Not implemented yet!"); }
 void dopt2::pmOriginal() { qWarning("dopt2::pmOriginal(): Not implemented yet!"); }
 void dopt2::pmOriginalType() { qWarning("dopt2::pmOriginalType(): Not implemented yet!"); }
 void dopt2::pmQuick() { qWarning("dopt2::pmQuick(): Not implemented yet!"); }
 void dopt2::pmVG() { qWarning("dopt2::pmVG(): Not implemented yet!"); }
-void dopt2::processDotSize() { qWarning("dopt2::processDotSize(): Not implemented yet!"); }
-void dopt2::processHelp() { qWarning("dopt2::processHelp(): Not implemented yet!"); }
-void dopt2::processOK() { qWarning("dopt2::processOK(): Not implemented yet!"); }
-void dopt2::setDefaults() { qWarning("dopt2::setDefaults(): Not implemented yet!"); }
 
 dopt2Dlg::dopt2Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : dopt2(parent, name, modal, flags), common_(generalControls()) {

@@ -3,34 +3,17 @@
 // variable: the plot mode (dots, numbers or arrows at the data points, or a
 // field by quick or VG gridding), palette, colours, grid, colour bar, axis
 // labels, dot size, gridding scale lengths and the marks at the data points.
-#include <QDialog>
-
-#include "qelmp/views/dialogs/display_options_common.h"
-
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
+#include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/dialogs/general_options_form.h"
 
 namespace qel {
 
-class dopt2 : public QDialog {
+class dopt2 : public GeneralOptionsForm {
   Q_OBJECT
 
  public:
   dopt2(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
 
-  QGroupBox* GroupBox1;  // "General"
-  QLabel* TextLabel1;
-  QComboBox* ComboBox1;  // palette
-  QLabel* TextLabel2;
-  QComboBox* ComboBox2;  // axis colour
-  QLabel* TextLabel3;
-  QComboBox* ComboBox3;  // background
   QCheckBox* CheckBox1;  // "Mark Points"
   QLabel* TextLabel4;    // "pt Size"
   QSpinBox* SpinBox4;
@@ -38,7 +21,6 @@ class dopt2 : public QDialog {
   QGroupBox* GroupBox2;
   QRadioButton* RadioButton1;  // "Original Data"
   QComboBox* ComboBox5;        // "Dots", "Numbers", "Arrows"
-  QFrame* Frame1;              // dot preview
   QLabel* TextLabel5;          // "Size"
   QSpinBox* SpinBox1;
   QGroupBox* GroupBox3;
@@ -49,30 +31,18 @@ class dopt2 : public QDialog {
   QLabel* TextLabel7;
   QSpinBox* SpinBox3;        // Y scale length
   QPushButton* PushButton5;  // "Properties"
-  QCheckBox* CheckBox2;      // "Apply to All Windows"
-  QCheckBox* CheckBox3;      // "Draw Grid"
   QCheckBox* CheckBox5;      // "Draw Color Bar"
-  QCheckBox* CheckBox4;      // "Automatic Axis Labels"
   QPushButton* PushButton6;  // "Default Settings"
   QPushButton* PushButton7;  // "Help"
   QPushButton* PushButton9;  // "OK"
   QPushButton* PushButton8;  // "Cancel"
 
-  GeneralControls generalControls() {
-    return {this, ComboBox1, ComboBox2, ComboBox3, Frame1, CheckBox2, CheckBox3, CheckBox4};
-  }
-
  public slots:
   virtual void doProperties();
-  virtual void newPalette();
   virtual void pmOriginal();
   virtual void pmOriginalType();
   virtual void pmQuick();
   virtual void pmVG();
-  virtual void processDotSize();
-  virtual void processHelp();
-  virtual void processOK();
-  virtual void setDefaults();
 };
 
 // DlgParamBlock in: window the window number, mode the view mode, ptr1 the

@@ -6,9 +6,7 @@
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/form_widgets.h"
-#include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/window_settings.h"
-#include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
 namespace {
@@ -23,21 +21,14 @@ dopt3::dopt3(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
     : DisplayOptionsForm(parent, name ? name : "dopt3", modal, flags, 413, "Symbol Size", "Line") {}
 
 dopt3Dlg::dopt3Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : dopt3(parent, name, modal, flags), common_(generalControls()) {
+    : DisplayOptionsFormDlg(parent, name, modal, flags) {
   const WindowSettings& w = common_.window();
   common_.showGeneral();
   fillLineWidthCombo(ComboBox4, 1, w.profileLineWidth + 1);
   SpinBox1->setValue(tenths(w.symbolSize));
 }
 
-void dopt3Dlg::newPalette() {
-  common_.palette().paletteChosen();
-  processDotSize();
-}
-
 void dopt3Dlg::processDotSize() { common_.showPreview(kProfilePreviewColour, SpinBox1->value()); }
-
-void dopt3Dlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT"); }
 
 void dopt3Dlg::setDefaults() {
   ComboBox4->setCurrentIndex(kDefaultLineWidth + 1);

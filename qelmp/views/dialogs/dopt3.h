@@ -15,23 +15,16 @@ class dopt3 : public DisplayOptionsForm {
 
 // DlgParamBlock as DisplayOptionsCommon reads it (the view mode STATION).
 // Out: result 1 when a window changed.
-class dopt3Dlg : public dopt3 {
+class dopt3Dlg : public DisplayOptionsFormDlg<dopt3> {
   Q_OBJECT
 
  public:
   dopt3Dlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
 
-  UserDrawnWidget* preview() const { return common_.preview(); }
-
  public slots:
-  void newPalette() override;
   void processDotSize() override;
-  void processHelp() override;
   void processOK() override;
   void setDefaults() override;
-
- private:
-  DisplayOptionsCommon common_;
 };
 
 }  // namespace qel

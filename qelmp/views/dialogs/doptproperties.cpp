@@ -67,8 +67,7 @@ doptproperties::doptproperties(QWidget* parent, const char* name, bool modal, Qt
   SpinBox1 = formSpinBox(GroupBox4, "SpinBox1", 0, 50, 125, 194, 60);
   CheckBox1 = formCheckBox(this, "CheckBox1", "Apply to All Windows", 20, 395, 200);
   PushButton5 = makeButton(this, "PushButton5", "Help", 320, 395);
-  PushButton1 = makeButton(this, "PushButton1", "OK", 90, 422);
-  PushButton1->setDefault(true);
+  PushButton1 = makeOkButton(this, "PushButton1", 90, 422);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 240, 422);
   connect(ListBox1, &QListWidget::itemClicked, this, &doptproperties::lbAlready);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &doptproperties::lbAlready);

@@ -5,16 +5,8 @@
 #include <QDialog>
 #include <vector>
 
+#include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/gridding_properties.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
 
 namespace qel {
 

@@ -4,14 +4,8 @@
 #include <QString>
 #include <initializer_list>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QRadioButton;
-class QSpinBox;
+#include "qelmp/common/widget_fwd.h"
+
 class QWidget;
 
 namespace qel {

@@ -31,8 +31,7 @@ selaxvar::selaxvar(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
   ListBox1 = formListBox(this, "ListBox1", 10, 10, 332, 320, false);
   ListBox1->addItem(QStringLiteral("New Item"));
   CheckBox1 = formCheckBox(this, "CheckBox1", "Reverse Variable Range", 20, 340, 300);
-  PushButton1 = makeButton(this, "PushButton1", "OK", 70, 380);
-  PushButton1->setDefault(true);
+  PushButton1 = makeOkButton(this, "PushButton1", 70, 380);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 190, 380);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &selaxvar::processListBox);
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);

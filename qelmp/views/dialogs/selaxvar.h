@@ -3,9 +3,7 @@
 // data window picked from a list, optionally on a reversed axis.
 #include <QDialog>
 
-class QCheckBox;
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

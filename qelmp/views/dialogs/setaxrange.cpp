@@ -43,8 +43,7 @@ setaxrange::setaxrange(QWidget* parent, const char* name, bool modal, Qt::Window
   TextLabel2_3 = formLabel(this, "TextLabel2_3", "-", 145, 100, 15);
   LineEdit6 = formLineEdit(this, "LineEdit6", 165, 100, 90);
   CheckBox1 = formCheckBox(this, "CheckBox1", "Apply to all Windows", 50, 150, 200);
-  PushButton1 = makeButton(this, "PushButton1", "OK", 40, 215);
-  PushButton1->setDefault(true);
+  PushButton1 = makeOkButton(this, "PushButton1", 40, 215);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 150, 215);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton1, &QPushButton::clicked, this, &setaxrange::processOK);

@@ -3,10 +3,7 @@
 // the window or for every window of the view mode that shows its variables.
 #include <QDialog>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -56,15 +56,12 @@ setcolmap::setcolmap(QWidget* parent, const char* name, bool modal, Qt::WindowFl
   Slider1_2 = verticalSlider(this, "Slider1_2", 60, 262, 0);
   Slider1_3 = verticalSlider(this, "Slider1_3", 60, 262, 0);
   Slider1_4 = verticalSlider(this, "Slider1_4", 60, 262, 0);
-  Frame1 = new QFrame(this);
-  Frame1->setObjectName("Frame1");
-  Frame1->setGeometry(170, 30, 150, 200);
+  Frame1 = makeWidget<QFrame>(this, "Frame1", 170, 30, 150, 200);
   TextLabel8 = formLabel(this, "TextLabel8", "high", 170, 10, 60);
   TextLabel9 = formLabel(this, "TextLabel9", "low", 170, 232, 60);
   PushButton3 = makeButton(this, "PushButton3", "Linear Mapping", 180, 256, 130);
   CheckBox1 = formCheckBox(this, "CheckBox1", "Apply to all Windows", 10, 266, 160);
-  PushButton1 = makeButton(this, "PushButton1", "OK", 60, 296);
-  PushButton1->setDefault(true);
+  PushButton1 = makeOkButton(this, "PushButton1", 60, 296);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 180, 296);
   // Every change of a slider, by dragging, keys or page clicks, shapes the map.
   connect(Slider1, &QSlider::valueChanged, this, &setcolmap::processMedian);

@@ -4,12 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-class QCheckBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QSlider;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -31,8 +31,7 @@ setisopycnals::setisopycnals(QWidget* parent, const char* name, bool modal, Qt::
   ComboBox1 = formComboBox(this, "ComboBox1", 180, 60, 100);
   CheckBox1 = formCheckBox(this, "CheckBox1", "Draw Isopycnals", 15, 100, 260);
   TextLabel3 = formLabel(this, "TextLabel3", "Make sure Salinity is on X-Axis!", 15, 135, 265);
-  PBOK = makeButton(this, "PBOK", "OK", 40, 180);
-  PBOK->setDefault(true);
+  PBOK = makeOkButton(this, "PBOK", 40, 180);
   PBCancel = makeButton(this, "PBCancel", "Cancel", 165, 180);
   connect(PBOK, &QPushButton::clicked, this, &setisopycnals::processOK);
   connect(PBOK, &QPushButton::clicked, this, &QDialog::accept);

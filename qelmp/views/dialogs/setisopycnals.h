@@ -3,11 +3,7 @@
 // pressure drawn over a temperature-salinity window, and their colour.
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

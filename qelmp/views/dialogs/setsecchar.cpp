@@ -11,13 +11,12 @@
 #include <QVBoxLayout>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
 setsecchar::setsecchar(QWidget* parent) : QDialog(parent) {
-  setObjectName("setsecchar");
-  setWindowTitle("Change Section Characteristics");
-  setModal(true);
+  initDialogForm(*this, "setsecchar", "Change Section Characteristics");
   auto* layout = new QVBoxLayout(this);
 
   auto* title = new QHBoxLayout;

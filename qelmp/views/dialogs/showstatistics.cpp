@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 namespace {
@@ -24,9 +25,7 @@ QLabel* statisticsText(QWidget* parent, const char* text) { return new QLabel(te
 }  // namespace
 
 showstatistics::showstatistics(QWidget* parent) : QDialog(parent) {
-  setObjectName("showstatistics");
-  setWindowTitle("Window Statistics");
-  setModal(true);
+  initDialogForm(*this, "showstatistics", "Window Statistics");
   auto* layout = new QVBoxLayout(this);
   auto* table = new QGridLayout;
   table->addWidget(statisticsText(this, "Window"), 0, 2, 1, 3, Qt::AlignHCenter);

@@ -4,9 +4,7 @@
 // straight line fitted to the inside points.
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -13,10 +13,26 @@ void initDialogForm(QDialog& dialog, const char* name, bool modal, int width, in
   dialog.setWindowTitle(QString::fromLatin1(caption));
 }
 
+void initDialogForm(QDialog& dialog, const char* name, const char* caption) {
+  dialog.setObjectName(name);
+  dialog.setWindowTitle(QString::fromLatin1(caption));
+  dialog.setModal(true);
+}
+
+void warnNotImplemented(const QObject& form, const char* slot) {
+  qWarning("%s::%s(): Not implemented yet!", qPrintable(form.objectName()), slot);
+}
+
 QPushButton* makeButton(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
   auto* button = new QPushButton(QString::fromLatin1(text), parent);
   button->setObjectName(name);
   button->setGeometry(x, y, w, 28);
+  return button;
+}
+
+QPushButton* makeOkButton(QWidget* parent, const char* name, int x, int y, int w) {
+  QPushButton* button = makeButton(parent, name, "OK", x, y, w);
+  button->setDefault(true);
   return button;
 }
 

@@ -1,19 +1,34 @@
 #pragma once
 // What the forms of the program's dialogs set up the same way: object
-// name, modality, initial size and caption; push buttons; and panes of a
-// titled list with one button under it.
+// name, modality, initial size and caption; named widgets at fixed places,
+// push buttons; and panes of a titled list with one button under it.
 #include <QDialog>
 
-class QGroupBox;
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 
 void initDialogForm(QDialog& dialog, const char* name, bool modal, int width, int height, const char* caption);
+// A modal form laid out by layouts, which size it.
+void initDialogForm(QDialog& dialog, const char* name, const char* caption);
+
+// The program-wide warning of a form slot its Dlg class does not override:
+// "<form>::<slot>(): Not implemented yet!", the form named by its object name.
+void warnNotImplemented(const QObject& form, const char* slot);
+
+// A widget of type W with its object name at (x, y), w x h.
+template <class W>
+W* makeWidget(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* widget = new W(parent);
+  widget->setObjectName(name);
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
 
 // A push button of the standard size (w x 28) at (x, y).
 QPushButton* makeButton(QWidget* parent, const char* name, const char* text, int x, int y, int w = 90);
+// The form's "OK" button made that way, its default button (Enter presses it).
+QPushButton* makeOkButton(QWidget* parent, const char* name, int x, int y, int w = 90);
 
 // A group box titled `title` at (x, y), w x 290, holding a list and a
 // button (`buttonText`) under it.

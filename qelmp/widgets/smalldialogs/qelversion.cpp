@@ -12,11 +12,8 @@ namespace qel {
 
 qelversion::qelversion(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "qelversion", modal, 433, 301, "QEL Version");
-  Frame1 = new QFrame(this);
-  Frame1->setObjectName("Frame1");
-  Frame1->setGeometry(10, 10, 413, 240);
-  PushButton1 = makeButton(this, "PushButton1", "OK", 171, 262);
-  PushButton1->setDefault(true);
+  Frame1 = makeWidget<QFrame>(this, "Frame1", 10, 10, 413, 240);
+  PushButton1 = makeOkButton(this, "PushButton1", 171, 262);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

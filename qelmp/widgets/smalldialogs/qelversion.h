@@ -2,8 +2,7 @@
 // The version box: the start-logo picture in a frame.
 #include <QDialog>
 
-class QFrame;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -17,8 +17,7 @@ selconversion::selconversion(QWidget* parent, const char* name, bool modal, Qt::
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(false);
   ComboBox1->setGeometry(10, 30, 400, 26);
-  PushButton1 = makeButton(this, "PushButton1", "OK", 110, 120);
-  PushButton1->setDefault(true);
+  PushButton1 = makeOkButton(this, "PushButton1", 110, 120);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 120);
   connect(PushButton1, &QPushButton::clicked, this, &selconversion::processOK);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);

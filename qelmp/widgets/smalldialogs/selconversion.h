@@ -2,8 +2,7 @@
 // The choice of one conversion from a list of conversion records.
 #include <QDialog>
 
-class QComboBox;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

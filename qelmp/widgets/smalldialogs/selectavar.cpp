@@ -26,12 +26,9 @@ std::string lowered(const char* text) {
 selectavar::selectavar(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "selectavar", modal, 422, 363, "");
-  PushButton1 = makeButton(this, "PushButton1", "OK", 110, 320);
-  PushButton1->setDefault(true);
+  PushButton1 = makeOkButton(this, "PushButton1", 110, 320);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 320);
-  ListBox1 = new QListWidget(this);
-  ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(10, 10, 402, 295);
+  ListBox1 = makeWidget<QListWidget>(this, "ListBox1", 10, 10, 402, 295);
   ListBox1->addItem("New Item");
   connect(PushButton1, &QPushButton::clicked, this, &selectavar::processOK);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,8 +3,7 @@
 // variables, preselected by number or by a search text.
 #include <QDialog>
 
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -11,12 +11,9 @@ namespace qel {
 
 smpledit::smpledit(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "smpledit", modal, 419, 113, "Form1");
-  LineEdit1 = new QLineEdit(this);
-  LineEdit1->setObjectName("LineEdit1");
-  LineEdit1->setGeometry(10, 20, 399, 24);
+  LineEdit1 = makeWidget<QLineEdit>(this, "LineEdit1", 10, 20, 399, 24);
   LineEdit1->setMaxLength(255);  // the parameter block holds no more
-  PushButton1 = makeButton(this, "PushButton1", "OK", 110, 70);
-  PushButton1->setDefault(true);
+  PushButton1 = makeOkButton(this, "PushButton1", 110, 70);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 70);
   connect(PushButton1, &QPushButton::clicked, this, &smpledit::processOK);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);

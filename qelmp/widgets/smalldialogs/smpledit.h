@@ -3,8 +3,7 @@
 // parameter block, the edited text back into it on OK.
 #include <QDialog>
 
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -3,8 +3,7 @@
 // collection's variables in extended selection mode and four buttons.
 #include <QDialog>
 
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -4,10 +4,7 @@
 // choices for the files added, and the buttons between them.
 #include <QDialog>
 
-class QComboBox;
-class QGroupBox;
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -29,9 +29,7 @@ QWidget* addPage(QTabWidget& tabs, const char* name, const char* title) {
 mapdopt::mapdopt(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "mapdopt", modal, 476, 401, "Map Display Options");
   setSizeGripEnabled(true);
-  TabWidget = new QTabWidget(this);
-  TabWidget->setObjectName("TabWidget");
-  TabWidget->setGeometry(10, 10, 456, 340);
+  TabWidget = makeWidget<QTabWidget>(this, "TabWidget", 10, 10, 456, 340);
   buildGeneral();
   buildLayers();
   buildDomain();
@@ -87,9 +85,7 @@ void mapdopt::buildGeneral() {
   DotColorCombo = formComboBox(dots, "ComboBox5", 70, 25, 130);
   formLabel(dots, "TextLabel7", "Dot Size", 10, 70, 60);
   DotSizeSpin = formSpinBox(dots, "SpinBox1", 0, 50, 70, 70, 55);
-  DotPreviewFrame = new QFrame(dots);
-  DotPreviewFrame->setObjectName("Frame1");
-  DotPreviewFrame->setGeometry(140, 60, 60, 60);
+  DotPreviewFrame = makeWidget<QFrame>(dots, "Frame1", 140, 60, 60, 60);
   DotPreviewFrame->setFrameShape(QFrame::StyledPanel);
   DotPreviewFrame->setFrameShadow(QFrame::Sunken);
   GeneralDefaultButton = makeButton(MapDOGeneral, "PushButton1", "Default Setting", 10, 260, 130);

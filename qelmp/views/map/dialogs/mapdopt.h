@@ -5,16 +5,7 @@
 // ("Annotations").
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTabWidget;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

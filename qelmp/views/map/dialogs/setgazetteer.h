@@ -3,10 +3,7 @@
 // name and type) and their markers.
 #include <QDialog>
 
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

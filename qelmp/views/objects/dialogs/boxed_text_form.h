@@ -3,12 +3,9 @@
 // a box with background, border colour and width, and the drawing flags.
 #include <cstdint>
 
-class QCheckBox;
-class QComboBox;
+#include "qelmp/common/widget_fwd.h"
+
 class QDialog;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 
 namespace qel {
 

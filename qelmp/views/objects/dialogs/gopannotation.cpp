@@ -14,10 +14,7 @@
 
 namespace qel {
 
-gopannotation::gopannotation(QWidget* parent) : QDialog(parent) {
-  setObjectName("gopannotation");
-  setWindowTitle(tr("Annotation - Properties"));
-  setModal(true);
+gopannotation::gopannotation(QWidget* parent) : ObjectForm(parent, "gopannotation", "Annotation - Properties") {
   auto* layout = new QVBoxLayout(this);
   auto* textRow = new QHBoxLayout;
   TextLabel1 = formLabel(this, "TextLabel1", "Text:");
@@ -67,7 +64,6 @@ gopannotation::gopannotation(QWidget* parent) : QDialog(parent) {
 }
 
 void gopannotation::processYPos() { qWarning("gopannotation::processYPos(): Not implemented yet!"); }
-void gopannotation::processOK() { qWarning("gopannotation::processOK(): Not implemented yet!"); }
 void gopannotation::processXPos() { qWarning("gopannotation::processXPos(): Not implemented yet!"); }
 
 }  // namespace qel

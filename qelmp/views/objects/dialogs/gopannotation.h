@@ -1,18 +1,12 @@
 #pragma once
 // Form of the properties of an annotation: text, position, alignment, font
 // size, orientation, colours and frame, and the drawing flags.
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/objects/dialogs/object_form.h"
 
 namespace qel {
 
-class gopannotation : public QDialog {
+class gopannotation : public ObjectForm {
   Q_OBJECT
 
  public:
@@ -33,15 +27,11 @@ class gopannotation : public QDialog {
   QComboBox* BackgroundColor;
   QComboBox* FrameColor;
   QComboBox* FrameWidth;
-  QCheckBox* CheckBox1;  // pre-data plot
-  QCheckBox* CheckBox2;  // clip to window
-  QCheckBox* CheckBox3;  // allow dragging
   QPushButton* PushButton5;  // OK
   QPushButton* PushButton6;  // Cancel
 
  public slots:
   virtual void processYPos();
-  virtual void processOK();
   virtual void processXPos();
 };
 

@@ -45,7 +45,7 @@ gopannotationDlg::gopannotationDlg(QWidget* parent) : gopannotation(parent) {
   fillColorCombo(BackgroundColor, palette, 0, kLastObjectColour, 1, 0, 1, a.bckgrdColor + 1);
   fillColorCombo(FrameColor, palette, 0, kLastObjectColour, 1, 0, 1, a.frameColor + 1);
   fillLineWidthCombo(FrameWidth, 1, a.frameWidth);
-  showObjectFlags({CheckBox1, CheckBox2, CheckBox3}, a.iOrder, a.clip, a.isFixed);
+  showObjectFlags(flagBoxes(), a.iOrder, a.clip, a.isFixed);
 }
 
 // Editing the position takes effect on OK.
@@ -66,7 +66,7 @@ void gopannotationDlg::processOK() {
   a.bckgrdColor = BackgroundColor->currentIndex() - 1;
   a.frameColor = FrameColor->currentIndex() - 1;
   a.frameWidth = FrameWidth->currentIndex();
-  storeObjectFlags({CheckBox1, CheckBox2, CheckBox3}, a.iOrder, a.clip, a.isFixed);
+  storeObjectFlags(flagBoxes(), a.iOrder, a.clip, a.isFixed);
   DlgParamBlock.result = 1;
 }
 

@@ -2,12 +2,12 @@
 
 #include <QPushButton>
 
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+
 namespace qel {
 
 goplegend::goplegend(QWidget* parent) : QDialog(parent), BoxedTextForm(buildBoxedTextForm(this)) {
-  setObjectName("goplegend");
-  setWindowTitle(tr("Legends - Properties"));
-  setModal(true);
+  initDialogForm(*this, "goplegend", "Legends - Properties");
   connect(PBOK, &QPushButton::clicked, this, &goplegend::processOK);
   connect(PBOK, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -15,10 +15,7 @@
 
 namespace qel {
 
-goppath::goppath(QWidget* parent) : QDialog(parent) {
-  setObjectName("goppath");
-  setWindowTitle(tr("Path Object - Properties"));
-  setModal(true);
+goppath::goppath(QWidget* parent) : ObjectForm(parent, "goppath", "Path Object - Properties") {
   auto* layout = new QVBoxLayout(this);
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
@@ -68,7 +65,6 @@ goppath::goppath(QWidget* parent) : QDialog(parent) {
 }
 
 void goppath::processSelXY() { qWarning("goppath::processSelXY(): Not implemented yet!"); }
-void goppath::processOK() { qWarning("goppath::processOK(): Not implemented yet!"); }
 void goppath::processUpdate() { qWarning("goppath::processUpdate(): Not implemented yet!"); }
 
 }  // namespace qel

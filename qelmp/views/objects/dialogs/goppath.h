@@ -2,19 +2,12 @@
 // Form of the properties of a line, polyline or polygon: line width, style
 // and colour, fill colour, the drawing flags, smoothing, and the list of its
 // points with one of them editable at a time.
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/objects/dialogs/object_form.h"
 
 namespace qel {
 
-class goppath : public QDialog {
+class goppath : public ObjectForm {
   Q_OBJECT
 
  public:
@@ -28,9 +21,6 @@ class goppath : public QDialog {
   QComboBox* LineColor;
   QGroupBox* GroupBox5;  // Fill
   QComboBox* FillColor;
-  QCheckBox* CheckBox1;  // pre-data plot
-  QCheckBox* CheckBox2;  // clip to window
-  QCheckBox* CheckBox3;  // allow dragging
   QCheckBox* CheckBox4;  // Bezier Smoothing
   QGroupBox* GroupBox6;  // X/Y Points
   QListWidget* XYCoords;
@@ -40,7 +30,6 @@ class goppath : public QDialog {
 
  public slots:
   virtual void processSelXY();
-  virtual void processOK();
   virtual void processUpdate();
 };
 

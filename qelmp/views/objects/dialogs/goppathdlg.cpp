@@ -24,7 +24,7 @@ goppathDlg::goppathDlg(QWidget* parent) : goppath(parent) {
   for (int i = 0; i < p.nPts && i < static_cast<int>(p.x.size()); ++i)
     XYCoords->addItem(QString::fromStdString(
         platform::cformat("%g  %g", p.x[static_cast<size_t>(i)], p.y[static_cast<size_t>(i)])));
-  showObjectFlags({CheckBox1, CheckBox2, CheckBox3}, p.iOrder, p.clip, p.isFixed);
+  showObjectFlags(flagBoxes(), p.iOrder, p.clip, p.isFixed);
   CheckBox4->setChecked(p.doSmooth != 0);
 }
 
@@ -49,7 +49,7 @@ void goppathDlg::processOK() {
   p.LineType = LineStyle->currentIndex();
   p.LineColor = LineColor->currentIndex();
   p.FillColor = FillColor->currentIndex() - 1;
-  storeObjectFlags({CheckBox1, CheckBox2, CheckBox3}, p.iOrder, p.clip, p.isFixed);
+  storeObjectFlags(flagBoxes(), p.iOrder, p.clip, p.isFixed);
   p.doSmooth = CheckBox4->isChecked() ? 1 : 0;
   // Every point takes what its entry shows once any entry was edited.
   for (int i = 0; edited_ && i < p.nPts && i < XYCoords->count() && i < static_cast<int>(p.x.size()); ++i) {

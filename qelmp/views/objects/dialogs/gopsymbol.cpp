@@ -12,10 +12,7 @@
 
 namespace qel {
 
-gopsymbol::gopsymbol(QWidget* parent) : QDialog(parent) {
-  setObjectName("gopsymbol");
-  setWindowTitle(tr("Symbol - Properties"));
-  setModal(true);
+gopsymbol::gopsymbol(QWidget* parent) : ObjectForm(parent, "gopsymbol", "Symbol - Properties") {
   auto* layout = new QVBoxLayout(this);
   GroupBox1 = positionBox(this, &LEXPos, &LEYPos);
   layout->addWidget(GroupBox1);
@@ -41,7 +38,5 @@ gopsymbol::gopsymbol(QWidget* parent) : QDialog(parent) {
   connect(PushButton5, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton5, &QPushButton::clicked, this, &gopsymbol::processOK);
 }
-
-void gopsymbol::processOK() { qWarning("gopsymbol::processOK(): Not implemented yet!"); }
 
 }  // namespace qel

@@ -1,17 +1,12 @@
 #pragma once
 // Form of the properties of a single symbol: position, kind, size, fill and
 // border, and the drawing flags.
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/objects/dialogs/object_form.h"
 
 namespace qel {
 
-class gopsymbol : public QDialog {
+class gopsymbol : public ObjectForm {
   Q_OBJECT
 
  public:
@@ -26,14 +21,8 @@ class gopsymbol : public QDialog {
   QComboBox* BackgroundColor;  // fill colour
   QComboBox* FrameColor;       // border colour
   QComboBox* FrameWidth;       // border width
-  QCheckBox* CheckBox1;  // pre-data plot
-  QCheckBox* CheckBox2;  // clip to window
-  QCheckBox* CheckBox3;  // allow dragging
   QPushButton* PushButton5;  // OK
   QPushButton* PushButton6;  // Cancel
-
- public slots:
-  virtual void processOK();
 };
 
 }  // namespace qel

@@ -19,7 +19,7 @@ gopsymbolDlg::gopsymbolDlg(QWidget* parent) : gopsymbol(parent) {
   fillColorCombo(BackgroundColor, palette, 0, kLastObjectColour, 1, 0, 1, s.FillColor + 1);
   fillColorCombo(FrameColor, palette, 0, kLastObjectColour, 0, 0, 1, s.BorderColor);
   fillLineWidthCombo(FrameWidth, 1, s.BorderWidth);
-  showObjectFlags({CheckBox1, CheckBox2, CheckBox3}, s.iOrder, s.clip, s.isFixed);
+  showObjectFlags(flagBoxes(), s.iOrder, s.clip, s.isFixed);
 }
 
 void gopsymbolDlg::processOK() {
@@ -31,7 +31,7 @@ void gopsymbolDlg::processOK() {
   s.FillColor = BackgroundColor->currentIndex() - 1;
   s.BorderColor = FrameColor->currentIndex();
   s.BorderWidth = FrameWidth->currentIndex();
-  storeObjectFlags({CheckBox1, CheckBox2, CheckBox3}, s.iOrder, s.clip, s.isFixed);
+  storeObjectFlags(flagBoxes(), s.iOrder, s.clip, s.isFixed);
   DlgParamBlock.result = 1;
 }
 

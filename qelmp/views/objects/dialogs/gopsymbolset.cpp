@@ -14,10 +14,7 @@
 
 namespace qel {
 
-gopsymbolset::gopsymbolset(QWidget* parent) : QDialog(parent) {
-  setObjectName("gopsymbolset");
-  setWindowTitle(tr("Symbol Set - Properties"));
-  setModal(true);
+gopsymbolset::gopsymbolset(QWidget* parent) : ObjectForm(parent, "gopsymbolset", "Symbol Set - Properties") {
   auto* layout = new QVBoxLayout(this);
   auto* legend = new QHBoxLayout;
   LegendText = formLineEdit(this, "LegendText");
@@ -64,7 +61,5 @@ gopsymbolset::gopsymbolset(QWidget* parent) : QDialog(parent) {
   connect(PBOK, &QPushButton::clicked, this, &gopsymbolset::processOK);
   connect(PBOK, &QPushButton::clicked, this, &QDialog::accept);
 }
-
-void gopsymbolset::processOK() { qWarning("gopsymbolset::processOK(): Not implemented yet!"); }
 
 }  // namespace qel

@@ -1,17 +1,12 @@
 #pragma once
 // Form of the properties of a symbol set: legend text, symbol kind, size,
 // fill and border, the line joining the points, and the drawing flags.
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/objects/dialogs/object_form.h"
 
 namespace qel {
 
-class gopsymbolset : public QDialog {
+class gopsymbolset : public ObjectForm {
   Q_OBJECT
 
  public:
@@ -28,15 +23,9 @@ class gopsymbolset : public QDialog {
   QComboBox* LineWidth;
   QComboBox* LineType;
   QComboBox* LineColor;
-  QCheckBox* CheckBox1;  // pre-data plot
-  QCheckBox* CheckBox2;  // clip to window
-  QCheckBox* CheckBox3;  // allow dragging
   QCheckBox* CheckBox4;  // add to legends
   QPushButton* PBOK;
   QPushButton* PBCancel;
-
- public slots:
-  virtual void processOK();
 };
 
 }  // namespace qel

@@ -22,7 +22,7 @@ gopsymbolsetDlg::gopsymbolsetDlg(QWidget* parent) : gopsymbolset(parent) {
   fillLineWidthCombo(LineWidth, 1, s.LineWidth);
   fillLineStyleCombo(LineType, 0, s.LineType);
   fillColorCombo(LineColor, palette, 0, kLastObjectColour, 0, 0, 1, s.LineColor);
-  showObjectFlags({CheckBox1, CheckBox2, CheckBox3}, s.iOrder, s.clip, s.isFixed);
+  showObjectFlags(flagBoxes(), s.iOrder, s.clip, s.isFixed);
   CheckBox4->setChecked(s.addToLegends != 0);
 }
 
@@ -39,7 +39,7 @@ void gopsymbolsetDlg::processOK() {
   s.LineWidth = LineWidth->currentIndex();
   s.LineType = LineType->currentIndex();
   s.LineColor = LineColor->currentIndex();
-  storeObjectFlags({CheckBox1, CheckBox2, CheckBox3}, s.iOrder, s.clip, s.isFixed);
+  storeObjectFlags(flagBoxes(), s.iOrder, s.clip, s.isFixed);
   const int listed = CheckBox4->isChecked() ? 1 : 0;
   if (listed != s.addToLegends) {
     s.addToLegends = listed;

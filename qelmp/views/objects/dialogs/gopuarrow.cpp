@@ -2,12 +2,12 @@
 
 #include <QPushButton>
 
+#include "qelmp/widgets/smalldialogs/dialogform.h"
+
 namespace qel {
 
 gopuarrow::gopuarrow(QWidget* parent) : QDialog(parent), BoxedTextForm(buildBoxedTextForm(this)) {
-  setObjectName("gopuarrow");
-  setWindowTitle(tr("Unit Arrow - Properties"));
-  setModal(true);
+  initDialogForm(*this, "gopuarrow", "Unit Arrow - Properties");
   connect(PBOK, &QPushButton::clicked, this, &gopuarrow::processOK);
   connect(PBOK, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -6,15 +6,11 @@
 #include <QString>
 #include <cstdint>
 
-class QCheckBox;
-class QComboBox;
+#include "qelmp/common/widget_fwd.h"
+
 class QDialog;
-class QPushButton;
 class QBoxLayout;
 class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QWidget;
 
 namespace qel {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 namespace {
@@ -30,9 +31,7 @@ QLabel* heading(QWidget* parent, const char* name, const char* text) {
 }  // namespace
 
 selsymbset::selsymbset(QWidget* parent) : QDialog(parent) {
-  setObjectName("selsymbset");
-  setWindowTitle(tr("Symbol Set - Selection"));
-  setModal(true);
+  initDialogForm(*this, "selsymbset", "Symbol Set - Selection");
   auto* layout = new QVBoxLayout(this);
   auto* columns = new QHBoxLayout;
   GroupBox1 = new QGroupBox(tr("Selected"), this);

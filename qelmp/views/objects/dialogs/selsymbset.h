@@ -3,10 +3,7 @@
 // the left; cruises, stations and samples to choose from on the right.
 #include <QDialog>
 
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

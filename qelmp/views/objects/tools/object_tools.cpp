@@ -145,35 +145,25 @@ void ObjectTools::showEditedPath(int index, int window) {
   }
 }
 
-void ObjectTools::addAnnotation(int window) {
+template <class Body>
+void ObjectTools::addAtClickedPoint(int window, int type, int owner) {
   ToolRunState state(c_);
   setWindowCoordinates(viewModel(), c_.viewMode, window);
   float x = 0, y = 0;
   if (GetPoints(&x, &y, 1, 0, kPointColour) < 1) return;
   toWindowPositions(window, &x, &y, 1);
   c_.views.pushViewUndo();
-  GObject* o = gobjectTable().create(GO_ANNOTATION, -1, window, window, 1, 0, 0);
+  GObject* o = gobjectTable().create(type, owner, window, window, 1, 0, 0);
   if (!o) return c_.views.popViewUndo(0);
-  auto& a = std::get<GOAnnotation>(o->body);
-  a.x = x;
-  a.y = y;
+  auto& body = std::get<Body>(o->body);
+  body.x = x;
+  body.y = y;
   keepIfAccepted(gobjectTable().count() - 1, window);
 }
 
-void ObjectTools::addSingleSymbol(int window) {
-  ToolRunState state(c_);
-  setWindowCoordinates(viewModel(), c_.viewMode, window);
-  float x = 0, y = 0;
-  if (GetPoints(&x, &y, 1, 0, kPointColour) < 1) return;
-  toWindowPositions(window, &x, &y, 1);
-  c_.views.pushViewUndo();
-  GObject* o = gobjectTable().create(GO_SYMBOL, 0, window, window, 1, 0, 0);
-  if (!o) return c_.views.popViewUndo(0);
-  auto& s = std::get<GOSymbol>(o->body);
-  s.x = x;
-  s.y = y;
-  keepIfAccepted(gobjectTable().count() - 1, window);
-}
+void ObjectTools::addAnnotation(int window) { addAtClickedPoint<GOAnnotation>(window, GO_ANNOTATION, -1); }
+
+void ObjectTools::addSingleSymbol(int window) { addAtClickedPoint<GOSymbol>(window, GO_SYMBOL, 0); }
 
 void ObjectTools::addPathObject(int window, int type, int maxPoints) {
   ToolRunState state(c_);

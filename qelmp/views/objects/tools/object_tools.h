@@ -54,6 +54,9 @@ class ObjectTools {
   void editObject(int index);
 
  private:
+  // An object of type whose body (Body) is placed at one clicked point.
+  template <class Body>
+  void addAtClickedPoint(int window, int type, int owner);
   // The property dialog of the object at index; 1 on OK.
   int runObjectDialog(int index);
   // The new object's dialog: OK (with a text for an annotation) keeps and

@@ -7,13 +7,12 @@
 #include <QPushButton>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
 oaexport::oaexport(QWidget* parent) : QDialog(parent) {
-  setObjectName("oaexport");
-  setWindowTitle("Enter Export ID String");
-  setModal(true);
+  initDialogForm(*this, "oaexport", "Enter Export ID String");
   resize(364, 188);
   auto* grid = new QGridLayout(this);
   TextLabel1 = new QLabel("ID String", this);

@@ -2,10 +2,7 @@
 // Form of the export identifier: the name of the folder the plot values go to.
 #include <QDialog>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

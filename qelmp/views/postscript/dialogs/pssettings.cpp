@@ -8,13 +8,12 @@
 #include <QVBoxLayout>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
 pssettings::pssettings(QWidget* parent) : QDialog(parent) {
-  setObjectName("pssettings");
-  setWindowTitle("PostScript Settings");
-  setModal(true);
+  initDialogForm(*this, "pssettings", "PostScript Settings");
   resize(421, 191);
   auto* layout = new QVBoxLayout(this);
   auto* options = new QHBoxLayout;

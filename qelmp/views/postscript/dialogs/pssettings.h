@@ -3,10 +3,7 @@
 // information and the page orientation.
 #include <QDialog>
 
-class QCheckBox;
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

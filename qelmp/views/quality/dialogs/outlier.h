@@ -2,11 +2,7 @@
 // "Find Outliers": the variable to scan and its accepted range.
 #include <QDialog>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

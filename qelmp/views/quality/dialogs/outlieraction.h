@@ -3,9 +3,7 @@
 // delete it; for this value, for this and all that follow, or not now.
 #include <QDialog>
 
-class QButtonGroup;
-class QPushButton;
-class QRadioButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

@@ -13,17 +13,14 @@ namespace qel {
 outlierresult::outlierresult(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "outlierresult", modal, 300, 170, "Identifying Outliers");
-  TextLabel1 = new QLabel(this);
-  TextLabel1->setObjectName("TextLabel1");
-  TextLabel1->setGeometry(20, 10, 260, 40);
+  TextLabel1 = makeWidget<QLabel>(this, "TextLabel1", 20, 10, 260, 40);
   CBView = new QCheckBox(QStringLiteral("View Outlier List"), this);
   CBView->setObjectName("CBView");
   CBView->setGeometry(20, 60, 260, 24);
   CBInspect = new QCheckBox(QStringLiteral("Inspect and Edit Outliers"), this);
   CBInspect->setObjectName("CBInspect");
   CBInspect->setGeometry(20, 90, 260, 24);
-  PushButton1 = makeButton(this, "PushButton1", "OK", 105, 130);
-  PushButton1->setDefault(true);
+  PushButton1 = makeOkButton(this, "PushButton1", 105, 130);
   connect(PushButton1, &QPushButton::clicked, this, &outlierresult::processOK);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
 }

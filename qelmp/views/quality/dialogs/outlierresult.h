@@ -3,9 +3,7 @@
 // and to inspect the values.
 #include <QDialog>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

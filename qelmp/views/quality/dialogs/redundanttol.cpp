@@ -29,8 +29,7 @@ redundanttol::redundanttol(QWidget* parent, const char* name, bool modal, Qt::Wi
   LEDays = makeToleranceEdit(this, TLDays, "LEDays", "days", 15);
   LELon = makeToleranceEdit(this, TLLon, "LELon", "[\xB0Lon]", 45);
   LELat = makeToleranceEdit(this, TLLat, "LELat", "[\xB0Lat]", 75);
-  PushButton1 = makeButton(this, "PushButton1", "OK", 20, 125, 95);
-  PushButton1->setDefault(true);
+  PushButton1 = makeOkButton(this, "PushButton1", 20, 125, 95);
   PushButton2 = makeButton(this, "PushButton2", "Cancel", 125, 125, 95);
   connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
   connect(PushButton1, &QPushButton::clicked, this, &redundanttol::processOK);

@@ -3,9 +3,7 @@
 // stations must be to count as one.
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "qelmp/common/widget_fwd.h"
 
 namespace qel {
 

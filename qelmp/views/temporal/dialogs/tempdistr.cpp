@@ -18,9 +18,7 @@ namespace qel {
 
 tempdistr::tempdistr(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "tempdistr", modal, 511, 665, "Temporal Distribution");
-  Frame1 = new QFrame(this);
-  Frame1->setObjectName("Frame1");
-  Frame1->setGeometry(10, 10, 490, 610);
+  Frame1 = makeWidget<QFrame>(this, "Frame1", 10, 10, 490, 610);
   Frame1->setFrameShape(QFrame::StyledPanel);
   Frame1->setFrameShadow(QFrame::Raised);
   PBOK = makeButton(this, "PBOK", "OK", 10, 630, 100);

@@ -4,12 +4,11 @@
 #include <QDialog>
 #include <memory>
 
+#include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/temporal/temporal_distribution.h"
 #include "qelmp/views/utility_services.h"
 
-class QFrame;
 class QPrinter;
-class QPushButton;
 
 namespace qel {
 
