@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr char kCaption[] = "Sorting and condensing collection ...";
-constexpr int kStationNotStored = 7;  // writeStation: no samples
 
 // A cruise label and station type as one key, without building a string
 // per station: the label's bytes up to its end, then the type's, the rest 0.
@@ -121,7 +120,7 @@ int RCollection::sortAndCondense(RStation* station) {
         r = copier.copy(order[next], st);
       }
       readFailed = r.read != 0;
-      failed = readFailed || (r.written != 0 && r.written != kStationNotStored);
+      failed = readFailed || (r.written != kStationWritten && r.written != kStationWithoutValues);
     }
   }
   criteria = savedCriteria;
