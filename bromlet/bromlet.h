@@ -45,6 +45,7 @@
 #include "bromlet/printer.h"
 #include "bromlet/process.h"
 #include "bromlet/projection.h"
+#include "bromlet/record_fields.h"
 #include "bromlet/registry.h"
 #include "bromlet/rootsearch.h"
 #include "bromlet/rounding.h"

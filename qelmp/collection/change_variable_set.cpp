@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr char kCaption[] = "Changing collection variable set ...";
-constexpr int kStationNotStored = 7;  // writeStation: no samples
 }  // namespace
 
 int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars, int newCount) {
@@ -76,8 +75,8 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
       offset += samples;
     }
     st.header.valueCount = offset;
-    const int written = target->writeStation(0, &st, 1);
-    failed = written != 0 && written != kStationNotStored;
+    const StationWriteResult written = target->writeStation(0, &st, 1);
+    failed = written != kStationWritten && written != kStationWithoutValues;
   }
   const int kept = target->stationCount;
   criteria = savedCriteria;

@@ -385,8 +385,8 @@ void RCollection::reportChangeFailure(const std::string& caption, const FileFail
 }
 
 // A write outside any change is a change of its own.
-int RCollection::finishOwnChange(int result) {
-  if (result == 0) return commitChange(kOwnChangeCaption) ? 0 : 6;
+StationWriteResult RCollection::finishOwnChange(StationWriteResult result) {
+  if (result == kStationWritten) return commitChange(kOwnChangeCaption) ? kStationWritten : kDataNotWritten;
   if (change_ && change_->failed) reportChangeFailure(kOwnChangeCaption, change_->failure);
   rollbackChange();
   return result;

@@ -24,6 +24,7 @@
 #include "qelmp/collection/station_damage.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/station_write_result.h"
 #include "qelmp/collection/variable_def.h"
 
 namespace qel {
@@ -248,7 +249,7 @@ class RCollection {
                        int16_t* counts) const;
   int readStation(int n, RStation* station, int mode);
   int writeStationHeader(int n, const StationHeader* header, const int16_t* counts);
-  int writeStation(int n, RStation* station, int sortSamples);
+  StationWriteResult writeStation(int n, RStation* station, int sortSamples);
   // Byte order of the open station files.
   bromlet::ByteOrder fileByteOrder() const;
   // The end of the data file: the block of a usable station ends there or
@@ -483,7 +484,7 @@ class RCollection {
                       const std::string& writtenJournal = {});
   bool reopenStationFiles();
   void reportChangeFailure(const std::string& caption, const FileFailure& failure);
-  int finishOwnChange(int result);
+  StationWriteResult finishOwnChange(StationWriteResult result);
   void stage(const char* name);
   bool variablesFromTemplate(const std::string& templatePath);
   // Creates the collection of fileName (its variable file is missing) in a
@@ -504,7 +505,7 @@ class RCollection {
   void finishStationRead(int n, RStation& station, int mode);
   void decodeHeaderRecord(const unsigned char* record, bromlet::ByteOrder order, StationHeader& header,
                           int16_t* counts) const;
-  int moveStationToEnd(int n, RStation& station, const unsigned char* block);
+  StationWriteResult moveStationToEnd(int n, RStation& station, const unsigned char* block);
   // Tells the user of the damaged stations not told yet.
   void tellDamage();
   // What storing a station settles in its header besides the caller's
@@ -514,7 +515,7 @@ class RCollection {
   // Appends a station of the open change: its block as stored (values and
   // flags, header.valueCount of each), header and counts as writeStation
   // writes them; header.dataOffset set. writeStation's codes.
-  int appendStoredBlock(StationHeader& header, const int16_t* counts, const unsigned char* block);
+  StationWriteResult appendStoredBlock(StationHeader& header, const int16_t* counts, const unsigned char* block);
   // Empty when the values and flags just read can be shown; otherwise why not.
   std::string checkStationValues(const RStation& station) const;
 

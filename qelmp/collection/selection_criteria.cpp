@@ -8,83 +8,14 @@ namespace qel {
 
 using bromlet::ByteOrder;
 
+static_assert(bromlet::storedSize<SelectionCriteria>(selectionCriteriaFields) == kSelectionCriteriaSize);
+
 void encodeSelectionCriteria(const SelectionCriteria& c, unsigned char* out, ByteOrder order) {
-  namespace o = criteria_offset;
-  std::memset(out, 0, kSelectionCriteriaSize);
-  bromlet::RecordWriter w(out, kSelectionCriteriaSize, order);
-  w.bytes(o::cruise, c.cruise, sizeof c.cruise);
-  w.bytes(o::type, c.type, sizeof c.type);
-  w.bytes(o::labelFrom, c.labelFrom, sizeof c.labelFrom);
-  w.bytes(o::labelTo, c.labelTo, sizeof c.labelTo);
-  w.i32(o::numberMin, c.numberMin);
-  w.i32(o::numberMax, c.numberMax);
-  w.i32(o::dayMin, c.dayMin);
-  w.i32(o::dayMax, c.dayMax);
-  w.i32(o::yearMin, c.yearMin);
-  w.i32(o::yearMax, c.yearMax);
-  w.i32(o::qualityLimit, c.qualityLimit);
-  w.i32(o::validateVar, c.validateVar);
-  w.f32(o::validateMin, c.validateMin);
-  w.f32(o::validateMax, c.validateMax);
-  w.i32(o::bottomDepthMin, c.bottomDepthMin);
-  w.i32(o::bottomDepthMax, c.bottomDepthMax);
-  w.i32(o::deepestDepthMin, c.deepestDepthMin);
-  w.i32(o::deepestDepthMax, c.deepestDepthMax);
-  w.bytes(o::months, c.months, sizeof c.months);
-  w.bytes(o::requiredFlags, c.requiredFlags, sizeof c.requiredFlags);
-  for (int i = 0; i < 50; ++i) w.i32(o::requiredVars + 4 * i, c.requiredVars[i]);
-  w.i32(o::requiredCount, c.requiredCount);
-  w.i32(o::stationCriteriaChanged, c.stationCriteriaChanged);
-  w.i32(o::sampleCriteriaChanged, c.sampleCriteriaChanged);
-  w.f32(o::lonMin, c.lonMin);
-  w.f32(o::lonMax, c.lonMax);
-  w.f32(o::latMin, c.latMin);
-  w.f32(o::latMax, c.latMax);
-  w.i32(o::usePolygon, c.usePolygon);
-  w.i32(o::labelNumberFrom, c.labelNumberFrom);
-  w.i32(o::labelNumberTo, c.labelNumberTo);
-  w.bytes(o::reserved, c.reserved, sizeof c.reserved);
+  bromlet::encodeFields(selectionCriteriaFields, c, out, kSelectionCriteriaSize, order);
 }
 
 SelectionCriteria decodeSelectionCriteria(const unsigned char* in, ByteOrder order) {
-  namespace o = criteria_offset;
-  bromlet::RecordReader r(in, kSelectionCriteriaSize, order);
-  SelectionCriteria c;
-  r.bytes(o::cruise, c.cruise, sizeof c.cruise);
-  r.bytes(o::type, c.type, sizeof c.type);
-  r.bytes(o::labelFrom, c.labelFrom, sizeof c.labelFrom);
-  r.bytes(o::labelTo, c.labelTo, sizeof c.labelTo);
-  c.cruise[20] = c.type[1] = c.labelFrom[20] = c.labelTo[20] = '\0';
-  c.numberMin = r.i32(o::numberMin);
-  c.numberMax = r.i32(o::numberMax);
-  c.dayMin = r.i32(o::dayMin);
-  c.dayMax = r.i32(o::dayMax);
-  c.yearMin = r.i32(o::yearMin);
-  c.yearMax = r.i32(o::yearMax);
-  c.qualityLimit = r.i32(o::qualityLimit);
-  c.validateVar = r.i32(o::validateVar);
-  c.validateMin = r.f32(o::validateMin);
-  c.validateMax = r.f32(o::validateMax);
-  c.bottomDepthMin = r.i32(o::bottomDepthMin);
-  c.bottomDepthMax = r.i32(o::bottomDepthMax);
-  c.deepestDepthMin = r.i32(o::deepestDepthMin);
-  c.deepestDepthMax = r.i32(o::deepestDepthMax);
-  r.bytes(o::months, c.months, sizeof c.months);
-  r.bytes(o::requiredFlags, c.requiredFlags, sizeof c.requiredFlags);
-  c.months[12] = c.requiredFlags[50] = '\0';
-  for (int i = 0; i < 50; ++i) c.requiredVars[i] = r.i32(o::requiredVars + 4 * i);
-  c.requiredCount = r.i32(o::requiredCount);
-  c.stationCriteriaChanged = r.i32(o::stationCriteriaChanged);
-  c.sampleCriteriaChanged = r.i32(o::sampleCriteriaChanged);
-  c.lonMin = r.f32(o::lonMin);
-  c.lonMax = r.f32(o::lonMax);
-  c.latMin = r.f32(o::latMin);
-  c.latMax = r.f32(o::latMax);
-  c.usePolygon = r.i32(o::usePolygon);
-  c.labelNumberFrom = r.i32(o::labelNumberFrom);
-  c.labelNumberTo = r.i32(o::labelNumberTo);
-  r.bytes(o::reserved, c.reserved, sizeof c.reserved);
-  return c;
+  return bromlet::decodeRecord<SelectionCriteria>(selectionCriteriaFields, in, kSelectionCriteriaSize, order);
 }
 
 bool readLeadingInt(const char* text, int32_t& value) {
@@ -170,19 +101,25 @@ void relaxSampleSelection(SelectionCriteria& c) {
   c.validateMax = 0.0f;
 }
 
+namespace {
+constexpr size_t storedAt(auto member) { return bromlet::storedOffset(selectionCriteriaFields, member); }
+}  // namespace
+
 CriteriaChanges compareCriteria(const SelectionCriteria& before, const SelectionCriteria& after) {
-  namespace o = criteria_offset;
+  constexpr size_t sampleBegin = storedAt(&SelectionCriteria::qualityLimit);
+  constexpr size_t sampleEnd = storedAt(&SelectionCriteria::bottomDepthMin);
+  constexpr size_t changeFlags = storedAt(&SelectionCriteria::stationCriteriaChanged);
+  constexpr size_t afterChangeFlags = storedAt(&SelectionCriteria::lonMin);
+  constexpr size_t reserved = storedAt(&SelectionCriteria::reserved);
   unsigned char a[kSelectionCriteriaSize];
   unsigned char b[kSelectionCriteriaSize];
   encodeSelectionCriteria(before, a, bromlet::hostByteOrder());
   encodeSelectionCriteria(after, b, bromlet::hostByteOrder());
+  auto differ = [&](size_t from, size_t to) { return std::memcmp(a + from, b + from, to - from) != 0; };
   CriteriaChanges changes;
-  changes.sample = std::memcmp(a + o::sampleLevelBegin, b + o::sampleLevelBegin,
-                               o::sampleLevelEnd - o::sampleLevelBegin) != 0;
+  changes.sample = differ(sampleBegin, sampleEnd);
   // The two change flags tell what changed; they are no criterion themselves.
-  auto differ = [&](int from, int to) { return std::memcmp(a + from, b + from, static_cast<size_t>(to - from)) != 0; };
-  changes.station = differ(0, o::sampleLevelBegin) || differ(o::sampleLevelEnd, o::stationCriteriaChanged) ||
-                    differ(o::lonMin, o::reserved);
+  changes.station = differ(0, sampleBegin) || differ(sampleEnd, changeFlags) || differ(afterChangeFlags, reserved);
   return changes;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bromlet/byteorder.h"
+#include "bromlet/record_fields.h"
 
 namespace qel {
 
@@ -52,17 +53,43 @@ struct SelectionPolygon {
   float lat[kPolygonCapacity] = {};
 };
 
-namespace criteria_offset {
-inline constexpr int cruise = 0, type = 21, labelFrom = 23, labelTo = 44, numberMin = 68, numberMax = 72, dayMin = 76,
-                     dayMax = 80, yearMin = 84, yearMax = 88, qualityLimit = 92, validateVar = 96, validateMin = 100,
-                     validateMax = 104, bottomDepthMin = 108, bottomDepthMax = 112, deepestDepthMin = 116,
-                     deepestDepthMax = 120, months = 124, requiredFlags = 137, requiredVars = 188, requiredCount = 388,
-                     stationCriteriaChanged = 392, sampleCriteriaChanged = 396, lonMin = 400, lonMax = 404,
-                     latMin = 408, latMax = 412, usePolygon = 416, labelNumberFrom = 420, labelNumberTo = 424,
-                     reserved = 428;
-// The sample-level criteria occupy bytes [92, 108); the reserved tail is no criterion.
-inline constexpr int sampleLevelBegin = 92, sampleLevelEnd = 108;
-}  // namespace criteria_offset
+// The stored layout, field after field. The sample-level criteria are the
+// fields from qualityLimit up to bottomDepthMin.
+inline constexpr auto selectionCriteriaFields = [](auto& c, auto& v) {
+  v.text(c.cruise);
+  v.text(c.type);
+  v.text(c.labelFrom);
+  v.text(c.labelTo);
+  v.pad(3);
+  v(c.numberMin);
+  v(c.numberMax);
+  v(c.dayMin);
+  v(c.dayMax);
+  v(c.yearMin);
+  v(c.yearMax);
+  v(c.qualityLimit);
+  v(c.validateVar);
+  v(c.validateMin);
+  v(c.validateMax);
+  v(c.bottomDepthMin);
+  v(c.bottomDepthMax);
+  v(c.deepestDepthMin);
+  v(c.deepestDepthMax);
+  v.text(c.months);
+  v.text(c.requiredFlags);
+  v(c.requiredVars);
+  v(c.requiredCount);
+  v(c.stationCriteriaChanged);
+  v(c.sampleCriteriaChanged);
+  v(c.lonMin);
+  v(c.lonMax);
+  v(c.latMin);
+  v(c.latMax);
+  v(c.usePolygon);
+  v(c.labelNumberFrom);
+  v(c.labelNumberTo);
+  v(c.reserved);
+};
 
 // out receives kSelectionCriteriaSize bytes.
 void encodeSelectionCriteria(const SelectionCriteria& c, unsigned char* out, bromlet::ByteOrder order);

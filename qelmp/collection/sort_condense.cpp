@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr char kCaption[] = "Sorting and condensing collection ...";
-constexpr int kStationNotStored = 7;  // writeStation: no samples
 // How many stations ahead of the copy their memory is asked for: enough to
 // cover a miss to memory with the copies of the stations in between.
 constexpr size_t kPrefetchAhead = 8;
@@ -125,7 +124,7 @@ int RCollection::sortAndCondense(RStation* station) {
         r = copier.copy(order[next], st);
       }
       readFailed = r.read != 0;
-      failed = readFailed || (r.written != 0 && r.written != kStationNotStored);
+      failed = readFailed || (r.written != kStationWritten && r.written != kStationWithoutValues);
     }
   }
   criteria = savedCriteria;

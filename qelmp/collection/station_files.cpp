@@ -360,7 +360,11 @@ void RCollection::finishStationRead(int n, RStation& station, int mode) {
 
 int RCollection::writeStationHeader(int n, const StationHeader* header, const int16_t* counts) {
   if (n < 1 || n > stationCount || dataSource != 1 || !header || !hob_.isOpen()) return 1;
-  if (!change_) return beginChange() && finishOwnChange(writeStationHeader(n, header, counts)) == 0 ? 0 : 1;
+  if (!change_) {
+    if (!beginChange()) return 1;
+    const bool written = writeStationHeader(n, header, counts) == 0;
+    return finishOwnChange(written ? kStationWritten : kHeaderNotWritten) == kStationWritten ? 0 : 1;
+  }
   StationHeader copy = *header;
   if (copy.lon < 0.0f) copy.lon += 360.0f;
   const ByteOrder order = fileByteOrder();
@@ -371,16 +375,16 @@ int RCollection::writeStationHeader(int n, const StationHeader* header, const in
   return writeRecord(n, record) ? 0 : 1;
 }
 
-int RCollection::writeStation(int n, RStation* station, int sortSamples) {
-  if (!isOpen || stationCount < 0 || dataSource != 1 || !station || !hob_.isOpen()) return 1;
+StationWriteResult RCollection::writeStation(int n, RStation* station, int sortSamples) {
+  if (!isOpen || stationCount < 0 || dataSource != 1 || !station || !hob_.isOpen()) return kNoStationFiles;
   RStation& st = *station;
   const int samples = st.count[1];
-  if (samples < 1 || st.header.valueCount < 1) return 7;
+  if (samples < 1 || st.header.valueCount < 1) return kStationWithoutValues;
   // Every stored block must lie inside the buffers.
   for (int v = 1; v <= storedVarCount; ++v)
-    if (st.start[v] >= 0 && int64_t{st.start[v]} + samples > st.capacity) return 7;
-  if (st.start[1] < 0) return 7;
-  if (!change_) return beginChange() ? finishOwnChange(writeStation(n, station, sortSamples)) : 1;
+    if (st.start[v] >= 0 && int64_t{st.start[v]} + samples > st.capacity) return kStationWithoutValues;
+  if (st.start[1] < 0) return kStationWithoutValues;
+  if (!change_) return beginChange() ? finishOwnChange(writeStation(n, station, sortSamples)) : kNoStationFiles;
   if (n < 1 || n > stationCount + 1) n = stationCount + 1;
 
   // Variables that hold nothing but missing values lose their block.
@@ -446,22 +450,23 @@ int RCollection::writeStation(int n, RStation* station, int sortSamples) {
   if (fileByteOrder() != bromlet::hostByteOrder()) swap4(valuesOut, valueCount);
 
   StationChange& change = *change_;
-  if (change.failed) return 6;
+  if (change.failed) return kDataNotWritten;
   if (n <= stationCount) {
     StationHeader oldHeader;
-    if (readStationHeader(n, &oldHeader, nullptr) != 0) return 3;
+    if (readStationHeader(n, &oldHeader, nullptr) != 0) return kOldHeaderUnreadable;
     if (n < stationCount && valueCount > oldHeader.valueCount) return moveStationToEnd(n, st, valuesOut);
     st.header.dataOffset = oldHeader.dataOffset;
-    if (!storeBlock(n, st.header.dataOffset, valuesOut, valueCount)) return 6;
+    if (!storeBlock(n, st.header.dataOffset, valuesOut, valueCount)) return kDataNotWritten;
     if (n == stationCount) change.dataEnd = int64_t{st.header.dataOffset} + 5 * int64_t{valueCount};
-    if (writeStationHeader(n, &st.header, st.count) != 0) return 4;
+    if (writeStationHeader(n, &st.header, st.count) != 0) return kHeaderNotWritten;
     st.number = n;
-    return 0;
+    return kStationWritten;
   }
 
-  if (const int appended = appendStoredBlock(st.header, st.count, valuesOut); appended != 0) return appended;
+  const StationWriteResult appended = appendStoredBlock(st.header, st.count, valuesOut);
+  if (appended != kStationWritten) return appended;
   st.number = stationCount;
-  return 0;
+  return kStationWritten;
 }
 
 void RCollection::settleStoredHeader(StationHeader& h, int samples, float lastDepth) const {
@@ -470,35 +475,36 @@ void RCollection::settleStoredHeader(StationHeader& h, int samples, float lastDe
   if (type == "HYD") h.deepestDepth = lastDepth == bromlet::xmiss ? 0.0f : lastDepth;
 }
 
-int RCollection::appendStoredBlock(StationHeader& header, const int16_t* counts, const unsigned char* block) {
+StationWriteResult RCollection::appendStoredBlock(StationHeader& header, const int16_t* counts,
+                                                  const unsigned char* block) {
   StationChange& change = *change_;
-  if (change.failed) return 6;
+  if (change.failed) return kDataNotWritten;
   const int valueCount = header.valueCount;
   const int64_t offset = appendOffset();
-  if (offset + 5 * int64_t{valueCount} > INT32_MAX) return 6;
+  if (offset + 5 * int64_t{valueCount} > INT32_MAX) return kDataNotWritten;
   header.dataOffset = static_cast<int32_t>(offset);
-  if (!writeNewData(offset, block, valueCount)) return 6;
+  if (!writeNewData(offset, block, valueCount)) return kDataNotWritten;
   change.stations.append();
   stationCount = change.stations.count();
   change.dataEnd = offset + 5 * int64_t{valueCount};
-  return writeStationHeader(stationCount, &header, counts) != 0 ? 4 : 0;
+  return writeStationHeader(stationCount, &header, counts) != 0 ? kHeaderNotWritten : kStationWritten;
 }
 
 // A station that grew no longer fits its block: it leaves its place (the
 // stations after it move up by one) and comes back as the last station,
 // with its block behind the data of the others. Its old block stays,
 // unreferenced, until the collection is sorted and condensed.
-int RCollection::moveStationToEnd(int n, RStation& st, const unsigned char* block) {
+StationWriteResult RCollection::moveStationToEnd(int n, RStation& st, const unsigned char* block) {
   StationChange& change = *change_;
   const int64_t offset = appendOffset();
-  if (offset + 5 * int64_t{st.header.valueCount} > INT32_MAX) return 6;
-  if (!writeNewData(offset, block, st.header.valueCount)) return 6;
+  if (offset + 5 * int64_t{st.header.valueCount} > INT32_MAX) return kDataNotWritten;
+  if (!writeNewData(offset, block, st.header.valueCount)) return kDataNotWritten;
   change.stations.remove(n);
   change.stations.append();
   stationCount = change.stations.count();
   change.dataEnd = offset + 5 * int64_t{st.header.valueCount};
   st.header.dataOffset = static_cast<int32_t>(offset);
-  if (writeStationHeader(stationCount, &st.header, st.count) != 0) return 4;
+  if (writeStationHeader(stationCount, &st.header, st.count) != 0) return kHeaderNotWritten;
   for (CRUISEINFO& c : cruises) {
     if (c.firstStation > n) --c.firstStation;
     if (c.lastStation > n) --c.lastStation;
@@ -506,7 +512,7 @@ int RCollection::moveStationToEnd(int n, RStation& st, const unsigned char* bloc
       c.lastStation = stationCount;
   }
   st.number = stationCount;
-  return 0;
+  return kStationWritten;
 }
 
 // Reasons a block read from the data file cannot be the station's values:

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "bromlet/byteorder.h"
+#include "bromlet/record_fields.h"
 
 namespace qel {
 
@@ -33,15 +34,37 @@ struct StationHeader {
   int32_t valueCount = 0;  // values (and flags) in that block
 };
 
-namespace header_offset {
-inline constexpr int cruise = 0, station = 21, type = 42, lon = 44, lat = 48, bottomDepth = 52, deepestDepth = 56,
-                     day = 60, minute = 62, month = 64, hour = 66, year = 68, reserved = 70, dataOffset = 72,
-                     valueCount = 76;
-}
+// The stored layout, field after field. Files written under the "QELsol"
+// magic hold the int16 pairs (day, minute), (month, hour) and (year,
+// reserved) exchanged.
+inline constexpr auto stationHeaderFields = [](auto& h, auto& v, bool solDateOrder = false) {
+  v.text(h.cruise);
+  v.text(h.station);
+  v.text(h.type);
+  v(h.lon);
+  v(h.lat);
+  v(h.bottomDepth);
+  v(h.deepestDepth);
+  if (solDateOrder) {
+    v(h.minute);
+    v(h.day);
+    v(h.hour);
+    v(h.month);
+    v(h.reserved);
+    v(h.year);
+  } else {
+    v(h.day);
+    v(h.minute);
+    v(h.month);
+    v(h.hour);
+    v(h.year);
+    v(h.reserved);
+  }
+  v(h.dataOffset);
+  v(h.valueCount);
+};
 
-// Files written under the "QELsol" magic hold the int16 pairs (day, minute),
-// (month, hour) and (year, reserved) exchanged; solDateOrder reads and
-// writes them that way.
+// solDateOrder reads and writes the date pairs exchanged.
 void encodeStationHeader(const StationHeader& h, unsigned char* out, bromlet::ByteOrder order, bool solDateOrder);
 StationHeader decodeStationHeader(const unsigned char* in, bromlet::ByteOrder order, bool solDateOrder);
 // The same into a record of the caller's (every field is written).

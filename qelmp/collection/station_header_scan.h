@@ -40,8 +40,8 @@ class StationHeaderScan {
     const unsigned char* record = block_ + size_t{at} * recordSize_;
     copyHeader(record, header);
     int32_t dataOffset, valueCount;
-    std::memcpy(&dataOffset, record + header_offset::dataOffset, sizeof dataOffset);
-    std::memcpy(&valueCount, record + header_offset::valueCount, sizeof valueCount);
+    std::memcpy(&dataOffset, record + offsetof(StationHeader, dataOffset), sizeof dataOffset);
+    std::memcpy(&valueCount, record + offsetof(StationHeader, valueCount), sizeof valueCount);
     // findRecordFault's verdict: a pass over every header needs only
     // whether the record can be used.
     const bool headerFault = (dataOffset < 0) | (static_cast<uint32_t>(valueCount) > kStationCapacity);

@@ -2,8 +2,12 @@
 // Records of the two temporary station lists a collection keeps open: the
 // valid-station list written while the station map is drawn and the list of
 // stations picked for plotting. Both live in the user's temporary directory
-// for one run, in the host's byte order.
+// for one run, in the host's byte order; configuration files keep the picked
+// list in the order of the machine that wrote them.
 #include <cstdint>
+
+#include "bromlet/byteorder.h"
+#include "bromlet/record_fields.h"
 
 namespace qel {
 
@@ -27,9 +31,24 @@ struct SelListEntry {
   float bottomDepth = 0.0f;
 };
 
+// The stored layouts, field after field.
+inline constexpr auto stationListEntryFields = [](auto& e, auto& v) {
+  v(e.station);
+  v(e.x);
+  v(e.y);
+  v(e.lon);
+  v(e.lat);
+};
+inline constexpr auto selListEntryFields = [](auto& e, auto& v) {
+  v(e.listPosition);
+  v(e.station);
+  v(e.position);
+  v(e.bottomDepth);
+};
+
 void encodeStationListEntry(const StationListEntry& e, unsigned char* out);
 StationListEntry decodeStationListEntry(const unsigned char* in);
-void encodeSelListEntry(const SelListEntry& e, unsigned char* out);
-SelListEntry decodeSelListEntry(const unsigned char* in);
+void encodeSelListEntry(const SelListEntry& e, unsigned char* out, bromlet::ByteOrder order = bromlet::hostByteOrder());
+SelListEntry decodeSelListEntry(const unsigned char* in, bromlet::ByteOrder order = bromlet::hostByteOrder());
 
 }  // namespace qel

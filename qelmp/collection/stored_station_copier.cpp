@@ -88,7 +88,7 @@ StoredStationCopier::Result StoredStationCopier::copy(const StoredStation& s, RS
   const unsigned char* block = dob_.data() + h.dataOffset;
   const int samples = counts[1];
   if (!soundBlock(block, values)) return copyThroughStation(s, work);
-  if (samples < 1 || values < 1) return {0, 7};
+  if (samples < 1 || values < 1) return {0, kStationWithoutValues};
   // Each variable's count made anew from its values; a variable without
   // any loses its block, which a copy cannot do.
   int blocks = 1;

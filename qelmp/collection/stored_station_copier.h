@@ -11,6 +11,7 @@
 
 #include "platform/mapped_file.h"
 #include "qelmp/collection/ordered_station_reader.h"
+#include "qelmp/collection/station_write_result.h"
 
 namespace qel {
 
@@ -32,8 +33,8 @@ class StoredStationCopier {
   // Station s appended as target.writeStation(0, &work, 0) appends what
   // source.readStation(s.number, &work, 0) gives; work may be used.
   struct Result {
-    int read = 0;     // readStation's code: 3 or 5 with the damage reported
-    int written = 0;  // writeStation's code when read is 0 (7: no samples)
+    int read = 0;                                  // readStation's code: 3 or 5 with the damage reported
+    StationWriteResult written = kStationWritten;  // when read is 0
   };
   Result copy(const StoredStation& s, RStation& work);
   // Asks the memory for the stored records of s, a station copied soon: the

@@ -8,54 +8,14 @@ namespace qel {
 
 using bromlet::ByteOrder;
 
+static_assert(bromlet::storedSize<VariableDef>(variableDefFields) == kVariableDefSize);
+
 void encodeVariableDef(const VariableDef& d, unsigned char* out, ByteOrder order) {
-  namespace o = vardef_offset;
-  bromlet::RecordWriter w(out, kVariableDefSize, order);
-  w.bytes(o::label, d.label, sizeof d.label);
-  w.bytes(o::plainLabel, d.plainLabel, sizeof d.plainLabel);
-  w.bytes(o::name, d.name, sizeof d.name);
-  w.bytes(o::source, d.source, sizeof d.source);
-  w.f32(o::refValue, d.refValue);
-  w.f32(o::rangeMin, d.rangeMin);
-  w.f32(o::rangeMax, d.rangeMax);
-  w.i32(o::kind, d.kind);
-  w.i32(o::param, d.param);
-  w.i32(o::ncVarId, d.ncVarId);
-  w.i32(o::width, d.width);
-  w.i32(o::decimals, d.decimals);
-  w.i32(o::position, d.position);
-  w.i32(o::depCount, d.depCount);
-  for (int i = 0; i < kVariableDeps; ++i) w.i32(o::deps + 4 * i, d.deps[i]);
-  w.i32(o::choiceFlag, d.choiceFlag);
-  w.f32(o::choiceStep, d.choiceStep);
-  w.f32(o::choiceFraction, d.choiceFraction);
+  bromlet::encodeFields(variableDefFields, d, out, kVariableDefSize, order);
 }
 
 VariableDef decodeVariableDef(const unsigned char* in, ByteOrder order) {
-  namespace o = vardef_offset;
-  bromlet::RecordReader r(in, kVariableDefSize, order);
-  VariableDef d;
-  r.bytes(o::label, d.label, sizeof d.label);
-  r.bytes(o::plainLabel, d.plainLabel, sizeof d.plainLabel);
-  r.bytes(o::name, d.name, sizeof d.name);
-  r.bytes(o::source, d.source, sizeof d.source);
-  // Text fields keep their terminator even when a file filled them up.
-  d.label[60] = d.plainLabel[60] = d.name[60] = d.source[80] = '\0';
-  d.refValue = r.f32(o::refValue);
-  d.rangeMin = r.f32(o::rangeMin);
-  d.rangeMax = r.f32(o::rangeMax);
-  d.kind = r.i32(o::kind);
-  d.param = r.i32(o::param);
-  d.ncVarId = r.i32(o::ncVarId);
-  d.width = r.i32(o::width);
-  d.decimals = r.i32(o::decimals);
-  d.position = r.i32(o::position);
-  d.depCount = r.i32(o::depCount);
-  for (int i = 0; i < kVariableDeps; ++i) d.deps[i] = r.i32(o::deps + 4 * i);
-  d.choiceFlag = r.i32(o::choiceFlag);
-  d.choiceStep = r.f32(o::choiceStep);
-  d.choiceFraction = r.f32(o::choiceFraction);
-  return d;
+  return bromlet::decodeRecord<VariableDef>(variableDefFields, in, kVariableDefSize, order);
 }
 
 void labelToVarName(VariableDef& def) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "bromlet/byteorder.h"
+#include "bromlet/record_fields.h"
 
 namespace qel {
 
@@ -37,13 +38,27 @@ struct VariableDef {
   float choiceFraction = 0.0f;
 };
 
-// Field offsets of the stored record.
-namespace vardef_offset {
-inline constexpr int label = 0, plainLabel = 61, name = 122, source = 183, refValue = 264, rangeMin = 268,
-                     rangeMax = 272, kind = 276, param = 280, ncVarId = 284, width = 288, decimals = 292,
-                     position = 296, depCount = 300, deps = 304, choiceFlag = 344, choiceStep = 348,
-                     choiceFraction = 352;
-}
+// The stored layout, field after field.
+inline constexpr auto variableDefFields = [](auto& d, auto& v) {
+  v.text(d.label);
+  v.text(d.plainLabel);
+  v.text(d.name);
+  v.text(d.source);
+  v(d.refValue);
+  v(d.rangeMin);
+  v(d.rangeMax);
+  v(d.kind);
+  v(d.param);
+  v(d.ncVarId);
+  v(d.width);
+  v(d.decimals);
+  v(d.position);
+  v(d.depCount);
+  v(d.deps);
+  v(d.choiceFlag);
+  v(d.choiceStep);
+  v(d.choiceFraction);
+};
 
 // out receives kVariableDefSize bytes.
 void encodeVariableDef(const VariableDef& def, unsigned char* out, bromlet::ByteOrder order);

@@ -54,7 +54,7 @@ void RAppWindow::editStationData() {
   platform::prompter().runDialog(dialog);
   // The log tells what the files hold: an edit that was not written is not logged.
   const bool written =
-      DlgParamBlock.result && collection.writeStation(currentStation.number, &currentStation, 0) == 0;
+      DlgParamBlock.result && collection.writeStation(currentStation.number, &currentStation, 0) == kStationWritten;
   if (written) collection.logEdit(&currentStation, dialog.edit());
   collection.criteria = saved;
   collection.loadStation(collection.currentIndex, collection.currentSample);

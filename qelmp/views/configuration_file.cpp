@@ -60,10 +60,7 @@ bool writePickedStations(ByteSink& out, RCollection& c) {
   for (int k = 1; k <= c.pickedCount; ++k) {
     SelListEntry e;
     if (!c.readPickedStation(k, e)) return false;
-    out.i32(e.listPosition);
-    out.i32(e.station);
-    out.f32(e.position);
-    out.f32(e.bottomDepth);
+    encodeSelListEntry(e, out.reserve(kStationListEntrySize), out.order());
   }
   return true;
 }
@@ -236,9 +233,7 @@ bool readPickedStations(Reader& r, RCollection& c) {
   if (!records) return false;
   c.pickedCount = 0;
   for (int k = 0; k < count; ++k) {
-    bromlet::RecordReader rec(records + k * kStationListEntrySize, kStationListEntrySize, r.in.order());
-    const SelListEntry e{rec.i32(0), rec.i32(4), rec.f32(8), rec.f32(12)};
-    if (!c.appendPickedStation(e)) return false;
+    if (!c.appendPickedStation(decodeSelListEntry(records + k * kStationListEntrySize, r.in.order()))) return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "qelmp/views/gobject_block.h"
 
+#include "bromlet/record_fields.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_outline.h"
@@ -8,150 +9,136 @@
 namespace qel {
 
 using bromlet::ByteOrder;
-using bromlet::RecordReader;
-using bromlet::RecordWriter;
 
 namespace {
 
-// The window attributes sit at a per-body offset: parent, coordinate window
-// and owner as int32, then iOrder and isFixed as int16.
-template <typename Body, typename Access>
-void common(Body& b, Access& a, int at) {
-  a.i32(at, b.iParentWin);
-  a.i32(at + 4, b.iCoordsWin);
-  a.i32(at + 8, b.owner);
-  a.i16(at + 12, b.iOrder);
-  a.i16(at + 14, b.isFixed);
-}
-
-struct Put {
-  RecordWriter w;
-  void i32(int off, int32_t v) { w.i32(off, v); }
-  void i16(int off, int16_t v) { w.i16(off, v); }
-  void f32(int off, float v) { w.f32(off, v); }
-  void text(int off, const char* s, size_t n) { w.bytes(off, s, n); }
+// The window attributes every body holds: parent, coordinate window and
+// owner as int32, then iOrder and isFixed as int16.
+constexpr auto windowFields = [](auto& b, auto& v) {
+  v(b.iParentWin);
+  v(b.iCoordsWin);
+  v(b.owner);
+  v(b.iOrder);
+  v(b.isFixed);
 };
 
-struct Get {
-  RecordReader r;
-  void i32(int off, int32_t& v) { v = r.i32(off); }
-  void i16(int off, int16_t& v) { v = r.i16(off); }
-  void f32(int off, float& v) { v = r.f32(off); }
-  void text(int off, char* s, size_t n) {
-    r.bytes(off, s, n);
-    s[n - 1] = '\0';
-  }
+// The stored bodies, field after field.
+constexpr auto annotationFields = [](auto& b, auto& v) {
+  v(b.ptSize);
+  v(b.textAlign);
+  v(b.textColor);
+  v(b.bckgrdColor);
+  v(b.frameColor);
+  v(b.frameWidth);
+  windowFields(b, v);
+  v(b.clip);
+  v(b.x);
+  v(b.y);
+  v(b.Orientation);
+  v.text(b.Text);
 };
 
-// Put takes const bodies; Get fills them. One field list per body serves both.
-template <typename Body, typename Access>
-void annotation(Body& b, Access& a) {
-  a.i32(0, b.ptSize);
-  a.i32(4, b.textAlign);
-  a.i32(8, b.textColor);
-  a.i32(12, b.bckgrdColor);
-  a.i32(16, b.frameColor);
-  a.i32(20, b.frameWidth);
-  common(b, a, 24);
-  a.i32(40, b.clip);
-  a.f32(44, b.x);
-  a.f32(48, b.y);
-  a.f32(52, b.Orientation);
-  a.text(56, b.Text, sizeof b.Text);
-}
+constexpr auto symbolFields = [](auto& b, auto& v) {
+  v(b.symbolNo);
+  v(b.FillColor);
+  v(b.BorderColor);
+  v(b.BorderWidth);
+  windowFields(b, v);
+  v(b.clip);
+  v(b.x);
+  v(b.y);
+  v(b.symbolSize);
+};
 
-template <typename Body, typename Access>
-void symbol(Body& b, Access& a) {
-  a.i32(0, b.symbolNo);
-  a.i32(4, b.FillColor);
-  a.i32(8, b.BorderColor);
-  a.i32(12, b.BorderWidth);
-  common(b, a, 16);
-  a.i32(32, b.clip);
-  a.f32(36, b.x);
-  a.f32(40, b.y);
-  a.f32(44, b.symbolSize);
-}
+// Two words of memory references follow, meaningless in a file.
+constexpr auto pathFields = [](auto& b, auto& v) {
+  v(b.LineColor);
+  v(b.LineType);
+  v(b.LineWidth);
+  v(b.FillColor);
+  v(b.nPts);
+  v(b.nStrokePts);
+  windowFields(b, v);
+  v(b.clip);
+  v(b.doSmooth);
+  v.pad(8);
+};
 
-template <typename Body, typename Access>
-void path(Body& b, Access& a) {
-  a.i32(0, b.LineColor);
-  a.i32(4, b.LineType);
-  a.i32(8, b.LineWidth);
-  a.i32(12, b.FillColor);
-  a.i16(16, b.nPts);
-  a.i16(18, b.nStrokePts);
-  common(b, a, 20);
-  a.i32(36, b.clip);
-  a.i32(40, b.doSmooth);
-}
+constexpr auto symbolSetFields = [](auto& b, auto& v) {
+  v(b.symbolNo);
+  v(b.LineColor);
+  v(b.LineType);
+  v(b.LineWidth);
+  v(b.FillColor);
+  v(b.BorderColor);
+  v(b.BorderWidth);
+  v(b.nPts);
+  v(b.addToLegends);
+  windowFields(b, v);
+  v(b.clip);
+  v.pad(8);  // two memory references
+  v(b.symbolSize);
+  v.text(b.Text);
+};
 
-template <typename Body, typename Access>
-void symbolSet(Body& b, Access& a) {
-  a.i32(0, b.symbolNo);
-  a.i32(4, b.LineColor);
-  a.i32(8, b.LineType);
-  a.i32(12, b.LineWidth);
-  a.i32(16, b.FillColor);
-  a.i32(20, b.BorderColor);
-  a.i32(24, b.BorderWidth);
-  a.i32(28, b.nPts);
-  a.i32(32, b.addToLegends);
-  common(b, a, 36);
-  a.i32(52, b.clip);
-  a.f32(64, b.symbolSize);
-  a.text(68, b.Text, sizeof b.Text);
-}
+// The entry count is written but not believed on reading; the 20 entry
+// references are memory addresses.
+constexpr auto legendSetFields = [](auto& b, auto& v) {
+  v(b.entryCount);
+  v(b.TextSize);
+  v(b.TextColor);
+  v(b.BackgroundColor);
+  v(b.BorderColor);
+  v(b.BorderWidth);
+  windowFields(b, v);
+  v.pad(4 * kLegendEntries);
+  v(b.clip);
+  v(b.posX);
+  v(b.posY);
+  v(b.boxWidth);
+  v(b.boxHeight);
+  v(b.rowHeight);
+  v(b.keyWidth);
+};
 
-template <typename Body, typename Access>
-void legendSet(Body& b, Access& a) {
-  a.i32(4, b.TextSize);
-  a.i32(8, b.TextColor);
-  a.i32(12, b.BackgroundColor);
-  a.i32(16, b.BorderColor);
-  a.i32(20, b.BorderWidth);
-  common(b, a, 24);
-  a.i32(120, b.clip);
-  a.f32(124, b.posX);
-  a.f32(128, b.posY);
-  a.f32(132, b.boxWidth);
-  a.f32(136, b.boxHeight);
-  a.f32(140, b.rowHeight);
-  a.f32(144, b.keyWidth);
-}
+constexpr auto unitArrowFields = [](auto& b, auto& v) {
+  v(b.TextSize);
+  v(b.TextColor);
+  v(b.arrowColor);
+  v(b.BackgroundColor);
+  v(b.BorderColor);
+  v(b.BorderWidth);
+  windowFields(b, v);
+  v.text(b.Text);
+  v.pad(4);  // reserved
+  v(b.clip);
+  v(b.posX);
+  v(b.posY);
+  v(b.boxWidth);
+  v(b.boxHeight);
+  v(b.textHeight);
+  v(b.arrowColumn);
+  v(b.arrowLength);
+};
 
-template <typename Body, typename Access>
-void unitArrow(Body& b, Access& a) {
-  a.i32(0, b.TextSize);
-  a.i32(4, b.TextColor);
-  a.i32(8, b.arrowColor);
-  a.i32(12, b.BackgroundColor);
-  a.i32(16, b.BorderColor);
-  a.i32(20, b.BorderWidth);
-  common(b, a, 24);
-  a.text(40, b.Text, sizeof b.Text);
-  a.i32(124, b.clip);
-  a.f32(128, b.posX);
-  a.f32(132, b.posY);
-  a.f32(136, b.boxWidth);
-  a.f32(140, b.boxHeight);
-  a.f32(144, b.textHeight);
-  a.f32(148, b.arrowColumn);
-  a.f32(152, b.arrowLength);
+using bromlet::storedSize;
+static_assert(storedSize<GOAnnotation>(annotationFields) == kAnnotationBodySize);
+static_assert(storedSize<GOSymbol>(symbolFields) == kSymbolBodySize);
+static_assert(storedSize<GOPath>(pathFields) == kPathBodySize);
+static_assert(storedSize<GOSymbolSet>(symbolSetFields) == kSymbolSetBodySize);
+static_assert(storedSize<GOLegendSet>(legendSetFields) == kLegendSetBodySize);
+static_assert(storedSize<GOUnitArrow>(unitArrowFields) == kUnitArrowBodySize);
+
+template <typename Body, typename Fields>
+void writeBody(ByteSink& out, const Body& body, int size, const Fields& fields) {
+  bromlet::encodeFields(fields, body, out.reserve(size), size, out.order());
 }
 
 template <typename Body, typename Fields>
-void writeBody(ByteSink& out, const Body& body, int size, Fields fields) {
-  Put put{RecordWriter(out.reserve(size), size, out.order())};
-  fields(body, put);
-}
-
-template <typename Body, typename Fields>
-bool readBody(ByteSource& in, Body& body, int size, Fields fields) {
+bool readBody(ByteSource& in, Body& body, int size, const Fields& fields) {
   const unsigned char* p = in.take(size);
   if (!p) return false;
-  Get get{RecordReader(p, size, in.order())};
-  fields(body, get);
+  bromlet::decodeFields(fields, p, size, in.order(), body);
   return true;
 }
 
@@ -177,15 +164,11 @@ void shiftLongitude(float& lon) {
 }  // namespace
 
 void encodeAnnotationBody(const GOAnnotation& a, unsigned char* out, ByteOrder order) {
-  Put put{RecordWriter(out, kAnnotationBodySize, order)};
-  annotation(a, put);
+  bromlet::encodeFields(annotationFields, a, out, kAnnotationBodySize, order);
 }
 
 GOAnnotation decodeAnnotationBody(const unsigned char* in, ByteOrder order) {
-  GOAnnotation a;
-  Get get{RecordReader(in, kAnnotationBodySize, order)};
-  annotation(a, get);
-  return a;
+  return bromlet::decodeRecord<GOAnnotation>(annotationFields, in, kAnnotationBodySize, order);
 }
 
 int writeGObjectsBinary(ByteSink& out, const GObjectTable& table, int skipAuto) {
@@ -199,37 +182,30 @@ int writeGObjectsBinary(ByteSink& out, const GObjectTable& table, int skipAuto) 
     out.i32(o.type);
     switch (o.type) {
       case GO_ANNOTATION:
-        writeBody(out, std::get<GOAnnotation>(o.body), kAnnotationBodySize,
-                  [](auto& b, auto& a) { annotation(b, a); });
+        writeBody(out, std::get<GOAnnotation>(o.body), kAnnotationBodySize, annotationFields);
         break;
       case GO_SYMBOL:
-        writeBody(out, std::get<GOSymbol>(o.body), kSymbolBodySize, [](auto& b, auto& a) { symbol(b, a); });
+        writeBody(out, std::get<GOSymbol>(o.body), kSymbolBodySize, symbolFields);
         break;
       case GO_LINE:
       case GO_POLYLINE:
       case GO_POLYGON: {
         const auto& p = std::get<GOPath>(o.body);
-        writeBody(out, p, kPathBodySize, [](auto& b, auto& a) { path(b, a); });
+        writeBody(out, p, kPathBodySize, pathFields);
         writePoints(out, p.x, p.y);
         break;
       }
       case GO_SYMBOLSET: {
         const auto& s = std::get<GOSymbolSet>(o.body);
-        writeBody(out, s, kSymbolSetBodySize, [](auto& b, auto& a) { symbolSet(b, a); });
+        writeBody(out, s, kSymbolSetBodySize, symbolSetFields);
         writePoints(out, s.x, s.y);
         break;
       }
-      case GO_LEGENDSET: {
-        const auto& l = std::get<GOLegendSet>(o.body);
-        unsigned char* p = out.reserve(kLegendSetBodySize);
-        Put put{RecordWriter(p, kLegendSetBodySize, out.order())};
-        put.i32(0, l.entryCount);
-        legendSet(l, put);
+      case GO_LEGENDSET:
+        writeBody(out, std::get<GOLegendSet>(o.body), kLegendSetBodySize, legendSetFields);
         break;
-      }
       case GO_UNITARROW:
-        writeBody(out, std::get<GOUnitArrow>(o.body), kUnitArrowBodySize,
-                  [](auto& b, auto& a) { unitArrow(b, a); });
+        writeBody(out, std::get<GOUnitArrow>(o.body), kUnitArrowBodySize, unitArrowFields);
         break;
       default:
         break;
@@ -275,7 +251,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
     switch (type) {
       case GO_ANNOTATION: {
         GOAnnotation a;
-        if (!readBody(in, a, kAnnotationBodySize, [](auto& b, auto& g) { annotation(b, g); })) return 1;
+        if (!readBody(in, a, kAnnotationBodySize, annotationFields)) return 1;
         GObject* o = table.create(GO_ANNOTATION, -1, -1, -1, 0, 0, 0, none);
         if (!o) return 1;
         if (a.iCoordsWin == 0) shiftLongitude(a.x);
@@ -285,7 +261,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
       }
       case GO_SYMBOL: {
         GOSymbol s;
-        if (!readBody(in, s, kSymbolBodySize, [](auto& b, auto& g) { symbol(b, g); })) return 1;
+        if (!readBody(in, s, kSymbolBodySize, symbolFields)) return 1;
         GObject* o = table.create(GO_SYMBOL, 0, s.iParentWin, s.iParentWin, s.iOrder, s.isFixed, 1, none);
         if (!o) return 1;
         if (s.iCoordsWin == 0) shiftLongitude(s.x);
@@ -297,7 +273,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
       case GO_POLYLINE:
       case GO_POLYGON: {
         GOPath p;
-        if (!readBody(in, p, kPathBodySize, [](auto& b, auto& g) { path(b, g); })) return 1;
+        if (!readBody(in, p, kPathBodySize, pathFields)) return 1;
         if (p.nPts < 0) return 1;
         GObject* o = table.create(type, 0, p.iParentWin, p.iParentWin, p.iOrder, p.isFixed, p.nPts, none);
         if (!o) return 1;
@@ -311,7 +287,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
       }
       case GO_SYMBOLSET: {
         GOSymbolSet s;
-        if (!readBody(in, s, kSymbolSetBodySize, [](auto& b, auto& g) { symbolSet(b, g); })) return 1;
+        if (!readBody(in, s, kSymbolSetBodySize, symbolSetFields)) return 1;
         if (version < 28) s.isFixed = 1;
         if (s.nPts < 0 || s.nPts > INT16_MAX) return 1;
         GObject* o = table.create(GO_SYMBOLSET, 0, s.iParentWin, s.iParentWin, s.iOrder, s.isFixed, s.nPts, none);
@@ -325,7 +301,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
       }
       case GO_LEGENDSET: {
         GOLegendSet l;
-        if (!readBody(in, l, kLegendSetBodySize, [](auto& b, auto& g) { legendSet(b, g); })) return 1;
+        if (!readBody(in, l, kLegendSetBodySize, legendSetFields)) return 1;
         GObject* o = table.create(GO_LEGENDSET, 0, l.iParentWin, l.iParentWin, l.iOrder, l.isFixed, 1, none);
         if (!o) return 1;
         l.entryCount = 0;
@@ -341,7 +317,7 @@ int readGObjectsBinary(ByteSource& in, int version, GObjectTable& table, const V
       }
       case GO_UNITARROW: {
         GOUnitArrow u;
-        if (!readBody(in, u, kUnitArrowBodySize, [](auto& b, auto& g) { unitArrow(b, g); })) return 1;
+        if (!readBody(in, u, kUnitArrowBodySize, unitArrowFields)) return 1;
         GObject* o = table.create(GO_UNITARROW, 0, u.iParentWin, u.iParentWin, u.iOrder, u.isFixed, 1, none);
         if (!o) return 1;
         o->body = u;

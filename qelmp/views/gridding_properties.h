@@ -6,6 +6,7 @@
 
 #include "bromlet/byteorder.h"
 #include "bromlet/contour.h"
+#include "bromlet/record_fields.h"
 
 namespace qel {
 
@@ -35,9 +36,31 @@ struct GriddingProperties {
 // size in points and a reserved word; the library's contour level record.
 using ContourLevelDef = bromlet::ContourLevel;
 
-namespace gridding_offset {
-inline constexpr int levelCount = 44;
-}
+// The stored layouts, field after field.
+inline constexpr auto griddingPropertiesFields = [](auto& g, auto& v) {
+  v(g.markDataPoints);
+  v(g.markSize);
+  v(g.markColor);
+  v(g.excludeOutliers);
+  v(g.reserved4);
+  v(g.reserved5);
+  v(g.outlierLimit);
+  v(g.hideBadEstimates);
+  v(g.errorLimit);
+  v(g.colorShading);
+  v(g.contourLines);
+  v(g.levelCount);
+};
+inline constexpr auto contourLevelDefFields = [](auto& c, auto& v) {
+  v(c.level);
+  v(c.lineColour);
+  v(c.lineStyle);
+  v(c.lineWidth);
+  v(c.labelsPerPath);
+  v(c.labelColour);
+  v(c.labelSize);
+  v(c.labelFill);
+};
 
 // The default record of a window.
 void setDefaultGridding(GriddingProperties& record);

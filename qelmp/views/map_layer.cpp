@@ -8,27 +8,14 @@ const char* const mapLayerSetNames[kMapLayerSetCount] = {"pre-Bathymetry", "Ocea
 const char* const mapLayerSetFolders[kMapLayerSetCount] = {"overlays", "bathymetry", "overlays", "",
                                                            "overlays", "topography", "overlays"};
 
-namespace o = layer_offset;
+static_assert(bromlet::storedSize<MapLayer>(mapLayerFields) == kMapLayerSize);
 
 void encodeMapLayer(const MapLayer& layer, unsigned char* out, bromlet::ByteOrder order) {
-  bromlet::RecordWriter w(out, kMapLayerSize, order);
-  w.bytes(o::fileName, layer.fileName, sizeof layer.fileName);
-  w.i32(o::lineColor, layer.lineColor);
-  w.i32(o::lineStyle, layer.lineStyle);
-  w.i32(o::lineWidth, layer.lineWidth);
-  w.i32(o::fillColor, layer.fillColor);
+  bromlet::encodeFields(mapLayerFields, layer, out, kMapLayerSize, order);
 }
 
 MapLayer decodeMapLayer(const unsigned char* in, bromlet::ByteOrder order) {
-  bromlet::RecordReader r(in, kMapLayerSize, order);
-  MapLayer layer;
-  r.bytes(o::fileName, layer.fileName, sizeof layer.fileName);
-  layer.fileName[sizeof layer.fileName - 1] = '\0';
-  layer.lineColor = r.i32(o::lineColor);
-  layer.lineStyle = r.i32(o::lineStyle);
-  layer.lineWidth = r.i32(o::lineWidth);
-  layer.fillColor = r.i32(o::fillColor);
-  return layer;
+  return bromlet::decodeRecord<MapLayer>(mapLayerFields, in, kMapLayerSize, order);
 }
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "bromlet/byteorder.h"
+#include "bromlet/record_fields.h"
 #include "qelmp/views/map_settings.h"
 
 namespace qel {
@@ -21,9 +22,14 @@ struct MapLayer {
   int32_t fillColor = 0;   // -2 automatic, -1 not filled, else a palette index
 };
 
-namespace layer_offset {
-inline constexpr int fileName = 0, lineColor = 84, lineStyle = 88, lineWidth = 92, fillColor = 96;
-}
+// The stored layout, field after field.
+inline constexpr auto mapLayerFields = [](auto& l, auto& v) {
+  v.text(l.fileName);
+  v(l.lineColor);
+  v(l.lineStyle);
+  v(l.lineWidth);
+  v(l.fillColor);
+};
 
 struct MapLayerSets {
   MapLayer layers[kMapLayerSetCount][MAX_MAP_LAYERS];

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "bromlet/byteorder.h"
+#include "bromlet/record_fields.h"
 
 namespace qel {
 
@@ -57,17 +58,52 @@ struct MapSettings {
   int32_t reserved[20] = {};
 };
 
-namespace map_offset {
-inline constexpr int valid = 0, painted = 4, redraw = 8, reserved3 = 12, reserved4 = 16, projection = 20,
-                     centerLon = 24, centerLat = 28, gridOn = 32, pixelBox = 36, xLengthCm = 52, xOffsetCm = 56,
-                     xPixPerUser = 60, xLengthCmByMode = 64, xOffsetCmByMode = 84, yLengthCm = 104,
-                     yOffsetCm = 108, yPixPerUser = 112, yLengthCmByMode = 116, yOffsetCmByMode = 136,
-                     projXMin = 156, projXMax = 160, projYMin = 164, projYMax = 168, lonMin = 172, lonMax = 176,
-                     latMin = 180, latMax = 184, fullLonMin = 188, fullLonMax = 192, fullLatMin = 196,
-                     fullLatMax = 200, dotSize = 204, drawColorBar = 208, dotColor = 212, backgroundColor = 216,
-                     axisColor = 220, annotationMode = 224, annotationFontSize = 228, coastlineSet = 232,
-                     palette = 313, layerCount = 344, reserved = 372;
-}  // namespace map_offset
+// The stored layout, field after field.
+inline constexpr auto mapSettingsFields = [](auto& m, auto& v) {
+  v(m.valid);
+  v(m.painted);
+  v(m.redraw);
+  v(m.reserved3);
+  v(m.reserved4);
+  v(m.projection);
+  v(m.centerLon);
+  v(m.centerLat);
+  v(m.gridOn);
+  v(m.pixelBox);
+  v(m.xLengthCm);
+  v(m.xOffsetCm);
+  v(m.xPixPerUser);
+  v(m.xLengthCmByMode);
+  v(m.xOffsetCmByMode);
+  v(m.yLengthCm);
+  v(m.yOffsetCm);
+  v(m.yPixPerUser);
+  v(m.yLengthCmByMode);
+  v(m.yOffsetCmByMode);
+  v(m.projXMin);
+  v(m.projXMax);
+  v(m.projYMin);
+  v(m.projYMax);
+  v(m.lonMin);
+  v(m.lonMax);
+  v(m.latMin);
+  v(m.latMax);
+  v(m.fullLonMin);
+  v(m.fullLonMax);
+  v(m.fullLatMin);
+  v(m.fullLatMax);
+  v(m.dotSize);
+  v(m.drawColorBar);
+  v(m.dotColor);
+  v(m.backgroundColor);
+  v(m.axisColor);
+  v(m.annotationMode);
+  v(m.annotationFontSize);
+  v.text(m.coastlineSet);
+  v.text(m.palette);
+  v(m.layerCount);
+  v(m.reserved);
+};
 
 // out receives kMapSettingsSize bytes.
 void encodeMapSettings(const MapSettings& m, unsigned char* out, bromlet::ByteOrder order);

@@ -97,7 +97,7 @@ void upgradeOldMapRecord(const unsigned char* record, size_t size, int version, 
   for (int i = 0; i < 39; ++i) w.f32(4 * i, r.f32(36 + 4 * i));
   unsigned char mapBytes[kMapSettingsSize] = {};
   encodeMapSettings(map, mapBytes, bromlet::ByteOrder::Little);
-  std::memcpy(mapBytes + map_offset::xLengthCm, words, sizeof words);
+  std::memcpy(mapBytes + bromlet::storedOffset(mapSettingsFields, &MapSettings::xLengthCm), words, sizeof words);
   map = decodeMapSettings(mapBytes, bromlet::ByteOrder::Little);
 
   map.drawColorBar = newer ? r.i32(1184) : (viewMode == -1 ? 1 : 0);

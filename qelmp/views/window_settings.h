@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bromlet/byteorder.h"
+#include "bromlet/record_fields.h"
 
 namespace qel {
 
@@ -61,18 +62,57 @@ struct WindowSettings {
   int32_t reserved[6] = {};
 };
 
-namespace window_offset {
-inline constexpr int valid = 0, painted = 4, redraw = 8, pixelBox = 12, xVar = 28, xMin = 32, xMax = 36,
-                     xLengthCm = 40, xOffsetCm = 44, xPixPerUser = 48, yVar = 52, yMin = 56, yMax = 60,
-                     yLengthCm = 64, yOffsetCm = 68, yPixPerUser = 72, templateXLengthCm = 76,
-                     templateXOffsetCm = 80, templateYLengthCm = 84, templateYOffsetCm = 88, zVar = 92, zMin = 96,
-                     zMax = 100, colorStretchLow = 104, colorStretchHigh = 108, dotSize = 112, symbolSize = 116,
-                     profileLineWidth = 120, plotMode = 124, gridOn = 128, xScaleLength = 132, yScaleLength = 136,
-                     isopycnalsOn = 140, isopycnalRefPressure = 144, palette = 148, dotColor = 180,
-                     isopycnalColor = 184, backgroundColor = 188, axisColor = 192, drawColorBar = 196,
-                     arrowXComponent = 200, arrowYComponent = 201, arrowColor = 202, arrowLineWidth = 203,
-                     arrowScale = 204, manualAxisLabels = 208, reserved = 212;
-}  // namespace window_offset
+// The stored layout, field after field.
+inline constexpr auto windowSettingsFields = [](auto& s, auto& v) {
+  v(s.valid);
+  v(s.painted);
+  v(s.redraw);
+  v(s.pixelBox);
+  v(s.xVar);
+  v(s.xMin);
+  v(s.xMax);
+  v(s.xLengthCm);
+  v(s.xOffsetCm);
+  v(s.xPixPerUser);
+  v(s.yVar);
+  v(s.yMin);
+  v(s.yMax);
+  v(s.yLengthCm);
+  v(s.yOffsetCm);
+  v(s.yPixPerUser);
+  v(s.templateXLengthCm);
+  v(s.templateXOffsetCm);
+  v(s.templateYLengthCm);
+  v(s.templateYOffsetCm);
+  v(s.zVar);
+  v(s.zMin);
+  v(s.zMax);
+  v(s.colorStretchLow);
+  v(s.colorStretchHigh);
+  v(s.dotSize);
+  v(s.symbolSize);
+  v(s.profileLineWidth);
+  v(s.plotMode);
+  v(s.gridOn);
+  v(s.xScaleLength);
+  v(s.yScaleLength);
+  v(s.isopycnalsOn);
+  v(s.isopycnalRefPressure);
+  v.text(s.palette);
+  v(s.dotColor);
+  v(s.isopycnalColor);
+  v(s.backgroundColor);
+  v(s.axisColor);
+  v(s.drawColorBar);
+  v(s.arrowXComponent);
+  v(s.arrowYComponent);
+  v(s.arrowColor);
+  v(s.arrowLineWidth);
+  v(s.arrowScale);
+  v(s.manualAxisLabels);
+  v.pad(3);
+  v(s.reserved);
+};
 
 // out receives kWindowSettingsSize bytes.
 void encodeWindowSettings(const WindowSettings& w, unsigned char* out, bromlet::ByteOrder order);

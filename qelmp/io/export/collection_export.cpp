@@ -110,7 +110,6 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
     buffers = false;
   }
   // Without work buffers the new collection stays without stations.
-  constexpr int kStationRefused = 7;  // writeStation: no samples
   bool failed = false;
   exporting::StationLoopResult run;
   if (buffers)
@@ -121,8 +120,8 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
                                              return;
                                            repack(*station, chosen, values, flags);
                                            // A station without samples is refused, silently.
-                                           const int written = target.writeStation(0, station, 0);
-                                           failed = written != 0 && written != kStationRefused;
+                                           const StationWriteResult written = target.writeStation(0, station, 0);
+                                           failed = written != kStationWritten && written != kStationWithoutValues;
                                          });
   // The commit writes the variable file with the count; a write that failed
   // is reported by it, with its file.

@@ -33,15 +33,16 @@ int confirmStationReplace(const RStation& st) {
 }
 
 // Why writeStation refused a station (its codes other than a failed file).
-std::string writeErrorCause(int code, int found) {
+std::string writeErrorCause(StationWriteResult code, int found) {
   switch (code) {
-    case 1: return "The collection has no station files to store the station in.";
-    case 3:
+    case kNoStationFiles: return "The collection has no station files to store the station in.";
+    case kOldHeaderUnreadable:
       return platform::cformat("Station %d of the collection, which the station would replace, cannot be read: "
                                "the collection is damaged.",
                                found);
     // Offsets in the header file are 32-bit numbers.
-    case 6: return "The collection's data file would grow beyond 2 GB, the most its station headers can address.";
+    case kDataNotWritten:
+      return "The collection's data file would grow beyond 2 GB, the most its station headers can address.";
     default: return platform::cformat("The collection's station files refused the station (error %d).", code);
   }
 }
@@ -244,8 +245,8 @@ void CollectionImport::writeImportedStation(RStation& st, int found) {
     return;
   }
   const int before = collection_.stationCount;
-  const int e = collection_.writeStation(found, &st, 1);
-  if (e != 0) {
+  const StationWriteResult e = collection_.writeStation(found, &st, 1);
+  if (e != kStationWritten) {
     // A file that failed has failed the run's change: none of its stations
     // can be stored, and its commit tells which file and why.
     if (collection_.changeFailed()) {

@@ -115,7 +115,7 @@ class OutlierInspection {
   void writeBack() {
     if (!stationChanged_) return;
     stationChanged_ = false;
-    if (loadedStation_ < 1 || c_.writeStation(loadedStation_, &s_, 1) == 0) return;
+    if (loadedStation_ < 1 || c_.writeStation(loadedStation_, &s_, 1) == kStationWritten) return;
     platform::showMessage(platform::MessageIcon::Warning, kInspectionCaption,
                           platform::cformat("Could not write station <%s:%s:%s> back to the collection!",
                                             s_.header.cruise, s_.header.station, s_.header.type));

@@ -206,16 +206,16 @@ TEST_F(MaintenanceTest, SortStoresEachStationAsWritingItAgainWould) {
   const auto record = [&](int n) { return hob.data() + 6 + kRecord * static_cast<size_t>(n - 1); };
   const auto block = [&](int n) {
     int32_t offset;
-    std::memcpy(&offset, record(n) + header_offset::dataOffset, 4);
+    std::memcpy(&offset, record(n) + 72, 4);
     return dob.data() + offset;
   };
   const float missing = kMiss, west = -30.5f;
   for (int i = 0; i < 3; ++i) std::memcpy(block(1) + 4 * (6 + i), &missing, 4);  // station 1: salinity gone
   std::memcpy(block(2) + 4 * 4, &missing, 4);                                     // station 2: temperature at 20 m
   const float shallow = 0.0f;
-  std::memcpy(record(2) + header_offset::deepestDepth, &shallow, 4);              // and no deepest depth
-  record(3)[header_offset::type] = '*';                                           // station 3: no type
-  std::memcpy(record(4) + header_offset::lon, &west, 4);                          // station 4: west of 0
+  std::memcpy(record(2) + 56, &shallow, 4);                                       // and no deepest depth
+  record(3)[42] = '*';                                                            // station 3: no type
+  std::memcpy(record(4) + 44, &west, 4);                                          // station 4: west of 0
   writeFile(base("rewritten") + ".hob", hob);
   writeFile(base("rewritten") + ".dob", dob);
 

@@ -37,10 +37,10 @@ TEST(VariableDefRecord, HasTheStoredOffsetsInEitherByteOrder) {
     std::vector<unsigned char> bytes(kVariableDefSize + 8, 0xEE);
     encodeVariableDef(d, bytes.data(), order);
     EXPECT_EQ(bytes[kVariableDefSize], 0xEE) << "record is 356 bytes";
-    EXPECT_EQ(std::memcmp(bytes.data() + vardef_offset::label, "Oxygen [~$m~#mol/kg]", 21), 0);
-    EXPECT_EQ(std::memcmp(bytes.data() + vardef_offset::plainLabel, "Oxygen [umol/kg]", 17), 0);
-    EXPECT_EQ(std::memcmp(bytes.data() + vardef_offset::name, "Oxygen", 7), 0);
-    EXPECT_EQ(std::memcmp(bytes.data() + vardef_offset::source, "built-in", 9), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + 0, "Oxygen [~$m~#mol/kg]", 21), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + 61, "Oxygen [umol/kg]", 17), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + 122, "Oxygen", 7), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + 183, "built-in", 9), 0);
     bromlet::RecordReader r(bytes.data(), kVariableDefSize, order);
     EXPECT_EQ(r.f32(264), 2000.0f);
     EXPECT_EQ(r.f32(268), 1.0e10f);

@@ -153,6 +153,8 @@ TEST(SelectionCriteria, ChangesAreSortedIntoStationAndSampleLevel) {
       {"year range", [](SelectionCriteria& s) { s.yearMax = 2000; }, true, false},
       {"cruise", [](SelectionCriteria& s) { s.cruise[0] = 'X'; }, true, false},
       {"box", [](SelectionCriteria& s) { s.latMax = 1.0f; }, true, false},
+      {"bottom depth, next to the sample level", [](SelectionCriteria& s) { s.bottomDepthMin = 100; }, true, false},
+      {"label number, next to the reserved bytes", [](SelectionCriteria& s) { s.labelNumberTo = 12; }, true, false},
       {"change flags only", [](SelectionCriteria& s) { s.stationCriteriaChanged = s.sampleCriteriaChanged = 1; }, false, false},
       {"reserved bytes", [](SelectionCriteria& s) { s.reserved[3] = 1; }, false, false},
       {"both", [](SelectionCriteria& s) { s.dayMin = 2; s.validateVar = 1; }, true, true},

@@ -77,7 +77,7 @@ TEST(SelListEntryRecord, FieldsAreTwoIntsAndTwoFloats) {
 }
 
 TEST(WindowSettingsRecord, FieldOffsetsAndRoundTripInBothOrders) {
-  static_assert(window_offset::reserved + 24 == kWindowSettingsSize);
+  static_assert(kWindowSettingsSize == 236);
   for (ByteOrder order : kOrders) {
     const WindowSettings w = sampleWindow();
     unsigned char bytes[kWindowSettingsSize];
@@ -240,7 +240,7 @@ TEST(GriddingRecords, DefaultsLayoutAndRoundTripInBothOrders) {
     g.errorLimit = 4.25f;
     g.levelCount = 50;
     encodeGriddingProperties(g, bytes, order);
-    EXPECT_EQ(50, wordAt(bytes, gridding_offset::levelCount, order));
+    EXPECT_EQ(50, wordAt(bytes, 44, order));
     const GriddingProperties gb = decodeGriddingProperties(bytes, order);
     EXPECT_EQ(12, gb.markColor);
     EXPECT_FLOAT_EQ(4.25f, gb.errorLimit);

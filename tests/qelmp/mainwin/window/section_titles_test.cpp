@@ -22,7 +22,7 @@ namespace qel::test {
 namespace {
 
 constexpr int kTitledWindow = 1;
-constexpr float kPointsPerCm = 28.35f;
+constexpr float kTitlePointsPerCm = 28.35f;
 
 class SectionTitlesTest : public P16CWindowTest {
  protected:
@@ -52,7 +52,7 @@ class SectionTitlesTest : public P16CWindowTest {
       const GObject& o = table.at(i);
       const auto* a = std::get_if<GOAnnotation>(&o.body);
       if (a && getGObjectProperty(o, GOPROP_PARENT) == kTitledWindow && text == a->Text)
-        return static_cast<float>(a->ptSize) * VY.pixPerPage / kPointsPerCm;
+        return static_cast<float>(a->ptSize) * VY.pixPerPage / kTitlePointsPerCm;
     }
     return 0.0f;
   }
