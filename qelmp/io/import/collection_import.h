@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/problem_log.h"
+#include "qelmp/io/import/reader_result.h"
 #include "qelmp/io/import/spreadsheet_settings.h"
 
 namespace qel {
@@ -17,6 +19,13 @@ namespace qel {
 class RCollection;
 class RStation;
 
+// Import command ids of the NODC formats.
+inline constexpr int kImportWoa94File = 40305;
+inline constexpr int kImportWoa94List = 40306;
+inline constexpr int kImportWodFile = 40307;
+inline constexpr int kImportWodList = 40308;
+inline constexpr int kImportSd2File = 40309;
+inline constexpr int kImportSd2List = 40310;
 // Import command ids of the WHP exchange formats.
 inline constexpr int kImportWhpBottleFile = 40324;
 inline constexpr int kImportWhpBottleList = 40325;
@@ -98,6 +107,15 @@ class CollectionImport {
   std::string openImportListFile(const std::string& inputPath, bool oneFile);
   // Names of the list (blank lines dropped); empty when it cannot be read.
   static std::vector<std::string> readImportList(const std::string& listPath);
+  // Hands each input of the list at path (the one file path when oneFile) to
+  // read, as rule takes it, until read returns false. A copy or unpacking
+  // that fails ends the whole import at once, the rest of the list included:
+  // the user has been told, and nothing of that input is read.
+  ImportInputsEnd forEachImportInput(const std::string& path, bool oneFile, const ImportInputRule& rule,
+                                     const std::function<bool(const ImportInput&)>& read);
+  // What an import returns: whether the user ended it, with Escape or with
+  // "&Cancel" after a failed copy or unpacking.
+  bool endedByUser(ImportInputsEnd end);
 
   // --- storing ----------------------------------------------------------------
   // 1 stop the run, 0 go on.

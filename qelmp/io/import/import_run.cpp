@@ -4,11 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
-#include "platform/textfile.h"
 #include "qelmp/collection/collection_log.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -164,8 +162,9 @@ bool CollectionImport::showImportSummary() {
 
 void CollectionImport::reportImportLineError(int result) {
   std::string text;
-  if (result == -2) text = platform::cformat("Could not interpret header line %lld.\n\n", static_cast<long long>(state.lineNumber));
-  if (result == -3) text = platform::cformat("Could not interpret data line %lld.\n\n", static_cast<long long>(state.lineNumber));
+  const long long line = state.lineNumber;
+  if (result == kReaderBadHeaderLine) text = platform::cformat("Could not interpret header line %lld.\n\n", line);
+  if (result == kReaderBadDataLine) text = platform::cformat("Could not interpret data line %lld.\n\n", line);
   text += state.lineBuffer + "   ";
   if (!state.readerMessage.empty()) text += "\n\n" + state.readerMessage;
   platform::showMessage(MessageIcon::None, "Error reading input file ...", text);
@@ -177,24 +176,6 @@ int CollectionImport::askImportMode(int menuId, int interactive) {
     return 1;
   }
   return runImportOptionsDialog(*this, menuId);
-}
-
-std::string CollectionImport::openImportListFile(const std::string& inputPath, bool oneFile) {
-  if (!oneFile) return inputPath;
-  const std::string list = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".lst";
-  std::ofstream out(list, std::ios::trunc);
-  out << inputPath << '\n';
-  return out ? list : std::string();
-}
-
-std::vector<std::string> CollectionImport::readImportList(const std::string& listPath) {
-  std::vector<std::string> names;
-  platform::LineReader in(listPath);
-  if (!in.good()) return names;
-  std::string line;
-  while (in.next(line))
-    if (line.find_first_not_of(" \t") != std::string::npos) names.push_back(line);
-  return names;
 }
 
 void CollectionImport::logProblem(const std::string& line) {

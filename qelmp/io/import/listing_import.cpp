@@ -177,13 +177,13 @@ int readListingStation(const ListingLayout& layout, platform::LineReader& in, Co
   if (!nextLine()) return 0;
   if (s.lineBuffer.rfind("# ", 0) != 0) {
     explain(1, "not a header line");
-    return -2;
+    return kReaderBadHeaderLine;
   }
   StationHeader& h = st.header;
   int nlvls = 0, ncols = 0;
   if (const int bad = readStationLine(layout, s.lineBuffer, h, nlvls, ncols); bad >= 0) {
     explain(layout.fields[bad].position, layout.fields[bad].reason);
-    return -2;
+    return kReaderBadHeaderLine;
   }
   const SelectionCriteria& criteria = c.criteria;
   const int yearMin = layout.fixedYearMin ? layout.fixedYearMin : std::min(criteria.yearMin, 0);
@@ -193,19 +193,19 @@ int readListingStation(const ListingLayout& layout, platform::LineReader& in, Co
                           platform::cformat("Invalid Date (mm/dd/yyyy) %d/%d/%d for Station\n\n%s %s\n\nImport will "
                                             "be aborted...",
                                             h.month, h.day, h.year, h.cruise, h.station));
-    return -2;
+    return kReaderBadHeaderLine;
   }
   if (h.lon < 0.0f) h.lon += 360.0f;
   if (h.lon > 360.0f || !(h.lat >= -90.0f && h.lat <= 90.0f)) {
     platform::showMessage(platform::MessageIcon::Warning, "QEL Data Import",
                           platform::cformat("Invalid Position for Station\n\n%s %s\n\nImport will be aborted...",
                                             h.cruise, h.station));
-    return -2;
+    return kReaderBadHeaderLine;
   }
   if (nlvls < 0 || ncols < 0) {
     const StationLineField& f = layout.fields[nlvls < 0 ? kLevels : kColumns];
     explain(f.position, f.reason);
-    return -2;
+    return kReaderBadHeaderLine;
   }
   int levels = nlvls;
   if (levels > kMaxListingLevels) {
@@ -227,14 +227,14 @@ int readListingStation(const ListingLayout& layout, platform::LineReader& in, Co
                                      levels, nlvls)))
     return -4;
 
-  if (!nextLine()) return -2;
+  if (!nextLine()) return kReaderBadHeaderLine;
   {
     const std::vector<std::string_view> numbers = tokens(s.lineBuffer);
-    if (static_cast<int>(numbers.size()) < columns) return -2;
+    if (static_cast<int>(numbers.size()) < columns) return kReaderBadHeaderLine;
     for (int k = 0; k < columns; ++k) {
       int number = 0;
       // A column of no variable number has no place in the table: the block is refused.
-      if (!whp::readInt(numbers[k], number) || number < 1 || number > kMaxListingColumns) return -2;
+      if (!whp::readInt(numbers[k], number) || number < 1 || number > kMaxListingColumns) return kReaderBadHeaderLine;
       columnOf[number] = k;
     }
   }
@@ -249,14 +249,14 @@ int readListingStation(const ListingLayout& layout, platform::LineReader& in, Co
   std::vector<float> rowValues(static_cast<size_t>(columns));
   std::vector<uint8_t> rowFlags(static_cast<size_t>(columns), uint8_t{kFlagUnknown});
   for (int i = 0; i < nlvls; ++i) {
-    if (!nextLine()) return -3;
+    if (!nextLine()) return kReaderBadDataLine;
     if (i >= levels) continue;
     const std::vector<std::string_view> t = tokens(s.lineBuffer);
-    if (static_cast<int>(t.size()) < perColumn * columns) return -3;
+    if (static_cast<int>(t.size()) < perColumn * columns) return kReaderBadDataLine;
     for (int k = 0; k < columns; ++k) {
       int flag = kFlagUnknown;
       if (!whp::readFloat(t[perColumn * k], rowValues[k]) || (layout.flags && !whp::readInt(t[2 * k + 1], flag)))
-        return -3;
+        return kReaderBadDataLine;
       rowFlags[k] = static_cast<uint8_t>(flag);
     }
     for (int v = 1; v <= nvar; ++v) {
@@ -291,7 +291,7 @@ int readListingStations(int (*read)(platform::LineReader&, CollectionImport&, RS
     run.collection().host().processPendingEvents();
     if (run.storeImportedStation(work, 10, 50000) != 0) break;
   }
-  if (result == -2 || result == -3) run.reportImportLineError(result);
+  if (isLineError(result)) run.reportImportLineError(result);
   return result;
 }
 

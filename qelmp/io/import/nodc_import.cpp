@@ -12,7 +12,6 @@
 #include "qelmp/collection/station_selection.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/nodc_readers.h"
-#include "qelmp/io/import/staging.h"
 
 namespace qel {
 
@@ -22,7 +21,7 @@ struct CollectionImport::DomainImportFormat {
   int (*readStation)(std::FILE* in, CollectionImport& run, RStation& station);
   int progressEvery;
   bool reportLineErrors;
-  bool decompress;  // ".gz" names are unpacked in the import folder first
+  ImportInputRule inputs;
 };
 
 namespace {
@@ -31,16 +30,9 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-bool isGzipName(const std::string& name) {
-  return name.find(".gz") != std::string::npos || name.find(".GZ") != std::string::npos;
-}
-
-// The unpacked copy of a ".gz" file in the staged folder; empty when copying
-// or unpacking failed (told to the user).
-std::string unpackedCopy(CollectionHost& host, const std::string& name, StagedFile& staged) {
-  if (copyImportFiles(host, name, staged) != 0 || gunzipStagedArchive(host, staged) != 0) return {};
-  return staged.destination;
-}
+// World Ocean Database files may come gzip-compressed: such a file is
+// unpacked in its staged folder, any other is read where it lies.
+constexpr ImportInputRule kWodInputs{".gz", ArchiveUnpacking::Gzip, OtherImportLines::ReadInPlace};
 
 }  // namespace
 
@@ -61,18 +53,11 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
   }
   const SelectionCriteria domain = c.criteria;
 
-  const std::string listPath = openImportListFile(path, single);
-  for (const std::string& name : readImportList(listPath)) {
-    std::string input = name;
-    StagedFile staged;
-    if (format.decompress && isGzipName(name)) {
-      input = unpackedCopy(host, name, staged);
-      if (input.empty()) break;
-    }
-    if (beginImport(&input, &name, 0, menuId) != 0) {
+  forEachImportInput(path, single, format.inputs, [&](const ImportInput& input) {
+    if (beginImport(&input.path, &input.listed, 0, menuId) != 0) {
       c.criteria = domain;
-      std::unique_ptr<std::FILE, FileCloser> in(std::fopen(input.c_str(), "rb"));
-      int result = 0;
+      std::unique_ptr<std::FILE, FileCloser> in(std::fopen(input.path.c_str(), "rb"));
+      int result = kReaderEnd;
       while (in && (result = format.readStation(in.get(), *this, work)) > 0) {
         host.processPendingEvents();
         if (stationMatchesCriteria(1, work, c.criteria, c.polygon, 1) && work.keepSamplesInRange(c.criteria) > 0 &&
@@ -80,38 +65,37 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
           break;
       }
       in.reset();
-      if (format.reportLineErrors && (result == -2 || result == -3)) {
+      if (format.reportLineErrors && isLineError(result)) {
         reportImportLineError(result);
         host.setAbortFlag(true);
       }
       if (result == kWodOtherEdition) {
         platform::showMessage(platform::MessageIcon::Warning, "Importing Station-Data ...",
-                              "File " + name +
+                              "File " + input.listed +
                                   "\n\nis not a World Ocean Database file of the WOD98 or WOD01 edition "
                                   "(the only editions this import reads).\n\nNo station was read from it.");
-        logProblem(" !ERROR: " + name + ": not of the WOD98 or WOD01 edition; not imported.");
+        logProblem(" !ERROR: " + input.listed + ": not of the WOD98 or WOD01 edition; not imported.");
       }
       finishImport(interactive && single);
     }
-    if (host.abortFlag()) break;
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
+    return !host.abortFlag();
+  });
   c.criteria = userCriteria;
 }
 
 void CollectionImport::importNodcSd2(const std::string& path, int interactive, RStation& work, int menuId) {
   importInDomain(path, interactive, work, menuId,
-                 {kImportSd2File, setHydrographicVariables, readSd2Station, 10, true, false});
+                 {kImportSd2File, setHydrographicVariables, readSd2Station, 10, true, kPlainImportFiles});
 }
 
 void CollectionImport::importWoa94(const std::string& path, int interactive, RStation& work, int menuId) {
   importInDomain(path, interactive, work, menuId,
-                 {kImportWoa94File, setHydrographicVariables, readWoa94Station, 20, false, false});
+                 {kImportWoa94File, setHydrographicVariables, readWoa94Station, 20, false, kPlainImportFiles});
 }
 
 void CollectionImport::importWod(const std::string& path, int interactive, RStation& work, int menuId) {
   importInDomain(path, interactive, work, menuId,
-                 {kImportWodFile, setWodDefaultVariables, readWodStation, 20, false, true});
+                 {kImportWodFile, setWodDefaultVariables, readWodStation, 20, false, kWodInputs});
 }
 
 }  // namespace qel

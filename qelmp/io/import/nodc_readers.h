@@ -12,14 +12,6 @@ class CollectionImport;
 class RStation;
 struct StationHeader;
 
-// Import command ids: one data file, then a file list.
-inline constexpr int kImportWoa94File = 40305;
-inline constexpr int kImportWoa94List = 40306;
-inline constexpr int kImportWodFile = 40307;
-inline constexpr int kImportWodList = 40308;
-inline constexpr int kImportSd2File = 40309;
-inline constexpr int kImportSd2List = 40310;
-
 // --- NODC SD2 -----------------------------------------------------------------
 // Reads the field of record (columns from 1) into value with decimals implied
 // by the digit in decimalsColumn (0: none, default decimals); -9 is missing.

@@ -134,18 +134,18 @@ int readSd2Station(std::FILE* in, CollectionImport& run, RStation& st) {
   };
 
   if (s.stationsRead == 0) {
-    if (!nextRecord()) return 0;
+    if (!nextRecord()) return kReaderEnd;
     s.lineBuffer = line;
-    if (sd2Record(line)[kSd2RecordWidth - 1] != '1') return -2;
+    if (sd2Record(line)[kSd2RecordWidth - 1] != '1') return kReaderBadHeaderLine;
   }
   const std::string master = sd2Record(s.lineBuffer);
   StationHeader& h = st.header;
   readMasterRecord(master, h);
 
-  if (!nextRecord()) return 0;
+  if (!nextRecord()) return kReaderEnd;
   s.lineBuffer = line;
   const std::string second = sd2Record(line);
-  if (second[kSd2RecordWidth - 1] != '2') return -2;
+  if (second[kSd2RecordWidth - 1] != '2') return kReaderBadHeaderLine;
   std::string label = nodc::trimSpaces(columns(second, 18, 9));
   if (label.empty()) label = "0";
   setHeaderText(h.station, sizeof h.station, label.c_str());

@@ -138,9 +138,13 @@ int gunzipStagedArchive(CollectionHost& host, StagedFile& staged) {
   const platform::ProcessResult r = platform::gunzipFile(staged.destination);
   host.setStatusText("");
   if (!succeeded(r, 0)) return askAfterFailure("Unzipping", "Could not unzip " + staged.destination + "!", 0);
+  // gzip names what it writes after the archive: ".gz" goes, ".tgz" becomes ".tar".
   for (std::string* path : {&staged.destination, &staged.name}) {
     const size_t dot = path->rfind('.');
-    if (dot != std::string::npos && path->find('/', dot) == std::string::npos) path->resize(dot);
+    if (dot == std::string::npos || path->find('/', dot) != std::string::npos) continue;
+    const bool tarred = whp::lowerCase(path->substr(dot)) == ".tgz";
+    path->resize(dot);
+    if (tarred) *path += ".tar";
   }
   return 0;
 }
@@ -157,6 +161,26 @@ int untarStagedArchive(CollectionHost& host, const StagedFile& staged, const std
   std::remove(tarPath.c_str());
   if (!succeeded(r, 0)) return askAfterFailure("Unpacking", "Could not unpack " + tarPath + "!", 1);
   return checkUnpacked(staged, ArchiveFormat::Tar, "Unpacking");
+}
+
+bool namesArchive(const std::string& name, const std::string& extension) {
+  std::string upper = extension;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name.find(extension) != std::string::npos || name.find(upper) != std::string::npos;
+}
+
+int stageImportInput(CollectionHost& host, const std::string& source, ArchiveUnpacking unpacking,
+                     StagedFile& staged) {
+  if (const int failed = copyImportFiles(host, source, staged)) return failed;
+  switch (unpacking) {
+    case ArchiveUnpacking::None: return 0;
+    case ArchiveUnpacking::Zip: return unzipStagedArchive(host, staged);
+    case ArchiveUnpacking::Gzip: return gunzipStagedArchive(host, staged);
+    case ArchiveUnpacking::GzipTar:
+      if (const int failed = gunzipStagedArchive(host, staged)) return failed;
+      return untarStagedArchive(host, staged, staged.destination);
+  }
+  return 0;
 }
 
 std::string withExtension(const std::string& path, const std::string& extension) {

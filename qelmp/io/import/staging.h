@@ -48,14 +48,33 @@ int checkStagedArchive(const std::string& path, const std::string& source, platf
 // message of checkStagedArchive or "Could not unzip %s!": 1 "&OK", 2 "&Cancel".
 int unzipStagedArchive(CollectionHost& host, const StagedFile& staged);
 
-// Runs "gzip -d" on the staged ".gz" copy; destination and name then lose
-// their ".gz". 0 done, otherwise as unzipStagedArchive.
+// Runs "gzip -d" on the staged ".gz" copy; destination and name then name
+// what gzip wrote: without their ".gz", or with ".tar" for ".tgz". 0 done,
+// otherwise as unzipStagedArchive.
 int gunzipStagedArchive(CollectionHost& host, StagedFile& staged);
 
 // Unpacks the tar file tarPath (what the staged copy became) into the staged
 // folder and deletes it. 0 unpacked; otherwise the button that closed the
 // message of checkStagedArchive or "Could not unpack %s!": 1 "&OK", 2 "&Cancel".
 int untarStagedArchive(CollectionHost& host, const StagedFile& staged, const std::string& tarPath);
+
+// Whether name is taken for an archive of extension (".zip", ".gz",
+// ".tgz"): it contains the extension in lower or in upper case.
+bool namesArchive(const std::string& name, const std::string& extension);
+
+// What is done with a staged copy.
+enum class ArchiveUnpacking {
+  None,     // kept as copied
+  Zip,      // unzipped into its folder
+  Gzip,     // the one file it holds unpacked beside it
+  GzipTar,  // a gzip-compressed tar archive unpacked into its folder
+};
+
+// Copies source into its staged folder and unpacks it there. 0 done;
+// otherwise the button that closed the message of the step that failed:
+// 1 "&OK", 2 "&Cancel".
+int stageImportInput(CollectionHost& host, const std::string& source, ArchiveUnpacking unpacking,
+                     StagedFile& staged);
 
 // The path with its extension replaced by extension (".nc").
 std::string withExtension(const std::string& path, const std::string& extension);

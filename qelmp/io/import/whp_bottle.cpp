@@ -177,7 +177,7 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
     run.logProblem(platform::cformat(
         " !ERROR: invalid date %02d/%02d/%04d (mm/dd/yyyy) on line %lld. import aborted after %d stations.", month,
         day, year, static_cast<long long>(s.lineNumber), s.stationsRead));
-    return -2;
+    return kReaderBadHeaderLine;
   }
   if (h.lon < 0.0f) h.lon += 360.0f;
   if (year < 100) year += 1900;
@@ -228,16 +228,15 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
                                "match WHP labels!\n\nProceed with import?",
                                {"&Yes", "&No", "&Cancel"}, 0, 2) != 0)
     return;
-  const std::string listPath = openImportListFile(path, single);
-  const std::vector<std::string> names = readImportList(listPath);
   bool problems = false;
-  for (const std::string& name : names) {
+  forEachImportInput(path, single, kPlainImportFiles, [&](const ImportInput& listed) {
+    const std::string& name = listed.listed;
     const LineEndConvertedInput input(host.temporaryDirectory(), name);
     if (input.failed()) {
       host.setAbortFlag(true);
-      break;
+      return false;
     }
-    if (beginImport(&input.path(), &name, 0, menuId) == 0) continue;
+    if (beginImport(&input.path(), &name, 0, menuId) == 0) return true;
     std::string sectionId;
     std::string previousCruise;
     platform::LineReader in(input.path());
@@ -252,7 +251,7 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
         if (!askImportMode(menuId, interactive)) {
           host.setAbortFlag(true);
           abandonImport();
-          break;
+          return false;
         }
       } else {
         assocWhpVariables();
@@ -273,8 +272,8 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
     }
     if (state.problemsOccurred) problems = true;
     finishImport(interactive && single);
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
+    return true;
+  });
   if (problems && platform::prompter().ask(platform::MessageIcon::Question, "Import Problems Occurred...",
                                            "Click 'Yes' to see a problem report.", {"&Yes", "&No", "&Cancel"}, 0,
                                            2) == 0 &&

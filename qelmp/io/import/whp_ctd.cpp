@@ -25,6 +25,10 @@ using whp::readInt;
 using whp::splitFields;
 using whp::trimField;
 
+// Every listed file is copied into a staged folder; a zip archive is
+// unzipped there, so that its casts are read as a plain cast file is.
+constexpr ImportInputRule kCastInputs{".zip", ArchiveUnpacking::Zip, OtherImportLines::Copy};
+
 std::string trimmed(const std::string& s) {
   const size_t a = s.find_first_not_of(" \t");
   if (a == std::string::npos) return {};
@@ -170,27 +174,23 @@ void CollectionImport::importWhpCtd(const std::string& path, int interactive, RS
   if (!identifyVariable(collection_, 1, "Importing WOCE data...", "Oxygen [umol/kg]", "Oxygen [umol/kg]", oxygen))
     return;
   runSubsamplingDialog(state, menuId);
-  const std::string listPath = openImportListFile(path, single);
-  for (const std::string& name : readImportList(listPath)) {
-    StagedFile staged;
-    if (copyImportFiles(host, name, staged) != 0) break;
-    if (lowerCase(staged.name).find(".zip") != std::string::npos && unzipStagedArchive(host, staged) != 0) break;
+  forEachImportInput(path, single, kCastInputs, [&](const ImportInput& input) {
+    const std::string& folder = input.staged->folder;
     int64_t castBytes = 0;
-    const std::vector<std::string> casts = matchingFiles(staged.folder, ".csv", &castBytes);
-    if (!casts.empty()) {
-      beginImport(nullptr, &name, 0, menuId);
-      state.inputPath = name;
-      state.fileSize = castBytes;
-      for (const std::string& cast : casts) {
-        if (host.abortFlag()) break;
-        if (readWhpCtdStation(staged.folder + cast, salinity, oxygen, *this, work) == 0) continue;
-        host.processPendingEvents();
-        if (storeImportedStation(work, 1, 50000) != 0) host.setAbortFlag(true);
-      }
-      finishImport(interactive && single);
+    const std::vector<std::string> casts = matchingFiles(folder, ".csv", &castBytes);
+    if (casts.empty()) return true;
+    beginImport(nullptr, &input.listed, 0, menuId);
+    state.inputPath = input.listed;
+    state.fileSize = castBytes;
+    for (const std::string& cast : casts) {
+      if (host.abortFlag()) break;
+      if (readWhpCtdStation(folder + cast, salinity, oxygen, *this, work) == 0) continue;
+      host.processPendingEvents();
+      if (storeImportedStation(work, 1, 50000) != 0) host.setAbortFlag(true);
     }
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
+    finishImport(interactive && single);
+    return true;
+  });
 }
 
 }  // namespace qel

@@ -146,33 +146,24 @@ int buildAdcpStation(int i, const AdcpRecords& r, CollectionImport& run, RStatio
 }
 
 int splitAdcpStations(const AdcpRecords& r, CollectionImport& run, RStation& st) {
-  ImportState& s = run.state;
-  CollectionHost& host = run.collection().host();
-  const int64_t step = s.fileSize / (int64_t{r.profileCount} + 1);
-  for (int i = 0; i < r.profileCount && !host.abortFlag(); ++i) {
-    host.processPendingEvents();
-    buildAdcpStation(i, r, run, st);
-    s.bytesRead = i * step;
-    ++s.stationsRead;
-    if (run.storeImportedStation(st, 10, 5000) != 0) host.setAbortFlag(true);
-  }
-  return s.stationsStored;
+  return woce::storeRecordStations(run, st, static_cast<size_t>(std::max(r.profileCount, 0)), 1, 10, [&](size_t i) {
+    return buildAdcpStation(static_cast<int>(i), r, run, st) == 1;
+  });
 }
 
 bool CollectionImport::importWoceAdcp(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == kImportWoceAdcpFile;
   useWoceSources(setAdcpVariables, 1);
   if (!askImportMode(menuId, interactive)) return true;
-  const std::string listPath = openImportListFile(path, single);
-  for (const std::string& line : readImportList(listPath)) {
-    beginImport(&line, &line, 0, menuId);
+  const ImportInputsEnd end = forEachImportInput(path, single, kPlainImportFiles, [&](const ImportInput& input) {
+    beginImport(&input.path, &input.listed, 0, menuId);
     AdcpRecords records;
-    readAdcpNetCdf(line, records);
+    readAdcpNetCdf(input.path, records);
     splitAdcpStations(records, *this, work);
     finishImport(single ? interactive : 0);
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
-  return collection_.host().abortFlag();
+    return true;
+  });
+  return endedByUser(end);
 }
 
 }  // namespace qel

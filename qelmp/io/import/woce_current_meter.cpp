@@ -11,13 +11,11 @@
 #include "bromlet/files.h"
 #include "platform/cnumeric.h"
 #include "platform/number_scan.h"
-#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/subsampling_dialog.h"
-#include "qelmp/io/import/staging.h"
 #include "qelmp/io/import/woce_netcdf.h"
 #include "qelmp/io/import/woce_readers.h"
 
@@ -166,33 +164,21 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
 bool CollectionImport::importWoceCurrentMeter(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == kImportWoceCurrentMeterFile;
   const int summary = single ? interactive : 0;
-  CollectionHost& host = collection_.host();
   const std::string infoPath = collection_.basePath + ".info";
   useWoceSources(setCurrentMeterVariables, 1);
   if (!askImportMode(menuId, interactive)) return true;
   runSubsamplingDialog(state, menuId);
-  const std::string listPath = openImportListFile(path, single);
-  for (const std::string& line : readImportList(listPath)) {
-    if (line.find(".zip") == std::string::npos && line.find(".ZIP") == std::string::npos) continue;
-    StagedFile staged;
-    if (const int copied = copyImportFiles(host, line, staged); copied != 0) {
-      if (single && !listPath.empty()) std::remove(listPath.c_str());
-      return copied == 2;
-    }
-    if (const int unpacked = unzipStagedArchive(host, staged); unpacked != 0) {
-      if (single && !listPath.empty()) std::remove(listPath.c_str());
-      return unpacked == 2;
-    }
-    const std::string ncPath = withExtension(staged.destination, ".nc");
-    if (beginImport(&ncPath, &line, 0, menuId) == 0) continue;
+  const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {
+    const std::string ncPath = withExtension(input.path, ".nc");
+    if (beginImport(&ncPath, &input.listed, 0, menuId) == 0) return true;
     std::string info;
     if (readCurrentMeterNetCdf(ncPath, info, *this, work) == 1 && storeImportedStation(work, 20, 50000) == 0)
       bromlet::AppendRecord(infoPath.c_str(), info.c_str());
     std::remove(ncPath.c_str());
     finishImport(summary);
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
-  return host.abortFlag();
+    return true;
+  });
+  return endedByUser(end);
 }
 
 }  // namespace qel

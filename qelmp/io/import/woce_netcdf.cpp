@@ -9,8 +9,10 @@
 #include "bromlet/dates.h"
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/netcdf_header_check.h"
 #include "qelmp/collection/netcdf_open.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
@@ -201,6 +203,21 @@ void reportNetCdfError(int status) { reportNetCdfProblem(nc_strerror(status)); }
 
 void reportNetCdfProblem(const std::string& text) {
   platform::showMessage(platform::MessageIcon::None, kNetCdfCaption, text);
+}
+
+int storeRecordStations(CollectionImport& run, RStation& station, size_t count, size_t step, int everyStations,
+                        const std::function<bool(size_t i)>& build) {
+  ImportState& s = run.state;
+  CollectionHost& host = run.collection().host();
+  const int64_t perRecord = s.fileSize / static_cast<int64_t>(count + 1);
+  for (size_t i = 0; i < count && !host.abortFlag(); i += step) {
+    host.processPendingEvents();
+    if (!build(i)) continue;
+    s.bytesRead = static_cast<int64_t>(i) * perRecord;
+    ++s.stationsRead;
+    if (run.storeImportedStation(station, everyStations, 5000) != 0) host.setAbortFlag(true);
+  }
+  return s.stationsStored;
 }
 
 }  // namespace qel::woce

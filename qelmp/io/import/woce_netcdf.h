@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace qel {
+class CollectionImport;
 class RStation;
 struct StationHeader;
 }
@@ -98,5 +100,13 @@ int64_t fileSize(const std::string& path);
 void reportNetCdfError(int status);
 // Shows kNetCdfCaption with a text of our own.
 void reportNetCdfProblem(const std::string& text);
+
+// Stores the stations of a file read whole: one for each record i = 0,
+// step, 2 x step, ... below count that build(i) puts into the station (false:
+// none at i), the bytes read advancing in proportion, progress every
+// everyStations stations; Escape, or an abort answered, ends it. The number
+// of stations stored in this run.
+int storeRecordStations(CollectionImport& run, RStation& station, size_t count, size_t step, int everyStations,
+                        const std::function<bool(size_t i)>& build);
 
 }  // namespace qel::woce

@@ -25,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One gzip-compressed tar archive per float; other lines name nothing.
+constexpr ImportInputRule kFloatArchives{".gz", ArchiveUnpacking::GzipTar, OtherImportLines::Skip};
+
 // The .nc files of the unpacked archive, sorted by name ignoring case, and
 // their total size.
 std::vector<fs::path> profileFiles(const std::string& folder, int64_t& total) {
@@ -87,19 +90,12 @@ bool CollectionImport::importWoceProfilingFloats(const std::string& path, int in
   CollectionHost& host = collection_.host();
   useWoceSources(setHydrographicVariables, 0, 3);
   if (!askImportMode(menuId, interactive)) return true;
-  const std::string listPath = openImportListFile(path, single);
-  for (const std::string& line : readImportList(listPath)) {
-    // Only archives are taken; any other line names nothing to unpack.
-    if (line.find(".gz") == std::string::npos && line.find(".GZ") == std::string::npos) continue;
-    StagedFile staged;
-    if (copyImportFiles(host, line, staged) != 0 || gunzipStagedArchive(host, staged) != 0 ||
-        untarStagedArchive(host, staged, staged.destination) != 0)
-      break;
-    const std::string base = fs::path(staged.name).stem().string();
+  const ImportInputsEnd end = forEachImportInput(path, single, kFloatArchives, [&](const ImportInput& input) {
+    const std::string base = fs::path(input.staged->name).stem().string();
     int64_t size = 0;
-    const std::vector<fs::path> files = profileFiles(staged.folder, size);
+    const std::vector<fs::path> files = profileFiles(input.staged->folder, size);
     if (size != 0) {
-      beginImport(nullptr, &line, 0, menuId);
+      beginImport(nullptr, &input.listed, 0, menuId);
       state.fileSize = size;
       for (const fs::path& file : files) {
         if (readProfilingFloatNetCdf(file.string(), *this, work) == 1) {
@@ -113,10 +109,10 @@ bool CollectionImport::importWoceProfilingFloats(const std::string& path, int in
       }
       finishImport(single ? interactive : 0);
     }
-    removeDirectory(host, host.temporaryDirectory(), staged.folder, "Deleting netCDF files...");
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
-  return host.abortFlag();
+    removeDirectory(host, host.temporaryDirectory(), input.staged->folder, "Deleting netCDF files...");
+    return true;
+  });
+  return endedByUser(end);
 }
 
 }  // namespace qel

@@ -2,16 +2,13 @@
 // delayed-mode zip archives of netCDF files. A gauge record becomes a series
 // of stations of at most 19000 consecutive records each.
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "bromlet/constants.h"
-#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
-#include "qelmp/io/import/staging.h"
 #include "qelmp/io/import/woce_netcdf.h"
 #include "qelmp/io/import/woce_readers.h"
 
@@ -145,43 +142,33 @@ int readSeaLevelDelayedNetCdf(const std::string& path, CollectionImport& run, RS
 
 bool CollectionImport::importWoceSeaLevelFast(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == kImportWoceSeaLevelFastFile;
-  CollectionHost& host = collection_.host();
   useWoceSources(setSeaLevelVariables, 1);
   if (!askImportMode(menuId, interactive)) return true;
-  const std::string listPath = openImportListFile(path, single);
-  for (const std::string& line : readImportList(listPath)) {
-    if (beginImport(&line, &line, 0, menuId) <= 0) continue;
-    readSeaLevelFastNetCdf(line, *this, work);
+  const ImportInputsEnd end = forEachImportInput(path, single, kPlainImportFiles, [&](const ImportInput& input) {
+    if (beginImport(&input.path, &input.listed, 0, menuId) <= 0) return true;
+    readSeaLevelFastNetCdf(input.path, *this, work);
     finishImport(single ? interactive : 0);
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
-  return host.abortFlag();
+    return true;
+  });
+  return endedByUser(end);
 }
 
 bool CollectionImport::importWoceSeaLevelDelayed(const std::string& path, int interactive, RStation& work,
                                                  int menuId) {
   const bool single = menuId == kImportWoceSeaLevelDelayedFile;
-  CollectionHost& host = collection_.host();
   useWoceSources(setSeaLevelVariables, 1);
   if (!askImportMode(menuId, interactive)) return true;
-  const std::string listPath = openImportListFile(path, single);
-  int ended = 0;
-  for (const std::string& line : readImportList(listPath)) {
-    if (line.find(".zip") == std::string::npos && line.find(".ZIP") == std::string::npos) continue;
-    StagedFile staged;
-    ended = copyImportFiles(host, line, staged);
-    if (ended == 0) ended = unzipStagedArchive(host, staged);
-    if (ended != 0) break;
+  const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {
     int64_t size = 0;
-    const std::vector<std::string> files = matchingFiles(staged.folder, ".nc", &size);
-    if (size == 0) continue;
-    beginImport(nullptr, &line, 0, menuId);
+    const std::vector<std::string> files = matchingFiles(input.staged->folder, ".nc", &size);
+    if (size == 0) return true;
+    beginImport(nullptr, &input.listed, 0, menuId);
     state.fileSize = size;
-    for (const std::string& name : files) readSeaLevelDelayedNetCdf(staged.folder + name, *this, work);
+    for (const std::string& name : files) readSeaLevelDelayedNetCdf(input.staged->folder + name, *this, work);
     finishImport(single ? interactive : 0);
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
-  return ended != 0 ? ended == 2 : host.abortFlag();
+    return true;
+  });
+  return endedByUser(end);
 }
 
 }  // namespace qel

@@ -150,26 +150,21 @@ bool CollectionImport::importWoceSubsurfaceFloats(const std::string& path, int i
   labelToVarName(pressure);
   if (!askImportMode(menuId, interactive)) return true;
   runSubsamplingDialog(state, menuId);
-  const std::string listPath = openImportListFile(path, single);
-  for (const std::string& line : readImportList(listPath)) {
-    if (line.find(".zip") == std::string::npos && line.find(".ZIP") == std::string::npos) continue;
-    StagedFile staged;
-    if (copyImportFiles(host, line, staged) != 0 || unzipStagedArchive(host, staged) != 0) break;
+  const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {
+    const std::string& folder = input.staged->folder;
     int64_t size = 0;
-    const std::vector<std::string> files = matchingFiles(staged.folder, "", &size);
-    if (size != 0) {
-      beginImport(nullptr, &line, 0, menuId);
-      state.fileSize = size;
-      for (const std::string& name : files) {
-        const std::string file = staged.folder + name;
-        if (file.find(".nc") == std::string::npos) readFloatTextStation(file, *this, work);
-        if (host.abortFlag()) break;
-      }
-      finishImport(single ? interactive : 0);
+    const std::vector<std::string> files = matchingFiles(folder, "", &size);
+    if (size == 0) return true;
+    beginImport(nullptr, &input.listed, 0, menuId);
+    state.fileSize = size;
+    for (const std::string& name : files) {
+      if (name.find(".nc") == std::string::npos) readFloatTextStation(folder + name, *this, work);
+      if (host.abortFlag()) break;
     }
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
-  return host.abortFlag();
+    finishImport(single ? interactive : 0);
+    return true;
+  });
+  return endedByUser(end);
 }
 
 }  // namespace qel

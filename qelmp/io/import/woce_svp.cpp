@@ -139,38 +139,25 @@ int makeDrifterRecordStation(size_t k, const DrifterRecords& r, CollectionImport
 }
 
 int splitDrifterStations(const DrifterRecords& r, CollectionImport& run, RStation& st) {
-  ImportState& s = run.state;
-  CollectionHost& host = run.collection().host();
-  const int64_t perRecord = s.fileSize / static_cast<int64_t>(r.records() + 1);
-  for (size_t k = 0; k < r.records() && !host.abortFlag(); k += kRecordStep) {
-    host.processPendingEvents();
-    if (makeDrifterRecordStation(k, r, run, st) == 0) continue;
-    s.bytesRead = static_cast<int64_t>(k) * perRecord;
-    ++s.stationsRead;
-    if (run.storeImportedStation(st, 100, 5000) != 0) host.setAbortFlag(true);
-  }
-  return s.stationsStored;
+  return woce::storeRecordStations(run, st, r.records(), kRecordStep, 100, [&](size_t k) {
+    return makeDrifterRecordStation(k, r, run, st) == 1;
+  });
 }
 
 bool CollectionImport::importWoceSvp(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == kImportWoceSvpFile;
-  CollectionHost& host = collection_.host();
   useWoceSources(setDrifterVariables, 0);
   if (!askImportMode(menuId, interactive)) return true;
-  const std::string listPath = openImportListFile(path, single);
-  for (const std::string& line : readImportList(listPath)) {
-    if (line.find(".zip") == std::string::npos && line.find(".ZIP") == std::string::npos) continue;
-    StagedFile staged;
-    if (copyImportFiles(host, line, staged) != 0 || unzipStagedArchive(host, staged) != 0) break;
-    const std::string ncPath = withExtension(staged.destination, ".nc");
-    beginImport(&ncPath, &line, 0, menuId);
+  const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {
+    const std::string ncPath = withExtension(input.path, ".nc");
+    beginImport(&ncPath, &input.listed, 0, menuId);
     DrifterRecords records;
     readSvpNetCdf(ncPath, records);
     splitDrifterStations(records, *this, work);
     finishImport(single ? interactive : 0);
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
-  return host.abortFlag();
+    return true;
+  });
+  return endedByUser(end);
 }
 
 }  // namespace qel

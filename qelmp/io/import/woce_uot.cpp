@@ -65,9 +65,8 @@ std::string unpackedTop(const std::string& folder) {
   return folder + directories.front() + "/";
 }
 
-bool isTgzName(const std::string& name) {
-  return name.find(".tgz") != std::string::npos || name.find(".TGZ") != std::string::npos;
-}
+// One gzip-compressed tar archive of profiles a line; other lines name nothing.
+constexpr ImportInputRule kUotArchives{".tgz", ArchiveUnpacking::GzipTar, OtherImportLines::Skip};
 
 }  // namespace
 
@@ -137,20 +136,13 @@ bool CollectionImport::importWoceUot(const std::string& path, int interactive, R
   const SelectionCriteria domain = c.criteria;
   runSubsamplingDialog(state, menuId);
 
-  const std::string listPath = openImportListFile(path, single);
-  for (const std::string& line : readImportList(listPath)) {
-    // Only archives are taken; any other line names nothing to unpack.
-    if (!isTgzName(line)) continue;
-    StagedFile staged;
-    if (copyImportFiles(host, line, staged) != 0 || gunzipStagedArchive(host, staged) != 0 ||
-        untarStagedArchive(host, staged, staged.destination + ".tar") != 0)
-      break;
-    const std::string cruise = uotCruiseLabel(line);
-    const std::string top = unpackedTop(staged.folder);
+  const ImportInputsEnd end = forEachImportInput(path, single, kUotArchives, [&](const ImportInput& input) {
+    const std::string cruise = uotCruiseLabel(input.listed);
+    const std::string top = unpackedTop(input.staged->folder);
     int64_t size = 0;
     const std::vector<std::string> files = matchingFiles(top, ".nc", &size);
     if (size != 0) {
-      beginImport(nullptr, &line, 0, menuId);
+      beginImport(nullptr, &input.listed, 0, menuId);
       state.fileSize = size;
       c.criteria = domain;
       for (const std::string& name : files) {
@@ -162,11 +154,11 @@ bool CollectionImport::importWoceUot(const std::string& path, int interactive, R
       }
       finishImport(single ? interactive : 0);
     }
-    removeDirectory(host, host.temporaryDirectory(), staged.folder, "Deleting netCDF files...");
-  }
-  if (single && !listPath.empty()) std::remove(listPath.c_str());
+    removeDirectory(host, host.temporaryDirectory(), input.staged->folder, "Deleting netCDF files...");
+    return true;
+  });
   c.criteria = userCriteria;
-  return host.abortFlag();
+  return endedByUser(end);
 }
 
 }  // namespace qel

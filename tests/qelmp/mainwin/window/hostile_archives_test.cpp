@@ -3,10 +3,19 @@
 // outside the archive's folder, and encrypted members are refused with a
 // message that names them, and nothing of the archive, nor what a link in it
 // points to, is imported.
+//
+// And every import of the Import menu that unpacks its input answers an
+// archive that cannot be unpacked alike, for one archive and for a list
+// naming it: the user is told once what is wrong with it, the import ends
+// there (the rest of a list is not tried, whichever button closes the
+// message), and the collection, its log, its selection criteria and the
+// temporary directory are as they were.
 #include <filesystem>
 #include <functional>
 
 #include "platform/process.h"
+#include "qelmp/collection/dialogs/selcriteriadlg.h"
+#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/io/import/collection_import.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
@@ -154,6 +163,103 @@ TEST_F(HostileArchiveTest, PlainArchivesAreImported) {
   importFromMenu(made("F.tar.gz", {"tar", "-czf", "F.tar.gz", "F"}), false);
   EXPECT_EQ(window->collection.stationCount, 5);
   EXPECT_EQ(prompter.captionCount("Importing Station-Data ..."), 2);
+}
+
+// The import commands whose inputs are archives, as the Import menu names them.
+struct UnpackingImport {
+  const char* item;     // the sub-menu of the Import menu
+  int fileId;           // its "Single File"
+  int listId;           // its "Multiple Files"
+  const char* archive;  // a name the import takes for its archive
+  const char* kind;     // what that archive is to be
+  bool asksOptions;     // the import options come first
+  bool asksDomain;      // then the domain of the stations to take
+};
+
+const UnpackingImport kUnpackingImports[] = {
+    {"WOCE WHP CTD (exchange format)", 40326, 40327, "cast_ct1.zip", "a zip archive", false, false},
+    {"WOCE Upper Ocean Thermal (netCDF *.tgz)", 40320, 40321, "p01_1998.tgz", "a gzip file", true, true},
+    {"WOCE Surface Velocity Programme (netCDF)", 40322, 40323, "svp.zip", "a zip archive", true, false},
+    {"WOCE Subsurface Floats (ASCII floater)", 40328, 40329, "floats.zip", "a zip archive", true, false},
+    {"WOCE Current Meter (netCDF)", 40316, 40317, "acm1.zip", "a zip archive", true, false},
+    {"WOCE Sea Level (delay, netCDF)", 40332, 40333, "gauges.ZIP", "a zip archive", true, false},
+    {"WOCE Profiling Floats (netCDF)", 40334, 40335, "float.tar.gz", "a gzip file", true, false},
+    {"World Ocean Database", 40307, 40308, "casts.gz", "a gzip file", true, true},
+};
+
+class FailedUnpackingTest : public CollectionMenuTest {
+ protected:
+  void SetUp() override {
+    CollectionMenuTest::SetUp();
+    // The CTD import's salinity and oxygen identified before, so that it goes straight on.
+    writeFile(root.file("data/a24.idv"), "Salinity [psu]=3\nOxygen [umol/kg]=2\n");
+    openCollectionFromMenu();
+  }
+
+  // A file of the archive's name that is no archive at all.
+  std::string damaged(const std::string& name) {
+    const std::string path = root.file("in/" + name);
+    fs::create_directories(root.file("in"));
+    writeFile(path, "this is not what the name says\n");
+    return path;
+  }
+
+  // The import of `input` chosen from its sub-menu as the user does, the
+  // dialogs before the unpacking accepted and the failure answered with button.
+  void importFromMenu(const UnpackingImport& format, int id, const std::string& input, const std::string& button) {
+    prompter.chooseFileResult(input);
+    if (format.asksOptions) answerImportOptions(prompter);
+    if (format.asksDomain)
+      prompter.onDialog([](QDialog& d) {
+        dynamic_cast<selcriteriaDlg&>(d).buttonOk->click();
+        return 1;
+      });
+    prompter.answer(button);
+    ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::Imp), id, format.item));
+  }
+
+  // What the collection and the temporary directory hold.
+  std::string collectionState() {
+    std::vector<unsigned char> criteria(kSelectionCriteriaSize);
+    encodeSelectionCriteria(window->collection.criteria, criteria.data(), bromlet::ByteOrder::Little);
+    std::string state = std::to_string(window->collection.stationCount) + " stations\n";
+    state += std::string(criteria.begin(), criteria.end());
+    state += fs::exists(root.file("data/a24.log")) ? readFile(root.file("data/a24.log")) : "no log";
+    for (const auto& entry : fs::directory_iterator(temp)) state += "\n" + entry.path().filename().string();
+    return state;
+  }
+};
+
+TEST_F(FailedUnpackingTest, EveryImportEndsAtAnArchiveItCannotUnpackAndKeepsTheCollection) {
+  window->collection.criteria.latMin = -30.0f;  // the user's own criteria, which domain imports put aside
+  const std::string before = collectionState();
+  for (const UnpackingImport& format : kUnpackingImports) {
+    const std::string archive = damaged(format.archive);
+    const std::string list = root.file("in/" + std::string(format.archive) + ".lst");
+    // The list names a second damaged archive behind it: reading on would tell of that one too.
+    writeFile(list, archive + "\n" + damaged(std::string("second_") + format.archive) + "\n");
+    struct Run {
+      int id;
+      std::string input;
+      const char* button;
+    };
+    for (const Run& run : {Run{format.fileId, archive, "&OK"}, Run{format.listId, list, "&OK"},
+                           Run{format.listId, list, "&Cancel"}}) {
+      SCOPED_TRACE(std::string(format.item) + " " + std::to_string(run.id) + " " + run.button);
+      const size_t asked = prompter.prompts().size();
+      importFromMenu(format, run.id, run.input, run.button);
+      const std::vector<RecordedPrompt> told(prompter.prompts().begin() + static_cast<std::ptrdiff_t>(asked),
+                                             prompter.prompts().end());
+      ASSERT_EQ(told.size(), 1u) << (told.empty() ? "nothing" : told.back().caption + ": " + told.back().text);
+      EXPECT_EQ(told[0].caption, "Unzipping");
+      EXPECT_EQ(told[0].text, "The file\n\n" + archive + "\n\ncannot be read as " + format.kind +
+                                  ": it is damaged, cut short or of another kind.\n\nNothing is unpacked from it.");
+      EXPECT_EQ(told[0].buttons, (std::vector<std::string>{"&OK", "&Cancel"}));
+      EXPECT_EQ(collectionState(), before);
+      EXPECT_TRUE(fs::exists(list)) << "the user's list stays";
+      EXPECT_EQ(prompter.unusedAnswers(), 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include <cstdio>
+#include <fstream>
+
+#include "platform/textfile.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/io/import/collection_import.h"
+
+namespace qel {
+
+std::string CollectionImport::openImportListFile(const std::string& inputPath, bool oneFile) {
+  if (!oneFile) return inputPath;
+  const std::string list = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".lst";
+  std::ofstream out(list, std::ios::trunc);
+  out << inputPath << '\n';
+  return out ? list : std::string();
+}
+
+std::vector<std::string> CollectionImport::readImportList(const std::string& listPath) {
+  std::vector<std::string> names;
+  platform::LineReader in(listPath);
+  if (!in.good()) return names;
+  std::string line;
+  while (in.next(line))
+    if (line.find_first_not_of(" \t") != std::string::npos) names.push_back(line);
+  return names;
+}
+
+ImportInputsEnd CollectionImport::forEachImportInput(const std::string& path, bool oneFile,
+                                                     const ImportInputRule& rule,
+                                                     const std::function<bool(const ImportInput&)>& read) {
+  const std::string listPath = openImportListFile(path, oneFile);
+  ImportInputsEnd end = ImportInputsEnd::Done;
+  for (const std::string& line : readImportList(listPath)) {
+    const bool archive = *rule.archiveExtension && namesArchive(line, rule.archiveExtension);
+    if (!archive && rule.otherLines == OtherImportLines::Skip) continue;
+    StagedFile staged;
+    if (archive || rule.otherLines == OtherImportLines::Copy) {
+      const ArchiveUnpacking unpacking = archive ? rule.unpacking : ArchiveUnpacking::None;
+      if (const int failed = stageImportInput(collection_.host(), line, unpacking, staged)) {
+        end = failed == 2 ? ImportInputsEnd::StagingCancelled : ImportInputsEnd::StagingFailed;
+        break;
+      }
+    }
+    const bool inPlace = staged.folder.empty();
+    if (!read(ImportInput{line, inPlace ? line : staged.destination, inPlace ? nullptr : &staged})) {
+      end = ImportInputsEnd::Stopped;
+      break;
+    }
+  }
+  if (oneFile && !listPath.empty()) std::remove(listPath.c_str());
+  return end;
+}
+
+bool CollectionImport::endedByUser(ImportInputsEnd end) {
+  return end == ImportInputsEnd::StagingCancelled || collection_.host().abortFlag();
+}
+
+}  // namespace qel
