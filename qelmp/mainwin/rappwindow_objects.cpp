@@ -9,6 +9,7 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/tools/object_tools.h"
 #include "qelmp/views/views.h"
@@ -76,17 +77,17 @@ void RAppWindow::exportObjectFile() {
 
 void RAppWindow::runLayoutCommand(MenuCommandId id) {
   switch (id) {
-    case 40204: views_->enterLayoutView(); break;
-    case 40922: views_->moveLayoutWindow(menuWindow); break;
+    case 40204: views_->layoutEditor().enterLayoutView(); break;
+    case 40922: views_->layoutEditor().moveLayoutWindow(menuWindow); break;
     case 40923:
-      if (views_->deleteLayoutWindow(menuWindow)) views_->drawLayoutGrid(1);
+      if (views_->layoutEditor().deleteLayoutWindow(menuWindow)) views_->layoutEditor().drawLayoutGrid(1);
       break;
     case 40924:
       if (createTwinWindow(viewModel(), viewMode, menuWindow, bromlet::VX.pageLength, bromlet::VY.pageLength))
-        views_->drawLayoutGrid(1);
+        views_->layoutEditor().drawLayoutGrid(1);
       break;
-    case 40946: views_->leaveLayoutView(0); break;
-    case 40947: views_->leaveLayoutView(1); break;
+    case 40946: views_->layoutEditor().leaveLayoutView(0); break;
+    case 40947: views_->layoutEditor().leaveLayoutView(1); break;
     default: commandNotYetImplemented(id); break;
   }
 }

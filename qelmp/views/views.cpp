@@ -12,6 +12,8 @@
 #include "qelmp/views/configuration_list.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/layout/layout_editor.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_window.h"
 #include "qelmp/views/sections/section_file.h"
@@ -28,7 +30,13 @@ const std::vector<std::string> kYesNoCancel = {"&Yes", "&No", "&Cancel"};
 
 }  // namespace
 
-Views::Views(ViewHost& host, RCollection& collection) : host_(host), collection_(collection) {
+Views::Views(ViewHost& host, RCollection& collection)
+    : host_(host),
+      collection_(collection),
+      layoutGeometry_(std::make_unique<LayoutGeometry>(host, collection, viewModel())) {
+  layoutEditor_ = std::make_unique<LayoutEditor>(
+      host, collection, viewModel(), *layoutGeometry_,
+      LayoutEditor::Replot{[this](int redrawNow) { resetWindows(redrawNow); }, [this](int n) { replotWindow(n); }});
   // New objects take their default sizes from the window they are made in.
   gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
     return gobjectReference(viewModel(), host_.viewMode(), parentWin, coordsWin);
@@ -103,7 +111,7 @@ void Views::loadConfigurationList(RCollection& c, const std::string& caption) {
   } else {
     setDefaultViewAndLayout(c);
     c.configDir = c.directory;
-    applyLayoutTemplate(defaultLayoutTemplate(c));
+    layoutEditor_->applyLayoutTemplate(defaultLayoutTemplate(c));
   }
   // A collection opened anew starts with a full map pass.
   viewModel().map.redraw = 1;
@@ -115,13 +123,7 @@ void Views::setDefaultViewAndLayout(RCollection& c) {
   host_.setViewMode(kViewStation);
   host_.setGazetteerShown(false);
   setDefaultView(viewModel(), c, host_.coastDataDir());
-  applyLayoutTemplate(defaultLayoutTemplate(c));
-}
-
-void Views::applyLayoutTemplate(int id) {
-  qel::applyLayoutTemplate(viewModel(), collection_, id, host_.viewMode());
-  const int mode = layoutTemplateMode(id);
-  if (mode >= kViewMap) host_.setViewMode(mode);
+  layoutEditor_->applyLayoutTemplate(defaultLayoutTemplate(c));
 }
 
 void Views::resetWindows(RCollection&) { resetWindows(0); }

@@ -32,6 +32,8 @@ namespace qel {
 
 class ViewHost;
 struct MapDrawContext;
+class LayoutGeometry;
+class LayoutEditor;
 
 class Views final : public CollectionViews, public LayoutOutput, public GObjectScreen {
  public:
@@ -139,12 +141,8 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   int pushViewUndo();
   void popViewUndo(int replot);
   void leaveViewMode(int newMode);
-  // A layout template 40220..40233 applied to the window tables.
-  void applyLayoutTemplate(int id);
-  // Recomputes the pixel rectangles of the map and the windows of the view mode.
-  void layoutWindowRects();
-  // Window under a canvas pixel: 0 the map, 1..20 a data window, -1 none.
-  int windowAt(int x, int y) const;
+  LayoutGeometry& layoutGeometry() { return *layoutGeometry_; }
+  LayoutEditor& layoutEditor() { return *layoutEditor_; }
 
   // --- graphics objects -------------------------------------------------------
   // The redraw flag of window n of the view mode (the map for 0 or less).
@@ -163,26 +161,6 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // with the mouse, then moved by the drag and shown again. False when there
   // is no such object; true when the press was used up by it.
   bool dragObject(int index, int part);
-  // Data window n of the view mode deleted with its objects; the objects of
-  // later windows renumbered. 1 when deleted.
-  int deleteLayoutWindow(int n);
-
-  // --- layout view --------------------------------------------------------------
-  // Keeps the layout of the view mode and draws the layout view.
-  void enterLayoutView();
-  // The page grid and an empty frame for the map and each window at its
-  // layout placement; run state 4. markChanged marks the configuration changed.
-  void drawLayoutGrid(int markChanged);
-  // A new layout placement (cm) of window n of the view mode (0: the map's
-  // placement of the view mode), marked for redrawing.
-  void setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset);
-  // Move / Resize: the rectangle of window n dragged in page centimetres;
-  // accepted with Enter, it becomes the window's placement to a tenth of a cm.
-  void moveLayoutWindow(int n);
-  // Accept (restore 0) or Cancel (restore 1, the layout as kept on entry):
-  // back to idle with the layout plotted.
-  void leaveLayoutView(int restore);
-
   // --- zoom commands ------------------------------------------------------------
   // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
   // pointer while the button stays held, 1 the rubber band accepted with
@@ -236,9 +214,6 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
 
  private:
   MapDrawContext mapContext();
-  // The rectangles of the drawn graphics objects (grown by the margins)
-  // added to the layout's and to their parent windows'.
-  void addObjectRects(int growX, int growY);
   // The bathymetry overlay of map-type window n when its colour variable
   // is taken on a surface of depth.
   void writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, const WindowSettings& window);
@@ -326,9 +301,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // The memory of a record of ink that a redraw replaced, for the next copy
   // of the canvas a drawing begins with.
   QImage inkSpare_;
-  // Pixel rectangles of the layout: 0 the map, 1..20 the data windows; and all.
-  std::array<QRect, kMaxWindows + 1> windowRects_{};
-  QRect layoutRect_;
+  std::unique_ptr<LayoutGeometry> layoutGeometry_;
   // What printing and picture files put back afterwards.
   struct SavedState {
     MapSettings map;
@@ -337,14 +310,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
     CanvasMarkers markers;
   };
   std::unique_ptr<SavedState> saved_;
-  // The layout as it was when the layout view was entered.
-  struct LayoutBackup {
-    MapSettings map;
-    int mode = 0;
-    int count = 0;
-    std::vector<WindowSettings> windows;
-  };
-  std::unique_ptr<LayoutBackup> layoutBackup_;
+  std::unique_ptr<LayoutEditor> layoutEditor_;
 };
 
 }  // namespace qel

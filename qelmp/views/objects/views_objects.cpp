@@ -10,6 +10,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gob_file.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_outline.h"
@@ -17,7 +18,6 @@
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
-#include "qelmp/views/windows/window_management.h"
 
 namespace qel {
 
@@ -94,26 +94,9 @@ bool Views::dragObject(int index, int part) {
     markWindowForRedraw(parent);
     replot(0);
   }
-  layoutWindowRects();
+  layoutGeometry_->layoutWindowRects();
   if (type != GO_UNITARROW) collection_.configChanged = 1;
   return true;
-}
-
-int Views::deleteLayoutWindow(int n) {
-  const int mode = host_.viewMode();
-  if (mode < kViewStation || n < 1 || n > viewModel().windowCounts[mode]) return 0;
-  GObjectTable& table = gobjectTable();
-  for (int i = table.count() - 1; i >= 0; --i)
-    if (getGObjectProperty(table.at(i), GOPROP_PARENT) == n) deleteGObject(&canvasPainter(), i, 1);
-  // Objects of the later windows follow their windows down by one.
-  for (int i = 0; i < table.count(); ++i) {
-    GObject& o = table.at(i);
-    if (getGObjectProperty(o, GOPROP_PARENT) > n)
-      setGObjectProperty(o, GOPROP_PARENT, getGObjectProperty(o, GOPROP_PARENT) - 1);
-    if (getGObjectProperty(o, GOPROP_COORDS) > n)
-      setGObjectProperty(o, GOPROP_COORDS, getGObjectProperty(o, GOPROP_COORDS) - 1);
-  }
-  return deleteWindow(viewModel(), mode, n);
 }
 
 }  // namespace qel

@@ -23,6 +23,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/collection_stamp.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/postscript/document_page.h"
@@ -120,8 +121,8 @@ int Views::writePostScript(const std::string& file, int window) { return writePo
 
 QRect Views::documentRegion(int window, int showMap) const {
   const int mode = host_.viewMode();
-  QRect region = window < 0 ? layoutRect_ : window <= kMaxWindows ? windowRects_[static_cast<size_t>(window)] : QRect();
-  if (window >= 1 && showMap && mode >= kViewStation && mode <= kViewSection) region |= windowRects_[0];
+  QRect region = layoutGeometry_->windowRect(window);
+  if (window >= 1 && showMap && mode >= kViewStation && mode <= kViewSection) region |= layoutGeometry_->windowRect(0);
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
   return region.isEmpty() ? region
                           : region.adjusted(-margin, -margin, margin, margin)

@@ -30,7 +30,7 @@
 #include "qelmp/views/windows/window_field_data.h"
 #include "qelmp/views/windows/window_labels.h"
 #include "qelmp/views/windows/window_ranges.h"
-#include "qelmp/views/windows/window_rects.h"
+#include "qelmp/views/layout/window_rects.h"
 #include "qelmp/views/windows/window_statistics.h"
 #include "qelmp/views/windows/window_symbols.h"
 
