@@ -71,7 +71,8 @@ LayoutEditor::LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& m
 
 void LayoutEditor::enterLayoutView() {
   const int mode = host_.viewMode();
-  LayoutBackup& backup = backup_.emplace();
+  backup_ = LayoutBackup{};
+  LayoutBackup& backup = *backup_;
   backup.map = model_.map;
   backup.mode = mode;
   if (mode >= kViewStation) {
