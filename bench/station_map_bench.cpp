@@ -25,6 +25,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/map/station_pass.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/view_model.h"
@@ -121,7 +122,7 @@ void BM_MapDocument(benchmark::State& state) {
   qel::postScriptSettings().showMap = 1;
   const fs::path path = fs::temp_directory_path() / ("qel_bench_map_" + std::to_string(::getpid()) + ".eps");
   for (auto _ : state)
-    if (views.writePostScriptPlot(path.string(), 0, 0) != 1) state.SkipWithError("no document written");
+    if (views.layoutDocument().writePostScriptPlot(path.string(), 0, 0) != 1) state.SkipWithError("no document written");
   fs::remove(path);
   f.collection->setViews(nullptr);
 }

@@ -20,6 +20,7 @@
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/dialogs/showstatisticsdlg.h"
@@ -50,7 +51,7 @@ void RAppWindow::installViews() {
   viewHost_ = std::make_unique<MainWindowViewHost>(*this);
   views_ = std::make_unique<Views>(*viewHost_, collection);
   collection.setViews(views_.get());
-  layoutOutput = views_.get();
+  layoutOutput = &views_->layoutDocument();
   dataWindowCount = [](int mode) {
     return mode >= kViewStation && mode <= kViewSurface ? viewModel().windowCounts[mode] : 0;
   };

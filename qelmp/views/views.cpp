@@ -16,6 +16,7 @@
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_window.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/windows/layout_templates.h"
@@ -37,6 +38,21 @@ Views::Views(ViewHost& host, RCollection& collection)
   layoutEditor_ = std::make_unique<LayoutEditor>(
       host, collection, viewModel(), *layoutGeometry_,
       LayoutEditor::Replot{[this](int redrawNow) { resetWindows(redrawNow); }, [this](int n) { replotWindow(n); }});
+  layoutDocument_ = std::make_unique<LayoutDocument>(
+      host, collection, viewModel(), *layoutGeometry_,
+      LayoutDocument::Passes{
+          [this] { replot(0); },
+          [this](QPainter& painter) { plotViewModeWindows(&painter, 0); },
+          [this](PostScriptStream& ps) {
+            if (host_.viewMode() == kViewStation)
+              writePSProfiles(&ps);
+            else
+              writePSDataWindows(&ps);
+          },
+          [this](QPainter& painter) { drawLayoutMap(painter); },
+          [this](PostScriptStream& ps) { writeLayoutMap(ps); },
+          [this] { drawStationMap(&canvasPainter(), 0); },
+          [this] { return objectScene(); }});
   // New objects take their default sizes from the window they are made in.
   gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
     return gobjectReference(viewModel(), host_.viewMode(), parentWin, coordsWin);
@@ -53,8 +69,8 @@ QPainter* Views::objectPainter() { return &canvasPainter(); }
 
 GObjectScene Views::objectScene() const {
   return GObjectScene{viewModel(), host_.viewMode(), host_.drawingForOutput(),
-                      [this](const std::string& name) { return host_.paletteFilePath(name); }, psPageOffsetX,
-                      psPageOffsetY};
+                      [this](const std::string& name) { return host_.paletteFilePath(name); },
+                      layoutDocument_->pageOrigin().x, layoutDocument_->pageOrigin().y};
 }
 
 // A netCDF file emulated anew has its emulation only in memory: the wizard

@@ -1,15 +1,15 @@
 #pragma once
 // The views of the main window: the station map and the data windows of the
 // current view mode, drawn from the program-wide view model onto the canvas.
-// The main window owns one and installs it as the collection's views and as
-// its layout output. The replot driver, the station map passes, window
-// management with the view undo, the layout templates and the configuration
-// questions all work through it.
+// The main window owns one and installs it as the collection's views, and
+// its layout document as the main window's layout output. The replot
+// driver, the station map passes, window management with the view undo and
+// the configuration questions work through it; the layout geometry, the
+// layout editor and the layout document are its collaborators.
 #include <QImage>
 #include <QRect>
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +18,8 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/canvas_ink.h"
-#include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/objects/gobject_scene.h"
-#include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -34,8 +32,9 @@ class ViewHost;
 struct MapDrawContext;
 class LayoutGeometry;
 class LayoutEditor;
+class LayoutDocument;
 
-class Views final : public CollectionViews, public LayoutOutput, public GObjectScreen {
+class Views final : public CollectionViews, public GObjectScreen {
  public:
   Views(ViewHost& host, RCollection& collection);
   ~Views() override;
@@ -54,21 +53,6 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   MapDomain mapDomain() const override;
   int sectionSampleCount() const override;
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
-
-  // --- LayoutOutput ----------------------------------------------------------
-  void completeScreen() override;
-  void saveViewState() override;
-  void restoreViewState() override;
-  void markForRedraw(int window) override;
-  void drawLayout(QPainter& painter, int window, bool stamp) override;
-  QRect windowRect(int window) const override;
-  int writePostScript(const std::string& file, int window) override;
-  // The document of the whole canvas (window -1) or of one window (0 the
-  // map) at path; askSettings runs the PostScript settings first. 1 when
-  // written; 0 when the settings were cancelled, the file did not open or
-  // the user aborted (no file is then left).
-  int writePostScriptPlot(const std::string& path, int window, int askSettings);
-  void redrawScreen() override;
 
   // --- GObjectScreen ----------------------------------------------------------
   QPainter* objectPainter() override;
@@ -143,6 +127,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void leaveViewMode(int newMode);
   LayoutGeometry& layoutGeometry() { return *layoutGeometry_; }
   LayoutEditor& layoutEditor() { return *layoutEditor_; }
+  LayoutDocument& layoutDocument() { return *layoutDocument_; }
 
   // --- graphics objects -------------------------------------------------------
   // The redraw flag of window n of the view mode (the map for 0 or less).
@@ -208,9 +193,6 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // Set when the canvas holds no data window.
   int noDataWindowShown = 1;
   ProfileStyle profileStyle;
-  // Page offset (cm) of the PostScript document being written.
-  float psPageOffsetX = 0.0f;
-  float psPageOffsetY = 0.0f;
 
  private:
   MapDrawContext mapContext();
@@ -220,23 +202,10 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // A new X/Y rectangle of window n; a map-type window's becomes the map domain.
   int applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1);
   QPainter& canvasPainter();
-  // The PostScript document's steps: the canvas region written (with its
-  // margin), the redraw flags of the windows written, the page's contents.
-  QRect documentRegion(int window, int showMap) const;
-  int writeDocument(const std::string& path, int window, int askSettings);
-  void markOnlyForOutput(int window);
-  void writeDocumentBody(PostScriptStream* ps, int window, int showMap);
-  // What the document of window holds, the map with it when showMap is
-  // set and the view mode shows it, drawn onto another device: the canvas's
-  // own graphics objects (window -1), the windows of the view mode marked
-  // for redraw, the map with its stations and decorations.
-  void drawDocumentContent(QPainter& painter, int window, int showMap);
-  bool documentShowsMap(int window) const;
+  // The map of the layout document with every valid station, onto another
+  // device or as the PostScript map block.
   void drawLayoutMap(QPainter& painter);
-  // The part of the canvas (cm, y up) that the document of window (with
-  // showMap) covers: its content drawn once more onto a white picture, the
-  // box round everything that is not white; none when nothing is drawn.
-  std::optional<PageRect> documentInk(int window, int showMap);
+  void writeLayoutMap(PostScriptStream& ps);
   // The pass of the current view mode.
   void plotViewModeWindows(QPainter* p, int annotate);
   // The loop of the plot passes: title and progress steps, drawing of one window.
@@ -302,14 +271,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // of the canvas a drawing begins with.
   QImage inkSpare_;
   std::unique_ptr<LayoutGeometry> layoutGeometry_;
-  // What printing and picture files put back afterwards.
-  struct SavedState {
-    MapSettings map;
-    std::vector<WindowSettings> windows;
-    int mode = 0;
-    CanvasMarkers markers;
-  };
-  std::unique_ptr<SavedState> saved_;
+  std::unique_ptr<LayoutDocument> layoutDocument_;
   std::unique_ptr<LayoutEditor> layoutEditor_;
 };
 

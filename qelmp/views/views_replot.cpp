@@ -155,6 +155,4 @@ bool Views::removeCurrentPickedStation() {
   return true;
 }
 
-QRect Views::windowRect(int window) const { return layoutGeometry_->windowRect(window); }
-
 }  // namespace qel

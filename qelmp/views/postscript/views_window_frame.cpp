@@ -18,6 +18,7 @@
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/program_objects.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
 #include "qelmp/views/postscript/window_reference_lines.h"
@@ -114,8 +115,8 @@ void Views::writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, con
   const ISOSURVAR& surface = collection_.isoVars[static_cast<size_t>(z)];
   if (surface.surfaceVariable != 1) return;
   MapDrawContext context = mapContext();
-  context.psOriginX = psPageOffsetX;
-  context.psOriginY = psPageOffsetY;
+  context.psOriginX = layoutDocument_->pageOrigin().x;
+  context.psOriginY = layoutDocument_->pageOrigin().y;
   writePSBathyOverlay(p, ps, context, n, surface.isoValue);
 }
 

@@ -14,6 +14,7 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -52,8 +53,8 @@ WindowOutput Views::windowOutput() const {
                       host_.coastDataDir(),
                       [this](const std::string& name) { return host_.paletteFilePath(name); },
                       host_.applicationName(),
-                      psPageOffsetX,
-                      psPageOffsetY};
+                      layoutDocument_->pageOrigin().x,
+                      layoutDocument_->pageOrigin().y};
 }
 
 int Views::countWindowsToRedraw(int mode) const {
@@ -279,8 +280,8 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
     }
     if (ps) {
       mCGS.dfltFontSize = static_cast<float>(DfltFontSize(w.xLengthCm, w.yLengthCm));
-      PSUsrSys(ps, "/frame? true def 0 setgray\n", w.xMin, w.xMax, w.xLengthCm, w.xOffsetCm + psPageOffsetX, w.yMin,
-               w.yMax, w.yLengthCm, w.yOffsetCm + psPageOffsetY);
+      PSUsrSys(ps, "/frame? true def 0 setgray\n", w.xMin, w.xMax, w.xLengthCm, w.xOffsetCm + layoutDocument_->pageOrigin().x,
+               w.yMin, w.yMax, w.yLengthCm, w.yOffsetCm + layoutDocument_->pageOrigin().y);
       LoadPaletteFile(palette.c_str());
       PSPalette(ps);
     }
