@@ -15,6 +15,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/layout_templates.h"
@@ -66,7 +67,7 @@ class ViewsTest : public ::testing::Test {
   // mode it belongs to drawn.
   void useTemplate(int id) {
     const int mode = layoutTemplateMode(id);
-    views.applyLayoutTemplate(id);
+    views.layoutEditor().applyLayoutTemplate(id);
     views.leaveViewMode(mode);
     views.switchViewMode(mode);
   }
