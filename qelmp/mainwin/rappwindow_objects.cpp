@@ -11,6 +11,7 @@
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/objects/tools/object_tools.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/window_management.h"
@@ -49,7 +50,7 @@ void RAppWindow::runObjectCommand(MenuCommandId id) {
     case 40821: objectTools().editObject(hitObject); break;
     case 40811: importObjectFile(); break;
     case 40822: exportObjectFile(); break;
-    case 40823: views_->deleteObject(hitObject); break;
+    case 40823: views_->objectCommands().deleteObject(hitObject); break;
     case 40824:
       views_->pushViewUndo();
       deleteAllGObjects(canvas->painter, 1);
@@ -63,7 +64,7 @@ void RAppWindow::importObjectFile() {
   std::string& directory = collection.companionPaths[kObjectDirectorySlot];
   QString name;
   if (!MyGetFileName(kObjectFileCaption, kOpenEmpty, kObjectFileFilter, toQPath(directory), &name)) return;
-  views_->importObjects(fromQPath(name), hitWindow);
+  views_->objectCommands().importObjects(fromQPath(name), hitWindow);
   directory = fromQPath(QFileInfo(name).absolutePath() + "/");
 }
 
@@ -72,7 +73,7 @@ void RAppWindow::exportObjectFile() {
   const int object = hitObject;
   QString name = toQPath(collection.configBase + ".gob");
   if (!MyGetFileName(kObjectFileCaption, kSaveNamed, kObjectFileFilter, QString(), &name)) return;
-  views_->exportObject(object, fromQPath(name));
+  views_->objectCommands().exportObject(object, fromQPath(name));
 }
 
 void RAppWindow::runLayoutCommand(MenuCommandId id) {

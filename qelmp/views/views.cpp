@@ -15,7 +15,7 @@
 #include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_drawing.h"
-#include "qelmp/views/objects/object_window.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/view_host.h"
@@ -52,26 +52,14 @@ Views::Views(ViewHost& host, RCollection& collection)
           [this](QPainter& painter) { drawLayoutMap(painter); },
           [this](PostScriptStream& ps) { writeLayoutMap(ps); },
           [this] { drawStationMap(&canvasPainter(), 0); },
-          [this] { return objectScene(); }});
-  // New objects take their default sizes from the window they are made in.
-  gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
-    return gobjectReference(viewModel(), host_.viewMode(), parentWin, coordsWin);
-  });
-  setGObjectScreen(this);
+          [this] { return objectCommands_->objectScene(); }});
+  objectCommands_ = std::make_unique<ObjectCommands>(
+      host, collection, viewModel(), *layoutGeometry_, layoutDocument_->pageOrigin(),
+      ObjectCommands::Replot{[this] { replot(0); }, [this] { drawStationMap(&canvasPainter(), 0); },
+                             [this] { pushViewUndo(); }});
 }
 
-Views::~Views() {
-  setGObjectScreen(nullptr);
-  gobjectTable().setReferenceOf(nullptr);
-}
-
-QPainter* Views::objectPainter() { return &canvasPainter(); }
-
-GObjectScene Views::objectScene() const {
-  return GObjectScene{viewModel(), host_.viewMode(), host_.drawingForOutput(),
-                      [this](const std::string& name) { return host_.paletteFilePath(name); },
-                      layoutDocument_->pageOrigin().x, layoutDocument_->pageOrigin().y};
-}
+Views::~Views() = default;
 
 // A netCDF file emulated anew has its emulation only in memory: the wizard
 // removed the earlier configuration, and only saving keeps the new one.
@@ -185,7 +173,7 @@ void Views::popViewUndo(int replotAll) {
     replot(0);
     replot(0);
   } else {
-    drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
+    drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectCommands_->objectScene());
     drawStationMap(&canvasPainter(), 0);
   }
 }

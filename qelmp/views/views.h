@@ -5,7 +5,8 @@
 // its layout document as the main window's layout output. The replot
 // driver, the station map passes, window management with the view undo and
 // the configuration questions work through it; the layout geometry, the
-// layout editor and the layout document are its collaborators.
+// layout editor, the layout document and the object commands are its
+// collaborators.
 #include <QImage>
 #include <QRect>
 #include <array>
@@ -19,7 +20,6 @@
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/canvas_ink.h"
 #include "qelmp/views/map/map_base_cache.h"
-#include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -33,8 +33,9 @@ struct MapDrawContext;
 class LayoutGeometry;
 class LayoutEditor;
 class LayoutDocument;
+class ObjectCommands;
 
-class Views final : public CollectionViews, public GObjectScreen {
+class Views final : public CollectionViews {
  public:
   Views(ViewHost& host, RCollection& collection);
   ~Views() override;
@@ -53,10 +54,6 @@ class Views final : public CollectionViews, public GObjectScreen {
   MapDomain mapDomain() const override;
   int sectionSampleCount() const override;
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
-
-  // --- GObjectScreen ----------------------------------------------------------
-  QPainter* objectPainter() override;
-  GObjectScene objectScene() const override;
 
   // --- replot driver -----------------------------------------------------------
   // Brings the map and the marked windows up to date; addPickedStation adds
@@ -128,24 +125,8 @@ class Views final : public CollectionViews, public GObjectScreen {
   LayoutGeometry& layoutGeometry() { return *layoutGeometry_; }
   LayoutEditor& layoutEditor() { return *layoutEditor_; }
   LayoutDocument& layoutDocument() { return *layoutDocument_; }
+  ObjectCommands& objectCommands() { return *objectCommands_; }
 
-  // --- graphics objects -------------------------------------------------------
-  // The redraw flag of window n of the view mode (the map for 0 or less).
-  void markWindowForRedraw(int window);
-  // An object of window changed: post-data objects (order 1) drawn again
-  // with the station map, pre-data ones by replotting the window.
-  void showChangedObject(int window, int order);
-  // Delete Object: a snapshot, the object deleted with its background put
-  // back, the view shown again.
-  void deleteObject(int index);
-  // The objects of a ".gob" file read into window and plotted; how many.
-  int importObjects(const std::string& path, int window);
-  // Object index written to a ".gob" file; 1 when written.
-  int exportObject(int index, const std::string& path);
-  // A press on outline part of object index: a movable object is dragged
-  // with the mouse, then moved by the drag and shown again. False when there
-  // is no such object; true when the press was used up by it.
-  bool dragObject(int index, int part);
   // --- zoom commands ------------------------------------------------------------
   // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
   // pointer while the button stays held, 1 the rubber band accepted with
@@ -273,6 +254,7 @@ class Views final : public CollectionViews, public GObjectScreen {
   std::unique_ptr<LayoutGeometry> layoutGeometry_;
   std::unique_ptr<LayoutDocument> layoutDocument_;
   std::unique_ptr<LayoutEditor> layoutEditor_;
+  std::unique_ptr<ObjectCommands> objectCommands_;
 };
 
 }  // namespace qel

@@ -13,6 +13,7 @@
 #include "qelmp/views/map/dot_stamp.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/view_host.h"
@@ -46,7 +47,7 @@ void Views::drawLayoutMap(QPainter& painter) {
     writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);
   }
   writePSSectionOutline(&painter, nullptr, model, collection_);
-  drawWindowGObjects(&painter, nullptr, 0, 1, 0, objectScene());
+  drawWindowGObjects(&painter, nullptr, 0, 1, 0, objectCommands_->objectScene());
   model.map.painted = 1;
   model.map.redraw = 0;
 }

@@ -14,6 +14,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -46,7 +47,7 @@ void Views::replot(int addPickedStation) {
   if (model.map.redraw) {
     drawStationMap(p, 1);
   } else {
-    drawWindowGObjects(p, nullptr, -1, 0, 1, objectScene());
+    drawWindowGObjects(p, nullptr, -1, 0, 1, objectCommands_->objectScene());
     const int mode = host_.viewMode();
     if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
       addCurrentStationToSelList(gClickX, gClickY);
@@ -117,7 +118,7 @@ void Views::resetWindows(int redrawNow) {
   for (WindowStatistics& s : model.statistics)
     for (int i = 0; i < 3; ++i) s.mean[i] = s.stdDev[i] = kUnsetRange;
   if (redrawNow) {
-    drawWindowGObjects(canvas.painter, nullptr, -1, 0, 1, objectScene());
+    drawWindowGObjects(canvas.painter, nullptr, -1, 0, 1, objectCommands_->objectScene());
     drawStationMap(canvas.painter, 0);
   } else {
     model.map.painted = 0;

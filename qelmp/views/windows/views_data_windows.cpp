@@ -14,6 +14,7 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/common/viewmode.h"
@@ -287,8 +288,8 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
     }
     writePSWindowBackground(p, ps, w.backgroundColor);
     if (w.backgroundColor >= 0) {
-      if (p) drawWindowGObjects(p, nullptr, n, 0, 1, objectScene());
-      if (ps) drawWindowGObjects(nullptr, ps, n, 0, 0, objectScene());
+      if (p) drawWindowGObjects(p, nullptr, n, 0, 1, objectCommands_->objectScene());
+      if (ps) drawWindowGObjects(nullptr, ps, n, 0, 0, objectCommands_->objectScene());
     }
     // A gridded field would cover the bottom: the frame draws it over the field.
     if (mode == kViewSection && w.xVar == 0 && !gridded)
