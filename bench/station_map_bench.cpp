@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include "bench/bench_collections.h"
-#include "bench/bench_view_hosts.h"
 #include "bench/gui_benchmark_main.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -25,11 +24,13 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/map/station_pass.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "tests/qelmp/views/support/view_hosts.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ struct MapFixture {
     qel::SetupUsrSys(m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm,
                      m.yOffsetCm);
   }
-  BenchCanvasHost canvasHost;
+  qel::test::FakeCanvasHost canvasHost;
   qel::RCanvas canvas;
   qel::HeadlessCollectionHost host;
   std::unique_ptr<qel::RCollection> collection;
@@ -101,7 +102,8 @@ void BM_FullPassStations(benchmark::State& state) {
 
 void BM_LightPass(benchmark::State& state) {
   MapFixture f;
-  BenchViewHost viewHost(f.canvas);
+  qel::test::FakeViewHost viewHost(f.canvas);
+  viewHost.programDir = QEL_PROLOG_DIR;
   qel::Views views(viewHost, *f.collection);
   f.collection->setViews(&views);
   qel::viewModel().map.redraw = 1;
@@ -112,7 +114,8 @@ void BM_LightPass(benchmark::State& state) {
 
 void BM_MapDocument(benchmark::State& state) {
   MapFixture f;
-  BenchViewHost viewHost(f.canvas);
+  qel::test::FakeViewHost viewHost(f.canvas);
+  viewHost.programDir = QEL_PROLOG_DIR;
   qel::Views views(viewHost, *f.collection);
   f.collection->setViews(&views);
   qel::viewModel().map.redraw = 1;
@@ -121,7 +124,7 @@ void BM_MapDocument(benchmark::State& state) {
   qel::postScriptSettings().showMap = 1;
   const fs::path path = fs::temp_directory_path() / ("qel_bench_map_" + std::to_string(::getpid()) + ".eps");
   for (auto _ : state)
-    if (views.writePostScriptPlot(path.string(), 0, 0) != 1) state.SkipWithError("no document written");
+    if (views.layoutDocument().writePostScriptPlot(path.string(), 0, 0) != 1) state.SkipWithError("no document written");
   fs::remove(path);
   f.collection->setViews(nullptr);
 }

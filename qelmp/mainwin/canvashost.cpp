@@ -7,6 +7,7 @@
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rpopupwin.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -62,7 +63,7 @@ void MainWindowCanvasHost::drawOverlay(QPainter& screen) {
 
 bool MainWindowCanvasHost::pressOnGraphicsObject() {
   if (platform::insideNestedEvents()) return false;
-  return window_.views().dragObject(window_.hitObject, window_.hitPoint);
+  return window_.views().objectCommands().dragObject(window_.hitObject, window_.hitPoint);
 }
 
 }  // namespace qel

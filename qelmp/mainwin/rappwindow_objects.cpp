@@ -9,7 +9,9 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/objects/tools/object_tools.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/window_management.h"
@@ -48,7 +50,7 @@ void RAppWindow::runObjectCommand(MenuCommandId id) {
     case 40821: objectTools().editObject(hitObject); break;
     case 40811: importObjectFile(); break;
     case 40822: exportObjectFile(); break;
-    case 40823: views_->deleteObject(hitObject); break;
+    case 40823: views_->objectCommands().deleteObject(hitObject); break;
     case 40824:
       views_->pushViewUndo();
       deleteAllGObjects(canvas->painter, 1);
@@ -62,7 +64,7 @@ void RAppWindow::importObjectFile() {
   std::string& directory = collection.companionPaths[kObjectDirectorySlot];
   QString name;
   if (!MyGetFileName(kObjectFileCaption, kOpenEmpty, kObjectFileFilter, toQPath(directory), &name)) return;
-  views_->importObjects(fromQPath(name), hitWindow);
+  views_->objectCommands().importObjects(fromQPath(name), hitWindow);
   directory = fromQPath(QFileInfo(name).absolutePath() + "/");
 }
 
@@ -71,22 +73,22 @@ void RAppWindow::exportObjectFile() {
   const int object = hitObject;
   QString name = toQPath(collection.configBase + ".gob");
   if (!MyGetFileName(kObjectFileCaption, kSaveNamed, kObjectFileFilter, QString(), &name)) return;
-  views_->exportObject(object, fromQPath(name));
+  views_->objectCommands().exportObject(object, fromQPath(name));
 }
 
 void RAppWindow::runLayoutCommand(MenuCommandId id) {
   switch (id) {
-    case 40204: views_->enterLayoutView(); break;
-    case 40922: views_->moveLayoutWindow(menuWindow); break;
+    case 40204: views_->layoutEditor().enterLayoutView(); break;
+    case 40922: views_->layoutEditor().moveLayoutWindow(menuWindow); break;
     case 40923:
-      if (views_->deleteLayoutWindow(menuWindow)) views_->drawLayoutGrid(1);
+      if (views_->layoutEditor().deleteLayoutWindow(menuWindow)) views_->layoutEditor().drawLayoutGrid(1);
       break;
     case 40924:
       if (createTwinWindow(viewModel(), viewMode, menuWindow, bromlet::VX.pageLength, bromlet::VY.pageLength))
-        views_->drawLayoutGrid(1);
+        views_->layoutEditor().drawLayoutGrid(1);
       break;
-    case 40946: views_->leaveLayoutView(0); break;
-    case 40947: views_->leaveLayoutView(1); break;
+    case 40946: views_->layoutEditor().leaveLayoutView(0); break;
+    case 40947: views_->layoutEditor().leaveLayoutView(1); break;
     default: commandNotYetImplemented(id); break;
   }
 }

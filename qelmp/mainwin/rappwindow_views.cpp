@@ -16,8 +16,11 @@
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/layout/layout_editor.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/dialogs/showstatisticsdlg.h"
@@ -48,7 +51,7 @@ void RAppWindow::installViews() {
   viewHost_ = std::make_unique<MainWindowViewHost>(*this);
   views_ = std::make_unique<Views>(*viewHost_, collection);
   collection.setViews(views_.get());
-  layoutOutput = views_.get();
+  layoutOutput = &views_->layoutDocument();
   dataWindowCount = [](int mode) {
     return mode >= kViewStation && mode <= kViewSurface ? viewModel().windowCounts[mode] : 0;
   };
@@ -94,7 +97,7 @@ void RAppWindow::finishViewCommand(int changed, int full, int markChanged) {
     else
       views_->replot(0);
   } else if (runState == kRunLayoutView) {
-    views_->drawLayoutGrid(markChanged);
+    views_->layoutEditor().drawLayoutGrid(markChanged);
   }
   if (markChanged) collection.configChanged = 1;
 }
@@ -112,7 +115,7 @@ int RAppWindow::hitTestCanvas(int x, int y) {
   hitWindow = hitObject = hitPoint = -1;
   hoverKey = kCanvasHoverId;
   if (runState != kRunIdle && runState != kRunLayoutView) return hitWindow;
-  hitWindow = views_->windowAt(x, y);
+  hitWindow = views_->layoutGeometry().windowAt(x, y);
   menuWindow = hitWindow;
   const GObjectHit object = gobjectAt(x, y);
   hitObject = object.object;
@@ -186,7 +189,7 @@ void RAppWindow::applyLayoutTemplateCommand(MenuCommandId id) {
     return;
   collection.removeReferenceDifferences();
   const int mode = layoutTemplateMode(id);
-  views_->applyLayoutTemplate(id);
+  views_->layoutEditor().applyLayoutTemplate(id);
   views_->leaveViewMode(mode);
   views_->switchViewMode(mode);
   collection.configChanged = RCollection::kConfigChangedByTemplate;

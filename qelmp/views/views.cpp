@@ -12,8 +12,11 @@
 #include "qelmp/views/configuration_list.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/layout/layout_editor.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_drawing.h"
-#include "qelmp/views/objects/object_window.h"
+#include "qelmp/views/objects/object_commands.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/windows/layout_templates.h"
@@ -28,26 +31,35 @@ const std::vector<std::string> kYesNoCancel = {"&Yes", "&No", "&Cancel"};
 
 }  // namespace
 
-Views::Views(ViewHost& host, RCollection& collection) : host_(host), collection_(collection) {
-  // New objects take their default sizes from the window they are made in.
-  gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
-    return gobjectReference(viewModel(), host_.viewMode(), parentWin, coordsWin);
-  });
-  setGObjectScreen(this);
+Views::Views(ViewHost& host, RCollection& collection)
+    : host_(host),
+      collection_(collection),
+      layoutGeometry_(std::make_unique<LayoutGeometry>(host, collection, viewModel())) {
+  layoutEditor_ = std::make_unique<LayoutEditor>(
+      host, collection, viewModel(), *layoutGeometry_,
+      LayoutEditor::Replot{[this](int redrawNow) { resetWindows(redrawNow); }, [this](int n) { replotWindow(n); }});
+  layoutDocument_ = std::make_unique<LayoutDocument>(
+      host, collection, viewModel(), *layoutGeometry_,
+      LayoutDocument::Passes{
+          [this] { replot(0); },
+          [this](QPainter& painter) { plotViewModeWindows(&painter, 0); },
+          [this](PostScriptStream& ps) {
+            if (host_.viewMode() == kViewStation)
+              writePSProfiles(&ps);
+            else
+              writePSDataWindows(&ps);
+          },
+          [this](QPainter& painter) { drawLayoutMap(painter); },
+          [this](PostScriptStream& ps) { writeLayoutMap(ps); },
+          [this] { drawStationMap(&canvasPainter(), 0); },
+          [this] { return objectCommands_->objectScene(); }});
+  objectCommands_ = std::make_unique<ObjectCommands>(
+      host, collection, viewModel(), *layoutGeometry_, layoutDocument_->pageOrigin(),
+      ObjectCommands::Replot{[this] { replot(0); }, [this] { drawStationMap(&canvasPainter(), 0); },
+                             [this] { pushViewUndo(); }});
 }
 
-Views::~Views() {
-  setGObjectScreen(nullptr);
-  gobjectTable().setReferenceOf(nullptr);
-}
-
-QPainter* Views::objectPainter() { return &canvasPainter(); }
-
-GObjectScene Views::objectScene() const {
-  return GObjectScene{viewModel(), host_.viewMode(), host_.drawingForOutput(),
-                      [this](const std::string& name) { return host_.paletteFilePath(name); }, psPageOffsetX,
-                      psPageOffsetY};
-}
+Views::~Views() = default;
 
 // A netCDF file emulated anew has its emulation only in memory: the wizard
 // removed the earlier configuration, and only saving keeps the new one.
@@ -103,7 +115,7 @@ void Views::loadConfigurationList(RCollection& c, const std::string& caption) {
   } else {
     setDefaultViewAndLayout(c);
     c.configDir = c.directory;
-    applyLayoutTemplate(defaultLayoutTemplate(c));
+    layoutEditor_->applyLayoutTemplate(defaultLayoutTemplate(c));
   }
   // A collection opened anew starts with a full map pass.
   viewModel().map.redraw = 1;
@@ -115,13 +127,7 @@ void Views::setDefaultViewAndLayout(RCollection& c) {
   host_.setViewMode(kViewStation);
   host_.setGazetteerShown(false);
   setDefaultView(viewModel(), c, host_.coastDataDir());
-  applyLayoutTemplate(defaultLayoutTemplate(c));
-}
-
-void Views::applyLayoutTemplate(int id) {
-  qel::applyLayoutTemplate(viewModel(), collection_, id, host_.viewMode());
-  const int mode = layoutTemplateMode(id);
-  if (mode >= kViewMap) host_.setViewMode(mode);
+  layoutEditor_->applyLayoutTemplate(defaultLayoutTemplate(c));
 }
 
 void Views::resetWindows(RCollection&) { resetWindows(0); }
@@ -167,7 +173,7 @@ void Views::popViewUndo(int replotAll) {
     replot(0);
     replot(0);
   } else {
-    drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
+    drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectCommands_->objectScene());
     drawStationMap(&canvasPainter(), 0);
   }
 }

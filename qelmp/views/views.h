@@ -1,15 +1,16 @@
 #pragma once
 // The views of the main window: the station map and the data windows of the
 // current view mode, drawn from the program-wide view model onto the canvas.
-// The main window owns one and installs it as the collection's views and as
-// its layout output. The replot driver, the station map passes, window
-// management with the view undo, the layout templates and the configuration
-// questions all work through it.
+// The main window owns one and installs it as the collection's views, and
+// its layout document as the main window's layout output. The replot
+// driver, the station map passes, window management with the view undo and
+// the configuration questions work through it; the layout geometry, the
+// layout editor, the layout document and the object commands are its
+// collaborators.
 #include <QImage>
 #include <QRect>
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/canvas_ink.h"
-#include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_base_cache.h"
-#include "qelmp/views/objects/gobject_scene.h"
-#include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -32,8 +30,12 @@ namespace qel {
 
 class ViewHost;
 struct MapDrawContext;
+class LayoutGeometry;
+class LayoutEditor;
+class LayoutDocument;
+class ObjectCommands;
 
-class Views final : public CollectionViews, public LayoutOutput, public GObjectScreen {
+class Views final : public CollectionViews {
  public:
   Views(ViewHost& host, RCollection& collection);
   ~Views() override;
@@ -52,25 +54,6 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   MapDomain mapDomain() const override;
   int sectionSampleCount() const override;
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
-
-  // --- LayoutOutput ----------------------------------------------------------
-  void completeScreen() override;
-  void saveViewState() override;
-  void restoreViewState() override;
-  void markForRedraw(int window) override;
-  void drawLayout(QPainter& painter, int window, bool stamp) override;
-  QRect windowRect(int window) const override;
-  int writePostScript(const std::string& file, int window) override;
-  // The document of the whole canvas (window -1) or of one window (0 the
-  // map) at path; askSettings runs the PostScript settings first. 1 when
-  // written; 0 when the settings were cancelled, the file did not open or
-  // the user aborted (no file is then left).
-  int writePostScriptPlot(const std::string& path, int window, int askSettings);
-  void redrawScreen() override;
-
-  // --- GObjectScreen ----------------------------------------------------------
-  QPainter* objectPainter() override;
-  GObjectScene objectScene() const override;
 
   // --- replot driver -----------------------------------------------------------
   // Brings the map and the marked windows up to date; addPickedStation adds
@@ -139,49 +122,10 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   int pushViewUndo();
   void popViewUndo(int replot);
   void leaveViewMode(int newMode);
-  // A layout template 40220..40233 applied to the window tables.
-  void applyLayoutTemplate(int id);
-  // Recomputes the pixel rectangles of the map and the windows of the view mode.
-  void layoutWindowRects();
-  // Window under a canvas pixel: 0 the map, 1..20 a data window, -1 none.
-  int windowAt(int x, int y) const;
-
-  // --- graphics objects -------------------------------------------------------
-  // The redraw flag of window n of the view mode (the map for 0 or less).
-  void markWindowForRedraw(int window);
-  // An object of window changed: post-data objects (order 1) drawn again
-  // with the station map, pre-data ones by replotting the window.
-  void showChangedObject(int window, int order);
-  // Delete Object: a snapshot, the object deleted with its background put
-  // back, the view shown again.
-  void deleteObject(int index);
-  // The objects of a ".gob" file read into window and plotted; how many.
-  int importObjects(const std::string& path, int window);
-  // Object index written to a ".gob" file; 1 when written.
-  int exportObject(int index, const std::string& path);
-  // A press on outline part of object index: a movable object is dragged
-  // with the mouse, then moved by the drag and shown again. False when there
-  // is no such object; true when the press was used up by it.
-  bool dragObject(int index, int part);
-  // Data window n of the view mode deleted with its objects; the objects of
-  // later windows renumbered. 1 when deleted.
-  int deleteLayoutWindow(int n);
-
-  // --- layout view --------------------------------------------------------------
-  // Keeps the layout of the view mode and draws the layout view.
-  void enterLayoutView();
-  // The page grid and an empty frame for the map and each window at its
-  // layout placement; run state 4. markChanged marks the configuration changed.
-  void drawLayoutGrid(int markChanged);
-  // A new layout placement (cm) of window n of the view mode (0: the map's
-  // placement of the view mode), marked for redrawing.
-  void setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset);
-  // Move / Resize: the rectangle of window n dragged in page centimetres;
-  // accepted with Enter, it becomes the window's placement to a tenth of a cm.
-  void moveLayoutWindow(int n);
-  // Accept (restore 0) or Cancel (restore 1, the layout as kept on entry):
-  // back to idle with the layout plotted.
-  void leaveLayoutView(int restore);
+  LayoutGeometry& layoutGeometry() { return *layoutGeometry_; }
+  LayoutEditor& layoutEditor() { return *layoutEditor_; }
+  LayoutDocument& layoutDocument() { return *layoutDocument_; }
+  ObjectCommands& objectCommands() { return *objectCommands_; }
 
   // --- zoom commands ------------------------------------------------------------
   // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
@@ -230,38 +174,19 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // Set when the canvas holds no data window.
   int noDataWindowShown = 1;
   ProfileStyle profileStyle;
-  // Page offset (cm) of the PostScript document being written.
-  float psPageOffsetX = 0.0f;
-  float psPageOffsetY = 0.0f;
 
  private:
   MapDrawContext mapContext();
-  // The rectangles of the drawn graphics objects (grown by the margins)
-  // added to the layout's and to their parent windows'.
-  void addObjectRects(int growX, int growY);
   // The bathymetry overlay of map-type window n when its colour variable
   // is taken on a surface of depth.
   void writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, const WindowSettings& window);
   // A new X/Y rectangle of window n; a map-type window's becomes the map domain.
   int applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1);
   QPainter& canvasPainter();
-  // The PostScript document's steps: the canvas region written (with its
-  // margin), the redraw flags of the windows written, the page's contents.
-  QRect documentRegion(int window, int showMap) const;
-  int writeDocument(const std::string& path, int window, int askSettings);
-  void markOnlyForOutput(int window);
-  void writeDocumentBody(PostScriptStream* ps, int window, int showMap);
-  // What the document of window holds, the map with it when showMap is
-  // set and the view mode shows it, drawn onto another device: the canvas's
-  // own graphics objects (window -1), the windows of the view mode marked
-  // for redraw, the map with its stations and decorations.
-  void drawDocumentContent(QPainter& painter, int window, int showMap);
-  bool documentShowsMap(int window) const;
+  // The map of the layout document with every valid station, onto another
+  // device or as the PostScript map block.
   void drawLayoutMap(QPainter& painter);
-  // The part of the canvas (cm, y up) that the document of window (with
-  // showMap) covers: its content drawn once more onto a white picture, the
-  // box round everything that is not white; none when nothing is drawn.
-  std::optional<PageRect> documentInk(int window, int showMap);
+  void writeLayoutMap(PostScriptStream& ps);
   // The pass of the current view mode.
   void plotViewModeWindows(QPainter* p, int annotate);
   // The loop of the plot passes: title and progress steps, drawing of one window.
@@ -325,25 +250,10 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   std::array<CanvasInk, kMaxWindows + 1> ink_{};
   // The memory the drawings copy the canvas into at their begin.
   InkScratch inkScratch_;
-  // Pixel rectangles of the layout: 0 the map, 1..20 the data windows; and all.
-  std::array<QRect, kMaxWindows + 1> windowRects_{};
-  QRect layoutRect_;
-  // What printing and picture files put back afterwards.
-  struct SavedState {
-    MapSettings map;
-    std::vector<WindowSettings> windows;
-    int mode = 0;
-    CanvasMarkers markers;
-  };
-  std::unique_ptr<SavedState> saved_;
-  // The layout as it was when the layout view was entered.
-  struct LayoutBackup {
-    MapSettings map;
-    int mode = 0;
-    int count = 0;
-    std::vector<WindowSettings> windows;
-  };
-  std::unique_ptr<LayoutBackup> layoutBackup_;
+  std::unique_ptr<LayoutGeometry> layoutGeometry_;
+  std::unique_ptr<LayoutDocument> layoutDocument_;
+  std::unique_ptr<LayoutEditor> layoutEditor_;
+  std::unique_ptr<ObjectCommands> objectCommands_;
 };
 
 }  // namespace qel

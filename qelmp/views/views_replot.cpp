@@ -11,15 +11,14 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
-#include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/windows/window_ranges.h"
-#include "qelmp/views/windows/window_rects.h"
 
 namespace qel {
 namespace {
@@ -48,7 +47,7 @@ void Views::replot(int addPickedStation) {
   if (model.map.redraw) {
     drawStationMap(p, 1);
   } else {
-    drawWindowGObjects(p, nullptr, -1, 0, 1, objectScene());
+    drawWindowGObjects(p, nullptr, -1, 0, 1, objectCommands_->objectScene());
     const int mode = host_.viewMode();
     if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
       addCurrentStationToSelList(gClickX, gClickY);
@@ -62,7 +61,7 @@ void Views::replot(int addPickedStation) {
     }
   }
   drawStationMap(p, 0);
-  layoutWindowRects();
+  layoutGeometry_->layoutWindowRects();
 }
 
 void Views::replotWindow(int n) {
@@ -119,7 +118,7 @@ void Views::resetWindows(int redrawNow) {
   for (WindowStatistics& s : model.statistics)
     for (int i = 0; i < 3; ++i) s.mean[i] = s.stdDev[i] = kUnsetRange;
   if (redrawNow) {
-    drawWindowGObjects(canvas.painter, nullptr, -1, 0, 1, objectScene());
+    drawWindowGObjects(canvas.painter, nullptr, -1, 0, 1, objectCommands_->objectScene());
     drawStationMap(canvas.painter, 0);
   } else {
     model.map.painted = 0;
@@ -155,63 +154,6 @@ bool Views::removeCurrentPickedStation() {
   if (c.removeSelListStation(c.host().currentStation().number) == 0) return false;
   for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewStation, n).redraw = 1;
   return true;
-}
-
-void Views::layoutWindowRects() {
-  const ViewModel& model = viewModel();
-  const int mode = host_.viewMode();
-  layoutRect_ = QRect();
-  windowRects_.fill(QRect());
-  // A window not laid out yet has no placement and no rectangle.
-  if (mode >= kViewStation)
-    for (int n = 1; n <= model.windowCounts[mode]; ++n) {
-      const WindowSettings& w = model.window(mode, n);
-      if (!(w.xLengthCm > 0.0f && w.yLengthCm > 0.0f)) continue;
-      windowRects_[n] = windowPixelRect(w);
-      layoutRect_ |= windowRects_[n];
-    }
-  const MapSettings& m = model.map;
-  if (m.xLengthCm > 0.0f && m.yLengthCm > 0.0f) windowRects_[0] = mapPixelRect(m);
-  if (mode != kViewSurface) layoutRect_ |= windowRects_[0];
-  const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
-  const float f = m.xLengthCm > 0.0f ? static_cast<float>(DfltFontSize(m.xLengthCm, m.yLengthCm)) : 0.0f;
-  const float sx = VX.pixPerPage * f * 0.03527337f, sy = VY.pixPerPage * f * 0.03527337f;
-  addObjectRects(static_cast<int>(0.05f * sx), static_cast<int>(0.05f * sy));
-  const int growX = static_cast<int>(0.5f * sx);
-  const int growY = static_cast<int>(0.5f * sy);
-  layoutRect_ = layoutRect_.adjusted(-growX, -growY, growX, growY).intersected(canvas);
-  for (QRect& r : windowRects_) r = r.intersected(canvas);
-}
-
-void Views::addObjectRects(int growX, int growY) {
-  // A title or legend placed outside every window belongs to the layout
-  // (and to its parent window) all the same.
-  const GObjectTable& table = gobjectTable();
-  for (int i = 0; i < table.count(); ++i) {
-    const GObject& o = table.at(i);
-    if (!o.drawn || o.savedW <= 0 || o.savedH <= 0 || getGObjectProperty(o, GOPROP_CLIP)) continue;
-    const QRect r = QRect(o.savedX, o.savedY, o.savedW, o.savedH).adjusted(-growX, -growY, growX, growY);
-    layoutRect_ |= r;
-    const int parent = getGObjectProperty(o, GOPROP_PARENT);
-    if (parent >= 0 && parent <= kMaxWindows && !windowRects_[static_cast<size_t>(parent)].isEmpty())
-      windowRects_[static_cast<size_t>(parent)] |= r;
-  }
-}
-
-int Views::windowAt(int x, int y) const {
-  const int mode = host_.viewMode();
-  // A later window lies over an earlier one and over the map.
-  if (mode >= kViewStation)
-    for (int n = viewModel().windowCounts[mode]; n >= 1; --n)
-      if (windowRects_[n].contains(x, y)) return n;
-  if (mode != kViewSurface && windowRects_[0].contains(x, y)) return 0;
-  return -1;
-}
-
-QRect Views::windowRect(int window) const {
-  if (window < 0) return collection_.isOpen ? layoutRect_ : QRect(0, 0, VX.pixExtent, VY.pixExtent);
-  if (window <= kMaxWindows && collection_.isOpen) return windowRects_[window];
-  return {};
 }
 
 }  // namespace qel

@@ -34,6 +34,7 @@
 #include "qelmp/views/map/section_band.h"
 #include "qelmp/views/map/station_pass.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -91,7 +92,7 @@ void Views::useMapUserSystem(QPainter* p) {
 void Views::drawMapWindow(QPainter* p, int n, int colourRamp) {
   const int background = prepareMapWindow(p, n);
   drawBaseLayers(p, n, background, colourRamp, true);
-  drawWindowGObjects(p, nullptr, n, 0, 1, objectScene());
+  drawWindowGObjects(p, nullptr, n, 0, 1, objectCommands_->objectScene());
 }
 
 int Views::prepareMapWindow(QPainter* p, int n) {
@@ -154,7 +155,7 @@ void Views::drawMapBase(QPainter* p) {
   QElapsedTimer drawing;
   drawing.start();
   drawBaseLayers(p, 0, background, 1, !pasted);
-  drawWindowGObjects(p, nullptr, 0, 0, 1, objectScene());
+  drawWindowGObjects(p, nullptr, 0, 0, 1, objectCommands_->objectScene());
   drawMapOverlays(p, 0, 1, !pasted);
   if (keepable && !pasted && !collection_.host().abortFlag())
     mapBases_.keep(key, *canvas.pixmap, rect, drawing.nsecsElapsed() / 1000);
@@ -334,7 +335,7 @@ void Views::lightMapPass(QPainter* p) {
     writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);
   }
   writePSSectionOutline(p, nullptr, viewModel(), collection_);
-  drawWindowGObjects(p, nullptr, 0, 1, 1, objectScene());
+  drawWindowGObjects(p, nullptr, 0, 1, 1, objectCommands_->objectScene());
   if (onCanvas) ink_[0].end(canvas);
   m.painted = 1;
   m.redraw = 0;
@@ -350,7 +351,7 @@ int Views::markGazetteerFeatures(QPainter* p) {
 
 void Views::commonMapTail(QPainter* p) {
   if (host_.gazetteerShown()) markGazetteerFeatures(p);
-  drawWindowGObjects(p, nullptr, -1, 1, 1, objectScene());
+  drawWindowGObjects(p, nullptr, -1, 1, 1, objectCommands_->objectScene());
   collection_.host().showStateHint(noDataWindowShown ? 2 : 0);
   collection_.loadStation(collection_.currentIndex, collection_.currentSample);
   host_.canvas().repaint();

@@ -13,6 +13,13 @@ namespace qel {
 
 struct ViewModel;
 
+// Page offset (cm) of the PostScript document being written, added to every
+// placement it writes; 0 while none is written.
+struct PageOrigin {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
 struct GObjectScene {
   const ViewModel& model;
   int viewMode = 0;

@@ -13,6 +13,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/map_frame.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -42,8 +43,8 @@ void Views::writePSGriddedField(QPainter* p, PostScriptStream* ps, bromlet::OASe
   WindowParams place = getWindowParams(viewModel(), mode, n, false);
   if (ps) {
     ps->write("\n%%PS-OBJECT: GriddedField begin\ngsave\n");
-    place.xOffset += psPageOffsetX;
-    place.yOffset += psPageOffsetY;
+    place.xOffset += layoutDocument_->pageOrigin().x;
+    place.yOffset += layoutDocument_->pageOrigin().y;
   }
   const MapSettings& m = viewModel().map;
   if (mapWindow)

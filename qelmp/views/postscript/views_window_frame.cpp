@@ -17,7 +17,9 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/objects/program_objects.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
 #include "qelmp/views/postscript/window_reference_lines.h"
@@ -114,8 +116,8 @@ void Views::writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, con
   const ISOSURVAR& surface = collection_.isoVars[static_cast<size_t>(z)];
   if (surface.surfaceVariable != 1) return;
   MapDrawContext context = mapContext();
-  context.psOriginX = psPageOffsetX;
-  context.psOriginY = psPageOffsetY;
+  context.psOriginX = layoutDocument_->pageOrigin().x;
+  context.psOriginY = layoutDocument_->pageOrigin().y;
   writePSBathyOverlay(p, ps, context, n, surface.isoValue);
 }
 
@@ -153,9 +155,9 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
     }
   }
   if (annotate && w.plotMode == 6) addUnitArrow(collection_, mode, w, n, static_cast<int>(s));
-  if (p) drawWindowGObjects(p, nullptr, n, 1, 1, objectScene());
+  if (p) drawWindowGObjects(p, nullptr, n, 1, 1, objectCommands_->objectScene());
   // A map-type window's clipped overlays wrote its objects already.
-  if (ps && !isMapWindow(viewModel(), mode, n)) drawWindowGObjects(nullptr, ps, n, 1, 0, objectScene());
+  if (ps && !isMapWindow(viewModel(), mode, n)) drawWindowGObjects(nullptr, ps, n, 1, 0, objectCommands_->objectScene());
   if (p) {
     if (!host_.drawingForOutput()) host_.canvas().repaint();
     w.redraw = 0;

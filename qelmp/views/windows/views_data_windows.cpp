@@ -14,6 +14,8 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/views/objects/object_commands.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -30,7 +32,7 @@
 #include "qelmp/views/windows/window_field_data.h"
 #include "qelmp/views/windows/window_labels.h"
 #include "qelmp/views/windows/window_ranges.h"
-#include "qelmp/views/windows/window_rects.h"
+#include "qelmp/views/layout/window_rects.h"
 #include "qelmp/views/windows/window_statistics.h"
 #include "qelmp/views/windows/window_symbols.h"
 
@@ -52,8 +54,8 @@ WindowOutput Views::windowOutput() const {
                       host_.coastDataDir(),
                       [this](const std::string& name) { return host_.paletteFilePath(name); },
                       host_.applicationName(),
-                      psPageOffsetX,
-                      psPageOffsetY};
+                      layoutDocument_->pageOrigin().x,
+                      layoutDocument_->pageOrigin().y};
 }
 
 int Views::countWindowsToRedraw(int mode) const {
@@ -279,15 +281,15 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
     }
     if (ps) {
       mCGS.dfltFontSize = static_cast<float>(DfltFontSize(w.xLengthCm, w.yLengthCm));
-      PSUsrSys(ps, "/frame? true def 0 setgray\n", w.xMin, w.xMax, w.xLengthCm, w.xOffsetCm + psPageOffsetX, w.yMin,
-               w.yMax, w.yLengthCm, w.yOffsetCm + psPageOffsetY);
+      PSUsrSys(ps, "/frame? true def 0 setgray\n", w.xMin, w.xMax, w.xLengthCm, w.xOffsetCm + layoutDocument_->pageOrigin().x,
+               w.yMin, w.yMax, w.yLengthCm, w.yOffsetCm + layoutDocument_->pageOrigin().y);
       LoadPaletteFile(palette.c_str());
       PSPalette(ps);
     }
     writePSWindowBackground(p, ps, w.backgroundColor);
     if (w.backgroundColor >= 0) {
-      if (p) drawWindowGObjects(p, nullptr, n, 0, 1, objectScene());
-      if (ps) drawWindowGObjects(nullptr, ps, n, 0, 0, objectScene());
+      if (p) drawWindowGObjects(p, nullptr, n, 0, 1, objectCommands_->objectScene());
+      if (ps) drawWindowGObjects(nullptr, ps, n, 0, 0, objectCommands_->objectScene());
     }
     // A gridded field would cover the bottom: the frame draws it over the field.
     if (mode == kViewSection && w.xVar == 0 && !gridded)

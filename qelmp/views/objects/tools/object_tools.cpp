@@ -1,3 +1,4 @@
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/objects/tools/object_tools.h"
 
 #include <QPainter>
@@ -101,7 +102,7 @@ int ObjectTools::runObjectDialog(int index) {
 
 // A cancelled tool leaves no object and no snapshot of its own.
 void ObjectTools::forget(int index) {
-  deleteGObject(c_.views.objectPainter(), index, 0);
+  deleteGObject(c_.views.objectCommands().objectPainter(), index, 0);
   c_.views.popViewUndo(0);
 }
 
@@ -119,11 +120,11 @@ void ObjectTools::keepIfAccepted(int index, int window) {
 
 void ObjectTools::drawNewObject(int index, int window) {
   GObjectTable& table = gobjectTable();
-  renderGObject(c_.views.objectPainter(), nullptr, table.at(index), 1, c_.views.objectScene());
+  renderGObject(c_.views.objectCommands().objectPainter(), nullptr, table.at(index), 1, c_.views.objectCommands().objectScene());
   if (table.at(index).type == GO_SYMBOLSET) {
     // The window's legend now lists the set: it is drawn again with the window's objects.
     table.rebuildLegendSets();
-    drawWindowGObjects(c_.views.objectPainter(), nullptr, window, 1, 1, c_.views.objectScene());
+    drawWindowGObjects(c_.views.objectCommands().objectPainter(), nullptr, window, 1, 1, c_.views.objectCommands().objectScene());
   }
   c_.collection.configChanged = 1;
   c_.canvas.repaint();
@@ -137,10 +138,10 @@ void ObjectTools::showEditedPath(int index, int window) {
   if (path.y.size() > 1 && path.y[1] == path.y[0]) path.y[1] += kNudge;
   c_.collection.configChanged = 1;
   if (path.iOrder != 0) {
-    drawWindowGObjects(c_.views.objectPainter(), nullptr, window, 1, 1, c_.views.objectScene());
+    drawWindowGObjects(c_.views.objectCommands().objectPainter(), nullptr, window, 1, 1, c_.views.objectCommands().objectScene());
     c_.canvas.repaint();
   } else {
-    c_.views.markWindowForRedraw(window);
+    c_.views.objectCommands().markWindowForRedraw(window);
     c_.views.replot(0);
   }
 }
@@ -264,7 +265,7 @@ void ObjectTools::editObject(int index) {
     return;
   }
   if (o.type == GO_SYMBOLSET) table.rebuildLegendSets();
-  c_.views.showChangedObject(window, wasAfter && getGObjectProperty(o, GOPROP_ORDER) != 0 ? 1 : 0);
+  c_.views.objectCommands().showChangedObject(window, wasAfter && getGObjectProperty(o, GOPROP_ORDER) != 0 ? 1 : 0);
   if (o.type != GO_UNITARROW) c_.collection.configChanged = 1;
 }
 

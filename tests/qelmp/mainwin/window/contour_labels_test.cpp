@@ -20,6 +20,7 @@
 
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "qelmp/views/dialogs/doptproperties.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "tests/qelmp/mainwin/window/gridding_dialogs.h"
 #include "tests/qelmp/mainwin/window/label_ink.h"
@@ -241,7 +242,7 @@ class ContourLabelTest : public P16CWindowTest {
   QRect viewportInPicture(int dpi) const {
     const float scale = static_cast<float>(dpi) / (VX.pixPerPage * 2.54f);
     const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
-    const QRect area = window->views().windowRect(1).adjusted(-margin, -margin, margin, margin) &
+    const QRect area = window->views().layoutGeometry().windowRect(1).adjusted(-margin, -margin, margin, margin) &
                        QRect(0, 0, VX.pixExtent, VY.pixExtent);
     const int* box = viewModel().window(kViewSection, 1).pixelBox;
     const auto at = [&](int x, int y) {

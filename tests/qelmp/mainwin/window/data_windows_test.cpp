@@ -21,6 +21,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/configuration_file.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -128,7 +129,7 @@ TEST_F(DataWindowTest, PostScriptOfTheLayoutRendersWithDotsWhereTheScreenHasThem
   w.isopycnalsOn = 1;
   window->views().replot(0);
   const std::string eps = root.file("layout.eps");
-  ASSERT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
+  ASSERT_EQ(window->views().layoutDocument().writePostScriptPlot(eps, -1, 0), 1);
   std::ifstream in(eps);
   const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(document.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
@@ -163,7 +164,7 @@ class EveryWindowKindTest : public DataWindowTest {
   }
   std::string writeAndRender(const std::string& name) {
     const std::string eps = root.file(name + ".eps");
-    EXPECT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
+    EXPECT_EQ(window->views().layoutDocument().writePostScriptPlot(eps, -1, 0), 1);
     std::ifstream in(eps);
     const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     page = renderWithGhostscript(eps, root.file(name + ".png"));

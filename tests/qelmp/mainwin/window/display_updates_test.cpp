@@ -18,6 +18,7 @@
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/views/dialogs/selaxvar.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/windows/window_labels.h"
@@ -206,7 +207,7 @@ TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
   EXPECT_EQ(window->runState, kRunLayoutView);
   const QImage shown = grabCanvas();
   EXPECT_NE(shown, before) << "the caption changed";
-  window->views().drawLayoutGrid(0);
+  window->views().layoutEditor().drawLayoutGrid(0);
   EXPECT_EQ(shown, grabCanvas()) << "as the layout view draws the new layout";
   EXPECT_EQ(window->collection.configChanged, 1);
 }

@@ -18,6 +18,7 @@
 #include "qelmp/views/objects/dialogs/gopannotationdlg.h"
 #include "qelmp/views/objects/dialogs/goppathdlg.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/window_geometry.h"
 #include "tests/qelmp/mainwin/window/graphics_objects_fixture.h"
@@ -66,7 +67,7 @@ TEST_F(GraphicsDocumentTest, TheLayoutWithEveryObjectRendersInsideItsBoxWhereThe
   canvasLabel.y = 2.0f;
   window->views().replot(0);
   const std::string eps = root.file("page.eps");
-  ASSERT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
+  ASSERT_EQ(window->views().layoutDocument().writePostScriptPlot(eps, -1, 0), 1);
   const std::string document = readFile(eps);
   for (const char* object : {"QEL_Annotation", "QEL_GOSymbol", "QEL_GOPath", "QEL_GOSymbolSet", "QEL_GOLegendSet",
                              "QEL_GOUnitArrow", "QEL_CollectionStamp"})
@@ -128,7 +129,7 @@ TEST_F(GraphicsDocumentTest, TheMapOfADocumentHoldsTheFilledLayersOfTheScreen) {
   MapSettings& m = viewModel().map;
   m.drawColorBar = 1;
   const std::string eps = root.file("map.eps");
-  ASSERT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
+  ASSERT_EQ(window->views().layoutDocument().writePostScriptPlot(eps, -1, 0), 1);
   const std::string document = readFile(eps);
   EXPECT_NE(document.find("%%PS-OBJECT: MapColorBar begin"), std::string::npos);
   const QImage page = renderPostScript(eps, kDpi);
@@ -193,7 +194,7 @@ TEST_F(GraphicsDocumentTest, PicturesDrawTheObjectsAgainAtTheirResolution) {
 TEST_F(GraphicsDocumentTest, LandscapeAndUnfittedPagesKeepTheirPlacement) {
   openScatter("placement");
   postScriptSettings().landscape = 1;
-  ASSERT_EQ(window->views().writePostScriptPlot(root.file("land.eps"), -1, 0), 1);
+  ASSERT_EQ(window->views().layoutDocument().writePostScriptPlot(root.file("land.eps"), -1, 0), 1);
   const std::string land = readFile(root.file("land.eps"));
   EXPECT_NE(land.find("%%PageOrientation: Landscape\n"), std::string::npos);
   EXPECT_NE(land.find("/usrrot? true def"), std::string::npos);
@@ -202,7 +203,7 @@ TEST_F(GraphicsDocumentTest, LandscapeAndUnfittedPagesKeepTheirPlacement) {
 
   postScriptSettings().landscape = 0;
   postScriptSettings().fitToPage = 0;
-  ASSERT_EQ(window->views().writePostScriptPlot(root.file("plain.eps"), -1, 0), 1);
+  ASSERT_EQ(window->views().layoutDocument().writePostScriptPlot(root.file("plain.eps"), -1, 0), 1);
   const std::string plain = readFile(root.file("plain.eps"));
   const float expected =
       0.6f / std::max(VX.pageLength / mCGSCanvas.refPageWidth, VY.pageLength / mCGSCanvas.refPageHeight);
@@ -211,7 +212,7 @@ TEST_F(GraphicsDocumentTest, LandscapeAndUnfittedPagesKeepTheirPlacement) {
   EXPECT_FLOAT_EQ(postScriptSettings().page.yOrigin, 15.0f);
 
   postScriptSettings().showCollectionInfo = 0;
-  ASSERT_EQ(window->views().writePostScriptPlot(root.file("nostamp.eps"), -1, 0), 1);
+  ASSERT_EQ(window->views().layoutDocument().writePostScriptPlot(root.file("nostamp.eps"), -1, 0), 1);
   EXPECT_EQ(readFile(root.file("nostamp.eps")).find("QEL_CollectionStamp"), std::string::npos);
 }
 

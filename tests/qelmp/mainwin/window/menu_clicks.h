@@ -22,6 +22,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -145,7 +146,7 @@ inline bool chooseFromContextMenu(RAppWindow& window, QWidget* widget, QPoint at
 inline QPoint backgroundPoint(RAppWindow& window) {
   const int w = window.canvasWidth, h = window.canvasHeight;
   for (const QPoint p : {QPoint(3, 3), QPoint(w - 4, 3), QPoint(3, h - 4), QPoint(w - 4, h - 4), QPoint(w / 2, 3)})
-    if (window.views().windowAt(p.x(), p.y()) == -1) return p;
+    if (window.views().layoutGeometry().windowAt(p.x(), p.y()) == -1) return p;
   ADD_FAILURE() << "no canvas pixel outside the windows";
   return {};
 }

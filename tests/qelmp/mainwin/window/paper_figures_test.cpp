@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
@@ -267,7 +268,7 @@ TEST_F(PaperFigureTest, GridLinesAreThinnerThanFramesOnScreenInPicturesAndOnTheP
   for (int dpi : dpis) lines += "export_graphics " + root.file("w" + std::to_string(dpi) + ".png") + ",1," + std::to_string(dpi) + "\n";
   runCommands(lines);
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
-  const QRect area = window->views().windowRect(1).adjusted(-margin, -margin, margin, margin) &
+  const QRect area = window->views().layoutGeometry().windowRect(1).adjusted(-margin, -margin, margin, margin) &
                      QRect(0, 0, VX.pixExtent, VY.pixExtent);
   for (int dpi : dpis) {
     const QImage picture(QString::fromStdString(root.file("w" + std::to_string(dpi) + ".png")));

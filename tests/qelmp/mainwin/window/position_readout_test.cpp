@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "qelmp/views/layout/layout_geometry.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -34,7 +35,7 @@ TEST_F(PositionReadoutTest, ValuesOnlyOverDrawnWindows) {
   sectionDomain();
   // SECTION Mode from the background's menu, then the section loaded.
   const QPoint background(2, 2);
-  ASSERT_EQ(window->views().windowAt(background.x(), background.y()), -1);
+  ASSERT_EQ(window->views().layoutGeometry().windowAt(background.x(), background.y()), -1);
   ASSERT_NO_FATAL_FAILURE(chooseFromCanvasMenu(*window, background, MenuKey::Bckgrd, 40703));
   ASSERT_EQ(window->viewMode, kViewSection);
   const std::string sectionFile = root.file("p16c.sec");
@@ -58,7 +59,7 @@ TEST_F(PositionReadoutTest, ValuesOnlyOverDrawnWindows) {
   ASSERT_EQ(window->collection.hasSection, 0);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   ASSERT_EQ(w.painted, 0);
-  ASSERT_EQ(window->views().windowAt(middle.x(), middle.y()), 1);
+  ASSERT_EQ(window->views().layoutGeometry().windowAt(middle.x(), middle.y()), 1);
   EXPECT_EQ(readoutAt(middle).toStdString(), "Window 1");
 }
 

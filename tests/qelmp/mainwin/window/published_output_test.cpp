@@ -40,6 +40,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/configuration_file.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "qelmp/views/postscript/postscript_settings.h"
@@ -122,7 +123,7 @@ class PublishedOutputTest : public MainWindowTest {
   // File > Save As as the user runs it: the pointer crossed window 1 on its
   // way to the menu; the document's settings accepted as they open.
   void saveLayoutFromFileMenu(const std::string& file) {
-    const QRect w1 = window->views().windowRect(1);
+    const QRect w1 = window->views().layoutGeometry().windowRect(1);
     if (!w1.isEmpty()) window->hitTestCanvas(w1.center().x(), w1.center().y());
     QMenu* menu = window->menu(MenuKey::File);
     emit menu->aboutToShow();
@@ -306,7 +307,7 @@ class PictureTest : public PublishedOutputTest {
  protected:
   PictureFrame frameOf(int windowNumber, int dpi) const {
     const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
-    const QRect area = window->views().windowRect(windowNumber).adjusted(-margin, -margin, margin, margin) &
+    const QRect area = window->views().layoutGeometry().windowRect(windowNumber).adjusted(-margin, -margin, margin, margin) &
                        QRect(0, 0, VX.pixExtent, VY.pixExtent);
     PictureFrame f;
     f.scale = static_cast<float>(dpi) / screenDpi();
@@ -373,7 +374,7 @@ TEST_F(PictureTest, ACommandFileWritesThePicturesOfSaveAs) {
   // The map at 150 dpi: its rectangle and margin at 150 / screen dpi.
   const PictureFrame mapFrame = frameOf(0, 150);
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
-  const QRect mapArea = window->views().windowRect(0).adjusted(-margin, -margin, margin, margin) &
+  const QRect mapArea = window->views().layoutGeometry().windowRect(0).adjusted(-margin, -margin, margin, margin) &
                         QRect(0, 0, VX.pixExtent, VY.pixExtent);
   EXPECT_NEAR(map.width(), mapArea.width() * mapFrame.scale, 1.5);
   EXPECT_NEAR(map.height(), mapArea.height() * mapFrame.scale, 1.5);
@@ -394,7 +395,7 @@ TEST_F(PictureTest, ACommandFileWritesThePicturesOfSaveAs) {
   EXPECT_NE(eps.find(std::string("(") + x3.Text + ")"), std::string::npos) << "window 3's x title";
 
   // Save As of the map with the same resolution.
-  const QRect mapRect = window->views().windowRect(0);
+  const QRect mapRect = window->views().layoutGeometry().windowRect(0);
   window->hitTestCanvas(mapRect.center().x(), mapRect.center().y());
   ASSERT_EQ(window->hitWindow, 0);
   prompter.chooseFileResult(root.file("saved_map.png"), 0);
@@ -526,7 +527,7 @@ TEST_F(PictureTest, AnObjectOutsideEveryWindowIsOnThePageAndInThePicture) {
     const int* b = viewModel().window(kViewStation, n).pixelBox;
     EXPECT_FALSE(QRect(QPoint(b[0], b[1]), QPoint(b[2], b[3])).intersects(savedRect(object))) << "window " << n;
   }
-  EXPECT_TRUE(window->views().windowRect(-1).contains(savedRect(object)));
+  EXPECT_TRUE(window->views().layoutGeometry().windowRect(-1).contains(savedRect(object)));
 
   const std::string eps = root.file("beside.eps");
   saveLayoutFromFileMenu(eps);

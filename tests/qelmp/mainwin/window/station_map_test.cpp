@@ -37,6 +37,7 @@
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/map_layer_sets.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/views.h"
@@ -441,7 +442,7 @@ TEST_F(StationMapTest, EachDrawingOfTheMapOutlinesTheCoastlineOnce) {
 
   fs::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps");
   const std::string eps = root.file("map.eps");
-  ASSERT_EQ(window->views().writePostScriptPlot(eps, 0, 0), 1);
+  ASSERT_EQ(window->views().layoutDocument().writePostScriptPlot(eps, 0, 0), 1);
   EXPECT_TRUE(coastlineOnceOverTheStations(readFile(eps)));
 
   const QImage screen = window->canvas->pixmap->convertToFormat(QImage::Format_RGB32);

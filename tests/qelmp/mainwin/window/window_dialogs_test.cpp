@@ -27,6 +27,7 @@
 #include "qelmp/views/dialogs/setcolmap.h"
 #include "qelmp/views/dialogs/setisopycnals.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
@@ -77,7 +78,7 @@ class WindowDialogTest : public DataWindowTest {
     std::filesystem::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps",
                                std::filesystem::copy_options::overwrite_existing);
     const std::string eps = root.file(name);
-    EXPECT_EQ(window->views().writePostScriptPlot(eps, -1, 0), 1);
+    EXPECT_EQ(window->views().layoutDocument().writePostScriptPlot(eps, -1, 0), 1);
     std::ifstream in(eps);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }

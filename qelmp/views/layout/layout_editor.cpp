@@ -1,10 +1,8 @@
-// The layout view: a half-centimetre grid over the page with an empty frame
-// for the station map and each window of the view mode at its layout
-// placement, captioned with its axis variables and its title. Entered with
-// Graphics Layout, left with Accept (the new layout plotted) or Cancel (the
-// layout as it was before).
+#include "qelmp/views/layout/layout_editor.h"
+
 #include <QPainter>
 #include <string>
+#include <utility>
 
 #include "bromlet/interactive.h"
 #include "bromlet/rounding.h"
@@ -16,11 +14,13 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/text.h"
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/windows/layout_templates.h"
 #include "qelmp/views/windows/window_labels.h"
 #include "qelmp/views/windows/window_management.h"
 
@@ -65,23 +65,26 @@ void title(QPainter* p, const std::string& text, const Placement& c) {
 
 }  // namespace
 
-void Views::enterLayoutView() {
-  const ViewModel& model = viewModel();
+LayoutEditor::LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& model, LayoutGeometry& geometry,
+                           Replot replot)
+    : host_(host), collection_(collection), model_(model), geometry_(geometry), replot_(std::move(replot)) {}
+
+void LayoutEditor::enterLayoutView() {
   const int mode = host_.viewMode();
-  layoutBackup_ = std::make_unique<LayoutBackup>();
-  layoutBackup_->map = model.map;
-  layoutBackup_->mode = mode;
+  backup_ = LayoutBackup{};
+  LayoutBackup& backup = *backup_;
+  backup.map = model_.map;
+  backup.mode = mode;
   if (mode >= kViewStation) {
-    layoutBackup_->count = model.windowCounts[mode];
-    for (int n = 1; n <= layoutBackup_->count; ++n) layoutBackup_->windows.push_back(model.window(mode, n));
+    backup.count = model_.windowCounts[mode];
+    for (int n = 1; n <= backup.count; ++n) backup.windows.push_back(model_.window(mode, n));
   }
   collection_.host().showStateHint(5);
   drawLayoutGrid(0);
 }
 
-void Views::drawLayoutGrid(int markChanged) {
-  ViewModel& model = viewModel();
-  MapSettings& m = model.map;
+void LayoutEditor::drawLayoutGrid(int markChanged) {
+  MapSettings& m = model_.map;
   const int mode = host_.viewMode();
   RCanvas& canvas = host_.canvas();
   QPainter* p = canvas.painter;
@@ -98,7 +101,7 @@ void Views::drawLayoutGrid(int markChanged) {
   m.painted = 0;
   drawPageGrid(p);
   host_.setRunState(kRunLayoutView);
-  windowRects_.fill(QRect());
+  geometry_.clearWindowRects();
   const auto boxOf = [](const int box[4]) { return QRect(QPoint(box[0], box[1]), QPoint(box[2], box[3])); };
   if (mode != kViewSurface) {
     const int slot = mode + 1;
@@ -111,11 +114,11 @@ void Views::drawLayoutGrid(int markChanged) {
     m.painted = 1;
     title(p, "MAP", c);
     bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
-    windowRects_[0] = boxOf(m.pixelBox);
+    geometry_.placeFrame(0, boxOf(m.pixelBox));
   }
-  const int count = mode >= kViewStation ? model.windowCounts[mode] : 0;
+  const int count = mode >= kViewStation ? model_.windowCounts[mode] : 0;
   for (int n = 1; n <= count; ++n) {
-    WindowSettings& w = model.window(mode, n);
+    WindowSettings& w = model_.window(mode, n);
     const Placement c{w.templateXLengthCm, w.templateXOffsetCm, w.templateYLengthCm, w.templateYOffsetCm};
     frameAt(p, c);
     const float size = mCGS.dfltFontSize + 2.0f;
@@ -128,7 +131,7 @@ void Views::drawLayoutGrid(int markChanged) {
     title(p, platform::cformat("Window %d", n), c);
     bromlet::CopyRectPix(w.pixelBox, &w.xPixPerUser, &w.yPixPerUser);
     w.painted = 1;
-    windowRects_[static_cast<size_t>(n)] = boxOf(w.pixelBox);
+    geometry_.placeFrame(n, boxOf(w.pixelBox));
   }
   mCGS.clipToViewport = 0;
   SetLorgVal(p, 0);
@@ -136,30 +139,8 @@ void Views::drawLayoutGrid(int markChanged) {
   canvas.repaint();
 }
 
-void Views::setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset) {
-  ViewModel& model = viewModel();
-  const int mode = host_.viewMode();
-  if (n == 0) {
-    MapSettings& m = model.map;
-    const int slot = mode + 1;
-    m.xLengthCmByMode[slot] = xLength;
-    m.xOffsetCmByMode[slot] = xOffset;
-    m.yLengthCmByMode[slot] = yLength;
-    m.yOffsetCmByMode[slot] = yOffset;
-    m.redraw = 1;
-    return;
-  }
-  if (mode < kViewStation || n < 1 || n > model.windowCounts[mode]) return;
-  WindowSettings& w = model.window(mode, n);
-  w.templateXLengthCm = xLength;
-  w.templateXOffsetCm = xOffset;
-  w.templateYLengthCm = yLength;
-  w.templateYOffsetCm = yOffset;
-  w.redraw = 1;
-}
-
-void Views::moveLayoutWindow(int n) {
-  const WindowParams place = getWindowParams(viewModel(), host_.viewMode(), n, true);
+void LayoutEditor::moveLayoutWindow(int n) {
+  const WindowParams place = getWindowParams(model_, host_.viewMode(), n, true);
   float x0 = place.xOffset, x1 = place.xOffset + place.xLength;
   float y0 = place.yOffset, y1 = place.yOffset + place.yLength;
   SetupUsrSys(x0, x1, place.xLength, x0, y0, y1, place.yLength, y0);
@@ -170,31 +151,53 @@ void Views::moveLayoutWindow(int n) {
   x1 = tenth(x1);
   y0 = tenth(y0);
   y1 = tenth(y1);
-  setWindowPosition(n, x1 - x0, x0, y1 - y0, y0);
+  geometry_.setWindowPosition(n, x1 - x0, x0, y1 - y0, y0);
   drawLayoutGrid(1);
 }
 
-void Views::leaveLayoutView(int restore) {
-  ViewModel& model = viewModel();
-  MapSettings& m = model.map;
-  if (restore && layoutBackup_) {
-    const int mode = layoutBackup_->mode;
-    m = layoutBackup_->map;
+void LayoutEditor::leaveLayoutView(int restore) {
+  MapSettings& m = model_.map;
+  if (restore && backup_) {
+    const int mode = backup_->mode;
+    m = backup_->map;
     if (mode >= kViewStation) {
-      model.windowCounts[mode] = layoutBackup_->count;
-      for (int n = 1; n <= layoutBackup_->count; ++n)
-        model.window(mode, n) = layoutBackup_->windows[static_cast<size_t>(n - 1)];
+      model_.windowCounts[mode] = backup_->count;
+      for (int n = 1; n <= backup_->count; ++n) model_.window(mode, n) = backup_->windows[static_cast<size_t>(n - 1)];
     }
   }
-  layoutBackup_.reset();
-  setupWindowProjection(model, collection_, host_.viewMode(), 0, true);
-  resetWindows(m.redraw ? 0 : 1);
-  UsrSys(&canvasPainter(), m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm,
-         m.yOffsetCm);
+  backup_.reset();
+  setupWindowProjection(model_, collection_, host_.viewMode(), 0, true);
+  replot_.resetWindows(m.redraw ? 0 : 1);
+  UsrSys(host_.canvas().painter, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax,
+         m.yLengthCm, m.yOffsetCm);
   bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
   host_.setRunState(kRunIdle);
-  validateWindowVariables(model, collection_);
-  replotWindow(m.redraw ? 0 : -1);
+  validateWindowVariables(model_, collection_);
+  replot_.replotWindow(m.redraw ? 0 : -1);
+}
+
+void LayoutEditor::applyLayoutTemplate(int id) {
+  qel::applyLayoutTemplate(model_, collection_, id, host_.viewMode());
+  const int mode = layoutTemplateMode(id);
+  if (mode >= kViewMap) host_.setViewMode(mode);
+}
+
+int LayoutEditor::deleteLayoutWindow(int n) {
+  const int mode = host_.viewMode();
+  if (mode < kViewStation || n < 1 || n > model_.windowCounts[mode]) return 0;
+  QPainter* p = host_.canvas().painter;
+  GObjectTable& table = gobjectTable();
+  for (int i = table.count() - 1; i >= 0; --i)
+    if (getGObjectProperty(table.at(i), GOPROP_PARENT) == n) deleteGObject(p, i, 1);
+  // Objects of the later windows follow their windows down by one.
+  for (int i = 0; i < table.count(); ++i) {
+    GObject& o = table.at(i);
+    if (getGObjectProperty(o, GOPROP_PARENT) > n)
+      setGObjectProperty(o, GOPROP_PARENT, getGObjectProperty(o, GOPROP_PARENT) - 1);
+    if (getGObjectProperty(o, GOPROP_COORDS) > n)
+      setGObjectProperty(o, GOPROP_COORDS, getGObjectProperty(o, GOPROP_COORDS) - 1);
+  }
+  return deleteWindow(model_, mode, n);
 }
 
 }  // namespace qel

@@ -1,8 +1,8 @@
-// What the graphics-object commands do to the view: an object deleted,
-// imported or changed is shown again, post-data objects over the data and
-// pre-data ones by replotting their window.
+#include "qelmp/views/objects/object_commands.h"
+
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "qelmp/collection/rcollection.h"
@@ -10,66 +10,91 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gob_file.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_outline.h"
+#include "qelmp/views/objects/object_window.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
-#include "qelmp/views/windows/window_management.h"
 
 namespace qel {
 
-void Views::markWindowForRedraw(int window) {
-  ViewModel& model = viewModel();
-  const int mode = host_.viewMode();
-  if (window <= 0 || mode < kViewStation)
-    model.map.redraw = 1;
-  else if (window <= kMaxWindows)
-    model.window(mode, window).redraw = 1;
+ObjectCommands::ObjectCommands(ViewHost& host, RCollection& collection, ViewModel& model, LayoutGeometry& geometry,
+                               const PageOrigin& origin, Replot replot)
+    : host_(host),
+      collection_(collection),
+      model_(model),
+      geometry_(geometry),
+      origin_(origin),
+      replot_(std::move(replot)) {
+  gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
+    return gobjectReference(model_, host_.viewMode(), parentWin, coordsWin);
+  });
+  setGObjectScreen(this);
 }
 
-void Views::showChangedObject(int window, int order) {
+ObjectCommands::~ObjectCommands() {
+  setGObjectScreen(nullptr);
+  gobjectTable().setReferenceOf(nullptr);
+}
+
+QPainter* ObjectCommands::objectPainter() { return host_.canvas().painter; }
+
+GObjectScene ObjectCommands::objectScene() const {
+  return GObjectScene{model_, host_.viewMode(), host_.drawingForOutput(),
+                      [this](const std::string& name) { return host_.paletteFilePath(name); }, origin_.x, origin_.y};
+}
+
+void ObjectCommands::markWindowForRedraw(int window) {
+  const int mode = host_.viewMode();
+  if (window <= 0 || mode < kViewStation)
+    model_.map.redraw = 1;
+  else if (window <= kMaxWindows)
+    model_.window(mode, window).redraw = 1;
+}
+
+void ObjectCommands::showChangedObject(int window, int order) {
   if (order != 0) {
-    drawWindowGObjects(&canvasPainter(), nullptr, window, 1, 1, objectScene());
-    drawStationMap(&canvasPainter(), 0);
+    drawWindowGObjects(objectPainter(), nullptr, window, 1, 1, objectScene());
+    replot_.redrawMap();
     host_.canvas().repaint();
     return;
   }
   markWindowForRedraw(window);
-  replot(0);
+  replot_.replot();
 }
 
-void Views::deleteObject(int index) {
+void ObjectCommands::deleteObject(int index) {
   GObjectTable& table = gobjectTable();
   if (index < 0 || index >= table.count()) return;
   const int order = getGObjectProperty(table.at(index), GOPROP_ORDER);
   const int window = getGObjectProperty(table.at(index), GOPROP_PARENT);
-  pushViewUndo();
-  deleteGObject(&canvasPainter(), index, 1);
+  replot_.pushViewUndo();
+  deleteGObject(objectPainter(), index, 1);
   showChangedObject(window, order);
   collection_.configChanged = 1;
 }
 
-int Views::importObjects(const std::string& path, int window) {
+int ObjectCommands::importObjects(const std::string& path, int window) {
   const int count = importGObjectFile(path, window);
   if (count > 0) {
     markWindowForRedraw(window);
-    replot(0);
+    replot_.replot();
   }
   return count;
 }
 
-int Views::exportObject(int index, const std::string& path) {
+int ObjectCommands::exportObject(int index, const std::string& path) {
   GObjectTable& table = gobjectTable();
   if (index < 0 || index >= table.count()) return 0;
   const GObject& o = table.at(index);
-  const bool map = isMapWindow(viewModel(), host_.viewMode(), getGObjectProperty(o, GOPROP_COORDS)) != 0;
+  const bool map = isMapWindow(model_, host_.viewMode(), getGObjectProperty(o, GOPROP_COORDS)) != 0;
   return exportGObjectFile(o, map, path);
 }
 
-bool Views::dragObject(int index, int part) {
+bool ObjectCommands::dragObject(int index, int part) {
   GObjectTable& table = gobjectTable();
   if (index < 0 || index >= table.count()) return false;
   if (host_.runState() != kRunIdle) return true;
@@ -85,35 +110,18 @@ bool Views::dragObject(int index, int part) {
   int dx = 0, dy = 0;
   movePolygonInteractive(x.data(), y.data(), static_cast<int>(n), &dx, &dy);
   if (dx == 0 && dy == 0) return true;
-  pushViewUndo();
+  replot_.pushViewUndo();
   if (!moveGObject(table.at(index), dx, dy, objectScene())) return true;
   if (order != 0) {
-    drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
-    drawStationMap(&canvasPainter(), 0);
+    drawAllGObjects(objectPainter(), nullptr, 1, 1, objectScene());
+    replot_.redrawMap();
   } else {
     markWindowForRedraw(parent);
-    replot(0);
+    replot_.replot();
   }
-  layoutWindowRects();
+  geometry_.layoutWindowRects();
   if (type != GO_UNITARROW) collection_.configChanged = 1;
   return true;
-}
-
-int Views::deleteLayoutWindow(int n) {
-  const int mode = host_.viewMode();
-  if (mode < kViewStation || n < 1 || n > viewModel().windowCounts[mode]) return 0;
-  GObjectTable& table = gobjectTable();
-  for (int i = table.count() - 1; i >= 0; --i)
-    if (getGObjectProperty(table.at(i), GOPROP_PARENT) == n) deleteGObject(&canvasPainter(), i, 1);
-  // Objects of the later windows follow their windows down by one.
-  for (int i = 0; i < table.count(); ++i) {
-    GObject& o = table.at(i);
-    if (getGObjectProperty(o, GOPROP_PARENT) > n)
-      setGObjectProperty(o, GOPROP_PARENT, getGObjectProperty(o, GOPROP_PARENT) - 1);
-    if (getGObjectProperty(o, GOPROP_COORDS) > n)
-      setGObjectProperty(o, GOPROP_COORDS, getGObjectProperty(o, GOPROP_COORDS) - 1);
-  }
-  return deleteWindow(viewModel(), mode, n);
 }
 
 }  // namespace qel

@@ -7,6 +7,9 @@
 
 namespace qel {
 
+// A typographic point in cm: the font sizes give the margins round a window.
+inline constexpr float kCmPerPoint = 0.03527337f;
+
 struct MapSettings;
 struct WindowSettings;
 

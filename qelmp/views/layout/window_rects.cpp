@@ -1,4 +1,4 @@
-#include "qelmp/views/windows/window_rects.h"
+#include "qelmp/views/layout/window_rects.h"
 
 #include <algorithm>
 
@@ -9,8 +9,6 @@
 
 namespace qel {
 namespace {
-
-constexpr float kCmPerPoint = 0.03527337f;
 
 int trunc(float v) { return static_cast<int>(v); }
 

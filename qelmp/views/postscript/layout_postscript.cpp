@@ -4,13 +4,14 @@
 // the graphics objects of the canvas, the windows of the view mode, the
 // station map, the collection stamp and the trailer. The bounding box holds
 // the drawing and the stamp and no more.
+#include "qelmp/views/postscript/layout_document.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <ctime>
-#include <memory>
 #include <string>
 
 #include "bromlet/axis_system.h"
@@ -18,19 +19,15 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/postscript.h"
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/collection_stamp.h"
-#include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_drawing.h"
-#include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/postscript/postscript_settings.h"
-#include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
-#include "qelmp/views/window_geometry.h"
 
 namespace qel {
 namespace {
@@ -116,19 +113,19 @@ std::string pageSetUp(const std::string& title, float scale, int landscape, floa
 
 }  // namespace
 
-int Views::writePostScript(const std::string& file, int window) { return writePostScriptPlot(file, window, 1); }
+int LayoutDocument::writePostScript(const std::string& file, int window) { return writePostScriptPlot(file, window, 1); }
 
-QRect Views::documentRegion(int window, int showMap) const {
+QRect LayoutDocument::documentRegion(int window, int showMap) const {
   const int mode = host_.viewMode();
-  QRect region = window < 0 ? layoutRect_ : window <= kMaxWindows ? windowRects_[static_cast<size_t>(window)] : QRect();
-  if (window >= 1 && showMap && mode >= kViewStation && mode <= kViewSection) region |= windowRects_[0];
+  QRect region = geometry_.windowRect(window);
+  if (window >= 1 && showMap && mode >= kViewStation && mode <= kViewSection) region |= geometry_.windowRect(0);
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
   return region.isEmpty() ? region
                           : region.adjusted(-margin, -margin, margin, margin)
                                 .intersected(QRect(0, 0, VX.pixExtent, VY.pixExtent));
 }
 
-int Views::writePostScriptPlot(const std::string& file, int window, int askSettings) {
+int LayoutDocument::writePostScriptPlot(const std::string& file, int window, int askSettings) {
   host_.clearDisplay();
   mCGS.frameAfterContour = 0;
   const int written = writeDocument(file, window, askSettings);
@@ -137,7 +134,7 @@ int Views::writePostScriptPlot(const std::string& file, int window, int askSetti
   return written;
 }
 
-int Views::writeDocument(const std::string& file, int window, int askSettings) {
+int LayoutDocument::writeDocument(const std::string& file, int window, int askSettings) {
   if (!collection_.isOpen) return 0;
   PostScriptSettings& settings = postScriptSettings();
   if (askSettings) {
@@ -166,10 +163,9 @@ int Views::writeDocument(const std::string& file, int window, int askSettings) {
   if (!ps) return 0;
   saveViewState();
   markOnlyForOutput(window);
-  psPageOffsetX = page.xOrigin;
-  psPageOffsetY = page.yOrigin;
-  writeDocumentBody(ps.get(), window, settings.showMap);
-  psPageOffsetX = psPageOffsetY = 0.0f;
+  origin_ = PageOrigin{page.xOrigin, page.yOrigin};
+  writeDocumentBody(*ps, window, settings.showMap);
+  origin_ = PageOrigin{};
   restoreViewState();
   if (collection_.host().abortFlag()) {
     ps->discard();
@@ -180,41 +176,22 @@ int Views::writeDocument(const std::string& file, int window, int askSettings) {
   return ps->close() ? 1 : 0;
 }
 
-void Views::markOnlyForOutput(int window) {
-  ViewModel& model = viewModel();
+void LayoutDocument::markOnlyForOutput(int window) {
   const int mode = host_.viewMode();
   if (mode < kViewStation) return;
-  for (int n = 1; n <= model.windowCounts[mode]; ++n) {
-    WindowSettings& w = model.window(mode, n);
+  for (int n = 1; n <= model_.windowCounts[mode]; ++n) {
+    WindowSettings& w = model_.window(mode, n);
     w.redraw = window < 0 || window == n ? 1 : 0;
     if (w.redraw) w.painted = 0;
   }
 }
 
-void Views::writeDocumentBody(PostScriptStream* ps, int window, int showMap) {
-  const int mode = host_.viewMode();
-  const GObjectScene scene = objectScene();
-  if (window < 0) drawWindowGObjects(nullptr, ps, -1, 0, 0, scene);
-  if (window != 0) {
-    if (mode == kViewStation)
-      writePSProfiles(ps);
-    else
-      writePSDataWindows(ps);
-  }
-  if (showMap && documentShowsMap(window)) {
-    const WindowOutput out = windowOutput();
-    ps->write("\n%%PS-WINDOW: QEL_MapWindow begin\n");
-    writePSBaseMap1(ps, out, 0, 1);
-    writePSBaseMap2(ps, out, 0, 1);
-    MapDrawContext context = mapContext();
-    context.psOriginX = psPageOffsetX;
-    context.psOriginY = psPageOffsetY;
-    auto work = std::make_unique<RStation>();
-    writePSStationPositions(nullptr, ps, context, collection_, *work, 1);
-    writePSClippedOverlays(ps, out, 0, 1);
-    ps->write("%%PS-WINDOW: QEL_MapWindow end\n\n");
-  }
-  if (window < 0) drawWindowGObjects(nullptr, ps, -1, 1, 0, scene);
+void LayoutDocument::writeDocumentBody(PostScriptStream& ps, int window, int showMap) {
+  const GObjectScene scene = passes_.objectScene();
+  if (window < 0) drawWindowGObjects(nullptr, &ps, -1, 0, 0, scene);
+  if (window != 0) passes_.writeWindows(ps);
+  if (showMap && documentShowsMap(window)) passes_.writeMap(ps);
+  if (window < 0) drawWindowGObjects(nullptr, &ps, -1, 1, 0, scene);
 }
 
 }  // namespace qel

@@ -1,0 +1,100 @@
+#pragma once
+// The layout as a document: drawn once more onto a printer or a picture,
+// or written as an Encapsulated PostScript page, with the view state that
+// this drawing changes kept and put back. The main window prints and saves
+// pictures through it.
+#include <QRect>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qelmp/draw/canvas.h"
+#include "qelmp/views/layout_output.h"
+#include "qelmp/views/objects/gobject_scene.h"
+#include "qelmp/views/postscript/document_page.h"
+#include "qelmp/views/view_model.h"
+
+class QPainter;
+
+namespace qel {
+
+class LayoutGeometry;
+class PostScriptStream;
+class RCollection;
+class ViewHost;
+
+class LayoutDocument final : public LayoutOutput {
+ public:
+  // What the document is drawn with: the passes of the views' painters.
+  struct Passes {
+    // The replot of the screen: the map and the marked windows.
+    std::function<void()> replot;
+    // The data windows of the view mode marked for redraw, onto another
+    // device or as PostScript.
+    std::function<void(QPainter&)> drawWindows;
+    std::function<void(PostScriptStream&)> writeWindows;
+    // The map with every valid station and all that is drawn over it, onto
+    // another device or as PostScript.
+    std::function<void(QPainter&)> drawMap;
+    std::function<void(PostScriptStream&)> writeMap;
+    // The station map's light pass on the screen canvas.
+    std::function<void()> redrawMap;
+    // What drawing a graphics object reads.
+    std::function<GObjectScene()> objectScene;
+  };
+
+  LayoutDocument(ViewHost& host, RCollection& collection, ViewModel& model, const LayoutGeometry& geometry,
+                 Passes passes);
+
+  void completeScreen() override;
+  void saveViewState() override;
+  void restoreViewState() override;
+  void markForRedraw(int window) override;
+  void drawLayout(QPainter& painter, int window, bool stamp) override;
+  QRect windowRect(int window) const override;
+  int writePostScript(const std::string& file, int window) override;
+  // The document of the whole canvas (window -1) or of one window (0 the
+  // map) at path; askSettings runs the PostScript settings first. 1 when
+  // written; 0 when the settings were cancelled, the file did not open or
+  // the user aborted (no file is then left).
+  int writePostScriptPlot(const std::string& path, int window, int askSettings);
+  void redrawScreen() override;
+
+  const PageOrigin& pageOrigin() const { return origin_; }
+
+ private:
+  // The PostScript document's steps: the canvas region written (with its
+  // margin), the redraw flags of the windows written, the page's contents.
+  QRect documentRegion(int window, int showMap) const;
+  int writeDocument(const std::string& path, int window, int askSettings);
+  void markOnlyForOutput(int window);
+  void writeDocumentBody(PostScriptStream& ps, int window, int showMap);
+  // What the document of window holds, the map with it when showMap is
+  // set and the view mode shows it, drawn onto another device: the canvas's
+  // own graphics objects (window -1), the windows of the view mode marked
+  // for redraw, the map with its stations and decorations.
+  void drawDocumentContent(QPainter& painter, int window, int showMap);
+  bool documentShowsMap(int window) const;
+  // The part of the canvas (cm, y up) that the document of window (with
+  // showMap) covers: its content drawn once more onto a white picture, the
+  // box round everything that is not white; none when nothing is drawn.
+  std::optional<PageRect> documentInk(int window, int showMap);
+
+  ViewHost& host_;
+  RCollection& collection_;
+  ViewModel& model_;
+  const LayoutGeometry& geometry_;
+  Passes passes_;
+  PageOrigin origin_;
+  // What printing and picture files put back afterwards.
+  struct SavedState {
+    MapSettings map;
+    std::vector<WindowSettings> windows;
+    int mode = 0;
+    CanvasMarkers markers;
+  };
+  std::optional<SavedState> saved_;
+};
+
+}  // namespace qel

@@ -1,0 +1,144 @@
+// The layout document alone, on the public P16C section drawn without the
+// main window and with passes that only note what they are asked: the view
+// state it keeps and puts back around printing, what it marks for redraw,
+// how often it replots a screen that still owes a part, the canvas taken as
+// it stands while no collection is open, and no file for a window the
+// layout does not have.
+#include "qelmp/views/postscript/layout_document.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/postscript/postscript_settings.h"
+#include "qelmp/views/view_model.h"
+#include "tests/qelmp/views/support/views_fixture.h"
+
+namespace qel::test {
+namespace {
+
+class LayoutDocumentTest : public ViewsTest {
+ protected:
+  LayoutDocument::Passes notingPasses() {
+    return {[this] {
+              ++replots;
+              if (replots >= settleAfter) viewModel().map.redraw = 0;
+            },
+            [this](QPainter&) { calls.push_back("windows"); },
+            [this](PostScriptStream&) { calls.push_back("write windows"); },
+            [this](QPainter&) { calls.push_back("map"); },
+            [this](PostScriptStream&) { calls.push_back("write map"); },
+            [this] { calls.push_back("screen map"); },
+            [this] { return GObjectScene{viewModel(), viewHost.viewMode(), 0, {}, 0.0f, 0.0f}; }};
+  }
+
+  int replots = 0;
+  int settleAfter = 1;
+  std::vector<std::string> calls;
+  LayoutGeometry geometry{viewHost, collection, viewModel()};
+  LayoutDocument document{viewHost, collection, viewModel(), geometry, notingPasses()};
+};
+
+TEST_F(LayoutDocumentTest, PutsBackTheViewStateThatPrintingChanged) {
+  openP16C();
+  useTemplate(40221);
+  ViewModel& model = viewModel();
+  const float mapLength = model.map.xLengthCm;
+  const int xVar = model.window(kViewStation, 2).xVar;
+  const int markerSize = canvas.markers.dotRadius;
+  document.saveViewState();
+  model.map.xLengthCm = mapLength + 3.0f;
+  model.window(kViewStation, 2).xVar = xVar + 1;
+  canvas.markers.dotRadius = markerSize + 4;
+  document.restoreViewState();
+  EXPECT_EQ(model.map.xLengthCm, mapLength);
+  EXPECT_EQ(model.window(kViewStation, 2).xVar, xVar);
+  EXPECT_EQ(canvas.markers.dotRadius, markerSize);
+}
+
+TEST_F(LayoutDocumentTest, MarksTheMapTheWindowsOrOneWindowForRedraw) {
+  struct Row {
+    int window;
+    bool map;
+    std::vector<int> windows;
+  };
+  openP16C();
+  useTemplate(40223);
+  const int mode = viewHost.viewMode();
+  ASSERT_GE(viewModel().windowCounts[mode], 3);
+  for (const Row& row : {Row{-1, true, {1, 2, 3}}, Row{0, true, {}}, Row{2, false, {2}}}) {
+    SCOPED_TRACE(row.window);
+    viewModel().map.redraw = 0;
+    viewModel().map.painted = 1;
+    for (int n = 1; n <= 3; ++n) {
+      viewModel().window(mode, n).redraw = 0;
+      viewModel().window(mode, n).painted = 1;
+    }
+    document.markForRedraw(row.window);
+    EXPECT_EQ(viewModel().map.redraw, row.map ? 1 : 0);
+    EXPECT_EQ(viewModel().map.painted, row.map ? 0 : 1);
+    for (int n = 1; n <= 3; ++n) {
+      const bool marked = std::find(row.windows.begin(), row.windows.end(), n) != row.windows.end();
+      EXPECT_EQ(viewModel().window(mode, n).redraw, marked ? 1 : 0) << "window " << n;
+      EXPECT_EQ(viewModel().window(mode, n).painted, marked ? 0 : 1) << "window " << n;
+    }
+  }
+}
+
+TEST_F(LayoutDocumentTest, ReplotsAScreenThatOwesAPartTwiceAtMost) {
+  struct Row {
+    int settleAfter;
+    int replots;
+  };
+  openP16C();
+  useTemplate(40220);
+  for (const Row row : {Row{1, 1}, Row{2, 2}, Row{5, 2}}) {
+    SCOPED_TRACE(row.settleAfter);
+    settleAfter = row.settleAfter;
+    replots = 0;
+    viewModel().map.redraw = 1;
+    document.completeScreen();
+    EXPECT_EQ(replots, row.replots);
+  }
+  viewModel().map.redraw = 0;
+  replots = 0;
+  document.completeScreen();
+  EXPECT_EQ(replots, 0) << "a complete screen is not drawn again";
+}
+
+TEST_F(LayoutDocumentTest, WithoutACollectionTheCanvasIsTakenAsItStands) {
+  canvas.painter->fillRect(QRect(0, 0, kCanvasWidth, kCanvasHeight), Qt::white);
+  canvas.painter->fillRect(QRect(100, 200, 300, 100), Qt::red);
+  QImage half(kCanvasWidth / 2, kCanvasHeight / 2, QImage::Format_RGB32);
+  half.fill(Qt::black);
+  {
+    QPainter painter(&half);
+    document.drawLayout(painter, -1, true);
+  }
+  EXPECT_EQ(half.pixel(125, 125), qRgb(255, 0, 0));
+  EXPECT_EQ(half.pixel(40, 40), qRgb(255, 255, 255));
+  EXPECT_TRUE(calls.empty()) << "nothing of the layout is drawn";
+}
+
+TEST_F(LayoutDocumentTest, AWindowTheLayoutDoesNotHaveGivesNoFile) {
+  openP16C();
+  useTemplate(40221);
+  geometry.layoutWindowRects();
+  const int showMap = postScriptSettings().showMap;
+  postScriptSettings().showMap = 0;
+  const std::string file = dir.file("none.eps");
+  EXPECT_EQ(document.writePostScriptPlot(file, viewModel().windowCounts[kViewStation] + 1, 0), 0);
+  postScriptSettings().showMap = showMap;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace
+}  // namespace qel::test
