@@ -19,6 +19,7 @@
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
@@ -71,7 +72,7 @@ void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
 
 void RAppWindow::zoomOnCanvas(int window) {
   if (hitObject >= 0) return;
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   finishViewCommand(views_->zoomIntoWindow(window, 0), 0, 1);
 }
 

@@ -19,6 +19,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -91,7 +92,7 @@ bool pickSelectionRectangle(const MapSettings& m, SelectionCriteria& k) {
 }  // namespace
 
 void RAppWindow::zoomCommand(MenuCommandId id) {
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   int changed = 0;
   switch (id) {
     case 40916: changed = views_->zoomIntoWindow(hitWindow, 1); break;
@@ -124,7 +125,7 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
 }
 
 void RAppWindow::selectionCriteriaCommand() {
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   const int result = editSelectionCriteria(collection);
   const SelectionCriteria& k = collection.criteria;
   if (result == 0 || (k.stationCriteriaChanged == 0 && k.sampleCriteriaChanged == 0)) {

@@ -18,6 +18,7 @@
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/dialogs/showstatisticsdlg.h"
@@ -83,7 +84,7 @@ void RAppWindow::clearDisplay() {
 
 void RAppWindow::finishViewCommand(int changed, int full, int markChanged) {
   if (!changed) {
-    views_->popViewUndo(0);
+    views_->viewUndo().pop(0);
     host_.showCurrentStation(collection);
     return;
   }
@@ -199,17 +200,17 @@ void RAppWindow::runViewCommand(MenuCommandId id) {
       views_->resetWindows(1);
       break;
     case 40999: views_->replotWindow(hitWindow); break;
-    case 40981: views_->popViewUndo(1); break;
+    case 40981: views_->viewUndo().pop(1); break;
     case 40936:
-      views_->pushViewUndo();
+      views_->viewUndo().push();
       finishViewCommand(setFullDomain(viewModel(), collection), 1, 1);
       break;
     case 40961:
-      views_->pushViewUndo();
+      views_->viewUndo().push();
       finishViewCommand(setGlobalMap(viewModel(), collection), 1, 1);
       break;
     case 40932:
-      views_->pushViewUndo();
+      views_->viewUndo().push();
       defineAsFullDomain(viewModel());
       collection.configChanged = 1;
       break;
@@ -223,7 +224,7 @@ void RAppWindow::runViewCommand(MenuCommandId id) {
 }
 
 void RAppWindow::fullRangeCommand() {
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   finishViewCommand(autoRangeWindows(viewModel(), collection, viewMode, hitWindow), 0, 1);
 }
 

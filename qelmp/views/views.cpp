@@ -15,6 +15,7 @@
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_window.h"
 #include "qelmp/views/sections/section_file.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/windows/layout_templates.h"
 #include "qelmp/views/windows/window_labels.h"
@@ -28,7 +29,19 @@ const std::vector<std::string> kYesNoCancel = {"&Yes", "&No", "&Cancel"};
 
 }  // namespace
 
-Views::Views(ViewHost& host, RCollection& collection) : host_(host), collection_(collection) {
+Views::Views(ViewHost& host, RCollection& collection)
+    : host_(host),
+      collection_(collection),
+      viewUndo_(std::make_unique<ViewUndo>(host, collection, [this](bool replotAll) {
+        if (replotAll) {
+          viewModel().map.redraw = 1;
+          replot(0);
+          replot(0);
+        } else {
+          drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
+          drawStationMap(&canvasPainter(), 0);
+        }
+      })) {
   // New objects take their default sizes from the window they are made in.
   gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
     return gobjectReference(viewModel(), host_.viewMode(), parentWin, coordsWin);
@@ -125,7 +138,7 @@ void Views::applyLayoutTemplate(int id) {
 }
 
 void Views::resetWindows(RCollection&) { resetWindows(0); }
-void Views::resetViewUndo(RCollection& c) { c.viewUndoLevel = -1; }
+void Views::resetViewUndo(RCollection&) { viewUndo_->reset(); }
 void Views::replotWindows(RCollection&, RStation&) { replotMapAndWindows(); }
 
 MapDomain Views::mapDomain() const {
@@ -138,42 +151,8 @@ int Views::sectionSampleCount() const { return viewModel().section.sampleCount; 
 
 void Views::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) { qel::makeIsoSurfaceVarLabel(iso, vars); }
 
-// --- view undo ---------------------------------------------------------------
-
-std::string Views::snapshotBase(int level) const {
-  return collection_.host().temporaryDirectory() + collection_.name + "_" + std::to_string(level);
-}
-
-int Views::pushViewUndo() {
-  const ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  const int result = saveConfiguration(snapshotBase(collection_.viewUndoLevel + 1), collection_, flags, 0);
-  // A level without its snapshot would undo to a state that was never saved.
-  if (result == 0) ++collection_.viewUndoLevel;
-  return result;
-}
-
-void Views::popViewUndo(int replotAll) {
-  if (collection_.viewUndoLevel < 0) return;
-  ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  const int changed = collection_.configChanged;
-  ConfigurationContext context = host_.configurationContext();
-  context.checkStoredLabels = false;
-  loadConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, context);
-  collection_.configChanged = changed;
-  host_.setViewMode(flags.viewMode);
-  --collection_.viewUndoLevel;
-  if (replotAll) {
-    viewModel().map.redraw = 1;
-    replot(0);
-    replot(0);
-  } else {
-    drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
-    drawStationMap(&canvasPainter(), 0);
-  }
-}
-
 void Views::leaveViewMode(int newMode) {
-  pushViewUndo();
+  viewUndo_->push();
   deleteAllGObjects(&canvasPainter(), 0);
   collection_.pickedCount = 0;
   collection_.configChanged = 1;

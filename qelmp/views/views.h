@@ -31,6 +31,7 @@ class QPainter;
 namespace qel {
 
 class ViewHost;
+class ViewUndo;
 struct MapDrawContext;
 
 class Views final : public CollectionViews, public LayoutOutput, public GObjectScreen {
@@ -136,8 +137,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   bool undefineSection();
 
   // --- view undo and window management ---------------------------------------
-  int pushViewUndo();
-  void popViewUndo(int replot);
+  ViewUndo& viewUndo() { return *viewUndo_; }
   void leaveViewMode(int newMode);
   // A layout template 40220..40233 applied to the window tables.
   void applyLayoutTemplate(int id);
@@ -297,7 +297,6 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void cacheMapImage(QPainter* p);
   void commonMapTail(QPainter* p);
   void useMapUserSystem(QPainter* p);
-  std::string snapshotBase(int level) const;
 
   // The rectangle of window n (0 the map) with its frame, axes and colour
   // bar, which a redraw of the window erases: its graphics objects (the
@@ -310,6 +309,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
 
   ViewHost& host_;
   RCollection& collection_;
+  std::unique_ptr<ViewUndo> viewUndo_;
   QImage mapImage_;  // the map viewport after the last full pass
   MapBaseCache mapBases_{mapBaseCacheFolder()};
   // The points of the data window being drawn. Their arrays are kept from

@@ -14,6 +14,7 @@
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -46,7 +47,7 @@ void Views::deleteObject(int index) {
   if (index < 0 || index >= table.count()) return;
   const int order = getGObjectProperty(table.at(index), GOPROP_ORDER);
   const int window = getGObjectProperty(table.at(index), GOPROP_PARENT);
-  pushViewUndo();
+  viewUndo_->push();
   deleteGObject(&canvasPainter(), index, 1);
   showChangedObject(window, order);
   collection_.configChanged = 1;
@@ -85,7 +86,7 @@ bool Views::dragObject(int index, int part) {
   int dx = 0, dy = 0;
   movePolygonInteractive(x.data(), y.data(), static_cast<int>(n), &dx, &dy);
   if (dx == 0 && dy == 0) return true;
-  pushViewUndo();
+  viewUndo_->push();
   if (!moveGObject(table.at(index), dx, dy, objectScene())) return true;
   if (order != 0) {
     drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());

@@ -16,6 +16,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/map_tools_fixture.h"
@@ -105,14 +106,14 @@ TEST_F(ZoomCommandsTest, AbandonedOrUnchangedZoomChangesNothing) {
   open("keep");
   dispatch(40700);
   const MapSettings before = viewModel().map;
-  const int level = window->collection.viewUndoLevel;
+  const int level = window->views().viewUndo().level();
   const int changed = window->collection.configChanged;
   pointAt(MapScale(before).pixel(-30.0f, -30.0f));
   for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
     dispatchScripted(40916, {typeKey(key)});
     EXPECT_EQ(viewModel().map.lonMin, before.lonMin);
     EXPECT_EQ(viewModel().map.latMax, before.latMax);
-    EXPECT_EQ(window->collection.viewUndoLevel, level);
+    EXPECT_EQ(window->views().viewUndo().level(), level);
     EXPECT_EQ(window->collection.configChanged, changed);
   }
 }

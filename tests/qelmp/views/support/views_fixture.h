@@ -95,4 +95,15 @@ class ViewsTest : public ::testing::Test {
   Views views{viewHost, collection};
 };
 
+// The sample opened in the SCATTER layout of two windows.
+class ScatterViewsTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    if (IsSkipped()) return;
+    openP16C();
+    useTemplate(40222);
+  }
+};
+
 }  // namespace qel::test
