@@ -21,6 +21,7 @@
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -73,7 +74,7 @@ void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
 void RAppWindow::zoomOnCanvas(int window) {
   if (hitObject >= 0) return;
   views_->viewUndo().push();
-  finishViewCommand(views_->zoomIntoWindow(window, 0), 0, 1);
+  finishViewCommand(views_->zoom().zoomIntoWindow(window, 0), 0, 1);
 }
 
 void RAppWindow::closePopupWindow() {

@@ -22,6 +22,7 @@
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 
@@ -95,9 +96,9 @@ void RAppWindow::zoomCommand(MenuCommandId id) {
   views_->viewUndo().push();
   int changed = 0;
   switch (id) {
-    case 40916: changed = views_->zoomIntoWindow(hitWindow, 1); break;
-    case 40937: changed = views_->zoomOutWindow(hitWindow); break;
-    default: changed = views_->zZoomWindow(hitWindow); break;
+    case 40916: changed = views_->zoom().zoomIntoWindow(hitWindow, 1); break;
+    case 40937: changed = views_->zoom().zoomOutWindow(hitWindow); break;
+    default: changed = views_->zoom().zZoomWindow(hitWindow); break;
   }
   finishViewCommand(changed, 0, 1);
 }

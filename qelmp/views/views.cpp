@@ -20,6 +20,7 @@
 #include "qelmp/views/windows/layout_templates.h"
 #include "qelmp/views/windows/window_labels.h"
 #include "qelmp/views/windows/window_management.h"
+#include "qelmp/views/windows/zoom_commands.h"
 
 namespace qel {
 namespace {
@@ -41,7 +42,8 @@ Views::Views(ViewHost& host, RCollection& collection)
           drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
           drawStationMap(&canvasPainter(), 0);
         }
-      })) {
+      })),
+      zoom_(std::make_unique<ZoomCommands>(host, collection)) {
   // New objects take their default sizes from the window they are made in.
   gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
     return gobjectReference(viewModel(), host_.viewMode(), parentWin, coordsWin);

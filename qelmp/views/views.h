@@ -32,6 +32,7 @@ namespace qel {
 
 class ViewHost;
 class ViewUndo;
+class ZoomCommands;
 struct MapDrawContext;
 
 class Views final : public CollectionViews, public LayoutOutput, public GObjectScreen {
@@ -184,14 +185,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void leaveLayoutView(int restore);
 
   // --- zoom commands ------------------------------------------------------------
-  // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
-  // pointer while the button stays held, 1 the rubber band accepted with
-  // Enter; 1 when the ranges were set.
-  int zoomIntoWindow(int n, int kind);
-  // X and Y ranges three times as wide around the same centre; 1 when changed.
-  int zoomOutWindow(int n);
-  // The Z range dragged on the colour bar of data window n; 1 when changed.
-  int zZoomWindow(int n);
+  ZoomCommands& zoom() { return *zoom_; }
 
   // --- data windows ------------------------------------------------------------
   // The plot passes of the four view modes with data windows: every valid
@@ -242,8 +236,6 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // The bathymetry overlay of map-type window n when its colour variable
   // is taken on a surface of depth.
   void writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, const WindowSettings& window);
-  // A new X/Y rectangle of window n; a map-type window's becomes the map domain.
-  int applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1);
   QPainter& canvasPainter();
   // The PostScript document's steps: the canvas region written (with its
   // margin), the redraw flags of the windows written, the page's contents.
@@ -310,6 +302,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   ViewHost& host_;
   RCollection& collection_;
   std::unique_ptr<ViewUndo> viewUndo_;
+  std::unique_ptr<ZoomCommands> zoom_;
   QImage mapImage_;  // the map viewport after the last full pass
   MapBaseCache mapBases_{mapBaseCacheFolder()};
   // The points of the data window being drawn. Their arrays are kept from

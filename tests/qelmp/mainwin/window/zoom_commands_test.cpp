@@ -19,6 +19,7 @@
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/zoom_commands.h"
 #include "tests/qelmp/mainwin/window/map_tools_fixture.h"
 
 namespace qel::test {
@@ -132,7 +133,7 @@ TEST_F(ZoomCommandsTest, QuickZoomOfTheMapNeedsAMovedPointer) {
     bromlet::CM_Ypos = start.y();
     bromlet::CM_Bstatus = 1;  // as the press that starts it leaves them
     CanvasScript script(std::move(steps));
-    const int result = window->views().zoomIntoWindow(0, 0);
+    const int result = window->views().zoom().zoomIntoWindow(0, 0);
     EXPECT_TRUE(script.finished());
     return result;
   };
@@ -205,7 +206,7 @@ TEST_F(ZoomCommandsTest, SurfaceMapWindowZoomsTheStationMap) {
   ASSERT_EQ(viewModel().window(kViewSurface, mapWindow).painted, 1);
   const MapSettings before = viewModel().map;
   window->collection.pickedCount = 2;
-  EXPECT_EQ(window->views().zoomOutWindow(mapWindow), 1);
+  EXPECT_EQ(window->views().zoom().zoomOutWindow(mapWindow), 1);
   const auto east = [](float lon, float reference) { return lon + 360.0f * std::round((reference - lon) / 360.0f); };
   EXPECT_NEAR(viewModel().map.lonMin, east(-120.0f, viewModel().map.lonMin), 1.0f)
       << "three times as wide around the same centre";
