@@ -14,6 +14,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/viewhost.h"
+#include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/objects/gobject_outline.h"
@@ -48,7 +49,8 @@ QString mapPosition(const ViewModel& model, int mode, int n, int decimals, int x
 void RAppWindow::installViews() {
   viewHost_ = std::make_unique<MainWindowViewHost>(*this);
   views_ = std::make_unique<Views>(*viewHost_, collection);
-  collection.setViews(views_.get());
+  collectionViews_ = std::make_unique<CollectionViewsBridge>(*viewHost_, *views_);
+  collection.setViews(collectionViews_.get());
   layoutOutput = views_.get();
   dataWindowCount = [](int mode) {
     return mode >= kViewStation && mode <= kViewSurface ? viewModel().windowCounts[mode] : 0;
@@ -183,7 +185,7 @@ void RAppWindow::openCanvasMenu(const QPoint& global) {
 // going on to another template does not ask to save it (closing does).
 void RAppWindow::applyLayoutTemplateCommand(MenuCommandId id) {
   if (collection.configChanged != RCollection::kConfigChangedByTemplate &&
-      views_->askSaveConfiguration(collection) == 1)
+      collectionViews_->askSaveConfiguration(collection) == 1)
     return;
   collection.removeReferenceDifferences();
   const int mode = layoutTemplateMode(id);

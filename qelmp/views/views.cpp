@@ -5,12 +5,8 @@
 #include "bromlet/constants.h"
 #include "bromlet/paths.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/configuration_file.h"
-#include "qelmp/views/configuration_list.h"
-#include "qelmp/views/default_view.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_window.h"
@@ -18,8 +14,6 @@
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/windows/layout_templates.h"
-#include "qelmp/views/windows/window_labels.h"
-#include "qelmp/views/windows/window_management.h"
 #include "qelmp/views/windows/zoom_commands.h"
 
 namespace qel {
@@ -64,20 +58,6 @@ GObjectScene Views::objectScene() const {
                       psPageOffsetY};
 }
 
-// A netCDF file emulated anew has its emulation only in memory: the wizard
-// removed the earlier configuration, and only saving keeps the new one.
-int Views::askSaveConfiguration(RCollection& c) {
-  const NetCdfCollection* netCdf = netCdfSource(c);
-  const bool newEmulation = netCdf && netCdf->emulation().isNewEmulation;
-  if (!c.isOpen || c.netCdfIsTempCopy || !(c.configChanged || newEmulation)) return 0;
-  const int answer = platform::prompter().ask(
-      platform::MessageIcon::Question, "Saving Configuration As ...",
-      "Current configuration\n\n" + c.configBase + "\n\nhas been changed!  Save now?", kYesNoCancel, kYes, kCancel);
-  if (answer == kCancel) return 1;
-  if (answer == kYes) host_.saveConfigurationAs();
-  return 0;
-}
-
 // A changed section is offered for saving before it is thrown away; the
 // file chosen becomes the section's file.
 int Views::askSaveSection(RCollection& c, int ask) {
@@ -105,53 +85,11 @@ int Views::askSaveSection(RCollection& c, int ask) {
   return 0;
 }
 
-void Views::saveConfigurationList(RCollection& c) { qel::saveConfigurationList(c); }
-
-void Views::loadConfigurationList(RCollection& c, const std::string& caption) {
-  readConfigurationList(c);
-  ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  const ConfigurationContext context = host_.configurationContext();
-  if (loadConfigurationChecked(c.configBase, c, flags, context, caption, false) == kConfigLoaded) {
-    host_.setViewMode(flags.viewMode);
-    host_.setGazetteerShown(flags.showGazetteer);
-    validateWindowVariables(viewModel(), c);
-  } else {
-    setDefaultViewAndLayout(c);
-    c.configDir = c.directory;
-    applyLayoutTemplate(defaultLayoutTemplate(c));
-  }
-  // A collection opened anew starts with a full map pass.
-  viewModel().map.redraw = 1;
-  host_.updateCollectionLabel();
-  setConfigurationDirectoryFromName(c);
-}
-
-void Views::setDefaultViewAndLayout(RCollection& c) {
-  host_.setViewMode(kViewStation);
-  host_.setGazetteerShown(false);
-  setDefaultView(viewModel(), c, host_.coastDataDir());
-  applyLayoutTemplate(defaultLayoutTemplate(c));
-}
-
 void Views::applyLayoutTemplate(int id) {
   qel::applyLayoutTemplate(viewModel(), collection_, id, host_.viewMode());
   const int mode = layoutTemplateMode(id);
   if (mode >= kViewMap) host_.setViewMode(mode);
 }
-
-void Views::resetWindows(RCollection&) { resetWindows(0); }
-void Views::resetViewUndo(RCollection&) { viewUndo_->reset(); }
-void Views::replotWindows(RCollection&, RStation&) { replotMapAndWindows(); }
-
-MapDomain Views::mapDomain() const {
-  const MapSettings& m = viewModel().map;
-  if (!m.valid) return MapDomain{};
-  return MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax};
-}
-
-int Views::sectionSampleCount() const { return viewModel().section.sampleCount; }
-
-void Views::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) { qel::makeIsoSurfaceVarLabel(iso, vars); }
 
 void Views::leaveViewMode(int newMode) {
   viewUndo_->push();

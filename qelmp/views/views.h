@@ -1,10 +1,11 @@
 #pragma once
 // The views of the main window: the station map and the data windows of the
 // current view mode, drawn from the program-wide view model onto the canvas.
-// The main window owns one and installs it as the collection's views and as
-// its layout output. The replot driver, the station map passes, window
-// management with the view undo, the layout templates and the configuration
-// questions all work through it.
+// The main window owns one, installs it as its layout output and answers
+// the collection's calls through a bridge to it. The replot driver, the
+// station map passes, window management, the layout templates and the
+// section questions all work through it; the view undo and the zoom
+// commands are its own parts.
 #include <QImage>
 #include <QRect>
 #include <array>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "bromlet/objective_analysis.h"
-#include "qelmp/collection/collection_views.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/canvas_ink.h"
@@ -30,30 +30,21 @@ class QPainter;
 
 namespace qel {
 
+class RCollection;
 class ViewHost;
 class ViewUndo;
 class ZoomCommands;
 struct MapDrawContext;
 
-class Views final : public CollectionViews, public LayoutOutput, public GObjectScreen {
+class Views final : public LayoutOutput, public GObjectScreen {
  public:
   Views(ViewHost& host, RCollection& collection);
   ~Views() override;
   Views(const Views&) = delete;
   Views& operator=(const Views&) = delete;
 
-  // --- CollectionViews -------------------------------------------------------
-  int askSaveSection(RCollection& collection, int ask) override;
-  int askSaveConfiguration(RCollection& collection) override;
-  void saveConfigurationList(RCollection& collection) override;
-  void loadConfigurationList(RCollection& collection, const std::string& caption) override;
-  void setDefaultViewAndLayout(RCollection& collection) override;
-  void resetWindows(RCollection& collection) override;
-  void resetViewUndo(RCollection& collection) override;
-  void replotWindows(RCollection& collection, RStation& current) override;
-  MapDomain mapDomain() const override;
-  int sectionSampleCount() const override;
-  void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
+  // 1 when the user cancelled the question, else 0.
+  int askSaveSection(RCollection& collection, int ask);
 
   // --- LayoutOutput ----------------------------------------------------------
   void completeScreen() override;
@@ -94,7 +85,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // full 1: the full pass that rebuilds the valid-station list; 0 the light pass.
   void drawStationMap(QPainter* p, int full);
   // The light pass, then circles round the stations of cruise k (none for k < 0).
-  void markCruiseStations(int k) override;
+  void markCruiseStations(int k);
   // A dot in colour 12 where a station is stored during an import.
   void markStationDot(float lon, float lat);
   // The cached map, with the section band of the current definition when show is set.

@@ -15,6 +15,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/layout_templates.h"
@@ -36,7 +37,7 @@ class ViewsTest : public ::testing::Test {
     viewHost.programDir = kViewsInstallTree + "bin_lx/";
     viewHost.coastDir = kViewsInstallTree + "coast/";
     viewHost.includeDir = kViewsInstallTree + "include/";
-    collection.setViews(&views);
+    collection.setViews(&collectionViews);
   }
   ~ViewsTest() override {
     collection.close(true);
@@ -93,6 +94,7 @@ class ViewsTest : public ::testing::Test {
   RCollection collection{collectionHost};
   FakeViewHost viewHost{canvas, kViewStation};
   Views views{viewHost, collection};
+  CollectionViewsBridge collectionViews{viewHost, views};
 };
 
 // The sample opened in the SCATTER layout of two windows.
