@@ -22,6 +22,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/map/station_pass.h"
 #include "qelmp/views/postscript/layout_document.h"
@@ -105,7 +106,8 @@ void BM_LightPass(benchmark::State& state) {
   qel::test::FakeViewHost viewHost(f.canvas);
   viewHost.programDir = QEL_PROLOG_DIR;
   qel::Views views(viewHost, *f.collection);
-  f.collection->setViews(&views);
+  qel::CollectionViewsBridge bridge(viewHost, views);
+  f.collection->setViews(&bridge);
   qel::viewModel().map.redraw = 1;
   views.replot(0);  // the full pass once, to cache the map
   for (auto _ : state) views.drawStationMap(f.canvas.painter, 0);
@@ -117,7 +119,8 @@ void BM_MapDocument(benchmark::State& state) {
   qel::test::FakeViewHost viewHost(f.canvas);
   viewHost.programDir = QEL_PROLOG_DIR;
   qel::Views views(viewHost, *f.collection);
-  f.collection->setViews(&views);
+  qel::CollectionViewsBridge bridge(viewHost, views);
+  f.collection->setViews(&bridge);
   qel::viewModel().map.redraw = 1;
   views.replot(0);
   qel::resetPostScriptSettings();

@@ -271,7 +271,6 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
     }
     host_.collectionOpened(*this);
     if (views_) views_->resetViewUndo(*this);
-    else viewUndoLevel = -1;
   }
 
   if (kind == kFileQ4x || kind == kFileSpreadsheet) {

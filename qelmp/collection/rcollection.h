@@ -136,7 +136,6 @@ class RCollection {
   // 1 while the open netCDF file is a copy unpacked into the temporary
   // directory, which close removes.
   int32_t netCdfIsTempCopy = 0;
-  int32_t viewUndoLevel = -1;
   int32_t currentIndex = -1;  // 1-based in the valid-station list
   int32_t currentSample = -1;
   int32_t popupIndex = -1;

@@ -167,7 +167,7 @@ const std::vector<RuleRow>& ruleTable() {
       {{one(40969)}, [](F f, int) { return f.native; }},
       {{one(40970)}, editDataAvailable},
       {{one(40980)}, patchAvailable},
-      {{one(40981)}, [](F f, int) { return f.idle && f.collection && f.collection->viewUndoLevel > -1; }},
+      {{one(40981)}, [](F f, int) { return f.idle && f.collection && f.state.viewUndoLevel > -1; }},
       {{one(40986)}, isopycnalsAvailable},
       {{one(40995)}, gazetteerAvailable},
       {{{40929, 40930}}, [](F f, int) { return f.stations; }},

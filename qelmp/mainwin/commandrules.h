@@ -31,6 +31,7 @@ struct CommandState {
   const AppPaths* paths = nullptr;    // the gazetteer and info-file tests
   int windowCount = 0;                // data windows of the current view mode
   int graphicsObjectCount = 0;
+  int viewUndoLevel = -1;  // -1: no snapshot to undo to
   // Data window n (1..20) of the current view mode.
   std::function<DataWindowState(int window)> window = [](int) { return DataWindowState{}; };
 };

@@ -30,6 +30,7 @@
 #include "qelmp/mainwin/startupsteps.h"
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/mainwin/workarrays.h"
+#include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/views.h"

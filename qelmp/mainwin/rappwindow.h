@@ -56,6 +56,7 @@ class RTxtWin;
 class NetCdfEmulationDialogs;
 class ObjectTools;
 class Views;
+class CollectionViewsBridge;
 class CollectionDialogs;
 struct UtilityServices;
 
@@ -375,6 +376,7 @@ class RAppWindow : public QMainWindow {
   std::shared_ptr<CollectionImporter> importer_;
   std::unique_ptr<MainWindowViewHost> viewHost_;
   std::unique_ptr<Views> views_;  // made once the canvas exists
+  std::unique_ptr<CollectionViewsBridge> collectionViews_;  // what the collection calls of the views
   std::unique_ptr<MainWindowInfoHost> infoHost_;
 
  public:

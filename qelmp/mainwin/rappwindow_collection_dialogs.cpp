@@ -13,6 +13,7 @@
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/window_display_ranges.h"
 #include "qelmp/views/windows/window_management.h"
@@ -80,7 +81,7 @@ void RAppWindow::replotWindowsOfVariable(int v) {
 // shows the new ones. So after Cancel too, which keeps the changes made:
 // the view snapshot is not taken back over them.
 void RAppWindow::editIsoSurfaceVariables() {
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   DlgParamBlock.ptr1 = &collection;
   defisovarDlg dialog(this);
   platform::prompter().runDialog(dialog);
@@ -112,7 +113,7 @@ int RAppWindow::stripFieldVariable() const {
 // of the current layout; Cancel takes them back with the view snapshot.
 void RAppWindow::editVariableSettings() {
   static WindowDisplayRanges displayRanges;
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.ptr2 = &displayRanges;
   DlgParamBlock.index = stripFieldVariable();

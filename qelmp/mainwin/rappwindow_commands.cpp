@@ -16,6 +16,7 @@
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -73,6 +74,7 @@ CommandState RAppWindow::commandState() const {
   state.paths = &paths;
   state.windowCount = viewMode >= 0 ? dataWindowCount(viewMode) : 0;
   state.graphicsObjectCount = graphicsObjectCount();
+  state.viewUndoLevel = views_->viewUndo().level();
   state.window = dataWindowState;
   return state;
 }

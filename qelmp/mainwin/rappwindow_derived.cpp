@@ -7,6 +7,7 @@
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filepaths.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/common/viewmode.h"
@@ -33,7 +34,7 @@ void RAppWindow::installDerivedVariableDialogs() {
 // definition back without its values. Derived variables live in the
 // configuration, which closing then offers to save.
 void RAppWindow::defineDerivedVariables() {
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   DlgParamBlock.ptr1 = &collection;
   defdrvvarDlg dialog(this);
   platform::prompter().runDialog(dialog);

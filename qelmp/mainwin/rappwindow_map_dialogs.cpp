@@ -9,6 +9,7 @@
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/dialogs/setgazetteerdlg.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -38,7 +39,7 @@ int RAppWindow::openMapDisplayOptions() {
 }
 
 void RAppWindow::mapDisplayOptionsCommand() {
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   finishViewCommand(openMapDisplayOptions(), 0, 1);
 }
 

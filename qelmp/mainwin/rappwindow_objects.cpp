@@ -13,6 +13,7 @@
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/objects/tools/object_tools.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/window_management.h"
 
@@ -52,7 +53,7 @@ void RAppWindow::runObjectCommand(MenuCommandId id) {
     case 40822: exportObjectFile(); break;
     case 40823: views_->objectCommands().deleteObject(hitObject); break;
     case 40824:
-      views_->pushViewUndo();
+      views_->viewUndo().push();
       deleteAllGObjects(canvas->painter, 1);
       finishViewCommand(1, 1, 1);
       break;

@@ -19,7 +19,9 @@
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -71,8 +73,8 @@ void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
 
 void RAppWindow::zoomOnCanvas(int window) {
   if (hitObject >= 0) return;
-  views_->pushViewUndo();
-  finishViewCommand(views_->zoomIntoWindow(window, 0), 0, 1);
+  views_->viewUndo().push();
+  finishViewCommand(views_->zoom().zoomIntoWindow(window, 0), 0, 1);
 }
 
 void RAppWindow::closePopupWindow() {

@@ -19,8 +19,10 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 
@@ -91,12 +93,12 @@ bool pickSelectionRectangle(const MapSettings& m, SelectionCriteria& k) {
 }  // namespace
 
 void RAppWindow::zoomCommand(MenuCommandId id) {
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   int changed = 0;
   switch (id) {
-    case 40916: changed = views_->zoomIntoWindow(hitWindow, 1); break;
-    case 40937: changed = views_->zoomOutWindow(hitWindow); break;
-    default: changed = views_->zZoomWindow(hitWindow); break;
+    case 40916: changed = views_->zoom().zoomIntoWindow(hitWindow, 1); break;
+    case 40937: changed = views_->zoom().zoomOutWindow(hitWindow); break;
+    default: changed = views_->zoom().zZoomWindow(hitWindow); break;
   }
   finishViewCommand(changed, 0, 1);
 }
@@ -124,7 +126,7 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
 }
 
 void RAppWindow::selectionCriteriaCommand() {
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   const int result = editSelectionCriteria(collection);
   const SelectionCriteria& k = collection.criteria;
   if (result == 0 || (k.stationCriteriaChanged == 0 && k.sampleCriteriaChanged == 0)) {

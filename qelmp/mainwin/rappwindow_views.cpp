@@ -14,6 +14,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/viewhost.h"
+#include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/layout/layout_editor.h"
@@ -21,6 +22,7 @@
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/postscript/layout_document.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/dialogs/showstatisticsdlg.h"
@@ -50,7 +52,8 @@ QString mapPosition(const ViewModel& model, int mode, int n, int decimals, int x
 void RAppWindow::installViews() {
   viewHost_ = std::make_unique<MainWindowViewHost>(*this);
   views_ = std::make_unique<Views>(*viewHost_, collection);
-  collection.setViews(views_.get());
+  collectionViews_ = std::make_unique<CollectionViewsBridge>(*viewHost_, *views_);
+  collection.setViews(collectionViews_.get());
   layoutOutput = &views_->layoutDocument();
   dataWindowCount = [](int mode) {
     return mode >= kViewStation && mode <= kViewSurface ? viewModel().windowCounts[mode] : 0;
@@ -86,7 +89,7 @@ void RAppWindow::clearDisplay() {
 
 void RAppWindow::finishViewCommand(int changed, int full, int markChanged) {
   if (!changed) {
-    views_->popViewUndo(0);
+    views_->viewUndo().pop(0);
     host_.showCurrentStation(collection);
     return;
   }
@@ -185,7 +188,7 @@ void RAppWindow::openCanvasMenu(const QPoint& global) {
 // going on to another template does not ask to save it (closing does).
 void RAppWindow::applyLayoutTemplateCommand(MenuCommandId id) {
   if (collection.configChanged != RCollection::kConfigChangedByTemplate &&
-      views_->askSaveConfiguration(collection) == 1)
+      collectionViews_->askSaveConfiguration(collection) == 1)
     return;
   collection.removeReferenceDifferences();
   const int mode = layoutTemplateMode(id);
@@ -202,17 +205,17 @@ void RAppWindow::runViewCommand(MenuCommandId id) {
       views_->resetWindows(1);
       break;
     case 40999: views_->replotWindow(hitWindow); break;
-    case 40981: views_->popViewUndo(1); break;
+    case 40981: views_->viewUndo().pop(1); break;
     case 40936:
-      views_->pushViewUndo();
+      views_->viewUndo().push();
       finishViewCommand(setFullDomain(viewModel(), collection), 1, 1);
       break;
     case 40961:
-      views_->pushViewUndo();
+      views_->viewUndo().push();
       finishViewCommand(setGlobalMap(viewModel(), collection), 1, 1);
       break;
     case 40932:
-      views_->pushViewUndo();
+      views_->viewUndo().push();
       defineAsFullDomain(viewModel());
       collection.configChanged = 1;
       break;
@@ -226,7 +229,7 @@ void RAppWindow::runViewCommand(MenuCommandId id) {
 }
 
 void RAppWindow::fullRangeCommand() {
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   finishViewCommand(autoRangeWindows(viewModel(), collection, viewMode, hitWindow), 0, 1);
 }
 

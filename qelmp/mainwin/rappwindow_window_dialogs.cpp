@@ -16,6 +16,7 @@
 #include "qelmp/views/dialogs/setaxrange.h"
 #include "qelmp/views/dialogs/setcolmap.h"
 #include "qelmp/views/dialogs/setisopycnals.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/windows/z_variable.h"
@@ -38,7 +39,7 @@ void RAppWindow::setAxisRangesCommand() {
   DlgParamBlock.index = viewMode;
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.ptr2 = &viewModel().window(viewMode, hitWindow);
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   setaxrangeDlg dialog(this);
   platform::prompter().runDialog(dialog);
   finishViewCommand(DlgParamBlock.result, 0, 1);
@@ -51,7 +52,7 @@ void RAppWindow::selectAxisVariableCommand(MenuCommandId id) {
   DlgParamBlock.window = hitWindow;
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.ptr2 = &viewModel().window(viewMode, hitWindow);
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   selaxvarDlg dialog(this);
   platform::prompter().runDialog(dialog);
   finishViewCommand(DlgParamBlock.result, 0, 1);
@@ -74,7 +75,7 @@ void RAppWindow::colourMappingCommand() {
   bromlet::CMapInitialize(zMin, zMax, low, high);
   LoadPaletteFile(getPaletteFilePath(paths, window.palette).c_str());
   DlgParamBlock.ptr1 = progressLabel;
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   setcolmapDlg dialog(this);
   platform::prompter().runDialog(dialog);
   finishViewCommand(DlgParamBlock.result, 0, 1);
@@ -88,14 +89,14 @@ void RAppWindow::displayOptionsCommand(int n) {
     return;
   }
   if (viewMode < kViewStation || n < 1 || n > dataWindowCount(viewMode)) return;
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   const int accepted = openDisplayOptions(this, collection, viewMode, n, getPaletteFilePath(paths, ""));
   finishViewCommand(accepted, 0, 1);
 }
 
 void RAppWindow::isopycnalsCommand() {
   if (!hitDataWindow()) return;
-  views_->pushViewUndo();
+  views_->viewUndo().push();
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.setCaption(platform::cformat("T/S Isopycnals - Window %d", hitWindow));
   DlgParamBlock.ptr2 = &viewModel().window(viewMode, hitWindow);

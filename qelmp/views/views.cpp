@@ -5,12 +5,8 @@
 #include "bromlet/constants.h"
 #include "bromlet/paths.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/configuration_file.h"
-#include "qelmp/views/configuration_list.h"
-#include "qelmp/views/default_view.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/layout/layout_geometry.h"
@@ -18,10 +14,10 @@
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/sections/section_file.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/windows/layout_templates.h"
-#include "qelmp/views/windows/window_labels.h"
-#include "qelmp/views/windows/window_management.h"
+#include "qelmp/views/windows/zoom_commands.h"
 
 namespace qel {
 namespace {
@@ -34,6 +30,17 @@ const std::vector<std::string> kYesNoCancel = {"&Yes", "&No", "&Cancel"};
 Views::Views(ViewHost& host, RCollection& collection)
     : host_(host),
       collection_(collection),
+      viewUndo_(std::make_unique<ViewUndo>(host, collection, [this](bool replotAll) {
+        if (replotAll) {
+          viewModel().map.redraw = 1;
+          replot(0);
+          replot(0);
+        } else {
+          drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectCommands_->objectScene());
+          drawStationMap(&canvasPainter(), 0);
+        }
+      })),
+      zoom_(std::make_unique<ZoomCommands>(host, collection)),
       layoutGeometry_(std::make_unique<LayoutGeometry>(host, collection, viewModel())) {
   layoutEditor_ = std::make_unique<LayoutEditor>(
       host, collection, viewModel(), *layoutGeometry_,
@@ -56,24 +63,10 @@ Views::Views(ViewHost& host, RCollection& collection)
   objectCommands_ = std::make_unique<ObjectCommands>(
       host, collection, viewModel(), *layoutGeometry_, layoutDocument_->pageOrigin(),
       ObjectCommands::Replot{[this] { replot(0); }, [this] { drawStationMap(&canvasPainter(), 0); },
-                             [this] { pushViewUndo(); }});
+                             [this] { viewUndo_->push(); }});
 }
 
 Views::~Views() = default;
-
-// A netCDF file emulated anew has its emulation only in memory: the wizard
-// removed the earlier configuration, and only saving keeps the new one.
-int Views::askSaveConfiguration(RCollection& c) {
-  const NetCdfCollection* netCdf = netCdfSource(c);
-  const bool newEmulation = netCdf && netCdf->emulation().isNewEmulation;
-  if (!c.isOpen || c.netCdfIsTempCopy || !(c.configChanged || newEmulation)) return 0;
-  const int answer = platform::prompter().ask(
-      platform::MessageIcon::Question, "Saving Configuration As ...",
-      "Current configuration\n\n" + c.configBase + "\n\nhas been changed!  Save now?", kYesNoCancel, kYes, kCancel);
-  if (answer == kCancel) return 1;
-  if (answer == kYes) host_.saveConfigurationAs();
-  return 0;
-}
 
 // A changed section is offered for saving before it is thrown away; the
 // file chosen becomes the section's file.
@@ -102,84 +95,8 @@ int Views::askSaveSection(RCollection& c, int ask) {
   return 0;
 }
 
-void Views::saveConfigurationList(RCollection& c) { qel::saveConfigurationList(c); }
-
-void Views::loadConfigurationList(RCollection& c, const std::string& caption) {
-  readConfigurationList(c);
-  ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  const ConfigurationContext context = host_.configurationContext();
-  if (loadConfigurationChecked(c.configBase, c, flags, context, caption, false) == kConfigLoaded) {
-    host_.setViewMode(flags.viewMode);
-    host_.setGazetteerShown(flags.showGazetteer);
-    validateWindowVariables(viewModel(), c);
-  } else {
-    setDefaultViewAndLayout(c);
-    c.configDir = c.directory;
-    layoutEditor_->applyLayoutTemplate(defaultLayoutTemplate(c));
-  }
-  // A collection opened anew starts with a full map pass.
-  viewModel().map.redraw = 1;
-  host_.updateCollectionLabel();
-  setConfigurationDirectoryFromName(c);
-}
-
-void Views::setDefaultViewAndLayout(RCollection& c) {
-  host_.setViewMode(kViewStation);
-  host_.setGazetteerShown(false);
-  setDefaultView(viewModel(), c, host_.coastDataDir());
-  layoutEditor_->applyLayoutTemplate(defaultLayoutTemplate(c));
-}
-
-void Views::resetWindows(RCollection&) { resetWindows(0); }
-void Views::resetViewUndo(RCollection& c) { c.viewUndoLevel = -1; }
-void Views::replotWindows(RCollection&, RStation&) { replotMapAndWindows(); }
-
-MapDomain Views::mapDomain() const {
-  const MapSettings& m = viewModel().map;
-  if (!m.valid) return MapDomain{};
-  return MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax};
-}
-
-int Views::sectionSampleCount() const { return viewModel().section.sampleCount; }
-
-void Views::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) { qel::makeIsoSurfaceVarLabel(iso, vars); }
-
-// --- view undo ---------------------------------------------------------------
-
-std::string Views::snapshotBase(int level) const {
-  return collection_.host().temporaryDirectory() + collection_.name + "_" + std::to_string(level);
-}
-
-int Views::pushViewUndo() {
-  const ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  const int result = saveConfiguration(snapshotBase(collection_.viewUndoLevel + 1), collection_, flags, 0);
-  // A level without its snapshot would undo to a state that was never saved.
-  if (result == 0) ++collection_.viewUndoLevel;
-  return result;
-}
-
-void Views::popViewUndo(int replotAll) {
-  if (collection_.viewUndoLevel < 0) return;
-  ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  const int changed = collection_.configChanged;
-  ConfigurationContext context = host_.configurationContext();
-  context.checkStoredLabels = false;
-  loadConfiguration(snapshotBase(collection_.viewUndoLevel), collection_, flags, context);
-  collection_.configChanged = changed;
-  host_.setViewMode(flags.viewMode);
-  --collection_.viewUndoLevel;
-  if (replotAll) {
-    viewModel().map.redraw = 1;
-    replot(0);
-    replot(0);
-  } else {
-    drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectCommands_->objectScene());
-    drawStationMap(&canvasPainter(), 0);
-  }
-}
-
 void Views::leaveViewMode(int newMode) {
-  pushViewUndo();
+  viewUndo_->push();
   deleteAllGObjects(&canvasPainter(), 0);
   collection_.pickedCount = 0;
   collection_.configChanged = 1;

@@ -1,12 +1,12 @@
 #pragma once
 // The views of the main window: the station map and the data windows of the
 // current view mode, drawn from the program-wide view model onto the canvas.
-// The main window owns one and installs it as the collection's views, and
-// its layout document as the main window's layout output. The replot
-// driver, the station map passes, window management with the view undo and
-// the configuration questions work through it; the layout geometry, the
-// layout editor, the layout document and the object commands are its
-// collaborators.
+// The main window owns one, installs its layout document as the main
+// window's layout output and answers the collection's calls through a
+// bridge to it. The replot driver, the station map passes, window
+// management and the section questions work through it; the layout
+// geometry, the layout editor, the layout document, the object commands,
+// the view undo and the zoom commands are its collaborators.
 #include <QImage>
 #include <QRect>
 #include <array>
@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bromlet/objective_analysis.h"
-#include "qelmp/collection/collection_views.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/canvas_ink.h"
@@ -28,32 +27,25 @@ class QPainter;
 
 namespace qel {
 
+class RCollection;
 class ViewHost;
+class ViewUndo;
+class ZoomCommands;
 struct MapDrawContext;
 class LayoutGeometry;
 class LayoutEditor;
 class LayoutDocument;
 class ObjectCommands;
 
-class Views final : public CollectionViews {
+class Views final {
  public:
   Views(ViewHost& host, RCollection& collection);
-  ~Views() override;
+  ~Views();
   Views(const Views&) = delete;
   Views& operator=(const Views&) = delete;
 
-  // --- CollectionViews -------------------------------------------------------
-  int askSaveSection(RCollection& collection, int ask) override;
-  int askSaveConfiguration(RCollection& collection) override;
-  void saveConfigurationList(RCollection& collection) override;
-  void loadConfigurationList(RCollection& collection, const std::string& caption) override;
-  void setDefaultViewAndLayout(RCollection& collection) override;
-  void resetWindows(RCollection& collection) override;
-  void resetViewUndo(RCollection& collection) override;
-  void replotWindows(RCollection& collection, RStation& current) override;
-  MapDomain mapDomain() const override;
-  int sectionSampleCount() const override;
-  void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
+  // 1 when the user cancelled the question, else 0.
+  int askSaveSection(RCollection& collection, int ask);
 
   // --- replot driver -----------------------------------------------------------
   // Brings the map and the marked windows up to date; addPickedStation adds
@@ -75,7 +67,7 @@ class Views final : public CollectionViews {
   // full 1: the full pass that rebuilds the valid-station list; 0 the light pass.
   void drawStationMap(QPainter* p, int full);
   // The light pass, then circles round the stations of cruise k (none for k < 0).
-  void markCruiseStations(int k) override;
+  void markCruiseStations(int k);
   // A dot in colour 12 where a station is stored during an import.
   void markStationDot(float lon, float lat);
   // The cached map, with the section band of the current definition when show is set.
@@ -119,8 +111,7 @@ class Views final : public CollectionViews {
   bool undefineSection();
 
   // --- view undo and window management ---------------------------------------
-  int pushViewUndo();
-  void popViewUndo(int replot);
+  ViewUndo& viewUndo() { return *viewUndo_; }
   void leaveViewMode(int newMode);
   LayoutGeometry& layoutGeometry() { return *layoutGeometry_; }
   LayoutEditor& layoutEditor() { return *layoutEditor_; }
@@ -128,14 +119,7 @@ class Views final : public CollectionViews {
   ObjectCommands& objectCommands() { return *objectCommands_; }
 
   // --- zoom commands ------------------------------------------------------------
-  // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
-  // pointer while the button stays held, 1 the rubber band accepted with
-  // Enter; 1 when the ranges were set.
-  int zoomIntoWindow(int n, int kind);
-  // X and Y ranges three times as wide around the same centre; 1 when changed.
-  int zoomOutWindow(int n);
-  // The Z range dragged on the colour bar of data window n; 1 when changed.
-  int zZoomWindow(int n);
+  ZoomCommands& zoom() { return *zoom_; }
 
   // --- data windows ------------------------------------------------------------
   // The plot passes of the four view modes with data windows: every valid
@@ -180,8 +164,6 @@ class Views final : public CollectionViews {
   // The bathymetry overlay of map-type window n when its colour variable
   // is taken on a surface of depth.
   void writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, const WindowSettings& window);
-  // A new X/Y rectangle of window n; a map-type window's becomes the map domain.
-  int applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1);
   QPainter& canvasPainter();
   // The map of the layout document with every valid station, onto another
   // device or as the PostScript map block.
@@ -222,7 +204,6 @@ class Views final : public CollectionViews {
   void cacheMapImage(QPainter* p);
   void commonMapTail(QPainter* p);
   void useMapUserSystem(QPainter* p);
-  std::string snapshotBase(int level) const;
 
   // The rectangle of window n (0 the map) with its frame, axes and colour
   // bar, which a redraw of the window erases: its graphics objects (the
@@ -235,6 +216,8 @@ class Views final : public CollectionViews {
 
   ViewHost& host_;
   RCollection& collection_;
+  std::unique_ptr<ViewUndo> viewUndo_;
+  std::unique_ptr<ZoomCommands> zoom_;
   QImage mapImage_;  // the map viewport after the last full pass
   MapBaseCache mapBases_{mapBaseCacheFolder()};
   // The points of the data window being drawn. Their arrays are kept from

@@ -16,6 +16,7 @@
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/objects/object_window.h"
 #include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/window_geometry.h"
 

@@ -48,7 +48,7 @@ class RecordingViews : public CollectionViews {
   void loadConfigurationList(RCollection&, const std::string&) override { ++listsLoaded; }
   void setDefaultViewAndLayout(RCollection&) override { ++defaultViews; }
   void resetWindows(RCollection&) override { ++windowResets; }
-  void resetViewUndo(RCollection& c) override { c.viewUndoLevel = -1; }
+  void resetViewUndo(RCollection&) override {}
   void replotWindows(RCollection&, RStation&) override { ++replots; }
   MapDomain mapDomain() const override { return domain; }
   int sectionSampleCount() const override { return sectionSamples; }

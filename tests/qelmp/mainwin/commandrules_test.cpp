@@ -307,7 +307,7 @@ TEST(CommandRules, CasesOfSingleCommands) {
       {"Undo with a snapshot",
        [](RuleWorld& w) {
          w.open();
-         w.collection.viewUndoLevel = 0;
+         w.state.viewUndoLevel = 0;
        },
        40981, 0, true},
       {"Annotation below the object limit",

@@ -26,6 +26,7 @@
 #include "qelmp/views/objects/dialogs/selsymbsetdlg.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 
@@ -103,7 +104,7 @@ int ObjectTools::runObjectDialog(int index) {
 // A cancelled tool leaves no object and no snapshot of its own.
 void ObjectTools::forget(int index) {
   deleteGObject(c_.views.objectCommands().objectPainter(), index, 0);
-  c_.views.popViewUndo(0);
+  c_.views.viewUndo().pop(0);
 }
 
 void ObjectTools::toWindowPositions(int window, float* x, float* y, int n) const {
@@ -153,9 +154,9 @@ void ObjectTools::addAtClickedPoint(int window, int type, int owner) {
   float x = 0, y = 0;
   if (GetPoints(&x, &y, 1, 0, kPointColour) < 1) return;
   toWindowPositions(window, &x, &y, 1);
-  c_.views.pushViewUndo();
+  c_.views.viewUndo().push();
   GObject* o = gobjectTable().create(type, owner, window, window, 1, 0, 0);
-  if (!o) return c_.views.popViewUndo(0);
+  if (!o) return c_.views.viewUndo().pop(0);
   auto& body = std::get<Body>(o->body);
   body.x = x;
   body.y = y;
@@ -169,11 +170,11 @@ void ObjectTools::addSingleSymbol(int window) { addAtClickedPoint<GOSymbol>(wind
 void ObjectTools::addPathObject(int window, int type, int maxPoints) {
   ToolRunState state(c_);
   setWindowCoordinates(viewModel(), c_.viewMode, window);
-  c_.views.pushViewUndo();
+  c_.views.viewUndo().push();
   const int max = std::min(maxPoints, kMaxClicks);
   std::vector<float> x(static_cast<size_t>(max) + 1), y(static_cast<size_t>(max) + 1);
   int n = GetPoints(x.data(), y.data(), max, 0, kPointColour);
-  if (n < 2) return c_.views.popViewUndo(0);
+  if (n < 2) return c_.views.viewUndo().pop(0);
   if (type == GO_POLYGON) {
     x[static_cast<size_t>(n)] = x[0];
     y[static_cast<size_t>(n)] = y[0];
@@ -181,7 +182,7 @@ void ObjectTools::addPathObject(int window, int type, int maxPoints) {
   }
   toWindowPositions(window, x.data(), y.data(), n);
   GObject* o = gobjectTable().create(type, 0, window, window, 1, 0, n);
-  if (!o) return c_.views.popViewUndo(0);
+  if (!o) return c_.views.viewUndo().pop(0);
   auto& path = std::get<GOPath>(o->body);
   path.nStrokePts = path.nPts;
   std::copy(x.begin(), x.begin() + n, path.x.begin());
@@ -194,16 +195,16 @@ void ObjectTools::addPathObject(int window, int type, int maxPoints) {
 void ObjectTools::addRectOrEllipse(int window, int kind) {
   ToolRunState state(c_);
   setWindowCoordinates(viewModel(), c_.viewMode, window);
-  c_.views.pushViewUndo();
+  c_.views.viewUndo().push();
   const float width = VX.umax - VX.umin, height = VY.umax - VY.umin;
   float x0 = VX.umin + 0.4f * width, x1 = VX.umin + 0.6f * width;
   float y0 = VY.umin + 0.4f * height, y1 = VY.umin + 0.6f * height;
   const int xDecimals = axisDecimals(c_.collection, c_.viewMode, window, true);
   const int yDecimals = axisDecimals(c_.collection, c_.viewMode, window, false);
-  if (ZoomViewPort(&x0, &x1, xDecimals, &y0, &y1, yDecimals) != 13) return c_.views.popViewUndo(0);
+  if (ZoomViewPort(&x0, &x1, xDecimals, &y0, &y1, yDecimals) != 13) return c_.views.viewUndo().pop(0);
   const int n = kind == 13 ? 5 : kEllipsePoints;
   GObject* o = gobjectTable().create(GO_POLYGON, kind, window, window, 1, 0, n);
-  if (!o) return c_.views.popViewUndo(0);
+  if (!o) return c_.views.viewUndo().pop(0);
   auto& path = std::get<GOPath>(o->body);
   path.nStrokePts = path.nPts;
   if (kind == 13) {
@@ -228,7 +229,7 @@ void ObjectTools::addRectOrEllipse(int window, int kind) {
 void ObjectTools::addSymbolSet(int window, RStation& work) {
   ToolRunState state(c_);
   setWindowCoordinates(viewModel(), c_.viewMode, window);
-  c_.views.pushViewUndo();
+  c_.views.viewUndo().push();
   std::vector<float> x(kSymbolSetCapacity), y(kSymbolSetCapacity);
   DlgParamBlock.ptr1 = &c_.collection;
   DlgParamBlock.ptr2 = x.data();
@@ -242,9 +243,9 @@ void ObjectTools::addSymbolSet(int window, RStation& work) {
     platform::prompter().runDialog(dialog);
     n = std::min(DlgParamBlock.result, kSymbolSetCapacity);
   }
-  if (n < 1) return c_.views.popViewUndo(0);
+  if (n < 1) return c_.views.viewUndo().pop(0);
   GObject* o = gobjectTable().create(GO_SYMBOLSET, 0, window, window, 1, 1, n);
-  if (!o) return c_.views.popViewUndo(0);
+  if (!o) return c_.views.viewUndo().pop(0);
   auto& s = std::get<GOSymbolSet>(o->body);
   std::copy(x.begin(), x.begin() + n, s.x.begin());
   std::copy(y.begin(), y.begin() + n, s.y.begin());
@@ -258,9 +259,9 @@ void ObjectTools::editObject(int index) {
   GObject& o = table.at(index);
   const int wasAfter = getGObjectProperty(o, GOPROP_ORDER) != 0;
   const int window = getGObjectProperty(o, GOPROP_PARENT);
-  c_.views.pushViewUndo();
+  c_.views.viewUndo().push();
   if (runObjectDialog(index) != 1) {
-    c_.views.popViewUndo(0);
+    c_.views.viewUndo().pop(0);
     c_.collection.host().showCurrentStation(c_.collection);
     return;
   }

@@ -8,6 +8,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/map_tools_fixture.h"
@@ -71,12 +72,12 @@ TEST_F(CanvasZoomTest, ACtrlDragOnTheMapBecomesItsDomain) {
 
 TEST_F(CanvasZoomTest, ACtrlClickChangesNothingAndWithShiftPicks) {
   const MapSettings before = viewModel().map;
-  const int level = window->collection.viewUndoLevel;
+  const int level = window->views().viewUndo().level();
   const QPoint start = inMap(0.5f, 0.5f);
   ctrlDrag(start, start);
   EXPECT_FLOAT_EQ(viewModel().map.lonMin, before.lonMin);
   EXPECT_FLOAT_EQ(viewModel().map.lonMax, before.lonMax);
-  EXPECT_EQ(window->collection.viewUndoLevel, level) << "the snapshot was taken back";
+  EXPECT_EQ(window->views().viewUndo().level(), level) << "the snapshot was taken back";
 
   // Ctrl with Shift: no zoom, and the release picks the nearest station.
   StationListEntry e;

@@ -431,7 +431,7 @@ class CountingViews : public CollectionViews {
   void loadConfigurationList(RCollection&, const std::string&) override { ++interactiveOpens; }
   void setDefaultViewAndLayout(RCollection&) override { batchModes.push_back(window_.batchMode); }
   void resetWindows(RCollection&) override {}
-  void resetViewUndo(RCollection& c) override { c.viewUndoLevel = -1; }
+  void resetViewUndo(RCollection&) override {}
   void replotWindows(RCollection&, RStation&) override {}
   MapDomain mapDomain() const override { return {}; }
   int sectionSampleCount() const override { return 0; }

@@ -22,6 +22,7 @@
 #include "qelmp/views/configuration_file.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/postscript/layout_document.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -271,18 +272,18 @@ TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {
 // back the change before, whose snapshot was written.
 TEST_F(DataWindowTest, AViewChangeWhoseSnapshotFailsAddsNoUndoLevel) {
   narrowedWindowUnderPointer("undo");
-  const int level = window->collection.viewUndoLevel;
+  const int level = window->views().viewUndo().level();
   dispatch(40918);  // Full Range: its snapshot holds the narrow ranges
-  ASSERT_EQ(window->collection.viewUndoLevel, level + 1);
+  ASSERT_EQ(window->views().viewUndo().level(), level + 1);
   const float wide = viewModel().window(kViewScatter, 1).xMax;
   // The next snapshot's file name is taken by a folder.
   std::filesystem::create_directories(temp + "undo_" + std::to_string(level + 2) + ".cfg");
   viewModel().window(kViewScatter, 1).xMax = 40.0f;
   dispatch(40918);
-  EXPECT_EQ(window->collection.viewUndoLevel, level + 1);
+  EXPECT_EQ(window->views().viewUndo().level(), level + 1);
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, wide);
   dispatch(40981);  // Undo last Change
-  EXPECT_EQ(window->collection.viewUndoLevel, level);
+  EXPECT_EQ(window->views().viewUndo().level(), level);
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, 35.0f) << "the narrow ranges of the first snapshot";
 }
 

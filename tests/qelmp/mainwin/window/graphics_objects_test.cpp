@@ -27,6 +27,7 @@
 #include "qelmp/views/objects/dialogs/selsymbsetdlg.h"
 #include "qelmp/views/objects/gob_file.h"
 #include "qelmp/views/objects/gobject_outline.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -64,14 +65,14 @@ TEST_F(GraphicsObjectsTest, AnAnnotationStandsWhereItWasClicked) {
 
 TEST_F(GraphicsObjectsTest, ACancelledOrEmptyAnnotationLeavesNothing) {
   openScatter("nolabel");
-  const int objects = gobjectTable().count(), level = window->collection.viewUndoLevel;
+  const int objects = gobjectTable().count(), level = window->views().viewUndo().level();
   const QPoint at = pixelOf(35.0f, 10.0f);
   prompter.onDialog([](QDialog&) { return 0; });
   runTool(40801, at, {[&] { click(at); }});
   answer<gopannotationDlg>();  // OK with no text
   runTool(40801, at, {[&] { click(at); }});
   EXPECT_EQ(gobjectTable().count(), objects);
-  EXPECT_EQ(window->collection.viewUndoLevel, level);
+  EXPECT_EQ(window->views().viewUndo().level(), level);
   EXPECT_EQ(window->runState, kRunIdle);
 }
 
@@ -225,10 +226,10 @@ TEST_F(GraphicsObjectsTest, EditObjectRedrawsItInItsNewLook) {
   const int index = gobjectTable().count() - 1;
   window->hitTestCanvas(at.x(), at.y());
   ASSERT_EQ(window->hitObject, index);
-  const int level = window->collection.viewUndoLevel;
+  const int level = window->views().viewUndo().level();
   prompter.onDialog([](QDialog&) { return 0; });
   dispatch(40821);
-  EXPECT_EQ(window->collection.viewUndoLevel, level) << "a cancelled edit takes its snapshot back";
+  EXPECT_EQ(window->views().viewUndo().level(), level) << "a cancelled edit takes its snapshot back";
   answer<gopsymbolDlg>([](gopsymbolDlg& d) { d.BackgroundColor->setCurrentIndex(11); });
   window->hitTestCanvas(at.x(), at.y());
   dispatch(40821);

@@ -25,6 +25,7 @@
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/nodc_readers.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -121,7 +122,7 @@ TEST_F(SelectionCriteriaTest, NothingChangedLeavesCriteriaAndView) {
   window->collection.criteria.stationCriteriaChanged = 0;
   window->collection.criteria.sampleCriteriaChanged = 0;
   const SelectionCriteria before = window->collection.criteria;
-  const int level = window->collection.viewUndoLevel;
+  const int level = window->views().viewUndo().level();
   for (const bool ok : {false, true}) {
     dispatchWithDialog(40201, [ok](selcriteriaDlg& d) {
       d.numberFromEdit->setText("5");
@@ -130,7 +131,7 @@ TEST_F(SelectionCriteriaTest, NothingChangedLeavesCriteriaAndView) {
     });
     EXPECT_FALSE(compareCriteria(before, window->collection.criteria).station);
     EXPECT_EQ(window->collection.criteria.stationCriteriaChanged, 0);
-    EXPECT_EQ(window->collection.viewUndoLevel, level) << "the snapshot taken back";
+    EXPECT_EQ(window->views().viewUndo().level(), level) << "the snapshot taken back";
     EXPECT_EQ(window->collection.validCount, 8);
   }
 }

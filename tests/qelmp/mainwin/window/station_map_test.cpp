@@ -38,6 +38,7 @@
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/postscript/layout_document.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/views.h"
@@ -206,7 +207,7 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
   EXPECT_FLOAT_EQ(m.latMin, -40.0f);
   EXPECT_FLOAT_EQ(m.latMax, 10.0f);
   EXPECT_EQ(window->collection.criteria.latMin, -40.0f) << "the selection follows the domain";
-  EXPECT_EQ(window->collection.viewUndoLevel, -1);
+  EXPECT_EQ(window->views().viewUndo().level(), -1);
   EXPECT_TRUE(prompter.prompts().empty());
 }
 

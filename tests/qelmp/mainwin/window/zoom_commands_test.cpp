@@ -16,8 +16,10 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/zoom_commands.h"
 #include "tests/qelmp/mainwin/window/map_tools_fixture.h"
 
 namespace qel::test {
@@ -105,14 +107,14 @@ TEST_F(ZoomCommandsTest, AbandonedOrUnchangedZoomChangesNothing) {
   open("keep");
   dispatch(40700);
   const MapSettings before = viewModel().map;
-  const int level = window->collection.viewUndoLevel;
+  const int level = window->views().viewUndo().level();
   const int changed = window->collection.configChanged;
   pointAt(MapScale(before).pixel(-30.0f, -30.0f));
   for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
     dispatchScripted(40916, {typeKey(key)});
     EXPECT_EQ(viewModel().map.lonMin, before.lonMin);
     EXPECT_EQ(viewModel().map.latMax, before.latMax);
-    EXPECT_EQ(window->collection.viewUndoLevel, level);
+    EXPECT_EQ(window->views().viewUndo().level(), level);
     EXPECT_EQ(window->collection.configChanged, changed);
   }
 }
@@ -131,7 +133,7 @@ TEST_F(ZoomCommandsTest, QuickZoomOfTheMapNeedsAMovedPointer) {
     bromlet::CM_Ypos = start.y();
     bromlet::CM_Bstatus = 1;  // as the press that starts it leaves them
     CanvasScript script(std::move(steps));
-    const int result = window->views().zoomIntoWindow(0, 0);
+    const int result = window->views().zoom().zoomIntoWindow(0, 0);
     EXPECT_TRUE(script.finished());
     return result;
   };
@@ -204,7 +206,7 @@ TEST_F(ZoomCommandsTest, SurfaceMapWindowZoomsTheStationMap) {
   ASSERT_EQ(viewModel().window(kViewSurface, mapWindow).painted, 1);
   const MapSettings before = viewModel().map;
   window->collection.pickedCount = 2;
-  EXPECT_EQ(window->views().zoomOutWindow(mapWindow), 1);
+  EXPECT_EQ(window->views().zoom().zoomOutWindow(mapWindow), 1);
   const auto east = [](float lon, float reference) { return lon + 360.0f * std::round((reference - lon) / 360.0f); };
   EXPECT_NEAR(viewModel().map.lonMin, east(-120.0f, viewModel().map.lonMin), 1.0f)
       << "three times as wide around the same centre";

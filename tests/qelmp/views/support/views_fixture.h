@@ -16,6 +16,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/layout/layout_editor.h"
+#include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/layout_templates.h"
@@ -37,7 +38,7 @@ class ViewsTest : public ::testing::Test {
     viewHost.programDir = kViewsInstallTree + "bin_lx/";
     viewHost.coastDir = kViewsInstallTree + "coast/";
     viewHost.includeDir = kViewsInstallTree + "include/";
-    collection.setViews(&views);
+    collection.setViews(&collectionViews);
   }
   ~ViewsTest() override {
     collection.close(true);
@@ -94,6 +95,18 @@ class ViewsTest : public ::testing::Test {
   RCollection collection{collectionHost};
   FakeViewHost viewHost{canvas, kViewStation};
   Views views{viewHost, collection};
+  CollectionViewsBridge collectionViews{viewHost, views};
+};
+
+// The sample opened in the SCATTER layout of two windows.
+class ScatterViewsTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    if (IsSkipped()) return;
+    openP16C();
+    useTemplate(40222);
+  }
 };
 
 }  // namespace qel::test

@@ -1,6 +1,5 @@
-// The zoom commands of a window: Zoom (a rectangle dragged on it), Zoom Out
-// (three times the ranges around the same centre) and Z-Zoom (a range
-// dragged on its colour bar).
+#include "qelmp/views/windows/zoom_commands.h"
+
 #include <cmath>
 
 #include "bromlet/colormap.h"
@@ -14,7 +13,6 @@
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/windows/window_ranges.h"
 
@@ -58,7 +56,7 @@ class ZoomFrame {
 // A map-type window's rectangle is a projected one: it becomes the station
 // map's domain, which every map-type window shows, and the picked stations
 // (positioned on the old map) are dropped.
-int Views::applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1) {
+int ZoomCommands::applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   const bool map = isMapWindow(model, mode, n) != 0;
@@ -76,7 +74,7 @@ int Views::applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, f
   return 1;
 }
 
-int Views::zoomIntoWindow(int n, int kind) {
+int ZoomCommands::zoomIntoWindow(int n, int kind) {
   if (kind != 0 && kind != 1) return 0;
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
@@ -94,7 +92,7 @@ int Views::zoomIntoWindow(int n, int kind) {
   return applyWindowRectangle(n, r.xVar, r.yVar, x0, x1, y0, y1);
 }
 
-int Views::zoomOutWindow(int n) {
+int ZoomCommands::zoomOutWindow(int n) {
   AxisRanges r;
   if (!readAxisRanges(viewModel(), collection_, host_.viewMode(), n, r)) return 0;
   const float dx = r.x1 - r.x0, dy = r.y1 - r.y0;
@@ -103,7 +101,7 @@ int Views::zoomOutWindow(int n) {
   return applyWindowRectangle(n, r.xVar, r.yVar, x0, x1, y0, y1);
 }
 
-int Views::zZoomWindow(int n) {
+int ZoomCommands::zZoomWindow(int n) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   ZoomFrame frame(host_);

@@ -1,0 +1,88 @@
+#include "qelmp/views/collection_views_bridge.h"
+
+#include "platform/prompter.h"
+#include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/configuration_file.h"
+#include "qelmp/views/configuration_list.h"
+#include "qelmp/views/default_view.h"
+#include "qelmp/views/layout/layout_editor.h"
+#include "qelmp/views/undo/view_undo.h"
+#include "qelmp/views/view_host.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/windows/window_labels.h"
+#include "qelmp/views/windows/window_management.h"
+
+namespace qel {
+namespace {
+
+// The buttons of the question whether to save the changed configuration.
+constexpr int kSaveConfiguration = 0, kCancelClosing = 2;
+
+}  // namespace
+
+int CollectionViewsBridge::askSaveSection(RCollection& c, int ask) { return views_.askSaveSection(c, ask); }
+
+// A netCDF file emulated anew has its emulation only in memory: the wizard
+// removed the earlier configuration, and only saving keeps the new one.
+int CollectionViewsBridge::askSaveConfiguration(RCollection& c) {
+  const NetCdfCollection* netCdf = netCdfSource(c);
+  const bool newEmulation = netCdf && netCdf->emulation().isNewEmulation;
+  if (!c.isOpen || c.netCdfIsTempCopy || !(c.configChanged || newEmulation)) return 0;
+  const int answer = platform::prompter().ask(
+      platform::MessageIcon::Question, "Saving Configuration As ...",
+      "Current configuration\n\n" + c.configBase + "\n\nhas been changed!  Save now?", {"&Yes", "&No", "&Cancel"},
+      kSaveConfiguration, kCancelClosing);
+  if (answer == kCancelClosing) return 1;
+  if (answer == kSaveConfiguration) host_.saveConfigurationAs();
+  return 0;
+}
+
+void CollectionViewsBridge::saveConfigurationList(RCollection& c) { qel::saveConfigurationList(c); }
+
+void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::string& caption) {
+  readConfigurationList(c);
+  ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
+  const ConfigurationContext context = host_.configurationContext();
+  if (loadConfigurationChecked(c.configBase, c, flags, context, caption, false) == kConfigLoaded) {
+    host_.setViewMode(flags.viewMode);
+    host_.setGazetteerShown(flags.showGazetteer);
+    validateWindowVariables(viewModel(), c);
+  } else {
+    setDefaultViewAndLayout(c);
+    c.configDir = c.directory;
+    views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
+  }
+  // A collection opened anew starts with a full map pass.
+  viewModel().map.redraw = 1;
+  host_.updateCollectionLabel();
+  setConfigurationDirectoryFromName(c);
+}
+
+void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
+  host_.setViewMode(kViewStation);
+  host_.setGazetteerShown(false);
+  setDefaultView(viewModel(), c, host_.coastDataDir());
+  views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
+}
+
+void CollectionViewsBridge::resetWindows(RCollection&) { views_.resetWindows(0); }
+void CollectionViewsBridge::resetViewUndo(RCollection&) { views_.viewUndo().reset(); }
+void CollectionViewsBridge::replotWindows(RCollection&, RStation&) { views_.replotMapAndWindows(); }
+
+MapDomain CollectionViewsBridge::mapDomain() const {
+  const MapSettings& m = viewModel().map;
+  if (!m.valid) return MapDomain{};
+  return MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax};
+}
+
+int CollectionViewsBridge::sectionSampleCount() const { return viewModel().section.sampleCount; }
+
+void CollectionViewsBridge::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) {
+  qel::makeIsoSurfaceVarLabel(iso, vars);
+}
+
+void CollectionViewsBridge::markCruiseStations(int cruise) { views_.markCruiseStations(cruise); }
+
+}  // namespace qel

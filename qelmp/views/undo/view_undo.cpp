@@ -1,0 +1,41 @@
+#include "qelmp/views/undo/view_undo.h"
+
+#include <utility>
+
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/views/configuration_file.h"
+#include "qelmp/views/view_host.h"
+
+namespace qel {
+
+ViewUndo::ViewUndo(ViewHost& host, RCollection& collection, ShowRestored showRestored)
+    : host_(host), collection_(collection), showRestored_(std::move(showRestored)) {}
+
+std::string ViewUndo::snapshotBase(int level) const {
+  return collection_.host().temporaryDirectory() + collection_.name + "_" + std::to_string(level);
+}
+
+int ViewUndo::push() {
+  const ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
+  const int result = saveConfiguration(snapshotBase(level_ + 1), collection_, flags, 0);
+  // A level without its snapshot would undo to a state that was never saved.
+  if (result == 0) ++level_;
+  return result;
+}
+
+// Loading a snapshot is no change of the configuration the user saved.
+void ViewUndo::pop(int replotAll) {
+  if (level_ < 0) return;
+  ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
+  const int changed = collection_.configChanged;
+  ConfigurationContext context = host_.configurationContext();
+  context.checkStoredLabels = false;
+  loadConfiguration(snapshotBase(level_), collection_, flags, context);
+  collection_.configChanged = changed;
+  host_.setViewMode(flags.viewMode);
+  --level_;
+  showRestored_(replotAll != 0);
+}
+
+}  // namespace qel

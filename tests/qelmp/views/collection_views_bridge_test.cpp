@@ -1,0 +1,59 @@
+// What the collection store asks of the views, on the public P16C section
+// drawn without the main window: a collection opened without a
+// configuration shows the default STATION layout drawn, the map's domain is
+// the one the map shows, and closing a changed configuration asks to save it.
+#include <gtest/gtest.h>
+
+#include "qelmp/collection/collection_views.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/view_model.h"
+#include "tests/qelmp/views/support/views_fixture.h"
+
+namespace qel::test {
+namespace {
+
+class CollectionViewsBridgeTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    if (IsSkipped()) return;
+    openP16C();
+  }
+};
+
+TEST_F(CollectionViewsBridgeTest, AnOpenedCollectionShowsTheDefaultStationLayout) {
+  EXPECT_EQ(viewHost.viewMode(), kViewStation);
+  const ViewModel& model = viewModel();
+  EXPECT_EQ(model.map.painted, 1);
+  EXPECT_EQ(model.map.redraw, 0);
+  ASSERT_GT(model.windowCounts[kViewStation], 0);
+  for (int n = 1; n <= model.windowCounts[kViewStation]; ++n) {
+    const WindowSettings& w = model.window(kViewStation, n);
+    EXPECT_TRUE(w.valid && w.painted == 1 && w.redraw == 0) << "window " << n;
+  }
+}
+
+TEST_F(CollectionViewsBridgeTest, TheMapDomainIsTheOneTheMapShows) {
+  clampMapDomain(viewModel(), collection, -170.0f, -25.0f, -130.0f, 25.0f);
+  const MapDomain domain = collection.views()->mapDomain();
+  // The section's longitudes are kept east of Greenwich, 0 to 360.
+  EXPECT_FLOAT_EQ(domain.lonMin, 190.0f);
+  EXPECT_FLOAT_EQ(domain.lonMax, 230.0f);
+  EXPECT_FLOAT_EQ(domain.latMin, -25.0f);
+  EXPECT_FLOAT_EQ(domain.latMax, 25.0f);
+}
+
+TEST_F(CollectionViewsBridgeTest, ClosingAChangedConfigurationAsksToSaveIt) {
+  collection.configChanged = 1;
+  prompter.answer("&Cancel");
+  EXPECT_EQ(collection.close(false), 0) << "cancelled";
+  EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 1);
+  EXPECT_EQ(collection.isOpen, 1);
+  prompter.answer("&No");
+  EXPECT_EQ(collection.close(false), 1);
+  EXPECT_EQ(collection.isOpen, 0);
+}
+
+}  // namespace
+}  // namespace qel::test
