@@ -18,6 +18,11 @@ bool holdsCopyOf(QImage& memory, const QImage& image, const QRect& area) {
 
 }  // namespace
 
+QRect inkRegionAround(const QRect& own, const QRect& canvas) {
+  const int dx = 20 + own.width() / 4, dy = 20 + own.height() / 4;
+  return own.isEmpty() ? own : own.adjusted(-dx, -dy, dx, dy).intersected(canvas);
+}
+
 void CanvasInk::begin(const RCanvas& canvas, const QRect& region, QImage& spare) {
   const QImage& image = *canvas.pixmap;
   // A drawing whose region is not known may reach anywhere on the canvas.

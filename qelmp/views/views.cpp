@@ -12,6 +12,7 @@
 #include "qelmp/views/configuration_list.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_window.h"
 #include "qelmp/views/sections/section_file.h"
@@ -28,7 +29,13 @@ const std::vector<std::string> kYesNoCancel = {"&Yes", "&No", "&Cancel"};
 
 }  // namespace
 
-Views::Views(ViewHost& host, RCollection& collection) : host_(host), collection_(collection) {
+Views::Views(ViewHost& host, RCollection& collection)
+    : host_(host),
+      collection_(collection),
+      stationMap_(std::make_unique<StationMapView>(
+          host, collection, *this,
+          StationMapView::Surroundings{[this] { return noDataWindowShown == 0; }, [this] { resetWindows(0); },
+                                       [this] { return reloadSection(); }})) {
   // New objects take their default sizes from the window they are made in.
   gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
     return gobjectReference(viewModel(), host_.viewMode(), parentWin, coordsWin);
@@ -125,6 +132,16 @@ void Views::applyLayoutTemplate(int id) {
 }
 
 void Views::resetWindows(RCollection&) { resetWindows(0); }
+void Views::markCruiseStations(int k) { stationMap_->markCruiseStations(k); }
+
+// --- station map -------------------------------------------------------------
+
+void Views::drawStationMap(QPainter* p, int full) { stationMap_->drawStationMap(p, full); }
+void Views::markStationDot(float lon, float lat) { stationMap_->markStationDot(lon, lat); }
+void Views::previewSectionBand(int show) { stationMap_->previewSectionBand(show); }
+int Views::markGazetteerFeatures(QPainter* p) { return stationMap_->markGazetteerFeatures(p); }
+void Views::placeMarkers() { stationMap_->placeMarkers(); }
+void Views::drawOverlay(QPainter& screen, int feature) { stationMap_->drawOverlay(screen, feature); }
 void Views::resetViewUndo(RCollection& c) { c.viewUndoLevel = -1; }
 void Views::replotWindows(RCollection&, RStation&) { replotMapAndWindows(); }
 

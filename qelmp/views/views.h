@@ -19,7 +19,6 @@
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/canvas_ink.h"
 #include "qelmp/views/layout_output.h"
-#include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/postscript/window_output.h"
@@ -30,8 +29,8 @@ class QPainter;
 
 namespace qel {
 
+class StationMapView;
 class ViewHost;
-struct MapDrawContext;
 
 class Views final : public CollectionViews, public LayoutOutput, public GObjectScreen {
  public:
@@ -89,6 +88,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void resetWindows(int redrawNow);
 
   // --- station map -------------------------------------------------------------
+  StationMapView& stationMap() { return *stationMap_; }
   // full 1: the full pass that rebuilds the valid-station list; 0 the light pass.
   void drawStationMap(QPainter* p, int full);
   // The light pass, then circles round the stations of cruise k (none for k < 0).
@@ -97,9 +97,6 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void markStationDot(float lon, float lat);
   // The cached map, with the section band of the current definition when show is set.
   void previewSectionBand(int show);
-  // The cached map image back on the canvas, clipped to the map outline.
-  void pasteCachedStationMap(QPainter* p);
-  const QImage& mapImage() const { return mapImage_; }
   // Marks the features of the current gazetteer inside the map domain with
   // the gazetteer settings' colour and size; the number of marks.
   int markGazetteerFeatures(QPainter* p);
@@ -235,7 +232,6 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   float psPageOffsetY = 0.0f;
 
  private:
-  MapDrawContext mapContext();
   // The rectangles of the drawn graphics objects (grown by the margins)
   // added to the layout's and to their parent windows'.
   void addObjectRects(int growX, int growY);
@@ -276,27 +272,6 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   void drawProfiles(QPainter* p, PostScriptStream* ps, WindowSettings& window);
   void drawProfileWindow(QPainter* p, int index, WindowSettings& window);
   void eraseOverlappingWindows(QPainter* p, int index);
-  void drawMapWindow(QPainter* p, int n, int colourRamp);
-  // The parts of drawMapWindow: projection, user system, palette and clip
-  // (the background colour given back); the background and the base layer
-  // sets. With drawn false the layers are not drawn, only the drawing state
-  // left as they leave it (drawMapOverlays too).
-  int prepareMapWindow(QPainter* p, int n);
-  void drawBaseLayers(QPainter* p, int n, int background, int colourRamp, bool drawn);
-  void drawMapOverlays(QPainter* p, int n, int colourRamp, bool drawn = true);
-  // The map window and every layer set of a full pass, put back from a
-  // kept base where one is kept (mapBases_).
-  void drawMapBase(QPainter* p);
-  // The name of the map base within rect over background: all that decides its pixels.
-  std::string mapBaseKey(int background, const QRect& rect);
-  // overCachedMap: drawn over the restored image of a full pass, which holds
-  // the coastline and the white margin already.
-  void drawMapDecorations(QPainter* p, int n, bool overCachedMap);
-  void fullMapPass(QPainter* p);
-  void lightMapPass(QPainter* p);
-  void cacheMapImage(QPainter* p);
-  void commonMapTail(QPainter* p);
-  void useMapUserSystem(QPainter* p);
   std::string snapshotBase(int level) const;
 
   // The rectangle of window n (0 the map) with its frame, axes and colour
@@ -310,8 +285,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
 
   ViewHost& host_;
   RCollection& collection_;
-  QImage mapImage_;  // the map viewport after the last full pass
-  MapBaseCache mapBases_{mapBaseCacheFolder()};
+  std::unique_ptr<StationMapView> stationMap_;
   // The points of the data window being drawn. Their arrays are kept from
   // one window and redraw to the next: a SCATTER window of 10^6 samples
   // would otherwise take and clear 21 MB of fresh memory on every redraw.
@@ -321,7 +295,7 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // how many of them are in use: each station is read once per replot.
   const WindowSettings* gatheredFor_ = nullptr;
   int gatheredInUse_ = 0;
-  // What the last drawing of the map (0) and of each data window left on the canvas.
+  // What the last drawing of each data window (1..20) left on the canvas.
   std::array<CanvasInk, kMaxWindows + 1> ink_{};
   // The memory of a record of ink that a redraw replaced, for the next copy
   // of the canvas a drawing begins with.

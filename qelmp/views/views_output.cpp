@@ -15,6 +15,7 @@
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/collection_stamp.h"
 #include "qelmp/views/map/dot_stamp.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/postscript/document_page.h"
@@ -154,8 +155,8 @@ void Views::drawLayoutMap(QPainter& painter) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   // The map with every valid station, as the full pass drew it on the screen.
-  drawMapWindow(&painter, 0, 1);
-  drawMapOverlays(&painter, 0, 1);
+  stationMap_->drawMapWindow(&painter, 0, 1);
+  stationMap_->drawMapOverlays(&painter, 0, 1);
   const MapSettings& m = model.map;
   SetColor(m.dotColor);
   SetDoFill(&painter, 1);
@@ -170,10 +171,10 @@ void Views::drawLayoutMap(QPainter& painter) {
     one.set(0, x, y, VX.pixel(x), VY.pixel(y));
     dot.draw(&painter, one, 1);
   }
-  drawMapDecorations(&painter, 0, false);
+  stationMap_->drawMapDecorations(&painter, 0, false);
   if (mode <= kViewStation && collection_.pickedCount != 0) {
     RStation work;
-    writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);
+    writePSStationPositions(&painter, nullptr, stationMap_->mapContext(), collection_, work, 0);
   }
   writePSSectionOutline(&painter, nullptr, model, collection_);
   drawWindowGObjects(&painter, nullptr, 0, 1, 0, objectScene());

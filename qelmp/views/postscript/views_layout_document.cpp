@@ -24,6 +24,7 @@
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/collection_stamp.h"
 #include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/postscript/postscript_settings.h"
@@ -206,7 +207,7 @@ void Views::writeDocumentBody(PostScriptStream* ps, int window, int showMap) {
     ps->write("\n%%PS-WINDOW: QEL_MapWindow begin\n");
     writePSBaseMap1(ps, out, 0, 1);
     writePSBaseMap2(ps, out, 0, 1);
-    MapDrawContext context = mapContext();
+    MapDrawContext context = stationMap_->mapContext();
     context.psOriginX = psPageOffsetX;
     context.psOriginY = psPageOffsetY;
     auto work = std::make_unique<RStation>();

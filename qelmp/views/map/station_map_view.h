@@ -1,0 +1,106 @@
+#pragma once
+// The station map on the canvas: the full pass that lists the valid
+// stations and keeps the map image, the light pass that puts the image back
+// with the picked stations and the section band, the map frame, layers and
+// decorations that map-type windows share, and what the screen shows over
+// the canvas image (the markers of the current station, its profile, a
+// named gazetteer feature).
+#include <QImage>
+#include <QRect>
+#include <functional>
+#include <string>
+
+#include "qelmp/views/canvas_ink.h"
+#include "qelmp/views/map/map_base_cache.h"
+
+class QPainter;
+
+namespace qel {
+
+class GObjectScreen;
+class RCollection;
+class ViewHost;
+struct MapDrawContext;
+
+class StationMapView {
+ public:
+  // What the map asks of the views around it.
+  struct Surroundings {
+    // Whether the canvas holds a data window of the view mode.
+    std::function<bool()> dataWindowsShown;
+    // The canvas cleared and every window marked for a full pass.
+    std::function<void()> resetWindows;
+    // The section set up again after a full pass; 1 when it is.
+    std::function<int()> reloadSection;
+  };
+  StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects, Surroundings surroundings);
+  StationMapView(const StationMapView&) = delete;
+  StationMapView& operator=(const StationMapView&) = delete;
+
+  // full 1: the full pass that rebuilds the valid-station list; 0 the light pass.
+  void drawStationMap(QPainter* p, int full);
+  // The light pass, then circles round the stations of cruise k (none for k < 0).
+  void markCruiseStations(int k);
+  // A dot in colour 12 where a station is stored during an import.
+  void markStationDot(float lon, float lat);
+  // The cached map, with the section band of the current definition when show is set.
+  void previewSectionBand(int show);
+  // Marks the features of the current gazetteer inside the map domain with
+  // the gazetteer settings' colour and size; the number of marks.
+  int markGazetteerFeatures(QPainter* p);
+
+  // The canvas markers of the current station and sample.
+  void placeMarkers();
+  // Over the canvas image on the screen: the current station's profile in
+  // the data windows where it is not drawn already, and the gazetteer
+  // feature a popup names, highlighted.
+  void drawOverlay(QPainter& screen, int highlightedFeature);
+
+  // The map (n 0) or map-type window n: projection, background, base layer
+  // sets and the window's pre-data graphics objects.
+  void drawMapWindow(QPainter* p, int n, int colourRamp);
+  // The layer sets above the base; with drawn false the layers are not
+  // drawn, only the drawing state left as they leave it.
+  void drawMapOverlays(QPainter* p, int n, int colourRamp, bool drawn = true);
+  // overCachedMap: drawn over the restored image of a full pass, which holds
+  // the coastline and the white margin already.
+  void drawMapDecorations(QPainter* p, int n, bool overCachedMap);
+  // Where the map's files are and what its decorations read of the view.
+  MapDrawContext mapContext();
+
+ private:
+  // The parts of drawMapWindow: projection, user system, palette and clip
+  // (the background colour given back); the background and the base layer
+  // sets. With drawn false the layers are not drawn, only the drawing state
+  // left as they leave it.
+  int prepareMapWindow(QPainter* p, int n);
+  void drawBaseLayers(QPainter* p, int n, int background, int colourRamp, bool drawn);
+  // The map window and every layer set of a full pass, put back from a
+  // kept base where one is kept (bases_).
+  void drawMapBase(QPainter* p);
+  // The name of the map base within rect over background: all that decides its pixels.
+  std::string mapBaseKey(int background, const QRect& rect);
+  void fullMapPass(QPainter* p);
+  // The cached map image back on the canvas, clipped to the map outline.
+  void pasteCachedStationMap(QPainter* p);
+  void lightMapPass(QPainter* p);
+  void cacheMapImage();
+  void commonMapTail(QPainter* p);
+  void useMapUserSystem(QPainter* p);
+  QPainter& canvasPainter();
+  // Where the map's drawing may reach on the canvas.
+  QRect inkRegion() const;
+
+  ViewHost& host_;
+  RCollection& collection_;
+  GObjectScreen& objects_;
+  Surroundings surroundings_;
+  QImage mapImage_;  // the map viewport after the last full pass
+  MapBaseCache bases_{mapBaseCacheFolder()};
+  // What the last drawing of the map left on the canvas, and the memory of
+  // the record it replaced for the next copy of the canvas.
+  CanvasInk ink_;
+  QImage inkSpare_;
+};
+
+}  // namespace qel
