@@ -24,6 +24,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/default_view.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/map/station_pass.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/view_host.h"
@@ -106,7 +107,7 @@ void BM_LightPass(benchmark::State& state) {
   f.collection->setViews(&views);
   qel::viewModel().map.redraw = 1;
   views.replot(0);  // the full pass once, to cache the map
-  for (auto _ : state) views.drawStationMap(f.canvas.painter, 0);
+  for (auto _ : state) views.stationMap().drawStationMap(f.canvas.painter, 0);
   f.collection->setViews(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rpopupwin.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -57,7 +58,7 @@ void MainWindowCanvasHost::showGazetteerPopup(int x, int y) { window_.showGazett
 // A gazetteer popup names a feature, which the map shows highlighted.
 void MainWindowCanvasHost::drawOverlay(QPainter& screen) {
   const bool naming = window_.popupWin && window_.popupWin->kind() == kPopupGazetteer;
-  window_.views().drawOverlay(screen, naming ? window_.collection.popupIndex : -1);
+  window_.views().stationMap().drawOverlay(screen, naming ? window_.collection.popupIndex : -1);
 }
 
 bool MainWindowCanvasHost::pressOnGraphicsObject() {

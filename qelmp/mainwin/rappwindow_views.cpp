@@ -16,6 +16,7 @@
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/views.h"
@@ -71,7 +72,7 @@ void RAppWindow::installViews() {
   };
   removeCurrentPickedStation = [this] { return views_->removeCurrentPickedStation(); };
   replotDataWindows = [this] { views_->replot(0); };
-  setCruiseMarker([this](int cruise) { views_->markCruiseStations(cruise); });
+  setCruiseMarker([this](int cruise) { views_->stationMap().markCruiseStations(cruise); });
 }
 
 void RAppWindow::clearDisplay() {

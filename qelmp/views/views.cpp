@@ -133,15 +133,6 @@ void Views::applyLayoutTemplate(int id) {
 
 void Views::resetWindows(RCollection&) { resetWindows(0); }
 void Views::markCruiseStations(int k) { stationMap_->markCruiseStations(k); }
-
-// --- station map -------------------------------------------------------------
-
-void Views::drawStationMap(QPainter* p, int full) { stationMap_->drawStationMap(p, full); }
-void Views::markStationDot(float lon, float lat) { stationMap_->markStationDot(lon, lat); }
-void Views::previewSectionBand(int show) { stationMap_->previewSectionBand(show); }
-int Views::markGazetteerFeatures(QPainter* p) { return stationMap_->markGazetteerFeatures(p); }
-void Views::placeMarkers() { stationMap_->placeMarkers(); }
-void Views::drawOverlay(QPainter& screen, int feature) { stationMap_->drawOverlay(screen, feature); }
 void Views::resetViewUndo(RCollection& c) { c.viewUndoLevel = -1; }
 void Views::replotWindows(RCollection&, RStation&) { replotMapAndWindows(); }
 
@@ -185,7 +176,7 @@ void Views::popViewUndo(int replotAll) {
     replot(0);
   } else {
     drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
-    drawStationMap(&canvasPainter(), 0);
+    stationMap_->drawStationMap(&canvasPainter(), 0);
   }
 }
 

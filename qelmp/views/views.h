@@ -89,27 +89,10 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
 
   // --- station map -------------------------------------------------------------
   StationMapView& stationMap() { return *stationMap_; }
-  // full 1: the full pass that rebuilds the valid-station list; 0 the light pass.
-  void drawStationMap(QPainter* p, int full);
-  // The light pass, then circles round the stations of cruise k (none for k < 0).
   void markCruiseStations(int k) override;
-  // A dot in colour 12 where a station is stored during an import.
-  void markStationDot(float lon, float lat);
-  // The cached map, with the section band of the current definition when show is set.
-  void previewSectionBand(int show);
-  // Marks the features of the current gazetteer inside the map domain with
-  // the gazetteer settings' colour and size; the number of marks.
-  int markGazetteerFeatures(QPainter* p);
-
-  // The canvas markers of the current station and sample.
-  void placeMarkers();
   // The station and sample nearest to a click at canvas pixel (x, y) in data
   // window n become current; nothing farther than 5000 pixels.
   void pickWindowSample(int x, int y, int window);
-  // Over the canvas image on the screen: the current station's profile in
-  // the data windows where it is not drawn already, and the gazetteer
-  // feature a popup names, highlighted.
-  void drawOverlay(QPainter& screen, int highlightedFeature);
 
   // --- picked stations -----------------------------------------------------------
   // The current station appended to the picked stations with the label

@@ -14,6 +14,7 @@
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
@@ -46,7 +47,7 @@ void Views::replot(int addPickedStation) {
   ClipVWP(p, 1);
   ViewModel& model = viewModel();
   if (model.map.redraw) {
-    drawStationMap(p, 1);
+    stationMap_->drawStationMap(p, 1);
   } else {
     drawWindowGObjects(p, nullptr, -1, 0, 1, objectScene());
     const int mode = host_.viewMode();
@@ -61,7 +62,7 @@ void Views::replot(int addPickedStation) {
       plotViewModeWindows(p, 1);
     }
   }
-  drawStationMap(p, 0);
+  stationMap_->drawStationMap(p, 0);
   layoutWindowRects();
 }
 
@@ -120,7 +121,7 @@ void Views::resetWindows(int redrawNow) {
     for (int i = 0; i < 3; ++i) s.mean[i] = s.stdDev[i] = kUnsetRange;
   if (redrawNow) {
     drawWindowGObjects(canvas.painter, nullptr, -1, 0, 1, objectScene());
-    drawStationMap(canvas.painter, 0);
+    stationMap_->drawStationMap(canvas.painter, 0);
   } else {
     model.map.painted = 0;
     model.map.redraw = 1;

@@ -10,6 +10,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gob_file.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_outline.h"
@@ -33,7 +34,7 @@ void Views::markWindowForRedraw(int window) {
 void Views::showChangedObject(int window, int order) {
   if (order != 0) {
     drawWindowGObjects(&canvasPainter(), nullptr, window, 1, 1, objectScene());
-    drawStationMap(&canvasPainter(), 0);
+    stationMap_->drawStationMap(&canvasPainter(), 0);
     host_.canvas().repaint();
     return;
   }
@@ -89,7 +90,7 @@ bool Views::dragObject(int index, int part) {
   if (!moveGObject(table.at(index), dx, dy, objectScene())) return true;
   if (order != 0) {
     drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
-    drawStationMap(&canvasPainter(), 0);
+    stationMap_->drawStationMap(&canvasPainter(), 0);
   } else {
     markWindowForRedraw(parent);
     replot(0);

@@ -37,6 +37,7 @@
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/map_layer_sets.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/views.h"
@@ -364,7 +365,7 @@ TEST_F(StationMapTest, ShownGazetteerIsMarkedByEveryMapPass) {
   redrawMap();
   EXPECT_GT(checkMarks(), 10);
   gz.markCount = 0;
-  window->views().drawStationMap(window->canvas->painter, 0);
+  window->views().stationMap().drawStationMap(window->canvas->painter, 0);
   EXPECT_GT(checkMarks(), 10) << "the light pass marks them again";
 
   ASSERT_EQ(window->closeAppFile(true), 1);
