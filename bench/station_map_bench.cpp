@@ -107,7 +107,7 @@ void BM_LightPass(benchmark::State& state) {
   f.collection->setViews(&views);
   qel::viewModel().map.redraw = 1;
   views.replot(0);  // the full pass once, to cache the map
-  for (auto _ : state) views.stationMap().drawStationMap(f.canvas.painter, 0);
+  for (auto _ : state) views.stationMap().drawStationMap(f.canvas.painter);
   f.collection->setViews(nullptr);
 }
 

@@ -55,7 +55,7 @@ void RAppWindow::gazetteerCommand() {
   if (DlgParamBlock.result == 0) return;
   bromlet::Gazetteer& gazetteer = currentGazetteer();
   bromlet::GazetteerFree(&gazetteer);
-  views_->stationMap().drawStationMap(canvas->painter, 0);
+  views_->stationMap().drawStationMap(canvas->painter);
   if (!gazetteerShown) return;
   applyGazetteerSettings(viewModel().gazetteer, gazetteer);
   const std::string path = getGazetteerPath(paths, viewModel().gazetteer.gazetteerName);

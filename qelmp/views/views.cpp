@@ -32,10 +32,7 @@ const std::vector<std::string> kYesNoCancel = {"&Yes", "&No", "&Cancel"};
 Views::Views(ViewHost& host, RCollection& collection)
     : host_(host),
       collection_(collection),
-      stationMap_(std::make_unique<StationMapView>(
-          host, collection, *this,
-          StationMapView::Surroundings{[this] { return noDataWindowShown == 0; }, [this] { resetWindows(0); },
-                                       [this] { return reloadSection(); }})) {
+      stationMap_(std::make_unique<StationMapView>(host, collection, *this, [this] { return noDataWindowShown == 0; })) {
   // New objects take their default sizes from the window they are made in.
   gobjectTable().setReferenceOf([this](int parentWin, int coordsWin) {
     return gobjectReference(viewModel(), host_.viewMode(), parentWin, coordsWin);
@@ -176,7 +173,7 @@ void Views::popViewUndo(int replotAll) {
     replot(0);
   } else {
     drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
-    stationMap_->drawStationMap(&canvasPainter(), 0);
+    stationMap_->drawStationMap(&canvasPainter());
   }
 }
 

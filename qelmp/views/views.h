@@ -241,6 +241,10 @@ class Views final : public CollectionViews, public LayoutOutput, public GObjectS
   // showMap) covers: its content drawn once more onto a white picture, the
   // box round everything that is not white; none when nothing is drawn.
   std::optional<PageRect> documentInk(int window, int showMap);
+  // The full map pass and what the collection takes from what it found:
+  // the coordinates' format, the cruise table, the current station and the
+  // section's stations.
+  void fullMapPass(QPainter* p);
   // The pass of the current view mode.
   void plotViewModeWindows(QPainter* p, int annotate);
   // The loop of the plot passes: title and progress steps, drawing of one window.

@@ -184,7 +184,7 @@ void Views::drawLayoutMap(QPainter& painter) {
 
 void Views::redrawScreen() {
   viewModel().map.redraw = 0;
-  stationMap_->drawStationMap(&canvasPainter(), 0);
+  stationMap_->drawStationMap(&canvasPainter());
   drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
   host_.canvas().repaint();
 }

@@ -32,7 +32,7 @@ void StationMapView::placeMarkers() {
   const MapSettings& m = model.map;
   const int mode = host_.viewMode();
   const RStation& station = c.host().currentStation();
-  if (mode != kViewSurface || !surroundings_.dataWindowsShown()) {
+  if (mode != kViewSurface || !dataWindowsShown_()) {
     float x = m.lonMin < 0.0f && station.header.lon > m.lonMax ? station.header.lon - 360.0f : station.header.lon;
     float y = station.header.lat;
     bromlet::Project(&x, &y);

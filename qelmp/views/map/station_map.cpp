@@ -8,7 +8,6 @@
 
 #include "bromlet/interactive.h"
 #include "bromlet/projection.h"
-#include "bromlet/rounding.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -59,8 +58,8 @@ class MapPassControl final : public StationPassControl {
 }  // namespace
 
 StationMapView::StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
-                               Surroundings surroundings)
-    : host_(host), collection_(collection), objects_(objects), surroundings_(std::move(surroundings)) {}
+                               std::function<bool()> dataWindowsShown)
+    : host_(host), collection_(collection), objects_(objects), dataWindowsShown_(std::move(dataWindowsShown)) {}
 
 // Escape reaches the layers only while a long operation (the full map pass,
 // a document being written) runs; other drawing takes no input meanwhile.
@@ -88,65 +87,49 @@ void StationMapView::useMapUserSystem(QPainter* p) {
   bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
 }
 
-void StationMapView::drawStationMap(QPainter* p, int full) {
-  if (full) {
-    fullMapPass(p);
-  } else {
-    const int mode = host_.viewMode();
-    if (mode < kViewSurface || collection_.validCount < 1 || !surroundings_.dataWindowsShown()) lightMapPass(p);
-  }
-  commonMapTail(p);
+void StationMapView::drawStationMap(QPainter* p) {
+  const int mode = host_.viewMode();
+  if (mode < kViewSurface || collection_.validCount < 1 || !dataWindowsShown_()) lightMapPass(p);
+  drawMapTop(p);
+  collection_.loadStation(collection_.currentIndex, collection_.currentSample);
+  host_.canvas().repaint();
 }
 
-void StationMapView::fullMapPass(QPainter* p) {
+StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   RCollection& c = collection_;
   CollectionHost& host = c.host();
   ViewModel& model = viewModel();
   MapSettings& m = model.map;
   host.startProgress(std::string(kMapCaption) + "     ESC aborts");
   setupWindowProjection(model, c, host_.viewMode(), 0, true);
-  const float extent = m.projXMax - m.projXMin;
-  for (int v : {c.lonVar, c.latVar}) {
-    c.vars[v].width = 8;
-    c.vars[v].decimals = bromlet::dfltNDecimals(extent, 0.5f, 2.5f, 30.0f, 400.0f);
-  }
-  c.isoValues.clear();
-  c.isoValuesValid = 0;
-  for (ISOSURVAR& iso : c.isoVars) {
-    iso.valid = 0;
-    iso.dirty = 1;
-  }
-  c.hasSection = 0;
-  c.clearValidStations();
-  surroundings_.resetWindows();
   RCanvas& canvas = host_.canvas();
   ink_.begin(canvas, inkRegion(), inkSpare_);
   drawMapBase(p);
-  host_.canvas().repaint();
+  canvas.repaint();
   m.painted = 1;
 
   SetColor(m.dotColor);
   SetDoFill(p, 1);
   mCGS.lineWidth = 1;
-  MapPassControl control(host, host_.canvas());
+  MapPassControl control(host, canvas);
   runStationPass(c, m, p, control);
-  host_.canvas().repaint();
+  canvas.repaint();
   drawMapDecorations(p, 0, false);
   host.endProgress();
   ink_.end(canvas, inkSpare_);
   cacheMapImage();
-  c.validCruiseCount = c.makeCruiseTable(0);
   host_.setRunState(kRunIdle);
   if (!host.abortFlag()) m.redraw = 0;
   if (c.stationCount > 0 && c.validCount == 0)
     platform::showMessage(platform::MessageIcon::Information, kMapCaption,
                           "No Valid Station Found!\n\nUse\n Configuration->Selection Criteria to Open Criteria\n\nor "
                           "select\n Global Map from the Map-Menu.");
-  if (c.validCount == 0) c.pickedCount = 0;
-  c.currentSample = 0;
-  c.currentIndex = c.validCount > 0 ? 1 : -1;
-  // The section follows the stations the selection lets through now.
-  if (c.validCount > 0 && host_.viewMode() == kViewSection) surroundings_.reloadSection();
+  return Findings{c.validCount, c.validCount > 0 ? 1 : -1};
+}
+
+void StationMapView::completeMap(QPainter* p) {
+  drawMapTop(p);
+  host_.canvas().repaint();
 }
 
 void StationMapView::cacheMapImage() {
@@ -178,7 +161,7 @@ void StationMapView::lightMapPass(QPainter* p) {
   useMapUserSystem(p);
   pasteCachedStationMap(p);
   drawMapDecorations(p, 0, !mapImage_.isNull());
-  if ((mode == kViewMap || (mode == kViewStation && surroundings_.dataWindowsShown())) && collection_.pickedCount != 0) {
+  if ((mode == kViewMap || (mode == kViewStation && dataWindowsShown_())) && collection_.pickedCount != 0) {
     RStation work;
     writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);
   }
@@ -197,12 +180,10 @@ int StationMapView::markGazetteerFeatures(QPainter* p) {
   return GazetteerMarkFeatures(p, &gazetteer, m.lonMin, m.lonMax, m.latMin, m.latMax);
 }
 
-void StationMapView::commonMapTail(QPainter* p) {
+void StationMapView::drawMapTop(QPainter* p) {
   if (host_.gazetteerShown()) markGazetteerFeatures(p);
   drawWindowGObjects(p, nullptr, -1, 1, 1, objects_.objectScene());
-  collection_.host().showStateHint(surroundings_.dataWindowsShown() ? 0 : 2);
-  collection_.loadStation(collection_.currentIndex, collection_.currentSample);
-  host_.canvas().repaint();
+  collection_.host().showStateHint(dataWindowsShown_() ? 0 : 2);
 }
 
 void StationMapView::markCruiseStations(int k) {

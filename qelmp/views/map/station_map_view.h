@@ -24,21 +24,30 @@ struct MapDrawContext;
 
 class StationMapView {
  public:
-  // What the map asks of the views around it.
-  struct Surroundings {
-    // Whether the canvas holds a data window of the view mode.
-    std::function<bool()> dataWindowsShown;
-    // The canvas cleared and every window marked for a full pass.
-    std::function<void()> resetWindows;
-    // The section set up again after a full pass; 1 when it is.
-    std::function<int()> reloadSection;
-  };
-  StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects, Surroundings surroundings);
+  // dataWindowsShown: whether the canvas holds a data window of the view mode.
+  StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
+                 std::function<bool()> dataWindowsShown);
   StationMapView(const StationMapView&) = delete;
   StationMapView& operator=(const StationMapView&) = delete;
 
-  // full 1: the full pass that rebuilds the valid-station list; 0 the light pass.
-  void drawStationMap(QPainter* p, int full);
+  // What a full pass found: the valid stations it listed in the collection's
+  // valid-station list, and the one to become current (the first listed,
+  // -1 when there is none).
+  struct Findings {
+    int validCount = 0;
+    int currentIndex = -1;
+  };
+  // The full pass on a cleared canvas: the map and a dot for every station
+  // the selection lets through, each listed as a valid station; the map
+  // image kept. Its marks and objects on top follow with completeMap once
+  // the findings are applied.
+  Findings fullMapPass(QPainter* p);
+  // The gazetteer marks and the canvas's post-data objects over the map,
+  // the state hint, the canvas shown.
+  void completeMap(QPainter* p);
+  // The light pass where the map shows, the marks and objects on top, the
+  // current station loaded and the canvas shown.
+  void drawStationMap(QPainter* p);
   // The light pass, then circles round the stations of cruise k (none for k < 0).
   void markCruiseStations(int k);
   // A dot in colour 12 where a station is stored during an import.
@@ -80,12 +89,11 @@ class StationMapView {
   void drawMapBase(QPainter* p);
   // The name of the map base within rect over background: all that decides its pixels.
   std::string mapBaseKey(int background, const QRect& rect);
-  void fullMapPass(QPainter* p);
   // The cached map image back on the canvas, clipped to the map outline.
   void pasteCachedStationMap(QPainter* p);
   void lightMapPass(QPainter* p);
   void cacheMapImage();
-  void commonMapTail(QPainter* p);
+  void drawMapTop(QPainter* p);
   void useMapUserSystem(QPainter* p);
   QPainter& canvasPainter();
   // Where the map's drawing may reach on the canvas.
@@ -94,7 +102,7 @@ class StationMapView {
   ViewHost& host_;
   RCollection& collection_;
   GObjectScreen& objects_;
-  Surroundings surroundings_;
+  std::function<bool()> dataWindowsShown_;
   QImage mapImage_;  // the map viewport after the last full pass
   MapBaseCache bases_{mapBaseCacheFolder()};
   // What the last drawing of the map left on the canvas, and the memory of

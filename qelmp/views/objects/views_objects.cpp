@@ -34,7 +34,7 @@ void Views::markWindowForRedraw(int window) {
 void Views::showChangedObject(int window, int order) {
   if (order != 0) {
     drawWindowGObjects(&canvasPainter(), nullptr, window, 1, 1, objectScene());
-    stationMap_->drawStationMap(&canvasPainter(), 0);
+    stationMap_->drawStationMap(&canvasPainter());
     host_.canvas().repaint();
     return;
   }
@@ -90,7 +90,7 @@ bool Views::dragObject(int index, int part) {
   if (!moveGObject(table.at(index), dx, dy, objectScene())) return true;
   if (order != 0) {
     drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectScene());
-    stationMap_->drawStationMap(&canvasPainter(), 0);
+    stationMap_->drawStationMap(&canvasPainter());
   } else {
     markWindowForRedraw(parent);
     replot(0);

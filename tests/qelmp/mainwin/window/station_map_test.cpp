@@ -365,7 +365,7 @@ TEST_F(StationMapTest, ShownGazetteerIsMarkedByEveryMapPass) {
   redrawMap();
   EXPECT_GT(checkMarks(), 10);
   gz.markCount = 0;
-  window->views().stationMap().drawStationMap(window->canvas->painter, 0);
+  window->views().stationMap().drawStationMap(window->canvas->painter);
   EXPECT_GT(checkMarks(), 10) << "the light pass marks them again";
 
   ASSERT_EQ(window->closeAppFile(true), 1);
