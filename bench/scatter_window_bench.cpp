@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "bench/bench_collections.h"
-#include "bench/bench_view_hosts.h"
 #include "bench/gui_benchmark_main.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -23,6 +22,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
+#include "tests/qelmp/views/support/view_hosts.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ const std::string& collectionBase() {
 }
 
 void BM_ScatterWindowReplot(benchmark::State& state) {
-  BenchCanvasHost canvasHost;
+  qel::test::FakeCanvasHost canvasHost;
   qel::RCanvas canvas(nullptr, &canvasHost, 0, 0, 1140, 836, Qt::white);
   qel::setCanvasExtent(1140, 836, 30.0f, 22.0f);
   qel::HeadlessCollectionHost host(fs::temp_directory_path().string() + "/");
@@ -78,7 +78,8 @@ void BM_ScatterWindowReplot(benchmark::State& state) {
     c.readStationHeader(n, &h, counts);
     c.appendValidStation({n, 0, 0, h.lon, h.lat});
   }
-  BenchViewHost viewHost(canvas, qel::kViewScatter);
+  qel::test::FakeViewHost viewHost(canvas, qel::kViewScatter);
+  viewHost.programDir = QEL_PROLOG_DIR;
   qel::Views views(viewHost, c);
   qel::ViewModel& model = qel::viewModel();
   model.windowCounts[qel::kViewScatter] = 1;

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include "bench/bench_collections.h"
-#include "bench/bench_view_hosts.h"
 #include "bench/gui_benchmark_main.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -31,6 +30,7 @@
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "tests/qelmp/views/support/view_hosts.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ struct MapFixture {
     qel::SetupUsrSys(m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm,
                      m.yOffsetCm);
   }
-  BenchCanvasHost canvasHost;
+  qel::test::FakeCanvasHost canvasHost;
   qel::RCanvas canvas;
   qel::HeadlessCollectionHost host;
   std::unique_ptr<qel::RCollection> collection;
@@ -102,7 +102,8 @@ void BM_FullPassStations(benchmark::State& state) {
 
 void BM_LightPass(benchmark::State& state) {
   MapFixture f;
-  BenchViewHost viewHost(f.canvas);
+  qel::test::FakeViewHost viewHost(f.canvas);
+  viewHost.programDir = QEL_PROLOG_DIR;
   qel::Views views(viewHost, *f.collection);
   f.collection->setViews(&views);
   qel::viewModel().map.redraw = 1;
@@ -113,7 +114,8 @@ void BM_LightPass(benchmark::State& state) {
 
 void BM_MapDocument(benchmark::State& state) {
   MapFixture f;
-  BenchViewHost viewHost(f.canvas);
+  qel::test::FakeViewHost viewHost(f.canvas);
+  viewHost.programDir = QEL_PROLOG_DIR;
   qel::Views views(viewHost, *f.collection);
   f.collection->setViews(&views);
   qel::viewModel().map.redraw = 1;

@@ -1,6 +1,8 @@
 #pragma once
-// Hosts of the canvas and the views for benchmarks: a main window that does
-// nothing but hold the canvas and the view mode.
+// A main window that does nothing but hold the canvas and the view mode, for
+// the views drawn without one (tests and benchmarks): the canvas's host and
+// the views' host. The installation folders the views read are empty until
+// set.
 #include <QString>
 #include <string>
 
@@ -8,7 +10,9 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/view_host.h"
 
-class BenchCanvasHost final : public qel::CanvasHost {
+namespace qel::test {
+
+class FakeCanvasHost final : public CanvasHost {
  public:
   int runState() const override { return 1; }
   void setRunState(int) override {}
@@ -24,10 +28,10 @@ class BenchCanvasHost final : public qel::CanvasHost {
   bool pressOnGraphicsObject() override { return false; }
 };
 
-class BenchViewHost final : public qel::ViewHost {
+class FakeViewHost final : public ViewHost {
  public:
-  explicit BenchViewHost(qel::RCanvas& canvas, int mode = qel::kViewMap) : canvas_(canvas), mode_(mode) {}
-  qel::RCanvas& canvas() override { return canvas_; }
+  explicit FakeViewHost(RCanvas& canvas, int mode = kViewMap) : canvas_(canvas), mode_(mode) {}
+  RCanvas& canvas() override { return canvas_; }
   int viewMode() const override { return mode_; }
   void setViewMode(int mode) override { mode_ = mode; }
   int runState() const override { return 1; }
@@ -36,24 +40,30 @@ class BenchViewHost final : public qel::ViewHost {
   void setDrawingForOutput(int output) override { output_ = output; }
   bool gazetteerShown() const override { return false; }
   void setGazetteerShown(bool) override {}
-  void setCanvasCleared(int) override {}
+  void setCanvasCleared(int cleared) override { canvasCleared = cleared; }
   void clearDisplay() override {}
   std::string statusText() const override { return {}; }
   void updateCollectionLabel() override {}
   bool saveConfigurationAs() override { return false; }
-  std::string coastDataDir() const override { return {}; }
-  qel::ConfigurationContext configurationContext() const override { return {}; }
+  std::string coastDataDir() const override { return coastDir; }
+  ConfigurationContext configurationContext() const override { return {}; }
   std::string paletteFilePath(const std::string&) const override { return "dummy"; }
   std::string applicationName() const override { return "Quelmar"; }
-  std::string applicationVersion() const override { return "bench"; }
-  std::string programDirectory() const override { return QEL_PROLOG_DIR; }
-  std::string includeDirectory() const override { return {}; }
+  std::string applicationVersion() const override { return "test"; }
+  std::string programDirectory() const override { return programDir; }
+  std::string includeDirectory() const override { return includeDir; }
   std::string chooseSectionFile(const std::string&) override { return {}; }
   bool askPostScriptSettings() override { return true; }
   float fontFactor() const override { return 1.0f; }
 
+  // Folders of the installation, each ending in '/'.
+  std::string programDir, coastDir, includeDir;
+  int canvasCleared = 0;
+
  private:
-  qel::RCanvas& canvas_;
+  RCanvas& canvas_;
   int mode_;
   int output_ = 0;
 };
+
+}  // namespace qel::test

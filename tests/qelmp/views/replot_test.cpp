@@ -1,0 +1,84 @@
+// A replot of one window leaves the canvas as a drawing of the whole state
+// from scratch does: for the map and for one data window of each view mode,
+// on the public P16C section drawn without the main window. Both images come
+// from the same drawing code, so they are compared without a tolerance; the
+// frames of the data windows are looked for where their pixel boxes say.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/view_model.h"
+#include "tests/qelmp/views/support/views_fixture.h"
+
+namespace qel::test {
+namespace {
+
+class ReplotTest : public ViewsTest {
+ protected:
+  // The view mode of the SECTION templates with the section along 152 W
+  // from 20 S to 20 N loaded from its file and set up.
+  void sectionAlong152W() {
+    clampMapDomain(viewModel(), collection, -170.0f, -25.0f, -130.0f, 25.0f);
+    useTemplate(40225);
+    writeFile(dir.file("p16c.sec"), ">P16C\n0 0.32 2 0 8\n-152 -20 \n-152 20 \n");
+    SectionDefinition& s = viewModel().section;
+    std::snprintf(s.path, sizeof s.path, "%s", dir.file("p16c").c_str());
+    ASSERT_EQ(views.reloadSection(), 1);
+    views.replot(1);
+  }
+
+  // Each data window of the view mode drawn with its frame in the axis
+  // colour on all four sides.
+  void expectWindowFrames(const QImage& image) const {
+    const int mode = viewHost.viewMode();
+    if (mode < kViewStation) return;
+    for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
+      const WindowSettings& w = viewModel().window(mode, n);
+      if (!w.valid) continue;
+      EXPECT_TRUE(w.painted == 1 && w.redraw == 0) << "window " << n << " not drawn";
+      const QRgb frame = qRgb(Vcolor[w.axisColor][0], Vcolor[w.axisColor][1], Vcolor[w.axisColor][2]);
+      const int left = w.pixelBox[0], top = w.pixelBox[1], right = w.pixelBox[2], bottom = w.pixelBox[3];
+      const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+      for (const QPoint p : {QPoint(midX, top), QPoint(midX, bottom), QPoint(left, midY), QPoint(right, midY)})
+        EXPECT_EQ(image.pixel(p), frame) << "window " << n << " frame at (" << p.x() << ", " << p.y() << ")";
+    }
+  }
+};
+
+struct ReplotRow {
+  std::string name;
+  std::function<void()> prepare;
+  int window;  // 0 the map
+};
+
+TEST_F(ReplotTest, OneWindowReplottedEqualsTheWholeStateDrawnAgain) {
+  const std::vector<ReplotRow> rows = {
+      {"map", [this] { views.switchViewMode(kViewMap); }, 0},
+      {"station-map", [this] { useTemplate(40220); }, 0},
+      {"station", [this] { useTemplate(40221); }, 1},
+      {"scatter", [this] { useTemplate(40222); }, 2},
+      {"section", [this] { sectionAlong152W(); }, 1},
+      {"surface", [this] { useTemplate(40230); }, 3},
+  };
+  for (const ReplotRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    collection.close(true);
+    openP16C();
+    row.prepare();
+    if (HasFatalFailure()) return;
+    views.replotWindow(row.window);
+    if (row.window == 0 && views.showsDataWindows()) views.replot(0);
+    const QImage replotted = canvasImage();
+    expectWindowFrames(replotted);
+    EXPECT_TRUE(replotted == replotFromScratch()) << "the replot differs from a drawing from scratch";
+  }
+}
+
+}  // namespace
+}  // namespace qel::test
