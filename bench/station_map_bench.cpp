@@ -24,6 +24,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/default_view.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/map/station_pass.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/postscript_settings.h"
@@ -110,7 +111,7 @@ void BM_LightPass(benchmark::State& state) {
   f.collection->setViews(&bridge);
   qel::viewModel().map.redraw = 1;
   views.replot(0);  // the full pass once, to cache the map
-  for (auto _ : state) views.drawStationMap(f.canvas.painter, 0);
+  for (auto _ : state) views.stationMap().drawStationMap(f.canvas.painter);
   f.collection->setViews(nullptr);
 }
 

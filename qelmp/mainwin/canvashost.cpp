@@ -8,6 +8,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rpopupwin.h"
 #include "qelmp/views/objects/object_commands.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -58,7 +59,7 @@ void MainWindowCanvasHost::showGazetteerPopup(int x, int y) { window_.showGazett
 // A gazetteer popup names a feature, which the map shows highlighted.
 void MainWindowCanvasHost::drawOverlay(QPainter& screen) {
   const bool naming = window_.popupWin && window_.popupWin->kind() == kPopupGazetteer;
-  window_.views().drawOverlay(screen, naming ? window_.collection.popupIndex : -1);
+  window_.views().stationMap().drawOverlay(screen, naming ? window_.collection.popupIndex : -1);
 }
 
 bool MainWindowCanvasHost::pressOnGraphicsObject() {

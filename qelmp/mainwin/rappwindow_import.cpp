@@ -12,6 +12,7 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -28,7 +29,7 @@ void RAppWindow::installImportHooks(CollectionImport& run) {
   run.showTextFile = [](const std::string& path) { showTextFile(path); };
   run.repaint = [this] { repaintCanvas(); };
   run.showInputLine = [this](const std::string& line) { txtWin->showLine(line); };
-  run.markStoredStation = [this](float lon, float lat) { views_->markStationDot(lon, lat); };
+  run.markStoredStation = [this](float lon, float lat) { views_->stationMap().markStationDot(lon, lat); };
   run.showHelpTopic = [](const std::string& topic) { showHelpTopic(topic); };
   run.editImportDomain = [this] { return editSelectionCriteria(collection) != 0; };
   run.spreadsheetPropertiesDialog = runSpreadsheetPropertiesDialog;

@@ -10,6 +10,7 @@
 #include "qelmp/views/map/dialogs/setgazetteerdlg.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/undo/view_undo.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -55,7 +56,7 @@ void RAppWindow::gazetteerCommand() {
   if (DlgParamBlock.result == 0) return;
   bromlet::Gazetteer& gazetteer = currentGazetteer();
   bromlet::GazetteerFree(&gazetteer);
-  views_->drawStationMap(canvas->painter, 0);
+  views_->stationMap().drawStationMap(canvas->painter);
   if (!gazetteerShown) return;
   applyGazetteerSettings(viewModel().gazetteer, gazetteer);
   const std::string path = getGazetteerPath(paths, viewModel().gazetteer.gazetteerName);
@@ -63,7 +64,7 @@ void RAppWindow::gazetteerCommand() {
     gazetteerShown = false;
     return;
   }
-  if (views_->markGazetteerFeatures(canvas->painter) == 0)
+  if (views_->stationMap().markGazetteerFeatures(canvas->painter) == 0)
     platform::showMessage(platform::MessageIcon::Information, "Drawing Gazetteer Features ...",
                           "No valid feature inside map domain!");
   repaintCanvas();

@@ -20,6 +20,7 @@
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/undo/view_undo.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -53,7 +54,7 @@ void RAppWindow::showCurrentStation() {
     txtWin->showText();
   }
   if (!canvas || !views_) return;
-  views_->placeMarkers();
+  views_->stationMap().placeMarkers();
   canvas->repaint();
   // The hover handling starts again for the new station where the pointer is.
   QWidget* target = hoverKey == kCanvasHover ? static_cast<QWidget*>(canvas) : txtWin;

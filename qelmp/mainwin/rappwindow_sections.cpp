@@ -11,6 +11,7 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
@@ -28,10 +29,10 @@ bool RAppWindow::changeSectionCharacteristics() {
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.setText(getPaletteFilePath(paths, viewModel().map.palette));
   DlgParamBlock.setText2(paths.includeDir + "Etopo.cdt");
-  setseccharDlg dialog(this, [this] { views_->previewSectionBand(1); });
+  setseccharDlg dialog(this, [this] { views_->stationMap().previewSectionBand(1); });
   platform::prompter().runDialog(dialog);
   if (DlgParamBlock.result != 1) {
-    views_->previewSectionBand(collection.hasSection);
+    views_->stationMap().previewSectionBand(collection.hasSection);
     return false;
   }
   collection.sectionChanged = 1;

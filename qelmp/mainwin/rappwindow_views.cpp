@@ -19,6 +19,7 @@
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/postscript/layout_document.h"
@@ -77,7 +78,7 @@ void RAppWindow::installViews() {
   };
   removeCurrentPickedStation = [this] { return views_->removeCurrentPickedStation(); };
   replotDataWindows = [this] { views_->replot(0); };
-  setCruiseMarker([this](int cruise) { views_->markCruiseStations(cruise); });
+  setCruiseMarker([this](int cruise) { views_->stationMap().markCruiseStations(cruise); });
 }
 
 void RAppWindow::clearDisplay() {

@@ -8,6 +8,11 @@
 
 namespace qel {
 
+QRect inkRegionAround(const QRect& own, const QRect& canvas) {
+  const int dx = 20 + own.width() / 4, dy = 20 + own.height() / 4;
+  return own.isEmpty() ? own : own.adjusted(-dx, -dy, dx, dy).intersected(canvas);
+}
+
 void CanvasInk::begin(const RCanvas& canvas, const QRect& region, InkScratch& scratch) {
   const QImage& image = *canvas.pixmap;
   // A drawing whose region is not known may reach anywhere on the canvas.

@@ -47,4 +47,8 @@ class CanvasInk {
   int clears_ = -1;
 };
 
+// Where the drawing of a window whose own rectangle is own may reach on a
+// canvas of rectangle canvas: its labels and titles stand beside it.
+QRect inkRegionAround(const QRect& own, const QRect& canvas);
+
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include "qelmp/views/configuration_list.h"
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/layout/layout_editor.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
@@ -83,6 +84,6 @@ void CollectionViewsBridge::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const Variabl
   qel::makeIsoSurfaceVarLabel(iso, vars);
 }
 
-void CollectionViewsBridge::markCruiseStations(int cruise) { views_.markCruiseStations(cruise); }
+void CollectionViewsBridge::markCruiseStations(int cruise) { views_.stationMap().markCruiseStations(cruise); }
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/postscript/layout_document.h"
@@ -37,7 +38,7 @@ Views::Views(ViewHost& host, RCollection& collection)
           replot(0);
         } else {
           drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectCommands_->objectScene());
-          drawStationMap(&canvasPainter(), 0);
+          stationMap_->drawStationMap(&canvasPainter());
         }
       })),
       zoom_(std::make_unique<ZoomCommands>(host, collection)),
@@ -58,12 +59,14 @@ Views::Views(ViewHost& host, RCollection& collection)
           },
           [this](QPainter& painter) { drawLayoutMap(painter); },
           [this](PostScriptStream& ps) { writeLayoutMap(ps); },
-          [this] { drawStationMap(&canvasPainter(), 0); },
+          [this] { stationMap_->drawStationMap(&canvasPainter()); },
           [this] { return objectCommands_->objectScene(); }});
   objectCommands_ = std::make_unique<ObjectCommands>(
       host, collection, viewModel(), *layoutGeometry_, layoutDocument_->pageOrigin(),
-      ObjectCommands::Replot{[this] { replot(0); }, [this] { drawStationMap(&canvasPainter(), 0); },
+      ObjectCommands::Replot{[this] { replot(0); }, [this] { stationMap_->drawStationMap(&canvasPainter()); },
                              [this] { viewUndo_->push(); }});
+  stationMap_ = std::make_unique<StationMapView>(host, collection, *objectCommands_,
+                                                 [this] { return noDataWindowShown == 0; });
 }
 
 Views::~Views() = default;

@@ -18,7 +18,6 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/canvas_ink.h"
-#include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -36,6 +35,7 @@ class LayoutGeometry;
 class LayoutEditor;
 class LayoutDocument;
 class ObjectCommands;
+class StationMapView;
 
 class Views final {
  public:
@@ -64,30 +64,10 @@ class Views final {
   void resetWindows(int redrawNow);
 
   // --- station map -------------------------------------------------------------
-  // full 1: the full pass that rebuilds the valid-station list; 0 the light pass.
-  void drawStationMap(QPainter* p, int full);
-  // The light pass, then circles round the stations of cruise k (none for k < 0).
-  void markCruiseStations(int k);
-  // A dot in colour 12 where a station is stored during an import.
-  void markStationDot(float lon, float lat);
-  // The cached map, with the section band of the current definition when show is set.
-  void previewSectionBand(int show);
-  // The cached map image back on the canvas, clipped to the map outline.
-  void pasteCachedStationMap(QPainter* p);
-  const QImage& mapImage() const { return mapImage_; }
-  // Marks the features of the current gazetteer inside the map domain with
-  // the gazetteer settings' colour and size; the number of marks.
-  int markGazetteerFeatures(QPainter* p);
-
-  // The canvas markers of the current station and sample.
-  void placeMarkers();
+  StationMapView& stationMap() { return *stationMap_; }
   // The station and sample nearest to a click at canvas pixel (x, y) in data
   // window n become current; nothing farther than 5000 pixels.
   void pickWindowSample(int x, int y, int window);
-  // Over the canvas image on the screen: the current station's profile in
-  // the data windows where it is not drawn already, and the gazetteer
-  // feature a popup names, highlighted.
-  void drawOverlay(QPainter& screen, int highlightedFeature);
 
   // --- picked stations -----------------------------------------------------------
   // The current station appended to the picked stations with the label
@@ -160,7 +140,6 @@ class Views final {
   ProfileStyle profileStyle;
 
  private:
-  MapDrawContext mapContext();
   // The bathymetry overlay of map-type window n when its colour variable
   // is taken on a surface of depth.
   void writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, const WindowSettings& window);
@@ -169,6 +148,10 @@ class Views final {
   // device or as the PostScript map block.
   void drawLayoutMap(QPainter& painter);
   void writeLayoutMap(PostScriptStream& ps);
+  // The full map pass and what the collection takes from what it found:
+  // the coordinates' format, the cruise table, the current station and the
+  // section's stations.
+  void fullMapPass(QPainter* p);
   // The pass of the current view mode.
   void plotViewModeWindows(QPainter* p, int annotate);
   // The loop of the plot passes: title and progress steps, drawing of one window.
@@ -183,27 +166,6 @@ class Views final {
   void drawProfiles(QPainter* p, PostScriptStream* ps, WindowSettings& window);
   void drawProfileWindow(QPainter* p, int index, WindowSettings& window);
   void eraseOverlappingWindows(QPainter* p, int index);
-  void drawMapWindow(QPainter* p, int n, int colourRamp);
-  // The parts of drawMapWindow: projection, user system, palette and clip
-  // (the background colour given back); the background and the base layer
-  // sets. With drawn false the layers are not drawn, only the drawing state
-  // left as they leave it (drawMapOverlays too).
-  int prepareMapWindow(QPainter* p, int n);
-  void drawBaseLayers(QPainter* p, int n, int background, int colourRamp, bool drawn);
-  void drawMapOverlays(QPainter* p, int n, int colourRamp, bool drawn = true);
-  // The map window and every layer set of a full pass, put back from a
-  // kept base where one is kept (mapBases_).
-  void drawMapBase(QPainter* p);
-  // The name of the map base within rect over background: all that decides its pixels.
-  std::string mapBaseKey(int background, const QRect& rect);
-  // overCachedMap: drawn over the restored image of a full pass, which holds
-  // the coastline and the white margin already.
-  void drawMapDecorations(QPainter* p, int n, bool overCachedMap);
-  void fullMapPass(QPainter* p);
-  void lightMapPass(QPainter* p);
-  void cacheMapImage(QPainter* p);
-  void commonMapTail(QPainter* p);
-  void useMapUserSystem(QPainter* p);
 
   // The rectangle of window n (0 the map) with its frame, axes and colour
   // bar, which a redraw of the window erases: its graphics objects (the
@@ -218,8 +180,7 @@ class Views final {
   RCollection& collection_;
   std::unique_ptr<ViewUndo> viewUndo_;
   std::unique_ptr<ZoomCommands> zoom_;
-  QImage mapImage_;  // the map viewport after the last full pass
-  MapBaseCache mapBases_{mapBaseCacheFolder()};
+  std::unique_ptr<StationMapView> stationMap_;
   // The points of the data window being drawn. Their arrays are kept from
   // one window and redraw to the next: a SCATTER window of 10^6 samples
   // would otherwise take and clear 21 MB of fresh memory on every redraw.
@@ -229,7 +190,7 @@ class Views final {
   // how many of them are in use: each station is read once per replot.
   const WindowSettings* gatheredFor_ = nullptr;
   int gatheredInUse_ = 0;
-  // What the last drawing of the map (0) and of each data window left on the canvas.
+  // What the last drawing of each data window (1..20) left on the canvas.
   std::array<CanvasInk, kMaxWindows + 1> ink_{};
   // The memory the drawings copy the canvas into at their begin.
   InkScratch inkScratch_;

@@ -11,6 +11,8 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/map/dot_stamp.h"
+#include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
@@ -25,8 +27,8 @@ void Views::drawLayoutMap(QPainter& painter) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   // The map with every valid station, as the full pass drew it on the screen.
-  drawMapWindow(&painter, 0, 1);
-  drawMapOverlays(&painter, 0, 1);
+  stationMap_->drawMapWindow(&painter, 0, 1);
+  stationMap_->drawMapOverlays(&painter, 0, 1);
   const MapSettings& m = model.map;
   SetColor(m.dotColor);
   SetDoFill(&painter, 1);
@@ -41,10 +43,10 @@ void Views::drawLayoutMap(QPainter& painter) {
     one.set(0, x, y, VX.pixel(x), VY.pixel(y));
     dot.draw(&painter, one, 1);
   }
-  drawMapDecorations(&painter, 0, false);
+  stationMap_->drawMapDecorations(&painter, 0, false);
   if (mode <= kViewStation && collection_.pickedCount != 0) {
     RStation work;
-    writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);
+    writePSStationPositions(&painter, nullptr, stationMap_->mapContext(), collection_, work, 0);
   }
   writePSSectionOutline(&painter, nullptr, model, collection_);
   drawWindowGObjects(&painter, nullptr, 0, 1, 0, objectCommands_->objectScene());
@@ -57,7 +59,7 @@ void Views::writeLayoutMap(PostScriptStream& ps) {
   ps.write("\n%%PS-WINDOW: QEL_MapWindow begin\n");
   writePSBaseMap1(&ps, out, 0, 1);
   writePSBaseMap2(&ps, out, 0, 1);
-  MapDrawContext context = mapContext();
+  MapDrawContext context = stationMap_->mapContext();
   context.psOriginX = layoutDocument_->pageOrigin().x;
   context.psOriginY = layoutDocument_->pageOrigin().y;
   auto work = std::make_unique<RStation>();

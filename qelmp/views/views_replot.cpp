@@ -6,6 +6,7 @@
 
 #include "bromlet/interactive.h"
 #include "bromlet/projection.h"
+#include "bromlet/rounding.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -13,6 +14,8 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/gobjects.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/view_host.h"
@@ -45,7 +48,7 @@ void Views::replot(int addPickedStation) {
   ClipVWP(p, 1);
   ViewModel& model = viewModel();
   if (model.map.redraw) {
-    drawStationMap(p, 1);
+    fullMapPass(p);
   } else {
     drawWindowGObjects(p, nullptr, -1, 0, 1, objectCommands_->objectScene());
     const int mode = host_.viewMode();
@@ -60,8 +63,39 @@ void Views::replot(int addPickedStation) {
       plotViewModeWindows(p, 1);
     }
   }
-  drawStationMap(p, 0);
+  stationMap_->drawStationMap(p);
   layoutGeometry_->layoutWindowRects();
+}
+
+// The lists and views derived from the last selection go, and the canvas is
+// cleared, before the pass lists the valid stations anew; what it found is
+// applied before the marks and objects go on top of the map.
+void Views::fullMapPass(QPainter* p) {
+  RCollection& c = collection_;
+  c.isoValues.clear();
+  c.isoValuesValid = 0;
+  for (ISOSURVAR& iso : c.isoVars) {
+    iso.valid = 0;
+    iso.dirty = 1;
+  }
+  c.hasSection = 0;
+  c.clearValidStations();
+  resetWindows(0);
+  const StationMapView::Findings found = stationMap_->fullMapPass(p);
+  const MapSettings& m = viewModel().map;
+  const int decimals = bromlet::dfltNDecimals(m.projXMax - m.projXMin, 0.5f, 2.5f, 30.0f, 400.0f);
+  for (int v : {c.lonVar, c.latVar}) {
+    c.vars[v].width = 8;
+    c.vars[v].decimals = decimals;
+  }
+  c.validCruiseCount = c.makeCruiseTable(0);
+  if (found.validCount == 0) c.pickedCount = 0;
+  c.currentSample = 0;
+  c.currentIndex = found.currentIndex;
+  // The section follows the stations the selection lets through now.
+  if (found.validCount > 0 && host_.viewMode() == kViewSection) reloadSection();
+  c.loadStation(c.currentIndex, c.currentSample);
+  stationMap_->completeMap(p);
 }
 
 void Views::replotWindow(int n) {
@@ -119,7 +153,7 @@ void Views::resetWindows(int redrawNow) {
     for (int i = 0; i < 3; ++i) s.mean[i] = s.stdDev[i] = kUnsetRange;
   if (redrawNow) {
     drawWindowGObjects(canvas.painter, nullptr, -1, 0, 1, objectCommands_->objectScene());
-    drawStationMap(canvas.painter, 0);
+    stationMap_->drawStationMap(canvas.painter);
   } else {
     model.map.painted = 0;
     model.map.redraw = 1;

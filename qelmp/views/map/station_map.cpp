@@ -1,16 +1,13 @@
 // The station map: the full pass that rebuilds the valid-station list and
-// caches the map image, the light pass that restamps it, and the map frame,
-// layers and decorations that map-type windows share.
-#include <QElapsedTimer>
+// caches the map image, the light pass that restamps it, and the marks the
+// map takes between passes (a cruise's stations, an imported station, the
+// section band being defined, the gazetteer features).
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
-#include "bromlet/colour_table.h"
 #include "bromlet/interactive.h"
 #include "bromlet/projection.h"
-#include "bromlet/rounding.h"
-#include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -24,25 +21,21 @@
 #include "qelmp/draw/gazetteer_marks.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
-#include "qelmp/draw/postscript.h"
-#include "qelmp/draw/stamps.h"
 #include "qelmp/draw/symbols.h"
-#include "qelmp/views/map/layer_colours.h"
-#include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/section_band.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/map/station_pass.h"
 #include "qelmp/views/objects/gobject_drawing.h"
-#include "qelmp/views/objects/object_commands.h"
+#include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
+#include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/window_rects.h"
 
 namespace qel {
 namespace {
-
-using platform::cformat;
 
 constexpr char kMapCaption[] = "Drawing Station-Map ...";
 
@@ -62,17 +55,15 @@ class MapPassControl final : public StationPassControl {
   RCanvas& canvas_;
 };
 
-void setWindowBackground(QPainter* p, int colour) {
-  if (colour < 0 || !p) return;
-  SetColor(colour);
-  p->fillRect(QRect(QPoint(VX.pix0, VY.pix1), QPoint(VX.pix1, VY.pix0)), currentColor);
-}
-
 }  // namespace
+
+StationMapView::StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
+                               std::function<bool()> dataWindowsShown)
+    : host_(host), collection_(collection), objects_(objects), dataWindowsShown_(std::move(dataWindowsShown)) {}
 
 // Escape reaches the layers only while a long operation (the full map pass,
 // a document being written) runs; other drawing takes no input meanwhile.
-MapDrawContext Views::mapContext() {
+MapDrawContext StationMapView::mapContext() {
   return MapDrawContext{viewModel(), host_.viewMode(), host_.coastDataDir(),
                         host_.paletteFilePath(viewModel().map.palette), [this] {
                           if (host_.runState() != kRunLongOperation) return false;
@@ -82,226 +73,66 @@ MapDrawContext Views::mapContext() {
                         }};
 }
 
-void Views::useMapUserSystem(QPainter* p) {
+QPainter& StationMapView::canvasPainter() { return *host_.canvas().painter; }
+
+QRect StationMapView::inkRegion() const {
+  const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
+  return inkRegionAround(mapPixelRect(viewModel().map).intersected(canvas), canvas);
+}
+
+void StationMapView::useMapUserSystem(QPainter* p) {
   MapSettings& m = viewModel().map;
   UsrSys(p, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm, m.yOffsetCm);
   mCGS.dfltFontSize = static_cast<float>(DfltFontSize(m.xLengthCm, m.yLengthCm));
   bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
 }
 
-void Views::drawMapWindow(QPainter* p, int n, int colourRamp) {
-  const int background = prepareMapWindow(p, n);
-  drawBaseLayers(p, n, background, colourRamp, true);
-  drawWindowGObjects(p, nullptr, n, 0, 1, objectCommands_->objectScene());
-}
-
-int Views::prepareMapWindow(QPainter* p, int n) {
-  ViewModel& model = viewModel();
+void StationMapView::drawStationMap(QPainter* p) {
   const int mode = host_.viewMode();
-  const bool output = host_.drawingForOutput() != 0;
-  setupWindowProjection(model, collection_, mode, n, true);
-  mCGS.frameAfterContour = 0;
-  const WindowParams w = getWindowParams(model, mode, n, false);
-  UsrSys(p, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
-  int background = 0;
-  if (n > 0) {
-    WindowSettings& window = model.window(mode, n);
-    bromlet::CopyRectPix(window.pixelBox, &window.xPixPerUser, &window.yPixPerUser);
-    background = window.backgroundColor;
-  } else {
-    MapSettings& m = model.map;
-    const float f = std::clamp(mCGS.dfltFontSize, 7.0f, 11.0f);
-    if (!output) host_.canvas().setMarkerSize(static_cast<int>(f * VX.pixPerPage * 0.015f));
-    bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
-    background = m.backgroundColor;
-  }
-  LoadPaletteFile(host_.paletteFilePath(model.map.palette).c_str());
-  const MapSettings& m = model.map;
-  if (output)
-    ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
-                  w.yMax, w.yLength, w.yOffset, 0);
-  else
-    ClipVWP(p, 1);
-  return background;
+  if (mode < kViewSurface || collection_.validCount < 1 || !dataWindowsShown_()) lightMapPass(p);
+  drawMapTop(p);
+  collection_.loadStation(collection_.currentIndex, collection_.currentSample);
+  host_.canvas().repaint();
 }
 
-void Views::drawBaseLayers(QPainter* p, int n, int background, int colourRamp, bool drawn) {
-  if (drawn) {
-    setWindowBackground(p, background);
-  } else if (background >= 0) {
-    SetColor(background);
-  }
-  const ViewModel& model = viewModel();
-  if (windowShowsBaseLayers(model, host_.viewMode(), n)) {
-    const MapDrawContext context = mapContext();
-    writePSOverlays(p, nullptr, context, n, 0, colourRamp, drawn);
-    writePSOverlays(p, nullptr, context, n, 1, colourRamp, drawn);
-  }
-}
-
-void Views::drawMapBase(QPainter* p) {
-  const int background = prepareMapWindow(p, 0);
-  RCanvas& canvas = host_.canvas();
-  const QRect rect =
-      QRect(QPoint(VX.pix0, VY.pix1), QPoint(VX.pix1, VY.pix0)).normalized().intersected(canvas.pixmap->rect());
-  // Kept only what covers its rectangle whole and alone: on the screen,
-  // over an opaque background, no graphics object drawn between the sets.
-  const bool keepable = p == canvas.painter && !host_.drawingForOutput() && background >= 0 &&
-                        background < bromlet::kColorTableSize && !hasWindowGObjects(0, 0) && !rect.isEmpty();
-  const std::string key = keepable ? mapBaseKey(background, rect) : std::string();
-  // Escape pressed by now leaves the layers out, as it does while they are drawn.
-  const MapDrawContext context = mapContext();
-  const bool pasted = keepable && !context.aborted() && mapBases_.paste(key, *canvas.pixmap, rect);
-  QElapsedTimer drawing;
-  drawing.start();
-  drawBaseLayers(p, 0, background, 1, !pasted);
-  drawWindowGObjects(p, nullptr, 0, 0, 1, objectCommands_->objectScene());
-  drawMapOverlays(p, 0, 1, !pasted);
-  if (keepable && !pasted && !collection_.host().abortFlag())
-    mapBases_.keep(key, *canvas.pixmap, rect, drawing.nsecsElapsed() / 1000);
-}
-
-std::string Views::mapBaseKey(int background, const QRect& rect) {
-  const auto axis = [](const bromlet::AxisSystem& a) {
-    return cformat("%d %d %d %a %a %a %a %a %a %a %a %a %a", a.pixExtent, a.pix0, a.pix1, a.pageLength, a.pageMin,
-                   a.pageMax, a.length, a.umin, a.umax, a.offset, a.pixPerPage, a.pixPerUser, a.userPerPage);
-  };
-  const MapSettings& m = viewModel().map;
-  const QImage& canvas = *host_.canvas().pixmap;
-  const bromlet::MapProjection& pr = bromlet::proj;
-  std::string key = programStamp() + "\n";
-  key += cformat("canvas %dx%d %d, rect %d %d %d %d\nx %s\ny %s\n", canvas.width(), canvas.height(),
-                 static_cast<int>(canvas.format()), rect.left(), rect.top(), rect.width(), rect.height(),
-                 axis(VX).c_str(), axis(VY).c_str());
-  key += cformat("projection %d %a %a, domain %a %a %a %a\n", pr.type, pr.centreLon, pr.centreLat, m.lonMin, m.lonMax,
-                 m.latMin, m.latMax);
-  key += cformat("background %d,%d,%d, size %a, line %d %d, smoothed %d\n", Vcolor[background][0],
-                 Vcolor[background][1], Vcolor[background][2], mCGS.sizeScale, mCGSCanvas.penStyle, mCGS.lineWidth,
-                 host_.canvas().painter->testRenderHint(QPainter::Antialiasing) ? 1 : 0);
-  key += fileStamp(host_.paletteFilePath(m.palette)) + "\n";
-  return key + layerSetsKey(mapContext(), 0, kMapLayerSetCount - 1, 1);
-}
-
-void Views::drawMapOverlays(QPainter* p, int n, int colourRamp, bool drawn) {
-  const ViewModel& model = viewModel();
-  const MapSettings& m = model.map;
-  LoadPaletteFile(host_.paletteFilePath(m.palette).c_str());
-  if (host_.drawingForOutput() && n > 0) {
-    const WindowParams w = getWindowParams(model, host_.viewMode(), n, false);
-    fillWindowBackground(p, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
-                         w.yMax, w.yLength, w.yOffset);
-    ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
-                  w.yMax, w.yLength, w.yOffset, 0);
-  }
-  const MapDrawContext context = mapContext();
-  for (int set = 2; set < kMapLayerSetCount; ++set) writePSOverlays(p, nullptr, context, n, set, colourRamp, drawn);
-}
-
-void Views::drawMapDecorations(QPainter* p, int n, bool overCachedMap) {
-  const ViewModel& model = viewModel();
-  const MapSettings& m = model.map;
-  const int mode = host_.viewMode();
-  const bool output = host_.drawingForOutput() != 0;
-  const int axis = n > 0 ? model.window(mode, n).axisColor : m.axisColor;
-  const int grid = n > 0 ? model.window(mode, n).gridOn : m.gridOn;
-  const int labels = m.projection == 0 || grid ? 1 : 0;
-  LoadPaletteFile(host_.paletteFilePath(m.palette).c_str());
-  const WindowParams w = getWindowParams(model, mode, n, false);
-  if (output)
-    ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
-                  w.yMax, w.yLength, w.yOffset, 0);
-  const MapDrawContext context = mapContext();
-  // The coastline goes over the stations and every layer set; it is drawn
-  // once, and the cached map keeps it.
-  if (!overCachedMap && m.layerCount[kLayerKindCoastlines] > 0) {
-    const MapLayer& coast = model.layerSets.layers[kLayerKindCoastlines][0];
-    const int colour =
-        autoLayerLineColor(coast.lineColor, 0, m.layerCount[kLayerKindCoastlines], kLayerKindCoastlines, 1);
-    if (colour >= 0) {
-      SetColor(colour);
-      SetLineStyle(coast.lineStyle);
-      float page = 0.0f;
-      mCGS.lineWidth = bromlet::PixelLineWidth(coast.lineWidth, &page);
-      DrawWorld(p, nullptr, context.layerFilePath("", coast.fileName).c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax,
-                w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset, 0, 1);
-    }
-  }
-  if (!overCachedMap && !output)
-    fillWindowBackground(p, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
-                         w.yMax, w.yLength, w.yOffset);
-  if (axis > -1)
-    DrawMapFrame(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
-                 w.yMax, w.yLength, w.yOffset, mCGS.dfltFontSize * 0.84f, axis, grid, labels);
-  if (n == 0 && m.drawColorBar) writePSMapColorBar(p, nullptr, context);
-  mCGS.frameText = 0;
-  SetDoFill(p, 0);
-  mCGS.frameAfterContour = 1;
-  const float stampSize = 0.65f * static_cast<float>(DfltFontSize(w.xLength, w.yLength));
-  writePSStamp(p, nullptr, host_.applicationName().c_str(), stampSize, axis);
-}
-
-void Views::drawStationMap(QPainter* p, int full) {
-  if (full) {
-    fullMapPass(p);
-  } else {
-    const int mode = host_.viewMode();
-    if (mode < kViewSurface || collection_.validCount < 1 || noDataWindowShown) lightMapPass(p);
-  }
-  commonMapTail(p);
-}
-
-void Views::fullMapPass(QPainter* p) {
+StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   RCollection& c = collection_;
   CollectionHost& host = c.host();
   ViewModel& model = viewModel();
   MapSettings& m = model.map;
   host.startProgress(std::string(kMapCaption) + "     ESC aborts");
   setupWindowProjection(model, c, host_.viewMode(), 0, true);
-  const float extent = m.projXMax - m.projXMin;
-  for (int v : {c.lonVar, c.latVar}) {
-    c.vars[v].width = 8;
-    c.vars[v].decimals = bromlet::dfltNDecimals(extent, 0.5f, 2.5f, 30.0f, 400.0f);
-  }
-  c.isoValues.clear();
-  c.isoValuesValid = 0;
-  for (ISOSURVAR& iso : c.isoVars) {
-    iso.valid = 0;
-    iso.dirty = 1;
-  }
-  c.hasSection = 0;
-  c.clearValidStations();
-  resetWindows(0);
   RCanvas& canvas = host_.canvas();
-  ink_[0].begin(canvas, inkRegion(0), inkScratch_);
+  ink_.begin(canvas, inkRegion(), inkScratch_);
   drawMapBase(p);
-  host_.canvas().repaint();
+  canvas.repaint();
   m.painted = 1;
 
   SetColor(m.dotColor);
   SetDoFill(p, 1);
   mCGS.lineWidth = 1;
-  MapPassControl control(host, host_.canvas());
+  MapPassControl control(host, canvas);
   runStationPass(c, m, p, control);
-  host_.canvas().repaint();
+  canvas.repaint();
   drawMapDecorations(p, 0, false);
   host.endProgress();
-  ink_[0].end(canvas);
-  cacheMapImage(p);
-  c.validCruiseCount = c.makeCruiseTable(0);
+  ink_.end(canvas);
+  cacheMapImage();
   host_.setRunState(kRunIdle);
   if (!host.abortFlag()) m.redraw = 0;
   if (c.stationCount > 0 && c.validCount == 0)
     platform::showMessage(platform::MessageIcon::Information, kMapCaption,
                           "No Valid Station Found!\n\nUse\n Configuration->Selection Criteria to Open Criteria\n\nor "
                           "select\n Global Map from the Map-Menu.");
-  if (c.validCount == 0) c.pickedCount = 0;
-  c.currentSample = 0;
-  c.currentIndex = c.validCount > 0 ? 1 : -1;
-  // The section follows the stations the selection lets through now.
-  if (c.validCount > 0 && host_.viewMode() == kViewSection) reloadSection();
+  return Findings{c.validCount, c.validCount > 0 ? 1 : -1};
 }
 
-void Views::cacheMapImage(QPainter*) {
+void StationMapView::completeMap(QPainter* p) {
+  drawMapTop(p);
+  host_.canvas().repaint();
+}
+
+void StationMapView::cacheMapImage() {
   const MapSettings& m = viewModel().map;
   const QRect viewport(QPoint(m.pixelBox[0], m.pixelBox[1]), QPoint(m.pixelBox[2], m.pixelBox[3]));
   collection_.host().startProgress("Storing pixmap...");
@@ -309,7 +140,7 @@ void Views::cacheMapImage(QPainter*) {
   collection_.host().endProgress();
 }
 
-void Views::pasteCachedStationMap(QPainter* p) {
+void StationMapView::pasteCachedStationMap(QPainter* p) {
   if (mapImage_.isNull() || !p) return;
   const MapSettings& m = viewModel().map;
   ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm,
@@ -318,30 +149,30 @@ void Views::pasteCachedStationMap(QPainter* p) {
   ClipVWP(p, 1);
 }
 
-void Views::lightMapPass(QPainter* p) {
+void StationMapView::lightMapPass(QPainter* p) {
   MapSettings& m = viewModel().map;
   const int mode = host_.viewMode();
   RCanvas& canvas = host_.canvas();
   const bool onCanvas = p == canvas.painter;
   if (onCanvas) {
-    ink_[0].takeOff(canvas);
-    ink_[0].begin(canvas, inkRegion(0), inkScratch_);
+    ink_.takeOff(canvas);
+    ink_.begin(canvas, inkRegion(), inkScratch_);
   }
   useMapUserSystem(p);
   pasteCachedStationMap(p);
   drawMapDecorations(p, 0, !mapImage_.isNull());
-  if ((mode == kViewMap || (mode == kViewStation && !noDataWindowShown)) && collection_.pickedCount != 0) {
+  if ((mode == kViewMap || (mode == kViewStation && dataWindowsShown_())) && collection_.pickedCount != 0) {
     RStation work;
     writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);
   }
   writePSSectionOutline(p, nullptr, viewModel(), collection_);
-  drawWindowGObjects(p, nullptr, 0, 1, 1, objectCommands_->objectScene());
-  if (onCanvas) ink_[0].end(canvas);
+  drawWindowGObjects(p, nullptr, 0, 1, 1, objects_.objectScene());
+  if (onCanvas) ink_.end(canvas);
   m.painted = 1;
   m.redraw = 0;
 }
 
-int Views::markGazetteerFeatures(QPainter* p) {
+int StationMapView::markGazetteerFeatures(QPainter* p) {
   const MapSettings& m = viewModel().map;
   bromlet::Gazetteer& gazetteer = currentGazetteer();
   applyGazetteerSettings(viewModel().gazetteer, gazetteer);
@@ -349,15 +180,13 @@ int Views::markGazetteerFeatures(QPainter* p) {
   return GazetteerMarkFeatures(p, &gazetteer, m.lonMin, m.lonMax, m.latMin, m.latMax);
 }
 
-void Views::commonMapTail(QPainter* p) {
+void StationMapView::drawMapTop(QPainter* p) {
   if (host_.gazetteerShown()) markGazetteerFeatures(p);
-  drawWindowGObjects(p, nullptr, -1, 1, 1, objectCommands_->objectScene());
-  collection_.host().showStateHint(noDataWindowShown ? 2 : 0);
-  collection_.loadStation(collection_.currentIndex, collection_.currentSample);
-  host_.canvas().repaint();
+  drawWindowGObjects(p, nullptr, -1, 1, 1, objects_.objectScene());
+  collection_.host().showStateHint(dataWindowsShown_() ? 0 : 2);
 }
 
-void Views::markCruiseStations(int k) {
+void StationMapView::markCruiseStations(int k) {
   QPainter* p = &canvasPainter();
   useMapUserSystem(p);
   ClipVWP(p, 1);
@@ -396,7 +225,7 @@ void Views::markCruiseStations(int k) {
   host_.canvas().repaint();
 }
 
-void Views::markStationDot(float lon, float lat) {
+void StationMapView::markStationDot(float lon, float lat) {
   MapSettings& m = viewModel().map;
   if (!m.valid || !collection_.isOpen) return;
   QPainter* p = &canvasPainter();
@@ -410,7 +239,7 @@ void Views::markStationDot(float lon, float lat) {
   DrawDots(p, &x, &y, 1, m.dotSize * 0.1f);
 }
 
-void Views::previewSectionBand(int show) {
+void StationMapView::previewSectionBand(int show) {
   QPainter* p = &canvasPainter();
   useMapUserSystem(p);
   pasteCachedStationMap(p);

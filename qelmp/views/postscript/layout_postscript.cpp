@@ -25,6 +25,8 @@
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/collection_stamp.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/view_host.h"

@@ -16,6 +16,7 @@
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/objects/program_objects.h"
@@ -115,7 +116,7 @@ void Views::writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, con
   // A surface of depth: the sea floor shallower than it is greyed over it.
   const ISOSURVAR& surface = collection_.isoVars[static_cast<size_t>(z)];
   if (surface.surfaceVariable != 1) return;
-  MapDrawContext context = mapContext();
+  MapDrawContext context = stationMap_->mapContext();
   context.psOriginX = layoutDocument_->pageOrigin().x;
   context.psOriginY = layoutDocument_->pageOrigin().y;
   writePSBathyOverlay(p, ps, context, n, surface.isoValue);
@@ -146,8 +147,8 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
   } else {
     if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, 0.0f, false);
     if (p) {
-      drawMapOverlays(p, n, 0);
-      drawMapDecorations(p, n, false);
+      stationMap_->drawMapOverlays(p, n, 0);
+      stationMap_->drawMapDecorations(p, n, false);
     }
     if (ps) {
       writePSBaseMap2(ps, out, n, 0);

@@ -22,6 +22,7 @@
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
@@ -117,9 +118,7 @@ QRect Views::ownRect(int n) const {
 
 QRect Views::inkRegion(int n) const {
   const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
-  const QRect rect = ownRect(n);
-  const int dx = 20 + rect.width() / 4, dy = 20 + rect.height() / 4;
-  return rect.isEmpty() ? rect : rect.adjusted(-dx, -dy, dx, dy).intersected(canvas);
+  return inkRegionAround(ownRect(n), canvas);
 }
 
 void Views::drawScatterWindow(QPainter* p, int index, WindowSettings& w) {
@@ -262,7 +261,7 @@ void Views::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, Window
   if (isMapWindow(model, mode, n)) {
     if (p) {
       mCGS.frameAfterContour = 0;
-      drawMapWindow(p, n, 0);
+      stationMap_->drawMapWindow(p, n, 0);
       LoadPaletteFile(palette.c_str());
     }
     if (ps) {

@@ -26,6 +26,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/info/rpopupwin.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
@@ -269,10 +270,10 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   window->viewMode = kViewSection;
   c().pickedCount = 0;
   ASSERT_TRUE(c().appendPickedStation({2, 2, 125.0f, 0.0f}));
-  window->views().placeMarkers();
+  window->views().stationMap().placeMarkers();
   EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), windowPixel(section, 125.0f, s.depth[1]));
   c().pickedCount = 0;
-  window->views().placeMarkers();
+  window->views().stationMap().placeMarkers();
   EXPECT_EQ(markers.x[1], -1) << "a station off the section has no distance";
 
   // SURFACE: the columns 2 and 3 of the table at the station's row.
@@ -286,10 +287,10 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   c().isoValues.assign(4 * 7, 0.0f);
   c().isoValues[2 * 7 + 1] = 12.0f;   // station 2 of 7
   c().isoValues[3 * 7 + 1] = 200.0f;
-  window->views().placeMarkers();
+  window->views().stationMap().placeMarkers();
   EXPECT_EQ(markers.x[1], -1) << "no table yet";
   c().isoValuesValid = 1;
-  window->views().placeMarkers();
+  window->views().stationMap().placeMarkers();
   EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), windowPixel(surface, 12.0f, 200.0f));
   c().isoValuesValid = 0;
   c().isoValues.clear();

@@ -39,6 +39,7 @@
 #include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/undo/view_undo.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/views.h"
@@ -366,7 +367,7 @@ TEST_F(StationMapTest, ShownGazetteerIsMarkedByEveryMapPass) {
   redrawMap();
   EXPECT_GT(checkMarks(), 10);
   gz.markCount = 0;
-  window->views().drawStationMap(window->canvas->painter, 0);
+  window->views().stationMap().drawStationMap(window->canvas->painter);
   EXPECT_GT(checkMarks(), 10) << "the light pass marks them again";
 
   ASSERT_EQ(window->closeAppFile(true), 1);

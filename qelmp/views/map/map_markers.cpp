@@ -9,8 +9,9 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
+#include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
@@ -22,7 +23,7 @@ QRect boxOf(const int32_t box[4]) { return QRect(QPoint(box[0], box[1]), QPoint(
 
 }  // namespace
 
-void Views::placeMarkers() {
+void StationMapView::placeMarkers() {
   CanvasMarkers& markers = host_.canvas().markers;
   markers.reset();
   RCollection& c = collection_;
@@ -31,7 +32,7 @@ void Views::placeMarkers() {
   const MapSettings& m = model.map;
   const int mode = host_.viewMode();
   const RStation& station = c.host().currentStation();
-  if (mode != kViewSurface || noDataWindowShown) {
+  if (mode != kViewSurface || !dataWindowsShown_()) {
     float x = m.lonMin < 0.0f && station.header.lon > m.lonMax ? station.header.lon - 360.0f : station.header.lon;
     float y = station.header.lat;
     bromlet::Project(&x, &y);

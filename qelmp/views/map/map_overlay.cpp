@@ -16,8 +16,9 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/gazetteer_marks.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
+#include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/windows/station_values.h"
 
@@ -80,7 +81,7 @@ void clipToFrame(QPainter& screen) {
 
 // The current station's profile shows in every drawn window that holds one
 // of its samples, whether or not the current sample lies in it.
-void Views::drawOverlay(QPainter& screen, int highlightedFeature) {
+void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
   RCollection& c = collection_;
   if (!c.isOpen || c.stationCount < 1) return;
   const OverlayDrawingState saved;

@@ -1,0 +1,114 @@
+#pragma once
+// The station map on the canvas: the full pass that lists the valid
+// stations and keeps the map image, the light pass that puts the image back
+// with the picked stations and the section band, the map frame, layers and
+// decorations that map-type windows share, and what the screen shows over
+// the canvas image (the markers of the current station, its profile, a
+// named gazetteer feature).
+#include <QImage>
+#include <QRect>
+#include <functional>
+#include <string>
+
+#include "qelmp/views/canvas_ink.h"
+#include "qelmp/views/map/map_base_cache.h"
+
+class QPainter;
+
+namespace qel {
+
+class GObjectScreen;
+class RCollection;
+class ViewHost;
+struct MapDrawContext;
+
+class StationMapView {
+ public:
+  // dataWindowsShown: whether the canvas holds a data window of the view mode.
+  StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
+                 std::function<bool()> dataWindowsShown);
+  StationMapView(const StationMapView&) = delete;
+  StationMapView& operator=(const StationMapView&) = delete;
+
+  // What a full pass found: the valid stations it listed in the collection's
+  // valid-station list, and the one to become current (the first listed,
+  // -1 when there is none).
+  struct Findings {
+    int validCount = 0;
+    int currentIndex = -1;
+  };
+  // The full pass on a cleared canvas: the map and a dot for every station
+  // the selection lets through, each listed as a valid station; the map
+  // image kept. Its marks and objects on top follow with completeMap once
+  // the findings are applied.
+  Findings fullMapPass(QPainter* p);
+  // The gazetteer marks and the canvas's post-data objects over the map,
+  // the state hint, the canvas shown.
+  void completeMap(QPainter* p);
+  // The light pass where the map shows, the marks and objects on top, the
+  // current station loaded and the canvas shown.
+  void drawStationMap(QPainter* p);
+  // The light pass, then circles round the stations of cruise k (none for k < 0).
+  void markCruiseStations(int k);
+  // A dot in colour 12 where a station is stored during an import.
+  void markStationDot(float lon, float lat);
+  // The cached map, with the section band of the current definition when show is set.
+  void previewSectionBand(int show);
+  // Marks the features of the current gazetteer inside the map domain with
+  // the gazetteer settings' colour and size; the number of marks.
+  int markGazetteerFeatures(QPainter* p);
+
+  // The canvas markers of the current station and sample.
+  void placeMarkers();
+  // Over the canvas image on the screen: the current station's profile in
+  // the data windows where it is not drawn already, and the gazetteer
+  // feature a popup names, highlighted.
+  void drawOverlay(QPainter& screen, int highlightedFeature);
+
+  // The map (n 0) or map-type window n: projection, background, base layer
+  // sets and the window's pre-data graphics objects.
+  void drawMapWindow(QPainter* p, int n, int colourRamp);
+  // The layer sets above the base; with drawn false the layers are not
+  // drawn, only the drawing state left as they leave it.
+  void drawMapOverlays(QPainter* p, int n, int colourRamp, bool drawn = true);
+  // overCachedMap: drawn over the restored image of a full pass, which holds
+  // the coastline and the white margin already.
+  void drawMapDecorations(QPainter* p, int n, bool overCachedMap);
+  // Where the map's files are and what its decorations read of the view.
+  MapDrawContext mapContext();
+
+ private:
+  // The parts of drawMapWindow: projection, user system, palette and clip
+  // (the background colour given back); the background and the base layer
+  // sets. With drawn false the layers are not drawn, only the drawing state
+  // left as they leave it.
+  int prepareMapWindow(QPainter* p, int n);
+  void drawBaseLayers(QPainter* p, int n, int background, int colourRamp, bool drawn);
+  // The map window and every layer set of a full pass, put back from a
+  // kept base where one is kept (bases_).
+  void drawMapBase(QPainter* p);
+  // The name of the map base within rect over background: all that decides its pixels.
+  std::string mapBaseKey(int background, const QRect& rect);
+  // The cached map image back on the canvas, clipped to the map outline.
+  void pasteCachedStationMap(QPainter* p);
+  void lightMapPass(QPainter* p);
+  void cacheMapImage();
+  void drawMapTop(QPainter* p);
+  void useMapUserSystem(QPainter* p);
+  QPainter& canvasPainter();
+  // Where the map's drawing may reach on the canvas.
+  QRect inkRegion() const;
+
+  ViewHost& host_;
+  RCollection& collection_;
+  GObjectScreen& objects_;
+  std::function<bool()> dataWindowsShown_;
+  QImage mapImage_;  // the map viewport after the last full pass
+  MapBaseCache bases_{mapBaseCacheFolder()};
+  // What the last drawing of the map left on the canvas, and the memory
+  // its drawings copy the canvas into.
+  CanvasInk ink_;
+  InkScratch inkScratch_;
+};
+
+}  // namespace qel
