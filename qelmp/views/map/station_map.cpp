@@ -32,7 +32,7 @@
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/window_geometry.h"
-#include "qelmp/views/windows/window_rects.h"
+#include "qelmp/views/layout/window_rects.h"
 
 namespace qel {
 namespace {
