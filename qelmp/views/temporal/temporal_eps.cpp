@@ -28,13 +28,18 @@ constexpr float kChartsBox[4] = {73.0f, 90.0f, 556.0f, 781.0f};
 constexpr float kStampGapCm = 0.25f;
 
 // The collection stamp right below the charts, across their box, at the
-// page's scale of 1; the box's bottom (points), lowered to hold it.
-int placeStampBelowCharts(CollectionStamp& stamp, float fontFactor) {
+// page's scale of 1; the box's bottom and right (points), moved out to hold
+// it: long file names push the stamp's user line past the charts.
+struct PageBox {
+  int bottom, right;
+};
+PageBox placeStampBelowCharts(CollectionStamp& stamp, float fontFactor) {
   placeCollectionStamp(stamp, kChartsBox[0] / kPointsPerCm, kChartsBox[2] / kPointsPerCm,
                        kChartsBox[1] / kPointsPerCm - kStampGapCm, fontFactor);
   stamp.magnify = 1.0f;
   const StampExtent e = collectionStampExtent(stamp, fontFactor);
-  return static_cast<int>(std::floor(std::min(kChartsBox[1], e.bottom * kPointsPerCm)));
+  return {static_cast<int>(std::floor(std::min(kChartsBox[1], e.bottom * kPointsPerCm))),
+          static_cast<int>(std::ceil(std::max(kChartsBox[2], e.right * kPointsPerCm)))};
 }
 
 std::string temporalPostScriptText(const std::string& text) {
@@ -106,12 +111,11 @@ int writeTemporalDistributionEPS(RCollection& c, const TemporalDistribution& d, 
   const char* font = mFS.psFontName[0] ? mFS.psFontName : "Helvetica";
   const float sizeFactor = mFS.sizeFactor > 0.0f ? mFS.sizeFactor : 1.0f;
   CollectionStamp stamp = texts.collection;
-  const int bottom = placeStampBelowCharts(stamp, sizeFactor);
+  const PageBox box = placeStampBelowCharts(stamp, sizeFactor);
   const std::string first = platform::cformat(
       "%%%%Creator: Quelmar\n%%%%Pages: 1\n%%%%DocumentFonts: %s %s\n%%%%BoundingBox: %d %d %d %d\n"
       "%%%%EndComments\n\n",
-      font, kNativeFont, static_cast<int>(kChartsBox[0]), bottom, static_cast<int>(kChartsBox[2]),
-      static_cast<int>(kChartsBox[3]));
+      font, kNativeFont, static_cast<int>(kChartsBox[0]), box.bottom, box.right, static_cast<int>(kChartsBox[3]));
   const std::string second = platform::cformat(
       "\n%%%%Page: \"1\" 1\n%%%%PageOrientation: Portrait\nBeginPlot\n\n0 setgray /fontfak %g def\n/dfltFont (%s) "
       "def\n/nativeFont (%s) def\n\n",
