@@ -65,7 +65,7 @@ Views::Views(ViewHost& host, RCollection& collection)
       host, collection, viewModel(), *layoutGeometry_, layoutDocument_->pageOrigin(),
       ObjectCommands::Replot{[this] { replot(0); }, [this] { stationMap_->drawStationMap(&canvasPainter()); },
                              [this] { viewUndo_->push(); }});
-  stationMap_ = std::make_unique<StationMapView>(host, collection, *objectCommands_,
+  stationMap_ = std::make_unique<StationMapView>(host, collection, *objectCommands_, inkScratch_,
                                                  [this] { return noDataWindowShown == 0; });
 }
 

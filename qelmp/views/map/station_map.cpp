@@ -58,8 +58,12 @@ class MapPassControl final : public StationPassControl {
 }  // namespace
 
 StationMapView::StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
-                               std::function<bool()> dataWindowsShown)
-    : host_(host), collection_(collection), objects_(objects), dataWindowsShown_(std::move(dataWindowsShown)) {}
+                               InkScratch& inkScratch, std::function<bool()> dataWindowsShown)
+    : host_(host),
+      collection_(collection),
+      objects_(objects),
+      dataWindowsShown_(std::move(dataWindowsShown)),
+      inkScratch_(inkScratch) {}
 
 // Escape reaches the layers only while a long operation (the full map pass,
 // a document being written) runs; other drawing takes no input meanwhile.

@@ -25,7 +25,9 @@ struct MapDrawContext;
 class StationMapView {
  public:
   // dataWindowsShown: whether the canvas holds a data window of the view mode.
-  StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
+  // inkScratch: the memory the views' drawings copy the canvas into, shared
+  // with the data windows so that the largest copy's pages serve them all.
+  StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects, InkScratch& inkScratch,
                  std::function<bool()> dataWindowsShown);
   StationMapView(const StationMapView&) = delete;
   StationMapView& operator=(const StationMapView&) = delete;
@@ -105,10 +107,9 @@ class StationMapView {
   std::function<bool()> dataWindowsShown_;
   QImage mapImage_;  // the map viewport after the last full pass
   MapBaseCache bases_{mapBaseCacheFolder()};
-  // What the last drawing of the map left on the canvas, and the memory
-  // its drawings copy the canvas into.
+  // What the last drawing of the map left on the canvas.
   CanvasInk ink_;
-  InkScratch inkScratch_;
+  InkScratch& inkScratch_;
 };
 
 }  // namespace qel
