@@ -6,14 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <numeric>
-#include <unordered_map>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/inventory_builder.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
@@ -24,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kNoLabelMin = 99999999;
 constexpr char kProducing[] = "Producing Inventory Table ...";
 
 // Truncation toward zero of a float that may be out of the int range.
@@ -41,28 +39,6 @@ Ymd decodeDate(double date) {
   const double rest = date - year * 10000.0;
   const int month = truncatedInt(rest * 0.01);
   return {month, truncatedInt(rest - month * 100.0), year};
-}
-
-double codedDate(const StationHeader& h) { return h.year * 10000.0 + h.month * 100.0 + h.day; }
-
-std::string recordKey(const char* label, const char* type) { return std::string(label) + '\0' + type; }
-
-// Orders the table by label, records of one label as they came; returns
-// each record's new place by its old one, so that stations find their
-// records again.
-std::vector<int32_t> sortByLabel(std::vector<CRUISEINFO>& table) {
-  std::vector<int32_t> sorted(table.size());
-  std::iota(sorted.begin(), sorted.end(), 0);
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [&](int32_t a, int32_t b) { return compareCruiseInfo(table[a], table[b]) < 0; });
-  std::vector<CRUISEINFO> ordered(table.size());
-  std::vector<int32_t> rank(table.size());
-  for (size_t i = 0; i < sorted.size(); ++i) {
-    ordered[i] = table[sorted[i]];
-    rank[sorted[i]] = static_cast<int32_t>(i);
-  }
-  table = std::move(ordered);
-  return rank;
 }
 
 }  // namespace
@@ -118,19 +94,16 @@ int RCollection::makeCruiseTable(int whole, std::vector<int32_t>* cruiseIds) {
 
 std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count, std::vector<int32_t>* cruiseIds) {
   *count = 0;
-  std::vector<CRUISEINFO> table;
-  // For the whole table: each station's record, -1 for a station left out.
-  std::vector<int32_t> recordOf(whole ? static_cast<size_t>(std::max(stationCount, 0)) : 0, -1);
+  const int nvar = std::min<int>(storedVarCount, kMaxVariables);
+  InventoryBuilder built(nvar, whole ? stationCount : 0);
   // Stations left out for their value counts alone, which still get the id
   // of their cruise record.
   std::vector<int> countsRefused;
-  std::unordered_map<std::string, size_t> index;
   host_.startProgress(kProducing);
   const int n = whole ? stationCount : validCount;
   const int step = std::max(100, n / 20);
   StationHeader h;
   int16_t counts[kStationVarSlots] = {};
-  const int nvar = std::min<int>(storedVarCount, kMaxVariables);
   StationHeaderScan headers(*this);
   for (int i = 1; i <= n; ++i) {
     if (i % step == 0) {
@@ -147,70 +120,35 @@ std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count, std::v
       if (whole && headers.read(station, h, nullptr) == 0) countsRefused.push_back(station);
       continue;
     }
-    int32_t label = 0;
-    const bool numeric = readLeadingInt(h.station, label);
-    const auto [at, added] = index.try_emplace(recordKey(h.cruise, h.type), table.size());
-    if (added) {
-      CRUISEINFO r;
-      setHeaderText(r.label, sizeof r.label, h.cruise);
-      setHeaderText(r.type, sizeof r.type, h.type);
-      r.minLabel = kNoLabelMin;
-      r.maxLabel = 0;
-      r.lonMin = r.lonMax = std::clamp(h.lon, 0.0f, 360.0f);
-      r.latMin = r.latMax = std::clamp(h.lat, -90.0f, 90.0f);
-      r.dateMin = r.dateMax = codedDate(h);
-      r.firstStation = r.lastStation = station;
-      table.push_back(r);
-    }
-    CRUISEINFO& r = table[at->second];
-    if (!added) {
-      ++r.stationCount;
-      r.lonMin = std::min(r.lonMin, h.lon);
-      r.lonMax = std::max(r.lonMax, h.lon);
-      r.latMin = std::min(r.latMin, h.lat);
-      r.latMax = std::max(r.latMax, h.lat);
-      r.dateMin = std::min(r.dateMin, codedDate(h));
-      r.dateMax = std::max(r.dateMax, codedDate(h));
-      r.firstStation = std::min(r.firstStation, station);
-      r.lastStation = std::max(r.lastStation, station);
-    } else {
-      r.stationCount = 1;
-    }
-    if (numeric) {
-      r.minLabel = std::min(r.minLabel, label);
-      r.maxLabel = std::max(r.maxLabel, label);
-    }
-    for (int v = 1; v <= nvar; ++v) r.valueCounts[v] += counts[v];
-    if (whole) recordOf[static_cast<size_t>(station - 1)] = static_cast<int32_t>(at->second);
+    built.add(station, h, counts);
   }
-  const std::vector<int32_t> rank = sortByLabel(table);
+  std::vector<CRUISEINFO> table = built.finish();
   *count = static_cast<int>(table.size());
   if (whole) {
-    sampleCount = 0;
-    for (const CRUISEINFO& r : table) sampleCount += r.valueCounts[1];
-    cruiseCount = *count;
-    cruises = table;
-    std::vector<int32_t> ids(recordOf.size(), 0);
-    for (size_t s = 0; s < ids.size(); ++s)
-      if (recordOf[s] >= 0) ids[s] = rank[recordOf[s]];
+    std::vector<int32_t> ids = built.stationRecords();
     // A station whose counts are refused belongs to its record when the
     // record's station range holds it.
     for (int station : countsRefused) {
       if (headers.read(station, h, nullptr) != 0) continue;
-      const auto found = index.find(recordKey(h.cruise, h.type));
-      if (found == index.end()) continue;
-      const CRUISEINFO& r = table[rank[found->second]];
-      if (station >= r.firstStation && station <= r.lastStation) ids[station - 1] = rank[found->second];
+      if (const int32_t record = built.recordHolding(station, h); record >= 0) ids[station - 1] = record;
     }
-    const bool kept = !cruises.empty() && dataSource == 1 && writable == 1;
-    if (cruiseIds) {
-      if (kept) *cruiseIds = std::move(ids);
-    } else if (kept) {
-      writeCruiseIds(ids);
-    }
+    adoptInventory(table, built.sampleCount(), std::move(ids), cruiseIds);
   }
   host_.endProgress();
   return table;
+}
+
+void RCollection::adoptInventory(const std::vector<CRUISEINFO>& table, int32_t samples, std::vector<int32_t> ids,
+                                 std::vector<int32_t>* cruiseIds) {
+  sampleCount = samples;
+  cruiseCount = static_cast<int>(table.size());
+  cruises = table;
+  const bool kept = !cruises.empty() && dataSource == 1 && writable == 1;
+  if (cruiseIds) {
+    if (kept) *cruiseIds = std::move(ids);
+  } else if (kept) {
+    writeCruiseIds(ids);
+  }
 }
 
 std::vector<CRUISEINFO> RCollection::makeSingleCruiseInfo(int whole, int* count) {

@@ -454,6 +454,11 @@ class RCollection {
   // Sort and Condense: the stations in their new order, and how many each
   // inventory record gives.
   std::vector<StoredStation> sortedOrder(std::vector<size_t>& groupSizes);
+  // The whole collection's inventory and its stations' cruise ids: written
+  // to the .cid file, or handed to the caller in cruiseIds (left empty when
+  // the collection keeps none).
+  void adoptInventory(const std::vector<CRUISEINFO>& table, int32_t samples, std::vector<int32_t> ids,
+                      std::vector<int32_t>* cruiseIds);
   // The journal finishRebuild commits, for a ReplacedJournal.
   ReplacedJournal rebuildJournal(const std::vector<std::pair<std::string, std::string>>& renames) const;
   // Settles the journal an interrupted change left (collection_journal.h)

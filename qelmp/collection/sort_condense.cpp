@@ -2,15 +2,13 @@
 // the inventory and ordered by station label within a group, each station's
 // values written compactly.
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <string_view>
 #include <filesystem>
 #include <unordered_map>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "bromlet/statistics.h"
+#include "qelmp/collection/inventory_builder.h"
 #include "qelmp/collection/ordered_station_reader.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -26,19 +24,6 @@ constexpr char kCaption[] = "Sorting and condensing collection ...";
 // How many stations ahead of the copy their memory is asked for: enough to
 // cover a miss to memory with the copies of the stations in between.
 constexpr size_t kPrefetchAhead = 8;
-
-// A cruise label and station type as one key, without building a string
-// per station: the label's bytes up to its end, then the type's, the rest 0.
-using RecordKey = std::array<char, sizeof StationHeader::cruise + sizeof StationHeader::type>;
-RecordKey recordKey(const char* label, const char* type) {
-  RecordKey key{};
-  std::strncpy(key.data(), label, sizeof StationHeader::cruise - 1);
-  std::strncpy(key.data() + sizeof StationHeader::cruise, type, sizeof StationHeader::type - 1);
-  return key;
-}
-struct RecordKeyHash {
-  size_t operator()(const RecordKey& key) const { return std::hash<std::string_view>{}({key.data(), key.size()}); }
-};
 }  // namespace
 
 // The stations in their new order, with how many each inventory record
@@ -46,9 +31,9 @@ struct RecordKeyHash {
 std::vector<StoredStation> RCollection::sortedOrder(std::vector<size_t>& groupSizes) {
   // The stations of each inventory record: those in its station range with
   // its cruise label and type, found in one pass over the headers.
-  std::unordered_map<RecordKey, std::vector<int>, RecordKeyHash> recordsOfKey;
+  std::unordered_map<CruiseKey, std::vector<int>, CruiseKeyHash> recordsOfKey;
   for (size_t c = 0; c < cruises.size(); ++c)
-    recordsOfKey[recordKey(cruises[c].label, cruises[c].type)].push_back(static_cast<int>(c));
+    recordsOfKey[cruiseKey(cruises[c].label, cruises[c].type)].push_back(static_cast<int>(c));
   // Stations are keyed by the number their label begins with (0 for none).
   std::vector<std::vector<int>> groups(cruises.size());
   std::vector<float> keyOf(static_cast<size_t>(stationCount) + 1, 0.0f);
@@ -57,7 +42,7 @@ std::vector<StoredStation> RCollection::sortedOrder(std::vector<size_t>& groupSi
   StationHeader h;
   for (int j = 1; j <= stationCount; ++j) {
     if (scan.read(j, h, nullptr) != 0) continue;
-    const auto found = recordsOfKey.find(recordKey(h.cruise, h.type));
+    const auto found = recordsOfKey.find(cruiseKey(h.cruise, h.type));
     if (found == recordsOfKey.end()) continue;
     stored[j] = {j, h.dataOffset, h.valueCount};
     int32_t label = 0;
@@ -107,6 +92,9 @@ int RCollection::sortAndCondense(RStation* station) {
   std::unique_ptr<OrderedStationReader> reader;
   if (!copier.mapped()) reader = std::make_unique<OrderedStationReader>(*this, order);
 
+  // The new inventory from the stations as they are written: the new files
+  // need not be read back for it.
+  InventoryBuilder inventory(storedVarCount, static_cast<int>(order.size()));
   RStation& st = *station;
   bool readFailed = false;
   size_t next = 0;
@@ -125,6 +113,7 @@ int RCollection::sortAndCondense(RStation* station) {
       }
       readFailed = r.read != 0;
       failed = readFailed || (r.written != kStationWritten && r.written != kStationWithoutValues);
+      if (!failed && r.written == kStationWritten) inventory.add(target->stationCount, storedForm(st.header), st.count);
     }
   }
   criteria = savedCriteria;
@@ -155,8 +144,11 @@ int RCollection::sortAndCondense(RStation* station) {
   if (!finishRebuild(renames, journal.written)) return 0;
   appendLog("SORTCONDENSE");
   if (openStationFiles("Opening " + basePath + " ...", 0) != 0) return 0;
-  // The inventory's station ranges are those of the old order.
-  cruiseCount = checkInventory(1);
+  // The inventory's station ranges were those of the old order.
+  const std::vector<CRUISEINFO> table = inventory.finish();
+  std::vector<int32_t> ids;
+  adoptInventory(table, inventory.sampleCount(), inventory.stationRecords(), &ids);
+  writeInventory(ids);
   return 1;
 }
 

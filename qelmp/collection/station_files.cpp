@@ -365,8 +365,7 @@ int RCollection::writeStationHeader(int n, const StationHeader* header, const in
     const bool written = writeStationHeader(n, header, counts) == 0;
     return finishOwnChange(written ? kStationWritten : kHeaderNotWritten) == kStationWritten ? 0 : 1;
   }
-  StationHeader copy = *header;
-  if (copy.lon < 0.0f) copy.lon += 360.0f;
+  const StationHeader copy = storedForm(*header);
   const ByteOrder order = fileByteOrder();
   unsigned char record[kStationHeaderSize + 2 * kMaxVariables] = {};
   encodeStationHeader(copy, record, order, solDateOrder);

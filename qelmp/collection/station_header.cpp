@@ -61,6 +61,12 @@ StationHeader decodeStationHeader(const unsigned char* in, ByteOrder order, bool
   return h;
 }
 
+StationHeader storedForm(const StationHeader& h) {
+  StationHeader stored = h;
+  if (stored.lon < 0.0f) stored.lon += 360.0f;
+  return stored;
+}
+
 void setHeaderText(char* field, int n, const char* text) {
   std::strncpy(field, text ? text : "", static_cast<size_t>(n) - 1);
   field[n - 1] = '\0';

@@ -70,6 +70,9 @@ StationHeader decodeStationHeader(const unsigned char* in, bromlet::ByteOrder or
 // The same into a record of the caller's (every field is written).
 void decodeStationHeader(const unsigned char* in, bromlet::ByteOrder order, bool solDateOrder, StationHeader& out);
 
+// The header as the header file keeps it: a longitude west of 0 east of it.
+StationHeader storedForm(const StationHeader& h);
+
 // Copies text into a header text field of n bytes, cut to n - 1 characters.
 void setHeaderText(char* field, int n, const char* text);
 

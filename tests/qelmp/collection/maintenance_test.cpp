@@ -75,6 +75,16 @@ class MaintenanceTest : public CollectionTest {
     }
     return out;
   }
+  // The inventory and cruise ids that a sort wrote from the stations as it
+  // wrote them are those that reading its files back gives.
+  void expectInventoryOfTheFiles(RCollection& c, const std::string& name) {
+    const std::string inventory = readFile(base(name) + ".inv"), ids = readFile(base(name) + ".cid");
+    ASSERT_FALSE(inventory.empty());
+    ASSERT_EQ(ids.size(), 4u * static_cast<size_t>(c.stationCount));
+    c.checkInventory(1);
+    EXPECT_EQ(readFile(base(name) + ".inv"), inventory);
+    EXPECT_EQ(readFile(base(name) + ".cid"), ids);
+  }
   // Every file of the scratch directory with its content.
   // The files of the directory, without the locks of the collections open.
   std::map<std::string, std::string> snapshot() {
@@ -249,6 +259,7 @@ TEST_F(MaintenanceTest, SortStoresEachStationAsWritingItAgainWould) {
   EXPECT_EQ(fs::file_size(base("rewritten") + ".dob"), 5u * (6 + 9 + 6 + 6));
   const std::string sortedData = readFile(base("rewritten") + ".dob");
   EXPECT_EQ(sortedData.substr(5 * (6 + 9), 5 * 6), std::string(block(4), 5 * 6)) << "station 4 as it was stored";
+  expectInventoryOfTheFiles(c, "rewritten");
 }
 
 TEST_F(MaintenanceTest, SortOrdersByInventoryThenLabelNumber) {
@@ -360,8 +371,10 @@ TEST_F(MaintenanceTest, SortOfManyScatteredStationsKeepsEveryStationWhole) {
   RStation work;
   ASSERT_EQ(c.sortAndCondense(&work), 1);
   expectSortedWhole();
+  expectInventoryOfTheFiles(c, "many");
   ASSERT_EQ(c.sortAndCondense(&work), 1) << "sorted again at once, with the inventory of the new order";
   expectSortedWhole();
+  expectInventoryOfTheFiles(c, "many");
 }
 
 TEST_F(MaintenanceTest, SortKeepsTheSourceWhenAStationWouldBeLost) {

@@ -1,0 +1,100 @@
+#include "qelmp/collection/inventory_builder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "qelmp/collection/inventory.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/variable_def.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int kNoLabelMin = 99999999;
+
+CRUISEINFO firstStationRecord(int n, const StationHeader& h) {
+  CRUISEINFO r;
+  setHeaderText(r.label, sizeof r.label, h.cruise);
+  setHeaderText(r.type, sizeof r.type, h.type);
+  r.stationCount = 1;
+  r.minLabel = kNoLabelMin;
+  r.maxLabel = 0;
+  r.lonMin = r.lonMax = std::clamp(h.lon, 0.0f, 360.0f);
+  r.latMin = r.latMax = std::clamp(h.lat, -90.0f, 90.0f);
+  r.dateMin = r.dateMax = codedDate(h);
+  r.firstStation = r.lastStation = n;
+  return r;
+}
+
+void addToRecord(CRUISEINFO& r, int n, const StationHeader& h) {
+  ++r.stationCount;
+  r.lonMin = std::min(r.lonMin, h.lon);
+  r.lonMax = std::max(r.lonMax, h.lon);
+  r.latMin = std::min(r.latMin, h.lat);
+  r.latMax = std::max(r.latMax, h.lat);
+  r.dateMin = std::min(r.dateMin, codedDate(h));
+  r.dateMax = std::max(r.dateMax, codedDate(h));
+  r.firstStation = std::min(r.firstStation, n);
+  r.lastStation = std::max(r.lastStation, n);
+}
+
+}  // namespace
+
+CruiseKey cruiseKey(const char* label, const char* type) {
+  CruiseKey key{};
+  std::strncpy(key.data(), label, sizeof StationHeader::cruise - 1);
+  std::strncpy(key.data() + sizeof StationHeader::cruise, type, sizeof StationHeader::type - 1);
+  return key;
+}
+
+InventoryBuilder::InventoryBuilder(int variables, int stations)
+    : variables_(std::min(variables, kMaxVariables)), recordOf_(static_cast<size_t>(std::max(stations, 0)), -1) {}
+
+void InventoryBuilder::add(int n, const StationHeader& h, const int16_t* counts) {
+  const auto [at, added] = index_.try_emplace(cruiseKey(h.cruise, h.type), records_.size());
+  if (added) records_.push_back(firstStationRecord(n, h));
+  else addToRecord(records_[at->second], n, h);
+  CRUISEINFO& r = records_[at->second];
+  if (int32_t label = 0; readLeadingInt(h.station, label)) {
+    r.minLabel = std::min(r.minLabel, label);
+    r.maxLabel = std::max(r.maxLabel, label);
+  }
+  for (int v = 1; v <= variables_; ++v) r.valueCounts[v] += counts[v];
+  if (n >= 1 && static_cast<size_t>(n) <= recordOf_.size()) recordOf_[n - 1] = static_cast<int32_t>(at->second);
+}
+
+std::vector<CRUISEINFO> InventoryBuilder::finish() {
+  // Records of one label keep the order they came in, so that stations find
+  // their records again through rank_.
+  std::vector<int32_t> sorted(records_.size());
+  std::iota(sorted.begin(), sorted.end(), 0);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](int32_t a, int32_t b) { return compareCruiseInfo(records_[a], records_[b]) < 0; });
+  std::vector<CRUISEINFO> ordered(records_.size());
+  rank_.assign(records_.size(), 0);
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    ordered[i] = records_[sorted[i]];
+    rank_[sorted[i]] = static_cast<int32_t>(i);
+  }
+  samples_ = 0;
+  for (const CRUISEINFO& r : ordered) samples_ += r.valueCounts[1];
+  return ordered;
+}
+
+std::vector<int32_t> InventoryBuilder::stationRecords() const {
+  std::vector<int32_t> ids(recordOf_.size(), 0);
+  for (size_t s = 0; s < ids.size(); ++s)
+    if (recordOf_[s] >= 0) ids[s] = rank_[recordOf_[s]];
+  return ids;
+}
+
+int32_t InventoryBuilder::recordHolding(int n, const StationHeader& h) const {
+  const auto found = index_.find(cruiseKey(h.cruise, h.type));
+  if (found == index_.end()) return -1;
+  const CRUISEINFO& r = records_[found->second];
+  return n >= r.firstStation && n <= r.lastStation ? rank_[found->second] : -1;
+}
+
+}  // namespace qel
