@@ -246,7 +246,10 @@ bool RCollection::commitChange(const std::string& caption, ReplacedJournal* repl
     ok = ensureRebuiltBase() && writeChangedHeaderFile(c.rebuilt + ".hob");
   }
   if (ok && c.patches.isOpen()) ok = c.patches.sync() || failChange();
-  ok = ok && ensureRebuiltBase();
+  // A rebuild that replaces another collection's files keeps what that
+  // collection's journal renames, and no variable file of its own.
+  const bool ownVarFile = replaced == nullptr;
+  ok = ok && (!ownVarFile || ensureRebuiltBase());
   CollectionJournal committed;
   committed.state = CollectionJournal::State::Committed;
   if (c.patches.isOpen()) {
@@ -254,14 +257,14 @@ bool RCollection::commitChange(const std::string& caption, ReplacedJournal* repl
     committed.patchesSize = c.patches.size();
   }
   if (!inPlace) committed.renames.emplace_back(c.rebuilt + ".hob", basePath + ".hob");
-  committed.renames.emplace_back(c.rebuilt + ".var", basePath + ".var");
+  if (ownVarFile) committed.renames.emplace_back(c.rebuilt + ".var", basePath + ".var");
   // Everything new is on the disk before anything refers to it. The files
   // go there together, the committed journal with them under a name of its
   // own: only its rename makes the change the collection's.
   BinaryFile var;
   BinaryFile journal;
   BinaryFile replacedJournal;
-  ok = ok && (writeWholeFile(var, c.rebuilt + ".var", varFileText(stationCount)) || failChange());
+  ok = ok && (!ownVarFile || writeWholeFile(var, c.rebuilt + ".var", varFileText(stationCount)) || failChange());
   if (ok && c.journaled) {
     const std::string path = createReplacementFile(journalPath(directory, name));
     ok = (!path.empty() && writeWholeFile(journal, path, formatJournal(committed))) || failChange();

@@ -298,6 +298,8 @@ class RCollection {
   // replaces: the rebuilt collection's commit writes it under a name of its
   // own beside journalPath (written: that name) and puts it on the disk
   // with the rebuilt files, so that the rebuild waits for the disk once.
+  // The rebuilt collection then keeps no variable file of its own: the
+  // journal's renames name every file of it that is kept.
   struct ReplacedJournal {
     std::string journalPath;
     std::string text;
