@@ -30,45 +30,49 @@ constexpr size_t kPrefetchAhead = 8;
 // gives. What the pass needs is freed before the stations are read.
 std::vector<StoredStation> RCollection::sortedOrder(std::vector<size_t>& groupSizes) {
   // The stations of each inventory record: those in its station range with
-  // its cruise label and type, found in one pass over the headers.
+  // its cruise label and type, found in one pass over the headers, each
+  // kept with its key (the number its label begins with, 0 for none). A
+  // group holds what its sort needs side by side: no array over all
+  // stations is cleared or visited in random order.
   std::unordered_map<CruiseKey, std::vector<int>, CruiseKeyHash> recordsOfKey;
-  for (size_t c = 0; c < cruises.size(); ++c)
+  std::vector<std::vector<StoredStation>> groups(cruises.size());
+  std::vector<std::vector<float>> keys(cruises.size());
+  for (size_t c = 0; c < cruises.size(); ++c) {
     recordsOfKey[cruiseKey(cruises[c].label, cruises[c].type)].push_back(static_cast<int>(c));
-  // Stations are keyed by the number their label begins with (0 for none).
-  std::vector<std::vector<int>> groups(cruises.size());
-  std::vector<float> keyOf(static_cast<size_t>(stationCount) + 1, 0.0f);
-  std::vector<StoredStation> stored(static_cast<size_t>(stationCount) + 1);
+    const auto expected = static_cast<size_t>(std::clamp(cruises[c].stationCount, 0, stationCount));
+    groups[c].reserve(expected);
+    keys[c].reserve(expected);
+  }
   StationHeaderScan scan(*this);
   StationHeader h;
   for (int j = 1; j <= stationCount; ++j) {
     if (scan.read(j, h, nullptr) != 0) continue;
     const auto found = recordsOfKey.find(cruiseKey(h.cruise, h.type));
     if (found == recordsOfKey.end()) continue;
-    stored[j] = {j, h.dataOffset, h.valueCount};
     int32_t label = 0;
-    if (readLeadingInt(h.station, label)) keyOf[j] = static_cast<float>(label);
-    for (int c : found->second)
-      if (j >= cruises[c].firstStation && j <= cruises[c].lastStation) groups[c].push_back(j);
+    const float key = readLeadingInt(h.station, label) ? static_cast<float>(label) : 0.0f;
+    for (int c : found->second) {
+      if (j < cruises[c].firstStation || j > cruises[c].lastStation) continue;
+      groups[c].push_back({j, h.dataOffset, h.valueCount});
+      keys[c].push_back(key);
+    }
   }
   // Each group ordered by its keys; the stations then read in that order.
   // Sized at once: fresh memory costs a fault per page.
   groupSizes.clear();
   size_t members = 0;
-  for (const std::vector<int>& g : groups) {
+  for (const std::vector<StoredStation>& g : groups) {
     groupSizes.push_back(g.size());
     members += g.size();
   }
   std::vector<StoredStation> order;
   order.reserve(members);
-  std::vector<float> keys;
   std::vector<int> ranks;
-  for (std::vector<int>& group : groups) {
-    const int k = static_cast<int>(group.size());
-    keys.resize(static_cast<size_t>(k));
-    for (int i = 0; i < k; ++i) keys[i] = keyOf[group[i]];
+  for (size_t c = 0; c < groups.size(); ++c) {
+    const int k = static_cast<int>(groups[c].size());
     ranks.resize(static_cast<size_t>(k));
-    bromlet::indexx(k, keys.data(), ranks.data());
-    for (int i = 0; i < k; ++i) order.push_back(stored[group[ranks[i]]]);
+    bromlet::indexx(k, keys[c].data(), ranks.data());
+    for (int i = 0; i < k; ++i) order.push_back(groups[c][ranks[i]]);
   }
   return order;
 }
