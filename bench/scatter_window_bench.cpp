@@ -22,6 +22,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/data_window_painter.h"
 #include "tests/qelmp/views/support/view_hosts.h"
 
 namespace {
@@ -96,7 +97,7 @@ void BM_ScatterWindowReplot(benchmark::State& state) {
   const auto replot = [&] {
     w.redraw = 1;
     w.xMin = w.yMin = qel::kUnsetRange;
-    views.plotScatterWindows(canvas.painter, 0);
+    views.dataWindows().plotScatterWindows(canvas.painter, 0);
     drawn += w.painted;
   };
   // Like the python peer: one replot first, then the replots timed.

@@ -11,6 +11,7 @@
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/plotvalues/plot_value_export.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/data_window_painter.h"
 #include <QLabel>
 
 namespace qel {
@@ -75,7 +76,7 @@ void RAppWindow::expOA(int reference, int gridding) {
   const QString savedText = messageLabel->text();
   runState = kRunLongOperation;
   setStatusText("Exporting Plot Values ...");
-  PlotValueContext context{views_->windowOutput(), paths.localDir, paths.programDir + "PSGraph.ps",
+  PlotValueContext context{views_->dataWindows().windowOutput(), paths.localDir, paths.programDir + "PSGraph.ps",
                            layoutOutput->windowRect(-1), this};
   context.output.pageOffsetX = context.output.pageOffsetY = 0.0f;
   std::string dir;

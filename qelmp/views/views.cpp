@@ -5,6 +5,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/paths.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/gobjects.h"
@@ -17,6 +18,8 @@
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
+#include "qelmp/views/windows/data_window_painter.h"
+#include "qelmp/views/windows/iso_surfaces.h"
 #include "qelmp/views/windows/layout_templates.h"
 #include "qelmp/views/windows/zoom_commands.h"
 
@@ -53,9 +56,9 @@ Views::Views(ViewHost& host, RCollection& collection)
           [this](QPainter& painter) { plotViewModeWindows(&painter, 0); },
           [this](PostScriptStream& ps) {
             if (host_.viewMode() == kViewStation)
-              writePSProfiles(&ps);
+              dataWindows_->writePSProfiles(&ps);
             else
-              writePSDataWindows(&ps);
+              dataWindows_->writePSDataWindows(&ps);
           },
           [this](QPainter& painter) { drawLayoutMap(painter); },
           [this](PostScriptStream& ps) { writeLayoutMap(ps); },
@@ -65,8 +68,10 @@ Views::Views(ViewHost& host, RCollection& collection)
       host, collection, viewModel(), *layoutGeometry_, layoutDocument_->pageOrigin(),
       ObjectCommands::Replot{[this] { replot(0); }, [this] { stationMap_->drawStationMap(&canvasPainter()); },
                              [this] { viewUndo_->push(); }});
-  stationMap_ = std::make_unique<StationMapView>(host, collection, *objectCommands_, inkScratch_,
-                                                 [this] { return noDataWindowShown == 0; });
+  stationMap_ = std::make_unique<StationMapView>(host, collection, *objectCommands_,
+                                                 [this] { return dataWindows_->windowsShown(); });
+  dataWindows_ = std::make_unique<DataWindowPainter>(host, collection, viewModel(), *stationMap_, *objectCommands_,
+                                                     layoutDocument_->pageOrigin());
 }
 
 Views::~Views() = default;
@@ -105,6 +110,22 @@ void Views::leaveViewMode(int newMode) {
   collection_.configChanged = 1;
   askSaveSection(collection_, 1);
   if (host_.viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();
+}
+
+void Views::plotViewModeWindows(QPainter* p, int annotate) {
+  switch (host_.viewMode()) {
+    case kViewStation: dataWindows_->plotStationWindows(p, annotate); break;
+    case kViewScatter: dataWindows_->plotScatterWindows(p, annotate); break;
+    case kViewSection:
+      if (collection_.hasSection) dataWindows_->plotSectionWindows(p, annotate);
+      break;
+    case kViewSurface:
+      if (collection_.validCount == 0) break;
+      if (!collection_.isoValuesValid) calcIsoSurfaceVars(collection_, viewModel(), collection_.host().currentStation());
+      if (collection_.isoValuesValid) dataWindows_->plotIsoSurfaceWindows(p, annotate);
+      break;
+    default: break;
+  }
 }
 
 }  // namespace qel

@@ -14,13 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "bromlet/objective_analysis.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/postscript.h"
-#include "qelmp/views/canvas_ink.h"
-#include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/view_model.h"
-#include "qelmp/views/windows/profile_style.h"
 
 class QPainter;
 
@@ -36,6 +32,7 @@ class LayoutEditor;
 class LayoutDocument;
 class ObjectCommands;
 class StationMapView;
+class DataWindowPainter;
 
 class Views final {
  public:
@@ -102,47 +99,9 @@ class Views final {
   ZoomCommands& zoom() { return *zoom_; }
 
   // --- data windows ------------------------------------------------------------
-  // The plot passes of the four view modes with data windows: every valid
-  // window of the mode marked for redraw, on painter p; annotate 1 (the
-  // replot) makes the axis titles graphics objects. The view over the
-  // canvas keeps its scroll position.
-  void plotScatterWindows(QPainter* p, int annotate);
-  void plotSectionWindows(QPainter* p, int annotate);
-  void plotIsoSurfaceWindows(QPainter* p, int annotate);
-  void plotStationWindows(QPainter* p, int annotate);
-  // Windows 1..count of mode whose redraw flag is set.
-  int countWindowsToRedraw(int mode) const;
-  // Whether a valid window of mode marked for redraw has an unset x or y range.
-  bool hasUnsetAxis(int mode) const;
-  // Opens window index (0-based) of the view mode on the painter or in the
-  // stream: colour mapping, erasing and automatic ranges (screen), the user
-  // system, palette and background, or the base map of a map-type window.
-  void beginDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowSettings& window);
-  // The data of a SCATTER, SECTION or SURFACE window: gridded field or points.
-  void plotDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowSettings& window,
-                      const GriddingProperties& grid, const ContourLevelDef* levels);
-  // Grids the window's points in set and draws the shaded field, colour bar,
-  // contours, erased cells and data marks; the "GriddedField" object.
-  void writePSGriddedField(QPainter* p, PostScriptStream* ps, bromlet::OASet& set, int index, WindowSettings& window,
-                           const GriddingProperties& grid, const ContourLevelDef* levels);
-  // Frame, axes and decorations of window index, and the window's end; its
-  // redraw flag cleared.
-  void writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, WindowSettings& window, int annotate);
-  // The data windows (SCATTER, SECTION, SURFACE) and the profiles (STATION)
-  // of the view mode marked for redraw, as PostScript.
-  void writePSDataWindows(PostScriptStream* ps);
-  void writePSProfiles(PostScriptStream* ps);
-  // What the PostScript writers of the windows read, with the page offsets.
-  WindowOutput windowOutput() const;
-
-  // Set when the canvas holds no data window.
-  int noDataWindowShown = 1;
-  ProfileStyle profileStyle;
+  DataWindowPainter& dataWindows() { return *dataWindows_; }
 
  private:
-  // The bathymetry overlay of map-type window n when its colour variable
-  // is taken on a surface of depth.
-  void writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, const WindowSettings& window);
   QPainter& canvasPainter();
   // The map of the layout document with every valid station, onto another
   // device or as the PostScript map block.
@@ -154,50 +113,16 @@ class Views final {
   void fullMapPass(QPainter* p);
   // The pass of the current view mode.
   void plotViewModeWindows(QPainter* p, int annotate);
-  // The loop of the plot passes: title and progress steps, drawing of one window.
-  struct PassSteps {
-    const char* title;
-    int step;
-    int start;
-  };
-  void runWindowPass(QPainter* p, int annotate, const PassSteps& steps,
-                     void (Views::*drawWindow)(QPainter*, int, WindowSettings&));
-  void drawScatterWindow(QPainter* p, int index, WindowSettings& window);
-  void drawProfiles(QPainter* p, PostScriptStream* ps, WindowSettings& window);
-  void drawProfileWindow(QPainter* p, int index, WindowSettings& window);
-  void eraseOverlappingWindows(QPainter* p, int index);
-
-  // The rectangle of window n (0 the map) with its frame, axes and colour
-  // bar, which a redraw of the window erases: its graphics objects (the
-  // axis titles among them) are erased on their own, and the rectangle
-  // round them that the layout keeps for the window would take with it
-  // what other windows drew beside them.
-  QRect ownRect(int n) const;
-  // Where the drawing of window n (0 the map) may reach on the canvas.
-  QRect inkRegion(int n) const;
-
   ViewHost& host_;
   RCollection& collection_;
   std::unique_ptr<ViewUndo> viewUndo_;
   std::unique_ptr<ZoomCommands> zoom_;
   std::unique_ptr<StationMapView> stationMap_;
-  // The points of the data window being drawn. Their arrays are kept from
-  // one window and redraw to the next: a SCATTER window of 10^6 samples
-  // would otherwise take and clear 21 MB of fresh memory on every redraw.
-  bromlet::OASet windowPoints_;
-  // The one SCATTER window being redrawn whose points the pass over the
-  // stations for the variable ranges gathered (null when none did), and
-  // how many of them are in use: each station is read once per replot.
-  const WindowSettings* gatheredFor_ = nullptr;
-  int gatheredInUse_ = 0;
-  // What the last drawing of each data window (1..20) left on the canvas.
-  std::array<CanvasInk, kMaxWindows + 1> ink_{};
-  // The memory the drawings copy the canvas into at their begin.
-  InkScratch inkScratch_;
   std::unique_ptr<LayoutGeometry> layoutGeometry_;
   std::unique_ptr<LayoutDocument> layoutDocument_;
   std::unique_ptr<LayoutEditor> layoutEditor_;
   std::unique_ptr<ObjectCommands> objectCommands_;
+  std::unique_ptr<DataWindowPainter> dataWindows_;
 };
 
 }  // namespace qel

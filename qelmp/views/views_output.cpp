@@ -20,6 +20,7 @@
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/data_window_painter.h"
 
 namespace qel {
 
@@ -55,7 +56,7 @@ void Views::drawLayoutMap(QPainter& painter) {
 }
 
 void Views::writeLayoutMap(PostScriptStream& ps) {
-  const WindowOutput out = windowOutput();
+  const WindowOutput out = dataWindows_->windowOutput();
   ps.write("\n%%PS-WINDOW: QEL_MapWindow begin\n");
   writePSBaseMap1(&ps, out, 0, 1);
   writePSBaseMap2(&ps, out, 0, 1);

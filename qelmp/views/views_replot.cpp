@@ -21,6 +21,7 @@
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/data_window_painter.h"
 #include "qelmp/views/windows/window_ranges.h"
 
 namespace qel {
@@ -139,9 +140,8 @@ void Views::resetWindows(int redrawNow) {
   deleteAutoGObjects(canvas.painter, -1, 0);
   eraseAllGObjects(canvas.painter);
   canvas.clear();
-  noDataWindowShown = 1;
+  dataWindows_->canvasCleared();
   host_.setCanvasCleared(1);
-  profileStyle = ProfileStyle{};
   ViewModel& model = viewModel();
   for (int mode = kViewStation; mode <= kViewSurface; ++mode)
     for (int n = 1; n <= kMaxWindows; ++n) {

@@ -58,12 +58,8 @@ class MapPassControl final : public StationPassControl {
 }  // namespace
 
 StationMapView::StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
-                               InkScratch& inkScratch, std::function<bool()> dataWindowsShown)
-    : host_(host),
-      collection_(collection),
-      objects_(objects),
-      dataWindowsShown_(std::move(dataWindowsShown)),
-      inkScratch_(inkScratch) {}
+                               std::function<bool()> dataWindowsShown)
+    : host_(host), collection_(collection), objects_(objects), dataWindowsShown_(std::move(dataWindowsShown)) {}
 
 // Escape reaches the layers only while a long operation (the full map pass,
 // a document being written) runs; other drawing takes no input meanwhile.

@@ -25,9 +25,7 @@ struct MapDrawContext;
 class StationMapView {
  public:
   // dataWindowsShown: whether the canvas holds a data window of the view mode.
-  // inkScratch: the memory the views' drawings copy the canvas into, shared
-  // with the data windows so that the largest copy's pages serve them all.
-  StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects, InkScratch& inkScratch,
+  StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
                  std::function<bool()> dataWindowsShown);
   StationMapView(const StationMapView&) = delete;
   StationMapView& operator=(const StationMapView&) = delete;
@@ -78,6 +76,9 @@ class StationMapView {
   void drawMapDecorations(QPainter* p, int n, bool overCachedMap);
   // Where the map's files are and what its decorations read of the view.
   MapDrawContext mapContext();
+  // The memory the drawings copy the canvas into at their begin, lent to
+  // the data windows too, so that the largest copy's pages serve them all.
+  InkScratch& inkScratch() { return inkScratch_; }
 
  private:
   // The parts of drawMapWindow: projection, user system, palette and clip
@@ -109,7 +110,7 @@ class StationMapView {
   MapBaseCache bases_{mapBaseCacheFolder()};
   // What the last drawing of the map left on the canvas.
   CanvasInk ink_;
-  InkScratch& inkScratch_;
+  InkScratch inkScratch_;
 };
 
 }  // namespace qel

@@ -25,6 +25,7 @@
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/data_window_painter.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "tests/qelmp/mainwin/window/data_window_fixture.h"
 #include "tests/support/test_paths.h"
@@ -105,7 +106,7 @@ TEST_F(DataWindowTest, StationWindowDrawsOneCurvePerPickedStationInCyclingColour
       EXPECT_TRUE(lineColourNear(canvas(), windowPixel(w, t, d), colour, 1)) << "station " << k + 1 << " sample " << i;
     }
   }
-  EXPECT_EQ(window->views().profileStyle.symbol, 3) << "the cycle stands at the last picked station";
+  EXPECT_EQ(window->views().dataWindows().profileStyle().symbol, 3) << "the cycle stands at the last picked station";
 }
 
 QImage renderWithGhostscript(const std::string& eps, const std::string& png) {

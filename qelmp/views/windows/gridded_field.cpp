@@ -1,9 +1,8 @@
-// The data windows as PostScript: the gridded field of a gridded window, and
-// the loops that write every window of the view mode marked for redraw.
+// The gridded field of a gridded data window, on the canvas or in PostScript:
+// the window's points gridded, then shaded, contoured, erased and marked.
 #include <QPainter>
 
 #include "bromlet/objective_analysis.h"
-#include "platform/cnumeric.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
@@ -13,21 +12,22 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/map_frame.h"
-#include "qelmp/views/postscript/layout_document.h"
+#include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/data_window_painter.h"
 #include "qelmp/views/windows/gridding.h"
 
 namespace qel {
 
-void Views::writePSGriddedField(QPainter* p, PostScriptStream* ps, bromlet::OASet& set, int index, WindowSettings& w,
-                                const GriddingProperties& grid, const ContourLevelDef* levels) {
+void DataWindowPainter::drawGriddedField(QPainter* p, PostScriptStream* ps, bromlet::OASet& set, int index,
+                                         WindowSettings& w, const GriddingProperties& grid,
+                                         const ContourLevelDef* levels) {
   CollectionHost& host = collection_.host();
   const int mode = host_.viewMode();
   const int n = index + 1;
   const float fontSize = static_cast<float>(DfltFontSize(VX.length, VY.length));
-  const bool mapWindow = isMapWindow(viewModel(), mode, n) != 0;
+  const bool mapWindow = isMapWindow(model_, mode, n) != 0;
   int gridded = gridWindowData(set, w, host);
   if (w.plotMode == 2) {
     if (!gridded) return;
@@ -40,13 +40,13 @@ void Views::writePSGriddedField(QPainter* p, PostScriptStream* ps, bromlet::OASe
   if (grid.colorShading && w.drawColorBar)
     DrawColorBar(p, ps, nullptr, fontSize, w.axisColor, VX.umin, VX.umax, VX.length, VY.umin, VY.umax, w.zMin, w.zMax,
                  w.colorStretchLow, w.colorStretchHigh);
-  WindowParams place = getWindowParams(viewModel(), mode, n, false);
+  WindowParams place = getWindowParams(model_, mode, n, false);
   if (ps) {
     ps->write("\n%%PS-OBJECT: GriddedField begin\ngsave\n");
-    place.xOffset += layoutDocument_->pageOrigin().x;
-    place.yOffset += layoutDocument_->pageOrigin().y;
+    place.xOffset += pageOrigin_.x;
+    place.yOffset += pageOrigin_.y;
   }
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   if (mapWindow)
     ClipMapWindow(p, ps, m.lonMin, m.lonMax, m.latMin, m.latMax, place.xMin, place.xMax, place.xLength, place.xOffset,
                   place.yMin, place.yMax, place.yLength, place.yOffset, 0);
@@ -70,33 +70,6 @@ void Views::writePSGriddedField(QPainter* p, PostScriptStream* ps, bromlet::OASe
     ps->forgetState();
   }
   if (mapWindow && p) ClipVWP(p, 1);
-}
-
-void Views::writePSDataWindows(PostScriptStream* ps) {
-  ViewModel& model = viewModel();
-  const int mode = host_.viewMode();
-  if (mode < kViewScatter || mode > kViewSurface) return;
-  for (int i = 0; i < model.windowCounts[mode] && !collection_.host().abortFlag(); ++i) {
-    WindowSettings& w = model.window(mode, i + 1);
-    if (!w.valid || !w.redraw) continue;
-    beginDataWindow(nullptr, ps, i, w);
-    plotDataWindow(nullptr, ps, i, w, model.griddingOf(mode, i + 1), model.levelsOf(mode, i + 1));
-    writePSWindowFrame(nullptr, ps, i, w, 0);
-  }
-}
-
-void Views::writePSProfiles(PostScriptStream* ps) {
-  ViewModel& model = viewModel();
-  for (int i = 0; i < model.windowCounts[kViewStation]; ++i) {
-    WindowSettings& w = model.window(kViewStation, i + 1);
-    if (!w.valid || !w.redraw) continue;
-    beginDataWindow(nullptr, ps, i, w);
-    ps->write("\n%%PS-OBJECT: Profiles begin\ngsave dousrclip\n");
-    drawProfiles(nullptr, ps, w);
-    ps->write("\ngrestore\n%%PS-OBJECT: Profiles end\n\n");
-    ps->forgetState();
-    writePSWindowFrame(nullptr, ps, i, w, 0);
-  }
 }
 
 }  // namespace qel

@@ -18,16 +18,15 @@
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
-#include "qelmp/views/objects/object_commands.h"
+#include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/objects/program_objects.h"
-#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
 #include "qelmp/views/postscript/window_reference_lines.h"
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/data_window_painter.h"
 #include "qelmp/views/windows/window_labels.h"
 
 namespace qel {
@@ -110,19 +109,19 @@ void annotateWindowAxes(const RCollection& c, int mode, int n, const WindowSetti
 
 }  // namespace
 
-void Views::writeSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, const WindowSettings& w) {
+void DataWindowPainter::drawSurfaceBathymetry(QPainter* p, PostScriptStream* ps, int n, const WindowSettings& w) {
   const int z = std::abs(w.zVar);
   if (z <= 0 || z >= kIsoSurfaceSlots) return;
   // A surface of depth: the sea floor shallower than it is greyed over it.
   const ISOSURVAR& surface = collection_.isoVars[static_cast<size_t>(z)];
   if (surface.surfaceVariable != 1) return;
-  MapDrawContext context = stationMap_->mapContext();
-  context.psOriginX = layoutDocument_->pageOrigin().x;
-  context.psOriginY = layoutDocument_->pageOrigin().y;
+  MapDrawContext context = map_.mapContext();
+  context.psOriginX = pageOrigin_.x;
+  context.psOriginY = pageOrigin_.y;
   writePSBathyOverlay(p, ps, context, n, surface.isoValue);
 }
 
-void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w, int annotate) {
+void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w, int annotate) {
   const int mode = host_.viewMode();
   const int n = index + 1;
   const float s = static_cast<float>(DfltFontSize(w.xLengthCm, w.yLengthCm));
@@ -130,15 +129,15 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
   const bool axes = w.axisColor >= 0;
   const int frameColour = axes ? w.axisColor : 0;
   const WindowOutput out = windowOutput();
-  const SectionDefinition& section = viewModel().section;
+  const SectionDefinition& section = model_.section;
   const bool alongSection = mode == kViewSection && w.xVar == 0;
   const bool gridded = w.plotMode == 1 || w.plotMode == 2;
   if (alongSection && gridded) writePSSectionTopography(p, ps, collection_, section, &w);
-  if (gridded && isMapWindow(viewModel(), mode, n)) writeSurfaceBathymetry(p, ps, n, w);
+  if (gridded && isMapWindow(model_, mode, n)) drawSurfaceBathymetry(p, ps, n, w);
   if (w.isopycnalsOn) writePSIsopycnals(p, ps, collection_, mode, w);
   writePSStamp(p, ps, out.applicationName.c_str(), 0.65f * s, frameColour);
   const bool annotateAxes = p && annotate && axes && !w.manualAxisLabels;
-  if (!isMapWindow(viewModel(), mode, n)) {
+  if (!isMapWindow(model_, mode, n)) {
     // Along a section of longitude or latitude the x axis shows those.
     const bool referenceAxis = alongSection && w.zVar != 0 && collection_.pickedCount > 0;
     const float titleDistance =
@@ -147,8 +146,8 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
   } else {
     if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, 0.0f, false);
     if (p) {
-      stationMap_->drawMapOverlays(p, n, 0);
-      stationMap_->drawMapDecorations(p, n, false);
+      map_.drawMapOverlays(p, n, 0);
+      map_.drawMapDecorations(p, n, false);
     }
     if (ps) {
       writePSBaseMap2(ps, out, n, 0);
@@ -156,9 +155,9 @@ void Views::writePSWindowFrame(QPainter* p, PostScriptStream* ps, int index, Win
     }
   }
   if (annotate && w.plotMode == 6) addUnitArrow(collection_, mode, w, n, static_cast<int>(s));
-  if (p) drawWindowGObjects(p, nullptr, n, 1, 1, objectCommands_->objectScene());
+  if (p) drawWindowGObjects(p, nullptr, n, 1, 1, objects_.objectScene());
   // A map-type window's clipped overlays wrote its objects already.
-  if (ps && !isMapWindow(viewModel(), mode, n)) drawWindowGObjects(nullptr, ps, n, 1, 0, objectCommands_->objectScene());
+  if (ps && !isMapWindow(model_, mode, n)) drawWindowGObjects(nullptr, ps, n, 1, 0, objects_.objectScene());
   if (p) {
     if (!host_.drawingForOutput()) host_.canvas().repaint();
     w.redraw = 0;
