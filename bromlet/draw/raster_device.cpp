@@ -1,8 +1,16 @@
 #include "bromlet/draw/raster_device.h"
 
+#include <QFontMetricsF>
 #include <QPoint>
+#include <QString>
+#include <algorithm>
+#include <cmath>
 
 #include "bromlet/axes.h"
+#include "bromlet/constants.h"
+#include "bromlet/contour.h"
+#include "bromlet/contour_label_layout.h"
+#include "bromlet/contour_plane.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/fonts.h"
@@ -19,7 +27,8 @@ std::vector<QPoint> qtPoints(const std::vector<Pixel>& pixels) {
 }
 
 constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutline = false,
-                                         .mapFrameSetsTextState = false, .psShortColourRepeats = false};
+                                         .mapFrameSetsTextState = false, .psShortColourRepeats = false,
+                                         .contourLabelsFirst = false};
 
 // Pens and brushes are selected into the surface around each figure, GDI
 // style; marks are drawn row by row with the pen, side x side pixels.
@@ -101,9 +110,39 @@ class RasterDevice final : public Device {
 
   void psPath(float* x, float* y, int n) override { DrawPoly(nullptr, ps(), x, y, n, 0, 0); }
 
+  // Contours.
+  TextExtent contourLabelExtent(const std::string& text, int size) override {
+    const QFontMetricsF metrics(draw::textFont(kTextFont, static_cast<float>(size)));
+    return {metrics.horizontalAdvance(QString::fromLatin1(text.c_str())), metrics.ascent() + metrics.descent()};
+  }
+  // Lines go to the nearest pixels, with the level's pen over a transparent background.
+  void beginContourLevel(const ContourLevel& level) override {
+    SelectMyPalette(hdc_, hMYpal);
+    SetColor(level.lineColour);
+    hdc_->setBackgroundOpaque(false);
+    float pageWidth = 0;
+    levelPen_ = SelectMyPen(hdc_, lStyle[std::clamp(level.lineStyle, 0, 4)],
+                            PixelLineWidth(level.lineWidth, &pageWidth), mCGS.color);
+  }
+  void endContourLevel() override {
+    ResetMyPen(hdc_, levelPen_);
+    ResetMyPalette(hdc_);
+  }
+  void contourPiece(const std::vector<PlanePoint>& plane) override {
+    std::vector<QPoint> points;
+    points.reserve(plane.size());
+    for (const PlanePoint& p : plane) {
+      points.emplace_back(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+    }
+    hdc_->polyline(points.data(), static_cast<int>(points.size()));
+  }
+  const char* psLineStyleName(int style) const override { return szPSlStyle[std::clamp(style, 0, 4)]; }
+  void frameViewport(int colour) override { FrameVWP(hdc_, colour); }
+
  private:
   RasterSurface* hdc_;
   Pen thinPen_;
+  Pen levelPen_;
   Brush brush_;
   bool brushSelected_ = false;
 };

@@ -9,11 +9,15 @@
 // Nothing here is exported from the shared library: the routines are
 // reached through the library's own entry points (RasterSurface*) and the
 // canvas's (QPainter*), which build the device and call them.
+#include <string>
 #include <vector>
 
 namespace bromlet {
 
 class PostScriptFile;
+struct ContourLevel;
+struct PlanePoint;
+struct TextExtent;
 
 namespace [[gnu::visibility("hidden")]] drawing {
 
@@ -39,6 +43,10 @@ struct Conventions {
   // The canvas writes a colour of a shaded field equal to the one written
   // last as the short "g"; the library writes every colour.
   bool psShortColourRepeats = false;
+  // The canvas draws a field's contour labels first and its lines after
+  // them, all in one "ContourField" PostScript object; the library draws the
+  // lines first and the labels after them, the labels in a gsave of their own.
+  bool contourLabelsFirst = false;
 };
 
 class Device {
@@ -93,6 +101,20 @@ class Device {
   void psFont(float size);
   // The colour set inside a gsave ended with its grestore.
   void psColourEnded();
+
+  // Contours.
+  // The extent in pixels of a contour label's text of size points, in the
+  // font the back end draws (and, on the canvas, prints) it in.
+  virtual TextExtent contourLabelExtent(const std::string& text, int size) = 0;
+  // The pen of a level's lines on the surface between beginContourLevel and
+  // endContourLevel; contourPiece draws a piece of line with the pen current.
+  virtual void beginContourLevel(const ContourLevel& level) = 0;
+  virtual void endContourLevel() = 0;
+  virtual void contourPiece(const std::vector<PlanePoint>& plane) = 0;
+  // The PostScript name of line style index style.
+  virtual const char* psLineStyleName(int style) const = 0;
+  // The frame of the current viewport in colour index colour.
+  virtual void frameViewport(int colour) = 0;
 
  private:
   PostScriptFile* ps_;

@@ -1,9 +1,19 @@
 #include "qelmp/draw/canvas_device.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QPolygonF>
 #include <QRegion>
+#include <QString>
+#include <algorithm>
 
+#include "bromlet/contour.h"
+#include "bromlet/contour_label_layout.h"
+#include "bromlet/contour_plane.h"
+#include "bromlet/fonts.h"
 #include "qelmp/draw/axes.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/symbols.h"
@@ -22,7 +32,8 @@ QPolygon qtPolygon(const std::vector<Pixel>& pixels) {
 }
 
 constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false, .strokesClipOutline = true,
-                                                           .mapFrameSetsTextState = true, .psShortColourRepeats = true};
+                                                           .mapFrameSetsTextState = true, .psShortColourRepeats = true,
+                                                           .contourLabelsFirst = true};
 
 // The painter keeps its own pen and brush, saved and restored round each
 // figure; lines are antialiased, marks are filled squares of side + 1 pixels.
@@ -84,6 +95,40 @@ class CanvasDevice final : public bromlet::drawing::Device {
   }
 
   void psPath(float* x, float* y, int n) override { DrawPoly(nullptr, ps_, x, y, n, 0, kPolyPathOnly); }
+
+  // Contours.
+  // One layout serves the canvas and PostScript: the label is measured in
+  // the text font at the larger of its sizes on the canvas and in print.
+  bromlet::TextExtent contourLabelExtent(const std::string& text, int size) override {
+    const double onCanvas = fontPixelSize(1, static_cast<float>(size));
+    const double inPostScript = kPostScriptTextPerPoint * mFS.sizeFactor * size * VY.pixPerPage;
+    // Any device serves: the font is made for it in pixels and measured on it.
+    static const QImage device(1, 1, QImage::Format_RGB32);
+    const QFont font = drawingFont(mFS.textFace, std::max(onCanvas, inPostScript), device);
+    const QFontMetricsF metrics(font, &device);
+    return {metrics.horizontalAdvance(QString::fromLatin1(text.c_str())), metrics.ascent() + metrics.descent()};
+  }
+  // The level's pen stays the painter's after its lines.
+  void beginContourLevel(const bromlet::ContourLevel& level) override {
+    SetColor(level.lineColour);
+    SetLineStyle(level.lineStyle);
+    float pageWidth = 0;
+    p_->setPen(QPen(currentColor, bromlet::PixelLineWidth(level.lineWidth, &pageWidth),
+                    static_cast<Qt::PenStyle>(mCGSCanvas.penStyle)));
+    p_->setBrush(Qt::NoBrush);
+  }
+  void endContourLevel() override {}
+  // Lines are antialiased through their exact plane points.
+  void contourPiece(const std::vector<bromlet::PlanePoint>& plane) override {
+    QPolygonF line;
+    for (const bromlet::PlanePoint& point : plane) line << QPointF(point.x, point.y);
+    p_->save();
+    smoothLines(p_);
+    p_->drawPolyline(line);
+    p_->restore();
+  }
+  const char* psLineStyleName(int style) const override { return qel::psLineStyleName(style); }
+  void frameViewport(int colour) override { FrameVWP(p_, colour); }
 
  private:
   QPainter* p_;

@@ -1,5 +1,6 @@
-// Map graticules, gazetteer marks and shaded fields drawn through the library's raster
-// surface and through the main program's canvas painter: on both, the lines
+// Map graticules, gazetteer marks, shaded fields and contours drawn through
+// the library's raster surface and through the main program's canvas
+// painter: on both, the lines
 // and marks land on the pixels the map's ranges give, and the PostScript of
 // both puts the lines where the window's place on the page puts them.
 #include <gtest/gtest.h>
@@ -11,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/contour.h"
 #include "bromlet/field_drawing.h"
 #include "bromlet/gazetteer.h"
 #include "bromlet/map_frame.h"
 #include "bromlet/postscript.h"
 #include "bromlet/projection.h"
+#include "qelmp/draw/contours.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/gazetteer_marks.h"
@@ -103,6 +106,33 @@ class DrawingBackEnds : public DrawingTest, public ::testing::WithParamInterface
     const double cy = w_.yOffset + (y - w_.yMin) / (w_.yMax - w_.yMin) * w_.yLength;
     return QPoint(static_cast<int>(std::lround(cx * kPixelsPerCm)),
                   picture.height() - static_cast<int>(std::lround(cy * kPixelsPerCm)));
+  }
+
+  // A picture of a figure: on the screen, or Ghostscript's of its page.
+  struct Picture {
+    QImage image;
+    bool onPage = false;
+    const char* where() const { return onPage ? "page" : "screen"; }
+  };
+  // The screen picture and, when Ghostscript is installed, the page's.
+  std::vector<Picture> pictures(const RasterFigure& raster, const CanvasFigure& canvas) {
+    std::vector<Picture> shown{{screen(raster, canvas), false}};
+    if (ghostscriptAvailable()) shown.push_back({page(raster, canvas), true});
+    return shown;
+  }
+  // Where the map point lands in the picture.
+  QPoint pixelOf(const Picture& shown, float x, float y) const {
+    return shown.onPage ? pagePixel(shown.image, x, y) : QPoint(VX.pixel(x), VY.pixel(y));
+  }
+
+  // Whether the colour stands within `reach` of the point and nowhere within
+  // reach of the points 2 cm off it on either axis.
+  static void expectOnlyNear(const Picture& shown, QPoint p, QRgb colour, int reach) {
+    EXPECT_TRUE(colourNear(shown.image, p, colour, reach)) << shown.where();
+    const int off = static_cast<int>(2 * kPixelsPerCm);
+    for (const QPoint& d : {QPoint(off, 0), QPoint(-off, 0), QPoint(0, off), QPoint(0, -off)}) {
+      EXPECT_FALSE(colourNear(shown.image, p + d, colour, reach)) << shown.where() << " off by " << d.x() << " " << d.y();
+    }
   }
 
   // Whether a pixel within `reach` of p has the colour.
@@ -209,23 +239,73 @@ void canvasField(QPainter* p, PostScriptStream* ps) {
 }
 
 TEST_P(DrawingBackEnds, ShadedCellsTakeTheColourMapColourOfTheirValueOnScreenAndOnThePage) {
-  const QImage picture = screen(rasterField, canvasField);
-  std::vector<QImage> pictures{picture};
-  if (ghostscriptAvailable()) pictures.push_back(page(rasterField, canvasField));
-  for (size_t k = 0; k < pictures.size(); ++k) {
-    const QImage& shown = pictures[k];
-    ASSERT_FALSE(shown.isNull());
-    const auto pixelOf = [&](float x, float y) {
-      return k == 0 ? QPoint(VX.pixel(x), VY.pixel(y)) : pagePixel(shown, x, y);
-    };
+  for (const Picture& shown : pictures(rasterField, canvasField)) {
+    ASSERT_FALSE(shown.image.isNull());
     for (int j = 0; j < 2; ++j) {
       for (int i = 0; i < 3; ++i) {
         const QRgb expected = entryColor(mapColour(kValues[j * 3 + i], 0, 10, 0.01, 1.0));
-        EXPECT_TRUE(near(shown.pixel(pixelOf(kCellMiddleX[i], kCellMiddleY[j])), expected))
-            << (k == 0 ? "screen" : "page") << " cell " << i << " " << j;
+        EXPECT_TRUE(near(shown.image.pixel(pixelOf(shown, kCellMiddleX[i], kCellMiddleY[j])), expected))
+            << shown.where() << " cell " << i << " " << j;
       }
     }
-    EXPECT_EQ(shown.pixel(pixelOf(2, 2) - QPoint(2, 0)), qRgb(255, 255, 255)) << "left of the field";
+    EXPECT_EQ(shown.image.pixel(pixelOf(shown, 2, 2) - QPoint(2, 0)), qRgb(255, 255, 255)) << "left of the field";
+  }
+}
+
+// A field that grows with longitude (its value is the longitude) on nodes
+// 10 degrees apart: each level's line is the meridian of its value.
+constexpr float kRampX[] = {0, 10, 20, 30, 40}, kRampY[] = {0, 10, 20};
+constexpr float kRamp[] = {0, 10, 20, 30, 40, 0, 10, 20, 30, 40, 0, 10, 20, 30, 40};
+constexpr int kOtherColour = 6;
+
+struct ContourCase {
+  float level;
+  int colour;
+};
+constexpr ContourCase kContourCases[] = {{15, kColour}, {25, kOtherColour}, {32.5f, kColour}};
+
+std::vector<bromlet::ContourLevel> contourLevels() {
+  std::vector<bromlet::ContourLevel> levels;
+  for (const ContourCase& c : kContourCases) levels.push_back({.level = c.level, .lineColour = c.colour});
+  return levels;
+}
+void rasterContours(bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+  const auto levels = contourLevels();
+  bromlet::ContourField(kRamp, kRampX, 5, kRampY, 3, levels.data(), static_cast<int>(levels.size()), hdc, ps);
+}
+void canvasContours(QPainter* p, PostScriptStream* ps) {
+  const auto levels = contourLevels();
+  ContourField(p, ps, kRamp, kRampX, 5, kRampY, 3, levels.data(), static_cast<int>(levels.size()));
+}
+
+TEST_P(DrawingBackEnds, ContourLinesRunAlongTheMeridianOfTheirLevelInTheirColourOnScreenAndOnThePage) {
+  for (const Picture& shown : pictures(rasterContours, canvasContours)) {
+    ASSERT_FALSE(shown.image.isNull());
+    for (const ContourCase& c : kContourCases) {
+      const QRgb colour = entryColor(c.colour);
+      for (const float lat : {2.5f, 10.0f, 17.5f}) {
+        EXPECT_TRUE(colourNear(shown.image, pixelOf(shown, c.level, lat), colour, 1))
+            << shown.where() << " level " << c.level << " at " << lat;
+        EXPECT_FALSE(colourNear(shown.image, pixelOf(shown, c.level + 2, lat), colour, 1))
+            << shown.where() << " beside " << c.level;
+      }
+    }
+  }
+}
+
+// A label of the value 8 in the middle of the map.
+const bromlet::ContourLabel kLabel{.value = 8, .x = 20, .y = 10, .angle = 0, .colour = kColour, .size = 24, .fill = 0};
+
+TEST_P(DrawingBackEnds, ContourLabelStandsOnItsPointInItsColourOnScreenAndOnThePage) {
+  const RasterFigure raster = [](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+    bromlet::CToutlbl(hdc, ps, &kLabel, 1);
+  };
+  const CanvasFigure canvas = [](QPainter* p, PostScriptStream* ps) { CToutlbl(p, ps, {kLabel}); };
+  // A 24 point digit is some 4 mm high: within 3 mm of its point.
+  const int reach = static_cast<int>(0.3 * kPixelsPerCm);
+  for (const Picture& shown : pictures(raster, canvas)) {
+    ASSERT_FALSE(shown.image.isNull());
+    expectOnlyNear(shown, pixelOf(shown, 20, 10), entryColor(kColour), reach);
   }
 }
 
