@@ -1,11 +1,13 @@
 #include "bromlet/draw/raster_device.h"
 
 #include <QPoint>
+#include <optional>
 
 #include "bromlet/axes.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/fonts.h"
+#include "bromlet/map_axes.h"
 
 namespace bromlet::drawing {
 
@@ -20,6 +22,9 @@ std::vector<QPoint> qtPoints(const std::vector<Pixel>& pixels) {
 
 constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutline = false,
                                          .mapFrameSetsTextState = false, .psShortColourRepeats = false};
+constexpr AxisConventions kRasterAxes{.longXLabelOffset = false, .yTitleByLabelExtent = false,
+                                      .thickTicksByXScale = false, .mapLabelsKeptOnDrawing = false,
+                                      .axisPenOfWidthIndex0 = false};
 
 // Pens and brushes are selected into the surface around each figure, GDI
 // style; marks are drawn row by row with the pen, side x side pixels.
@@ -52,9 +57,13 @@ class RasterDevice final : public Device {
     ResetMyPalette(hdc_);
   }
 
+  // Within beginPen .. endPen each line selects the pen for itself, as the
+  // text drawn between the lines selects pens of its own.
   void polyline(const std::vector<Pixel>& points) override {
     if (!hdc_) return;
     const std::vector<QPoint> q = qtPoints(points);
+    std::optional<draw::DrawScope> pen;
+    if (penWidth_) pen.emplace(hdc_, kPenSolid, *penWidth_);
     hdc_->polyline(q.data(), static_cast<int>(q.size()));
   }
 
@@ -101,8 +110,23 @@ class RasterDevice final : public Device {
 
   void psPath(float* x, float* y, int n) override { DrawPoly(nullptr, ps(), x, y, n, 0, 0); }
 
+  const AxisConventions& axisConventions() const override { return kRasterAxes; }
+  double axisTextUnit() override {
+    SetMYFont(hdc_, kTextFont, mCGS.dfltFontSize, 0);
+    return hdc_->textExtent("H").height();
+  }
+  void measureText(const char* text, float x, float y, float size) override {
+    ScanString(hdc_, text, x, y, 0, size, 0);
+  }
+  void beginPen(int width) override { penWidth_ = width; }
+  void endPen() override { penWidth_.reset(); }
+  void mapFrameBars(bool alongX, float start, float step) override {
+    alongX ? DrawXMapFrame(hdc_, 0, start, step) : DrawYMapFrame(hdc_, 0, start, step);
+  }
+
  private:
   RasterSurface* hdc_;
+  std::optional<int> penWidth_;
   Pen thinPen_;
   Brush brush_;
   bool brushSelected_ = false;

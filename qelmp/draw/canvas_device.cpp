@@ -6,6 +6,7 @@
 
 #include "qelmp/draw/axes.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/symbols.h"
 #include "qelmp/draw/text.h"
 
@@ -23,6 +24,9 @@ QPolygon qtPolygon(const std::vector<Pixel>& pixels) {
 
 constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false, .strokesClipOutline = true,
                                                            .mapFrameSetsTextState = true, .psShortColourRepeats = true};
+constexpr bromlet::drawing::AxisConventions kCanvasAxes{.longXLabelOffset = true, .yTitleByLabelExtent = true,
+                                                        .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
+                                                        .axisPenOfWidthIndex0 = true};
 
 // The painter keeps its own pen and brush, saved and restored round each
 // figure; lines are antialiased, marks are filled squares of side + 1 pixels.
@@ -84,6 +88,22 @@ class CanvasDevice final : public bromlet::drawing::Device {
   }
 
   void psPath(float* x, float* y, int n) override { DrawPoly(nullptr, ps_, x, y, n, 0, kPolyPathOnly); }
+
+  const bromlet::drawing::AxisConventions& axisConventions() const override { return kCanvasAxes; }
+  double axisTextUnit() override {
+    SetMYFont(p_, 1, mCGS.dfltFontSize);
+    return 1.25 * p_->fontMetrics().horizontalAdvance(QStringLiteral("W"));
+  }
+  void measureText(const char* text, float x, float y, float size) override { ScanString(p_, text, x, y, size, 0); }
+  // The painter's state is saved with the pen and put back at its end.
+  void beginPen(int width) override {
+    p_->save();
+    p_->setPen(currentPen(width));
+  }
+  void endPen() override { p_->restore(); }
+  void mapFrameBars(bool alongX, float start, float step) override {
+    alongX ? DrawXMapFrame(p_, nullptr, start, step) : DrawYMapFrame(p_, nullptr, start, step);
+  }
 
  private:
   QPainter* p_;
