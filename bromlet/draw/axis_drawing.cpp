@@ -1,14 +1,13 @@
-// Axes with ticks, labels and titles, and the graduated bars of a
+// Axes on the raster back end: the library's entry points of the axis
+// routines drawn over the raster device, and the graduated bars of a
 // rectangular map frame.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <string>
 
 #include "bromlet/axes.h"
 #include "bromlet/draw/drawing_support.h"
-#include "bromlet/drawing_primitives.h"
-#include "bromlet/fonts.h"
+#include "bromlet/draw/raster_device.h"
+#include "bromlet/drawing/axes.h"
 #include "bromlet/map_axes.h"
 
 namespace bromlet {
@@ -16,79 +15,6 @@ namespace bromlet {
 namespace {
 
 using draw::DrawScope;
-
-double ratio(double a, double b) { return b != 0.0 ? a / b : 0.0; }
-
-void line(RasterSurface* hdc, int x0, int y0, int x1, int y1) {
-  hdc->moveTo(x0, y0);
-  hdc->lineTo(x1, y1);
-}
-
-// The state both axis routines change and put back: label origin, fill and
-// text-frame flags, and the clip.
-class AxisFrame {
- public:
-  explicit AxisFrame(RasterSurface* hdc)
-      : hdc_(hdc), lorg_(mCGS.lorg), doFill_(mCGS.doFill), frameText_(mCGS.frameText) {
-    mCGS.frameText = 0;
-    SetDoFill(hdc_, 0);
-    ClipVWP(hdc_, 0);
-    SetMYFont(hdc_, kTextFont, mCGS.dfltFontSize, 0);
-    h_ = hdc_->textExtent("H").height();
-  }
-  ~AxisFrame() {
-    SetLorgVal(hdc_, lorg_);
-    SetDoFill(hdc_, doFill_);
-    mCGS.frameText = frameText_;
-    if (mCGS.clipToViewport) ClipVWP(hdc_, 1);
-  }
-  AxisFrame(const AxisFrame&) = delete;
-  AxisFrame& operator=(const AxisFrame&) = delete;
-  // Height of the text "H" at the default font size, in pixels.
-  int h() const { return h_; }
-
- private:
-  RasterSurface* hdc_;
-  int lorg_, doFill_, frameText_;
-  int h_ = 0;
-};
-
-// Calls tick(pixel) for each small tick every tic from start that lies
-// within 2 pixels of the axis's viewport.
-template <typename Tick>
-void eachSmallTick(const AxisSystem& axis, float start, float tic, Tick tick) {
-  int first = 0, last = -1;
-  if (!axisTickRange(axis.umin, axis.umax, start, tic, &first, &last)) return;
-  const int lo = std::min(axis.pix0, axis.pix1) - 2, hi = std::max(axis.pix0, axis.pix1) + 2;
-  for (int i = first; i <= last; ++i) {
-    const int p = axis.pixel(static_cast<float>(i) * tic + start);
-    if (p >= lo && p <= hi) tick(p);
-  }
-}
-
-// Calls label(value, pixel) for each label index first..last whose value
-// i * spacing + start (snapped to 0 very near it) lies within 2 pixels of
-// the axis's viewport.
-template <typename Label>
-void eachLabel(const AxisSystem& axis, int first, int last, float spacing, float start, Label label) {
-  const int lo = std::min(axis.pix0, axis.pix1) - 2, hi = std::max(axis.pix0, axis.pix1) + 2;
-  for (int i = first; i <= last; ++i) {
-    float v = static_cast<float>(i) * spacing + start;
-    if (std::fabs(v / spacing) < 1.0e-5f) v = 0.0f;
-    const int p = axis.pixel(v);
-    if (p >= lo && p <= hi) label(v, p);
-  }
-}
-
-// The text of a label: a degree label on a map axis, else the number.
-std::string labelText(float v, float spacing, bool map, bool latitude) {
-  if (!map) return axisLabelText(v, spacing);
-  char text[kMapLabelChars];
-  latitude ? MkeLatLabel(v, text, 0) : MkeLonLabel(v, text, 0);
-  return text;
-}
-
-bool isEmpty(const char* text) { return !text || !*text; }
 
 // Segments [start + 2k s, start + (2k + 1) s] (first colour) and the ones
 // between (second colour) of a graduated bar over lo..hi, s = |step|:
@@ -124,88 +50,14 @@ void bar(RasterSurface* hdc, int left, int top, int right, int bottom, bool dark
 void XAxisLabels(RasterSurface* hdc, float y, float start, float tic, float ltic, const char* xtitle,
                  const char* title, int flags) {
   if (!hdc) return;
-  AxisFrame frame(hdc);
-  const int h = frame.h();
-  const int yp = VY.pixel(y);
-  const int tickEnd = truncToPixel(h * 0.3 + yp);
-  const float labelOffset = static_cast<float>(ratio(tickEnd - yp, VY.pixPerUser));
-  const bool map = flags & kMapAxis;
-  if (map) {
-    DrawXMapFrame(hdc, 0, start, tic);
-  } else {
-    DrawScope scope(hdc, kPenSolid, mCGS.lineWidth);
-    eachSmallTick(VX, start, tic, [&](int xp) { line(hdc, xp, yp, xp, tickEnd); });
-    line(hdc, VX.pix0, yp, VX.pix1, yp);
-  }
-  int first = 0, last = -1;
-  SetAxisAnnotationPos(&first, &last, &ltic, start, VX.umin, VX.umax, VX.length);
-  SetLorgVal(hdc, 1);
-  const int t = truncToPixel(VX.pixPerPage * 0.015);
-  eachLabel(VX, first, last, ltic, start, [&](float v, int xp) {
-    {
-      DrawScope scope(hdc, kPenSolid, mCGS.lineWidth);
-      if (!map) {
-        for (int c = xp - t; c <= xp + t; ++c) line(hdc, c, yp, c, tickEnd);
-      }
-      if (mCGS.gridLines) line(hdc, xp, yp, xp, VY.pix1);
-    }
-    DrawString(hdc, labelText(v, ltic, map, false).c_str(), v, y + labelOffset, 0, mCGS.dfltFontSize);
-  });
-  const float midX = 0.5f * (VX.umin + VX.umax);
-  if (!isEmpty(xtitle)) {
-    SetLorgVal(hdc, 1);
-    DrawString(hdc, xtitle, midX, static_cast<float>(y + labelOffset + ratio(h, VY.pixPerUser) * 1.1),
-               0, 1.2f * mCGS.dfltFontSize);
-  }
-  if (!isEmpty(title)) {
-    SetLorgVal(hdc, 2);
-    DrawString(hdc, title, midX, VY.umax + 0.01f * (VY.umax - VY.umin), 0, 1.3f * mCGS.dfltFontSize);
-  }
+  const auto dev = drawing::rasterDevice(hdc, nullptr);
+  drawing::XAxisLabels(*dev, y, start, tic, ltic, xtitle, title, flags);
 }
 
 double YAxisLabels(RasterSurface* hdc, float x, float start, float tic, float ltic, const char* title, int flags) {
   if (!hdc) return 0.0;
-  AxisFrame frame(hdc);
-  const int h = frame.h();
-  const int xp = VX.pixel(x);
-  const int tickLength = truncToPixel(h * 0.3);
-  const int tickEnd = xp - tickLength;
-  const double labelOffset = ratio(tickLength, VX.pixPerUser) * 1.25;
-  const bool map = flags & kMapAxis;
-  if (map) {
-    DrawYMapFrame(hdc, 0, start, tic);
-  } else {
-    DrawScope scope(hdc, kPenSolid, mCGS.lineWidth);
-    eachSmallTick(VY, start, tic, [&](int yp) { line(hdc, xp, yp, tickEnd, yp); });
-    line(hdc, xp, VY.pix0, xp, VY.pix1);
-  }
-  int first = 0, last = -1;
-  SetAxisAnnotationPos(&first, &last, &ltic, start, VY.umin, VY.umax, VY.length);
-  const bool horizontal = flags & kHorizontalLabels;
-  SetLorgVal(hdc, horizontal ? 7 : 2);
-  const float labelAngle = horizontal ? 0.0f : 90.0f;
-  const int t = truncToPixel(VY.pixPerPage * 0.015);
-  size_t longest = 0;
-  eachLabel(VY, first, last, ltic, start, [&](float v, int yp) {
-    {
-      DrawScope scope(hdc, kPenSolid, mCGS.lineWidth);
-      if (!map) {
-        for (int r = yp - t; r <= yp + t; ++r) line(hdc, xp, r, tickEnd, r);
-      }
-      if (mCGS.gridLines) line(hdc, xp, yp, VX.pix1, yp);
-    }
-    const std::string label = labelText(v, ltic, map, true);
-    longest = std::max(longest, label.size());
-    DrawString(hdc, label.c_str(), static_cast<float>(x - labelOffset), v, labelAngle, mCGS.dfltFontSize);
-  });
-  const double perPixel = ratio(1.0, VX.pixPerUser);
-  const double titleOffset = horizontal ? labelOffset + h * static_cast<double>(longest) * perPixel * 0.4 +
-                                              h * perPixel * 0.6
-                                        : labelOffset + h * perPixel * 1.1;
-  SetLorgVal(hdc, 2);
-  DrawString(hdc, title, static_cast<float>(x - titleOffset), 0.5f * (VY.umin + VY.umax), 90.0f,
-             1.2f * mCGS.dfltFontSize);
-  return ratio(titleOffset, VX.userPerPage);
+  const auto dev = drawing::rasterDevice(hdc, nullptr);
+  return drawing::YAxisLabels(*dev, x, start, tic, ltic, title, flags);
 }
 
 void XAxLabels(RasterSurface* hdc, float y, float start, float tic, float ltic, const char* xtitle,

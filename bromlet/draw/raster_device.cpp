@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "bromlet/axes.h"
 #include "bromlet/constants.h"
@@ -14,6 +15,7 @@
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/fonts.h"
+#include "bromlet/map_axes.h"
 
 namespace bromlet::drawing {
 
@@ -29,6 +31,9 @@ std::vector<QPoint> qtPoints(const std::vector<Pixel>& pixels) {
 constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutline = false,
                                          .mapFrameSetsTextState = false, .psShortColourRepeats = false,
                                          .contourLabelsFirst = false};
+constexpr AxisConventions kRasterAxes{.longXLabelOffset = false, .yTitleByLabelExtent = false,
+                                      .thickTicksByXScale = false, .mapLabelsKeptOnDrawing = false,
+                                      .axisPenOfWidthIndex0 = false};
 
 // Pens and brushes are selected into the surface around each figure, GDI
 // style; marks are drawn row by row with the pen, side x side pixels.
@@ -61,9 +66,13 @@ class RasterDevice final : public Device {
     ResetMyPalette(hdc_);
   }
 
+  // Within beginPen .. endPen each line selects the pen for itself, as the
+  // text drawn between the lines selects pens of its own.
   void polyline(const std::vector<Pixel>& points) override {
     if (!hdc_) return;
     const std::vector<QPoint> q = qtPoints(points);
+    std::optional<draw::DrawScope> pen;
+    if (penWidth_) pen.emplace(hdc_, kPenSolid, *penWidth_);
     hdc_->polyline(q.data(), static_cast<int>(q.size()));
   }
 
@@ -138,9 +147,23 @@ class RasterDevice final : public Device {
   }
   const char* psLineStyleName(int style) const override { return szPSlStyle[std::clamp(style, 0, 4)]; }
   void frameViewport(int colour) override { FrameVWP(hdc_, colour); }
+  const AxisConventions& axisConventions() const override { return kRasterAxes; }
+  double axisTextUnit() override {
+    SetMYFont(hdc_, kTextFont, mCGS.dfltFontSize, 0);
+    return hdc_->textExtent("H").height();
+  }
+  void measureText(const char* text, float x, float y, float size) override {
+    ScanString(hdc_, text, x, y, 0, size, 0);
+  }
+  void beginPen(int width) override { penWidth_ = width; }
+  void endPen() override { penWidth_.reset(); }
+  void mapFrameBars(bool alongX, float start, float step) override {
+    alongX ? DrawXMapFrame(hdc_, 0, start, step) : DrawYMapFrame(hdc_, 0, start, step);
+  }
 
  private:
   RasterSurface* hdc_;
+  std::optional<int> penWidth_;
   Pen thinPen_;
   Pen levelPen_;
   Brush brush_;

@@ -49,6 +49,26 @@ struct Conventions {
   bool contourLabelsFirst = false;
 };
 
+// Where the two back ends lay out their axes differently.
+struct AxisConventions {
+  // The canvas's label offset below the x axis is 1.25 times its ticks'
+  // length; the library's is the ticks' length.
+  bool longXLabelOffset = false;
+  // The canvas places the y title 1.95 label offsets plus the largest label
+  // extent (width of level labels, box height of turned ones) left of the
+  // axis; the library by the longest label's characters in text units.
+  bool yTitleByLabelExtent = false;
+  // The canvas makes the thick ticks of both axes as wide as the x scale
+  // gives; the library each by its own axis's scale.
+  bool thickTicksByXScale = false;
+  // The canvas moves a map label that would start left of the drawing's
+  // first pixel right until it starts there, so no character is lost.
+  bool mapLabelsKeptOnDrawing = false;
+  // The canvas draws ticks and axis lines with the pen of line-width index
+  // 0; the library with the state's line width in pixels.
+  bool axisPenOfWidthIndex0 = false;
+};
+
 class Device {
  public:
   Device(PostScriptFile* ps, Conventions conventions) : ps_(ps), conventions_(conventions) {}
@@ -115,6 +135,22 @@ class Device {
   virtual const char* psLineStyleName(int style) const = 0;
   // The frame of the current viewport in colour index colour.
   virtual void frameViewport(int colour) = 0;
+  // Text and axes.
+  virtual const AxisConventions& axisConventions() const = 0;
+  // Selects the label font at the default size and gives the pixel unit an
+  // axis is laid out in: the library's is the height of "H", the canvas's
+  // 1.25 times the width of "W".
+  virtual double axisTextUnit() = 0;
+  // Lays out text at user point (x, y) with the current label origin into
+  // the text layout dli, drawing nothing.
+  virtual void measureText(const char* text, float x, float y, float size) = 0;
+  // A solid pen of the current colour, width pixels wide, for the pixel
+  // lines drawn until endPen.
+  virtual void beginPen(int width) = 0;
+  virtual void endPen() = 0;
+  // The graduated bars of a rectangular map frame along the x axis (else
+  // the y axis) in the back end's layout, alternating from start every step.
+  virtual void mapFrameBars(bool alongX, float start, float step) = 0;
 
  private:
   PostScriptFile* ps_;

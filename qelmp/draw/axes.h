@@ -2,13 +2,16 @@
 // Axes of a data or map window on the canvas: ticks, tick labels, grid lines
 // at major ticks (when mCGS.gridLines is set) and titles; screen only (the
 // PostScript window frame has axis procedures of its own).
+#include "bromlet/axes.h"
+
 class QPainter;
 
 namespace qel {
 
-// Flags of the axis routines.
-inline constexpr int kAxisMap = 1;               // graduated map bars, geographic labels
-inline constexpr int kAxisHorizontalLabels = 2;  // y labels written horizontally
+// Flags of the axis routines: graduated map bars with geographic labels,
+// and y labels written horizontally.
+inline constexpr int kAxisMap = bromlet::kMapAxis;
+inline constexpr int kAxisHorizontalLabels = bromlet::kHorizontalLabels;
 
 // The x axis at user height yPosition: minor ticks every minorStep and
 // labelled major ticks every majorStep from start, xTitle below and title

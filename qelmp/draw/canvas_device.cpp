@@ -16,6 +16,7 @@
 #include "bromlet/fonts.h"
 #include "qelmp/draw/axes.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/symbols.h"
 #include "qelmp/draw/text.h"
 
@@ -34,6 +35,9 @@ QPolygon qtPolygon(const std::vector<Pixel>& pixels) {
 constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false, .strokesClipOutline = true,
                                                            .mapFrameSetsTextState = true, .psShortColourRepeats = true,
                                                            .contourLabelsFirst = true};
+constexpr bromlet::drawing::AxisConventions kCanvasAxes{.longXLabelOffset = true, .yTitleByLabelExtent = true,
+                                                        .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
+                                                        .axisPenOfWidthIndex0 = true};
 
 // The painter keeps its own pen and brush, saved and restored round each
 // figure; lines are antialiased, marks are filled squares of side + 1 pixels.
@@ -129,6 +133,21 @@ class CanvasDevice final : public bromlet::drawing::Device {
   }
   const char* psLineStyleName(int style) const override { return qel::psLineStyleName(style); }
   void frameViewport(int colour) override { FrameVWP(p_, colour); }
+  const bromlet::drawing::AxisConventions& axisConventions() const override { return kCanvasAxes; }
+  double axisTextUnit() override {
+    SetMYFont(p_, 1, mCGS.dfltFontSize);
+    return 1.25 * p_->fontMetrics().horizontalAdvance(QStringLiteral("W"));
+  }
+  void measureText(const char* text, float x, float y, float size) override { ScanString(p_, text, x, y, size, 0); }
+  // The painter's state is saved with the pen and put back at its end.
+  void beginPen(int width) override {
+    p_->save();
+    p_->setPen(currentPen(width));
+  }
+  void endPen() override { p_->restore(); }
+  void mapFrameBars(bool alongX, float start, float step) override {
+    alongX ? DrawXMapFrame(p_, nullptr, start, step) : DrawYMapFrame(p_, nullptr, start, step);
+  }
 
  private:
   QPainter* p_;

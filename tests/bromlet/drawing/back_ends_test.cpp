@@ -1,23 +1,26 @@
-// Map graticules, gazetteer marks, shaded fields and contours drawn through
-// the library's raster surface and through the main program's canvas
-// painter: on both, the lines
+// Map graticules, gazetteer marks, shaded fields, contours and axes drawn
+// through the library's raster surface and through the main program's
+// canvas painter: on both, the lines
 // and marks land on the pixels the map's ranges give, and the PostScript of
 // both puts the lines where the window's place on the page puts them.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bromlet/axes.h"
 #include "bromlet/contour.h"
 #include "bromlet/field_drawing.h"
 #include "bromlet/gazetteer.h"
 #include "bromlet/map_frame.h"
 #include "bromlet/postscript.h"
 #include "bromlet/projection.h"
+#include "qelmp/draw/axes.h"
 #include "qelmp/draw/contours.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
@@ -307,6 +310,106 @@ TEST_P(DrawingBackEnds, ContourLabelStandsOnItsPointInItsColourOnScreenAndOnTheP
     ASSERT_FALSE(shown.image.isNull());
     expectOnlyNear(shown, pixelOf(shown, 20, 10), entryColor(kColour), reach);
   }
+}
+
+// Axes along the map's bottom and left edges, in the plain form (the y
+// labels level, grid lines on) or the map form (graduated bars and degree
+// labels); the y title's distance from its axis is kept.
+struct AxisFigure {
+  bool map;
+  double titleDistance = 0;
+  void raster(bromlet::RasterSurface* hdc, bromlet::PostScriptFile*) {
+    if (map) {
+      bromlet::XMapLabels(hdc, 0, 0, 5, 10);
+      bromlet::YMapLabels(hdc, 0, 0, 5, 5);
+      return;
+    }
+    bromlet::XAxLabels(hdc, 0, 0, 1, 10, "Longitude", "Stations");
+    titleDistance = bromlet::YAxLabelsH(hdc, 0, 0, 1, 5, "Depth");
+  }
+  void canvas(QPainter* p, PostScriptStream*) {
+    if (map) {
+      XMapLabels(p, 0, 0, 5, 10);
+      YMapLabels(p, 0, 0, 5, 5);
+      return;
+    }
+    XAxLabels(p, 0, 0, 1, 10, "Longitude", "Stations");
+    titleDistance = YAxisLabels(p, 0, 0, 1, 5, "Depth", kAxisHorizontalLabels);
+  }
+};
+
+// Whether any pixel of the rectangle differs from white.
+bool inked(const QImage& picture, const QRect& r) {
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      if (picture.rect().contains(x, y) && picture.pixel(x, y) != qRgb(255, 255, 255)) return true;
+    }
+  }
+  return false;
+}
+
+TEST_P(DrawingBackEnds, PlainAxesPutTicksGridLinesLabelsAndTitlesWhereTheRangesPutThem) {
+  mCGS.gridLines = 1;
+  mCGS.lorg = 5;
+  mCGS.frameText = 1;
+  AxisFigure figure{false};
+  const QImage picture = screen([&](auto* hdc, auto* ps) { figure.raster(hdc, ps); },
+                                [&](auto* p, auto* ps) { figure.canvas(p, ps); });
+  const QRgb colour = entryColor(kColour);
+  const int bottom = VY.pixel(0), left = VX.pixel(0);
+  struct Probe {
+    const char* what;
+    QPoint at;
+    bool coloured;
+  };
+  const Probe probes[] = {
+      {"x axis line", {VX.pixel(12.5f), bottom}, true},
+      {"minor x tick", {VX.pixel(3), bottom + 1}, true},
+      {"between x ticks", {VX.pixel(3.5f), bottom + 1}, false},
+      {"y axis line", {left, VY.pixel(7.5f)}, true},
+      {"minor y tick", {left - 1, VY.pixel(3)}, true},
+      {"between y ticks", {left - 1, VY.pixel(3.5f)}, false},
+      {"grid line at the x label 10", {VX.pixel(10), VY.pixel(12.5f)}, true},
+      {"no grid line at the x tick 15", {VX.pixel(15), VY.pixel(12.5f)}, false},
+      {"grid line at the y label 15", {VX.pixel(25), VY.pixel(15)}, true},
+      {"no grid line at the y tick 12.5", {VX.pixel(25), VY.pixel(12.5f)}, false},
+  };
+  for (const Probe& probe : probes) {
+    EXPECT_EQ(near(picture.pixel(probe.at), colour), probe.coloured) << probe.what;
+  }
+  // Labels below the x axis at the labelled values only, level y labels
+  // left of the y axis at theirs, the plot title above the viewport.
+  EXPECT_TRUE(inked(picture, QRect(VX.pixel(20) - 12, bottom + 6, 25, 30))) << "x label 20";
+  EXPECT_FALSE(inked(picture, QRect(VX.pixel(25) - 4, bottom + 6, 9, 12))) << "no x label at 25";
+  EXPECT_TRUE(inked(picture, QRect(left - 40, VY.pixel(10) - 3, 36, 7))) << "y label 10";
+  EXPECT_FALSE(inked(picture, QRect(left - 40, VY.pixel(12.5f) - 2, 36, 5))) << "no y label at 12.5";
+  EXPECT_TRUE(inked(picture, QRect(VX.pixel(20) - 30, VY.pixel(20) - 30, 61, 28))) << "plot title";
+  // The y title stands the distance given left of the axis, beyond its labels.
+  const int titleColumn = left - static_cast<int>(figure.titleDistance * VX.pixPerPage);
+  EXPECT_LT(titleColumn, left - 8);
+  EXPECT_TRUE(inked(picture, QRect(titleColumn - 16, VY.pixel(10) - 30, 19, 61))) << "y title at " << titleColumn;
+  // The state the routines change is put back.
+  EXPECT_EQ(mCGS.lorg, 5);
+  EXPECT_EQ(mCGS.frameText, 1);
+}
+
+TEST_P(DrawingBackEnds, MapAxesFrameTheViewportAndLabelTheDegreesBesideTheirBars) {
+  AxisFigure figure{true};
+  const QImage picture = screen([&](auto* hdc, auto* ps) { figure.raster(hdc, ps); },
+                                [&](auto* p, auto* ps) { figure.canvas(p, ps); });
+  const QRgb colour = entryColor(kColour);
+  // The bars are a pixel thick on this screen; their coloured segments (5
+  // degrees from 0 every other 5) run along the viewport's edges.
+  const int bar = static_cast<int>(VX.pixPerPage * std::clamp(0.005 * (VX.length + VY.length), 0.01, 0.09));
+  for (const float middle : {7.5f, 17.5f}) {
+    EXPECT_TRUE(near(picture.pixel(VX.pixel(middle), VY.pix0 + 1), colour)) << "bottom bar at " << middle;
+    EXPECT_TRUE(near(picture.pixel(VX.pixel(middle), VY.pix1), colour)) << "top bar at " << middle;
+    EXPECT_TRUE(near(picture.pixel(VX.pix0, VY.pixel(middle)), colour)) << "left bar at " << middle;
+  }
+  EXPECT_TRUE(inked(picture, QRect(VX.pixel(20) - 20, VY.pix0 + bar + 1, 41, 30))) << "longitude label 20";
+  EXPECT_FALSE(inked(picture, QRect(VX.pixel(25) - 2, VY.pix0 + bar + 3, 5, 12))) << "no label at 25";
+  EXPECT_TRUE(inked(picture, QRect(VX.pix0 - bar - 45, VY.pixel(10) - 3, 44, 7))) << "latitude label 10";
+  EXPECT_FALSE(inked(picture, QRect(VX.pix0 - bar - 45, VY.pixel(12.5f) - 2, 44, 5))) << "no label at 12.5";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, DrawingBackEnds, ::testing::Values(BackEnd::Raster, BackEnd::Canvas),
