@@ -16,22 +16,9 @@
 
 namespace qel {
 
-composepatches::composepatches(QWidget* parent) : ListPairForm(parent) {
+composepatches::composepatches(QWidget* parent) : ListPanesForm(parent) {
   initDialogForm(*this, "composepatches", true, 493, 352, "Compose Patches");
-  const ListPane defined = makeListPane(this, "Already Defined", "Delete", 10, 10, 230);
-  AlreadyDefined = defined.group;
-  Defined = defined.list;
-  DeleteButton = defined.button;
-  const ListPane choices = makeListPane(this, "Choices", "Add", 253, 10, 230);
-  ChoicesGroup = choices.group;
-  Choices = choices.list;
-  AddButton = choices.button;
-  OKButton = makeOkButton(this, "OK", 90, 312);
-  CancelButton = makeButton(this, "Cancel", "Cancel", 200, 312);
-  HelpButton = makeButton(this, "Help", "Help", 310, 312);
-  connectButtons(OKButton, CancelButton, HelpButton, AddButton, DeleteButton);
-  connectChoices(Choices);
-  connectDefined(Defined);
+  makePanes(false, 230, 253, 90);
 }
 
 composepatchesDlg::composepatchesDlg(QWidget* parent)

@@ -11,21 +11,11 @@ namespace qel {
 class RCollection;
 struct VariableDef;
 
-class composepatches : public ListPairForm {
+class composepatches : public ListPanesForm {
   Q_OBJECT
 
  public:
   explicit composepatches(QWidget* parent = nullptr);
-
-  QGroupBox* AlreadyDefined;
-  QListWidget* Defined;
-  QPushButton* DeleteButton;
-  QGroupBox* ChoicesGroup;
-  QListWidget* Choices;
-  QPushButton* AddButton;
-  QPushButton* OKButton;
-  QPushButton* CancelButton;
-  QPushButton* HelpButton;
 };
 
 // Inputs: DlgParamBlock.ptr1 the collection, ptr2 the Patches variable's

@@ -17,22 +17,9 @@
 
 namespace qel {
 
-defdrvvar::defdrvvar(QWidget* parent) : ListPairForm(parent) {
+defdrvvar::defdrvvar(QWidget* parent) : ListPanesForm(parent) {
   initDialogForm(*this, "defdrvvar", true, 501, 352, "Derived Variables");
-  const ListPane choices = makeListPane(this, "Choices", "Add", 10, 10, 235);
-  ChoicesGroup = choices.group;
-  Choices = choices.list;
-  AddButton = choices.button;
-  const ListPane defined = makeListPane(this, "Already Defined", "Delete", 256, 10, 235);
-  AlreadyDefined = defined.group;
-  Defined = defined.list;
-  DeleteButton = defined.button;
-  OKButton = makeOkButton(this, "OK", 95, 312);
-  CancelButton = makeButton(this, "Cancel", "Cancel", 205, 312);
-  HelpButton = makeButton(this, "Help", "Help", 315, 312);
-  connectButtons(OKButton, CancelButton, HelpButton, AddButton, DeleteButton);
-  connectChoices(Choices);
-  connectDefined(Defined);
+  makePanes(true, 235, 256, 95);
 }
 
 defdrvvarDlg::defdrvvarDlg(QWidget* parent)

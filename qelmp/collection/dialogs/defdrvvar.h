@@ -7,21 +7,11 @@ namespace qel {
 
 class RCollection;
 
-class defdrvvar : public ListPairForm {
+class defdrvvar : public ListPanesForm {
   Q_OBJECT
 
  public:
   explicit defdrvvar(QWidget* parent = nullptr);
-
-  QGroupBox* ChoicesGroup;
-  QListWidget* Choices;
-  QPushButton* AddButton;
-  QGroupBox* AlreadyDefined;
-  QListWidget* Defined;
-  QPushButton* DeleteButton;
-  QPushButton* OKButton;
-  QPushButton* CancelButton;
-  QPushButton* HelpButton;
 };
 
 // Input: DlgParamBlock.ptr1 the collection. Additions and deletions take

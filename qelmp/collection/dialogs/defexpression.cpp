@@ -35,12 +35,11 @@ defexpression::defexpression(QWidget* parent) : ListPairForm(parent) {
   FormatWidth = row.width;
   FormatDecimals = row.decimals;
 
-  InputVariables = new QGroupBox("Input Variables", this);
-  InputVariables->setGeometry(10, 45, 511, 250);
-  Defined = new QListWidget(InputVariables);
-  Defined->setGeometry(10, 25, 210, 215);
-  AddButton = makeButton(InputVariables, "<<", "<<", 230, 90, 50);
-  RemoveButton = makeButton(InputVariables, ">>", ">>", 230, 130, 50);
+  const InputsGroup inputs = makeInputsGroup(this, 45, 250, 210, 90);
+  InputVariables = inputs.group;
+  Defined = inputs.list;
+  AddButton = inputs.add;
+  RemoveButton = inputs.remove;
   Choices = new QListWidget(InputVariables);
   Choices->setGeometry(290, 25, 210, 215);
 

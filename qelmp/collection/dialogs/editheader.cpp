@@ -18,12 +18,6 @@ namespace qel {
 
 namespace {
 
-QLineEdit* edit(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  return e;
-}
-
 // A row of widgets with label texts between them.
 QHBoxLayout* fieldRow(std::initializer_list<QWidget*> widgets) {
   auto* row = new QHBoxLayout;
@@ -42,19 +36,19 @@ editheader::editheader(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(GroupBox1);
   QWidget* box = GroupBox1;
   auto text = [box](const char* t) { return new QLabel(platform::toQString(t), box); };
-  LE_cruise = edit(box, "LE_cruise");
-  LE_station = edit(box, "LE_station");
+  LE_cruise = makeNamedWidget<QLineEdit>(box, "LE_cruise");
+  LE_station = makeNamedWidget<QLineEdit>(box, "LE_station");
   CB_type = new QComboBox(box);
   CB_type->setObjectName("CB_type");
   CB_type->addItems({"B", "C"});
-  LE_lon = edit(box, "LE_lon");
-  LE_lat = edit(box, "LE_lat");
-  LE_month = edit(box, "LE_month");
-  LE_day = edit(box, "LE_day");
-  LE_year = edit(box, "LE_year");
-  LE_hour = edit(box, "LE_hour");
-  LE_minute = edit(box, "LE_minute");
-  LE_depth = edit(box, "LE_depth");
+  LE_lon = makeNamedWidget<QLineEdit>(box, "LE_lon");
+  LE_lat = makeNamedWidget<QLineEdit>(box, "LE_lat");
+  LE_month = makeNamedWidget<QLineEdit>(box, "LE_month");
+  LE_day = makeNamedWidget<QLineEdit>(box, "LE_day");
+  LE_year = makeNamedWidget<QLineEdit>(box, "LE_year");
+  LE_hour = makeNamedWidget<QLineEdit>(box, "LE_hour");
+  LE_minute = makeNamedWidget<QLineEdit>(box, "LE_minute");
+  LE_depth = makeNamedWidget<QLineEdit>(box, "LE_depth");
   int r = 0;
   auto add = [&](const char* label, QLayout* fields) {
     grid->addWidget(text(label), r, 0);

@@ -3,7 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+
+#include "qelmp/widgets/smalldialogs/dialogform.h"
 
 namespace qel {
 
@@ -24,6 +27,18 @@ LabelFormatRow makeLabelFormatRow(QWidget* parent, const QString& label, const Q
   row.decimals = new QLineEdit(decimals, parent);
   row.decimals->setGeometry(484, 10, 35, 24);
   return row;
+}
+
+InputsGroup makeInputsGroup(QWidget* parent, int y, int height, int listWidth, int buttonsY) {
+  InputsGroup g{};
+  g.group = new QGroupBox("Input Variables", parent);
+  g.group->setGeometry(10, y, 511, height);
+  g.list = new QListWidget(g.group);
+  g.list->setGeometry(10, 25, listWidth, height - 35);
+  const int buttonsX = 10 + listWidth + 10;
+  g.add = makeButton(g.group, "<<", "<<", buttonsX, buttonsY, 50);
+  g.remove = makeButton(g.group, ">>", ">>", buttonsX, buttonsY + 40, 50);
+  return g;
 }
 
 FormulaGroup makeFormulaGroup(QWidget* parent, int y, int height) {

@@ -1,7 +1,7 @@
 #pragma once
 // The parts the expression dialog and the macro editor share: the label
-// and print-format row at the top, and the formula group with the
-// reference of the formula language.
+// and print-format row at the top, the group of the input variables, and
+// the formula group with the reference of the formula language.
 #include <QString>
 
 #include "qelmp/common/widget_fwd.h"
@@ -18,6 +18,17 @@ struct LabelFormatRow {
 // The label holds at most 60 characters.
 LabelFormatRow makeLabelFormatRow(QWidget* parent, const QString& label, const QString& width,
                                   const QString& decimals);
+
+struct InputsGroup {
+  QGroupBox* group;
+  QListWidget* list;
+  QPushButton* add;     // "<<"
+  QPushButton* remove;  // ">>"
+};
+// The group "Input Variables" at (10, y), 511 x height: the list of inputs
+// listWidth wide on its left, the "<<" and ">>" buttons beside it from
+// buttonsY down.
+InputsGroup makeInputsGroup(QWidget* parent, int y, int height, int listWidth, int buttonsY);
 
 struct FormulaGroup {
   QGroupBox* group;

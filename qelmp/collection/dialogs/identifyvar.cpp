@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "platform/latin1.h"
 #include "platform/prompter.h"
@@ -38,11 +39,7 @@ identifyvar::identifyvar(QWidget* parent, const char* name, bool modal, Qt::Wind
     : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "identifyvar", modal, 348, 429, "");
   ListBox1 = makeWidget<QListWidget>(this, "ListBox1", 10, 10, 328, 365);
-  PushButton1 = makeOkButton(this, "PushButton1", 40, 390);
-  PushButton2 = makeButton(this, "PushButton2", "Cancel", 218, 390);
-  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
-  connect(PushButton1, &QPushButton::clicked, this, &identifyvar::processOK);
-  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
+  std::tie(PushButton1, PushButton2) = makeOkCancelButtons(this, {"PushButton1", 40}, {"PushButton2", 218}, 390);
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &identifyvar::processOK);
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &identifyvar::processListBox);

@@ -118,12 +118,11 @@ macroeditor::macroeditor(QWidget* parent) : ListPairForm(parent) {
   FormatWidth = row.width;
   FormatDecimals = row.decimals;
 
-  InputVariables = new QGroupBox("Input Variables", this);
-  InputVariables->setGeometry(10, 40, 511, 170);
-  Defined = new QListWidget(InputVariables);
-  Defined->setGeometry(10, 25, 260, 135);
-  AddButton = makeButton(InputVariables, "<<", "<<", 280, 60, 50);
-  RemoveButton = makeButton(InputVariables, ">>", ">>", 280, 100, 50);
+  const InputsGroup inputs = makeInputsGroup(this, 40, 170, 260, 60);
+  InputVariables = inputs.group;
+  Defined = inputs.list;
+  AddButton = inputs.add;
+  RemoveButton = inputs.remove;
   New = new QLineEdit(InputVariables);
   New->setGeometry(340, 60, 160, 24);
 

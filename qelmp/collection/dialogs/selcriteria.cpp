@@ -20,18 +20,12 @@
 namespace qel {
 namespace {
 
-QLineEdit* namedEdit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  return edit;
-}
-
 // A row "caption from - to" of a grid.
 std::pair<QLineEdit*, QLineEdit*> rangeRow(QGridLayout* grid, int row, const char* caption, const char* fromName,
                                            const char* toName) {
   QWidget* parent = grid->parentWidget();
-  QLineEdit* from = namedEdit(parent, fromName);
-  QLineEdit* to = namedEdit(parent, toName);
+  QLineEdit* from = makeNamedWidget<QLineEdit>(parent, fromName);
+  QLineEdit* to = makeNamedWidget<QLineEdit>(parent, toName);
   grid->addWidget(new QLabel(caption, parent), row, 0);
   grid->addWidget(from, row, 1);
   grid->addWidget(new QLabel("-", parent), row, 2);
@@ -153,7 +147,7 @@ void selcriteria::buildDomainPage() {
       {"lonMin: ", &lonMinEdit}, {"lonMax: ", &lonMaxEdit}, {"latMin: ", &latMinEdit}, {"latMax: ", &latMaxEdit}};
   static const char* const kNames[4] = {"lonMinEdit", "lonMaxEdit", "latMinEdit", "latMaxEdit"};
   for (int i = 0; i < 4; ++i) {
-    *edges[i].second = namedEdit(box, kNames[i]);
+    *edges[i].second = makeNamedWidget<QLineEdit>(box, kNames[i]);
     grid->addWidget(new QLabel(edges[i].first, box), i / 2, 2 * (i % 2));
     grid->addWidget(*edges[i].second, i / 2, 2 * (i % 2) + 1);
   }

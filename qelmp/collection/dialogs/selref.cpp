@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <vector>
+#include <tuple>
 
 #include "bromlet/oa_files.h"
 #include "platform/latin1.h"
@@ -39,12 +40,8 @@ selref::selref(QWidget* parent) : QDialog(parent) {
   XTitle = titleField(this, "X:", 240);
   YTitle = titleField(this, "Y:", 270);
   ZTitle = titleField(this, "Z:", 300);
-  OKButton = makeOkButton(this, "OK", 55, 342);
-  CancelButton = makeButton(this, "Cancel", "Cancel", 165, 342);
+  std::tie(OKButton, CancelButton) = makeOkCancelButtons(this, {"OK", 55}, {"Cancel", 165}, 342);
   HelpButton = makeButton(this, "Help", "Help", 275, 342);
-  connect(OKButton, &QPushButton::clicked, this, &selref::processOK);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpButton, &QPushButton::clicked, this, &selref::processHelp);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &selref::processLB);
 }

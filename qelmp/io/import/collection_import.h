@@ -54,6 +54,18 @@ inline constexpr int kImportSpreadsheet = 40313;
 inline constexpr int kImportQ3xListing = 40314;
 inline constexpr int kImportQ4xListing = 40315;
 
+// What the options step of a format asks besides the import options.
+struct ImportOptionsStep {
+  // The import options dialog (or, non-interactive, the association by
+  // name); a format that associates its sources itself goes without.
+  bool options = true;
+  // Receives the domain of the stations to store: the selection criteria
+  // (quality limit 8) as the user edits them. Null: no domain is asked.
+  SelectionCriteria* domain = nullptr;
+  // "Subsampling Parameters" of the dense formats.
+  bool subsampling = false;
+};
+
 class CollectionImport {
  public:
   explicit CollectionImport(RCollection& collection) : collection_(collection) {}
@@ -101,8 +113,11 @@ class CollectionImport {
   // true = undo.
   bool showImportSummary();
   void reportImportLineError(int result);
-  // 1 go on, 0 cancelled. Non-interactive: association by name, no dialog.
-  int askImportMode(int menuId, int interactive);
+  // The options step of a run, before anything is read: the import options
+  // (non-interactive: association by name, no dialog), then as the format
+  // asks the domain and the subsampling. false when the user cancelled; the
+  // collection's selection criteria are the user's again either way.
+  bool askImportOptions(int menuId, int interactive, const ImportOptionsStep& step = {});
   // Path of the list of inputs: for one file a temporary list holding it.
   std::string openImportListFile(const std::string& inputPath, bool oneFile);
   // Names of the list (blank lines dropped); empty when it cannot be read.
@@ -176,6 +191,8 @@ class CollectionImport {
   bool importJoaSpreadsheet(const std::string& path, int interactive, RStation& work, int menuId);
 
  private:
+  // 1 go on, 0 cancelled. Non-interactive: association by name, no dialog.
+  int askImportMode(int menuId, int interactive);
   // 1..count, Yes To All sets noQuestions; store false skips.
   void confirmStationImport(int found, bool& store, RStation& station);
   void undoAppendedStations();

@@ -12,6 +12,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
+#include "qelmp/io/import/dialogs/subsampling_dialog.h"
 
 namespace qel {
 
@@ -176,6 +177,23 @@ int CollectionImport::askImportMode(int menuId, int interactive) {
     return 1;
   }
   return runImportOptionsDialog(*this, menuId);
+}
+
+bool CollectionImport::askImportOptions(int menuId, int interactive, const ImportOptionsStep& step) {
+  RCollection& c = collection_;
+  const SelectionCriteria userCriteria = c.criteria;
+  if (step.domain) {
+    c.resetSelectionCriteria(c.criteria);
+    c.criteria.qualityLimit = 8;
+  }
+  bool accepted = !step.options || askImportMode(menuId, interactive);
+  if (accepted && step.domain) {
+    accepted = !editImportDomain || editImportDomain();
+    *step.domain = c.criteria;
+  }
+  c.criteria = userCriteria;
+  if (accepted && step.subsampling) runSubsamplingDialog(state, menuId);
+  return accepted;
 }
 
 void CollectionImport::logProblem(const std::string& line) {

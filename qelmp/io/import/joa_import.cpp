@@ -163,7 +163,7 @@ bool CollectionImport::importJoaSpreadsheet(const std::string& path, int interac
   state.mode = kImportAddReplace;
   state.checkExisting = 0;
   if (readJoaHeader(path, state.sourceVariables.data(), state.sourceVariableCount) == 0) return host.abortFlag();
-  if (!askImportMode(menuId, interactive)) return host.abortFlag();
+  if (!askImportOptions(menuId, interactive)) return host.abortFlag();
   if (beginImport(&path, &path, 1, menuId) == 0) return host.abortFlag();
   const std::string prefix = joaCruisePrefix(path);
   {

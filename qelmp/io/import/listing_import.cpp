@@ -386,7 +386,7 @@ void CollectionImport::importQ4xListing(const std::string& path, int interactive
   state.lineNumber = state.sourceVariableCount + 7;
   state.mode = kImportAddReplace;
   state.checkExisting = 1;
-  if (!askImportMode(kImportQ4xListing, interactive)) {
+  if (!askImportOptions(kImportQ4xListing, interactive)) {
     abandonImport();
     return;
   }
@@ -412,7 +412,7 @@ void CollectionImport::importQ3xListing(const std::string& path, RStation& work)
   }
   state.mode = kImportAddReplace;
   state.checkExisting = 1;
-  if (!askImportMode(kImportQ3xListing, 1)) {
+  if (!askImportOptions(kImportQ3xListing, 1)) {
     abandonImport();
     return;
   }

@@ -41,17 +41,11 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
   RCollection& c = collection_;
   CollectionHost& host = c.host();
   const bool single = menuId == format.singleFileId;
-  const SelectionCriteria userCriteria = c.criteria;
-  c.resetSelectionCriteria(c.criteria);
-  c.criteria.qualityLimit = 8;
   state.mode = kImportAddReplace;
   state.checkExisting = 0;
   format.setSources(state.sourceVariables.data(), &state.sourceVariableCount);
-  if (!askImportMode(menuId, interactive) || (editImportDomain && !editImportDomain())) {
-    c.criteria = userCriteria;
-    return;
-  }
-  const SelectionCriteria domain = c.criteria;
+  SelectionCriteria domain;
+  if (!askImportOptions(menuId, interactive, {.domain = &domain})) return;
 
   forEachImportInput(path, single, format.inputs, [&](const ImportInput& input) {
     if (beginImport(&input.path, &input.listed, 0, menuId) != 0) {
@@ -80,7 +74,6 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
     }
     return !host.abortFlag();
   });
-  c.criteria = userCriteria;
 }
 
 void CollectionImport::importNodcSd2(const std::string& path, int interactive, RStation& work, int menuId) {

@@ -152,7 +152,7 @@ int CollectionImport::prepareSpreadsheetImport(const std::string& path, int inte
   if (n < 1) return 0;
   state.mode = kImportAddReplace;
   state.checkExisting = 1;
-  if (!askImportMode(kImportSpreadsheet, interactive)) return 0;
+  if (!askImportOptions(kImportSpreadsheet, interactive)) return 0;
   return n;
 }
 

@@ -247,14 +247,10 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
       if (!identifyVariable(collection_, 1, " ", "Salinity [psu]", "Salinity [psu]", salinity)) salinity = -1;
       state.mode = kImportAddReplace;
       state.checkExisting = 1;
-      if (interactive && single) {
-        if (!askImportMode(menuId, interactive)) {
-          host.setAbortFlag(true);
-          abandonImport();
-          return false;
-        }
-      } else {
-        assocWhpVariables();
+      if (!askImportOptions(menuId, interactive && single)) {
+        host.setAbortFlag(true);
+        abandonImport();
+        return false;
       }
       reportUnusedVariables();
       for (;;) {

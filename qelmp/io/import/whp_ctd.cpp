@@ -10,7 +10,6 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
-#include "qelmp/io/import/dialogs/subsampling_dialog.h"
 #include "qelmp/io/import/staging.h"
 #include "qelmp/io/import/whp_fields.h"
 #include "qelmp/io/import/whp_readers.h"
@@ -173,7 +172,7 @@ void CollectionImport::importWhpCtd(const std::string& path, int interactive, RS
     return;
   if (!identifyVariable(collection_, 1, "Importing WOCE data...", "Oxygen [umol/kg]", "Oxygen [umol/kg]", oxygen))
     return;
-  runSubsamplingDialog(state, menuId);
+  if (!askImportOptions(menuId, interactive, {.options = false, .subsampling = true})) return;
   forEachImportInput(path, single, kCastInputs, [&](const ImportInput& input) {
     const std::string& folder = input.staged->folder;
     int64_t castBytes = 0;

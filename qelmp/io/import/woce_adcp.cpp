@@ -154,7 +154,7 @@ int splitAdcpStations(const AdcpRecords& r, CollectionImport& run, RStation& st)
 bool CollectionImport::importWoceAdcp(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == kImportWoceAdcpFile;
   useWoceSources(setAdcpVariables, 1);
-  if (!askImportMode(menuId, interactive)) return true;
+  if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kPlainImportFiles, [&](const ImportInput& input) {
     beginImport(&input.path, &input.listed, 0, menuId);
     AdcpRecords records;

@@ -15,7 +15,6 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
-#include "qelmp/io/import/dialogs/subsampling_dialog.h"
 #include "qelmp/io/import/woce_netcdf.h"
 #include "qelmp/io/import/woce_readers.h"
 
@@ -166,8 +165,7 @@ bool CollectionImport::importWoceCurrentMeter(const std::string& path, int inter
   const int summary = single ? interactive : 0;
   const std::string infoPath = collection_.basePath + ".info";
   useWoceSources(setCurrentMeterVariables, 1);
-  if (!askImportMode(menuId, interactive)) return true;
-  runSubsamplingDialog(state, menuId);
+  if (!askImportOptions(menuId, interactive, {.subsampling = true})) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {
     const std::string ncPath = withExtension(input.path, ".nc");
     if (beginImport(&ncPath, &input.listed, 0, menuId) == 0) return true;

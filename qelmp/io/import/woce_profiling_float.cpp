@@ -89,7 +89,7 @@ bool CollectionImport::importWoceProfilingFloats(const std::string& path, int in
   const bool single = menuId == kImportWoceProfilingFloatFile;
   CollectionHost& host = collection_.host();
   useWoceSources(setHydrographicVariables, 0, 3);
-  if (!askImportMode(menuId, interactive)) return true;
+  if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kFloatArchives, [&](const ImportInput& input) {
     const std::string base = fs::path(input.staged->name).stem().string();
     int64_t size = 0;

@@ -143,7 +143,7 @@ int readSeaLevelDelayedNetCdf(const std::string& path, CollectionImport& run, RS
 bool CollectionImport::importWoceSeaLevelFast(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == kImportWoceSeaLevelFastFile;
   useWoceSources(setSeaLevelVariables, 1);
-  if (!askImportMode(menuId, interactive)) return true;
+  if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kPlainImportFiles, [&](const ImportInput& input) {
     if (beginImport(&input.path, &input.listed, 0, menuId) <= 0) return true;
     readSeaLevelFastNetCdf(input.path, *this, work);
@@ -157,7 +157,7 @@ bool CollectionImport::importWoceSeaLevelDelayed(const std::string& path, int in
                                                  int menuId) {
   const bool single = menuId == kImportWoceSeaLevelDelayedFile;
   useWoceSources(setSeaLevelVariables, 1);
-  if (!askImportMode(menuId, interactive)) return true;
+  if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {
     int64_t size = 0;
     const std::vector<std::string> files = matchingFiles(input.staged->folder, ".nc", &size);

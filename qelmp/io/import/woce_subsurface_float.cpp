@@ -14,7 +14,6 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
-#include "qelmp/io/import/dialogs/subsampling_dialog.h"
 #include "qelmp/io/import/staging.h"
 #include "qelmp/io/import/whp_fields.h"
 #include "qelmp/io/import/woce_netcdf.h"
@@ -148,8 +147,7 @@ bool CollectionImport::importWoceSubsurfaceFloats(const std::string& path, int i
   AssociationRecord& pressure = state.sourceVariables[7];
   std::snprintf(pressure.label, sizeof pressure.label, "%s", "Pressure [dbar]");
   labelToVarName(pressure);
-  if (!askImportMode(menuId, interactive)) return true;
-  runSubsamplingDialog(state, menuId);
+  if (!askImportOptions(menuId, interactive, {.subsampling = true})) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {
     const std::string& folder = input.staged->folder;
     int64_t size = 0;

@@ -147,7 +147,7 @@ int splitDrifterStations(const DrifterRecords& r, CollectionImport& run, RStatio
 bool CollectionImport::importWoceSvp(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == kImportWoceSvpFile;
   useWoceSources(setDrifterVariables, 0);
-  if (!askImportMode(menuId, interactive)) return true;
+  if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {
     const std::string ncPath = withExtension(input.path, ".nc");
     beginImport(&ncPath, &input.listed, 0, menuId);

@@ -17,7 +17,6 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_selection.h"
 #include "qelmp/io/import/collection_import.h"
-#include "qelmp/io/import/dialogs/subsampling_dialog.h"
 #include "qelmp/io/import/staging.h"
 #include "qelmp/io/import/whp_fields.h"
 #include "qelmp/io/import/woce_netcdf.h"
@@ -125,16 +124,9 @@ bool CollectionImport::importWoceUot(const std::string& path, int interactive, R
   RCollection& c = collection_;
   CollectionHost& host = c.host();
   const bool single = menuId == kImportWoceUotFile;
-  const SelectionCriteria userCriteria = c.criteria;
-  c.resetSelectionCriteria(c.criteria);
-  c.criteria.qualityLimit = 8;
   useWoceSources(setHydrographicVariables, 0, kUotSources);
-  if (!askImportMode(menuId, interactive) || (editImportDomain && !editImportDomain())) {
-    c.criteria = userCriteria;
-    return true;
-  }
-  const SelectionCriteria domain = c.criteria;
-  runSubsamplingDialog(state, menuId);
+  SelectionCriteria domain;
+  if (!askImportOptions(menuId, interactive, {.domain = &domain, .subsampling = true})) return true;
 
   const ImportInputsEnd end = forEachImportInput(path, single, kUotArchives, [&](const ImportInput& input) {
     const std::string cruise = uotCruiseLabel(input.listed);
@@ -157,7 +149,6 @@ bool CollectionImport::importWoceUot(const std::string& path, int interactive, R
     removeDirectory(host, host.temporaryDirectory(), input.staged->folder, "Deleting netCDF files...");
     return true;
   });
-  c.criteria = userCriteria;
   return endedByUser(end);
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <tuple>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
@@ -60,11 +61,7 @@ arrowproperties::arrowproperties(QWidget* parent, const char* name, bool modal, 
   ComboBox3 = formComboBox(this, "ComboBox3", 115, 165, 150);
   TextLabel6 = formLabel(this, "TextLabel6", "Color:", 20, 205, 90);
   ComboBox4 = formComboBox(this, "ComboBox4", 115, 205, 150);
-  PushButton1 = makeOkButton(this, "PushButton1", 70, 265);
-  PushButton2 = makeButton(this, "PushButton2", "Cancel", 200, 265);
-  connect(PushButton1, &QPushButton::clicked, this, &arrowproperties::processOK);
-  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
+  std::tie(PushButton1, PushButton2) = makeOkCancelButtons(this, {"PushButton1", 70}, {"PushButton2", 200}, 265);
 }
 
 void arrowproperties::processOK() { qWarning("arrowproperties::processOK(): Not implemented yet!"); }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <tuple>
 
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
@@ -28,15 +29,11 @@ DisplayOptionsForm::DisplayOptionsForm(QWidget* parent, const char* name, bool m
   CheckBox4 = formCheckBox(this, "CheckBox4", "Automatic Axis Labels", 220, 205, 180);
   PushButton5 = makeButton(this, "PushButton5", "Default Settings", 20, 250, 130);
   PushButton6 = makeButton(this, "PushButton6", "Help", 220, 250);
-  PushButton8 = makeOkButton(this, "PushButton8", 70, 300);
-  PushButton7 = makeButton(this, "PushButton7", "Cancel", 220, 300);
+  std::tie(PushButton8, PushButton7) = makeOkCancelButtons(this, {"PushButton8", 70}, {"PushButton7", 220}, 300);
   connect(ComboBox1, &QComboBox::activated, this, &DisplayOptionsForm::newPalette);
   connect(SpinBox1, &QSpinBox::valueChanged, this, &DisplayOptionsForm::processDotSize);
   connect(PushButton5, &QPushButton::clicked, this, &DisplayOptionsForm::setDefaults);
   connect(PushButton6, &QPushButton::clicked, this, &DisplayOptionsForm::processHelp);
-  connect(PushButton8, &QPushButton::clicked, this, &DisplayOptionsForm::processOK);
-  connect(PushButton8, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PushButton7, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 }  // namespace qel

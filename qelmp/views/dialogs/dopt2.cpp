@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <algorithm>
+#include <tuple>
 
 #include "platform/prompter.h"
 #include "qelmp/views/dialogs/arrowproperties.h"
@@ -71,8 +72,7 @@ dopt2::dopt2(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
   CheckBox4 = formCheckBox(this, "CheckBox4", "Automatic Axis Labels", 20, 320, 190);
   PushButton6 = makeButton(this, "PushButton6", "Default Settings", 20, 350, 130);
   PushButton7 = makeButton(this, "PushButton7", "Help", 330, 350);
-  PushButton9 = makeOkButton(this, "PushButton9", 100, 385);
-  PushButton8 = makeButton(this, "PushButton8", "Cancel", 250, 385);
+  std::tie(PushButton9, PushButton8) = makeOkCancelButtons(this, {"PushButton9", 100}, {"PushButton8", 250}, 385);
   connect(ComboBox1, &QComboBox::activated, this, &dopt2::newPalette);
   connect(RadioButton1, &QRadioButton::clicked, this, &dopt2::pmOriginal);
   connect(ComboBox5, &QComboBox::activated, this, &dopt2::pmOriginalType);
@@ -82,9 +82,6 @@ dopt2::dopt2(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
   connect(PushButton5, &QPushButton::clicked, this, &dopt2::doProperties);
   connect(PushButton6, &QPushButton::clicked, this, &dopt2::setDefaults);
   connect(PushButton7, &QPushButton::clicked, this, &dopt2::processHelp);
-  connect(PushButton9, &QPushButton::clicked, this, &dopt2::processOK);
-  connect(PushButton9, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PushButton8, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void dopt2::doProperties() { qWarning("dopt2::doProperties(): Not implemented yet!"); }

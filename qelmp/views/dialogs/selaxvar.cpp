@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
@@ -31,14 +32,10 @@ selaxvar::selaxvar(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
   ListBox1 = formListBox(this, "ListBox1", 10, 10, 332, 320, false);
   ListBox1->addItem(QStringLiteral("New Item"));
   CheckBox1 = formCheckBox(this, "CheckBox1", "Reverse Variable Range", 20, 340, 300);
-  PushButton1 = makeOkButton(this, "PushButton1", 70, 380);
-  PushButton2 = makeButton(this, "PushButton2", "Cancel", 190, 380);
+  std::tie(PushButton1, PushButton2) = makeOkCancelButtons(this, {"PushButton1", 70}, {"PushButton2", 190}, 380);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &selaxvar::processListBox);
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &selaxvar::processOK);
-  connect(PushButton1, &QPushButton::clicked, this, &selaxvar::processOK);
-  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void selaxvar::processListBox() { qWarning("selaxvar::processListBox(): Not implemented yet!"); }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"
@@ -31,11 +32,7 @@ setisopycnals::setisopycnals(QWidget* parent, const char* name, bool modal, Qt::
   ComboBox1 = formComboBox(this, "ComboBox1", 180, 60, 100);
   CheckBox1 = formCheckBox(this, "CheckBox1", "Draw Isopycnals", 15, 100, 260);
   TextLabel3 = formLabel(this, "TextLabel3", "Make sure Salinity is on X-Axis!", 15, 135, 265);
-  PBOK = makeOkButton(this, "PBOK", 40, 180);
-  PBCancel = makeButton(this, "PBCancel", "Cancel", 165, 180);
-  connect(PBOK, &QPushButton::clicked, this, &setisopycnals::processOK);
-  connect(PBOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PBCancel, &QPushButton::clicked, this, &QDialog::reject);
+  std::tie(PBOK, PBCancel) = makeOkCancelButtons(this, {"PBOK", 40}, {"PBCancel", 165}, 180);
 }
 
 void setisopycnals::processOK() { qWarning("setisopycnals::processOK(): Not implemented yet!"); }

@@ -14,12 +14,6 @@
 namespace qel {
 namespace {
 
-QLineEdit* statisticsField(QWidget* parent, const char* name) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(name);
-  return field;
-}
-
 QLabel* statisticsText(QWidget* parent, const char* text) { return new QLabel(text, parent); }
 
 }  // namespace
@@ -40,7 +34,7 @@ showstatistics::showstatistics(QWidget* parent) : QDialog(parent) {
                              {"YLabel", "YMean", "YSDev", "YMin", "YMax"},
                              {"ZLabel", "ZMean", "ZSDev", "ZMin", "ZMax"}};
   for (int r = 0; r < 3; ++r) {
-    for (int f = 0; f < 5; ++f) *rows[r][f] = statisticsField(this, names[r][f]);
+    for (int f = 0; f < 5; ++f) *rows[r][f] = makeNamedWidget<QLineEdit>(this, names[r][f]);
     const int row = r + 2;
     table->addWidget(*rows[r][0], row, 0);
     table->addWidget(statisticsText(this, ":"), row, 1);
@@ -56,12 +50,12 @@ showstatistics::showstatistics(QWidget* parent) : QDialog(parent) {
 
   auto* regression = new QGroupBox("X/Y Linear Regression (Window Data)", this);
   auto* line = new QGridLayout(regression);
-  RegA = statisticsField(regression, "RegA");
-  RegB = statisticsField(regression, "RegB");
-  RegX0 = statisticsField(regression, "RegX0");
-  RegR = statisticsField(regression, "RegR");
-  RegRms = statisticsField(regression, "RegRms");
-  RegN = statisticsField(regression, "RegN");
+  RegA = makeNamedWidget<QLineEdit>(regression, "RegA");
+  RegB = makeNamedWidget<QLineEdit>(regression, "RegB");
+  RegX0 = makeNamedWidget<QLineEdit>(regression, "RegX0");
+  RegR = makeNamedWidget<QLineEdit>(regression, "RegR");
+  RegRms = makeNamedWidget<QLineEdit>(regression, "RegRms");
+  RegN = makeNamedWidget<QLineEdit>(regression, "RegN");
   line->addWidget(statisticsText(regression, "Y ="), 0, 0);
   line->addWidget(RegA, 0, 1);
   line->addWidget(statisticsText(regression, "+"), 0, 2);

@@ -34,4 +34,33 @@ void ListPairForm::connectDefined(QListWidget* defined) {
   connect(defined, &QListWidget::itemDoubleClicked, this, &ListPairForm::processDelete);
 }
 
+void ListPanesForm::makePanes(bool choicesLeft, int w, int rightX, int okX) {
+  const auto makeChoices = [&](int x) {
+    const ListPane pane = makeListPane(this, "Choices", "Add", x, 10, w);
+    ChoicesGroup = pane.group;
+    Choices = pane.list;
+    AddButton = pane.button;
+  };
+  const auto makeDefined = [&](int x) {
+    const ListPane pane = makeListPane(this, "Already Defined", "Delete", x, 10, w);
+    AlreadyDefined = pane.group;
+    Defined = pane.list;
+    DeleteButton = pane.button;
+  };
+  // The left pane is made first, so that the tab order runs from left to right.
+  if (choicesLeft) {
+    makeChoices(10);
+    makeDefined(rightX);
+  } else {
+    makeDefined(10);
+    makeChoices(rightX);
+  }
+  OKButton = makeOkButton(this, "OK", okX, 312);
+  CancelButton = makeButton(this, "Cancel", "Cancel", okX + 110, 312);
+  HelpButton = makeButton(this, "Help", "Help", okX + 220, 312);
+  connectButtons(OKButton, CancelButton, HelpButton, AddButton, DeleteButton);
+  connectChoices(Choices);
+  connectDefined(Defined);
+}
+
 }  // namespace qel

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <cstring>
+#include <tuple>
 
 #include "platform/latin1.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -17,11 +18,7 @@ selconversion::selconversion(QWidget* parent, const char* name, bool modal, Qt::
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(false);
   ComboBox1->setGeometry(10, 30, 400, 26);
-  PushButton1 = makeOkButton(this, "PushButton1", 110, 120);
-  PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 120);
-  connect(PushButton1, &QPushButton::clicked, this, &selconversion::processOK);
-  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
+  std::tie(PushButton1, PushButton2) = makeOkCancelButtons(this, {"PushButton1", 110}, {"PushButton2", 220}, 120);
 }
 
 void selconversion::processOK() { qWarning("selconversion::processOK(): Not implemented yet!"); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <tuple>
 
 #include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
@@ -26,13 +27,9 @@ std::string lowered(const char* text) {
 selectavar::selectavar(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "selectavar", modal, 422, 363, "");
-  PushButton1 = makeOkButton(this, "PushButton1", 110, 320);
-  PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 320);
+  std::tie(PushButton1, PushButton2) = makeOkCancelButtons(this, {"PushButton1", 110}, {"PushButton2", 220}, 320);
   ListBox1 = makeWidget<QListWidget>(this, "ListBox1", 10, 10, 402, 295);
   ListBox1->addItem("New Item");
-  connect(PushButton1, &QPushButton::clicked, this, &selectavar::processOK);
-  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void selectavar::processOK() { qWarning("selectavar::processOK(): Not implemented yet!"); }

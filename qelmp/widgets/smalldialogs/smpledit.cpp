@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "platform/latin1.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -13,11 +14,7 @@ smpledit::smpledit(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
   initDialogForm(*this, name ? name : "smpledit", modal, 419, 113, "Form1");
   LineEdit1 = makeWidget<QLineEdit>(this, "LineEdit1", 10, 20, 399, 24);
   LineEdit1->setMaxLength(255);  // the parameter block holds no more
-  PushButton1 = makeOkButton(this, "PushButton1", 110, 70);
-  PushButton2 = makeButton(this, "PushButton2", "Cancel", 220, 70);
-  connect(PushButton1, &QPushButton::clicked, this, &smpledit::processOK);
-  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
+  std::tie(PushButton1, PushButton2) = makeOkCancelButtons(this, {"PushButton1", 110}, {"PushButton2", 220}, 70);
 }
 
 void smpledit::processOK() { qWarning("smpledit::processOK(): Not implemented yet!"); }

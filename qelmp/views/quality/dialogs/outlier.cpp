@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
+#include <tuple>
 
 #include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
@@ -41,11 +42,7 @@ outlier::outlier(QWidget* parent, const char* name, bool modal, Qt::WindowFlags 
   LineEdit1 = makeWidget<QLineEdit>(this, "LineEdit1", 90, 300, 95, 24);
   TextLabel3 = makeOutlierLabel(this, "TextLabel3", "-", 192, 300, 10);
   LineEdit2 = makeWidget<QLineEdit>(this, "LineEdit2", 210, 300, 95, 24);
-  PushButton1 = makeOkButton(this, "PushButton1", 60, 345);
-  PushButton2 = makeButton(this, "PushButton2", "Cancel", 170, 345);
-  connect(PushButton1, &QPushButton::clicked, this, &outlier::processOK);
-  connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
+  std::tie(PushButton1, PushButton2) = makeOkCancelButtons(this, {"PushButton1", 60}, {"PushButton2", 170}, 345);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &outlier::processLB);
 }
 
