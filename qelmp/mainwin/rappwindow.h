@@ -56,6 +56,7 @@ class RTxtWin;
 class NetCdfEmulationDialogs;
 class ObjectTools;
 class Views;
+struct RedrawRequest;
 class CollectionViewsBridge;
 class CollectionDialogs;
 struct UtilityServices;
@@ -156,13 +157,10 @@ class RAppWindow : public QMainWindow {
   Views& views() { return *views_; }
   // Closes the popup window, drops the canvas markers and clears the text strip.
   void clearDisplay();
-  // The end of a command that changed the view: replots (full: the map
-  // too), or takes the snapshot back when nothing changed; markChanged marks
-  // the configuration as changed.
-  void finishViewCommand(int changed, int full, int markChanged);
-  // The station map in a full pass (a new valid-station list), then the data
-  // windows the canvas showed before.
-  void redrawStationMap();
+  // The end of a command that changed the view: draws what it changed
+  // (its layout change marks the configuration as changed), or takes the
+  // snapshot back when nothing changed.
+  void finishViewCommand(int changed, const RedrawRequest& what);
   // After a full map pass: station number becomes current again when the
   // selection holds it (the pass makes the first station current).
   void makeStationCurrent(int number);

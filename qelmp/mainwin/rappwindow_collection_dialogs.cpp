@@ -13,6 +13,7 @@
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/window_display_ranges.h"
@@ -34,7 +35,7 @@ void RAppWindow::editStationHeader() {
   // The dot moves and the valid-station list follows the header; the
   // edited station stays current.
   const int edited = currentStation.number;
-  redrawStationMap();
+  views_->redraw({.map = true});
   makeStationCurrent(edited);
 }
 
@@ -94,7 +95,7 @@ void RAppWindow::editIsoSurfaceVariables() {
       for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewSurface, n).redraw = 1;
     }
   }
-  finishViewCommand(changed, 0, 1);
+  finishViewCommand(changed, {.layout = true});
 }
 
 // The variable of the strip's field last pointed at, 1 when none: in the
@@ -124,7 +125,7 @@ void RAppWindow::editVariableSettings() {
     platform::showMessage(platform::MessageIcon::Warning, collection.basePath,
                           describeFileFailure(lastFileFailure()) + ".\n\nThe variable settings are not saved.");
   // Cancel takes back the variable records but not the ranges the windows got.
-  finishViewCommand(DlgParamBlock.result || dialog.rangesApplied() ? 1 : 0, 0, 1);
+  finishViewCommand(DlgParamBlock.result || dialog.rangesApplied() ? 1 : 0, {.layout = true});
 }
 
 // The rewrite read other stations into the current station's buffer.

@@ -16,6 +16,7 @@
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 
@@ -260,7 +261,7 @@ void RAppWindow::deleteStations(MenuCommandId id) {
   collection.pickedCount = 0;
   if (collection.stationCount == 0) collection.sortAndCondense(&currentStation);
   // The full map pass renumbers the valid stations after the header file.
-  finishViewCommand(1, 1, 0);
+  finishViewCommand(1, {.map = true});
   if (id == 40108 && collection.stationCount > 0) makeStationCurrent(std::min(following, collection.stationCount));
 }
 

@@ -8,6 +8,7 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/configuration_file.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 
@@ -44,11 +45,8 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   c.sectionChanged = 0;
   c.configBase = base;
   updateCollectionLabel(&c);
-  // The map pass clears the canvas; the windows follow in a second pass,
-  // the STATION windows too, which show the current station before any is
-  // picked.
-  views_->replotWindow(0);
-  if (viewMode >= kViewStation) views_->replotWindow(-1);
+  // The STATION windows show the current station before any is picked.
+  views_->redraw({.map = true, .allWindows = true});
   return 1;
 }
 

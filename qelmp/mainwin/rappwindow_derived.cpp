@@ -7,6 +7,7 @@
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filepaths.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -48,7 +49,7 @@ void RAppWindow::defineDerivedVariables() {
     if (viewMode >= kViewStation)
       for (int n = 1; n <= viewModel().windowCounts[viewMode]; ++n) viewModel().window(viewMode, n).redraw = 1;
   }
-  finishViewCommand(changed, 0, 1);
+  finishViewCommand(changed, {.layout = true});
 }
 
 void RAppWindow::invokeMacroEditor() {

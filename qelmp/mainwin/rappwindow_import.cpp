@@ -13,6 +13,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -58,7 +59,6 @@ void RAppWindow::importData(MenuCommandId id) {
   const ImportCommand& command = format->file.id == id ? format->file : format->list;
   CollectionImport& run = importRun();
   if (!run.collectionTakesStations()) return;
-  const bool hadStations = collection.validCount > 0;
   QString name;
   std::string& directory = collection.companionPaths[kImportDirectory];
   if (MyGetFileName(command.caption, kOpenEmpty, command.filter, toQPath(directory), &name)) {
@@ -68,14 +68,9 @@ void RAppWindow::importData(MenuCommandId id) {
   collection.cruiseCount = collection.checkInventory(1);
   if (!collection.isOpen) return;
   // The new stations reach the valid-station list only through a full map
-  // pass. A collection that had none showed no data window before: the
-  // mode's windows come with its first stations.
-  if (hadStations) {
-    redrawStationMap();
-  } else {
-    viewModel().map.redraw = 1;
-    views_->replotMapAndWindows();
-  }
+  // pass; the mode's windows follow it, the first ones of a collection
+  // that had no stations too.
+  views_->redraw({.map = true});
 }
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/dialogs/setgazetteerdlg.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/view_model.h"
@@ -41,7 +42,7 @@ int RAppWindow::openMapDisplayOptions() {
 
 void RAppWindow::mapDisplayOptionsCommand() {
   views_->viewUndo().push();
-  finishViewCommand(openMapDisplayOptions(), 0, 1);
+  finishViewCommand(openMapDisplayOptions(), {.layout = true});
 }
 
 void RAppWindow::gazetteerCommand() {

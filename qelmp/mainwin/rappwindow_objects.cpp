@@ -13,6 +13,7 @@
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/objects/tools/object_tools.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/window_management.h"
@@ -55,7 +56,7 @@ void RAppWindow::runObjectCommand(MenuCommandId id) {
     case 40824:
       views_->viewUndo().push();
       deleteAllGObjects(canvas->painter, 1);
-      finishViewCommand(1, 1, 1);
+      finishViewCommand(1, {.map = true, .layout = true});
       break;
     default: commandNotYetImplemented(id); break;
   }

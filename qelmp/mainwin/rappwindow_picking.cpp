@@ -19,6 +19,7 @@
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/views.h"
@@ -75,7 +76,7 @@ void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
 void RAppWindow::zoomOnCanvas(int window) {
   if (hitObject >= 0) return;
   views_->viewUndo().push();
-  finishViewCommand(views_->zoom().zoomIntoWindow(window, 0), 0, 1);
+  finishViewCommand(views_->zoom().zoomIntoWindow(window, 0), {.layout = true});
 }
 
 void RAppWindow::closePopupWindow() {

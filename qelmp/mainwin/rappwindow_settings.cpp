@@ -7,6 +7,7 @@
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -39,7 +40,7 @@ void RAppWindow::generalSettings() {
     createMenuBar();
     layoutChildren(width(), height());
   });
-  finishViewCommand(1, 1, 0);
+  finishViewCommand(1, {.map = true});
 }
 
 }  // namespace qel

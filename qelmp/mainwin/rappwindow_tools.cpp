@@ -18,6 +18,7 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
@@ -100,7 +101,7 @@ void RAppWindow::zoomCommand(MenuCommandId id) {
     case 40937: changed = views_->zoom().zoomOutWindow(hitWindow); break;
     default: changed = views_->zoom().zZoomWindow(hitWindow); break;
   }
-  finishViewCommand(changed, 0, 1);
+  finishViewCommand(changed, {.layout = true});
 }
 
 int RAppWindow::editSelectionCriteria(RCollection& c) {
@@ -130,12 +131,12 @@ void RAppWindow::selectionCriteriaCommand() {
   const int result = editSelectionCriteria(collection);
   const SelectionCriteria& k = collection.criteria;
   if (result == 0 || (k.stationCriteriaChanged == 0 && k.sampleCriteriaChanged == 0)) {
-    finishViewCommand(0, 0, 0);
+    finishViewCommand(0, {});
     return;
   }
   if (k.stationCriteriaChanged != 0) {
     collection.pickedCount = 0;
-    redrawStationMap();
+    views_->redraw({.map = true});
   } else {
     if (viewMode == kViewSurface) {
       collection.isoValuesValid = 0;
@@ -144,7 +145,7 @@ void RAppWindow::selectionCriteriaCommand() {
     if (canvasCleared)
       collection.loadStation(collection.currentIndex, collection.currentSample);
     else
-      views_->replotWindow(-1);
+      views_->redraw({.allWindows = true});
   }
   collection.configChanged = 1;
 }

@@ -23,6 +23,7 @@
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/postscript/layout_document.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -77,7 +78,7 @@ void RAppWindow::installViews() {
     views_->replot(1);
   };
   removeCurrentPickedStation = [this] { return views_->removeCurrentPickedStation(); };
-  replotDataWindows = [this] { views_->replot(0); };
+  replotDataWindows = [this] { views_->redraw({}); };
   setCruiseMarker([this](int cruise) { views_->stationMap().markCruiseStations(cruise); });
 }
 
@@ -88,31 +89,18 @@ void RAppWindow::clearDisplay() {
   txtWin->repaint();
 }
 
-void RAppWindow::finishViewCommand(int changed, int full, int markChanged) {
+void RAppWindow::finishViewCommand(int changed, const RedrawRequest& what) {
   if (!changed) {
     views_->viewUndo().pop(0);
     host_.showCurrentStation(collection);
     return;
   }
-  if (full) viewModel().map.redraw = 1;
-  if (runState == kRunIdle) {
-    if (viewModel().map.redraw)
-      redrawStationMap();
-    else
-      views_->replot(0);
-  } else if (runState == kRunLayoutView) {
-    views_->layoutEditor().drawLayoutGrid(markChanged);
-  }
-  if (markChanged) collection.configChanged = 1;
-}
-
-// The full map pass clears the canvas: the windows it showed are drawn
-// again after it.
-void RAppWindow::redrawStationMap() {
-  const bool windowsShown = canvasCleared == 0;
-  viewModel().map.redraw = 1;
-  views_->replot(0);
-  if (windowsShown) views_->replot(0);
+  // A drag or a zoom in progress keeps the canvas: the map waits for its end.
+  if (runState == kRunIdle || runState == kRunLayoutView)
+    views_->redraw(what);
+  else if (what.map)
+    viewModel().map.redraw = 1;
+  if (what.layout) collection.configChanged = 1;
 }
 
 int RAppWindow::hitTestCanvas(int x, int y) {
@@ -205,15 +193,17 @@ void RAppWindow::runViewCommand(MenuCommandId id) {
       if (canvasCleared && viewMode <= kViewStation) collection.pickedCount = 0;
       views_->resetWindows(1);
       break;
-    case 40999: views_->replotWindow(hitWindow); break;
+    case 40999:
+      views_->redraw(hitWindow < 0 ? RedrawRequest{.allWindows = true} : RedrawRequest{.map = hitWindow == 0, .window = hitWindow});
+      break;
     case 40981: views_->viewUndo().pop(1); break;
     case 40936:
       views_->viewUndo().push();
-      finishViewCommand(setFullDomain(viewModel(), collection), 1, 1);
+      finishViewCommand(setFullDomain(viewModel(), collection), {.map = true, .layout = true});
       break;
     case 40961:
       views_->viewUndo().push();
-      finishViewCommand(setGlobalMap(viewModel(), collection), 1, 1);
+      finishViewCommand(setGlobalMap(viewModel(), collection), {.map = true, .layout = true});
       break;
     case 40932:
       views_->viewUndo().push();
@@ -231,7 +221,7 @@ void RAppWindow::runViewCommand(MenuCommandId id) {
 
 void RAppWindow::fullRangeCommand() {
   views_->viewUndo().push();
-  finishViewCommand(autoRangeWindows(viewModel(), collection, viewMode, hitWindow), 0, 1);
+  finishViewCommand(autoRangeWindows(viewModel(), collection, viewMode, hitWindow), {.layout = true});
 }
 
 void RAppWindow::showWindowStatistics() {

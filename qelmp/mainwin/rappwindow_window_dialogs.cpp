@@ -16,6 +16,7 @@
 #include "qelmp/views/dialogs/setaxrange.h"
 #include "qelmp/views/dialogs/setcolmap.h"
 #include "qelmp/views/dialogs/setisopycnals.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -42,7 +43,7 @@ void RAppWindow::setAxisRangesCommand() {
   views_->viewUndo().push();
   setaxrangeDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  finishViewCommand(DlgParamBlock.result, 0, 1);
+  finishViewCommand(DlgParamBlock.result, {.layout = true});
 }
 
 void RAppWindow::selectAxisVariableCommand(MenuCommandId id) {
@@ -55,7 +56,7 @@ void RAppWindow::selectAxisVariableCommand(MenuCommandId id) {
   views_->viewUndo().push();
   selaxvarDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  finishViewCommand(DlgParamBlock.result, 0, 1);
+  finishViewCommand(DlgParamBlock.result, {.layout = true});
 }
 
 void RAppWindow::colourMappingCommand() {
@@ -78,7 +79,7 @@ void RAppWindow::colourMappingCommand() {
   views_->viewUndo().push();
   setcolmapDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  finishViewCommand(DlgParamBlock.result, 0, 1);
+  finishViewCommand(DlgParamBlock.result, {.layout = true});
 }
 
 // Display Options over the map and Window Properties: Map open the map's
@@ -91,7 +92,7 @@ void RAppWindow::displayOptionsCommand(int n) {
   if (viewMode < kViewStation || n < 1 || n > dataWindowCount(viewMode)) return;
   views_->viewUndo().push();
   const int accepted = openDisplayOptions(this, collection, viewMode, n, getPaletteFilePath(paths, ""));
-  finishViewCommand(accepted, 0, 1);
+  finishViewCommand(accepted, {.layout = true});
 }
 
 void RAppWindow::isopycnalsCommand() {
@@ -103,7 +104,7 @@ void RAppWindow::isopycnalsCommand() {
   DlgParamBlock.setText2(getPaletteFilePath(paths, ""));
   setisopycnalsDlg dialog(this);
   platform::prompter().runDialog(dialog);
-  finishViewCommand(DlgParamBlock.result, 0, 1);
+  finishViewCommand(DlgParamBlock.result, {.layout = true});
 }
 
 }  // namespace qel

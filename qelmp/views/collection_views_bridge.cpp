@@ -9,6 +9,7 @@
 #include "qelmp/views/default_view.h"
 #include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
@@ -70,7 +71,7 @@ void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
 
 void CollectionViewsBridge::resetWindows(RCollection&) { views_.resetWindows(0); }
 void CollectionViewsBridge::resetViewUndo(RCollection&) { views_.viewUndo().reset(); }
-void CollectionViewsBridge::replotWindows(RCollection&, RStation&) { views_.replotMapAndWindows(); }
+void CollectionViewsBridge::replotWindows(RCollection&, RStation&) { views_.redraw({}); }
 
 MapDomain CollectionViewsBridge::mapDomain() const {
   const MapSettings& m = viewModel().map;

@@ -15,6 +15,7 @@
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/postscript/layout_document.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
@@ -36,9 +37,7 @@ Views::Views(ViewHost& host, RCollection& collection)
       collection_(collection),
       viewUndo_(std::make_unique<ViewUndo>(host, collection, [this](bool replotAll) {
         if (replotAll) {
-          viewModel().map.redraw = 1;
-          replot(0);
-          replot(0);
+          redraw({.map = true, .allWindows = true});
         } else {
           drawAllGObjects(&canvasPainter(), nullptr, 1, 1, objectCommands_->objectScene());
           stationMap_->drawStationMap(&canvasPainter());
@@ -48,7 +47,8 @@ Views::Views(ViewHost& host, RCollection& collection)
       layoutGeometry_(std::make_unique<LayoutGeometry>(host, collection, viewModel())) {
   layoutEditor_ = std::make_unique<LayoutEditor>(
       host, collection, viewModel(), *layoutGeometry_,
-      LayoutEditor::Replot{[this](int redrawNow) { resetWindows(redrawNow); }, [this](int n) { replotWindow(n); }});
+      LayoutEditor::Replot{[this](int redrawNow) { resetWindows(redrawNow); },
+                           [this](const RedrawRequest& request) { redraw(request); }});
   layoutDocument_ = std::make_unique<LayoutDocument>(
       host, collection, viewModel(), *layoutGeometry_,
       LayoutDocument::Passes{
@@ -66,7 +66,8 @@ Views::Views(ViewHost& host, RCollection& collection)
           [this] { return objectCommands_->objectScene(); }});
   objectCommands_ = std::make_unique<ObjectCommands>(
       host, collection, viewModel(), *layoutGeometry_, layoutDocument_->pageOrigin(),
-      ObjectCommands::Replot{[this] { replot(0); }, [this] { stationMap_->drawStationMap(&canvasPainter()); },
+      ObjectCommands::Replot{[this](const RedrawRequest& request) { redraw(request); },
+                             [this] { stationMap_->drawStationMap(&canvasPainter()); },
                              [this] { viewUndo_->push(); }});
   stationMap_ = std::make_unique<StationMapView>(host, collection, *objectCommands_,
                                                  [this] { return dataWindows_->windowsShown(); });

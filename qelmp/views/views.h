@@ -33,6 +33,7 @@ class LayoutDocument;
 class ObjectCommands;
 class StationMapView;
 class DataWindowPainter;
+struct RedrawRequest;
 
 class Views final {
  public:
@@ -48,11 +49,10 @@ class Views final {
   // Brings the map and the marked windows up to date; addPickedStation adds
   // the current station to the picked stations first (MAP, STATION modes).
   void replot(int addPickedStation);
-  // Marks window n (0 the map, -1 all after a reset) and replots.
-  void replotWindow(int n);
-  // A replot, and after a full map pass (which clears the canvas) a second
-  // one for the data windows of the view mode.
-  void replotMapAndWindows();
+  // What a command changed, drawn: in the layout view its grid; else a full
+  // map pass first when the map changed or is owed (it clears the canvas),
+  // then the data windows of the view mode; a single window alone.
+  void redraw(const RedrawRequest& request);
   // Whether the view mode draws data windows: every mode but MAP, SECTION
   // only with a section set up.
   bool showsDataWindows() const;

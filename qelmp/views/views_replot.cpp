@@ -10,14 +10,17 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -99,13 +102,25 @@ void Views::fullMapPass(QPainter* p) {
   stationMap_->completeMap(p);
 }
 
-void Views::replotWindow(int n) {
+void Views::redraw(const RedrawRequest& request) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
-  if (n >= 1 && mode >= kViewStation && n <= model.windowCounts[mode]) model.window(mode, n).redraw = 1;
-  if (n == 0) model.map.redraw = 1;
-  if (n < 0 && mode != kViewMap) resetWindows(1);
+  if (request.map) model.map.redraw = 1;
+  if (request.window >= 1 && mode >= kViewStation && request.window <= model.windowCounts[mode])
+    model.window(mode, request.window).redraw = 1;
+  // The layout view shows the layout's grid; the windows wait for its end.
+  if (host_.runState() == kRunLayoutView) {
+    layoutEditor_->drawLayoutGrid(request.layout ? 1 : 0);
+    return;
+  }
+  // The full map pass resets the windows itself.
+  const bool fullPass = model.map.redraw != 0;
+  if (request.allWindows && !fullPass && mode != kViewMap) resetWindows(1);
   replot(0);
+  // The full map pass cleared the canvas: the windows follow in a second
+  // pass, and a view mode asked for all its windows says when it cannot
+  // draw them.
+  if (fullPass && (showsDataWindows() || (request.allWindows && mode >= kViewStation))) replot(0);
 }
 
 void Views::switchViewMode(int mode) {
@@ -114,17 +129,9 @@ void Views::switchViewMode(int mode) {
   collection_.hasSection = 0;
   host_.setViewMode(mode);
   host_.updateCollectionLabel();
-  viewModel().map.redraw = 1;
-  replot(0);
   // The STATION windows show their frames and the current station even
   // before a station is picked.
-  if (mode >= kViewStation || collection_.pickedCount != 0) replot(0);
-}
-
-void Views::replotMapAndWindows() {
-  const bool fullPass = viewModel().map.redraw != 0;
-  replot(0);
-  if (fullPass && showsDataWindows()) replot(0);
+  redraw({.map = true, .allWindows = true});
 }
 
 bool Views::showsDataWindows() const {

@@ -17,6 +17,7 @@
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/tools/interactive_tools.h"
@@ -173,7 +174,7 @@ void LayoutEditor::leaveLayoutView(int restore) {
   bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
   host_.setRunState(kRunIdle);
   validateWindowVariables(model_, collection_);
-  replot_.replotWindow(m.redraw ? 0 : -1);
+  replot_.redraw(m.redraw ? RedrawRequest{.map = true} : RedrawRequest{.allWindows = true});
 }
 
 void LayoutEditor::applyLayoutTemplate(int id) {

@@ -13,17 +13,17 @@
 namespace qel {
 
 class LayoutGeometry;
+struct RedrawRequest;
 class RCollection;
 class ViewHost;
 
 class LayoutEditor {
  public:
   // What leaving the layout view asks of the replot driver: the windows
-  // reset (redrawNow 1: the map drawn again at once) and window n (0 the
-  // map, -1 all) replotted.
+  // reset (redrawNow 1: the map drawn again at once) and what changed drawn.
   struct Replot {
     std::function<void(int redrawNow)> resetWindows;
-    std::function<void(int n)> replotWindow;
+    std::function<void(const RedrawRequest& request)> redraw;
   };
 
   LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& model, LayoutGeometry& geometry, Replot replot);

@@ -15,6 +15,7 @@
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/objects/object_window.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
@@ -48,12 +49,9 @@ GObjectScene ObjectCommands::objectScene() const {
                       [this](const std::string& name) { return host_.paletteFilePath(name); }, origin_.x, origin_.y};
 }
 
-void ObjectCommands::markWindowForRedraw(int window) {
-  const int mode = host_.viewMode();
-  if (window <= 0 || mode < kViewStation)
-    model_.map.redraw = 1;
-  else if (window <= kMaxWindows)
-    model_.window(mode, window).redraw = 1;
+RedrawRequest ObjectCommands::changeOf(int window) const {
+  if (window <= 0 || host_.viewMode() < kViewStation) return {.map = true};
+  return {.window = window};
 }
 
 void ObjectCommands::showChangedObject(int window, int order) {
@@ -63,8 +61,7 @@ void ObjectCommands::showChangedObject(int window, int order) {
     host_.canvas().repaint();
     return;
   }
-  markWindowForRedraw(window);
-  replot_.replot();
+  replot_.redraw(changeOf(window));
 }
 
 void ObjectCommands::deleteObject(int index) {
@@ -80,10 +77,7 @@ void ObjectCommands::deleteObject(int index) {
 
 int ObjectCommands::importObjects(const std::string& path, int window) {
   const int count = importGObjectFile(path, window);
-  if (count > 0) {
-    markWindowForRedraw(window);
-    replot_.replot();
-  }
+  if (count > 0) replot_.redraw(changeOf(window));
   return count;
 }
 
@@ -117,8 +111,7 @@ bool ObjectCommands::dragObject(int index, int part) {
     drawAllGObjects(objectPainter(), nullptr, 1, 1, objectScene());
     replot_.redrawMap();
   } else {
-    markWindowForRedraw(parent);
-    replot_.replot();
+    replot_.redraw(changeOf(parent));
   }
   geometry_.layoutWindowRects();
   if (type != GO_UNITARROW) collection_.configChanged = 1;

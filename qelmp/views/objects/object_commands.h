@@ -17,14 +17,15 @@ class LayoutGeometry;
 class RCollection;
 class ViewHost;
 struct PageOrigin;
+struct RedrawRequest;
 struct ViewModel;
 
 class ObjectCommands final : public GObjectScreen {
  public:
-  // What the commands ask of the views: the replot of the marked windows,
-  // the station map's light pass on the canvas and a view-undo snapshot.
+  // What the commands ask of the views: the redraw of what changed, the
+  // station map's light pass on the canvas and a view-undo snapshot.
   struct Replot {
-    std::function<void()> replot;
+    std::function<void(const RedrawRequest& request)> redraw;
     std::function<void()> redrawMap;
     std::function<void()> pushViewUndo;
   };
@@ -38,8 +39,9 @@ class ObjectCommands final : public GObjectScreen {
   QPainter* objectPainter() override;
   GObjectScene objectScene() const override;
 
-  // The redraw flag of window n of the view mode (the map for 0 or less).
-  void markWindowForRedraw(int window);
+  // What a changed object of window n asks to be drawn again: window n of
+  // the view mode, or the map (n 0 or less, or a view mode without windows).
+  RedrawRequest changeOf(int window) const;
   // An object of window changed: post-data objects (order 1) drawn again
   // with the station map, pre-data ones by replotting the window.
   void showChangedObject(int window, int order);

@@ -15,6 +15,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/layout_templates.h"
 #include "tests/qelmp/views/support/views_fixture.h"
@@ -45,7 +46,9 @@ class LayoutEditorTest : public ViewsTest {
   LayoutEditor editor{viewHost, collection, viewModel(), geometry,
                       LayoutEditor::Replot{
                           [this](int redrawNow) { calls.push_back("reset " + std::to_string(redrawNow)); },
-                          [this](int n) { calls.push_back("replot " + std::to_string(n)); }}};
+                          [this](const RedrawRequest& r) {
+                            calls.push_back(r.map ? "redraw map" : r.allWindows ? "redraw all windows" : "redraw");
+                          }}};
 };
 
 TEST_F(LayoutEditorTest, TheLayoutViewFramesEveryWindowAtItsTemplatePlacement) {
@@ -87,7 +90,7 @@ TEST_F(LayoutEditorTest, CancelPutsBackTheLayoutKeptOnEntryAndAcceptKeepsTheNewO
     const WindowSettings& after = viewModel().window(kViewStation, 1);
     EXPECT_EQ(after.templateXOffsetCm, row.kept ? 20.0f : before.templateXOffsetCm);
     EXPECT_EQ(after.templateXLengthCm, row.kept ? 6.5f : before.templateXLengthCm);
-    EXPECT_EQ(calls, (std::vector<std::string>{"reset 1", "replot -1"})) << "the windows again, the map as it is";
+    EXPECT_EQ(calls, (std::vector<std::string>{"reset 1", "redraw all windows"})) << "the windows again, the map as it is";
   }
 }
 
@@ -98,7 +101,7 @@ TEST_F(LayoutEditorTest, AMovedMapIsDrawnAgainInAFullPassOnTheWayOut) {
   geometry.setWindowPosition(0, 12.0f, 2.0f, 8.0f, 3.0f);
   calls.clear();
   editor.leaveLayoutView(0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"reset 0", "replot 0"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"reset 0", "redraw map"}));
 }
 
 TEST_F(LayoutEditorTest, ATemplateOfAnotherViewModeSwitchesToIt) {

@@ -13,6 +13,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
@@ -72,8 +73,7 @@ TEST_F(ReplotTest, OneWindowReplottedEqualsTheWholeStateDrawnAgain) {
     openP16C();
     row.prepare();
     if (HasFatalFailure()) return;
-    views.replotWindow(row.window);
-    if (row.window == 0 && views.showsDataWindows()) views.replot(0);
+    views.redraw({.map = row.window == 0, .window = row.window});
     const QImage replotted = canvasImage();
     expectWindowFrames(replotted);
     EXPECT_TRUE(replotted == replotFromScratch()) << "the replot differs from a drawing from scratch";

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
@@ -22,7 +23,7 @@ class ViewUndoTest : public ScatterViewsTest {
     WindowSettings& w = window1();
     const float middle = 0.5f * (w.xMin + w.xMax);
     w.xMin = middle;
-    views.replotWindow(1);
+    views.redraw({.window = 1});
   }
 };
 

@@ -25,6 +25,7 @@
 #include "qelmp/views/objects/dialogs/gopuarrowdlg.h"
 #include "qelmp/views/objects/dialogs/selsymbsetdlg.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
@@ -142,8 +143,7 @@ void ObjectTools::showEditedPath(int index, int window) {
     drawWindowGObjects(c_.views.objectCommands().objectPainter(), nullptr, window, 1, 1, c_.views.objectCommands().objectScene());
     c_.canvas.repaint();
   } else {
-    c_.views.objectCommands().markWindowForRedraw(window);
-    c_.views.replot(0);
+    c_.views.redraw(c_.views.objectCommands().changeOf(window));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
@@ -130,7 +131,7 @@ TEST_F(ClipboardCopyTest, StationWindowsCopyTwoValuesPerPoint) {
 // west of Greenwich as the map shows it, dates blank-padded.
 TEST_F(ClipboardCopyTest, MapCopiesTheStationList) {
   ASSERT_EQ(clampMapDomain(viewModel(), window->collection, -30.0f, -60.0f, 30.0f, 60.0f), 1);
-  window->views().replotWindow(0);
+  window->views().redraw({.map = true});
   ASSERT_EQ(window->collection.validCount, 3);
   copyWindow(0);
   std::string expected =
@@ -159,7 +160,7 @@ TEST_F(ClipboardCopyTest, NothingCopiedLeavesTheClipboardAlone) {
   w.xMin = 0.0f;
   answerIdentifier("none", false);
   window->collection.criteria.latMin = 80.0f;  // no station passes
-  window->views().replotWindow(0);
+  window->views().redraw({.map = true});
   ASSERT_EQ(window->collection.validCount, 0);
   copyWindow(2);
   copyWindow(-1);

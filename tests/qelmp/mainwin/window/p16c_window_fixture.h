@@ -20,6 +20,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
@@ -124,7 +125,7 @@ class P16CWindowTest : public MainWindowTest {
     RCollection& c = window->collection;
     const int index = c.currentIndex, sample = c.currentSample;
     window->views().resetWindows(0);
-    window->views().replotMapAndWindows();
+    window->views().redraw({});
     if (index >= 1 && index <= c.validCount) c.loadStation(index, sample);
     return grabCanvas();
   }

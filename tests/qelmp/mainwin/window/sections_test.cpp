@@ -31,6 +31,7 @@
 #include "qelmp/collection/dialogs/gvrefleveldlg.h"
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
@@ -295,7 +296,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
   level.level = 15.0f;
   level.lineColour = 4;
   level.lineWidth = 1;
-  window->views().replotWindow(1);
+  window->views().redraw({.window = 1});
   ASSERT_EQ(w.painted, 1);
   ASSERT_LT(std::min(w.yMin, w.yMax), 200.0f);
   ASSERT_GT(std::max(w.yMin, w.yMax), 1800.0f);

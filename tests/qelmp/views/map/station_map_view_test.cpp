@@ -19,6 +19,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 #include "tests/support/test_paths.h"
@@ -138,7 +139,7 @@ TEST_F(StationMapViewTest, FullPassFindsTheDomainsStationsAndLeavesTheCurrentSta
 // The light pass puts the kept map with every dot back on a canvas cleared
 // since the full pass.
 TEST_F(StationMapViewTest, LightPassPutsTheKeptMapBackOnAClearedCanvas) {
-  views.replotMapAndWindows();
+  views.redraw({});
   canvas.clear();
   views.stationMap().drawStationMap(canvas.painter);
   const QImage image = canvasImage();

@@ -16,6 +16,7 @@
 #include "qelmp/views/gobjects.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_scene.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
@@ -36,7 +37,10 @@ class ObjectCommandsTest : public ViewsTest {
   PageOrigin origin;
   LayoutGeometry geometry{viewHost, collection, viewModel()};
   ObjectCommands commands{viewHost, collection, viewModel(), geometry, origin,
-                          ObjectCommands::Replot{[this] { calls.push_back("replot"); },
+                          ObjectCommands::Replot{[this](const RedrawRequest& r) {
+                                                   calls.push_back(r.map ? "redraw map"
+                                                                         : "redraw window " + std::to_string(r.window));
+                                                 },
                                                  [this] { calls.push_back("map"); },
                                                  [this] { calls.push_back("snapshot"); }}};
 };
@@ -58,23 +62,20 @@ TEST_F(ObjectCommandsTest, AreTheObjectsCanvasWhileTheyLive) {
   EXPECT_EQ(gobjectScreen(), nullptr) << "no canvas once the commands are gone";
 }
 
-TEST_F(ObjectCommandsTest, MarksTheWindowOfTheViewModeOrTheMap) {
+TEST_F(ObjectCommandsTest, AChangeAsksForTheWindowOfTheViewModeOrTheMap) {
   struct Row {
     int mode;
     int window;
     bool map;
-    int marked;  // data window marked, 0 none
+    int marked;  // data window asked for, 0 none
   };
   for (const Row row : {Row{kViewScatter, 2, false, 2}, Row{kViewScatter, 0, true, 0}, Row{kViewScatter, -1, true, 0},
                         Row{kViewMap, 3, true, 0}}) {
     SCOPED_TRACE(row.window);
     viewHost.setViewMode(row.mode);
-    viewModel().map.redraw = 0;
-    for (int n = 1; n <= 3; ++n) viewModel().window(kViewScatter, n).redraw = 0;
-    commands.markWindowForRedraw(row.window);
-    EXPECT_EQ(viewModel().map.redraw, row.map ? 1 : 0);
-    for (int n = 1; n <= 3; ++n)
-      EXPECT_EQ(viewModel().window(kViewScatter, n).redraw, n == row.marked ? 1 : 0) << "window " << n;
+    const RedrawRequest request = commands.changeOf(row.window);
+    EXPECT_EQ(request.map, row.map);
+    EXPECT_EQ(request.window, row.marked);
   }
 }
 
@@ -85,13 +86,11 @@ TEST_F(ObjectCommandsTest, AChangedObjectIsShownByItsDrawingOrder) {
   };
   openP16C();
   useTemplate(40222);
-  for (const Row& row : {Row{1, {"map"}}, Row{0, {"replot"}}}) {
+  for (const Row& row : {Row{1, {"map"}}, Row{0, {"redraw window 1"}}}) {
     SCOPED_TRACE(row.order);
     calls.clear();
-    viewModel().window(kViewScatter, 1).redraw = 0;
     commands.showChangedObject(1, row.order);
     EXPECT_EQ(calls, row.calls);
-    EXPECT_EQ(viewModel().window(kViewScatter, 1).redraw, row.order == 0 ? 1 : 0);
   }
 }
 
@@ -108,7 +107,7 @@ TEST_F(ObjectCommandsTest, DeletesAnObjectAfterASnapshot) {
   commands.deleteObject(0);
   ASSERT_EQ(gobjectTable().count(), 1);
   EXPECT_EQ(getGObjectProperty(gobjectTable().at(0), GOPROP_PARENT), 2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"snapshot", "replot"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"snapshot", "redraw window 1"}));
   EXPECT_EQ(collection.configChanged, 1);
 }
 
@@ -132,8 +131,7 @@ TEST_F(ObjectCommandsTest, AnExportedObjectIsImportedIntoAnotherWindow) {
   const auto& path = std::get<GOPath>(read.body);
   EXPECT_EQ(path.x[1], 0.75f);
   EXPECT_EQ(path.y[1], 0.125f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"replot"}));
-  EXPECT_EQ(viewModel().window(kViewScatter, 2).redraw, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"redraw window 2"}));
 }
 
 TEST_F(ObjectCommandsTest, APressOnNoObjectIsNotUsedUp) {

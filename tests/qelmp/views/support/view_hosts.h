@@ -34,8 +34,8 @@ class FakeViewHost final : public ViewHost {
   RCanvas& canvas() override { return canvas_; }
   int viewMode() const override { return mode_; }
   void setViewMode(int mode) override { mode_ = mode; }
-  int runState() const override { return 1; }
-  void setRunState(int) override {}
+  int runState() const override { return runState_; }
+  void setRunState(int state) override { runState_ = state; }
   int drawingForOutput() const override { return output_; }
   void setDrawingForOutput(int output) override { output_ = output; }
   bool gazetteerShown() const override { return false; }
@@ -63,6 +63,7 @@ class FakeViewHost final : public ViewHost {
  private:
   RCanvas& canvas_;
   int mode_;
+  int runState_ = 1;
   int output_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/collection_views_bridge.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/layout_templates.h"
@@ -82,7 +83,7 @@ class ViewsTest : public ::testing::Test {
   QImage replotFromScratch() {
     const int index = collection.currentIndex, sample = collection.currentSample;
     views.resetWindows(0);
-    views.replotMapAndWindows();
+    views.redraw({});
     if (index >= 1 && index <= collection.validCount) collection.loadStation(index, sample);
     return canvasImage();
   }
