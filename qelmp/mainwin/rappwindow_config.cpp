@@ -9,6 +9,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/configuration_file.h"
 #include "qelmp/views/view_model.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -41,7 +42,7 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
     return 0;
   viewMode = flags.viewMode;
   // The section comes from the configuration's section file now.
-  c.sectionChanged = 0;
+  views_->sections().setChanged(false);
   c.configBase = base;
   updateCollectionLabel(&c);
   // The map pass clears the canvas; the windows follow in a second pass,

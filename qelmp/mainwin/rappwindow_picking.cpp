@@ -21,6 +21,7 @@
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -105,8 +106,8 @@ void RAppWindow::selectStationByName() {
   selstatnameDlg dialog(this);
   platform::prompter().runDialog(dialog);
   // Marking a cruise redrew the map under the section's outline.
-  if (collection.hasSection) {
-    writePSSectionOutline(canvas->painter, nullptr, viewModel(), collection);
+  if (views_->sections().ready()) {
+    writePSSectionOutline(canvas->painter, nullptr, viewModel(), true);
     canvas->update();
   }
 }

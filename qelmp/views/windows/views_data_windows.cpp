@@ -72,7 +72,7 @@ void Views::plotViewModeWindows(QPainter* p, int annotate) {
     case kViewStation: plotStationWindows(p, annotate); break;
     case kViewScatter: plotScatterWindows(p, annotate); break;
     case kViewSection:
-      if (collection_.hasSection) plotSectionWindows(p, annotate);
+      if (showsDataWindows()) plotSectionWindows(p, annotate);
       break;
     case kViewSurface:
       if (collection_.validCount == 0) break;
