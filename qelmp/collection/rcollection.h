@@ -136,7 +136,6 @@ class RCollection {
   int32_t netCdfIsTempCopy = 0;
   int32_t currentIndex = -1;  // 1-based in the valid-station list
   int32_t currentSample = -1;
-  int32_t popupIndex = -1;
 
   std::array<VariableDef, kVariableSlots> vars{};
   std::array<int32_t, kVariableSlots> loadFlags{};

@@ -81,14 +81,12 @@ void RAppWindow::zoomOnCanvas(int window) {
 
 void RAppWindow::closePopupWindow() {
   // The popup's going repaints the canvas, without the highlight it named.
-  RPopupWin* open = std::exchange(popupWin, nullptr);
-  collection.popupIndex = -1;
-  delete open;
+  delete std::exchange(popupWin, nullptr);
 }
 
-void RAppWindow::openPopupWindow(int kind) {
+void RAppWindow::openPopupWindow(int kind, int feature) {
   delete std::exchange(popupWin, nullptr);
-  popupWin = new RPopupWin(this, infoHost_.get(), kind);
+  popupWin = new RPopupWin(this, infoHost_.get(), kind, feature);
   if (kind == kPopupGazetteer) canvas->update();
 }
 
@@ -96,8 +94,7 @@ void RAppWindow::showGazetteerPopup(int x, int y) {
   if (runState != kRunIdle || popupWin) return;
   const int feature = nearestGazetteerFeature(currentGazetteer(), x, y);
   if (feature < 0) return;
-  collection.popupIndex = feature;
-  openPopupWindow(kPopupGazetteer);
+  openPopupWindow(kPopupGazetteer, feature);
 }
 
 void RAppWindow::selectStationByName() {
