@@ -43,6 +43,9 @@ class CollectionViews {
   virtual void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) = 0;
   // Circles the map dots of cruise k of the inventory (none for k < 0).
   virtual void markCruiseStations(int /*cruise*/) {}
+  // The section is neither set up nor changed: the collection closes or
+  // another one opens.
+  virtual void forgetSection() {}
 };
 
 }  // namespace qel

@@ -64,11 +64,10 @@ int RCollection::close(bool force) {
     if (!configQuestionAnswered_ && views_->askSaveConfiguration(*this) == 1 && !force) return 0;
   }
   configChanged = 0;
-  sectionChanged = 0;
+  if (views_) views_->forgetSection();
   if (host_.showsCollection(*this)) host_.releaseGazetteer();
   if (views_) views_->saveConfigurationList(*this);
   configBase.clear();
-  hasSection = 0;
   pickedCount = 0;
   if (dataSource == 1) closeStationFiles();
   if (dataSource == 2) {

@@ -106,7 +106,6 @@ class RCollection {
   int32_t isOpen = 0;
   int32_t dataSource = 0;  // 0 none, 1 station files, 2 netCDF emulation
   int32_t writable = 0;
-  int32_t hasSection = 0;
   int32_t isoValuesValid = 0;
   int32_t validCount = 0;
   int32_t pickedCount = 0;
@@ -130,7 +129,6 @@ class RCollection {
   // While 1 a new axis range of a window reaches every window of the view
   // mode that shows the same variable.
   int32_t rangeLinking = 1;
-  int32_t sectionChanged = 0;
   int32_t foreignByteOrder = 0;  // station files in the other byte order than the host's
   int32_t solDateOrder = 0;      // "QELsol" files: date fields exchanged pairwise
   // 1 while the open netCDF file is a copy unpacked into the temporary
@@ -138,7 +136,6 @@ class RCollection {
   int32_t netCdfIsTempCopy = 0;
   int32_t currentIndex = -1;  // 1-based in the valid-station list
   int32_t currentSample = -1;
-  int32_t popupIndex = -1;
 
   std::array<VariableDef, kVariableSlots> vars{};
   std::array<int32_t, kVariableSlots> loadFlags{};

@@ -59,7 +59,7 @@ void MainWindowCanvasHost::showGazetteerPopup(int x, int y) { window_.showGazett
 // A gazetteer popup names a feature, which the map shows highlighted.
 void MainWindowCanvasHost::drawOverlay(QPainter& screen) {
   const bool naming = window_.popupWin && window_.popupWin->kind() == kPopupGazetteer;
-  window_.views().stationMap().drawOverlay(screen, naming ? window_.collection.popupIndex : -1);
+  window_.views().stationMap().drawOverlay(screen, naming ? window_.popupWin->feature() : -1);
 }
 
 bool MainWindowCanvasHost::pressOnGraphicsObject() {

@@ -41,7 +41,7 @@ struct Facts {
         // Station files are always in the current format; a netCDF file
         // shown as a collection is not.
         native(stationFiles),
-        sectionSet(s.collection && s.collection->hasSection != 0),
+        sectionSet(s.collection && s.sectionReady),
         selected(open ? s.collection->validCount : 0),
         mode(s.viewMode) {}
 

@@ -32,6 +32,7 @@ struct CommandState {
   int windowCount = 0;                // data windows of the current view mode
   int graphicsObjectCount = 0;
   int viewUndoLevel = -1;  // -1: no snapshot to undo to
+  bool sectionReady = false;  // the section is set up
   // Data window n (1..20) of the current view mode.
   std::function<DataWindowState(int window)> window = [](int) { return DataWindowState{}; };
 };

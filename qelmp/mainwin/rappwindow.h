@@ -194,8 +194,9 @@ class RAppWindow : public QMainWindow {
   void zoomOnCanvas(int window);
   // Deletes the popup window when one is open.
   void closePopupWindow();
-  // Opens a popup window of the kind in place of the open one.
-  void openPopupWindow(int kind);
+  // Opens a popup window of the kind in place of the open one; feature:
+  // the gazetteer feature a gazetteer popup names.
+  void openPopupWindow(int kind, int feature = -1);
   // The gazetteer feature marked nearest to a resting pointer, in a popup.
   void showGazetteerPopup(int x, int y);
 

@@ -18,6 +18,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -76,6 +77,7 @@ CommandState RAppWindow::commandState() const {
   state.windowCount = viewMode >= 0 ? dataWindowCount(viewMode) : 0;
   state.graphicsObjectCount = graphicsObjectCount();
   state.viewUndoLevel = views_->viewUndo().level();
+  state.sectionReady = views_->sections().ready();
   state.window = dataWindowState;
   return state;
 }
@@ -193,7 +195,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40852: changeSectionCharacteristics(); break;
     case 40853: loadSectionCommand(); break;
     case 40854: saveSectionAsCommand(); break;
-    case 40855: views_->undefineSection(); break;
+    case 40855: views_->sections().undefine(); break;
     case 40220: case 40221: case 40222: case 40223: case 40224: case 40225: case 40226:
     case 40227: case 40228: case 40229: case 40230: case 40231: case 40232: case 40233:
       applyLayoutTemplateCommand(id);
@@ -221,12 +223,12 @@ void RAppWindow::copyCollectionAs() {
   // so that nothing the close resets can change what is copied.
   const std::string source = collection.basePath;
   const int configChanged = collection.configChanged;
-  const int sectionChanged = collection.sectionChanged;
+  const bool sectionChanged = views_->sections().changed();
   collection.configChanged = 0;
-  collection.sectionChanged = 0;
+  views_->sections().setChanged(false);
   closeAppFile(true);
   collection.configChanged = configChanged;
-  collection.sectionChanged = sectionChanged;
+  views_->sections().setChanged(sectionChanged);
   collection.setBasePath(source);
   collection.copyCollection(fromQPath(target));
 }
@@ -242,7 +244,7 @@ void RAppWindow::deleteCollectionFiles() {
   bool ask = true;
   if (!YesNoQuery("Really want to delete current collection?", "Confirm Deletion ...", &ask)) return;
   collection.configChanged = 0;
-  collection.sectionChanged = 0;
+  views_->sections().setChanged(false);
   closeAppFile(true);
   if (collection.deleteCollection(1, 1, 1) == 0) collection.openFile(file);
 }

@@ -10,6 +10,7 @@
 #include "qelmp/views/configuration_file.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -42,7 +43,7 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
     return 0;
   viewMode = flags.viewMode;
   // The section comes from the configuration's section file now.
-  c.sectionChanged = 0;
+  views_->sections().setChanged(false);
   c.configBase = base;
   updateCollectionLabel(&c);
   // The STATION windows show the current station before any is picked.

@@ -10,6 +10,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/plotvalues/plot_value_export.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/data_window_painter.h"
 #include <QLabel>
@@ -79,6 +80,7 @@ void RAppWindow::expOA(int reference, int gridding) {
   PlotValueContext context{views_->dataWindows().windowOutput(), paths.localDir, paths.programDir + "PSGraph.ps",
                            layoutOutput->windowRect(-1), this};
   context.output.pageOffsetX = context.output.pageOffsetY = 0.0f;
+  context.sectionReady = views_->sections().ready();
   std::string dir;
   runPlotValueExport(context, reference, gridding, dir);
   repaintCanvas();

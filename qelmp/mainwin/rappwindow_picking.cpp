@@ -22,6 +22,7 @@
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -81,14 +82,12 @@ void RAppWindow::zoomOnCanvas(int window) {
 
 void RAppWindow::closePopupWindow() {
   // The popup's going repaints the canvas, without the highlight it named.
-  RPopupWin* open = std::exchange(popupWin, nullptr);
-  collection.popupIndex = -1;
-  delete open;
+  delete std::exchange(popupWin, nullptr);
 }
 
-void RAppWindow::openPopupWindow(int kind) {
+void RAppWindow::openPopupWindow(int kind, int feature) {
   delete std::exchange(popupWin, nullptr);
-  popupWin = new RPopupWin(this, infoHost_.get(), kind);
+  popupWin = new RPopupWin(this, infoHost_.get(), kind, feature);
   if (kind == kPopupGazetteer) canvas->update();
 }
 
@@ -96,8 +95,7 @@ void RAppWindow::showGazetteerPopup(int x, int y) {
   if (runState != kRunIdle || popupWin) return;
   const int feature = nearestGazetteerFeature(currentGazetteer(), x, y);
   if (feature < 0) return;
-  collection.popupIndex = feature;
-  openPopupWindow(kPopupGazetteer);
+  openPopupWindow(kPopupGazetteer, feature);
 }
 
 void RAppWindow::selectStationByName() {
@@ -106,8 +104,8 @@ void RAppWindow::selectStationByName() {
   selstatnameDlg dialog(this);
   platform::prompter().runDialog(dialog);
   // Marking a cruise redrew the map under the section's outline.
-  if (collection.hasSection) {
-    writePSSectionOutline(canvas->painter, nullptr, viewModel(), collection);
+  if (views_->sections().ready()) {
+    writePSSectionOutline(canvas->painter, nullptr, viewModel(), true);
     canvas->update();
   }
 }

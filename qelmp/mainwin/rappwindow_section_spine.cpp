@@ -13,6 +13,7 @@
 #include "qelmp/views/sections/section_windows.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/view_model.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -34,7 +35,7 @@ void RAppWindow::defineSectionSpine() {
   clearDisplay();
   const int state = runState;
   runState = kRunLongOperation;
-  if (!views_->undefineSection()) {
+  if (!views_->sections().undefine()) {
     runState = state;
     return;
   }
@@ -62,17 +63,18 @@ void RAppWindow::defineSectionSpine() {
   const std::string name =
       collection.configBase.empty() ? collection.name : bromlet::splitPath(collection.configBase).base;
   std::snprintf(s.name, sizeof s.name, "%s", name.c_str());
-  views_->setupSection(1);
+  SectionController& sections = views_->sections();
+  sections.setup(1);
   // A band without stations has been undefined already.
-  if (!collection.hasSection) return;
+  if (!sections.ready()) return;
   // The ranges of the previous section, or of this one at its first width,
   // would show only a piece of it.
   freeSectionCoordinateRanges(viewModel());
-  if (changeSectionCharacteristics() && collection.hasSection) {
+  if (changeSectionCharacteristics() && sections.ready()) {
     makeSectionFilePath(s, collection);
     collection.configChanged = 1;
-  } else if (collection.hasSection) {
-    views_->undefineSection();
+  } else if (sections.ready()) {
+    sections.undefine();
   }
 }
 

@@ -12,6 +12,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
@@ -32,18 +33,18 @@ bool RAppWindow::changeSectionCharacteristics() {
   setseccharDlg dialog(this, [this] { views_->stationMap().previewSectionBand(1); });
   platform::prompter().runDialog(dialog);
   if (DlgParamBlock.result != 1) {
-    views_->stationMap().previewSectionBand(collection.hasSection);
+    views_->stationMap().previewSectionBand(views_->sections().ready());
     return false;
   }
-  collection.sectionChanged = 1;
-  views_->askSaveSection(collection, 1);
-  views_->setupSection(1);
+  views_->sections().setChanged(true);
+  views_->sections().askSave(1);
+  views_->sections().setup(1);
   views_->replot(1);
   return true;
 }
 
 void RAppWindow::loadSectionCommand() {
-  if (!views_->undefineSection()) return;
+  if (!views_->sections().undefine()) return;
   QString name;
   if (!MyGetFileName(kSectionFileCaption, kOpenEmpty, kSectionFilter, toQPath(collection.sectionDir), &name)) return;
   SectionDefinition& s = viewModel().section;
@@ -53,23 +54,23 @@ void RAppWindow::loadSectionCommand() {
   std::snprintf(s.path, sizeof s.path, "%s", path);
   const bromlet::PathParts parts = bromlet::splitPath(path);
   collection.sectionDir = parts.drive + parts.dir;
-  collection.hasSection = loadSectionFile(s, collection, viewModel().map) ? 1 : 0;
-  if (!collection.hasSection) {
+  if (!views_->sections().loadFile()) {
     platform::showMessage(platform::MessageIcon::Information, "Setting Up Section ...",
                           std::string("Section: ") + path + "\n\nis Outside Map-Domain!");
     return;
   }
-  views_->setupSection(1);
+  views_->sections().setup(1);
   collection.configChanged = 1;
   views_->replot(1);
 }
 
 void RAppWindow::saveSectionAsCommand() {
-  const int changed = collection.sectionChanged;
-  collection.sectionChanged = 1;
-  views_->askSaveSection(collection, 0);
+  SectionController& sections = views_->sections();
+  const bool changed = sections.changed();
+  sections.setChanged(true);
+  sections.askSave(0);
   // A section saved now is no longer changed; otherwise it stays as it was.
-  if (collection.sectionChanged) collection.sectionChanged = changed;
+  if (sections.changed()) sections.setChanged(changed);
 }
 
 // In the SECTION mode the section's file goes into the configuration's
@@ -78,7 +79,7 @@ void RAppWindow::saveSectionWithConfiguration() {
   SectionDefinition& s = viewModel().section;
   if (s.pointCount < 2) return;
   makeSectionFilePath(s, collection);
-  if (writeSectionFile(sectionFileName(s), s)) collection.sectionChanged = 0;
+  if (writeSectionFile(sectionFileName(s), s)) views_->sections().setChanged(false);
 }
 
 }  // namespace qel

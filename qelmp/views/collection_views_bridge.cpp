@@ -10,6 +10,7 @@
 #include "qelmp/views/layout/layout_editor.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/redraw/redraw_request.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
@@ -24,7 +25,7 @@ constexpr int kSaveConfiguration = 0, kCancelClosing = 2;
 
 }  // namespace
 
-int CollectionViewsBridge::askSaveSection(RCollection& c, int ask) { return views_.askSaveSection(c, ask); }
+int CollectionViewsBridge::askSaveSection(RCollection&, int ask) { return views_.sections().askSave(ask); }
 
 // A netCDF file emulated anew has its emulation only in memory: the wizard
 // removed the earlier configuration, and only saving keeps the new one.
@@ -65,6 +66,7 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
 void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
   host_.setViewMode(kViewStation);
   host_.setGazetteerShown(false);
+  views_.sections().setReady(false);
   setDefaultView(viewModel(), c, host_.coastDataDir());
   views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
 }
@@ -79,7 +81,8 @@ MapDomain CollectionViewsBridge::mapDomain() const {
   return MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax};
 }
 
-int CollectionViewsBridge::sectionSampleCount() const { return viewModel().section.sampleCount; }
+int CollectionViewsBridge::sectionSampleCount() const { return views_.sections().sampleCount(); }
+void CollectionViewsBridge::forgetSection() { views_.sections().forget(); }
 
 void CollectionViewsBridge::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) {
   qel::makeIsoSurfaceVarLabel(iso, vars);

@@ -26,6 +26,7 @@ class CollectionViewsBridge final : public CollectionViews {
   void replotWindows(RCollection& collection, RStation& current) override;
   MapDomain mapDomain() const override;
   int sectionSampleCount() const override;
+  void forgetSection() override;
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
   void markCruiseStations(int cruise) override;
 

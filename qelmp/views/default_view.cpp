@@ -195,7 +195,6 @@ int setDefaultView(ViewModel& model, RCollection& c, const std::string& coastDat
   c.gapBase = 175.0f;
   c.gapFactor = 0.5f;
   c.gapMax = 700.0f;
-  c.hasSection = 0;
   model.section = SectionDefinition{};
   c.isoValues.clear();
   c.isoValuesValid = 0;

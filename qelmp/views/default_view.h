@@ -19,7 +19,7 @@ void setDefaultBathymetry(ViewModel& model, int set);
 // Every part of the view state to its defaults for a collection without a
 // configuration: no section, no derived variables, unset ranges, the default
 // map and windows, default selection criteria, no graphics objects. The
-// caller sets the STATION mode. Returns RCollection::setVariablesToLoad's result.
+// caller sets the STATION mode and drops the section's set-up. Returns RCollection::setVariablesToLoad's result.
 int setDefaultView(ViewModel& model, RCollection& collection, const std::string& coastDataDir);
 
 // full 1: the whole map record, its domain and layer sets as well; full 0:

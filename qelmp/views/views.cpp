@@ -1,10 +1,6 @@
 #include "qelmp/views/views.h"
 
-#include <cstdio>
-
 #include "bromlet/constants.h"
-#include "bromlet/paths.h"
-#include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
@@ -16,7 +12,7 @@
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/sections/section_file.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/windows/data_window_painter.h"
@@ -25,12 +21,6 @@
 #include "qelmp/views/windows/zoom_commands.h"
 
 namespace qel {
-namespace {
-
-constexpr int kYes = 0, kCancel = 2;
-const std::vector<std::string> kYesNoCancel = {"&Yes", "&No", "&Cancel"};
-
-}  // namespace
 
 Views::Views(ViewHost& host, RCollection& collection)
     : host_(host),
@@ -70,46 +60,22 @@ Views::Views(ViewHost& host, RCollection& collection)
                              [this] { stationMap_->drawStationMap(&canvasPainter()); },
                              [this] { viewUndo_->push(); }});
   stationMap_ = std::make_unique<StationMapView>(host, collection, *objectCommands_,
-                                                 [this] { return dataWindows_->windowsShown(); });
+                                                 [this] { return dataWindows_->windowsShown(); },
+                                                 [this] { return sections_->ready(); });
   dataWindows_ = std::make_unique<DataWindowPainter>(host, collection, viewModel(), *stationMap_, *objectCommands_,
                                                      layoutDocument_->pageOrigin());
+  sections_ = std::make_unique<SectionController>(host, collection,
+                                                  [this](int redrawNow) { resetWindows(redrawNow); });
 }
 
 Views::~Views() = default;
-
-// A changed section is offered for saving before it is thrown away; the
-// file chosen becomes the section's file.
-int Views::askSaveSection(RCollection& c, int ask) {
-  if (host_.viewMode() != kViewSection || !c.isOpen || !c.hasSection || !c.sectionChanged) return 0;
-  if (ask) {
-    const int answer = platform::prompter().ask(platform::MessageIcon::Question, "Saving Section As ...",
-                                                "Current section has been changed!  Save now?", kYesNoCancel, kYes,
-                                                kCancel);
-    if (answer == kCancel) return 1;
-    if (answer != kYes) return 0;
-  }
-  SectionDefinition& s = viewModel().section;
-  if (s.path[0] == '\0') makeSectionFilePath(s, c);
-  const std::string file = host_.chooseSectionFile(sectionFileName(s));
-  if (file.empty()) return 0;
-  if (!writeSectionFile(file, s)) {
-    platform::showMessage(platform::MessageIcon::Information, "Saving Section As ...",
-                          "Section file\n\n" + file + "\n\ncould not be written!");
-    return 0;
-  }
-  const bromlet::PathParts parts = bromlet::splitPath(file);
-  std::snprintf(s.path, sizeof s.path, "%s", (parts.drive + parts.dir + parts.base).c_str());
-  c.sectionDir = parts.drive + parts.dir;
-  c.sectionChanged = 0;
-  return 0;
-}
 
 void Views::leaveViewMode(int newMode) {
   viewUndo_->push();
   deleteAllGObjects(&canvasPainter(), 0);
   collection_.pickedCount = 0;
   collection_.configChanged = 1;
-  askSaveSection(collection_, 1);
+  sections_->askSave(1);
   if (host_.viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();
 }
 
@@ -118,7 +84,7 @@ void Views::plotViewModeWindows(QPainter* p, int annotate) {
     case kViewStation: dataWindows_->plotStationWindows(p, annotate); break;
     case kViewScatter: dataWindows_->plotScatterWindows(p, annotate); break;
     case kViewSection:
-      if (collection_.hasSection) dataWindows_->plotSectionWindows(p, annotate);
+      if (showsDataWindows()) dataWindows_->plotSectionWindows(p, annotate);
       break;
     case kViewSurface:
       if (collection_.validCount == 0) break;

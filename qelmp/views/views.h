@@ -4,9 +4,9 @@
 // The main window owns one, installs its layout document as the main
 // window's layout output and answers the collection's calls through a
 // bridge to it. The replot driver, the station map passes, window
-// management and the section questions work through it; the layout
-// geometry, the layout editor, the layout document, the object commands,
-// the view undo and the zoom commands are its collaborators.
+// management work through it; the layout geometry, the layout editor, the
+// layout document, the object commands, the view undo, the zoom commands
+// and the section controller are its collaborators.
 #include <QImage>
 #include <QRect>
 #include <array>
@@ -31,6 +31,7 @@ class LayoutGeometry;
 class LayoutEditor;
 class LayoutDocument;
 class ObjectCommands;
+class SectionController;
 class StationMapView;
 class DataWindowPainter;
 struct RedrawRequest;
@@ -41,9 +42,6 @@ class Views final {
   ~Views();
   Views(const Views&) = delete;
   Views& operator=(const Views&) = delete;
-
-  // 1 when the user cancelled the question, else 0.
-  int askSaveSection(RCollection& collection, int ask);
 
   // --- replot driver -----------------------------------------------------------
   // Brings the map and the marked windows up to date; addPickedStation adds
@@ -74,18 +72,7 @@ class Views final {
   bool removeCurrentPickedStation();
 
   // --- sections ------------------------------------------------------------------
-  // Finds the stations of the section's band, writes them sorted along the
-  // section as the picked stations, builds the bottom and fits variable 0
-  // and the section windows' x ranges; interactive 1 reports a failure in
-  // a message box and undefines the section, 0 (the quiet reload after a
-  // full map pass) keeps the definition for the next pass.
-  void setupSection(int interactive);
-  // Sets the section up again from its file (or from its unsaved definition);
-  // 1 when it is set up.
-  int reloadSection();
-  // Offers to save a changed section, then clears the definition, the
-  // section's stations and the windows; false when the user cancelled.
-  bool undefineSection();
+  SectionController& sections() { return *sections_; }
 
   // --- view undo and window management ---------------------------------------
   ViewUndo& viewUndo() { return *viewUndo_; }
@@ -123,6 +110,7 @@ class Views final {
   std::unique_ptr<LayoutEditor> layoutEditor_;
   std::unique_ptr<ObjectCommands> objectCommands_;
   std::unique_ptr<DataWindowPainter> dataWindows_;
+  std::unique_ptr<SectionController> sections_;
 };
 
 }  // namespace qel

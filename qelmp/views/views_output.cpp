@@ -18,6 +18,7 @@
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/window_blocks.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/data_window_painter.h"
@@ -49,7 +50,7 @@ void Views::drawLayoutMap(QPainter& painter) {
     RStation work;
     writePSStationPositions(&painter, nullptr, stationMap_->mapContext(), collection_, work, 0);
   }
-  writePSSectionOutline(&painter, nullptr, model, collection_);
+  writePSSectionOutline(&painter, nullptr, model, sections_->ready());
   drawWindowGObjects(&painter, nullptr, 0, 1, 0, objectCommands_->objectScene());
   model.map.painted = 1;
   model.map.redraw = 0;

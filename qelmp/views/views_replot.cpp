@@ -21,6 +21,7 @@
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/redraw/redraw_request.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
@@ -58,7 +59,7 @@ void Views::replot(int addPickedStation) {
     const int mode = host_.viewMode();
     if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
       addCurrentStationToSelList(gClickX, gClickY);
-    if (mode == kViewSection && !collection_.hasSection) {
+    if (mode == kViewSection && !sections_->ready()) {
       if (collection_.host().batchMode() == 1)
         platform::showMessage(platform::MessageIcon::Information, "Plotting section ...",
                               "No section defined yet!\n\nUse   'Define Section'->'Define Section Spine'  or  "
@@ -82,7 +83,7 @@ void Views::fullMapPass(QPainter* p) {
     iso.valid = 0;
     iso.dirty = 1;
   }
-  c.hasSection = 0;
+  sections_->setReady(false);
   c.clearValidStations();
   resetWindows(0);
   const StationMapView::Findings found = stationMap_->fullMapPass(p);
@@ -97,7 +98,7 @@ void Views::fullMapPass(QPainter* p) {
   c.currentSample = 0;
   c.currentIndex = found.currentIndex;
   // The section follows the stations the selection lets through now.
-  if (found.validCount > 0 && host_.viewMode() == kViewSection) reloadSection();
+  if (found.validCount > 0 && host_.viewMode() == kViewSection) sections_->reload();
   c.loadStation(c.currentIndex, c.currentSample);
   stationMap_->completeMap(p);
 }
@@ -126,7 +127,7 @@ void Views::redraw(const RedrawRequest& request) {
 void Views::switchViewMode(int mode) {
   collection_.isoValues.clear();
   collection_.isoValuesValid = 0;
-  collection_.hasSection = 0;
+  sections_->setReady(false);
   host_.setViewMode(mode);
   host_.updateCollectionLabel();
   // The STATION windows show their frames and the current station even
@@ -136,7 +137,7 @@ void Views::switchViewMode(int mode) {
 
 bool Views::showsDataWindows() const {
   const int mode = host_.viewMode();
-  if (mode == kViewSection) return collection_.hasSection != 0;
+  if (mode == kViewSection) return sections_->ready();
   return mode >= kViewStation;
 }
 

@@ -47,7 +47,8 @@ int layoutWidth(const QFontMetrics& m, const QString& text) { return m.horizonta
 
 }  // namespace
 
-RPopupWin::RPopupWin(QWidget* parent, InfoHost* owner, int kind) : QFrame(parent), owner_(owner), kind_(kind) {
+RPopupWin::RPopupWin(QWidget* parent, InfoHost* owner, int kind, int feature)
+    : QFrame(parent), owner_(owner), kind_(kind), feature_(kind == kPopupGazetteer ? feature : -1) {
   setObjectName("popup window");
   setLineWidth(1);
   setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -122,7 +123,7 @@ void RPopupWin::measure() {
     }
     case kPopupGazetteer: {
       const bromlet::Gazetteer& gz = currentGazetteer();
-      const int feature = c.popupIndex;
+      const int feature = feature_;
       if (feature < 0 || feature >= gz.featureCount) break;
       text_ = bromlet::gazetteerName(gz, feature);
       long sumX = 0;

@@ -30,12 +30,15 @@ class RPopupWin : public QFrame {
   Q_OBJECT
 
  public:
-  RPopupWin(QWidget* parent, InfoHost* owner, int kind);
+  // feature: the gazetteer feature a kPopupGazetteer window names.
+  RPopupWin(QWidget* parent, InfoHost* owner, int kind, int feature = -1);
   ~RPopupWin() override;
   RPopupWin(const RPopupWin&) = delete;
   RPopupWin& operator=(const RPopupWin&) = delete;
 
   int kind() const { return kind_; }
+  // The gazetteer feature it names, which the map highlights; -1 for none.
+  int feature() const { return feature_; }
   // What it shows: the heading, the one text (kinds 3 and 4), the rows.
   const std::string& heading() const { return heading_; }
   const std::string& text() const { return text_; }
@@ -55,6 +58,7 @@ class RPopupWin : public QFrame {
 
   InfoHost* owner_;
   int kind_;
+  int feature_;
   int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
   int charWidth_ = 0;
   int labelColumn_ = 0;

@@ -429,11 +429,11 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
     ps->write(mapUserSystem(context));
     ps->write("\n%%PS-OBJECT: StationPositions end\n");
   }
-  if (mode == 2) writePSSectionOutline(p, ps, context.model, c);
+  if (mode == 2) writePSSectionOutline(p, ps, context.model, context.sectionReady);
 }
 
-void writePSSectionOutline(QPainter* p, PostScriptStream* ps, const ViewModel& model, const RCollection& c) {
-  if (!c.hasSection) return;
+void writePSSectionOutline(QPainter* p, PostScriptStream* ps, const ViewModel& model, bool sectionReady) {
+  if (!sectionReady) return;
   const SectionDefinition& s = model.section;
   struct RingPoint {
     float x, y;

@@ -33,6 +33,8 @@ struct MapDrawContext {
   // Origin of the PostScript page (cm), added to every page offset written.
   float psOriginX = 0.0f;
   float psOriginY = 0.0f;
+  // Whether the section is set up: its outline goes over the SECTION mode's map.
+  bool sectionReady = false;
   // A layer file of a set folder ("" the data set's own folder).
   std::string layerFilePath(const std::string& folder, const std::string& name) const;
 };
@@ -86,7 +88,7 @@ void writePSStationLabel(QPainter* p, PostScriptStream* ps, const MapDrawContext
                          int mode, float size, int lorg);
 
 // The outline of the section band and a star at the section's start; only
-// for a section that is set up.
-void writePSSectionOutline(QPainter* p, PostScriptStream* ps, const ViewModel& model, const RCollection& collection);
+// for a section that is set up (sectionReady).
+void writePSSectionOutline(QPainter* p, PostScriptStream* ps, const ViewModel& model, bool sectionReady);
 
 }  // namespace qel

@@ -58,19 +58,25 @@ class MapPassControl final : public StationPassControl {
 }  // namespace
 
 StationMapView::StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
-                               std::function<bool()> dataWindowsShown)
-    : host_(host), collection_(collection), objects_(objects), dataWindowsShown_(std::move(dataWindowsShown)) {}
+                               std::function<bool()> dataWindowsShown, std::function<bool()> sectionReady)
+    : host_(host),
+      collection_(collection),
+      objects_(objects),
+      dataWindowsShown_(std::move(dataWindowsShown)),
+      sectionReady_(std::move(sectionReady)) {}
 
 // Escape reaches the layers only while a long operation (the full map pass,
 // a document being written) runs; other drawing takes no input meanwhile.
 MapDrawContext StationMapView::mapContext() {
-  return MapDrawContext{viewModel(), host_.viewMode(), host_.coastDataDir(),
-                        host_.paletteFilePath(viewModel().map.palette), [this] {
-                          if (host_.runState() != kRunLongOperation) return false;
-                          CollectionHost& host = collection_.host();
-                          host.processPendingEvents();
-                          return host.abortFlag();
-                        }};
+  MapDrawContext context{viewModel(), host_.viewMode(), host_.coastDataDir(),
+                         host_.paletteFilePath(viewModel().map.palette), [this] {
+                           if (host_.runState() != kRunLongOperation) return false;
+                           CollectionHost& host = collection_.host();
+                           host.processPendingEvents();
+                           return host.abortFlag();
+                         }};
+  context.sectionReady = sectionReady_();
+  return context;
 }
 
 QPainter& StationMapView::canvasPainter() { return *host_.canvas().painter; }
@@ -165,7 +171,7 @@ void StationMapView::lightMapPass(QPainter* p) {
     RStation work;
     writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);
   }
-  writePSSectionOutline(p, nullptr, viewModel(), collection_);
+  writePSSectionOutline(p, nullptr, viewModel(), sectionReady_());
   drawWindowGObjects(p, nullptr, 0, 1, 1, objects_.objectScene());
   if (onCanvas) ink_.end(canvas);
   m.painted = 1;
@@ -244,11 +250,8 @@ void StationMapView::previewSectionBand(int show) {
   useMapUserSystem(p);
   pasteCachedStationMap(p);
   if (show) {
-    const int ready = collection_.hasSection;
-    collection_.hasSection = 1;
     computeSectionBand(viewModel().section, viewModel().map);
-    writePSSectionOutline(p, nullptr, viewModel(), collection_);
-    collection_.hasSection = ready;
+    writePSSectionOutline(p, nullptr, viewModel(), true);
   }
   host_.canvas().repaint();
 }

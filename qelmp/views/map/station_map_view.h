@@ -25,8 +25,9 @@ struct MapDrawContext;
 class StationMapView {
  public:
   // dataWindowsShown: whether the canvas holds a data window of the view mode.
+  // sectionReady: whether the section is set up, its outline on the map.
   StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
-                 std::function<bool()> dataWindowsShown);
+                 std::function<bool()> dataWindowsShown, std::function<bool()> sectionReady);
   StationMapView(const StationMapView&) = delete;
   StationMapView& operator=(const StationMapView&) = delete;
 
@@ -106,6 +107,7 @@ class StationMapView {
   RCollection& collection_;
   GObjectScreen& objects_;
   std::function<bool()> dataWindowsShown_;
+  std::function<bool()> sectionReady_;
   QImage mapImage_;  // the map viewport after the last full pass
   MapBaseCache bases_{mapBaseCacheFolder()};
   // What the last drawing of the map left on the canvas.

@@ -143,7 +143,7 @@ void writeSectionPieces(const PlotValueContext& context, const std::string& dir)
   }
   PostScriptStream outline(dir + "/section.ps");
   if (outline.good()) {
-    writePSSectionOutline(nullptr, &outline, out.model, out.collection);
+    writePSSectionOutline(nullptr, &outline, out.model, context.sectionReady);
     outline.close();
   }
 }

@@ -132,10 +132,10 @@ int shiftSpineTowardDomain(SectionDefinition& s, const MapSettings& m) {
   return count;
 }
 
-bool loadSectionFile(SectionDefinition& section, RCollection& collection, const MapSettings& map) {
+bool loadSectionFile(SectionDefinition& section, const MapSettings& map, bool& opened) {
   std::FILE* file = std::fopen(sectionFileName(section).c_str(), "r");
+  opened = file != nullptr;
   if (!file) return false;
-  collection.sectionChanged = 0;
   const std::string name(section.name, strnlen(section.name, sizeof section.name));
   section.name[0] = '\0';
   const bool read = sectionRecordIO(file, kSectionRead, section) == 0;

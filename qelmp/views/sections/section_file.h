@@ -34,10 +34,10 @@ std::string sectionFileName(const SectionDefinition& section);
 // the number of points inside the domain after the move.
 int shiftSpineTowardDomain(SectionDefinition& section, const MapSettings& map);
 
-// Loads the section's file (its path + ".sec") into section, clearing the
-// collection's section-changed mark; true when a spine point lies in the map
-// domain. The name is empty unless the file names the section.
-bool loadSectionFile(SectionDefinition& section, RCollection& collection, const MapSettings& map);
+// Loads the section's file (its path + ".sec") into section; true when a
+// spine point lies in the map domain. opened tells whether the file could be
+// opened. The name is empty unless the file names the section.
+bool loadSectionFile(SectionDefinition& section, const MapSettings& map, bool& opened);
 
 // The section's path: the collection's base path for an unnamed section,
 // else the name (slashes, colons and blanks made underscores) in the

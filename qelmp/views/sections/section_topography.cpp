@@ -112,11 +112,11 @@ int closeBottomPolygon(SectionDefinition& s, const std::vector<BottomPoint>& pro
   return n + 5;
 }
 
-int buildSectionTopography(SectionDefinition& s, RCollection& c, const std::string& gridPath) {
+int buildSectionTopography(SectionDefinition& s, RCollection& c, bool sectionReady, const std::string& gridPath) {
   CollectionHost& host = c.host();
   host.startProgress("Constructing section bottom topography...");
   int count = 0;
-  if (host.viewMode() == kViewSection && c.hasSection && s.pointCount >= 2) {
+  if (host.viewMode() == kViewSection && sectionReady && s.pointCount >= 2) {
     std::vector<BottomPoint> profile;
     if (s.bathymetrySource == 1) {
       std::vector<BottomPoint> samples;

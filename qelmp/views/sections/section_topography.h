@@ -38,9 +38,10 @@ std::vector<BottomPoint> stationBottomSamples(RCollection& collection);
 // polygon points (0 for fewer than two profile points).
 int closeBottomPolygon(SectionDefinition& section, const std::vector<BottomPoint>& profile);
 
-// The bottom polygon of a section set up in the SECTION view mode from its
-// bathymetry source (gridPath: the ETOPO grid), with the progress display;
-// the number of points, 0 for none.
-int buildSectionTopography(SectionDefinition& section, RCollection& collection, const std::string& gridPath);
+// The bottom polygon of a section set up (sectionReady) in the SECTION view
+// mode from its bathymetry source (gridPath: the ETOPO grid), with the
+// progress display; the number of points, 0 for none.
+int buildSectionTopography(SectionDefinition& section, RCollection& collection, bool sectionReady,
+                           const std::string& gridPath);
 
 }  // namespace qel

@@ -16,7 +16,6 @@ TEST_F(CollectionTest, ConstructionGivesAClosedEmptyCollection) {
   EXPECT_EQ(c.isOpen, 0);
   EXPECT_EQ(c.dataSource, 0);
   EXPECT_EQ(c.currentIndex, -1);
-  EXPECT_EQ(c.popupIndex, -1);
   EXPECT_STREQ(c.vars[0].label, "Distance [km]");
   EXPECT_STREQ(c.vars[0].name, "Distance");
   EXPECT_STREQ(c.vars[51].label, "Longitude");

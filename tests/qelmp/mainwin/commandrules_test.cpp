@@ -129,7 +129,7 @@ TEST(CommandRules, LongOperationRefusesEvenHelp) {
 TEST(CommandRules, LayoutViewOffersTheLayoutCommandsAndRulesWithoutRunState) {
   RuleWorld w;
   w.window1(kViewScatter, {2, 3, 0, 0, false});
-  w.collection.hasSection = 1;
+  w.state.sectionReady = true;
   w.state.runState = kRunLayoutView;
   w.state.windowCount = 3;
   w.station.count[1] = 5;  // Edit Data of variable 1, the context
@@ -297,7 +297,7 @@ TEST(CommandRules, CasesOfSingleCommands) {
       {"Geostrophic Flows with a section",
        [](RuleWorld& w) {
          w.inMode(kViewSection);
-         w.collection.hasSection = 1;
+         w.state.sectionReady = true;
        },
        40508, 0, true},
       {"Geostrophic Flows without a section", inMode(kViewSection), 40508, 0, false},

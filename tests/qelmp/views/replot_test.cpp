@@ -14,6 +14,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/redraw/redraw_request.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
@@ -30,7 +31,7 @@ class ReplotTest : public ViewsTest {
     writeFile(dir.file("p16c.sec"), ">P16C\n0 0.32 2 0 8\n-152 -20 \n-152 20 \n");
     SectionDefinition& s = viewModel().section;
     std::snprintf(s.path, sizeof s.path, "%s", dir.file("p16c").c_str());
-    ASSERT_EQ(views.reloadSection(), 1);
+    ASSERT_EQ(views.sections().reload(), 1);
     views.replot(1);
   }
 

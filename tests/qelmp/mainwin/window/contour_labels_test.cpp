@@ -22,6 +22,7 @@
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "tests/qelmp/mainwin/window/gridding_dialogs.h"
 #include "tests/qelmp/mainwin/window/label_ink.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -178,7 +179,7 @@ class ContourLabelTest : public P16CWindowTest {
     writeFile(section, ">P16C\n0 0.32 2 0 8\n-152 -20 \n-152 20 \n");
     prompter.chooseFileResult(section);
     choose(MenuKey::Sect, 40853);  // Load Section
-    ASSERT_EQ(window->collection.hasSection, 1);
+    ASSERT_TRUE(window->views().sections().ready());
     editLevels([this](doptpropertiesDlg& properties) {
       labelSize = properties.SpinBox1->value();
       properties.PushButton4->click();  // "<<": the levels offered

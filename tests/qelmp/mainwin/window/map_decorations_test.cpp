@@ -189,13 +189,13 @@ TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   s.pointCount = 2;
   s.points[0] = {-30.0f, -30.0f, -31.0f, -27.0f, -29.0f, -33.0f, 0.0f, 0.0f};
   s.points[1] = {-10.0f, -20.0f, -11.0f, -17.0f, -9.0f, -23.0f, 0.0f, 0.0f};
-  c.hasSection = 1;
+  const bool sectionReady = true;
   RStation work;
   const QImage page = renderMapPage([&](PostScriptStream* ps) {
     writePSOverlays(nullptr, ps, context(), 0, 3, 1);
     writePSMapColorBar(nullptr, ps, context());
     writePSStationPositions(nullptr, ps, context(), c, work, 1);
-    writePSSectionOutline(nullptr, ps, viewModel(), c);
+    writePSSectionOutline(nullptr, ps, viewModel(), sectionReady);
   });
   ASSERT_FALSE(page.isNull());
   const std::string text = readFile(root.file("map.ps"));

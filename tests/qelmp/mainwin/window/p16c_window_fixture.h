@@ -21,6 +21,7 @@
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/redraw/redraw_request.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
@@ -87,7 +88,7 @@ class P16CWindowTest : public MainWindowTest {
     writeFile(path, platform::cformat(">P16C\n%d 0.32 2 0 8\n", coordinate) + spine);
     prompter.chooseFileResult(path);
     dispatch(40853);
-    ASSERT_EQ(window->collection.hasSection, 1);
+    ASSERT_TRUE(window->views().sections().ready());
   }
   // The SECTION mode round the section, with the section loaded.
   void sectionMode(const std::string& spine = "-152 -20 \n-152 20 \n", int coordinate = 0) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -42,7 +43,7 @@ TEST_F(PositionReadoutTest, ValuesOnlyOverDrawnWindows) {
   writeFile(sectionFile, ">P16C\n0 0.32 2 0 8\n-152 -20 \n-152 20 \n");
   prompter.chooseFileResult(sectionFile);
   ASSERT_NO_FATAL_FAILURE(sectionCommand(40853));
-  ASSERT_EQ(window->collection.hasSection, 1);
+  ASSERT_TRUE(window->views().sections().ready());
 
   // The middle of a drawn window reads the middle of its ranges.
   const WindowSettings& w = viewModel().window(kViewSection, 1);
@@ -56,7 +57,7 @@ TEST_F(PositionReadoutTest, ValuesOnlyOverDrawnWindows) {
 
   // Undefined, the section leaves its windows undrawn where they were.
   ASSERT_NO_FATAL_FAILURE(sectionCommand(40855));
-  ASSERT_EQ(window->collection.hasSection, 0);
+  ASSERT_FALSE(window->views().sections().ready());
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   ASSERT_EQ(w.painted, 0);
   ASSERT_EQ(window->views().layoutGeometry().windowAt(middle.x(), middle.y()), 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qelmp/views/gobjects.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/outlier_answers.h"
@@ -41,7 +42,7 @@ class SectionTitlesTest : public P16CWindowTest {
     const MenuKey sectionMenu = MenuKey::Sect;
     ASSERT_NO_FATAL_FAILURE(
         chooseFromCanvasMenu(*window, middleOf(viewModel().map.pixelBox), MenuKey::Map, 40853, &sectionMenu));
-    ASSERT_EQ(window->collection.hasSection, 1);
+    ASSERT_TRUE(window->views().sections().ready());
     ASSERT_EQ(viewModel().windowCounts[kViewSection], 2);
   }
 

@@ -32,6 +32,7 @@
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
 #include "qelmp/views/redraw/redraw_request.h"
+#include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
@@ -177,7 +178,7 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
   EXPECT_EQ(prompter.prompts().back().text.rfind("No section defined yet!", 0), 0u);
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);  // Load Section
-  ASSERT_EQ(c.hasSection, 1);
+  ASSERT_TRUE(window->views().sections().ready());
   const SectionDefinition& s = viewModel().section;
   EXPECT_STREQ(s.name, "P16C 150W");
   EXPECT_FLOAT_EQ(s.points[0].lon, kSpineLon + 360.0f) << "the spine moves onto the map's 0..360 domain";
@@ -274,7 +275,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
                   platform::cformat(">field\n0 0.01 2 -1 8\n%f %f \n%f %f \n", kFieldLon - 360.0f, kFieldSouth,
                                     kFieldLon - 360.0f, kFieldNorth));
   RCollection& c = window->collection;
-  ASSERT_EQ(c.hasSection, 1);
+  ASSERT_TRUE(window->views().sections().ready());
   ASSERT_EQ(c.pickedCount, 21);
 
   // Window 1: temperature along the section, gridded, the 15 degree contour.
@@ -325,7 +326,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   RCollection& c = window->collection;
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);
-  ASSERT_EQ(c.hasSection, 1);
+  ASSERT_TRUE(window->views().sections().ready());
   const int wide = c.pickedCount;
   const float narrowKm = widthForHalfLon(0.8f) * sectionWidthUnit;
   prompter.onDialog([&](QDialog& d) {
@@ -339,8 +340,8 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   const std::string saved = root.file("p16c_latitude.sec");
   prompter.chooseFileResult(saved);
   dispatch(40852);  // Change Characteristics
-  ASSERT_EQ(c.hasSection, 1);
-  EXPECT_EQ(c.sectionChanged, 0);
+  ASSERT_TRUE(window->views().sections().ready());
+  EXPECT_FALSE(window->views().sections().changed());
   const SectionDefinition& s = viewModel().section;
   EXPECT_EQ(sectionFileName(s), saved) << "the section's file is the one saved";
   EXPECT_EQ(readFile(saved), sectionText(s));
@@ -361,7 +362,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   }
 
   dispatch(40855);  // Undefine Section
-  EXPECT_EQ(c.hasSection, 0);
+  EXPECT_FALSE(window->views().sections().ready());
   EXPECT_EQ(c.pickedCount, 0);
   EXPECT_EQ(s.pointCount, 0);
   EXPECT_EQ(s.name[0], '\0');
@@ -377,7 +378,7 @@ TEST_F(SectionTest, BandWithoutStationsSaysSoAndLeavesNoSection) {
   EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [](const RecordedPrompt& p) {
     return p.caption == "Setting up Section ..." && p.text == "No Station in Section-Band!";
   }));
-  EXPECT_EQ(window->collection.hasSection, 0);
+  EXPECT_FALSE(window->views().sections().ready());
   EXPECT_EQ(viewModel().section.pointCount, 0);
 }
 
@@ -389,7 +390,7 @@ TEST_F(SectionTest, SectionOutsideTheMapDomainIsNotLoaded) {
   dispatch(40853);
   EXPECT_EQ(prompter.prompts().back().caption, "Setting Up Section ...");
   EXPECT_EQ(prompter.prompts().back().text, "Section: " + root.file("atlantic") + "\n\nis Outside Map-Domain!");
-  EXPECT_EQ(window->collection.hasSection, 0);
+  EXPECT_FALSE(window->views().sections().ready());
 }
 
 // Save Configuration As in the SECTION mode writes the section's file beside
@@ -399,7 +400,7 @@ TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
   RCollection& c = window->collection;
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);
-  ASSERT_EQ(c.hasSection, 1);
+  ASSERT_TRUE(window->views().sections().ready());
   const std::vector<SelListEntry> before = sectionStations();
   fs::create_directories(root.file("configs"));
   prompter.chooseFileResult(root.file("configs/p16c_sections.cfg"));
@@ -413,7 +414,7 @@ TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
   viewModel().section = SectionDefinition{};
   ASSERT_EQ(c.openFile(root.file("p16c.var")), 0);
   ASSERT_EQ(window->viewMode, kViewSection);
-  ASSERT_EQ(c.hasSection, 1) << "set up again from its file after the map was drawn";
+  ASSERT_TRUE(window->views().sections().ready()) << "set up again from its file after the map was drawn";
   const std::vector<SelListEntry> after = sectionStations();
   ASSERT_EQ(after.size(), before.size());
   for (size_t k = 0; k < after.size(); ++k) {
@@ -432,7 +433,7 @@ TEST_F(SectionTest, PlotValueExportWritesTheSectionOverlays) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);  // Load Section
-  ASSERT_EQ(window->collection.hasSection, 1);
+  ASSERT_TRUE(window->views().sections().ready());
   window->paths.localDir = root.file("local/");
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<oaexportDlg&>(d);
@@ -541,8 +542,8 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
                        [&] { QTest::keyClick(window.data(), Qt::Key_Return); }});
   dispatch(40851);  // Define Section Spine
   ASSERT_TRUE(script.finished());
-  ASSERT_EQ(c.hasSection, 1);
-  EXPECT_EQ(c.sectionChanged, 1);
+  ASSERT_TRUE(window->views().sections().ready());
+  EXPECT_TRUE(window->views().sections().changed());
   EXPECT_EQ(c.configChanged, 1);
   const SectionDefinition& s = viewModel().section;
   ASSERT_EQ(s.pointCount, 2);
@@ -622,7 +623,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
     window->views().replot(0);
   };
   fullPass();
-  EXPECT_EQ(c.hasSection, 1);
+  EXPECT_TRUE(window->views().sections().ready());
   EXPECT_EQ(c.pickedCount, loaded);
 
   // Narrowed in the dialog, not saved: the next pass keeps the narrow band.
@@ -636,9 +637,9 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   dispatch(40852);
   const int narrow = c.pickedCount;
   ASSERT_LT(narrow, loaded);
-  ASSERT_EQ(c.sectionChanged, 1);
+  ASSERT_TRUE(window->views().sections().changed());
   fullPass();
-  EXPECT_EQ(c.hasSection, 1);
+  EXPECT_TRUE(window->views().sections().ready());
   EXPECT_EQ(c.pickedCount, narrow) << "the unsaved definition, not the file's";
 
   // A domain of only the northern stations, west of the band: no section,
@@ -647,11 +648,11 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   clampMapDomain(viewModel(), c, -165.0f, 16.0f, -135.0f, 25.0f);
   fullPass();
   ASSERT_GT(c.validCount, 0);
-  EXPECT_EQ(c.hasSection, 0);
+  EXPECT_FALSE(window->views().sections().ready());
   EXPECT_EQ(viewModel().section.pointCount, 2) << "the definition waits for the next pass";
   clampMapDomain(viewModel(), c, -165.0f, -25.0f, -135.0f, 25.0f);
   fullPass();
-  EXPECT_EQ(c.hasSection, 1);
+  EXPECT_TRUE(window->views().sections().ready());
   EXPECT_EQ(c.pickedCount, narrow);
   EXPECT_EQ(prompter.prompts().size(), prompts) << "quiet";
 }
@@ -698,7 +699,7 @@ TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {
   const std::string loaded = writeMeridianSection(1);
   prompter.chooseFileResult(loaded);
   dispatch(40853);
-  ASSERT_EQ(c.hasSection, 1);
+  ASSERT_TRUE(window->views().sections().ready());
   EXPECT_EQ(viewModel().section.bathymetrySource, 0) << "no grid installed: the stations' depths";
   const std::string copy = root.file("copies/p16c_copy.sec");
   fs::create_directories(root.file("copies"));
@@ -710,7 +711,7 @@ TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {
   EXPECT_EQ(readFile(copy).substr(0, 11), ">P16C 150W\n");
   EXPECT_EQ(sectionFileName(viewModel().section), copy);
   EXPECT_EQ(c.sectionDir, root.file("copies/"));
-  EXPECT_EQ(c.sectionChanged, 0);
+  EXPECT_FALSE(window->views().sections().changed());
 }
 
 // With the installation's ETOPO grid the floor is sampled along the spine,
@@ -718,10 +719,9 @@ TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {
 TEST_F(SectionTest, GridBottomAlongTheSpineAgreesWithTheMeasuredDepths) {
   window->paths.includeDir = sourceDir() + "/data/include/";
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
-  RCollection& c = window->collection;
   prompter.chooseFileResult(writeMeridianSection(1));
   dispatch(40853);
-  ASSERT_EQ(c.hasSection, 1);
+  ASSERT_TRUE(window->views().sections().ready());
   const SectionDefinition& s = viewModel().section;
   ASSERT_EQ(s.bathymetrySource, 1);
   // 40 degrees of latitude in steps of one grid row: 121 samples.

@@ -354,6 +354,7 @@ TEST_F(TextStripTest, AGazetteerFeatureUnderThePointerIsNamedAndHighlighted) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, kWaitMs));
   EXPECT_EQ(window->popupWin->kind(), kPopupGazetteer);
   EXPECT_EQ(window->popupWin->text(), bromlet::gazetteerName(gz, feature));
+  EXPECT_EQ(window->popupWin->feature(), feature);
   const QColor highlight(Vcolor[12][0], Vcolor[12][1], Vcolor[12][2]);
   EXPECT_EQ(window->canvas->grab().toImage().pixelColor(mark), highlight);
   EXPECT_NE(window->canvas->pixmap->pixelColor(mark), highlight) << "the image itself is untouched";

@@ -8,11 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <cmath>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "qelmp/common/viewmode.h"
@@ -21,60 +17,20 @@
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_model.h"
+#include "tests/qelmp/views/support/bottle_casts.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
 
-struct Position {
-  float lon;
-  float lat;
-};
+using Position = CastPosition;
 
-// The position of every cast (station and cast number) of a WHP bottle file.
-std::vector<Position> castPositions(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::vector<std::string> columns;
-  std::map<std::pair<std::string, std::string>, Position> casts;
-  const auto fields = [](const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream s(text);
-    for (std::string f; std::getline(s, f, ',');) {
-      const size_t a = f.find_first_not_of(' '), b = f.find_last_not_of(" \r");
-      out.push_back(a == std::string::npos ? std::string() : f.substr(a, b - a + 1));
-    }
-    return out;
-  };
-  bool units = false;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line.rfind("BOTTLE", 0) == 0) continue;
-    if (line.rfind("END_DATA", 0) == 0) break;
-    if (columns.empty()) {
-      columns = fields(line);
-      units = true;
-      continue;
-    }
-    if (std::exchange(units, false)) continue;
-    std::map<std::string, std::string> row;
-    const std::vector<std::string> values = fields(line);
-    for (size_t i = 0; i < columns.size() && i < values.size(); ++i) row[columns[i]] = values[i];
-    casts[{row["STNNBR"], row["CASTNO"]}] = {std::stof(row["LONGITUDE"]), std::stof(row["LATITUDE"])};
-  }
-  std::vector<Position> out;
-  for (const auto& [cast, position] : casts) out.push_back(position);
-  return out;
-}
-
-class StationMapViewTest : public ViewsTest {
+class StationMapViewTest : public P16CBottleTest {
  protected:
   void SetUp() override {
-    ViewsTest::SetUp();
+    P16CBottleTest::SetUp();
     if (IsSkipped()) return;
-    bottleFile = sharedDataFile("whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
-    if (bottleFile.empty()) GTEST_SKIP() << "the public P16C bottle file is absent";
-    openP16C();
     views.switchViewMode(kViewMap);
     // The middle of the section, between 10 S and 10 N, unprojected.
     clampMapDomain(viewModel(), collection, -170.0f, -10.0f, -130.0f, 10.0f);
@@ -113,7 +69,6 @@ class StationMapViewTest : public ViewsTest {
     return inside;
   }
 
-  std::string bottleFile;
 };
 
 // The pass lists and dots the stations of the domain and says which becomes

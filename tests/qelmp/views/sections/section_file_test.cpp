@@ -143,18 +143,20 @@ TEST_F(SectionFileTest, BrokenFilesAreRefusedAndChangeNothing) {
 TEST_F(SectionFileTest, LoaderNeedsASpinePointInsideTheMapDomain) {
   const MapSettings m = domain(-60.0f, 20.0f, -50.0f, 10.0f);
   auto s = std::make_unique<SectionDefinition>();
-  collection.sectionChanged = 1;
+  bool opened = false;
   placeFile(*s, "inside", ">\n0 0.1 2\n-30 -40\n-20 -10\n");
-  EXPECT_TRUE(loadSectionFile(*s, collection, m));
-  EXPECT_EQ(collection.sectionChanged, 0);
+  EXPECT_TRUE(loadSectionFile(*s, m, opened));
+  EXPECT_TRUE(opened);
 
   placeFile(*s, "outside", ">far\n0 0.1 2\n100 -40\n110 -10\n");
-  EXPECT_FALSE(loadSectionFile(*s, collection, m));
+  EXPECT_FALSE(loadSectionFile(*s, m, opened));
+  EXPECT_TRUE(opened);
   placeFile(*s, "empty", ">none\n0 0.1 0\n");
-  EXPECT_FALSE(loadSectionFile(*s, collection, m)) << "a section without points is not set up";
+  EXPECT_FALSE(loadSectionFile(*s, m, opened)) << "a section without points is not set up";
   EXPECT_EQ(s->pointCount, 0);
   std::snprintf(s->path, sizeof s->path, "%s", dir.file("missing").c_str());
-  EXPECT_FALSE(loadSectionFile(*s, collection, m));
+  EXPECT_FALSE(loadSectionFile(*s, m, opened));
+  EXPECT_FALSE(opened);
 }
 
 // A spine is moved by whole turns toward the map domain when more of its

@@ -99,6 +99,20 @@ class ViewsTest : public ::testing::Test {
   CollectionViewsBridge collectionViews{viewHost, views};
 };
 
+// The sample opened beside the public bottle file it was imported from.
+class P16CBottleTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    if (IsSkipped()) return;
+    bottleFile = sharedDataFile("whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
+    if (bottleFile.empty()) GTEST_SKIP() << "the public P16C bottle file is absent";
+    openP16C();
+  }
+
+  std::string bottleFile;
+};
+
 // The sample opened in the SCATTER layout of two windows.
 class ScatterViewsTest : public ViewsTest {
  protected:

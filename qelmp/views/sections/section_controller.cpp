@@ -1,10 +1,14 @@
-// The section of the SECTION view mode: its set-up from the definition, the
-// quiet reload after a full map pass, and its undefinition.
+#include "qelmp/views/sections/section_controller.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
 
+#include "bromlet/paths.h"
 #include "bromlet/rounding.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
@@ -17,7 +21,6 @@
 #include "qelmp/views/sections/section_topography.h"
 #include "qelmp/views/sections/section_windows.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/windows/window_ranges.h"
 
@@ -26,6 +29,8 @@ namespace {
 
 constexpr char kSetupCaption[] = "Setting up Section ...";
 const char* const kCoordinateLabels[3] = {"Distance [km]", "Longitude", "Latitude"};
+constexpr char kSaveCaption[] = "Saving Section As ...";
+constexpr int kYes = 0, kCancel = 2;
 
 // Label, decimals and name of the section-coordinate variable 0; the
 // decimals follow the extent the variable had before.
@@ -41,7 +46,37 @@ void labelSectionCoordinate(VariableDef& v, int kind) {
 
 }  // namespace
 
-void Views::setupSection(int interactive) {
+SectionController::SectionController(ViewHost& host, RCollection& collection, ResetWindows resetWindows)
+    : host_(host), collection_(collection), resetWindows_(std::move(resetWindows)) {}
+
+// The file chosen becomes the section's file.
+int SectionController::askSave(int ask) {
+  RCollection& c = collection_;
+  if (host_.viewMode() != kViewSection || !c.isOpen || !ready_ || !changed_) return 0;
+  if (ask) {
+    const int answer = platform::prompter().ask(platform::MessageIcon::Question, kSaveCaption,
+                                                "Current section has been changed!  Save now?",
+                                                {"&Yes", "&No", "&Cancel"}, kYes, kCancel);
+    if (answer == kCancel) return 1;
+    if (answer != kYes) return 0;
+  }
+  SectionDefinition& s = viewModel().section;
+  if (s.path[0] == '\0') makeSectionFilePath(s, c);
+  const std::string file = host_.chooseSectionFile(sectionFileName(s));
+  if (file.empty()) return 0;
+  if (!writeSectionFile(file, s)) {
+    platform::showMessage(platform::MessageIcon::Information, kSaveCaption,
+                          "Section file\n\n" + file + "\n\ncould not be written!");
+    return 0;
+  }
+  const bromlet::PathParts parts = bromlet::splitPath(file);
+  std::snprintf(s.path, sizeof s.path, "%s", (parts.drive + parts.dir + parts.base).c_str());
+  c.sectionDir = parts.drive + parts.dir;
+  changed_ = false;
+  return 0;
+}
+
+void SectionController::setup(int interactive) {
   RCollection& c = collection_;
   CollectionHost& host = c.host();
   ViewModel& model = viewModel();
@@ -50,7 +85,7 @@ void Views::setupSection(int interactive) {
   c.currentIndex = 0;
   setupWindowProjection(model, c, host_.viewMode(), 0, false);
   computeSectionBand(s, model.map);
-  resetWindows(1);
+  resetWindows_(1);
 
   SectionStations found;
   bool allocated = true;
@@ -66,11 +101,11 @@ void Views::setupSection(int interactive) {
   if (failure) {
     if (interactive) {
       platform::showMessage(platform::MessageIcon::Information, kSetupCaption, failure);
-      undefineSection();
+      undefine();
     } else {
       // The definition stays for the next full map pass, when the
       // selection may hold stations in the band again.
-      c.hasSection = 0;
+      ready_ = false;
       c.pickedCount = 0;
     }
   } else {
@@ -84,7 +119,7 @@ void Views::setupSection(int interactive) {
     c.pickedCount = 0;
     for (const SelListEntry& e : found.entries) c.appendPickedStation(e);
     c.currentIndex = found.entries.front().listPosition;
-    s.topographyCount = buildSectionTopography(s, c, host_.includeDirectory() + "Etopo.cdt");
+    s.topographyCount = buildSectionTopography(s, c, ready_, host_.includeDirectory() + "Etopo.cdt");
 
     VariableDef& coordinate = c.vars[0];
     labelSectionCoordinate(coordinate, s.coordinateKind);
@@ -97,34 +132,44 @@ void Views::setupSection(int interactive) {
     coordinate.rangeMax = s.coordinateMax + pad;
     fitSectionWindows(model, coordinate.rangeMin, coordinate.rangeMax);
     c.loadStation(c.currentIndex, 0);
-    c.hasSection = 1;
+    ready_ = true;
   }
   auto work = std::make_unique<RStation>();
   findVariableRanges(c, *work, 3.0f);
   host.endProgress();
 }
 
-int Views::reloadSection() {
+int SectionController::reload() {
   ViewModel& model = viewModel();
   SectionDefinition& s = model.section;
   // A definition changed since it was saved is newer than its file.
-  const bool unsaved = collection_.sectionChanged && s.pointCount >= 2;
-  const bool ready = unsaved ? shiftSpineTowardDomain(s, model.map) > 0 : loadSectionFile(s, collection_, model.map);
-  collection_.hasSection = ready ? 1 : 0;
-  if (!ready) return 0;
-  setupSection(0);
-  return collection_.hasSection;
+  const bool unsaved = changed_ && s.pointCount >= 2;
+  ready_ = unsaved ? shiftSpineTowardDomain(s, model.map) > 0 : loadFile();
+  if (!ready_) return 0;
+  setup(0);
+  return ready_ ? 1 : 0;
 }
 
-bool Views::undefineSection() {
-  if (askSaveSection(collection_, 1) != 0) return false;
+bool SectionController::loadFile() {
+  ViewModel& model = viewModel();
+  bool opened = false;
+  ready_ = loadSectionFile(model.section, model.map, opened);
+  // Once its file is opened the section counts as saved.
+  if (opened) changed_ = false;
+  return ready_;
+}
+
+bool SectionController::undefine() {
+  if (askSave(1) != 0) return false;
   SectionDefinition& s = viewModel().section;
   s = SectionDefinition{};
   s.colour = 0;
-  collection_.hasSection = 0;
+  ready_ = false;
   collection_.pickedCount = 0;
-  resetWindows(1);
+  resetWindows_(1);
   return true;
 }
+
+int SectionController::sampleCount() const { return viewModel().section.sampleCount; }
 
 }  // namespace qel
