@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "bromlet/axes.h"
 #include "bromlet/constants.h"
@@ -28,7 +29,8 @@ std::vector<QPoint> qtPoints(const std::vector<Pixel>& pixels) {
 
 constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutline = false,
                                          .mapFrameSetsTextState = false, .psShortColourRepeats = false,
-                                         .contourLabelsFirst = false};
+                                         .contourLabelsFirst = false, .dotRadiusFactor = 0.51,
+                                         .dotRadiusRounded = false};
 
 // Pens and brushes are selected into the surface around each figure, GDI
 // style; marks are drawn row by row with the pen, side x side pixels.
@@ -139,10 +141,29 @@ class RasterDevice final : public Device {
   const char* psLineStyleName(int style) const override { return szPSlStyle[std::clamp(style, 0, 4)]; }
   void frameViewport(int colour) override { FrameVWP(hdc_, colour); }
 
+  // Symbols.
+  void beginSymbols(bool closed) override {
+    using Fill = draw::DrawScope::Fill;
+    symbolScope_.emplace(hdc_, kPenSolid, mCGS.lineWidth, !closed ? Fill::None : mCGS.doFill ? Fill::Solid : Fill::Hollow);
+  }
+  void endSymbols() override { symbolScope_.reset(); }
+  void symbolLine(Pixel a, Pixel b) override {
+    hdc_->moveTo(a.x, a.y);
+    hdc_->lineTo(b.x, b.y);
+  }
+  void symbolPolygon(const std::vector<Pixel>& corners) override {
+    const std::vector<QPoint> points = qtPoints(corners);
+    hdc_->polygon(points.data(), static_cast<int>(points.size()));
+  }
+  void symbolEllipse(int left, int top, int right, int bottom) override { hdc_->ellipse(left, top, right, bottom); }
+  // A line's end pixel is left out: a step up draws the one pixel.
+  void symbolPoint(Pixel p) override { symbolLine(p, {p.x, p.y - 1}); }
+
  private:
   RasterSurface* hdc_;
   Pen thinPen_;
   Pen levelPen_;
+  std::optional<draw::DrawScope> symbolScope_;
   Brush brush_;
   bool brushSelected_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 
 #include "bromlet/contour.h"
 #include "bromlet/contour_label_layout.h"
@@ -33,7 +34,8 @@ QPolygon qtPolygon(const std::vector<Pixel>& pixels) {
 
 constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false, .strokesClipOutline = true,
                                                            .mapFrameSetsTextState = true, .psShortColourRepeats = true,
-                                                           .contourLabelsFirst = true};
+                                                           .contourLabelsFirst = true, .dotRadiusFactor = 0.42,
+                                                           .dotRadiusRounded = true};
 
 // The painter keeps its own pen and brush, saved and restored round each
 // figure; lines are antialiased, marks are filled squares of side + 1 pixels.
@@ -129,6 +131,30 @@ class CanvasDevice final : public bromlet::drawing::Device {
   }
   const char* psLineStyleName(int style) const override { return qel::psLineStyleName(style); }
   void frameViewport(int colour) override { FrameVWP(p_, colour); }
+
+  // Symbols.
+  void beginSymbols(bool) override {
+    p_->save();
+    p_->setPen(QPen(currentColor, mCGS.lineWidth, Qt::SolidLine));
+    if (mCGS.doFill) {
+      p_->setBrush(currentColor);
+    } else {
+      p_->setBrush(Qt::NoBrush);
+    }
+  }
+  void endSymbols() override { p_->restore(); }
+  // The painter draws both ends of a line: it stops a step short of b.
+  void symbolLine(Pixel a, Pixel b) override {
+    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    if (steps == 0) return;
+    const QPoint last(a.x + (b.x - a.x) * (steps - 1) / steps, a.y + (b.y - a.y) * (steps - 1) / steps);
+    p_->drawLine(QPoint(a.x, a.y), last);
+  }
+  void symbolPolygon(const std::vector<Pixel>& corners) override { p_->drawPolygon(qtPolygon(corners)); }
+  void symbolEllipse(int left, int top, int right, int bottom) override {
+    p_->drawEllipse(QRect(left, top, right - left, bottom - top));
+  }
+  void symbolPoint(Pixel p) override { p_->drawPoint(p.x, p.y); }
 
  private:
   QPainter* p_;

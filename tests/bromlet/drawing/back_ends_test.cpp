@@ -1,5 +1,5 @@
-// Map graticules, gazetteer marks, shaded fields and contours drawn through
-// the library's raster surface and through the main program's canvas
+// Map graticules, gazetteer marks, shaded fields, contours and symbols drawn
+// through the library's raster surface and through the main program's canvas
 // painter: on both, the lines
 // and marks land on the pixels the map's ranges give, and the PostScript of
 // both puts the lines where the window's place on the page puts them.
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bromlet/contour.h"
+#include "bromlet/drawing_primitives.h"
 #include "bromlet/field_drawing.h"
 #include "bromlet/gazetteer.h"
 #include "bromlet/map_frame.h"
@@ -24,6 +25,7 @@
 #include "qelmp/draw/gazetteer_marks.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
+#include "qelmp/draw/symbols.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/bromlet/maps/map_test_support.h"
 
@@ -306,6 +308,34 @@ TEST_P(DrawingBackEnds, ContourLabelStandsOnItsPointInItsColourOnScreenAndOnTheP
   for (const Picture& shown : pictures(raster, canvas)) {
     ASSERT_FALSE(shown.image.isNull());
     expectOnlyNear(shown, pixelOf(shown, 20, 10), entryColor(kColour), reach);
+  }
+}
+
+// Every symbol kind, filled, 4 mm across at the middle of the map; a
+// second point that is no number is left out everywhere.
+constexpr float kSymbolSize = 0.4f;
+const float kSymbolX[] = {20, std::nanf("")}, kSymbolY[] = {10, 10};
+
+TEST_P(DrawingBackEnds, EverySymbolKindStandsOnItsPointOnScreenAndOnThePage) {
+  const QRgb colour = entryColor(kColour);
+  const int reach = static_cast<int>(kSymbolSize * kPixelsPerCm);
+  for (int kind = 1; kind <= 8; ++kind) {
+    SCOPED_TRACE(kind);
+    const RasterFigure raster = [kind](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+      bromlet::SetDoFill(hdc, 1);
+      bromlet::DrawSymbols(hdc, ps, kSymbolX, kSymbolY, 2, kind, kSymbolSize);
+    };
+    const CanvasFigure canvas = [kind](QPainter* p, PostScriptStream* ps) {
+      SetDoFill(p, 1);
+      DrawSymbols(p, ps, kSymbolX, kSymbolY, 2, kind, kSymbolSize);
+    };
+    for (const Picture& shown : pictures(raster, canvas)) {
+      ASSERT_FALSE(shown.image.isNull());
+      const QPoint centre = pixelOf(shown, 20, 10);
+      // Every kind is filled or crosses its point on the screen.
+      if (!shown.onPage) EXPECT_TRUE(near(shown.image.pixel(centre), colour));
+      expectOnlyNear(shown, centre, colour, reach);
+    }
   }
 }
 
