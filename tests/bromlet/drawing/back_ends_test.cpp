@@ -1,5 +1,5 @@
-// Map graticules, gazetteer marks, shaded fields, contours and symbols drawn
-// through the library's raster surface and through the main program's canvas
+// Map graticules, gazetteer marks, shaded fields, contours, symbols and data
+// marks drawn through the library's raster surface and through the main program's canvas
 // painter: on both, the lines
 // and marks land on the pixels the map's ranges give, and the PostScript of
 // both puts the lines where the window's place on the page puts them.
@@ -17,6 +17,7 @@
 #include "bromlet/field_drawing.h"
 #include "bromlet/gazetteer.h"
 #include "bromlet/map_frame.h"
+#include "bromlet/objective_analysis.h"
 #include "bromlet/postscript.h"
 #include "bromlet/projection.h"
 #include "qelmp/draw/contours.h"
@@ -62,6 +63,8 @@ class DrawingBackEnds : public DrawingTest, public ::testing::WithParamInterface
   // point on the back buffer, or the canvas's on an image of its size.
   QImage screen(const RasterFigure& raster, const CanvasFigure& canvas) {
     if (GetParam() == BackEnd::Raster) {
+      // A figure of its own: what an earlier one drew is wiped.
+      image().fill(Qt::white);
       raster(surface.get(), nullptr);
       return image();
     }
@@ -335,6 +338,41 @@ TEST_P(DrawingBackEnds, EverySymbolKindStandsOnItsPointOnScreenAndOnThePage) {
       // Every kind is filled or crosses its point on the screen.
       if (!shown.onPage) EXPECT_TRUE(near(shown.image.pixel(centre), colour));
       expectOnlyNear(shown, centre, colour, reach);
+    }
+  }
+}
+
+// Two points of a gridding set in use and one out of use between them.
+bromlet::OASet dataPoints() {
+  bromlet::OASet set;
+  set.nPoints = 3;
+  set.x = {10, 20, 30};
+  set.y = {5, 10, 15};
+  set.inUse = {1, 0, 1};
+  return set;
+}
+
+TEST_P(DrawingBackEnds, DataMarksShowThePointsAskedForOnScreenAndThoseInUseOnThePage) {
+  const bromlet::OASet set = dataPoints();
+  const QRgb colour = entryColor(kColour);
+  const int reach = static_cast<int>(0.4 * kPixelsPerCm);
+  for (const int which : {1, 0}) {
+    SCOPED_TRACE(which);
+    const RasterFigure raster = [&](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+      bromlet::OAMarkDataPos(hdc, ps, &set, 4, kColour, which);
+    };
+    const CanvasFigure canvas = [&](QPainter* p, PostScriptStream* ps) {
+      bromlet::OASet copy = set;
+      OAMarkDataPos(p, ps, &copy, 4, kColour, which);
+    };
+    for (const Picture& shown : pictures(raster, canvas)) {
+      ASSERT_FALSE(shown.image.isNull());
+      for (size_t k = 0; k < set.inUse.size(); ++k) {
+        const bool inUse = set.inUse[k] != 0;
+        const bool marked = shown.onPage ? inUse : inUse == (which != 0);
+        EXPECT_EQ(colourNear(shown.image, pixelOf(shown, set.x[k], set.y[k]), colour, reach), marked)
+            << shown.where() << " point " << k;
+      }
     }
   }
 }
