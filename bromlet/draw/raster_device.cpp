@@ -30,7 +30,8 @@ std::vector<QPoint> qtPoints(const std::vector<Pixel>& pixels) {
 
 constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutline = false,
                                          .mapFrameSetsTextState = false, .psShortColourRepeats = false,
-                                         .contourLabelsFirst = false};
+                                         .contourLabelsFirst = false, .dotRadiusFactor = 0.51,
+                                         .dotRadiusRounded = false};
 constexpr AxisConventions kRasterAxes{.longXLabelOffset = false, .yTitleByLabelExtent = false,
                                       .thickTicksByXScale = false, .mapLabelsKeptOnDrawing = false,
                                       .axisPenOfWidthIndex0 = false};
@@ -161,11 +162,30 @@ class RasterDevice final : public Device {
     alongX ? DrawXMapFrame(hdc_, 0, start, step) : DrawYMapFrame(hdc_, 0, start, step);
   }
 
+  // Symbols.
+  void beginSymbols(bool closed) override {
+    using Fill = draw::DrawScope::Fill;
+    symbolScope_.emplace(hdc_, kPenSolid, mCGS.lineWidth, !closed ? Fill::None : mCGS.doFill ? Fill::Solid : Fill::Hollow);
+  }
+  void endSymbols() override { symbolScope_.reset(); }
+  void symbolLine(Pixel a, Pixel b) override {
+    hdc_->moveTo(a.x, a.y);
+    hdc_->lineTo(b.x, b.y);
+  }
+  void symbolPolygon(const std::vector<Pixel>& corners) override {
+    const std::vector<QPoint> points = qtPoints(corners);
+    hdc_->polygon(points.data(), static_cast<int>(points.size()));
+  }
+  void symbolEllipse(int left, int top, int right, int bottom) override { hdc_->ellipse(left, top, right, bottom); }
+  // A line's end pixel is left out: a step up draws the one pixel.
+  void symbolPoint(Pixel p) override { symbolLine(p, {p.x, p.y - 1}); }
+
  private:
   RasterSurface* hdc_;
   std::optional<int> penWidth_;
   Pen thinPen_;
   Pen levelPen_;
+  std::optional<draw::DrawScope> symbolScope_;
   Brush brush_;
   bool brushSelected_ = false;
 };

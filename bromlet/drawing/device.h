@@ -47,6 +47,10 @@ struct Conventions {
   // them, all in one "ContourField" PostScript object; the library draws the
   // lines first and the labels after them, the labels in a gsave of their own.
   bool contourLabelsFirst = false;
+  // A dot's radius is this factor of its size in pixels, truncated by the
+  // library and rounded as labels are (bromlet::roundf) by the canvas.
+  double dotRadiusFactor = 0.51;
+  bool dotRadiusRounded = false;
 };
 
 // Where the two back ends lay out their axes differently.
@@ -151,6 +155,21 @@ class Device {
   // The graduated bars of a rectangular map frame along the x axis (else
   // the y axis) in the back end's layout, alternating from start every step.
   virtual void mapFrameBars(bool alongX, float start, float step) = 0;
+
+  // Symbols.
+  // A solid pen of mCGS.lineWidth pixels in the current colour and, for
+  // closed figures, a brush of that colour when mCGS.doFill is set (hollow
+  // otherwise), for the figures drawn until endSymbols.
+  virtual void beginSymbols(bool closed) = 0;
+  virtual void endSymbols() = 0;
+  // The pixels of the line from a to b, b left out.
+  virtual void symbolLine(Pixel a, Pixel b) = 0;
+  // The closed figure through the corners, the first repeated at the end.
+  virtual void symbolPolygon(const std::vector<Pixel>& corners) = 0;
+  // The ellipse in the box of columns left..right - 1 and rows top..bottom - 1.
+  virtual void symbolEllipse(int left, int top, int right, int bottom) = 0;
+  // The one pixel.
+  virtual void symbolPoint(Pixel p) = 0;
 
  private:
   PostScriptFile* ps_;

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 
 #include "bromlet/contour.h"
 #include "bromlet/contour_label_layout.h"
@@ -34,7 +35,8 @@ QPolygon qtPolygon(const std::vector<Pixel>& pixels) {
 
 constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false, .strokesClipOutline = true,
                                                            .mapFrameSetsTextState = true, .psShortColourRepeats = true,
-                                                           .contourLabelsFirst = true};
+                                                           .contourLabelsFirst = true, .dotRadiusFactor = 0.42,
+                                                           .dotRadiusRounded = true};
 constexpr bromlet::drawing::AxisConventions kCanvasAxes{.longXLabelOffset = true, .yTitleByLabelExtent = true,
                                                         .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
                                                         .axisPenOfWidthIndex0 = true};
@@ -148,6 +150,30 @@ class CanvasDevice final : public bromlet::drawing::Device {
   void mapFrameBars(bool alongX, float start, float step) override {
     alongX ? DrawXMapFrame(p_, nullptr, start, step) : DrawYMapFrame(p_, nullptr, start, step);
   }
+
+  // Symbols.
+  void beginSymbols(bool) override {
+    p_->save();
+    p_->setPen(QPen(currentColor, mCGS.lineWidth, Qt::SolidLine));
+    if (mCGS.doFill) {
+      p_->setBrush(currentColor);
+    } else {
+      p_->setBrush(Qt::NoBrush);
+    }
+  }
+  void endSymbols() override { p_->restore(); }
+  // The painter draws both ends of a line: it stops a step short of b.
+  void symbolLine(Pixel a, Pixel b) override {
+    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    if (steps == 0) return;
+    const QPoint last(a.x + (b.x - a.x) * (steps - 1) / steps, a.y + (b.y - a.y) * (steps - 1) / steps);
+    p_->drawLine(QPoint(a.x, a.y), last);
+  }
+  void symbolPolygon(const std::vector<Pixel>& corners) override { p_->drawPolygon(qtPolygon(corners)); }
+  void symbolEllipse(int left, int top, int right, int bottom) override {
+    p_->drawEllipse(QRect(left, top, right - left, bottom - top));
+  }
+  void symbolPoint(Pixel p) override { p_->drawPoint(p.x, p.y); }
 
  private:
   QPainter* p_;

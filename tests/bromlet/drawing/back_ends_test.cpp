@@ -1,6 +1,6 @@
-// Map graticules, gazetteer marks, shaded fields, contours and axes drawn
-// through the library's raster surface and through the main program's
-// canvas painter: on both, the lines
+// Map graticules, gazetteer marks, shaded fields, contours, symbols, data
+// marks and axes drawn through the library's raster surface and through the
+// main program's canvas painter: on both, the lines
 // and marks land on the pixels the map's ranges give, and the PostScript of
 // both puts the lines where the window's place on the page puts them.
 #include <gtest/gtest.h>
@@ -15,9 +15,11 @@
 
 #include "bromlet/axes.h"
 #include "bromlet/contour.h"
+#include "bromlet/drawing_primitives.h"
 #include "bromlet/field_drawing.h"
 #include "bromlet/gazetteer.h"
 #include "bromlet/map_frame.h"
+#include "bromlet/objective_analysis.h"
 #include "bromlet/postscript.h"
 #include "bromlet/projection.h"
 #include "qelmp/draw/axes.h"
@@ -27,6 +29,7 @@
 #include "qelmp/draw/gazetteer_marks.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
+#include "qelmp/draw/symbols.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/bromlet/maps/map_test_support.h"
 
@@ -63,6 +66,8 @@ class DrawingBackEnds : public DrawingTest, public ::testing::WithParamInterface
   // point on the back buffer, or the canvas's on an image of its size.
   QImage screen(const RasterFigure& raster, const CanvasFigure& canvas) {
     if (GetParam() == BackEnd::Raster) {
+      // A figure of its own: what an earlier one drew is wiped.
+      image().fill(Qt::white);
       raster(surface.get(), nullptr);
       return image();
     }
@@ -410,6 +415,69 @@ TEST_P(DrawingBackEnds, MapAxesFrameTheViewportAndLabelTheDegreesBesideTheirBars
   EXPECT_FALSE(inked(picture, QRect(VX.pixel(25) - 2, VY.pix0 + bar + 3, 5, 12))) << "no label at 25";
   EXPECT_TRUE(inked(picture, QRect(VX.pix0 - bar - 45, VY.pixel(10) - 3, 44, 7))) << "latitude label 10";
   EXPECT_FALSE(inked(picture, QRect(VX.pix0 - bar - 45, VY.pixel(12.5f) - 2, 44, 5))) << "no label at 12.5";
+}
+
+// Every symbol kind, filled, 4 mm across at the middle of the map; a
+// second point that is no number is left out everywhere.
+constexpr float kSymbolSize = 0.4f;
+const float kSymbolX[] = {20, std::nanf("")}, kSymbolY[] = {10, 10};
+
+TEST_P(DrawingBackEnds, EverySymbolKindStandsOnItsPointOnScreenAndOnThePage) {
+  const QRgb colour = entryColor(kColour);
+  const int reach = static_cast<int>(kSymbolSize * kPixelsPerCm);
+  for (int kind = 1; kind <= 8; ++kind) {
+    SCOPED_TRACE(kind);
+    const RasterFigure raster = [kind](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+      bromlet::SetDoFill(hdc, 1);
+      bromlet::DrawSymbols(hdc, ps, kSymbolX, kSymbolY, 2, kind, kSymbolSize);
+    };
+    const CanvasFigure canvas = [kind](QPainter* p, PostScriptStream* ps) {
+      SetDoFill(p, 1);
+      DrawSymbols(p, ps, kSymbolX, kSymbolY, 2, kind, kSymbolSize);
+    };
+    for (const Picture& shown : pictures(raster, canvas)) {
+      ASSERT_FALSE(shown.image.isNull());
+      const QPoint centre = pixelOf(shown, 20, 10);
+      // Every kind is filled or crosses its point on the screen.
+      if (!shown.onPage) EXPECT_TRUE(near(shown.image.pixel(centre), colour));
+      expectOnlyNear(shown, centre, colour, reach);
+    }
+  }
+}
+
+// Two points of a gridding set in use and one out of use between them.
+bromlet::OASet dataPoints() {
+  bromlet::OASet set;
+  set.nPoints = 3;
+  set.x = {10, 20, 30};
+  set.y = {5, 10, 15};
+  set.inUse = {1, 0, 1};
+  return set;
+}
+
+TEST_P(DrawingBackEnds, DataMarksShowThePointsAskedForOnScreenAndThoseInUseOnThePage) {
+  const bromlet::OASet set = dataPoints();
+  const QRgb colour = entryColor(kColour);
+  const int reach = static_cast<int>(0.4 * kPixelsPerCm);
+  for (const int which : {1, 0}) {
+    SCOPED_TRACE(which);
+    const RasterFigure raster = [&](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+      bromlet::OAMarkDataPos(hdc, ps, &set, 4, kColour, which);
+    };
+    const CanvasFigure canvas = [&](QPainter* p, PostScriptStream* ps) {
+      bromlet::OASet copy = set;
+      OAMarkDataPos(p, ps, &copy, 4, kColour, which);
+    };
+    for (const Picture& shown : pictures(raster, canvas)) {
+      ASSERT_FALSE(shown.image.isNull());
+      for (size_t k = 0; k < set.inUse.size(); ++k) {
+        const bool inUse = set.inUse[k] != 0;
+        const bool marked = shown.onPage ? inUse : inUse == (which != 0);
+        EXPECT_EQ(colourNear(shown.image, pixelOf(shown, set.x[k], set.y[k]), colour, reach), marked)
+            << shown.where() << " point " << k;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, DrawingBackEnds, ::testing::Values(BackEnd::Raster, BackEnd::Canvas),
