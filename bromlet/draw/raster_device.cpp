@@ -1,9 +1,7 @@
 #include "bromlet/draw/raster_device.h"
 
 #include <QPoint>
-#include <optional>
 
-#include "bromlet/axes.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/fonts.h"
@@ -22,9 +20,9 @@ std::vector<QPoint> qtPoints(const std::vector<Pixel>& pixels) {
 
 constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutline = false,
                                          .mapFrameSetsTextState = false, .psShortColourRepeats = false};
-constexpr AxisConventions kRasterAxes{.longXLabelOffset = false, .yTitleByLabelExtent = false,
+constexpr TextConventions kRasterText{.longXLabelOffset = false, .yTitleByLabelExtent = false,
                                       .thickTicksByXScale = false, .mapLabelsKeptOnDrawing = false,
-                                      .axisPenOfWidthIndex0 = false};
+                                      .axisPenOfWidthIndex0 = false, .fontSizeFromRecordedLengths = false};
 
 // Pens and brushes are selected into the surface around each figure, GDI
 // style; marks are drawn row by row with the pen, side x side pixels.
@@ -62,8 +60,11 @@ class RasterDevice final : public Device {
   void polyline(const std::vector<Pixel>& points) override {
     if (!hdc_) return;
     const std::vector<QPoint> q = qtPoints(points);
-    std::optional<draw::DrawScope> pen;
-    if (penWidth_) pen.emplace(hdc_, kPenSolid, *penWidth_);
+    if (penWidth_ == kNoPen) {
+      hdc_->polyline(q.data(), static_cast<int>(q.size()));
+      return;
+    }
+    draw::DrawScope pen(hdc_, kPenSolid, penWidth_);
     hdc_->polyline(q.data(), static_cast<int>(q.size()));
   }
 
@@ -102,15 +103,14 @@ class RasterDevice final : public Device {
     DrawString(hdc_, text, x, y, angle, size);
   }
 
-  void rectangularMapAxes(float latMin, float lonStart, float lonMinor, float lonStep, float lonMin, float latStart,
-                          float latMinor, float latStep) override {
-    XMapLabels(hdc_, latMin, lonStart, lonMinor, lonStep);
-    YMapLabels(hdc_, lonMin, latStart, latMinor, latStep);
-  }
 
   void psPath(float* x, float* y, int n) override { DrawPoly(nullptr, ps(), x, y, n, 0, 0); }
 
-  const AxisConventions& axisConventions() const override { return kRasterAxes; }
+  const TextConventions& textConventions() const override { return kRasterText; }
+  void setUpUserSystem(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax, float yLength,
+                       float yOffset) override {
+    SetupUsrSys(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset);
+  }
   double axisTextUnit() override {
     SetMYFont(hdc_, kTextFont, mCGS.dfltFontSize, 0);
     return hdc_->textExtent("H").height();
@@ -119,14 +119,16 @@ class RasterDevice final : public Device {
     ScanString(hdc_, text, x, y, 0, size, 0);
   }
   void beginPen(int width) override { penWidth_ = width; }
-  void endPen() override { penWidth_.reset(); }
+  void endPen() override { penWidth_ = kNoPen; }
   void mapFrameBars(bool alongX, float start, float step) override {
     alongX ? DrawXMapFrame(hdc_, 0, start, step) : DrawYMapFrame(hdc_, 0, start, step);
   }
 
  private:
   RasterSurface* hdc_;
-  std::optional<int> penWidth_;
+  // The width of the pen of beginPen; none outside beginPen .. endPen.
+  static constexpr int kNoPen = -1;
+  int penWidth_ = kNoPen;
   Pen thinPen_;
   Brush brush_;
   bool brushSelected_ = false;
