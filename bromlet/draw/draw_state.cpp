@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "bromlet/draw/drawing_support.h"
+#include "bromlet/draw/raster_device.h"
+#include "bromlet/drawing/user_system.h"
 #include "bromlet/errorlog.h"
 #include "bromlet/fonts.h"
 #include "bromlet/lifecycle.h"
@@ -96,9 +98,8 @@ void InitmemDC() {
 
 void UsrSys(RasterSurface* hdc, float xmin, float xmax, float xlen, float xoff, float ymin, float ymax, float ylen,
             float yoff) {
-  SetupUsrSys(xmin, xmax, xlen, xoff, ymin, ymax, ylen, yoff);
-  mCGS.dfltFontSize = DfltFontSize(xlen, ylen);
-  ClipVWP(hdc, mCGS.clipToViewport);
+  const auto dev = drawing::rasterDevice(hdc, nullptr);
+  drawing::UsrSys(*dev, xmin, xmax, xlen, xoff, ymin, ymax, ylen, yoff);
 }
 
 void ClipVWP(RasterSurface* hdc, int on) {

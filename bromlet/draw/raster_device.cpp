@@ -7,7 +7,6 @@
 #include <cmath>
 #include <optional>
 
-#include "bromlet/axes.h"
 #include "bromlet/constants.h"
 #include "bromlet/contour.h"
 #include "bromlet/contour_label_layout.h"
@@ -32,9 +31,9 @@ constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutli
                                          .mapFrameSetsTextState = false, .psShortColourRepeats = false,
                                          .contourLabelsFirst = false, .dotRadiusFactor = 0.51,
                                          .dotRadiusRounded = false};
-constexpr AxisConventions kRasterAxes{.longXLabelOffset = false, .yTitleByLabelExtent = false,
+constexpr TextConventions kRasterText{.longXLabelOffset = false, .yTitleByLabelExtent = false,
                                       .thickTicksByXScale = false, .mapLabelsKeptOnDrawing = false,
-                                      .axisPenOfWidthIndex0 = false};
+                                      .axisPenOfWidthIndex0 = false, .fontSizeFromRecordedLengths = false};
 
 // Pens and brushes are selected into the surface around each figure, GDI
 // style; marks are drawn row by row with the pen, side x side pixels.
@@ -72,8 +71,11 @@ class RasterDevice final : public Device {
   void polyline(const std::vector<Pixel>& points) override {
     if (!hdc_) return;
     const std::vector<QPoint> q = qtPoints(points);
-    std::optional<draw::DrawScope> pen;
-    if (penWidth_) pen.emplace(hdc_, kPenSolid, *penWidth_);
+    if (penWidth_ == kNoPen) {
+      hdc_->polyline(q.data(), static_cast<int>(q.size()));
+      return;
+    }
+    draw::DrawScope pen(hdc_, kPenSolid, penWidth_);
     hdc_->polyline(q.data(), static_cast<int>(q.size()));
   }
 
@@ -112,11 +114,6 @@ class RasterDevice final : public Device {
     DrawString(hdc_, text, x, y, angle, size);
   }
 
-  void rectangularMapAxes(float latMin, float lonStart, float lonMinor, float lonStep, float lonMin, float latStart,
-                          float latMinor, float latStep) override {
-    XMapLabels(hdc_, latMin, lonStart, lonMinor, lonStep);
-    YMapLabels(hdc_, lonMin, latStart, latMinor, latStep);
-  }
 
   void psPath(float* x, float* y, int n) override { DrawPoly(nullptr, ps(), x, y, n, 0, 0); }
 
@@ -148,7 +145,11 @@ class RasterDevice final : public Device {
   }
   const char* psLineStyleName(int style) const override { return szPSlStyle[std::clamp(style, 0, 4)]; }
   void frameViewport(int colour) override { FrameVWP(hdc_, colour); }
-  const AxisConventions& axisConventions() const override { return kRasterAxes; }
+  const TextConventions& textConventions() const override { return kRasterText; }
+  void setUpUserSystem(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax, float yLength,
+                       float yOffset) override {
+    SetupUsrSys(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset);
+  }
   double axisTextUnit() override {
     SetMYFont(hdc_, kTextFont, mCGS.dfltFontSize, 0);
     return hdc_->textExtent("H").height();
@@ -157,7 +158,7 @@ class RasterDevice final : public Device {
     ScanString(hdc_, text, x, y, 0, size, 0);
   }
   void beginPen(int width) override { penWidth_ = width; }
-  void endPen() override { penWidth_.reset(); }
+  void endPen() override { penWidth_ = kNoPen; }
   void mapFrameBars(bool alongX, float start, float step) override {
     alongX ? DrawXMapFrame(hdc_, 0, start, step) : DrawYMapFrame(hdc_, 0, start, step);
   }
@@ -182,7 +183,9 @@ class RasterDevice final : public Device {
 
  private:
   RasterSurface* hdc_;
-  std::optional<int> penWidth_;
+  // The width of the pen of beginPen; none outside beginPen .. endPen.
+  static constexpr int kNoPen = -1;
+  int penWidth_ = kNoPen;
   Pen thinPen_;
   Pen levelPen_;
   std::optional<draw::DrawScope> symbolScope_;

@@ -29,7 +29,7 @@ class AxisFrame {
     dev_.setFill(0);
     dev_.clipToViewport(0);
     float pageWidth = 0;
-    dev_.beginPen(dev_.axisConventions().axisPenOfWidthIndex0 ? PixelLineWidth(0, &pageWidth) : mCGS.lineWidth);
+    dev_.beginPen(dev_.textConventions().axisPenOfWidthIndex0 ? PixelLineWidth(0, &pageWidth) : mCGS.lineWidth);
     unit_ = dev_.axisTextUnit();
   }
   ~AxisFrame() {
@@ -93,7 +93,7 @@ std::string labelText(float v, float spacing, bool map, bool latitude) {
 // Where a map label is drawn at user x: moved right, where the back end
 // keeps labels on the drawing, until it starts at pixel 0 or later.
 float mapLabelX(Device& dev, const char* text, float x, float y) {
-  if (!dev.axisConventions().mapLabelsKeptOnDrawing) return x;
+  if (!dev.textConventions().mapLabelsKeptOnDrawing) return x;
   dev.measureText(text, x, y, mCGS.dfltFontSize);
   const double left = std::min(dli.boxX[0], dli.boxX[1]);
   return left < 0.0 && VX.pixPerUser != 0.0f ? x + static_cast<float>(-left / VX.pixPerUser) : x;
@@ -111,7 +111,7 @@ void XAxisLabels(Device& dev, float y, float start, float tic, float ltic, const
   const int yp = VY.pixel(y);
   const int tickEnd = truncToPixel(yp + 0.3 * unit);
   float labelOffset = static_cast<float>(ratio(tickEnd - yp, VY.pixPerUser));
-  if (dev.axisConventions().longXLabelOffset) labelOffset = static_cast<float>(labelOffset * 1.25);
+  if (dev.textConventions().longXLabelOffset) labelOffset = static_cast<float>(labelOffset * 1.25);
   const bool map = flags & kMapAxis;
   if (map) {
     dev.mapFrameBars(true, start, tic);
@@ -139,7 +139,7 @@ void XAxisLabels(Device& dev, float y, float start, float tic, float ltic, const
 }
 
 double YAxisLabels(Device& dev, float x, float start, float tic, float ltic, const char* title, int flags) {
-  const AxisConventions& layout = dev.axisConventions();
+  const TextConventions& layout = dev.textConventions();
   AxisFrame frame(dev);
   const double unit = frame.unit();
   const int xp = VX.pixel(x);

@@ -53,8 +53,8 @@ struct Conventions {
   bool dotRadiusRounded = false;
 };
 
-// Where the two back ends lay out their axes differently.
-struct AxisConventions {
+// Where the two back ends lay out text and axes differently.
+struct TextConventions {
   // The canvas's label offset below the x axis is 1.25 times its ticks'
   // length; the library's is the ticks' length.
   bool longXLabelOffset = false;
@@ -71,6 +71,9 @@ struct AxisConventions {
   // The canvas draws ticks and axis lines with the pen of line-width index
   // 0; the library with the state's line width in pixels.
   bool axisPenOfWidthIndex0 = false;
+  // The canvas sizes the default font by the viewport's lengths as the user
+  // system records them; the library by the lengths it is given.
+  bool fontSizeFromRecordedLengths = false;
 };
 
 class Device {
@@ -112,9 +115,6 @@ class Device {
   virtual void endCells() = 0;
   // Text at user point (x, y) with the current label origin.
   virtual void text(const char* text, float x, float y, float angle, float size) = 0;
-  // The bars and degree labels of a rectangular map frame.
-  virtual void rectangularMapAxes(float latMin, float lonStart, float lonMinor, float lonStep, float lonMin,
-                                  float latStart, float latMinor, float latStep) = 0;
 
   // The path of n user points (left unchanged) in PostScript, neither
   // stroked nor filled.
@@ -140,7 +140,11 @@ class Device {
   // The frame of the current viewport in colour index colour.
   virtual void frameViewport(int colour) = 0;
   // Text and axes.
-  virtual const AxisConventions& axisConventions() const = 0;
+  // Records a user system the back end's way: the canvas shrinks it onto
+  // the printed page and leaves its lengths unscaled.
+  virtual void setUpUserSystem(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
+                               float yLength, float yOffset) = 0;
+  virtual const TextConventions& textConventions() const = 0;
   // Selects the label font at the default size and gives the pixel unit an
   // axis is laid out in: the library's is the height of "H", the canvas's
   // 1.25 times the width of "W".

@@ -7,6 +7,7 @@
 
 #include "bromlet/axes.h"
 #include "bromlet/constants.h"
+#include "bromlet/drawing/axes.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/map_axes.h"
@@ -247,7 +248,8 @@ void DrawMapFrame(Device& dev, const MapDomain& d, const MapWindow& w, float fon
     projectedGraticule(dev, d, w, fontSize, grid, labels, lon, lat);
   } else {
     if (dev.onScreen()) {
-      dev.rectangularMapAxes(d.latMin, lon.start, lon.minor, lon.step, d.lonMin, lat.start, lat.minor, lat.step);
+      XAxisLabels(dev, d.latMin, lon.start, lon.minor, lon.step, "", "", kMapAxis);
+      YAxisLabels(dev, d.lonMin, lat.start, lat.minor, lat.step, "", kMapAxis | kHorizontalLabels);
     }
     if (dev.ps()) psRectangularFrame(dev, d, w, fontSize, grid, lon, lat);
   }

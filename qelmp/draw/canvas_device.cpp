@@ -15,7 +15,6 @@
 #include "bromlet/contour_label_layout.h"
 #include "bromlet/contour_plane.h"
 #include "bromlet/fonts.h"
-#include "qelmp/draw/axes.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/symbols.h"
@@ -37,9 +36,10 @@ constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false
                                                            .mapFrameSetsTextState = true, .psShortColourRepeats = true,
                                                            .contourLabelsFirst = true, .dotRadiusFactor = 0.42,
                                                            .dotRadiusRounded = true};
-constexpr bromlet::drawing::AxisConventions kCanvasAxes{.longXLabelOffset = true, .yTitleByLabelExtent = true,
+constexpr bromlet::drawing::TextConventions kCanvasText{.longXLabelOffset = true, .yTitleByLabelExtent = true,
                                                         .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
-                                                        .axisPenOfWidthIndex0 = true};
+                                                        .axisPenOfWidthIndex0 = true,
+                                                        .fontSizeFromRecordedLengths = true};
 
 // The painter keeps its own pen and brush, saved and restored round each
 // figure; lines are antialiased, marks are filled squares of side + 1 pixels.
@@ -94,11 +94,6 @@ class CanvasDevice final : public bromlet::drawing::Device {
   void text(const char* text, float x, float y, float angle, float size) override {
     DrawString(p_, nullptr, text, x, y, angle, size);
   }
-  void rectangularMapAxes(float latMin, float lonStart, float lonMinor, float lonStep, float lonMin, float latStart,
-                          float latMinor, float latStep) override {
-    XMapLabels(p_, latMin, lonStart, lonMinor, lonStep);
-    YMapLabels(p_, lonMin, latStart, latMinor, latStep);
-  }
 
   void psPath(float* x, float* y, int n) override { DrawPoly(nullptr, ps_, x, y, n, 0, kPolyPathOnly); }
 
@@ -135,7 +130,11 @@ class CanvasDevice final : public bromlet::drawing::Device {
   }
   const char* psLineStyleName(int style) const override { return qel::psLineStyleName(style); }
   void frameViewport(int colour) override { FrameVWP(p_, colour); }
-  const bromlet::drawing::AxisConventions& axisConventions() const override { return kCanvasAxes; }
+  const bromlet::drawing::TextConventions& textConventions() const override { return kCanvasText; }
+  void setUpUserSystem(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax, float yLength,
+                       float yOffset) override {
+    qel::SetupUsrSys(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset);
+  }
   double axisTextUnit() override {
     SetMYFont(p_, 1, mCGS.dfltFontSize);
     return 1.25 * p_->fontMetrics().horizontalAdvance(QStringLiteral("W"));

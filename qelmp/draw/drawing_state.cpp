@@ -1,6 +1,8 @@
 #include "qelmp/draw/drawing_state.h"
 
+#include "bromlet/drawing/user_system.h"
 #include "bromlet/interactive.h"
+#include "qelmp/draw/canvas_device.h"
 #include "qelmp/draw/curves.h"
 
 #include <QApplication>
@@ -62,9 +64,8 @@ void SetupUsrSys(float xMin, float xMax, float xLength, float xOffset, float yMi
 
 void UsrSys(QPainter* p, float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
             float yLength, float yOffset) {
-  SetupUsrSys(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset);
-  mCGS.dfltFontSize = static_cast<float>(DfltFontSize(VX.length, VY.length));
-  ClipVWP(p, mCGS.clipToViewport);
+  const auto dev = canvasDevice(p, nullptr);
+  bromlet::drawing::UsrSys(*dev, xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset);
 }
 
 void ClipVWP(QPainter* p, int on) {

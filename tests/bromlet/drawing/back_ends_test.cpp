@@ -1,6 +1,6 @@
-// Map graticules, gazetteer marks, shaded fields, contours, symbols, data
-// marks and axes drawn through the library's raster surface and through the
-// main program's canvas painter: on both, the lines
+// User systems, map graticules, gazetteer marks, shaded fields, contours,
+// symbols, data marks and axes drawn through the library's raster surface
+// and through the main program's canvas painter: on both, the lines
 // and marks land on the pixels the map's ranges give, and the PostScript of
 // both puts the lines where the window's place on the page puts them.
 #include <gtest/gtest.h>
@@ -478,6 +478,33 @@ TEST_P(DrawingBackEnds, DataMarksShowThePointsAskedForOnScreenAndThoseInUseOnThe
       }
     }
   }
+}
+
+// A window of 0..10 x 0..5 on 12 x 6 cm, 3 cm from the page's left and 5
+// cm from its bottom edge, and a parallel at 2.5 N running beyond it both ways.
+void rasterWindow(bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+  bromlet::UsrSys(hdc, 0, 10, 12, 3, 0, 5, 6, 5);
+  bromlet::DrawParallel(hdc, ps, -5, 15, 2.5f, 50, 0);
+}
+void canvasWindow(QPainter* p, PostScriptStream* ps) {
+  UsrSys(p, 0, 10, 12, 3, 0, 5, 6, 5);
+  DrawParallel(p, ps, -5, 15, 2.5f, 50, 0);
+}
+
+TEST_P(DrawingBackEnds, UserSystemPlacesTheWindowOnThePageAndClipsToIt) {
+  mCGS.clipToViewport = 1;
+  const QImage picture = screen(rasterWindow, canvasWindow);
+  // The screen shows the 29 cm wide page.
+  const double pixelsPerCm = kWidth / 29.0;
+  const int row = kHeight - static_cast<int>(std::lround((5 + 2.5 / 5 * 6) * pixelsPerCm));
+  const int left = static_cast<int>(std::lround(3 * pixelsPerCm));
+  const int right = static_cast<int>(std::lround(15 * pixelsPerCm));
+  const QRgb colour = entryColor(kColour);
+  EXPECT_TRUE(colourNear(picture, QPoint(left + 4, row), colour, 1));
+  EXPECT_TRUE(colourNear(picture, QPoint(right - 4, row), colour, 1));
+  EXPECT_FALSE(colourNear(picture, QPoint(left - 4, row), colour, 1)) << "left of the viewport";
+  EXPECT_FALSE(colourNear(picture, QPoint(right + 4, row), colour, 1)) << "right of the viewport";
+  EXPECT_FLOAT_EQ(mCGS.dfltFontSize, bromlet::DfltFontSize(12, 6));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, DrawingBackEnds, ::testing::Values(BackEnd::Raster, BackEnd::Canvas),
