@@ -21,6 +21,7 @@
 #include "qelmp/views/windows/data_window_painter.h"
 #include "qelmp/views/windows/iso_surfaces.h"
 #include "qelmp/views/windows/layout_templates.h"
+#include "qelmp/views/windows/station_picker.h"
 #include "qelmp/views/windows/zoom_commands.h"
 
 namespace qel {
@@ -72,6 +73,7 @@ Views::Views(ViewHost& host, RCollection& collection)
                                                  [this] { return dataWindows_->windowsShown(); });
   dataWindows_ = std::make_unique<DataWindowPainter>(host, collection, viewModel(), *stationMap_, *objectCommands_,
                                                      layoutDocument_->pageOrigin());
+  picker_ = std::make_unique<StationPicker>(host, collection, viewModel());
 }
 
 Views::~Views() = default;

@@ -33,6 +33,7 @@ class LayoutDocument;
 class ObjectCommands;
 class StationMapView;
 class DataWindowPainter;
+class StationPicker;
 
 class Views final {
  public:
@@ -62,16 +63,9 @@ class Views final {
 
   // --- station map -------------------------------------------------------------
   StationMapView& stationMap() { return *stationMap_; }
-  // The station and sample nearest to a click at canvas pixel (x, y) in data
-  // window n become current; nothing farther than 5000 pixels.
-  void pickWindowSample(int x, int y, int window);
 
-  // --- picked stations -----------------------------------------------------------
-  // The current station appended to the picked stations with the label
-  // position of the pick pixel (pickX, pickY).
-  void addCurrentStationToSelList(int pickX, int pickY);
-  // Takes the current station off the picked stations; true when it was among them.
-  bool removeCurrentPickedStation();
+  // --- picking -------------------------------------------------------------------
+  StationPicker& picker() { return *picker_; }
 
   // --- sections ------------------------------------------------------------------
   // Finds the stations of the section's band, writes them sorted along the
@@ -123,6 +117,7 @@ class Views final {
   std::unique_ptr<LayoutEditor> layoutEditor_;
   std::unique_ptr<ObjectCommands> objectCommands_;
   std::unique_ptr<DataWindowPainter> dataWindows_;
+  std::unique_ptr<StationPicker> picker_;
 };
 
 }  // namespace qel
