@@ -24,6 +24,7 @@
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/station_picker.h"
 #include "qelmp/views/windows/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
@@ -71,7 +72,7 @@ void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
   if (hitWindow == 0)
     collection.findNearestStation(x, y);
   else if (hitWindow >= 1 && hitWindow <= kMaxWindows)
-    views_->pickWindowSample(x, y, hitWindow);
+    views_->picker().pickWindowSample(x, y, hitWindow);
 }
 
 void RAppWindow::zoomOnCanvas(int window) {

@@ -29,6 +29,7 @@
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/dialogs/showstatisticsdlg.h"
 #include "qelmp/views/windows/layout_templates.h"
+#include "qelmp/views/windows/station_picker.h"
 #include "qelmp/views/windows/window_ranges.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "platform/prompter.h"
@@ -77,7 +78,7 @@ void RAppWindow::installViews() {
     gClickY = bromlet::CM_Ypos;
     views_->replot(1);
   };
-  removeCurrentPickedStation = [this] { return views_->removeCurrentPickedStation(); };
+  removeCurrentPickedStation = [this] { return views_->picker().removeCurrentPickedStation(); };
   replotDataWindows = [this] { views_->redraw({}); };
   setCruiseMarker([this](int cruise) { views_->stationMap().markCruiseStations(cruise); });
 }

@@ -18,6 +18,7 @@
 #include "qelmp/views/windows/data_window_painter.h"
 #include "qelmp/views/windows/iso_surfaces.h"
 #include "qelmp/views/windows/layout_templates.h"
+#include "qelmp/views/windows/station_picker.h"
 #include "qelmp/views/windows/zoom_commands.h"
 
 namespace qel {
@@ -66,6 +67,7 @@ Views::Views(ViewHost& host, RCollection& collection)
                                                      layoutDocument_->pageOrigin());
   sections_ = std::make_unique<SectionController>(host, collection,
                                                   [this](int redrawNow) { resetWindows(redrawNow); });
+  picker_ = std::make_unique<StationPicker>(host, collection, viewModel());
 }
 
 Views::~Views() = default;

@@ -35,6 +35,7 @@ class SectionController;
 class StationMapView;
 class DataWindowPainter;
 struct RedrawRequest;
+class StationPicker;
 
 class Views final {
  public:
@@ -60,16 +61,9 @@ class Views final {
 
   // --- station map -------------------------------------------------------------
   StationMapView& stationMap() { return *stationMap_; }
-  // The station and sample nearest to a click at canvas pixel (x, y) in data
-  // window n become current; nothing farther than 5000 pixels.
-  void pickWindowSample(int x, int y, int window);
 
-  // --- picked stations -----------------------------------------------------------
-  // The current station appended to the picked stations with the label
-  // position of the pick pixel (pickX, pickY).
-  void addCurrentStationToSelList(int pickX, int pickY);
-  // Takes the current station off the picked stations; true when it was among them.
-  bool removeCurrentPickedStation();
+  // --- picking -------------------------------------------------------------------
+  StationPicker& picker() { return *picker_; }
 
   // --- sections ------------------------------------------------------------------
   SectionController& sections() { return *sections_; }
@@ -111,6 +105,7 @@ class Views final {
   std::unique_ptr<ObjectCommands> objectCommands_;
   std::unique_ptr<DataWindowPainter> dataWindows_;
   std::unique_ptr<SectionController> sections_;
+  std::unique_ptr<StationPicker> picker_;
 };
 
 }  // namespace qel

@@ -2,10 +2,8 @@
 // marked data windows are brought up to date from the redraw flags.
 #include <QPainter>
 #include <cmath>
-#include <memory>
 
 #include "bromlet/interactive.h"
-#include "bromlet/projection.h"
 #include "bromlet/rounding.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
@@ -26,21 +24,9 @@
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/windows/data_window_painter.h"
-#include "qelmp/views/windows/window_ranges.h"
+#include "qelmp/views/windows/station_picker.h"
 
 namespace qel {
-namespace {
-
-// Label position code of a station at pixel (sx, sy) picked at (px, py).
-int labelPositionCode(int sx, int sy, int px, int py) {
-  const int column = px <= sx - 2 ? 0 : px >= sx + 2 ? 2 : 1;
-  const int row = py >= sy + 2 ? 0 : py <= sy - 2 ? 2 : 1;
-  static constexpr int kCodes[3][3] = {{3, 1, 5}, {7, 6, 8}, {4, 2, 6}};
-  return kCodes[row][column];
-}
-
-}  // namespace
-
 QPainter& Views::canvasPainter() { return *host_.canvas().painter; }
 
 void Views::replot(int addPickedStation) {
@@ -58,7 +44,7 @@ void Views::replot(int addPickedStation) {
     drawWindowGObjects(p, nullptr, -1, 0, 1, objectCommands_->objectScene());
     const int mode = host_.viewMode();
     if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
-      addCurrentStationToSelList(gClickX, gClickY);
+      picker_->addCurrentStationToSelList(gClickX, gClickY);
     if (mode == kViewSection && !sections_->ready()) {
       if (collection_.host().batchMode() == 1)
         platform::showMessage(platform::MessageIcon::Information, "Plotting section ...",
@@ -168,34 +154,6 @@ void Views::resetWindows(int redrawNow) {
     collection_.currentIndex = -1;
     canvas.refresh();
   }
-}
-
-void Views::addCurrentStationToSelList(int pickX, int pickY) {
-  RCollection& c = collection_;
-  if (c.currentIndex < 1) return;
-  StationListEntry listed;
-  if (!c.readValidStation(c.currentIndex, listed)) return;
-  const MapSettings& m = viewModel().map;
-  const RStation& station = c.host().currentStation();
-  float x = station.header.lon, y = station.header.lat;
-  if (m.lonMin < 0.0f && x > m.lonMax) x -= 360.0f;
-  bromlet::Project(&x, &y);
-  const int sx = m.pixelBox[0] + static_cast<int>((x - m.projXMin) * m.xPixPerUser);
-  const int sy = m.pixelBox[3] + static_cast<int>((y - m.projYMin) * m.yPixPerUser);
-  const int code = labelPositionCode(sx, sy, pickX, pickY);
-  c.appendPickedStation({c.currentIndex, listed.station, static_cast<float>(code), 0.0f});
-  if (host_.viewMode() == kViewStation) {
-    auto work = std::make_unique<RStation>();
-    findVariableRanges(c, *work, 12.5f);
-    for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewStation, n).redraw = 1;
-  }
-}
-
-bool Views::removeCurrentPickedStation() {
-  RCollection& c = collection_;
-  if (c.removeSelListStation(c.host().currentStation().number) == 0) return false;
-  for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewStation, n).redraw = 1;
-  return true;
 }
 
 }  // namespace qel

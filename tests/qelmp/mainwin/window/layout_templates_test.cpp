@@ -16,6 +16,7 @@
 #include "qelmp/views/window_geometry.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
+#include "qelmp/views/windows/station_picker.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -101,7 +102,7 @@ TEST_F(LayoutTemplateTest, StationTemplateShowsTheProfilesOfThePickedStationsInE
   RCollection& c = window->collection;
   for (int k : {3, 30, 60}) {
     c.loadStation(k, 0);
-    window->views().addCurrentStationToSelList(0, 0);
+    window->views().picker().addCurrentStationToSelList(0, 0);
   }
   window->views().replot(0);
   const ViewModel& model = viewModel();

@@ -47,6 +47,7 @@
 #include "qelmp/views/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/station_picker.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/page_ink.h"
@@ -140,7 +141,7 @@ class PublishedOutputTest : public MainWindowTest {
     RCollection& c = window->collection;
     for (int k : numbers) {
       c.loadStation(k, 0);
-      window->views().addCurrentStationToSelList(0, 0);
+      window->views().picker().addCurrentStationToSelList(0, 0);
     }
     window->views().replot(0);
   }

@@ -1,21 +1,25 @@
-// Picking in a data window: the station and sample whose point lies nearest
-// to a click become current. The candidates are the points the window
-// shows: the picked stations (STATION, SECTION), the valid stations
-// (SCATTER) or the iso-surface table (SURFACE).
+// Picking with the mouse. In a data window the station and sample whose
+// point lies nearest to a click become current; the candidates are the
+// points the window shows: the picked stations (STATION, SECTION), the
+// valid stations (SCATTER) or the iso-surface table (SURFACE). On the map
+// the current station joins the picked stations, its label placed on the
+// side of the click.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "bromlet/constants.h"
+#include "bromlet/projection.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
+#include "qelmp/views/windows/station_picker.h"
 #include "qelmp/views/windows/surface_table.h"
+#include "qelmp/views/windows/window_ranges.h"
 
 namespace qel {
 namespace {
@@ -67,25 +71,35 @@ void offerSurface(NearestSample& nearest, const RCollection& c, int xv, int yv, 
   }
 }
 
+// Label position code of a station at pixel (sx, sy) picked at (px, py).
+int labelPositionCode(int sx, int sy, int px, int py) {
+  const int column = px <= sx - 2 ? 0 : px >= sx + 2 ? 2 : 1;
+  const int row = py >= sy + 2 ? 0 : py <= sy - 2 ? 2 : 1;
+  static constexpr int kCodes[3][3] = {{3, 1, 5}, {7, 6, 8}, {4, 2, 6}};
+  return kCodes[row][column];
+}
+
 }  // namespace
 
-void Views::pickWindowSample(int x, int y, int window) {
+StationPicker::StationPicker(ViewHost& host, RCollection& collection, ViewModel& model)
+    : host_(host), collection_(collection), model_(model) {}
+
+void StationPicker::pickWindowSample(int x, int y, int window) {
   const int mode = host_.viewMode();
-  ViewModel& model = viewModel();
-  if (mode < kViewStation || window < 1 || window > model.windowCounts[mode]) return;
+  if (mode < kViewStation || window < 1 || window > model_.windowCounts[mode]) return;
   RCollection& c = collection_;
   const int state = host_.runState();
   host_.setRunState(kRunLongOperation);
   const std::string message = host_.statusText();
   c.host().setStatusText("Selecting new current sample ...");
 
-  const WindowSettings& w = model.window(mode, window);
+  const WindowSettings& w = model_.window(mode, window);
   int xVar = 0, yVar = 0, xv = 0, yv = 0;
   float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-  getWindowAxisRange(model, c, mode, window, 1, xVar, xv, xMin, xMax);
-  getWindowAxisRange(model, c, mode, window, 2, yVar, yv, yMin, yMax);
+  getWindowAxisRange(model_, c, mode, window, 1, xVar, xv, xMin, xMax);
+  getWindowAxisRange(model_, c, mode, window, 2, yVar, yv, yMin, yMax);
   const bool useZ = mode != kViewStation && w.zVar != 0 &&
-                    (model.griddingOf(mode, window).markDataPoints == 0 || w.plotMode == 1 || w.plotMode == 2);
+                    (model_.griddingOf(mode, window).markDataPoints == 0 || w.plotMode == 1 || w.plotMode == 2);
   const int zv = useZ ? std::abs(w.zVar) : 0;
 
   NearestSample nearest(w, xMin, yMin, x, y);
@@ -112,6 +126,34 @@ void Views::pickWindowSample(int x, int y, int window) {
   c.host().setStatusText(message);
   host_.setRunState(state);
   if (nearest.station() > 0) c.loadStation(nearest.station(), nearest.sample());
+}
+
+void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
+  RCollection& c = collection_;
+  if (c.currentIndex < 1) return;
+  StationListEntry listed;
+  if (!c.readValidStation(c.currentIndex, listed)) return;
+  const MapSettings& m = model_.map;
+  const RStation& station = c.host().currentStation();
+  float x = station.header.lon, y = station.header.lat;
+  if (m.lonMin < 0.0f && x > m.lonMax) x -= 360.0f;
+  bromlet::Project(&x, &y);
+  const int sx = m.pixelBox[0] + static_cast<int>((x - m.projXMin) * m.xPixPerUser);
+  const int sy = m.pixelBox[3] + static_cast<int>((y - m.projYMin) * m.yPixPerUser);
+  const int code = labelPositionCode(sx, sy, pickX, pickY);
+  c.appendPickedStation({c.currentIndex, listed.station, static_cast<float>(code), 0.0f});
+  if (host_.viewMode() == kViewStation) {
+    auto work = std::make_unique<RStation>();
+    findVariableRanges(c, *work, 12.5f);
+    for (int n = 1; n <= kMaxWindows; ++n) model_.window(kViewStation, n).redraw = 1;
+  }
+}
+
+bool StationPicker::removeCurrentPickedStation() {
+  RCollection& c = collection_;
+  if (c.removeSelListStation(c.host().currentStation().number) == 0) return false;
+  for (int n = 1; n <= kMaxWindows; ++n) model_.window(kViewStation, n).redraw = 1;
+  return true;
 }
 
 }  // namespace qel
