@@ -1,0 +1,132 @@
+// Sort and Condense chosen from the Collection menu of the real main window
+// on the public P16C section with its stations scrambled. The file lists one
+// cruise's bottle stations in ascending station number, which is the order
+// the command restores: the header and data files come out as the import
+// wrote them, byte for byte, and the inventory the command writes holds
+// what the public file gives for the section.
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cnumeric.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
+
+namespace qel::test {
+namespace {
+
+constexpr int kSortAndCondense = 40104;
+
+// What the public file says of its section: every station's number (one
+// per cast), the extremes of position and date.
+struct SectionFacts {
+  std::string cruise;          // the section, then the expedition code
+  std::vector<int> stations;  // in the order of the file
+  size_t samples = 0;         // the rows of data
+  double lonMin = 1e9, lonMax = -1e9, latMin = 1e9, latMax = -1e9;
+  long dateMin = 99999999, dateMax = 0;
+};
+
+std::string trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+SectionFacts readSection(const std::string& path) {
+  SectionFacts facts;
+  std::ifstream in(path);
+  std::string line;
+  std::vector<std::string> names;
+  int skipped = 0;
+  std::string lastCast;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#' || line.rfind("BOTTLE", 0) == 0 || line == "END_DATA") continue;
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string f; std::getline(split, f, ',');) fields.push_back(trimmed(f));
+    if (names.empty()) {
+      names = fields;
+      continue;
+    }
+    if (skipped++ == 0) continue;  // the units
+    auto field = [&](const char* name) { return fields[std::find(names.begin(), names.end(), name) - names.begin()]; };
+    facts.cruise = field("SECT_ID") + "_" + field("EXPOCODE");
+    ++facts.samples;
+    const int station = std::stoi(field("STNNBR"));
+    const std::string cast = field("CASTNO");
+    if (facts.stations.empty() || facts.stations.back() != station || cast != lastCast) facts.stations.push_back(station);
+    lastCast = cast;
+    const double lon = std::stod(field("LONGITUDE")) + (std::stod(field("LONGITUDE")) < 0 ? 360.0 : 0.0);
+    const double lat = std::stod(field("LATITUDE"));
+    const long date = std::stol(field("DATE"));
+    facts.lonMin = std::min(facts.lonMin, lon);
+    facts.lonMax = std::max(facts.lonMax, lon);
+    facts.latMin = std::min(facts.latMin, lat);
+    facts.latMax = std::max(facts.latMax, lat);
+    facts.dateMin = std::min(facts.dateMin, date);
+    facts.dateMax = std::max(facts.dateMax, date);
+  }
+  return facts;
+}
+
+std::string usDate(long yyyymmdd) {
+  return platform::cformat("%02ld/%02ld/%04ld", yyyymmdd / 100 % 100, yyyymmdd % 100, yyyymmdd / 10000);
+}
+
+class SortAndCondenseWindowTest : public UserWindowTest {};
+
+TEST_F(SortAndCondenseWindowTest, ScrambledSectionComesBackAsTheFileOrdersIt) {
+  const SectionFacts facts = readSection(sharedDataFile(kP16CFile));
+  ASSERT_GT(facts.stations.size(), 100u);
+  ASSERT_TRUE(std::is_sorted(facts.stations.begin(), facts.stations.end()))
+      << "the file lists its stations in ascending number";
+
+  const std::string var = copyP16C("scrambled");
+  const std::string base = var.substr(0, var.size() - 4);
+  const std::string importedHob = readFile(base + ".hob"), importedDob = readFile(base + ".dob");
+  // The header records in another order: every station keeps its block,
+  // which then lies elsewhere than the station's place. The two casts of
+  // station 225 share their number: the heap sort of equal keys leaves them
+  // in the file's order from this arrangement.
+  const size_t stations = facts.stations.size();
+  const size_t record = (importedHob.size() - 6) / stations;
+  ASSERT_EQ(importedHob.size(), 6 + record * stations);
+  std::string scrambled = importedHob.substr(0, 6);
+  for (size_t k = 0; k < stations; ++k) scrambled += importedHob.substr(6 + record * ((k * 37 + 11) % stations), record);
+  ASSERT_NE(scrambled, importedHob);
+  writeFile(base + ".hob", scrambled);
+  ASSERT_EQ(window->collection.openFile(var), 0);
+
+  const size_t asked = prompter.prompts().size();
+  ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Coll, {kSortAndCondense}));
+  ASSERT_TRUE(pumpUntil([&] { return readFile(base + ".hob") != scrambled; }));
+  for (size_t k = asked; k < prompter.prompts().size(); ++k)
+    ADD_FAILURE() << "asked: " << prompter.prompts()[k].caption << ": " << prompter.prompts()[k].text;
+  EXPECT_EQ(window->collection.isOpen, 1);
+  EXPECT_EQ(window->collection.stationCount, static_cast<int>(stations));
+  EXPECT_TRUE(readFile(base + ".hob") == importedHob) << "the header file as the import wrote it";
+  EXPECT_TRUE(readFile(base + ".dob") == importedDob) << "the data file as the import wrote it";
+
+  // One record: the section's cruise, its bottle stations 1..n with the
+  // file's station numbers, positions and dates, every row a sample.
+  const std::string inventory = readFile(base + ".inv");
+  const std::string expected =
+      platform::cformat("INV1.05\n1 cruises %zu stations %zu samples\n", stations, facts.samples);
+  EXPECT_EQ(inventory.substr(0, expected.size()), expected);
+  const std::string line = facts.cruise + platform::cformat(
+      "\tB\t(%d:%d)\t(%d:%d)\t(%d:%d)\t(%s:%s)\t(1:%zu)\t%zu\t", facts.stations.front(),
+      facts.stations.back(), static_cast<int>(facts.lonMin), static_cast<int>(facts.lonMax),
+      static_cast<int>(facts.latMin), static_cast<int>(facts.latMax), usDate(facts.dateMin).c_str(),
+      usDate(facts.dateMax).c_str(), stations, stations);
+  EXPECT_NE(inventory.find("\n" + line), std::string::npos) << inventory << "\nexpected\n" << line;
+  EXPECT_EQ(readFile(base + ".cid"), std::string(4 * stations, '\0')) << "every station in record 0";
+  ASSERT_EQ(window->collection.cruiseCount, 1);
+  EXPECT_EQ(window->collection.cruises[0].lastStation, static_cast<int>(stations));
+}
+
+}  // namespace
+}  // namespace qel::test
