@@ -6,8 +6,6 @@
 #include <memory>
 
 #include "fuzz/support/fuzz_support.h"
-#include "qelmp/collection/headless_collection_host.h"
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/views/map_settings.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/view_settings.h"
@@ -22,8 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int read = sectionRecordIO(file, kSectionRead, *section);
   std::fclose(file);
   if (read != 0) return 0;
-  HeadlessCollectionHost host(fuzz::scratchDir());
-  RCollection collection(host);
   MapSettings map;
   for (const auto& [lonMin, lonMax] : {std::pair{-180.0f, 180.0f}, std::pair{150.0f, 210.0f}}) {
     map.lonMin = lonMin;
@@ -31,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     map.latMin = -90.0f;
     map.latMax = 90.0f;
     std::snprintf(section->path, sizeof section->path, "%s", (fuzz::scratchDir() + "s").c_str());
-    loadSectionFile(*section, collection, map);
+    bool opened = false;
+    loadSectionFile(*section, map, opened);
   }
   writeSectionFile(fuzz::scratchDir() + "back.sec", *section);
   return 0;
