@@ -26,7 +26,7 @@ QImage* layerableCanvas(QPainter& p) {
 
 }  // namespace
 
-void drawKeptOverlay(QPainter& p, MapBaseCache& kept, const std::string& key,
+void drawKeptOverlay(QPainter& p, MapBaseCache* kept, const std::string& key,
                      const std::function<void(QPainter&)>& draw) {
   QImage* canvas = layerableCanvas(p);
   const QRegion clip = p.hasClipping() ? p.clipRegion() : QRegion();
@@ -43,7 +43,7 @@ void drawKeptOverlay(QPainter& p, MapBaseCache& kept, const std::string& key,
                               p.hasClipping() ? 1 : 0, reach.left(), reach.top(), reach.width(), reach.height(),
                               static_cast<int>(p.renderHints()), static_cast<int>(p.backgroundMode()),
                               static_cast<int>(background.style()), background.color().rgba());
-  QImage picture = kept.find(name, reach.size(), kOverlayFormat);
+  QImage picture = kept ? kept->find(name, reach.size(), kOverlayFormat) : QImage();
   if (picture.isNull()) {
     QElapsedTimer drawing;
     drawing.start();
@@ -58,7 +58,7 @@ void drawKeptOverlay(QPainter& p, MapBaseCache& kept, const std::string& key,
       draw(on);
     }
     picture = layer.copy(reach);
-    kept.keep(name, picture, picture.rect(), drawing.nsecsElapsed() / 1000);
+    if (kept) kept->keep(name, picture, picture.rect(), drawing.nsecsElapsed() / 1000);
   }
   p.drawImage(reach.topLeft(), picture);
 }

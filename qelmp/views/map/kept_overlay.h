@@ -18,10 +18,12 @@ class MapBaseCache;
 // Lays the drawing that key names (all that decides its pixels but the
 // canvas and the painter, which are added here) over the canvas image that
 // p paints on: kept's picture when it keeps one, else what draw draws,
-// kept with the time it took. A painter a picture cannot stand in for (not
-// on a 32-bit image, transformed, translucent, another composition, a clip
-// other than a rectangle) gets draw itself.
-void drawKeptOverlay(QPainter& p, MapBaseCache& kept, const std::string& key,
+// kept with the time it took (kept null: drawn and laid over, not kept, so
+// that a picture written of the canvas equals the screen). A painter a
+// picture cannot stand in for (not on a 32-bit image, transformed,
+// translucent, another composition, a clip other than a rectangle) gets
+// draw itself.
+void drawKeptOverlay(QPainter& p, MapBaseCache* kept, const std::string& key,
                      const std::function<void(QPainter&)>& draw);
 
 }  // namespace qel

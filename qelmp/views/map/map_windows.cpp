@@ -200,10 +200,7 @@ void StationMapView::drawCoastlineOutline(QPainter* p, const MapDrawContext& con
     DrawWorld(&on, nullptr, path.c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength,
               w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset, 0, 1);
   };
-  if (p != host_.canvas().painter || host_.drawingForOutput()) {
-    draw(*p);
-    return;
-  }
+  const bool screen = p == host_.canvas().painter && !host_.drawingForOutput();
   const std::string key =
       mapPlacementKey() +
       cformat("window %a %a %a %a %a %a %a %a\n", w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength,
@@ -211,7 +208,7 @@ void StationMapView::drawCoastlineOutline(QPainter* p, const MapDrawContext& con
       fileStamp(path) +
       cformat("\nline %d,%d,%d %d %d\n", currentColor.red(), currentColor.green(), currentColor.blue(),
               mCGSCanvas.penStyle, mCGS.lineWidth);
-  drawKeptOverlay(*p, outlines_, key, draw);
+  drawKeptOverlay(*p, screen ? &outlines_ : nullptr, key, draw);
 }
 
 }  // namespace qel
