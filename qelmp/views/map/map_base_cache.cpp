@@ -21,9 +21,13 @@ namespace {
 
 constexpr size_t kMemoryBases = 4;  // kept in memory: one map per view mode, and a zoom
 constexpr size_t kDiskBases = 8;    // kept in the cache folder
-// Reading a base back costs about a millisecond per megabyte; a base that
-// drew in less time than this is not worth a file.
-constexpr int64_t kWorthAFileMicros = 20000;
+// Reading a picture back costs about a millisecond per megabyte, and a
+// file's opening and its place in the folder some more: one that drew in
+// less than twice that is not worth a file.
+int64_t worthAFileMicros(const QImage& picture) {
+  constexpr int64_t kFileMicros = 1000;
+  return 2 * (kFileMicros + static_cast<int64_t>(picture.sizeInBytes()) / 1000);
+}
 constexpr char kMagic[] = "QEL map base 1\n";
 
 struct BaseHead {
@@ -71,47 +75,53 @@ std::string programStamp() {
 }
 
 std::string MapBaseCache::fileFor(const std::string& key) const {
-  return platform::cformat("%s/map-%016zx.base", folder_.c_str(), std::hash<std::string>{}(key));
+  return platform::cformat("%s/map-%016zx.%s", folder_.c_str(), std::hash<std::string>{}(key), kind_.c_str());
 }
 
 bool MapBaseCache::paste(const std::string& key, QImage& image, const QRect& rect) {
   if (!fits(image, rect)) return false;
-  for (auto it = memory_.begin(); it != memory_.end(); ++it) {
-    if (it->first != key) continue;
-    const QImage& base = it->second;
-    if (base.size() != rect.size() || base.format() != image.format()) return false;
-    putRows(base.constBits(), image, rect);
-    memory_.splice(memory_.begin(), memory_, it);
-    return true;
-  }
-  return pasteFromFile(key, image, rect);
+  const QImage base = find(key, rect.size(), image.format());
+  if (base.isNull()) return false;
+  putRows(base.constBits(), image, rect);
+  return true;
 }
 
-bool MapBaseCache::pasteFromFile(const std::string& key, QImage& image, const QRect& rect) {
-  if (folder_.empty()) return false;
+QImage MapBaseCache::find(const std::string& key, const QSize& size, QImage::Format format) {
+  for (auto it = memory_.begin(); it != memory_.end(); ++it) {
+    if (it->first != key) continue;
+    if (it->second.size() != size || it->second.format() != format) return QImage();
+    memory_.splice(memory_.begin(), memory_, it);
+    return memory_.front().second;
+  }
+  QImage base = readFile(key, size, format);
+  if (!base.isNull()) remember(key, base);
+  return base;
+}
+
+QImage MapBaseCache::readFile(const std::string& key, const QSize& size, QImage::Format format) const {
+  if (folder_.empty() || size.isEmpty()) return QImage();
   std::ifstream in(fileFor(key), std::ios::binary);
   char magic[sizeof kMagic - 1];
   BaseHead head;
   if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
       !in.read(reinterpret_cast<char*>(&head), sizeof head) || head.keyBytes != key.size() ||
-      head.width != static_cast<uint32_t>(rect.width()) || head.height != static_cast<uint32_t>(rect.height()) ||
-      head.format != static_cast<uint32_t>(image.format()))
-    return false;
+      head.width != static_cast<uint32_t>(size.width()) || head.height != static_cast<uint32_t>(size.height()) ||
+      head.format != static_cast<uint32_t>(format))
+    return QImage();
   std::string stored(key.size(), '\0');
-  if (!in.read(stored.data(), static_cast<std::streamsize>(stored.size())) || stored != key) return false;
-  QImage base(rect.size(), image.format());
-  const auto bytes = static_cast<std::streamsize>(4 * static_cast<size_t>(rect.width()) * rect.height());
-  if (!in.read(reinterpret_cast<char*>(base.bits()), bytes)) return false;
-  putRows(base.constBits(), image, rect);
-  remember(key, std::move(base));
-  return true;
+  if (!in.read(stored.data(), static_cast<std::streamsize>(stored.size())) || stored != key) return QImage();
+  QImage base(size, format);
+  if (base.depth() != 32) return QImage();
+  const auto bytes = static_cast<std::streamsize>(4 * static_cast<size_t>(size.width()) * size.height());
+  if (!in.read(reinterpret_cast<char*>(base.bits()), bytes)) return QImage();
+  return base;
 }
 
 void MapBaseCache::keep(const std::string& key, const QImage& image, const QRect& rect, int64_t drawnMicros) {
   if (!fits(image, rect)) return;
   QImage base(rect.size(), image.format());
   copyRows(image, rect, base.bits());
-  if (drawnMicros >= kWorthAFileMicros && !folder_.empty()) writeFile(key, base);
+  if (drawnMicros >= worthAFileMicros(base) && !folder_.empty()) writeFile(key, base);
   remember(key, std::move(base));
 }
 
@@ -150,7 +160,7 @@ void MapBaseCache::writeFile(const std::string& key, const QImage& base) const {
   }
   std::vector<std::pair<fs::file_time_type, fs::path>> bases;
   for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec))
-    if (e.path().extension() == ".base") bases.emplace_back(e.last_write_time(ec), e.path());
+    if (e.path().extension() == "." + kind_) bases.emplace_back(e.last_write_time(ec), e.path());
   if (bases.size() <= kDiskBases) return;
   std::sort(bases.begin(), bases.end());
   for (size_t i = 0; i + kDiskBases < bases.size(); ++i) fs::remove(bases[i].second, ec);

@@ -9,6 +9,10 @@
 // that decides its pixels (key): the layer and palette files with their
 // sizes and times and the program itself among it, so that a changed file
 // is never shown by an older picture.
+//
+// The same keeping serves the coastline outline laid over the stations (a
+// second cache of another kind): transparent where no line passes, it is
+// put over the dots instead of projecting and stroking the coastline again.
 #include <QImage>
 #include <QRect>
 #include <cstdint>
@@ -20,23 +24,28 @@ namespace qel {
 
 class MapBaseCache {
  public:
-  // folder: where bases are kept between runs, "" for none.
-  explicit MapBaseCache(std::string folder) : folder_(std::move(folder)) {}
+  // folder: where bases are kept between runs, "" for none; kind: the
+  // extension of their files there, one per kind of picture kept.
+  explicit MapBaseCache(std::string folder, std::string kind = "base")
+      : folder_(std::move(folder)), kind_(std::move(kind)) {}
 
   // Puts the base named key into rect of image, the same size as the kept
   // one; false when none is kept.
   bool paste(const std::string& key, QImage& image, const QRect& rect);
+  // The picture kept as key, of size and format; null when none is kept.
+  QImage find(const std::string& key, const QSize& size, QImage::Format format);
   // Keeps rect of image as the base named key, drawn in drawnMicros: on
   // the disk too when drawing took longer than reading it back would.
   void keep(const std::string& key, const QImage& image, const QRect& rect, int64_t drawnMicros);
 
  private:
   std::string fileFor(const std::string& key) const;
-  bool pasteFromFile(const std::string& key, QImage& image, const QRect& rect);
+  QImage readFile(const std::string& key, const QSize& size, QImage::Format format) const;
   void writeFile(const std::string& key, const QImage& base) const;
   void remember(const std::string& key, QImage base);
 
   std::string folder_;
+  std::string kind_;
   std::list<std::pair<std::string, QImage>> memory_;  // the latest first
 };
 

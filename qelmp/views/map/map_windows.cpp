@@ -17,6 +17,7 @@
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/stamps.h"
+#include "qelmp/views/map/kept_overlay.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/station_map_view.h"
@@ -111,20 +112,24 @@ void StationMapView::drawMapBase(QPainter* p) {
     bases_.keep(key, *canvas.pixmap, rect, drawing.nsecsElapsed() / 1000);
 }
 
-std::string StationMapView::mapBaseKey(int background, const QRect& rect) {
+std::string StationMapView::mapPlacementKey() const {
   const auto axis = [](const bromlet::AxisSystem& a) {
     return cformat("%d %d %d %a %a %a %a %a %a %a %a %a %a", a.pixExtent, a.pix0, a.pix1, a.pageLength, a.pageMin,
                    a.pageMax, a.length, a.umin, a.umax, a.offset, a.pixPerPage, a.pixPerUser, a.userPerPage);
   };
   const MapSettings& m = viewModel().map;
-  const QImage& canvas = *host_.canvas().pixmap;
   const bromlet::MapProjection& pr = bromlet::proj;
-  std::string key = programStamp() + "\n";
-  key += cformat("canvas %dx%d %d, rect %d %d %d %d\nx %s\ny %s\n", canvas.width(), canvas.height(),
-                 static_cast<int>(canvas.format()), rect.left(), rect.top(), rect.width(), rect.height(),
-                 axis(VX).c_str(), axis(VY).c_str());
-  key += cformat("projection %d %a %a, domain %a %a %a %a\n", pr.type, pr.centreLon, pr.centreLat, m.lonMin, m.lonMax,
-                 m.latMin, m.latMax);
+  return programStamp() + "\n" + cformat("x %s\ny %s\n", axis(VX).c_str(), axis(VY).c_str()) +
+         cformat("projection %d %a %a, domain %a %a %a %a\n", pr.type, pr.centreLon, pr.centreLat, m.lonMin,
+                 m.lonMax, m.latMin, m.latMax);
+}
+
+std::string StationMapView::mapBaseKey(int background, const QRect& rect) {
+  const MapSettings& m = viewModel().map;
+  const QImage& canvas = *host_.canvas().pixmap;
+  std::string key = mapPlacementKey();
+  key += cformat("canvas %dx%d %d, rect %d %d %d %d\n", canvas.width(), canvas.height(),
+                 static_cast<int>(canvas.format()), rect.left(), rect.top(), rect.width(), rect.height());
   key += cformat("background %d,%d,%d, size %a, line %d %d, smoothed %d\n", Vcolor[background][0],
                  Vcolor[background][1], Vcolor[background][2], mCGS.sizeScale, mCGSCanvas.penStyle, mCGS.lineWidth,
                  host_.canvas().painter->testRenderHint(QPainter::Antialiasing) ? 1 : 0);
@@ -163,19 +168,7 @@ void StationMapView::drawMapDecorations(QPainter* p, int n, bool overCachedMap) 
   const MapDrawContext context = mapContext();
   // The coastline goes over the stations and every layer set; it is drawn
   // once, and the cached map keeps it.
-  if (!overCachedMap && m.layerCount[kLayerKindCoastlines] > 0) {
-    const MapLayer& coast = model.layerSets.layers[kLayerKindCoastlines][0];
-    const int colour =
-        autoLayerLineColor(coast.lineColor, 0, m.layerCount[kLayerKindCoastlines], kLayerKindCoastlines, 1);
-    if (colour >= 0) {
-      SetColor(colour);
-      SetLineStyle(coast.lineStyle);
-      float page = 0.0f;
-      mCGS.lineWidth = bromlet::PixelLineWidth(coast.lineWidth, &page);
-      DrawWorld(p, nullptr, context.layerFilePath("", coast.fileName).c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax,
-                w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset, 0, 1);
-    }
-  }
+  if (!overCachedMap && m.layerCount[kLayerKindCoastlines] > 0) drawCoastlineOutline(p, context, w);
   if (!overCachedMap && !output)
     fillWindowBackground(p, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
                          w.yMax, w.yLength, w.yOffset);
@@ -188,6 +181,34 @@ void StationMapView::drawMapDecorations(QPainter* p, int n, bool overCachedMap) 
   mCGS.frameAfterContour = 1;
   const float stampSize = 0.65f * static_cast<float>(DfltFontSize(w.xLength, w.yLength));
   writePSStamp(p, nullptr, host_.applicationName().c_str(), stampSize, axis);
+}
+
+// Laid from a kept picture, the outline costs no projecting and stroking of
+// the world's coastline at every full pass: a map drawn again shows the
+// same pixels, and each kind of map window keeps its own picture.
+void StationMapView::drawCoastlineOutline(QPainter* p, const MapDrawContext& context, const WindowParams& w) {
+  const MapSettings& m = context.model.map;
+  const MapLayer& coast = context.model.layerSets.layers[kLayerKindCoastlines][0];
+  const int colour = autoLayerLineColor(coast.lineColor, 0, m.layerCount[kLayerKindCoastlines], kLayerKindCoastlines, 1);
+  if (colour < 0 || !p) return;
+  SetColor(colour);
+  SetLineStyle(coast.lineStyle);
+  float page = 0.0f;
+  mCGS.lineWidth = bromlet::PixelLineWidth(coast.lineWidth, &page);
+  const std::string path = context.layerFilePath("", coast.fileName);
+  const auto draw = [&](QPainter& on) {
+    DrawWorld(&on, nullptr, path.c_str(), m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength,
+              w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset, 0, 1);
+  };
+  const bool screen = p == host_.canvas().painter && !host_.drawingForOutput();
+  const std::string key =
+      mapPlacementKey() +
+      cformat("window %a %a %a %a %a %a %a %a\n", w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength,
+              w.yOffset) +
+      fileStamp(path) +
+      cformat("\nline %d,%d,%d %d %d\n", currentColor.red(), currentColor.green(), currentColor.blue(),
+              mCGSCanvas.penStyle, mCGS.lineWidth);
+  drawKeptOverlay(*p, screen ? &outlines_ : nullptr, key, draw);
 }
 
 }  // namespace qel

@@ -21,6 +21,7 @@ class GObjectScreen;
 class RCollection;
 class ViewHost;
 struct MapDrawContext;
+struct WindowParams;
 
 class StationMapView {
  public:
@@ -93,6 +94,13 @@ class StationMapView {
   void drawMapBase(QPainter* p);
   // The name of the map base within rect over background: all that decides its pixels.
   std::string mapBaseKey(int background, const QRect& rect);
+  // What places a map on the canvas: the program, the user system, the
+  // projection and the domain.
+  std::string mapPlacementKey() const;
+  // The first coastline outlined over the stations and every layer set of
+  // a window placed by w; on the screen laid from a kept picture of it
+  // (outlines_).
+  void drawCoastlineOutline(QPainter* p, const MapDrawContext& context, const WindowParams& w);
   // The cached map image back on the canvas, clipped to the map outline.
   void pasteCachedStationMap(QPainter* p);
   void lightMapPass(QPainter* p);
@@ -110,6 +118,7 @@ class StationMapView {
   std::function<bool()> sectionReady_;
   QImage mapImage_;  // the map viewport after the last full pass
   MapBaseCache bases_{mapBaseCacheFolder()};
+  MapBaseCache outlines_{mapBaseCacheFolder(), "outline"};
   // What the last drawing of the map left on the canvas.
   CanvasInk ink_;
   InkScratch inkScratch_;

@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "bromlet/bathymetry.h"
+#include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
@@ -85,20 +88,21 @@ class KeptMapBaseTest : public UserWindowTest {
     ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {id}));
   }
 
-  std::vector<fs::path> savedBases() const {
+  // The saved pictures of a kind: ".base" the map's base, ".outline" its coastline.
+  std::vector<fs::path> savedBases(const char *kind = ".base") const {
     std::vector<fs::path> bases;
     std::error_code ec;
     for (const fs::directory_entry &e : fs::directory_iterator(home + ".cache/quelmar/maps", ec))
-      if (e.path().extension() == ".base") bases.push_back(e.path());
+      if (e.path().extension() == kind) bases.push_back(e.path());
     return bases;
   }
 
   // Every saved base of the map as it is shown with its middle rows painted
   // in kPainted: a file ends in the base's rows of 32-bit pixels, as wide
   // as the map window.
-  void paintSavedBases() {
+  void paintSavedBases(const char *kind = ".base") {
     const QRect box = mapBox();
-    for (const fs::path &path : savedBases()) {
+    for (const fs::path &path : savedBases(kind)) {
       std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
       const auto size = static_cast<std::streamoff>(fs::file_size(path));
       const std::streamoff rowBytes = 4 * static_cast<std::streamoff>(box.width());
@@ -338,6 +342,133 @@ TEST_F(KeptMapBaseTest, ADamagedOrCutSavedBaseIsIgnored) {
     expectReliefShown(grabCanvas(), what);
     EXPECT_EQ(readFile(base.string()), whole) << "a sound base saved again";
   }
+}
+
+// The world coastline replaced by two lines of our own, open (so not
+// filled) and outlined over the stations: a parallel and a meridian, each a
+// point per degree, stored east of 0..360 as layer files are.
+class KeptCoastlineTest : public KeptMapBaseTest {
+ protected:
+  struct Lines {
+    float lat, lon;  // the parallel's latitude, the meridian's longitude
+  };
+  static std::vector<std::pair<float, float>> parallel(const Lines &l) {
+    std::vector<std::pair<float, float>> points;
+    for (int lon = 2; lon <= 358; ++lon) points.emplace_back(static_cast<float>(lon), l.lat);
+    return points;
+  }
+  static std::vector<std::pair<float, float>> meridian(const Lines &l) {
+    std::vector<std::pair<float, float>> points;
+    for (int lat = -70; lat <= 70; ++lat) points.emplace_back(l.lon < 0.0f ? l.lon + 360.0f : l.lon, static_cast<float>(lat));
+    return points;
+  }
+  std::string coastlineFile() const {
+    return coast_ + viewModel().map.coastlineSet + viewModel().layerSets.layers[kLayerKindCoastlines][0].fileName;
+  }
+  // The file of the map's first coastline holding the two lines, its time
+  // moved on so that no saved picture of the old lines is taken for it.
+  void writeLines(const Lines &l) {
+    std::string bytes;
+    const auto put = [&](const void *v) { bytes.append(static_cast<const char *>(v), 4); };
+    for (const auto &line : {parallel(l), meridian(l)}) {
+      const auto n = static_cast<int32_t>(line.size());
+      put(&n);
+      put(&n);
+      for (const auto &[lon, lat] : line) {
+        put(&lon);
+        put(&lat);
+      }
+    }
+    const fs::path file = coastlineFile();
+    const auto before = fs::exists(file) ? fs::last_write_time(file) : fs::file_time_type::clock::now();
+    writeFile(file.string(), bytes);
+    fs::last_write_time(file, before + std::chrono::seconds(10));
+  }
+  // The points of the lines inside the map, off its frame, graticule and
+  // the section's stations (along 150 W): where the projection puts them.
+  std::vector<QPoint> linePixels(const Lines &l) const {
+    const MapSettings &m = viewModel().map;
+    std::vector<QPoint> pixels;
+    for (const auto &line : {parallel(l), meridian(l)})
+      for (const auto &[lon, lat] : line) {
+        const float shown = m.lonMin < 0.0f && lon > m.lonMax ? lon - 360.0f : lon;
+        if (shown < m.lonMin + 1.0f || shown > m.lonMax - 1.0f || lat < m.latMin + 1.0f || lat > m.latMax - 1.0f)
+          continue;
+        if (std::abs(std::remainder(lon, 30.0f)) < 4.0f || std::abs(std::remainder(lat, 30.0f)) < 4.0f) continue;
+        if (std::abs(std::remainder(lon + 151.0f, 360.0f)) < 6.0f && std::abs(lat) < 25.0f) continue;
+        const QPoint p = mapPixel(lon, lat);
+        if (mapBox().adjusted(4, 4, -4, -4).contains(p)) pixels.push_back(p);
+      }
+    return pixels;
+  }
+  QRgb lineColour() const {
+    const MapSettings &m = viewModel().map;
+    const MapLayer &coast = viewModel().layerSets.layers[kLayerKindCoastlines][0];
+    return paletteColour(
+        autoLayerLineColor(coast.lineColor, 0, m.layerCount[kLayerKindCoastlines], kLayerKindCoastlines, 1));
+  }
+  // The line points whose pixel or a neighbour shows the line's colour,
+  // smoothed (a line of a pixel crosses most of one, the sea and land are
+  // light); and how many points there were.
+  static constexpr int kSmoothed = 96;
+  std::pair<int, int> linesShown(const QImage &image, const Lines &l) const {
+    const std::vector<QPoint> pixels = linePixels(l);
+    int shown = 0;
+    for (const QPoint &p : pixels) shown += colourNear(image, p, lineColour(), 1, kSmoothed) ? 1 : 0;
+    return {shown, static_cast<int>(pixels.size())};
+  }
+  void expectLines(const Lines &l, const char *what) {
+    const auto [shown, points] = linesShown(grabCanvas(), l);
+    EXPECT_GE(points, 40) << what;
+    EXPECT_EQ(shown, points) << what;
+  }
+  // No point of the old lines shows their colour, but where they cross the new ones.
+  void expectLinesGone(const Lines &old, const Lines &now, const char *what) {
+    const std::vector<QPoint> drawn = linePixels(now);
+    const QImage image = grabCanvas();
+    int shown = 0;
+    for (const QPoint &p : linePixels(old)) {
+      const bool crossing = std::any_of(drawn.begin(), drawn.end(), [&](const QPoint &q) {
+        return std::abs(q.x() - p.x()) <= 4 && std::abs(q.y() - p.y()) <= 4;
+      });
+      if (!crossing) shown += colourNear(image, p, lineColour(), 1, kSmoothed) ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 0) << what;
+  }
+};
+
+// The outline over the stations is drawn where the layer file's points
+// lie, put back unchanged at a redraw and by a new run from its saved
+// picture, and drawn anew where the file, the domain or the map's size
+// changed: the new lines shown, the old ones gone.
+TEST_F(KeptCoastlineTest, TheOutlineFollowsItsFileDomainAndSize) {
+  const Lines first{12.5f, -100.5f}, second{-12.5f, 40.5f};
+  openP16C("lines");
+  writeLines(first);
+  overMap(kRedraw);
+  expectLines(first, "first drawing");
+  const QImage drawn = mapPart(grabCanvas());
+  overMap(kRedraw);
+  EXPECT_EQ(mapPart(grabCanvas()), drawn) << "redraw";
+  ASSERT_FALSE(savedBases(".outline").empty()) << "the drawn outline was saved";
+
+  paintSavedBases(".outline");
+  ASSERT_NO_FATAL_FAILURE(startAgain("again"));
+  EXPECT_GT(paintedPixels(grabCanvas()), mapBox().width()) << "a new run puts the saved outline back";
+
+  writeLines(second);
+  overMap(kRedraw);
+  EXPECT_EQ(paintedPixels(grabCanvas()), 0) << "a changed file draws the outline anew";
+  expectLines(second, "changed file");
+  expectLinesGone(first, second, "changed file");
+
+  zoomIntoAtlantic();
+  expectLines(second, "zoomed");
+  overMap(kFullDomain);
+  expectLines(second, "full domain again");
+  overBackground(kMapMode);
+  ASSERT_EQ(window->viewMode, kViewMap);
+  expectLines(second, "MAP mode");
 }
 
 }  // namespace
