@@ -64,6 +64,16 @@ void expectSharedHead(const MapSettings& map) {
   EXPECT_EQ(map.axisColor, 0);
 }
 
+// The fields both layouts hold, the head and the grid and annotation settings.
+void expectSharedFields(const MapSettings& map) {
+  expectSharedHead(map);
+  EXPECT_EQ(map.reserved3, 11);
+  EXPECT_EQ(map.reserved4, 12);
+  EXPECT_EQ(map.gridOn, 1);
+  EXPECT_EQ(map.annotationMode, 2);
+  EXPECT_EQ(map.annotationFontSize, 14);
+}
+
 // The 1228-byte layout of versions 26 to 28.
 std::vector<unsigned char> record1228(ByteOrder order) {
   std::vector<unsigned char> bytes(1228, 0);
@@ -98,12 +108,7 @@ TEST(OldMapRecordTest, Layout1228IsReadAtItsOffsets) {
       MapSettings map;
       MapLayerSets layers;
       upgradeOldMapRecord(bytes.data(), size, version, 0, order, map, layers);
-      expectSharedHead(map);
-      EXPECT_EQ(map.reserved3, 11);
-      EXPECT_EQ(map.reserved4, 12);
-      EXPECT_EQ(map.gridOn, 1);
-      EXPECT_EQ(map.annotationMode, 2);
-      EXPECT_EQ(map.annotationFontSize, 14);
+      expectSharedFields(map);
       EXPECT_STREQ(map.coastlineSet, "GlobHR/");
       EXPECT_STREQ(map.palette, "Ocean.pal");
       // Version 26 stored neither the centre latitude nor the colour bar,
@@ -163,12 +168,7 @@ TEST(OldMapRecordTest, Layout908IsReadAtItsOffsets) {
       MapSettings map;
       MapLayerSets layers;
       upgradeOldMapRecord(bytes.data(), c.size, c.version, -1, order, map, layers);
-      expectSharedHead(map);
-      EXPECT_EQ(map.reserved3, 11);
-      EXPECT_EQ(map.reserved4, 12);
-      EXPECT_EQ(map.gridOn, 1);
-      EXPECT_EQ(map.annotationMode, 2);
-      EXPECT_EQ(map.annotationFontSize, 14);
+      expectSharedFields(map);
       EXPECT_FLOAT_EQ(map.centerLat, 0.0f);
       EXPECT_EQ(map.drawColorBar, 1) << "the file's view mode is MAP";
       EXPECT_EQ(map.backgroundColor, 31);
