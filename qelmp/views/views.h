@@ -3,10 +3,12 @@
 // current view mode, drawn from the program-wide view model onto the canvas.
 // The main window owns one, installs its layout document as the main
 // window's layout output and answers the collection's calls through a
-// bridge to it. The replot driver, the station map passes, window
-// management work through it; the layout geometry, the layout editor, the
-// layout document, the object commands, the view undo, the zoom commands
-// and the section controller are its collaborators.
+// bridge to it. It is the replot driver: one redraw request turns into
+// the passes of the station map and the data windows. The station map
+// view, the data-window painter, the station picker, the section
+// controller, the layout geometry and editor, the layout document, the
+// object commands, the view undo and the zoom commands are its
+// collaborators.
 #include <QImage>
 #include <QRect>
 #include <array>
