@@ -8,7 +8,6 @@
 #include "bromlet/draw/raster_device.h"
 #include "bromlet/drawing/contours.h"
 #include "bromlet/field_drawing.h"
-#include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 
 namespace bromlet {
@@ -48,11 +47,10 @@ void CToutlbl(RasterSurface* hdc, PostScriptFile* ps, const ContourLabel* labels
 
 void ContourField(const float* field, const float* x, int nx, const float* y, int ny, const ContourLevel* levels,
                   int n, RasterSurface* hdc, PostScriptFile* ps) {
-  HostWindow* progress = MyProgressBar(100, 1);
-  const auto dev = drawing::rasterDevice(hdc, ps);
-  drawing::ContourField(*dev, field, x, nx, y, ny, levels, n, kLabelGroupPoints, CToutpthFormat,
-                        [progress](int percent) { SetProgressBarPos(progress, percent); });
-  RemoveProgressBar(progress);
+  drawing::withProgressBar([&](auto setProgress) {
+    const auto dev = drawing::rasterDevice(hdc, ps);
+    drawing::ContourField(*dev, field, x, nx, y, ny, levels, n, kLabelGroupPoints, CToutpthFormat, setProgress);
+  });
 }
 
 }  // namespace bromlet

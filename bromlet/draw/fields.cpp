@@ -4,7 +4,6 @@
 #include "bromlet/draw/raster_device.h"
 #include "bromlet/drawing/fields.h"
 #include "bromlet/field_drawing.h"
-#include "bromlet/interactive.h"
 
 namespace bromlet {
 
@@ -16,11 +15,10 @@ void EraseField(const float* grid, float threshold, const float* x, int nx, cons
 
 void ShadeField(const float* field, const float*, const float*, const float* x, int nx, const float* y, int ny,
                 float cm1, float cm2, float cm3, float cm4, RasterSurface* hdc, PostScriptFile* ps) {
-  HostWindow* progress = MyProgressBar(100, 1);
-  const auto dev = drawing::rasterDevice(hdc, ps);
-  drawing::ShadeField(*dev, field, x, nx, y, ny, cm1, cm2, cm3, cm4,
-                      [progress](int percent) { SetProgressBarPos(progress, percent); });
-  RemoveProgressBar(progress);
+  drawing::withProgressBar([&](auto setProgress) {
+    const auto dev = drawing::rasterDevice(hdc, ps);
+    drawing::ShadeField(*dev, field, x, nx, y, ny, cm1, cm2, cm3, cm4, setProgress);
+  });
 }
 
 }  // namespace bromlet
