@@ -36,10 +36,13 @@ class RedrawRequestTest : public ScatterViewsTest {
     return true;
   }
 
-  // Station dots of the map's dot colour inside the map's pixel box.
+  // Station dots of the map's dot colour inside the map's pixel box, below
+  // the line of its title: the layout view writes "MAP" there in the same
+  // colour, and a font may cover a pixel of it whole.
   static bool mapDotsShown(const QImage& image) {
     const MapSettings& m = viewModel().map;
-    const QRect box(QPoint(m.pixelBox[0], m.pixelBox[1]), QPoint(m.pixelBox[2], m.pixelBox[3]));
+    constexpr int kTitleLine = 24;
+    const QRect box(QPoint(m.pixelBox[0], m.pixelBox[1] + kTitleLine), QPoint(m.pixelBox[2], m.pixelBox[3]));
     const QRgb dot = colourOfIndex(m.dotColor);
     for (int y = box.top(); y <= box.bottom(); ++y)
       for (int x = box.left(); x <= box.right(); ++x)

@@ -345,8 +345,8 @@ TEST_F(KeptMapBaseTest, ADamagedOrCutSavedBaseIsIgnored) {
 }
 
 // The world coastline replaced by two lines of our own, open (so not
-// filled) and outlined over the stations: a parallel and a meridian, each a
-// point per degree, stored east of 0..360 as layer files are.
+// filled) and outlined over the stations: a parallel and a meridian, looked
+// for a point per degree, stored east of 0..360 as layer files are.
 class KeptCoastlineTest : public KeptMapBaseTest {
  protected:
   struct Lines {
@@ -367,16 +367,33 @@ class KeptCoastlineTest : public KeptMapBaseTest {
   }
   // The file of the map's first coastline holding the two lines, its time
   // moved on so that no saved picture of the old lines is taken for it.
+  // Each line is stored a point per hundredth of a degree in records of
+  // 1000 points: drawing it then costs what a real coastline costs, well
+  // above what reading its picture back would, so the picture is always
+  // worth keeping, however fast the machine.
   void writeLines(const Lines &l) {
     std::string bytes;
     const auto put = [&](const void *v) { bytes.append(static_cast<const char *>(v), 4); };
+    constexpr int kStepsPerDegree = 100, kRecordPoints = 1000;
     for (const auto &line : {parallel(l), meridian(l)}) {
-      const auto n = static_cast<int32_t>(line.size());
-      put(&n);
-      put(&n);
-      for (const auto &[lon, lat] : line) {
-        put(&lon);
-        put(&lat);
+      std::vector<std::pair<float, float>> dense;
+      for (size_t i = 0; i + 1 < line.size(); ++i)
+        for (int k = 0; k < kStepsPerDegree; ++k) {
+          const float t = static_cast<float>(k) / kStepsPerDegree;
+          dense.emplace_back(line[i].first + t * (line[i + 1].first - line[i].first),
+                             line[i].second + t * (line[i + 1].second - line[i].second));
+        }
+      dense.push_back(line.back());
+      // Records overlap by a point, so the line runs on unbroken.
+      for (size_t start = 0; start + 1 < dense.size(); start += kRecordPoints - 1) {
+        const size_t end = std::min(dense.size(), start + kRecordPoints);
+        const auto n = static_cast<int32_t>(end - start);
+        put(&n);
+        put(&n);
+        for (size_t i = start; i < end; ++i) {
+          put(&dense[i].first);
+          put(&dense[i].second);
+        }
       }
     }
     const fs::path file = coastlineFile();

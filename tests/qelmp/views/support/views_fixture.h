@@ -22,6 +22,7 @@
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/layout_templates.h"
 #include "tests/qelmp/views/support/view_hosts.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 
@@ -89,6 +90,8 @@ class ViewsTest : public ::testing::Test {
   }
 
   TempDir dir;
+  // The kept map pictures go to the test's own folder, never the user's.
+  ScopedEnv cacheEnv{"XDG_CACHE_HOME", dir.file("cache")};
   ScriptedPrompter prompter;
   FakeCanvasHost canvasHost;
   RCanvas canvas{nullptr, &canvasHost, 0, 0, kCanvasWidth, kCanvasHeight, Qt::white};
