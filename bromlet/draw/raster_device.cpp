@@ -199,6 +199,7 @@ class RasterDevice final : public Device {
     const QSize extent = hdc_->textExtent(std::string(1, c));
     return {static_cast<double>(extent.width()), static_cast<double>(extent.height())};
   }
+  // Measured in the font the text left current.
   double textMargin(float) override { return hdc_->textExtent("I").width() * dli.charSpacing; }
   void drawChar(char c, int x, int y) override { hdc_->textOut(x, y, std::string(1, c)); }
   void beginText() override {
@@ -238,6 +239,8 @@ class RasterDevice final : public Device {
   Pen thinPen_;
   Pen levelPen_;
   std::optional<draw::DrawScope> symbolScope_;
+  Brush brush_;
+  bool brushSelected_ = false;
 
   // The text box of dli through the surface's polygon or polyline call.
   void textBox(void (RasterSurface::*figure)(const QPoint*, int)) {
@@ -245,8 +248,6 @@ class RasterDevice final : public Device {
     for (int i = 0; i < 5; ++i) box[i] = QPoint(dli.box[i].x, dli.box[i].y);
     (hdc_->*figure)(box, 5);
   }
-  Brush brush_;
-  bool brushSelected_ = false;
 };
 
 }  // namespace

@@ -198,6 +198,7 @@ class CanvasDevice final : public bromlet::drawing::Device {
     const QString text = symbols ? symbolFontChar(c) : QString::fromLatin1(&c, 1);
     return {static_cast<float>(metrics.horizontalAdvance(text)), 0.0};
   }
+  // Measured in the text font at the size, which stays selected.
   double textMargin(float size) override {
     bromlet::drawing::SetMYFont(*this, bromlet::kTextFont, size, 0);
     return QFontMetricsF(p_->font(), p_->device()).horizontalAdvance(QStringLiteral("I"));
