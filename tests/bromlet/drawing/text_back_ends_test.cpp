@@ -28,6 +28,7 @@ namespace {
 enum class BackEnd { Raster, Canvas };
 
 constexpr int kColour = 4;
+constexpr int kBoxColour = 14, kFrameColour = 1;
 constexpr float kSize = 36;
 constexpr float kAnchorX = 20, kAnchorY = 10;
 // "T", superscript "2", "S", subscript "0", a blank, then alpha and pi of
@@ -160,21 +161,51 @@ class TextBackEnds : public DrawingTest, public ::testing::WithParamInterface<st
   BackEnd backEnd() const { return std::get<0>(GetParam()); }
   const Origin& origin() const { return std::get<1>(GetParam()); }
 
-  // The text at the anchor with the origin, through the back end's entry points.
-  QImage drawn() {
+  // The text at the anchor with the origin, through the back end's entry
+  // points: DrawString in the current colour, or DrawStringEx in kColour on
+  // a box of kBoxColour framed in kFrameColour.
+  QImage drawn(bool boxed = false) {
+    const Origin& o = origin();
     if (backEnd() == BackEnd::Raster) {
       image().fill(Qt::white);
-      bromlet::SetLorgVal(surface.get(), origin().lorg);
-      bromlet::DrawString(surface.get(), kText, kAnchorX, kAnchorY, origin().angle, kSize);
+      if (boxed) {
+        bromlet::DrawStringEx(surface.get(), kText, kAnchorX, kAnchorY, o.angle, kSize, o.lorg, kColour, kBoxColour,
+                              kFrameColour, 1);
+      } else {
+        bromlet::SetLorgVal(surface.get(), o.lorg);
+        bromlet::DrawString(surface.get(), kText, kAnchorX, kAnchorY, o.angle, kSize);
+      }
       return image();
     }
     QImage picture(kWidth, kHeight, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter p(&picture);
-    qel::SetLorgVal(&p, origin().lorg);
-    qel::DrawString(&p, nullptr, kText, kAnchorX, kAnchorY, origin().angle, kSize);
+    if (boxed) {
+      qel::DrawStringEx(&p, nullptr, kText, kAnchorX, kAnchorY, o.angle, kSize, o.lorg, kColour, kBoxColour,
+                        kFrameColour, 1);
+    } else {
+      qel::SetLorgVal(&p, o.lorg);
+      qel::DrawString(&p, nullptr, kText, kAnchorX, kAnchorY, o.angle, kSize);
+    }
     p.end();
     return picture;
+  }
+
+  // The pixel bounds of the box the origin puts about the anchor, width x
+  // height pixels, turned with the text (counter-clockwise on the screen,
+  // whose rows grow downwards).
+  QRectF expectedBox(double width, double height) const {
+    const double left = origin().xFactor * width, bottom = -origin().yFactor * height;
+    const double a = origin().angle * M_PI / 180.0;
+    double xMin = 1e9, xMax = -1e9, yMin = 1e9, yMax = -1e9;
+    for (const double dx : {left, left + width}) {
+      for (const double dy : {bottom, bottom - height}) {
+        const double x = VX.pixel(kAnchorX) + dx * std::cos(a) + dy * std::sin(a);
+        const double y = VY.pixel(kAnchorY) - dx * std::sin(a) + dy * std::cos(a);
+        xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+      }
+    }
+    return QRectF(QPointF(xMin, yMin), QPointF(xMax, yMax));
   }
 };
 
@@ -187,18 +218,8 @@ TEST_P(TextBackEnds, TextInkFillsTheBoxItsOriginPutsAboutTheAnchor) {
   const QRect ink = inkOf(picture);
   ASSERT_FALSE(ink.isEmpty());
 
-  // The box about the anchor, turned with the text (counter-clockwise on
-  // the screen, whose rows grow downwards).
-  const double left = origin().xFactor * width, bottom = -origin().yFactor * height;
-  const double a = origin().angle * M_PI / 180.0;
-  double xMin = 1e9, xMax = -1e9, yMin = 1e9, yMax = -1e9;
-  for (const double dx : {left, left + width}) {
-    for (const double dy : {bottom, bottom - height}) {
-      const double x = VX.pixel(kAnchorX) + dx * std::cos(a) + dy * std::sin(a);
-      const double y = VY.pixel(kAnchorY) - dx * std::sin(a) + dy * std::cos(a);
-      xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMin = std::min(yMin, y), yMax = std::max(yMax, y);
-    }
-  }
+  const QRectF box = expectedBox(width, height);
+  const double xMin = box.left(), xMax = box.right(), yMin = box.top(), yMax = box.bottom();
   // Fonts round their advances to pixels; glyphs keep a pixel or two off
   // their advance's ends.
   const double slack = 2 + 0.04 * width;
@@ -237,6 +258,49 @@ TEST_P(TextBackEnds, TextInkFillsTheBoxItsOriginPutsAboutTheAnchor) {
   EXPECT_LT(subscript.height(), 0.85 * letter.height());
   EXPECT_NEAR(symbolRun.bottom(), letter.bottom(), 2);
   EXPECT_GT(symbolRun.width(), 0.7 * advances.pieces[5]);
+}
+
+// The pixels of exactly the colour.
+QRect pixelsOf(const QImage& picture, QRgb colour) {
+  QRect found;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) == colour) found |= QRect(x, y, 1, 1);
+    }
+  }
+  return found;
+}
+
+TEST_P(TextBackEnds, BoxedTextFillsAndFramesTheBoxOfItsOwnOriginAndPutsTheOriginBack) {
+  const QRgb text = entryColor(kColour), boxFill = entryColor(kBoxColour), frame = entryColor(kFrameColour);
+  ASSERT_TRUE(text != boxFill && boxFill != frame && frame != text && boxFill != qRgb(255, 255, 255));
+  qel::SetColor(kColour);
+  bromlet::SetLorgVal(surface.get(), 2);
+  const QImage picture = drawn(true);
+  const Fonts fonts = fontsOf(backEnd(), picture);
+  const Advances advances = advancesOf(fonts, picture);
+  const QRectF box = expectedBox(advances.total(), 1.2 * fonts.charHeight);
+  const double slack = 2 + 0.04 * advances.total();
+
+  // The frame round the filled box, the text on it.
+  const QRect framed = pixelsOf(picture, frame), filled = pixelsOf(picture, boxFill);
+  const QRect written = pixelsOf(picture, text);
+  ASSERT_FALSE(framed.isEmpty() || filled.isEmpty() || written.isEmpty());
+  // The box's length comes from rounded advances, its height from the font's.
+  const bool level = origin().angle == 0;
+  const double acrossRows = level ? slack : 2, acrossColumns = level ? 2 : slack;
+  EXPECT_NEAR(framed.left(), box.left(), acrossRows) << ::testing::PrintToString(framed);
+  EXPECT_NEAR(framed.right(), box.right(), acrossRows) << ::testing::PrintToString(framed);
+  EXPECT_NEAR(framed.top(), box.top(), acrossColumns) << ::testing::PrintToString(framed);
+  EXPECT_NEAR(framed.bottom(), box.bottom(), acrossColumns) << ::testing::PrintToString(framed);
+  EXPECT_TRUE(framed.contains(filled)) << ::testing::PrintToString(filled);
+  EXPECT_GT(filled.width() * filled.height(), 0.8 * framed.width() * framed.height());
+  EXPECT_TRUE(filled.contains(written)) << ::testing::PrintToString(written);
+  // The origin before the call is current again; the frame's colour stays.
+  EXPECT_EQ(mCGS.lorg, 2);
+  EXPECT_EQ(bromlet::dli.lorgX, -0.5);
+  EXPECT_EQ(bromlet::dli.lorgY, 0.0);
+  EXPECT_EQ(mCGS.colorIndex[0], kFrameColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, TextBackEnds,
