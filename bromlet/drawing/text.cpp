@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "bromlet/axis_system.h"
@@ -21,11 +22,9 @@ std::vector<float>& listedWidths() {
   return widths;
 }
 
-const TextConventions& conventionsOf(Device& dev) { return dev.textConventions(); }
-
 // The angle the layout itself is turned by: none where the back end turns
 // the whole layout about its anchor.
-float layoutAngle(Device& dev, float angle) { return conventionsOf(dev).painterTurnsText ? 0.0f : angle; }
+float layoutAngle(Device& dev, float angle) { return dev.textConventions().painterTurnsText ? 0.0f : angle; }
 
 const char* faceOf(const TextConventions& conventions, int kind) {
   if (kind == kSymbolFont) return mFS.symbolFace;
@@ -70,7 +69,7 @@ void placeUnturnedBox(double xp, double yp, double margin) {
 // The end of the measuring pass: the margin and the box about the anchor.
 void placeBox(Device& dev, float x, float y, float angle, float size) {
   const double margin = dev.textMargin(size);
-  if (conventionsOf(dev).painterTurnsText) {
+  if (dev.textConventions().painterTurnsText) {
     placeUnturnedBox(VX.pixel(x), VY.pixel(y), margin);
     return;
   }
@@ -85,7 +84,7 @@ void placeBox(Device& dev, float x, float y, float angle, float size) {
 void layOut(Device& dev, const char* text, float x, float y, float angle, float size) {
   dev.beginText();
   ScanString(dev, text, x, y, layoutAngle(dev, angle), size, 0);
-  if (!conventionsOf(dev).painterTurnsText) return;
+  if (!dev.textConventions().painterTurnsText) return;
   const int px = VX.pixel(x);
   const int py = VY.pixel(y);
   dev.turnText(px, py, angle);
@@ -100,7 +99,7 @@ void layOut(Device& dev, const char* text, float x, float y, float angle, float 
 }  // namespace
 
 void SetMYFont(Device& dev, int kind, float size, int angle) {
-  const TextConventions& conventions = conventionsOf(dev);
+  const TextConventions& conventions = dev.textConventions();
   if (!dev.onScreen() && !conventions.fontStateWithoutSurface) return;
   const char* face = faceOf(conventions, kind);
   dev.selectFont(kind, size, angle, face);
@@ -116,9 +115,9 @@ void SetLorgVal(Device& dev, int code) {
 }
 
 void ScanString(Device& dev, const char* text, float x, float y, float angle, float size, int pass) {
-  const TextConventions& conventions = conventionsOf(dev);
+  const TextConventions& conventions = dev.textConventions();
   if (!dev.onScreen() || !text || !*text || (conventions.extentsInPointBuffer && !Vfp)) return;
-  const int maxChars = conventions.extentsInPointBuffer ? kPointBufferPoints : INT32_MAX;
+  const int maxChars = conventions.extentsInPointBuffer ? kPointBufferPoints : std::numeric_limits<int>::max();
   const int esc = pass == 1 ? truncToPixel(angle * 10.0) : 0;
   const float small = conventions.scriptSize * size;
   int kind = kTextFont;
@@ -126,7 +125,7 @@ void ScanString(Device& dev, const char* text, float x, float y, float angle, fl
   if (pass == 0) {
     dli.width = 0;
     dli.charHeight = dev.fontCharHeight();
-    dli.lineHeight = (1.0 + (conventions.fixedLineHeight ? 0.2 : dli.lineExtra)) * dli.charHeight;
+    dli.lineHeight = (conventions.fixedLineHeight ? 1.2 : 1.0 + dli.lineExtra) * dli.charHeight;
     if (!conventions.extentsInPointBuffer) listedWidths().clear();
   }
   dli.baseShift = 0;
@@ -152,7 +151,7 @@ void ScanString(Device& dev, const char* text, float x, float y, float angle, fl
 }
 
 void CharOut(Device& dev, char c, float shift, int pass, int advance, int k) {
-  const TextConventions& conventions = conventionsOf(dev);
+  const TextConventions& conventions = dev.textConventions();
   if (!dev.onScreen() || k < 0) return;
   if (conventions.extentsInPointBuffer && (!Vfp || k >= kPointBufferPoints)) return;
   if (pass == 0) {
