@@ -12,6 +12,8 @@
 #include "bromlet/contour_label_layout.h"
 #include "bromlet/contour_plane.h"
 #include "bromlet/draw/drawing_support.h"
+#include "bromlet/draw/raster_text.h"
+#include "bromlet/drawing/text.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/fonts.h"
 #include "bromlet/map_axes.h"
@@ -33,7 +35,10 @@ constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutli
                                          .dotRadiusRounded = false};
 constexpr TextConventions kRasterText{.longXLabelOffset = false, .yTitleByLabelExtent = false,
                                       .thickTicksByXScale = false, .mapLabelsKeptOnDrawing = false,
-                                      .axisPenOfWidthIndex0 = false, .fontSizeFromRecordedLengths = false};
+                                      .axisPenOfWidthIndex0 = false, .fontSizeFromRecordedLengths = false,
+                                      .painterTurnsText = false, .scriptSize = 0.7f, .superscriptRise = 0.4f,
+                                      .fixedLineHeight = false, .extentsInPointBuffer = true, .psFontKind = false,
+                                      .fontStateWithoutSurface = false};
 
 // Pens and brushes are selected into the surface around each figure, GDI
 // style; marks are drawn row by row with the pen, side x side pixels.
@@ -49,7 +54,7 @@ class RasterDevice final : public Device {
   }
   void setColour(int index) override { SetColor(index); }
   void setFill(int fill) override { SetDoFill(hdc_, fill); }
-  void setLabelOrigin(int lorg) override { SetLorgVal(hdc_, lorg); }
+  void setLabelOrigin(int lorg) override { drawing::SetLorgVal(*this, lorg); }
 
   void strokeLine(float* x, float* y, int n, int widthIndex) override {
     float pageWidth = 0;
@@ -111,7 +116,7 @@ class RasterDevice final : public Device {
   // A pen of one pixel is selected while the text (and its frame) is drawn.
   void text(const char* text, float x, float y, float angle, float size) override {
     draw::DrawScope scope(hdc_, kPenSolid, 1);
-    DrawString(hdc_, text, x, y, angle, size);
+    DrawString(*this, text, x, y, angle, size);
   }
 
 
@@ -155,7 +160,7 @@ class RasterDevice final : public Device {
     return hdc_->textExtent("H").height();
   }
   void measureText(const char* text, float x, float y, float size) override {
-    ScanString(hdc_, text, x, y, 0, size, 0);
+    ScanString(*this, text, x, y, 0, size, 0);
   }
   void beginPen(int width) override { penWidth_ = width; }
   void endPen() override { penWidth_ = kNoPen; }
@@ -181,6 +186,51 @@ class RasterDevice final : public Device {
   // A line's end pixel is left out: a step up draws the one pixel.
   void symbolPoint(Pixel p) override { symbolLine(p, {p.x, p.y - 1}); }
 
+  // Text: fonts are made turned; characters are drawn aligned left and
+  // bottom on a transparent background with the library palette.
+  void selectFont(int kind, float size, int angle, const char*) override {
+    selectRasterFont(hdc_, kind, size, angle);
+  }
+  void alignText(int lorg) override {
+    if (hdc_) hdc_->setTextAlign(lorgAlignment(lorg));
+  }
+  double fontCharHeight() override { return mCGS.textMetric.height; }
+  TextExtent charExtent(char c) override {
+    const QSize extent = hdc_->textExtent(std::string(1, c));
+    return {static_cast<double>(extent.width()), static_cast<double>(extent.height())};
+  }
+  // Measured in the font the text left current.
+  double textMargin(float) override { return hdc_->textExtent("I").width() * dli.charSpacing; }
+  void drawChar(char c, int x, int y) override { hdc_->textOut(x, y, std::string(1, c)); }
+  void beginText() override {
+    SelectMyPalette(hdc_, hMYpal);
+    hdc_->setTextAlign(kAlignLeft | kAlignBottom);
+    hdc_->setBackgroundOpaque(false);
+  }
+  void turnText(int, int, float) override {}
+  void endText() override {}
+  // The stock white pen and brush.
+  void fillTextBoxBlank() override {
+    hOP = hdc_->selectPen(kWhitePen);
+    hOB = hdc_->selectBrush(kWhiteBrush);
+    textBox(&RasterSurface::polygon);
+    hdc_->selectPen(hOP);
+    hdc_->selectBrush(hOB);
+  }
+  void fillTextBox() override {
+    const Pen pen = SelectMyPen(hdc_, kPenSolid, 1, mCGS.color);
+    const Brush brush = SelectMyBrush(hdc_, mCGS.color);
+    textBox(&RasterSurface::polygon);
+    ResetMyBrush(hdc_, brush);
+    ResetMyPen(hdc_, pen);
+  }
+  void outlineTextBox(int width) override {
+    const Pen pen = SelectMyPen(hdc_, kPenSolid, width, mCGS.color);
+    textBox(&RasterSurface::polyline);
+    ResetMyPen(hdc_, pen);
+  }
+  void textInCurrentColour() override { hdc_->setTextColor(mCGS.color); }
+
  private:
   RasterSurface* hdc_;
   // The width of the pen of beginPen; none outside beginPen .. endPen.
@@ -191,6 +241,13 @@ class RasterDevice final : public Device {
   std::optional<draw::DrawScope> symbolScope_;
   Brush brush_;
   bool brushSelected_ = false;
+
+  // The text box of dli through the surface's polygon or polyline call.
+  void textBox(void (RasterSurface::*figure)(const QPoint*, int)) {
+    QPoint box[5];
+    for (int i = 0; i < 5; ++i) box[i] = QPoint(dli.box[i].x, dli.box[i].y);
+    (hdc_->*figure)(box, 5);
+  }
 };
 
 }  // namespace

@@ -74,6 +74,32 @@ struct TextConventions {
   // The canvas sizes the default font by the viewport's lengths as the user
   // system records them; the library by the lengths it is given.
   bool fontSizeFromRecordedLengths = false;
+
+  // Text layout.
+  // The canvas lays a text out unturned about its anchor (the baseline 0.244
+  // character heights above the box's bottom, italic text starting 0.4
+  // margins in) and turns its painter about the anchor; the library turns
+  // its fonts and the box with them (baseline and italic start after
+  // placeTextBox).
+  bool painterTurnsText = false;
+  // Sub- and superscripts are this factor of the size, a superscript raised
+  // by superscriptRise line heights: the library's 0.7 and 0.4, the
+  // canvas's 0.65 and 0.35.
+  float scriptSize = 0.7f;
+  float superscriptRise = 0.4f;
+  // The canvas's line height is 1.2 character heights; the library's
+  // 1 + dli.lineExtra of them.
+  bool fixedLineHeight = false;
+  // The library keeps a text's character extents in the point buffer Vfp,
+  // so a text holds at most kPointBufferPoints characters (none without the
+  // buffer); the canvas keeps a list of its own.
+  bool extentsInPointBuffer = true;
+  // On the canvas font kind 3 is the PostScript font's face; the library
+  // knows kinds 1 and 2 only.
+  bool psFontKind = false;
+  // The canvas records a font in the drawing state with no painter to
+  // select it into; the library without a surface records nothing.
+  bool fontStateWithoutSurface = false;
 };
 
 class Device {
@@ -174,6 +200,34 @@ class Device {
   virtual void symbolEllipse(int left, int top, int right, int bottom) = 0;
   // The one pixel.
   virtual void symbolPoint(Pixel p) = 0;
+
+  // Text (text.h).
+  // Selects the font of kind with the face at size, turned angle tenths of
+  // a degree where the back end turns its fonts.
+  virtual void selectFont(int kind, float size, int angle, const char* face) = 0;
+  // The back end's own alignment for a label origin, where it keeps one.
+  virtual void alignText(int lorg) = 0;
+  // The character height of the current font in pixels.
+  virtual double fontCharHeight() = 0;
+  // The extent of the character in the current font.
+  virtual TextExtent charExtent(char c) = 0;
+  // The margin of a text of size: the width of an "I".
+  virtual double textMargin(float size) = 0;
+  // The character with the current font, its box's bottom left at (x, y).
+  virtual void drawChar(char c, int x, int y) = 0;
+  // Brackets a text from before its measuring pass to after its frame; a
+  // back end that turns the layout turns it about the anchor pixel
+  // (px, py) by angle degrees in turnText.
+  virtual void beginText() = 0;
+  virtual void turnText(int px, int py, float angle) = 0;
+  virtual void endText() = 0;
+  // The text box filled blank (white), or in the current colour; its
+  // outline of width pixels in the current colour.
+  virtual void fillTextBoxBlank() = 0;
+  virtual void fillTextBox() = 0;
+  virtual void outlineTextBox(int width) = 0;
+  // The characters drawn until endText take the current colour.
+  virtual void textInCurrentColour() = 0;
 
  private:
   PostScriptFile* ps_;

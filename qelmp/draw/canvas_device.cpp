@@ -14,9 +14,11 @@
 #include "bromlet/contour.h"
 #include "bromlet/contour_label_layout.h"
 #include "bromlet/contour_plane.h"
+#include "bromlet/drawing/text.h"
 #include "bromlet/fonts.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_drawing.h"
+#include "qelmp/draw/symbol_font.h"
 #include "qelmp/draw/symbols.h"
 #include "qelmp/draw/text.h"
 
@@ -39,7 +41,11 @@ constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false
 constexpr bromlet::drawing::TextConventions kCanvasText{.longXLabelOffset = true, .yTitleByLabelExtent = true,
                                                         .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
                                                         .axisPenOfWidthIndex0 = true,
-                                                        .fontSizeFromRecordedLengths = true};
+                                                        .fontSizeFromRecordedLengths = true,
+                                                        .painterTurnsText = true, .scriptSize = 0.65f,
+                                                        .superscriptRise = 0.35f, .fixedLineHeight = true,
+                                                        .extentsInPointBuffer = false, .psFontKind = true,
+                                                        .fontStateWithoutSurface = true};
 
 // The painter keeps its own pen and brush, saved and restored round each
 // figure; lines are antialiased, marks are filled squares of side + 1 pixels.
@@ -51,7 +57,7 @@ class CanvasDevice final : public bromlet::drawing::Device {
   // The colour of the canvas's pens and brushes follows the index.
   void setColour(int index) override { SetColor(index); }
   void setFill(int fill) override { SetDoFill(p_, fill); }
-  void setLabelOrigin(int lorg) override { SetLorgVal(p_, lorg); }
+  void setLabelOrigin(int lorg) override { bromlet::drawing::SetLorgVal(*this, lorg); }
   void clipToViewport(int on) override { ClipVWP(p_, on); }
   void clipToOutline(const std::vector<Pixel>& outline) override {
     p_->setClipRegion(QRegion(qtPolygon(outline), Qt::OddEvenFill));
@@ -92,7 +98,7 @@ class CanvasDevice final : public bromlet::drawing::Device {
   void endCells() override {}
 
   void text(const char* text, float x, float y, float angle, float size) override {
-    DrawString(p_, nullptr, text, x, y, angle, size);
+    bromlet::drawing::DrawString(*this, text, x, y, angle, size);
   }
 
   void psPath(float* x, float* y, int n) override { DrawPoly(nullptr, ps_, x, y, n, 0, kPolyPathOnly); }
@@ -139,7 +145,9 @@ class CanvasDevice final : public bromlet::drawing::Device {
     SetMYFont(p_, 1, mCGS.dfltFontSize);
     return 1.25 * p_->fontMetrics().horizontalAdvance(QStringLiteral("W"));
   }
-  void measureText(const char* text, float x, float y, float size) override { ScanString(p_, text, x, y, size, 0); }
+  void measureText(const char* text, float x, float y, float size) override {
+    bromlet::drawing::ScanString(*this, text, x, y, 0.0f, size, 0);
+  }
   // The painter's state is saved with the pen and put back at its end.
   void beginPen(int width) override {
     p_->save();
@@ -174,9 +182,78 @@ class CanvasDevice final : public bromlet::drawing::Device {
   }
   void symbolPoint(Pixel p) override { p_->drawPoint(p.x, p.y); }
 
+  // Text: fonts are sized in points of the page and never turned (the
+  // painter turns the layout); the symbol font's characters are the text
+  // font's Greek letters.
+  void selectFont(int kind, float size, int, const char* face) override {
+    if (p_) p_->setFont(drawingFont(face, fontPixelSize(kind, size), *p_->device()));
+  }
+  void alignText(int) override {}
+  double fontCharHeight() override { return GetTextHeight(p_->fontMetrics()); }
+  // Widths of the font's design, not rounded per character: a text is as
+  // wide as on paper.
+  bromlet::TextExtent charExtent(char c) override {
+    const bool symbols = mCGS.fontKind == bromlet::kSymbolFont;
+    const QFontMetricsF metrics(symbols ? fontOfSymbols(p_->font()) : p_->font(), p_->device());
+    const QString text = symbols ? symbolFontChar(c) : QString::fromLatin1(&c, 1);
+    return {static_cast<float>(metrics.horizontalAdvance(text)), 0.0};
+  }
+  // Measured in the text font at the size, which stays selected.
+  double textMargin(float size) override {
+    bromlet::drawing::SetMYFont(*this, bromlet::kTextFont, size, 0);
+    return QFontMetricsF(p_->font(), p_->device()).horizontalAdvance(QStringLiteral("I"));
+  }
+  void drawChar(char c, int x, int y) override {
+    if (mCGS.fontKind != bromlet::kSymbolFont) {
+      p_->drawText(QPoint(x, y), QString::fromLatin1(&c, 1));
+      return;
+    }
+    const QFont symbolFont = p_->font();
+    p_->setFont(fontOfSymbols(symbolFont));
+    p_->drawText(QPoint(x, y), symbolFontChar(c));
+    p_->setFont(symbolFont);
+  }
+  void beginText() override { p_->setBackgroundMode(Qt::TransparentMode); }
+  // The painter's state is saved with the turn and put back by endText.
+  void turnText(int px, int py, float angle) override {
+    p_->save();
+    QTransform t;
+    t.translate(px, py);
+    t.rotate(-angle);
+    p_->setWorldTransform(t);
+  }
+  void endText() override { p_->restore(); }
+  // Colour 15, white in the standard palette; the entry colour stays current.
+  void fillTextBoxBlank() override {
+    const int entryColour = mCGS.colorIndex[0];
+    SetColor(15);
+    fillTextBox();
+    SetColor(entryColour);
+  }
+  void fillTextBox() override {
+    p_->setPen(QPen(currentColor, 1, Qt::SolidLine));
+    p_->setBrush(currentColor);
+    p_->drawPolygon(textBox());
+  }
+  void outlineTextBox(int width) override {
+    p_->setPen(QPen(currentColor, width, Qt::SolidLine));
+    p_->setBrush(Qt::NoBrush);
+    p_->drawPolyline(textBox());
+  }
+  void textInCurrentColour() override {
+    p_->setBrush(currentColor);
+    p_->setPen(QPen(currentColor, 1, Qt::SolidLine));
+  }
+
  private:
   QPainter* p_;
   PostScriptStream* ps_;
+
+  static QPolygon textBox() {
+    QPolygon box(5);
+    for (int i = 0; i < 5; ++i) box.setPoint(i, bromlet::dli.box[i].x, bromlet::dli.box[i].y);
+    return box;
+  }
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "qelmp/draw/drawing_state.h"
 
+#include "bromlet/drawing/text.h"
 #include "bromlet/drawing/user_system.h"
 #include "bromlet/interactive.h"
 #include "qelmp/draw/canvas_device.h"
@@ -11,7 +12,6 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace qel {
 
@@ -112,17 +112,10 @@ void SetLineStyle(int style) {
   }
 }
 
-void SetLorgVal(QPainter*, int lorg) {
-  mCGS.lorg = lorg;
-  bromlet::lorgOffsets(lorg, &bromlet::dli.lorgX, &bromlet::dli.lorgY);
-}
+void SetLorgVal(QPainter* p, int lorg) { bromlet::drawing::SetLorgVal(*canvasDevice(p, nullptr), lorg); }
 
 void SetMYFont(QPainter* p, int font, float size) {
-  const char* family = font == 2 ? mFS.symbolFace : font == 3 ? mFS.psFontName : mFS.textFace;
-  if (p) p->setFont(drawingFont(family, fontPixelSize(font, size), *p->device()));
-  mCGS.fontKind = font;
-  mCGS.fontSize = size;
-  std::snprintf(mCGS.fontFace, sizeof mCGS.fontFace, "%s", family);
+  bromlet::drawing::SetMYFont(*canvasDevice(p, nullptr), font, size, 0);
 }
 
 double fontPixelSize(int font, float size) {
