@@ -1,6 +1,7 @@
 #include "qelmp/draw/drawing_state.h"
 
 #include "bromlet/drawing/user_system.h"
+#include "bromlet/drawing/viewport_state.h"
 #include "bromlet/interactive.h"
 #include "qelmp/draw/canvas_device.h"
 #include "qelmp/draw/curves.h"
@@ -69,12 +70,8 @@ void UsrSys(QPainter* p, float xMin, float xMax, float xLength, float xOffset, f
 }
 
 void ClipVWP(QPainter* p, int on) {
-  if (!p) return;
-  if (on) {
-    p->setClipRect(QRect(QPoint(VX.pix0, VY.pix1), QPoint(VX.pix1, VY.pix0)).normalized());
-  } else {
-    p->setClipping(false);
-  }
+  const auto dev = canvasDevice(p, nullptr);
+  bromlet::drawing::ClipVWP(*dev, on);
 }
 
 QColor tableColour(int index) {
@@ -91,8 +88,8 @@ void SetColor(int index) {
 }
 
 void SetDoFill(QPainter* p, int fill) {
-  mCGS.doFill = fill;
-  if (p) p->setBackgroundMode(fill ? Qt::OpaqueMode : Qt::TransparentMode);
+  const auto dev = canvasDevice(p, nullptr);
+  bromlet::drawing::SetDoFill(*dev, fill);
 }
 
 void SetLineStyle(int style) {
