@@ -6,6 +6,7 @@
 
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/raster_device.h"
+#include "bromlet/drawing/state_defaults.h"
 #include "bromlet/drawing/user_system.h"
 #include "bromlet/drawing/viewport_state.h"
 #include "bromlet/errorlog.h"
@@ -49,12 +50,8 @@ void InitCGS(RasterSurface* hdc, GraphicsState* state) {
   const int32_t hostFlag = state->hostFlag;
   *state = GraphicsState{};
   state->hostFlag = hostFlag;
-  state->clipToViewport = state->frameAfterContour = state->gridLines = state->idle = 1;
-  state->lineWidth = 1;
+  drawing::setStateDefaults(state);
   state->lineStyle = 0;
-  state->fontKind = 1;
-  state->sizeScale = 1.0f;
-  state->dfltFontSize = state->fontSize = 12.0f;
   state->cosAngle = 1.0;
   state->sinAngle = 0.0;
   state->color = 0;

@@ -1,5 +1,6 @@
 #include "qelmp/draw/drawing_state.h"
 
+#include "bromlet/drawing/state_defaults.h"
 #include "bromlet/drawing/user_system.h"
 #include "bromlet/drawing/viewport_state.h"
 #include "bromlet/interactive.h"
@@ -20,19 +21,11 @@ CanvasGraphicsState mCGSCanvas;
 QColor currentColor(0, 0, 0);
 
 void InitCGS(GraphicsState* state, QColor* colour) {
-  state->clipToViewport = 1;
-  state->frameAfterContour = 1;
-  state->gridLines = 1;
+  bromlet::drawing::setStateDefaults(state);
   state->frameText = 0;
   state->doFill = 0;
-  state->idle = 1;
   state->colorIndex[0] = 0;
   state->colorMode = 1;  // colour values are the RGB of Vcolor
-  state->lineWidth = 1;
-  state->fontKind = 1;
-  state->sizeScale = 1.0f;
-  state->dfltFontSize = 12.0f;
-  state->fontSize = 12.0f;
   mCGSCanvas = CanvasGraphicsState{};
   *colour = QColor(0, 0, 0);
 }
