@@ -8,6 +8,7 @@
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/raster_device.h"
 #include "bromlet/drawing/axes.h"
+#include "bromlet/drawing/named_axes.h"
 #include "bromlet/map_axes.h"
 
 namespace bromlet {
@@ -60,25 +61,29 @@ double YAxisLabels(RasterSurface* hdc, float x, float start, float tic, float lt
   return drawing::YAxisLabels(*dev, x, start, tic, ltic, title, flags);
 }
 
+namespace {
+using RasterAxes = drawing::NamedAxes<RasterSurface, double, XAxisLabels, YAxisLabels>;
+}  // namespace
+
 void XAxLabels(RasterSurface* hdc, float y, float start, float tic, float ltic, const char* xtitle,
                const char* title) {
-  XAxisLabels(hdc, y, start, tic, ltic, xtitle, title, 0);
+  RasterAxes::XAxLabels(hdc, y, start, tic, ltic, xtitle, title);
 }
 
 void XMapLabels(RasterSurface* hdc, float y, float start, float tic, float ltic) {
-  XAxisLabels(hdc, y, start, tic, ltic, "", "", kMapAxis);
+  RasterAxes::XMapLabels(hdc, y, start, tic, ltic);
 }
 
 void YAxLabels(RasterSurface* hdc, float x, float start, float tic, float ltic, const char* title) {
-  YAxisLabels(hdc, x, start, tic, ltic, title, 0);
+  RasterAxes::YAxLabels(hdc, x, start, tic, ltic, title);
 }
 
 double YAxLabelsH(RasterSurface* hdc, float x, float start, float tic, float ltic, const char* title) {
-  return YAxisLabels(hdc, x, start, tic, ltic, title, kHorizontalLabels);
+  return RasterAxes::YAxLabelsH(hdc, x, start, tic, ltic, title);
 }
 
 void YMapLabels(RasterSurface* hdc, float x, float start, float tic, float ltic) {
-  YAxisLabels(hdc, x, start, tic, ltic, "", kMapAxis | kHorizontalLabels);
+  RasterAxes::YMapLabels(hdc, x, start, tic, ltic);
 }
 
 int DrawXMapFrame(RasterSurface* hdc, int, float start, float step) {

@@ -6,7 +6,9 @@
 
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/raster_device.h"
+#include "bromlet/drawing/state_defaults.h"
 #include "bromlet/drawing/user_system.h"
+#include "bromlet/drawing/viewport_state.h"
 #include "bromlet/errorlog.h"
 #include "bromlet/fonts.h"
 #include "bromlet/lifecycle.h"
@@ -48,12 +50,8 @@ void InitCGS(RasterSurface* hdc, GraphicsState* state) {
   const int32_t hostFlag = state->hostFlag;
   *state = GraphicsState{};
   state->hostFlag = hostFlag;
-  state->clipToViewport = state->frameAfterContour = state->gridLines = state->idle = 1;
-  state->lineWidth = 1;
+  drawing::setStateDefaults(state);
   state->lineStyle = 0;
-  state->fontKind = 1;
-  state->sizeScale = 1.0f;
-  state->dfltFontSize = state->fontSize = 12.0f;
   state->cosAngle = 1.0;
   state->sinAngle = 0.0;
   state->color = 0;
@@ -103,12 +101,8 @@ void UsrSys(RasterSurface* hdc, float xmin, float xmax, float xlen, float xoff, 
 }
 
 void ClipVWP(RasterSurface* hdc, int on) {
-  if (!hdc) return;
-  if (on == 0) {
-    hdc->setClipRect(0, 0, VX.pixExtent, VY.pixExtent);
-  } else {
-    hdc->setClipRect(VX.pix0, VY.pix1, VX.pix1 + 1, VY.pix0);
-  }
+  const auto dev = drawing::rasterDevice(hdc, nullptr);
+  drawing::ClipVWP(*dev, on);
 }
 
 void FrameVWP(RasterSurface* hdc, int colorIndex) {
@@ -133,8 +127,8 @@ void FrameVWP(RasterSurface* hdc, int colorIndex) {
 }
 
 void SetDoFill(RasterSurface* hdc, int on) {
-  mCGS.doFill = on;
-  if (hdc) hdc->setBackgroundOpaque(on != 0);
+  const auto dev = drawing::rasterDevice(hdc, nullptr);
+  drawing::SetDoFill(*dev, on);
 }
 
 Pen SelectMyPen(RasterSurface* hdc, int style, int width, uint32_t color) {

@@ -1,10 +1,9 @@
 // The library palette: the colour table loaded from a palette file and the
 // logical palette made from it.
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "bromlet/draw/drawing_support.h"
+#include "bromlet/drawing/colour_table_loading.h"
 #include "bromlet/errorlog.h"
 
 namespace bromlet {
@@ -18,18 +17,7 @@ std::unique_ptr<Palette> libraryPalette;
 }  // namespace
 
 int LoadPaletteFile(RasterSurface* hdc, const char* name) {
-  if (name && std::strcmp(name, mCGS.paletteName) == 0) return 0;
-  const int n = readPaletteFile(name, Vcolor, kColorTableSize);
-  if (n >= 0) {
-    mCGS.nPalEntries = n;
-    std::snprintf(mCGS.paletteName, sizeof mCGS.paletteName, "%s", name);
-  } else {
-    for (int i = 0; i < kBuiltinPaletteEntries; ++i) {
-      for (int c = 0; c < 3; ++c) Vcolor[i][c] = kBuiltinPalette[i][c];
-    }
-    mCGS.nPalEntries = kBuiltinPaletteEntries;
-    std::snprintf(mCGS.paletteName, sizeof mCGS.paletteName, "DUMMY");
-  }
+  if (!drawing::LoadColourTable(name)) return 0;
   if (!CreateMYPalette(hdc)) LogLastError("ERROR: CreateMYPalette failed!", 0);
   return 1;
 }

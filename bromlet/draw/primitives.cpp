@@ -1,9 +1,10 @@
 // Curves, polylines, polygons, arrows, boxes and the rubber-band box.
-#include <cmath>
 #include <new>
 #include <vector>
 
 #include "bromlet/draw/drawing_support.h"
+#include "bromlet/draw/raster_device.h"
+#include "bromlet/drawing/primitives.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/host_window.h"
 #include "bromlet/lifecycle.h"
@@ -17,10 +18,6 @@ namespace {
 
 using draw::DrawScope;
 using qel::platform::cformat;
-
-// The PostScript line width of an index; indices outside 0..5 draw one
-// pixel, as PixelLineWidth's page width of 0.05 is nearest the medium line.
-const char* psLineWidth(int index) { return index >= 0 && index <= 5 ? szPSlWidth[index] : szPSlWidth[2]; }
 
 // The rubber-band box shown on the drawing window, in window pixels.
 struct ZoomBox {
@@ -61,31 +58,8 @@ void eraseZoomBox(RasterSurface* win, int handleMode) {
 
 void DrawCurve(RasterSurface* hdc, PostScriptFile* ps, const float* x, const float* y, int n, float missing,
                int symbol, float symbolSize, int widthIndex) {
-  if (!x || !y) return;
-  if (widthIndex >= 0 && n >= 2) {
-    float pageWidth = 0;
-    const int width = PixelLineWidth(widthIndex, &pageWidth);
-    if (hdc) SelectMyPalette(hdc, hMYpal);
-    const Pen pen = SelectMyPen(hdc, kPenSolid, width, mCGS.color);
-    if (ps) {
-      ps->lineWidth(psLineWidth(widthIndex));
-      ps->write("np\n");
-    }
-    bool first = true;
-    for (int i = 0; i < n; ++i) {
-      if (!draw::drawable(x[i], y[i], missing)) continue;
-      if (hdc) {
-        const QPoint p = draw::pixelOf(x[i], y[i]);
-        first ? hdc->moveTo(p.x(), p.y()) : hdc->lineTo(p.x(), p.y());
-      }
-      if (ps) ps->write(cformat(first ? "%g %g M\n" : "%g %g L\n", x[i], y[i]));
-      first = false;
-    }
-    ResetMyPen(hdc, pen);
-    ResetMyPalette(hdc);
-    if (ps) ps->write("stroke\n");
-  }
-  if (symbol >= 1 && symbol <= 8 && symbolSize > 0.0f) DrawSymbols(hdc, ps, x, y, n, symbol, symbolSize / 10.0f);
+  const auto dev = drawing::rasterDevice(hdc, ps);
+  drawing::DrawCurve(*dev, x, y, n, missing, symbol, symbolSize, widthIndex);
 }
 
 void DrawClippedPolyline(RasterSurface* hdc, PostScriptFile* ps, const float* x, const float* y, int n, float xmin,
@@ -127,68 +101,18 @@ void DrawClippedPolyline(RasterSurface* hdc, PostScriptFile* ps, const float* x,
 }
 
 void DrawPoly(RasterSurface* hdc, PostScriptFile* ps, float* x, float* y, int n, int project, int mode) {
-  if (!x || !y || n < 1) return;
-  n = std::min(n, kPointBufferPoints);
-  if (project) {
-    for (int i = 0; i < n; ++i) Project(&x[i], &y[i]);
-  }
-  if (hdc && Vip) {
-    int m = 0;
-    for (int i = 0; i < n; ++i) {
-      if (!draw::drawable(x[i], y[i])) continue;
-      Vip[2 * m] = VX.pixel(x[i]);
-      Vip[2 * m + 1] = VY.pixel(y[i]);
-      ++m;
-    }
-    std::vector<QPoint> points(static_cast<size_t>(m));
-    for (int i = 0; i < m; ++i) points[static_cast<size_t>(i)] = QPoint(Vip[2 * i], Vip[2 * i + 1]);
-    if (mode & 2) hdc->polygon(points.data(), m);
-    if (mode & 1) hdc->polyline(points.data(), m);
-  }
-  if (ps) {
-    int last = -1;
-    for (int i = 0; i < n; ++i) {
-      if (!draw::drawable(x[i], y[i])) continue;
-      if (last < 0) {
-        ps->write(cformat("\nnp\n%g %g M\n", x[i], y[i]));
-      } else {
-        const float dx = x[i] - x[last], dy = y[i] - y[last];
-        if (dx != 0.0f || dy != 0.0f) ps->write(cformat("%g %g R\n", dx, dy));
-      }
-      last = i;
-    }
-    if (last < 0) return;
-    if (mode & 2) ps->write("Fill\n");
-    if (mode & 1) ps->write("stroke\n");
-  }
+  const auto dev = drawing::rasterDevice(hdc, ps);
+  drawing::DrawPoly(*dev, x, y, n, project, mode);
 }
 
 void DrawArrow(RasterSurface* hdc, float x, float y, float length, float angle) {
-  if (!hdc) return;
-  const double a = angle * M_PI / 180.0;
-  const double h = 0.5 * mCGS.sizeScale * length;
-  const double dx = std::cos(a) * VX.userPerPage * h;
-  const double dy = std::sin(a) * VY.userPerPage * h;
-  const double e = -0.2 * h * VX.userPerPage * std::sin(a);
-  const double f = 0.2 * h * VY.userPerPage * std::cos(a);
-  const QPoint tail = draw::pixelOf(static_cast<float>(x - dx), static_cast<float>(y - dy));
-  const QPoint tip = draw::pixelOf(static_cast<float>(x + dx), static_cast<float>(y + dy));
-  const QPoint barb1 = draw::pixelOf(static_cast<float>(x + 0.2 * dx - e), static_cast<float>(y + 0.2 * dy - f));
-  const QPoint barb2 = draw::pixelOf(static_cast<float>(x + 0.2 * dx + e), static_cast<float>(y + 0.2 * dy + f));
-  hdc->moveTo(tail.x(), tail.y());
-  hdc->lineTo(tip.x(), tip.y());
-  hdc->moveTo(tip.x(), tip.y());
-  hdc->lineTo(barb1.x(), barb1.y());
-  hdc->moveTo(tip.x(), tip.y());
-  hdc->lineTo(barb2.x(), barb2.y());
+  const auto dev = drawing::rasterDevice(hdc, nullptr);
+  drawing::DrawArrow(*dev, x, y, length, angle);
 }
 
 void DrawArrows(RasterSurface* hdc, const float* x, const float* y, const float* length, const float* angle, int n) {
-  if (!hdc || !x || !y || !length || !angle) return;
-  DrawScope scope(hdc, kPenSolid, mCGS.lineWidth);
-  for (int i = 0; i < n; ++i) {
-    if (std::fabs(length[i]) > 0.05f && draw::drawable(x[i], y[i])) DrawArrow(hdc, x[i], y[i], length[i], angle[i]);
-  }
+  const auto dev = drawing::rasterDevice(hdc, nullptr);
+  drawing::DrawArrows(*dev, x, y, length, angle, n);
 }
 
 void DrawBox(RasterSurface* hdc, int left, int top, int right, int bottom) {

@@ -14,8 +14,10 @@
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/raster_text.h"
 #include "bromlet/drawing/text.h"
+#include "bromlet/drawing/viewport_state.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/fonts.h"
+#include "bromlet/lifecycle.h"
 #include "bromlet/map_axes.h"
 
 namespace bromlet::drawing {
@@ -32,7 +34,8 @@ std::vector<QPoint> qtPoints(const std::vector<Pixel>& pixels) {
 constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutline = false,
                                          .mapFrameSetsTextState = false, .psShortColourRepeats = false,
                                          .contourLabelsFirst = false, .dotRadiusFactor = 0.51,
-                                         .dotRadiusRounded = false};
+                                         .dotRadiusRounded = false, .polyHeldToPointBuffer = true,
+                                         .viewportClipHasBottomRow = false};
 constexpr TextConventions kRasterText{.longXLabelOffset = false, .yTitleByLabelExtent = false,
                                       .thickTicksByXScale = false, .mapLabelsKeptOnDrawing = false,
                                       .axisPenOfWidthIndex0 = false, .fontSizeFromRecordedLengths = false,
@@ -47,14 +50,14 @@ class RasterDevice final : public Device {
   RasterDevice(RasterSurface* hdc, PostScriptFile* ps) : Device(ps, kRasterConventions), hdc_(hdc) {}
 
   bool onScreen() const override { return hdc_ != nullptr; }
-  void clipToViewport(int on) override { ClipVWP(hdc_, on); }
+  void clipToViewport(int on) override { drawing::ClipVWP(*this, on); }
   void clipToOutline(const std::vector<Pixel>& outline) override {
     const std::vector<QPoint> points = qtPoints(outline);
     hdc_->setClipPolygon(points.data(), static_cast<int>(points.size()));
   }
   void setColour(int index) override { SetColor(index); }
-  void setFill(int fill) override { SetDoFill(hdc_, fill); }
   void setLabelOrigin(int lorg) override { drawing::SetLorgVal(*this, lorg); }
+  void setFill(int fill) override { drawing::SetDoFill(*this, fill); }
 
   void strokeLine(float* x, float* y, int n, int widthIndex) override {
     float pageWidth = 0;
@@ -230,6 +233,39 @@ class RasterDevice final : public Device {
     ResetMyPen(hdc_, pen);
   }
   void textInCurrentColour() override { hdc_->setTextColor(mCGS.color); }
+  // Polylines, curves and arrows; the viewport clip and the fill state.
+  void clipToRect(int left, int top, int right, int bottom) override { hdc_->setClipRect(left, top, right, bottom); }
+  void liftClip() override { hdc_->setClipRect(0, 0, VX.pixExtent, VY.pixExtent); }
+  void setOpaqueBackground(bool opaque) override { hdc_->setBackgroundOpaque(opaque); }
+  // The pixels pass through the point buffer Vip; nothing is drawn without it.
+  void poly(const std::vector<Pixel>& points, bool fill, bool outline) override {
+    if (!Vip) return;
+    const int n = static_cast<int>(points.size());
+    for (int i = 0; i < n; ++i) {
+      Vip[2 * i] = points[static_cast<size_t>(i)].x;
+      Vip[2 * i + 1] = points[static_cast<size_t>(i)].y;
+    }
+    const std::vector<QPoint> q = qtPoints(points);
+    if (fill) hdc_->polygon(q.data(), n);
+    if (outline) hdc_->polyline(q.data(), n);
+  }
+  void beginLinePen(int width) override { linePen_.emplace(hdc_, kPenSolid, width, draw::DrawScope::Fill::None); }
+  void endLinePen() override { linePen_.reset(); }
+  void segment(Pixel a, Pixel b) override {
+    hdc_->moveTo(a.x, a.y);
+    hdc_->lineTo(b.x, b.y);
+  }
+  // GDI's moves and lines: each piece is a line of its own, without joins.
+  void connectedLine(const std::vector<Pixel>& points) override {
+    for (size_t i = 0; i < points.size(); ++i) {
+      i == 0 ? hdc_->moveTo(points[i].x, points[i].y) : hdc_->lineTo(points[i].x, points[i].y);
+    }
+  }
+  // Indices outside 0..5 draw one pixel, as PixelLineWidth's page width of
+  // 0.05 is nearest the medium line.
+  const char* psLineWidthName(int index) const override {
+    return index >= 0 && index <= 5 ? szPSlWidth[index] : szPSlWidth[2];
+  }
 
  private:
   RasterSurface* hdc_;
@@ -239,6 +275,7 @@ class RasterDevice final : public Device {
   Pen thinPen_;
   Pen levelPen_;
   std::optional<draw::DrawScope> symbolScope_;
+  std::optional<draw::DrawScope> linePen_;
   Brush brush_;
   bool brushSelected_ = false;
 

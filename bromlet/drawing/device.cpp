@@ -1,5 +1,7 @@
 #include "bromlet/drawing/device.h"
 
+#include <string>
+
 #include "bromlet/postscript.h"
 
 namespace bromlet::drawing {
@@ -20,6 +22,15 @@ void Device::psFont(float size) {
 
 void Device::psColourEnded() {
   if (ps_ && conventions_.psKeepsState) ps_->forgetColour();
+}
+
+void Device::psSetLineWidth(const char* name) {
+  if (!ps_) return;
+  if (conventions_.psKeepsState) {
+    ps_->lineWidth(name);
+  } else {
+    ps_->write(std::string(name) + "\n");
+  }
 }
 
 }  // namespace bromlet::drawing

@@ -51,6 +51,12 @@ struct Conventions {
   // library and rounded as labels are (bromlet::roundf) by the canvas.
   double dotRadiusFactor = 0.51;
   bool dotRadiusRounded = false;
+  // The library's polygons hold at most its point buffer's points; the
+  // canvas draws every point (symbol-set lines and clicked polygons are longer).
+  bool polyHeldToPointBuffer = true;
+  // The canvas's viewport clip takes in the viewport's bottom pixel row; the
+  // library's stops above it.
+  bool viewportClipHasBottomRow = false;
 };
 
 // Where the two back ends lay out text and axes differently.
@@ -228,6 +234,31 @@ class Device {
   virtual void outlineTextBox(int width) = 0;
   // The characters drawn until endText take the current colour.
   virtual void textInCurrentColour() = 0;
+
+  // Polylines, curves and arrows; the viewport clip and the fill state.
+  // The pixel columns left..right - 1 and rows top..bottom - 1 as the clip.
+  virtual void clipToRect(int left, int top, int right, int bottom) = 0;
+  // The clip of the whole drawing area: the library clips to its back
+  // buffer's extent, the canvas lifts its painter's clip.
+  virtual void liftClip() = 0;
+  // An opaque (else transparent) background behind the lines and text drawn.
+  virtual void setOpaqueBackground(bool opaque) = 0;
+  // The figure through the pixel points with the pen and brush the surface
+  // holds: filled (odd-even rule) and/or outlined.
+  virtual void poly(const std::vector<Pixel>& points, bool fill, bool outline) = 0;
+  // A solid pen of the current colour, width pixels wide, for the lines
+  // drawn until endLinePen; the canvas's is antialiased with round joins.
+  virtual void beginLinePen(int width) = 0;
+  virtual void endLinePen() = 0;
+  // The line from a to b with the pen the surface holds.
+  virtual void segment(Pixel a, Pixel b) = 0;
+  // The line through the points with the pen the surface holds.
+  virtual void connectedLine(const std::vector<Pixel>& points) = 0;
+  // The PostScript name of line-width index index.
+  virtual const char* psLineWidthName(int index) const = 0;
+  // A line-width command after the back end's conventions: written where the
+  // width changes (library) or every time (canvas).
+  void psSetLineWidth(const char* name);
 
  private:
   PostScriptFile* ps_;

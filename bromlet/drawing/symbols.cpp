@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bromlet/constants.h"
+#include "bromlet/drawing/drawable.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/postscript.h"
@@ -21,8 +22,6 @@ int pixels(double factor, float size, const AxisSystem& axis) {
   return truncToPixel(factor * size * mCGS.sizeScale * axis.pixPerPage);
 }
 int atLeastOne(double factor, float size, const AxisSystem& axis) { return std::max(1, pixels(factor, size, axis)); }
-
-bool drawable(float x, float y) { return x != xmiss && y != xmiss && std::isfinite(x) && std::isfinite(y); }
 
 // Calls figure(centre) at the pixel of every drawable point, with the symbol
 // pen (and brush for closed figures) selected.
@@ -48,15 +47,6 @@ struct TriangleOffsets {
 };
 TriangleOffsets triangleOffsets(float size) {
   return {atLeastOne(0.5, size, VX), atLeastOne(0.4, size, VY), atLeastOne(0.6, size, VY)};
-}
-
-// "very_thin_line" as the back end writes a line width.
-void writeThinLine(Device& dev) {
-  if (dev.conventions().psKeepsState) {
-    dev.ps()->lineWidth("very_thin_line");
-  } else {
-    dev.ps()->write("very_thin_line\n");
-  }
 }
 
 // The radius of a dot of the size in pixels, after the back end's rule.
@@ -139,7 +129,7 @@ void DrawSymbols(Device& dev, const float* x, const float* y, int n, int symbol,
   if (dev.onScreen() && symbol >= 1 && symbol <= 8) kSymbols[symbol - 1](dev, x, y, n, size);
   if (!dev.ps()) return;
   const char* name = szPSsymbName[std::clamp(symbol, 1, 8) - 1];
-  writeThinLine(dev);
+  dev.psSetLineWidth("very_thin_line");
   for (int i = 0; i < n; ++i) {
     if (drawable(x[i], y[i])) dev.ps()->write(qel::platform::cformat("%g %g %g %s\n", x[i], y[i], size * 10.0f, name));
   }

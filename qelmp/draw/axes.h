@@ -3,6 +3,7 @@
 // at major ticks (when mCGS.gridLines is set) and titles; screen only (the
 // PostScript window frame has axis procedures of its own).
 #include "bromlet/axes.h"
+#include "bromlet/drawing/named_axes.h"
 
 class QPainter;
 
@@ -23,11 +24,11 @@ void XAxisLabels(QPainter* p, float yPosition, float start, float minorStep, flo
 float YAxisLabels(QPainter* p, float xPosition, float start, float minorStep, float majorStep, const char* yTitle,
                   int flags);
 
-// The plain and the map forms of the axes.
-void XAxLabels(QPainter* p, float yPosition, float start, float minorStep, float majorStep, const char* xTitle,
-               const char* title);
-void XMapLabels(QPainter* p, float yPosition, float start, float minorStep, float majorStep);
-float YAxLabels(QPainter* p, float xPosition, float start, float minorStep, float majorStep, const char* yTitle);
-void YMapLabels(QPainter* p, float xPosition, float start, float minorStep, float majorStep);
+// The plain and the map forms of the axes, named as the library names them.
+using CanvasAxes = bromlet::drawing::NamedAxes<QPainter, float, XAxisLabels, YAxisLabels>;
+inline constexpr auto& XAxLabels = CanvasAxes::XAxLabels;
+inline constexpr auto& XMapLabels = CanvasAxes::XMapLabels;
+inline constexpr auto& YAxLabels = CanvasAxes::YAxLabels;
+inline constexpr auto& YMapLabels = CanvasAxes::YMapLabels;
 
 }  // namespace qel

@@ -15,6 +15,7 @@
 #include "bromlet/contour_label_layout.h"
 #include "bromlet/contour_plane.h"
 #include "bromlet/drawing/text.h"
+#include "bromlet/drawing/viewport_state.h"
 #include "bromlet/fonts.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_drawing.h"
@@ -37,7 +38,8 @@ QPolygon qtPolygon(const std::vector<Pixel>& pixels) {
 constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false, .strokesClipOutline = true,
                                                            .mapFrameSetsTextState = true, .psShortColourRepeats = true,
                                                            .contourLabelsFirst = true, .dotRadiusFactor = 0.42,
-                                                           .dotRadiusRounded = true};
+                                                           .dotRadiusRounded = true, .polyHeldToPointBuffer = false,
+                                                           .viewportClipHasBottomRow = true};
 constexpr bromlet::drawing::TextConventions kCanvasText{.longXLabelOffset = true, .yTitleByLabelExtent = true,
                                                         .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
                                                         .axisPenOfWidthIndex0 = true,
@@ -56,9 +58,9 @@ class CanvasDevice final : public bromlet::drawing::Device {
   bool onScreen() const override { return p_ != nullptr; }
   // The colour of the canvas's pens and brushes follows the index.
   void setColour(int index) override { SetColor(index); }
-  void setFill(int fill) override { SetDoFill(p_, fill); }
   void setLabelOrigin(int lorg) override { bromlet::drawing::SetLorgVal(*this, lorg); }
-  void clipToViewport(int on) override { ClipVWP(p_, on); }
+  void setFill(int fill) override { bromlet::drawing::SetDoFill(*this, fill); }
+  void clipToViewport(int on) override { bromlet::drawing::ClipVWP(*this, on); }
   void clipToOutline(const std::vector<Pixel>& outline) override {
     p_->setClipRegion(QRegion(qtPolygon(outline), Qt::OddEvenFill));
   }
@@ -244,6 +246,38 @@ class CanvasDevice final : public bromlet::drawing::Device {
     p_->setBrush(currentColor);
     p_->setPen(QPen(currentColor, 1, Qt::SolidLine));
   }
+  // Polylines, curves and arrows; the viewport clip and the fill state.
+  void clipToRect(int left, int top, int right, int bottom) override {
+    p_->setClipRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized());
+  }
+  void liftClip() override { p_->setClipping(false); }
+  void setOpaqueBackground(bool opaque) override {
+    p_->setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+  }
+  // Far-off points are held where the painter's integer geometry is safe.
+  void poly(const std::vector<Pixel>& points, bool fill, bool outline) override {
+    constexpr int kFar = 32760;
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (int i = 0; i < polygon.size(); ++i) {
+      polygon.setPoint(i, std::clamp(points[static_cast<size_t>(i)].x, -kFar, kFar),
+                       std::clamp(points[static_cast<size_t>(i)].y, -kFar, kFar));
+    }
+    if (fill) p_->drawPolygon(polygon, Qt::OddEvenFill);
+    if (outline) p_->drawPolyline(polygon);
+  }
+  // The painter's state is saved with the pen and put back at its end.
+  void beginLinePen(int width) override {
+    QPen pen = currentPen(width);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p_->save();
+    smoothLines(p_);
+    p_->setPen(pen);
+  }
+  void endLinePen() override { p_->restore(); }
+  void segment(Pixel a, Pixel b) override { p_->drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y)); }
+  void connectedLine(const std::vector<Pixel>& points) override { p_->drawPolyline(qtPolygon(points)); }
+  // Indices above 5 take the thickest name.
+  const char* psLineWidthName(int index) const override { return qel::psLineWidthName(index); }
 
  private:
   QPainter* p_;

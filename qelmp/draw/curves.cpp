@@ -1,80 +1,28 @@
 #include "qelmp/draw/curves.h"
 
 #include <QFontDatabase>
-#include <QPainter>
-#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
-#include <string>
 
+#include "bromlet/drawing/primitives.h"
 #include "bromlet/drawing_state.h"
-#include "platform/cnumeric.h"
 #include "platform/font_standins.h"
 #include "platform/latin1.h"
+#include "qelmp/draw/canvas_device.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/draw/symbols.h"
 
 namespace qel {
 
-using platform::cformat;
-
 void DrawCurve(QPainter* p, PostScriptStream* ps, const float* x, const float* y, int n, float missing,
                int symbol, float symbolSize, int widthIndex) {
-  if (widthIndex >= 0 && n >= 2) {
-    const auto kept = [&](int i) { return x[i] != missing && y[i] != missing; };
-    if (p) {
-      float pageWidth = 0;
-      QPen pen(currentColor, bromlet::PixelLineWidth(widthIndex, &pageWidth), Qt::SolidLine);
-      pen.setJoinStyle(Qt::RoundJoin);
-      p->save();
-      smoothLines(p);
-      p->setPen(pen);
-      QPolygon line;
-      line.reserve(n);
-      for (int i = 0; i < n; ++i) {
-        if (kept(i)) line.append(QPoint(VX.pixel(x[i]), VY.pixel(y[i])));
-      }
-      p->drawPolyline(line);
-      p->restore();
-    }
-    if (ps) {
-      std::string path = std::string(psLineWidthName(widthIndex)) + "\nnp\n";
-      bool first = true;
-      for (int i = 0; i < n; ++i) {
-        if (!kept(i)) continue;
-        path += cformat(first ? "%g %g M\n" : "%g %g L\n", x[i], y[i]);
-        first = false;
-      }
-      ps->write(path + "stroke\n");
-    }
-  }
-  if (symbol >= 1 && symbol <= 8 && symbolSize > 0.0f) DrawSymbols(p, ps, x, y, n, symbol, symbolSize * 0.1f);
+  const auto dev = canvasDevice(p, ps);
+  bromlet::drawing::DrawCurve(*dev, x, y, n, missing, symbol, symbolSize, widthIndex);
 }
 
 void DrawArrows(QPainter* p, int n, const float* x, const float* y, const float* length, const float* angle) {
-  if (!p) return;
-  p->save();
-  smoothLines(p);
-  p->setPen(currentPen(mCGS.lineWidth));
-  const auto pixel = [](float u, float v) { return QPoint(VX.pixel(u), VY.pixel(v)); };
-  for (int i = 0; i < n; ++i) {
-    if (!(std::fabs(length[i]) > 0.05f)) continue;
-    const double a = angle[i] * std::numbers::pi / 180.0;
-    const float half = mCGS.sizeScale * length[i] * 0.5f;
-    const float dx = static_cast<float>(std::cos(a) * VX.userPerPage * half);
-    const float dy = static_cast<float>(std::sin(a) * VY.userPerPage * half);
-    const QPoint tip = pixel(x[i] + dx, y[i] + dy);
-    p->drawLine(pixel(x[i] - dx, y[i] - dy), tip);
-    // Barbs reach back 0.8 of the half length and sideways 0.2 of it.
-    const float baseX = x[i] + 0.2f * dx, baseY = y[i] + 0.2f * dy;
-    const float bx = static_cast<float>(-std::sin(a) * half * VX.userPerPage * 0.2);
-    const float by = static_cast<float>(std::cos(a) * half * VY.userPerPage * 0.2);
-    p->drawLine(tip, pixel(baseX + bx, baseY + by));
-    p->drawLine(tip, pixel(baseX - bx, baseY - by));
-  }
-  p->restore();
+  const auto dev = canvasDevice(p, nullptr);
+  bromlet::drawing::DrawArrows(*dev, x, y, length, angle, n);
 }
 
 double DfltFontSize(float width, float height) {

@@ -1,7 +1,9 @@
 #include "qelmp/draw/drawing_state.h"
 
 #include "bromlet/drawing/text.h"
+#include "bromlet/drawing/state_defaults.h"
 #include "bromlet/drawing/user_system.h"
+#include "bromlet/drawing/viewport_state.h"
 #include "bromlet/interactive.h"
 #include "qelmp/draw/canvas_device.h"
 #include "qelmp/draw/curves.h"
@@ -19,19 +21,11 @@ CanvasGraphicsState mCGSCanvas;
 QColor currentColor(0, 0, 0);
 
 void InitCGS(GraphicsState* state, QColor* colour) {
-  state->clipToViewport = 1;
-  state->frameAfterContour = 1;
-  state->gridLines = 1;
+  bromlet::drawing::setStateDefaults(state);
   state->frameText = 0;
   state->doFill = 0;
-  state->idle = 1;
   state->colorIndex[0] = 0;
   state->colorMode = 1;  // colour values are the RGB of Vcolor
-  state->lineWidth = 1;
-  state->fontKind = 1;
-  state->sizeScale = 1.0f;
-  state->dfltFontSize = 12.0f;
-  state->fontSize = 12.0f;
   mCGSCanvas = CanvasGraphicsState{};
   *colour = QColor(0, 0, 0);
 }
@@ -69,12 +63,8 @@ void UsrSys(QPainter* p, float xMin, float xMax, float xLength, float xOffset, f
 }
 
 void ClipVWP(QPainter* p, int on) {
-  if (!p) return;
-  if (on) {
-    p->setClipRect(QRect(QPoint(VX.pix0, VY.pix1), QPoint(VX.pix1, VY.pix0)).normalized());
-  } else {
-    p->setClipping(false);
-  }
+  const auto dev = canvasDevice(p, nullptr);
+  bromlet::drawing::ClipVWP(*dev, on);
 }
 
 QColor tableColour(int index) {
@@ -91,8 +81,8 @@ void SetColor(int index) {
 }
 
 void SetDoFill(QPainter* p, int fill) {
-  mCGS.doFill = fill;
-  if (p) p->setBackgroundMode(fill ? Qt::OpaqueMode : Qt::TransparentMode);
+  const auto dev = canvasDevice(p, nullptr);
+  bromlet::drawing::SetDoFill(*dev, fill);
 }
 
 void SetLineStyle(int style) {

@@ -1,12 +1,11 @@
 #include "qelmp/draw/postscript.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "bromlet/colour_table.h"
 #include "bromlet/constants.h"
+#include "bromlet/drawing/colour_table_loading.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/files.h"
 #include "platform/prompter.h"
@@ -60,19 +59,7 @@ void PSSetColor(PostScriptStream* ps, int index) {
 }
 
 void LoadPaletteFile(const char* path) {
-  using bromlet::mCGS;
-  if (!path || std::strcmp(path, mCGS.paletteName) == 0) return;
-  const int n = bromlet::readPaletteFile(path, bromlet::Vcolor, bromlet::kColorTableSize);
-  if (n >= 0) {
-    mCGS.nPalEntries = n;
-    std::snprintf(mCGS.paletteName, sizeof mCGS.paletteName, "%s", path);
-    return;
-  }
-  for (int i = 0; i < bromlet::kBuiltinPaletteEntries; ++i) {
-    for (int c = 0; c < 3; ++c) bromlet::Vcolor[i][c] = bromlet::kBuiltinPalette[i][c];
-  }
-  mCGS.nPalEntries = bromlet::kBuiltinPaletteEntries;
-  std::snprintf(mCGS.paletteName, sizeof mCGS.paletteName, "%s", "DUMMY");
+  if (path) bromlet::drawing::LoadColourTable(path);
 }
 
 }  // namespace qel

@@ -15,6 +15,7 @@
 
 #include "bromlet/axes.h"
 #include "bromlet/contour.h"
+#include "bromlet/draw/drawing_support.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/field_drawing.h"
 #include "bromlet/gazetteer.h"
@@ -24,6 +25,7 @@
 #include "bromlet/projection.h"
 #include "qelmp/draw/axes.h"
 #include "qelmp/draw/contours.h"
+#include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/gazetteer_marks.h"
@@ -152,6 +154,15 @@ class DrawingBackEnds : public DrawingTest, public ::testing::WithParamInterface
       }
     }
     return false;
+  }
+
+  // Whether the colour stands within a pixel of each of the map points
+  // (coloured), or of none of them.
+  void expectColourAt(const Picture& shown, const std::vector<QPointF>& points, QRgb colour, bool coloured) const {
+    for (const QPointF& q : points) {
+      EXPECT_EQ(colourNear(shown.image, pixelOf(shown, q.x(), q.y()), colour, 1), coloured)
+          << shown.where() << " at " << q.x() << " " << q.y();
+    }
   }
 
   bromlet::MapWindow w_;
@@ -505,6 +516,160 @@ TEST_P(DrawingBackEnds, UserSystemPlacesTheWindowOnThePageAndClipsToIt) {
   EXPECT_FALSE(colourNear(picture, QPoint(left - 4, row), colour, 1)) << "left of the viewport";
   EXPECT_FALSE(colourNear(picture, QPoint(right + 4, row), colour, 1)) << "right of the viewport";
   EXPECT_FLOAT_EQ(mCGS.dfltFontSize, bromlet::DfltFontSize(12, 6));
+}
+
+// Polylines, polygons, curves and arrows, the viewport clip and the fill
+// state. A polygon takes the pen and brush its caller holds: both of the
+// current colour here.
+void rasterPoly(bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps, std::vector<float> x, std::vector<float> y,
+                int mode) {
+  bromlet::draw::DrawScope scope(hdc, bromlet::kPenSolid, 1, bromlet::draw::DrawScope::Fill::Solid);
+  bromlet::DrawPoly(hdc, ps, x.data(), y.data(), static_cast<int>(x.size()), 0, mode);
+}
+void canvasPoly(QPainter* p, PostScriptStream* ps, std::vector<float> x, std::vector<float> y, int mode) {
+  if (p) {
+    p->setPen(currentPen(1));
+    p->setBrush(currentColor);
+  }
+  DrawPoly(p, ps, x.data(), y.data(), static_cast<int>(x.size()), 0, mode);
+}
+
+// Where a figure is drawn and where it is not, in map coordinates.
+struct Expectation {
+  const char* name;
+  std::vector<float> x, y;
+  int mode;
+  std::vector<QPointF> coloured, blank;
+};
+
+TEST_P(DrawingBackEnds, PolylinesAndPolygonsCoverTheirPointsOnScreenAndOnThePage) {
+  const std::vector<Expectation> cases = {
+      // An open outline: its two legs, not the side that would close it.
+      {"outline", {5, 35, 35}, {5, 5, 15}, 1, {{20, 5}, {35, 10}}, {{20, 10}, {27.5f, 12.5f}}},
+      // A filled square: its inside, not outside it.
+      {"fill", {10, 30, 30, 10}, {5, 5, 15, 15}, 2, {{20, 10}, {12, 6}}, {{5, 10}, {35, 10}, {20, 17.5f}}},
+      // A point that is missing is left out: the line joins its neighbours.
+      {"missing point", {5, bromlet::xmiss, 35}, {5, bromlet::xmiss, 15}, 1, {{20, 10}}, {{5, 15}, {35, 5}}},
+  };
+  const QRgb colour = entryColor(kColour);
+  for (const Expectation& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RasterFigure raster = [&](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+      rasterPoly(hdc, ps, c.x, c.y, c.mode);
+    };
+    const CanvasFigure canvas = [&](QPainter* p, PostScriptStream* ps) { canvasPoly(p, ps, c.x, c.y, c.mode); };
+    for (const Picture& shown : pictures(raster, canvas)) {
+      ASSERT_FALSE(shown.image.isNull());
+      expectColourAt(shown, c.coloured, colour, true);
+      expectColourAt(shown, c.blank, colour, false);
+    }
+  }
+}
+
+// A curve over a peak at (20, 15) with a missing point and one that is no
+// number between its ends.
+constexpr float kMissing = -99;
+const float kCurveX[] = {5, kMissing, 20, std::nanf(""), 35}, kCurveY[] = {5, kMissing, 15, 10, 5};
+
+TEST_P(DrawingBackEnds, CurveRunsThroughItsPointsLeavingOutTheMissingOnesOnScreenAndOnThePage) {
+  const RasterFigure raster = [](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+    bromlet::DrawCurve(hdc, ps, kCurveX, kCurveY, 5, kMissing, 0, 0, 2);
+  };
+  const CanvasFigure canvas = [](QPainter* p, PostScriptStream* ps) {
+    DrawCurve(p, ps, kCurveX, kCurveY, 5, kMissing, 0, 0, 2);
+  };
+  const QRgb colour = entryColor(kColour);
+  for (const Picture& shown : pictures(raster, canvas)) {
+    ASSERT_FALSE(shown.image.isNull());
+    expectColourAt(shown, {{12.5, 10}, {27.5, 10}}, colour, true);
+    // Not below the peak, where a line to the point of no number would run,
+    // nor towards the missing point.
+    expectColourAt(shown, {{20, 11}, {20, 7}, {2, 2}}, colour, false);
+  }
+}
+
+// Arrows 6 cm long east at (10, 10) and north at (30, 10), and one too
+// short to draw at (20, 16).
+const float kArrowX[] = {10, 30, 20}, kArrowY[] = {10, 10, 16};
+const float kArrowLength[] = {6, 6, 0.04f}, kArrowAngle[] = {0, 90, 0};
+
+TEST_P(DrawingBackEnds, ArrowsRunAlongTheirDirectionWithTheHeadAtTheFarEnd) {
+  // A pen wide enough for the canvas's smoothed slanting lines to have
+  // pixels of the full colour.
+  mCGS.lineWidth = 3;
+  const QImage picture = screen(
+      [](bromlet::RasterSurface* hdc, bromlet::PostScriptFile*) {
+        bromlet::DrawArrows(hdc, kArrowX, kArrowY, kArrowLength, kArrowAngle, 3);
+      },
+      [](QPainter* p, PostScriptStream*) { DrawArrows(p, 3, kArrowX, kArrowY, kArrowLength, kArrowAngle); });
+  const QRgb colour = entryColor(kColour);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    // Whether the arrow's colour is at `along` and `across` half lengths
+    // from the centre, along the arrow towards its tip and to its left.
+    const double a = kArrowAngle[k] * M_PI / 180.0, half = kArrowLength[k] / 2.0;
+    const auto at = [&](double along, double across) {
+      const double u = (std::cos(a) * along - std::sin(a) * across) * half * VX.userPerPage;
+      const double v = (std::sin(a) * along + std::cos(a) * across) * half * VY.userPerPage;
+      return colourNear(picture, QPoint(VX.pixel(kArrowX[k] + u), VY.pixel(kArrowY[k] + v)), colour, 1);
+    };
+    EXPECT_TRUE(at(-0.8, 0) && at(0.8, 0)) << "shaft";
+    EXPECT_FALSE(at(-1.3, 0) || at(1.3, 0)) << "beyond the ends";
+    // The barbs run from the tip back to 0.2 half lengths past the centre
+    // and 0.2 half lengths to each side.
+    EXPECT_TRUE(at(0.6, 0.1) && at(0.6, -0.1)) << "barbs";
+    EXPECT_FALSE(at(-0.6, 0.1) || at(-0.6, -0.1)) << "barbs at the tail";
+  }
+  EXPECT_FALSE(colourNear(picture, QPoint(VX.pixel(20), VY.pixel(16)), colour, 1)) << "the short arrow";
+}
+
+// A line along 10 N from 10 degrees west of the map to 10 east of it.
+const float kAcrossX[] = {-10, 50}, kAcrossY[] = {10, 10};
+
+TEST_P(DrawingBackEnds, ViewportClipKeepsLinesInsideTheMapAndLiftingItLetsThemOut) {
+  const QRgb colour = entryColor(kColour);
+  for (const int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    const QImage picture = screen(
+        [on](bromlet::RasterSurface* hdc, bromlet::PostScriptFile*) {
+          bromlet::ClipVWP(hdc, on);
+          bromlet::DrawCurve(hdc, nullptr, kAcrossX, kAcrossY, 2, kMissing, 0, 0, 0);
+        },
+        [on](QPainter* p, PostScriptStream*) {
+          ClipVWP(p, on);
+          DrawCurve(p, nullptr, kAcrossX, kAcrossY, 2, kMissing, 0, 0, 0);
+        });
+    EXPECT_TRUE(colourNear(picture, QPoint(VX.pixel(20), VY.pixel(10)), colour, 1)) << "inside";
+    for (const float x : {-5.0f, 45.0f}) {
+      EXPECT_EQ(colourNear(picture, QPoint(VX.pixel(x), VY.pixel(10)), colour, 1), on == 0) << "outside at " << x;
+    }
+  }
+}
+
+TEST_P(DrawingBackEnds, FillStateFillsSymbolsAndMakesTheBackgroundOpaque) {
+  const QRgb colour = entryColor(kColour);
+  for (const int fill : {1, 0}) {
+    SCOPED_TRACE(fill);
+    bool opaque = fill == 0;
+    const QImage picture = screen(
+        [&](bromlet::RasterSurface* hdc, bromlet::PostScriptFile*) {
+          bromlet::SetDoFill(hdc, fill);
+          opaque = hdc->backgroundOpaque();
+          bromlet::DrawSquares(hdc, kSymbolX, kSymbolY, 1, 1.0f);
+        },
+        [&](QPainter* p, PostScriptStream*) {
+          SetDoFill(p, fill);
+          opaque = p->backgroundMode() == Qt::OpaqueMode;
+          DrawSquares(p, kSymbolX, kSymbolY, 1, 1.0f);
+        });
+    EXPECT_EQ(mCGS.doFill, fill);
+    EXPECT_EQ(opaque, fill != 0);
+    // A square of size 1 cm, 0.82 cm across: its middle is filled only when
+    // filling, its edge 0.41 cm above the point is drawn either way.
+    const QPoint centre(VX.pixel(20), VY.pixel(10));
+    EXPECT_EQ(near(picture.pixel(centre), colour), fill != 0);
+    EXPECT_TRUE(colourNear(picture, centre - QPoint(0, static_cast<int>(0.41 * VX.pixPerPage)), colour, 1));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, DrawingBackEnds, ::testing::Values(BackEnd::Raster, BackEnd::Canvas),
