@@ -124,7 +124,7 @@ class P16CWindowTest : public MainWindowTest {
   // and sample as they were.
   QImage replotFromScratch() {
     RCollection& c = window->collection;
-    const int index = c.currentIndex, sample = c.currentSample;
+    const int index = c.host().stationCursor().index, sample = c.host().stationCursor().sample;
     window->views().resetWindows(0);
     window->views().redraw({});
     if (index >= 1 && index <= c.validCount) c.loadStation(index, sample);

@@ -81,7 +81,7 @@ class ViewsTest : public ::testing::Test {
   // a full pass, then every window of the view mode; the current station
   // and sample as they were.
   QImage replotFromScratch() {
-    const int index = collection.currentIndex, sample = collection.currentSample;
+    const int index = collection.host().stationCursor().index, sample = collection.host().stationCursor().sample;
     views.resetWindows(0);
     views.redraw({});
     if (index >= 1 && index <= collection.validCount) collection.loadStation(index, sample);
