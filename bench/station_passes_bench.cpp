@@ -120,14 +120,14 @@ void BM_PickStationByName(benchmark::State& state) {
   timePass(state, [](qel::RCollection& c) {
     const std::string cruise = "C" + std::to_string(kStations / kStationsPerCruise);
     c.selectStationByName(cruise.c_str(), std::to_string(kStationsPerCruise).c_str(), "B");
-    benchmark::DoNotOptimize(c.currentIndex);
+    benchmark::DoNotOptimize(c.host().stationCursor().index);
   });
 }
 
 void BM_PickNearestStation(benchmark::State& state) {
   timePass(state, [](qel::RCollection& c) {
     c.findNearestStation(500, 500);
-    benchmark::DoNotOptimize(c.currentIndex);
+    benchmark::DoNotOptimize(c.host().stationCursor().index);
   });
 }
 

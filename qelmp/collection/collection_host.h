@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "qelmp/collection/station_cursor.h"
+
 namespace qel {
 
 class RCollection;
@@ -49,8 +51,10 @@ class CollectionHost {
   virtual bool abortFlag() const = 0;
   virtual void setAbortFlag(bool on) = 0;
 
-  // The main window's current station and its display.
+  // The main window's current station, where it stands in the
+  // valid-station list, and its display.
   virtual RStation& currentStation() = 0;
+  virtual StationCursor& stationCursor() = 0;
   virtual void showCurrentStation(RCollection& collection) = 0;
   // Whether a pick on the map offers the choice among stations drawn on the
   // same pixel (the window sets it at each click); none without a window.

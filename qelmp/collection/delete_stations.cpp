@@ -40,7 +40,8 @@ int RCollection::deleteCurrentStation(RStation* station) {
   if (!isOpen || dataSource != 1 || !station) return 0;
   if (!confirmDeletion("Really want to delete current station?")) return 0;
   StationListEntry entry;
-  if (!readValidStation(currentIndex, entry) || entry.station < 1 || entry.station > stationCount) return 0;
+  const int current = host_.stationCursor().index;
+  if (!readValidStation(current, entry) || entry.station < 1 || entry.station > stationCount) return 0;
   std::vector<char> marks(static_cast<size_t>(stationCount) + 1, 0);
   marks[entry.station] = 1;
   if (!removeMarkedStations(marks, kConfirm, false)) return 0;

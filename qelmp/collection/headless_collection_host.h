@@ -41,6 +41,7 @@ class HeadlessCollectionHost : public CollectionHost {
   // Made at the first use: a station's buffers are large, and many users
   // of the host never need one.
   RStation& currentStation() override;
+  StationCursor& stationCursor() override { return cursor_; }
   void showCurrentStation(RCollection&) override { ++currentStationShown; }
   bool offerStationChoice() const override { return offerChoice; }
   bool showsCollection(const RCollection& collection) const override { return !shown || shown == &collection; }
@@ -86,6 +87,7 @@ class HeadlessCollectionHost : public CollectionHost {
   int viewMode_ = 0;
   bool abort_ = false;
   std::unique_ptr<RStation> current_;
+  StationCursor cursor_;
 };
 
 }  // namespace qel

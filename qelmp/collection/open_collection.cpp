@@ -165,7 +165,7 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
   validCount = 0;
   pickedCount = 0;
   if (views_) views_->forgetSection();
-  currentIndex = -1;
+  host_.stationCursor().index = -1;
   if (kind == kFileNone || kind == kFileCollection || kind == kFileNetCdf) {
     close(true);
     host_.showStartLogo();

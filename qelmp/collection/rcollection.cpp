@@ -274,12 +274,18 @@ void RCollection::loadStation(int k, int sample) {
     RStation& station = host_.currentStation();
     if (readValidStation(k, entry) && readStation(entry.station, &station, 0) == 0) {
       if (varCount > storedVarCount && derivedEngine_) derivedEngine_(station, bromlet::xmiss);
-      currentIndex = k;
-      currentSample = std::min(sample, station.count[1] - 1);
+      StationCursor& cursor = host_.stationCursor();
+      cursor.index = k;
+      cursor.sample = std::min(sample, station.count[1] - 1);
     }
     loadFlags = saved;
   }
   host_.showCurrentStation(*this);
+}
+
+void RCollection::reloadCurrentStation() {
+  const StationCursor& cursor = host_.stationCursor();
+  loadStation(cursor.index, cursor.sample);
 }
 
 // --- temporary station lists ------------------------------------------------

@@ -74,7 +74,7 @@ class RCollection {
   RCollection(const RCollection&) = delete;
   RCollection& operator=(const RCollection&) = delete;
 
-  CollectionHost& host() { return host_; }
+  CollectionHost& host() const { return host_; }
   // The views this collection reports to; none by default.
   void setViews(CollectionViews* views) { views_ = views; }
   CollectionViews* views() { return views_; }
@@ -134,8 +134,6 @@ class RCollection {
   // 1 while the open netCDF file is a copy unpacked into the temporary
   // directory, which close removes.
   int32_t netCdfIsTempCopy = 0;
-  int32_t currentIndex = -1;  // 1-based in the valid-station list
-  int32_t currentSample = -1;
 
   std::array<VariableDef, kVariableSlots> vars{};
   std::array<int32_t, kVariableSlots> loadFlags{};
@@ -180,8 +178,11 @@ class RCollection {
   // Fills a criteria record with the defaults: everything passes except
   // what lies outside the map domain; values flagged good or unknown kept.
   void resetSelectionCriteria(SelectionCriteria& record) const;
-  // Makes entry k of the valid-station list the current station.
+  // Makes entry k of the valid-station list the host's current station,
+  // showing sample (or its last one); nothing is read for a k outside it.
   void loadStation(int k, int sample);
+  // The same for the station and sample the host's cursor stands on.
+  void reloadCurrentStation();
 
   // --- picking the current station ------------------------------------------
   // The valid station whose map dot is nearest to the canvas pixel (x, y)

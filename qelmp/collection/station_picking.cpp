@@ -54,7 +54,7 @@ void RCollection::findNearestStation(int x, int y) {
       if (bestPosition <= 0) return;
     }
   }
-  loadStation(bestPosition, currentSample);
+  loadStation(bestPosition, host_.stationCursor().sample);
 }
 
 void RCollection::selectStationByName(const char* cruiseLabel, const char* stationLabel, const char* stationType) {
@@ -78,7 +78,7 @@ void RCollection::selectStationByName(const char* cruiseLabel, const char* stati
     if (headers.read(entry.station, header, nullptr) != 0) continue;
     if (cruise != "*" && cruise != header.cruise) continue;
     if (station != header.station || type != header.type) continue;
-    loadStation(k, currentSample);
+    loadStation(k, host_.stationCursor().sample);
     return;
   }
   platform::showMessage(platform::MessageIcon::None, "Select Station by Name",
@@ -90,7 +90,7 @@ void RCollection::selectStationByNumber(int number) {
   StationListEntry entry;
   for (int k = 1; k <= validCount && readValidStation(k, entry); ++k)
     if (entry.station == number) {
-      loadStation(k, currentSample);
+      loadStation(k, host_.stationCursor().sample);
       return;
     }
   platform::showMessage(platform::MessageIcon::None, "Select Station by Number",

@@ -41,6 +41,7 @@ class MainWindowHost final : public CollectionHost, public StatusText {
   bool abortFlag() const override;
   void setAbortFlag(bool on) override;
   RStation& currentStation() override;
+  StationCursor& stationCursor() override;
   void showCurrentStation(RCollection& collection) override;
   bool offerStationChoice() const override;
   bool showsCollection(const RCollection& collection) const override;

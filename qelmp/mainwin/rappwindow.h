@@ -13,6 +13,7 @@
 #include "bromlet/neutral_density.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_cursor.h"
 #include "qelmp/mainwin/apppaths.h"
 #include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/canvashost.h"
@@ -441,6 +442,7 @@ class RAppWindow : public QMainWindow {
   int hoverVariable = 0;  // variable of the text-strip field under the pointer
   RCollection collection{host_};
   RStation currentStation;
+  StationCursor stationCursor;
   // The neutral-density reference data the derived variables label with.
   bromlet::NeutralDensityTables neutralDensity;
   QString lastStatusText;

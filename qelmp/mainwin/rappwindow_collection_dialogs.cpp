@@ -59,7 +59,7 @@ void RAppWindow::editStationData() {
       DlgParamBlock.result && collection.writeStation(currentStation.number, &currentStation, 0) == kStationWritten;
   if (written) collection.logEdit(&currentStation, dialog.edit());
   collection.criteria = saved;
-  collection.loadStation(collection.currentIndex, collection.currentSample);
+  collection.reloadCurrentStation();
   if (written) replotWindowsOfVariable(v);
 }
 
@@ -136,7 +136,7 @@ void RAppWindow::addDeleteVariables() {
   platform::prompter().runDialog(dialog);
   const bool changed =
       DlgParamBlock.result && collection.changeVariableSet(&currentStation, dialog.variables().data(), dialog.count());
-  collection.loadStation(collection.currentIndex, collection.currentSample);
+  collection.reloadCurrentStation();
   if (changed) replotViews();
 }
 

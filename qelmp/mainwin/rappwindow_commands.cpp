@@ -276,7 +276,7 @@ void RAppWindow::replotViews() {
 
 void RAppWindow::makeStationCurrent(int number) {
   const int k = validListPosition(collection, number);
-  if (k > 0 && k != collection.currentIndex) collection.loadStation(k, 0);
+  if (k > 0 && k != stationCursor.index) collection.loadStation(k, 0);
 }
 
 // Tells where the table went, or that it could not be written there (a

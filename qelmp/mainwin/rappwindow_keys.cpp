@@ -61,10 +61,10 @@ void RAppWindow::keyPressEvent(QKeyEvent* event) {
   if (mCGS.idle == 0 || platform::insideNestedEvents()) return;
   const int n = currentStation.count[1];
   const int step = std::max(n / 8, 2);
-  int s = collection.currentSample;
+  int s = stationCursor.sample;
   const bool movable = s >= 0 && viewMode != kViewSurface;
   const int count = collection.validCount;
-  int k = collection.currentIndex;
+  int k = stationCursor.index;
   switch (event->key()) {
     case Qt::Key_Left:
       if (count > 0) collection.loadStation(k - 1 < 1 ? count : k - 1, s);
@@ -81,7 +81,7 @@ void RAppWindow::keyPressEvent(QKeyEvent* event) {
     default: QMainWindow::keyPressEvent(event); return;
   }
   if (!movable) return;
-  collection.currentSample = s;
+  stationCursor.sample = s;
   host_.showCurrentStation(collection);
 }
 

@@ -97,7 +97,7 @@ void RAppWindow::printScreen() {
   saved.restore();
   if (layoutOutput) layoutOutput->restoreViewState();
   setStatusText(savedText);
-  if (collection.isOpen) collection.loadStation(collection.currentIndex, collection.currentSample);
+  if (collection.isOpen) collection.reloadCurrentStation();
   drawingForOutput = 0;
   mCGSCanvas.printing = 0;
   painter.end();
@@ -199,7 +199,7 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
     layoutOutput->restoreViewState();
     layoutOutput->redrawScreen();
   }
-  if (collection.isOpen) collection.loadStation(collection.currentIndex, collection.currentSample);
+  if (collection.isOpen) collection.reloadCurrentStation();
   return result;
 }
 

@@ -143,7 +143,7 @@ void RAppWindow::selectionCriteriaCommand() {
       collection.isoValues = {};
     }
     if (canvasCleared)
-      collection.loadStation(collection.currentIndex, collection.currentSample);
+      collection.reloadCurrentStation();
     else
       views_->redraw({.allWindows = true});
   }

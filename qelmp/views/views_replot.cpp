@@ -81,11 +81,10 @@ void Views::fullMapPass(QPainter* p) {
   }
   c.validCruiseCount = c.makeCruiseTable(0);
   if (found.validCount == 0) c.pickedCount = 0;
-  c.currentSample = 0;
-  c.currentIndex = found.currentIndex;
+  c.host().stationCursor() = {found.currentIndex, 0};
   // The section follows the stations the selection lets through now.
   if (found.validCount > 0 && host_.viewMode() == kViewSection) sections_->reload();
-  c.loadStation(c.currentIndex, c.currentSample);
+  c.reloadCurrentStation();
   stationMap_->completeMap(p);
 }
 
@@ -151,7 +150,7 @@ void Views::resetWindows(int redrawNow) {
   } else {
     model.map.painted = 0;
     model.map.redraw = 1;
-    collection_.currentIndex = -1;
+    collection_.host().stationCursor().index = -1;
     canvas.refresh();
   }
 }

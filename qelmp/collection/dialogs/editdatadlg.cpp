@@ -75,7 +75,7 @@ void editdataDlg::clearScope() {
 
 void editdataDlg::scopeCurrent() {
   ListBox1->clearSelection();
-  const int current = collection_ ? collection_->currentSample : -1;
+  const int current = collection_ ? collection_->host().stationCursor().sample : -1;
   if (current >= 0 && current < ListBox1->count()) {
     ListBox1->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
   }
@@ -111,7 +111,7 @@ void editdataDlg::updateControls() {
       for (int k = 0; k < 4; ++k)
         if (flag(lastSelected_) == kFlagOf[k]) flagBoxes()[k]->setChecked(true);
     }
-    const bool current = collection_ && lastSelected_ == collection_->currentSample;
+    const bool current = collection_ && lastSelected_ == collection_->host().stationCursor().sample;
     (current ? RadioButton1 : RadioButton2)->setChecked(true);
   } else if (selectedCount_ == samples_ && samples_ > 0) {
     RadioButton3->setChecked(true);

@@ -32,7 +32,7 @@ ExportScope::ExportScope(RCollection& collection)
 ExportScope::~ExportScope() {
   collection_.criteria = criteria_;
   collection_.loadFlags = loadFlags_;
-  if (reload_ && collection_.currentIndex > 0) collection_.loadStation(collection_.currentIndex, collection_.currentSample);
+  if (reload_ && collection_.host().stationCursor().index > 0) collection_.reloadCurrentStation();
 }
 
 ExportFile::ExportFile(std::string target) : target_(std::move(target)) {}

@@ -153,7 +153,7 @@ std::vector<AvailabilityRow> availabilityRows(const RCollection& c, const RStati
 
 std::string sampleHeading(const RCollection& c, const RStation& s, int viewMode) {
   if (viewMode == kViewSurface) return "Isosurface values:";
-  return platform::cformat("Data for level: %d/%d", c.currentSample + 1, s.count[1]);
+  return platform::cformat("Data for level: %d/%d", c.host().stationCursor().sample + 1, s.count[1]);
 }
 
 std::vector<PopupRow> sampleRows(const RCollection& c, const RStation& s, int viewMode) {
@@ -172,12 +172,13 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const RStation& s, int vi
     }
     return rows;
   }
+  const int sample = c.host().stationCursor().sample;
   for (int v : variablesInDisplayOrder(c)) {
     if (v >= kVariableSlots) continue;
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
     const bool present = v < kStationVarSlots && s.start[v] >= 0;
-    row(def.plainLabel, present ? s.getValue(v, c.currentSample, bromlet::xmiss) : bromlet::xmiss, def.decimals,
-        present ? s.getFlag(v, c.currentSample) : 1);
+    row(def.plainLabel, present ? s.getValue(v, sample, bromlet::xmiss) : bromlet::xmiss, def.decimals,
+        present ? s.getFlag(v, sample) : 1);
   }
   return rows;
 }
@@ -196,12 +197,13 @@ std::string formatValueText(const RCollection& c, const RStation& s, int v, int 
   } else {
     if (v < 1 || v >= kStationVarSlots || v >= kVariableSlots) return {};
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
-    const float value = s.getValue(v, c.currentSample, bromlet::xmiss);
+    const int sample = c.host().stationCursor().sample;
+    const float value = s.getValue(v, sample, bromlet::xmiss);
     text = platform::cformat("%d: %s= ", v, def.plainLabel);
     if (value == bromlet::xmiss) {
       text += "no data";
     } else {
-      const int flag = s.getFlag(v, c.currentSample);
+      const int flag = s.getFlag(v, sample);
       text += shortValue(value, def.decimals) + "    QF= " + (flag >= 0 && flag < 9 ? kQualityWords[flag] : "");
     }
   }

@@ -145,7 +145,8 @@ void RTxtWin::mouseMoveEvent(QMouseEvent* event) {
   if (state != kRunIdle && state != kRunLayoutView) return;
   const int x = CM_Xpos, y = CM_Ypos, c = charWidth_;
   const RCollection& collection = owner_->collection();
-  if (state == kRunIdle && collection.currentIndex >= 0 && collection.currentSample >= 0) {
+  const StationCursor& cursor = collection.host().stationCursor();
+  if (state == kRunIdle && cursor.index >= 0 && cursor.sample >= 0) {
     if (y > 0 && y <= firstLineBottom_ && !cleared_) {
       if (lineOneKind(x) != 0) {
         if (!owner_->popupOpen()) timer_.start(kHoverDelay);

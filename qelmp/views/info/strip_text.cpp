@@ -72,8 +72,9 @@ void surfaceFields(StripText& t, const RCollection& c, int column) {
 
 void sampleFields(StripText& t, RCollection& c, const RStation& s, int column) {
   const int samples = s.count[1];
-  c.currentSample = samples > 0 ? std::clamp(c.currentSample, 0, samples - 1) : 0;
-  const int sample = c.currentSample;
+  StationCursor& cursor = c.host().stationCursor();
+  cursor.sample = samples > 0 ? std::clamp(cursor.sample, 0, samples - 1) : 0;
+  const int sample = cursor.sample;
   t.line2 = "   #";
   t.line3 = platform::cformat("%4d", sample + 1);
   for (int v : variablesInDisplayOrder(c)) {
@@ -112,7 +113,7 @@ std::string stripValueField(float value, int width, int decimals) {
 bool buildStripText(StripText& t, RCollection& c, const RStation& s, int viewMode, StripDomain domain) {
   if (!c.isOpen) return false;
   t = StripText{};
-  const int k = c.currentIndex, n = c.validCount, total = c.stationCount;
+  const int k = c.host().stationCursor().index, n = c.validCount, total = c.stationCount;
   if (k < 0) {
     if (total == 0) {
       t.line1 = "[0/0]  Collection is Empty!";

@@ -27,7 +27,8 @@ void StationMapView::placeMarkers() {
   CanvasMarkers& markers = host_.canvas().markers;
   markers.reset();
   RCollection& c = collection_;
-  if (c.validCount < 1 || c.currentIndex < 1) return;
+  const StationCursor& cursor = c.host().stationCursor();
+  if (c.validCount < 1 || cursor.index < 1) return;
   const ViewModel& model = viewModel();
   const MapSettings& m = model.map;
   const int mode = host_.viewMode();
@@ -49,16 +50,16 @@ void StationMapView::placeMarkers() {
   if (mode == kViewSection) {
     SelListEntry entry;
     for (int k = 1; k <= c.pickedCount; ++k)
-      if (c.readPickedStation(k, entry) && entry.listPosition == c.currentIndex) {
+      if (c.readPickedStation(k, entry) && entry.listPosition == cursor.index) {
         distance = entry.position;
         break;
       }
   }
   if (mode == kViewSurface && (!c.isoValuesValid || SurfaceTableRow::rows(c) == 0)) return;
-  const int sample = c.currentSample;
+  const int sample = cursor.sample;
   const int limit = c.criteria.qualityLimit;
   const auto value = [&](int var) {
-    if (mode == kViewSurface) return SurfaceTableRow(c, static_cast<size_t>(c.currentIndex - 1)).value(var);
+    if (mode == kViewSurface) return SurfaceTableRow(c, static_cast<size_t>(cursor.index - 1)).value(var);
     if (var == 0) return mode == kViewSection ? distance : bromlet::xmiss;
     return acceptedValue(station, var, sample, limit);
   };

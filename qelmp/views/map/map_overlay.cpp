@@ -88,7 +88,8 @@ void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
   const ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   const RStation& s = c.host().currentStation();
-  if (mode >= kViewStation && mode <= kViewSection && c.currentIndex >= 1 && c.currentIndex <= c.validCount) {
+  const int current = c.host().stationCursor().index;
+  if (mode >= kViewStation && mode <= kViewSection && current >= 1 && current <= c.validCount) {
     const bool picked = mode == kViewStation && currentStationPicked(c, s);
     for (int n = model.windowCounts[mode]; n >= 1; --n) {
       const WindowSettings& w = model.window(mode, n);

@@ -97,7 +97,7 @@ void StationMapView::drawStationMap(QPainter* p) {
   const int mode = host_.viewMode();
   if (mode < kViewSurface || collection_.validCount < 1 || !dataWindowsShown_()) lightMapPass(p);
   drawMapTop(p);
-  collection_.loadStation(collection_.currentIndex, collection_.currentSample);
+  collection_.reloadCurrentStation();
   host_.canvas().repaint();
 }
 

@@ -131,7 +131,7 @@ int LayoutDocument::writePostScriptPlot(const std::string& file, int window, int
   host_.clearDisplay();
   mCGS.frameAfterContour = 0;
   const int written = writeDocument(file, window, askSettings);
-  if (collection_.currentIndex >= 1) collection_.loadStation(collection_.currentIndex, collection_.currentSample);
+  if (collection_.host().stationCursor().index >= 1) collection_.reloadCurrentStation();
   mCGS.frameAfterContour = 1;
   return written;
 }

@@ -58,9 +58,10 @@ class OutlierInspection {
     edit_.sample = row.level - 1;
     edit_.oldValue = row.value;
     edit_.oldFlag = static_cast<uint8_t>(row.flag & 0xFF);
-    c_.currentSample = edit_.sample;
+    StationCursor& cursor = c_.host().stationCursor();
+    cursor.sample = edit_.sample;
     if (row.validIndex != loadedIndex_) loadStation(row.validIndex);
-    c_.currentSample = edit_.sample;
+    cursor.sample = edit_.sample;
     host_.showCurrentStation(c_);
     if (!applyToAll_) ask();
     if (firstValue_ >= 0 && answer_ > 0 && choice_ != kActionLeave && edit_.sample >= 0 && edit_.sample < s_.count[1])
@@ -80,7 +81,7 @@ class OutlierInspection {
     } else {
       loadedStation_ = 0;
     }
-    c_.currentIndex = validIndex;
+    c_.host().stationCursor().index = validIndex;
   }
 
   void ask() {
@@ -157,7 +158,7 @@ int inspectOutliers(RCollection& c, RStation& s, const std::string& listPath, co
 
   c.criteria = savedCriteria;
   c.pickedCount = savedPicked;
-  c.loadStation(c.currentIndex, c.currentSample);
+  c.reloadCurrentStation();
   return changed;
 }
 

@@ -120,7 +120,7 @@ int scanOutliers(RCollection& c, RStation& s, int v, float min, float max, const
     if (CollectionViews* views = c.views()) views->replotWindows(c, s);
   }
   c.loadFlags = savedLoadFlags;
-  c.loadStation(c.currentIndex, c.currentSample);
+  c.reloadCurrentStation();
   return scan.count;
 }
 

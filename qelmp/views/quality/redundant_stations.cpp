@@ -167,7 +167,7 @@ void findRedundantStations(RCollection& c, RStation&, const UtilityServices& ser
   } catch (const std::bad_alloc&) {
     platform::showMessage(platform::MessageIcon::Information, message, "Could not allocate workspace ...");
   }
-  c.loadStation(c.currentIndex, c.currentSample);
+  c.reloadCurrentStation();
   host.endProgress();
 }
 

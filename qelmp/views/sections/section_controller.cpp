@@ -82,7 +82,8 @@ void SectionController::setup(int interactive) {
   ViewModel& model = viewModel();
   SectionDefinition& s = model.section;
   host.startProgress(kSetupCaption);
-  c.currentIndex = 0;
+  StationCursor& cursor = host.stationCursor();
+  cursor.index = 0;
   setupWindowProjection(model, c, host_.viewMode(), 0, false);
   computeSectionBand(s, model.map);
   resetWindows_(1);
@@ -118,7 +119,7 @@ void SectionController::setup(int interactive) {
     }
     c.pickedCount = 0;
     for (const SelListEntry& e : found.entries) c.appendPickedStation(e);
-    c.currentIndex = found.entries.front().listPosition;
+    cursor.index = found.entries.front().listPosition;
     s.topographyCount = buildSectionTopography(s, c, ready_, host_.includeDirectory() + "Etopo.cdt");
 
     VariableDef& coordinate = c.vars[0];
@@ -131,7 +132,7 @@ void SectionController::setup(int interactive) {
     coordinate.rangeMin = s.coordinateMin - pad;
     coordinate.rangeMax = s.coordinateMax + pad;
     fitSectionWindows(model, coordinate.rangeMin, coordinate.rangeMax);
-    c.loadStation(c.currentIndex, 0);
+    c.loadStation(cursor.index, 0);
     ready_ = true;
   }
   auto work = std::make_unique<RStation>();

@@ -17,7 +17,7 @@ void showTemporalDistribution(RCollection& c, const UtilityServices& services, i
     tempdistrDlg dialog(services, viewMode, services.parent, nullptr, true);
     platform::prompter().runDialog(dialog);
   }
-  c.loadStation(c.currentIndex, c.currentSample);
+  c.reloadCurrentStation();
   c.host().setStatusText(savedText);
 }
 

@@ -276,7 +276,7 @@ void calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& station) {
     c.isoVars[1].rangeMin = model.map.projYMin;
     c.isoVars[1].rangeMax = model.map.projYMax;
   }
-  if (c.currentIndex >= 1) c.loadStation(c.currentIndex, c.currentSample);
+  if (c.host().stationCursor().index >= 1) c.reloadCurrentStation();
   bromlet::proj = savedProjection;
 }
 

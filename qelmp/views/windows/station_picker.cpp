@@ -130,9 +130,10 @@ void StationPicker::pickWindowSample(int x, int y, int window) {
 
 void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   RCollection& c = collection_;
-  if (c.currentIndex < 1) return;
+  const int current = c.host().stationCursor().index;
+  if (current < 1) return;
   StationListEntry listed;
-  if (!c.readValidStation(c.currentIndex, listed)) return;
+  if (!c.readValidStation(current, listed)) return;
   const MapSettings& m = model_.map;
   const RStation& station = c.host().currentStation();
   float x = station.header.lon, y = station.header.lat;
@@ -141,7 +142,7 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   const int sx = m.pixelBox[0] + static_cast<int>((x - m.projXMin) * m.xPixPerUser);
   const int sy = m.pixelBox[3] + static_cast<int>((y - m.projYMin) * m.yPixPerUser);
   const int code = labelPositionCode(sx, sy, pickX, pickY);
-  c.appendPickedStation({c.currentIndex, listed.station, static_cast<float>(code), 0.0f});
+  c.appendPickedStation({current, listed.station, static_cast<float>(code), 0.0f});
   if (host_.viewMode() == kViewStation) {
     auto work = std::make_unique<RStation>();
     findVariableRanges(c, *work, 12.5f);

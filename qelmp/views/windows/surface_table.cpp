@@ -8,9 +8,10 @@
 namespace qel {
 
 float currentIsoValue(const RCollection& c, int v) {
-  if (!c.isoValuesValid || c.currentIndex < 1 || v < 0) return bromlet::xmiss;
+  const int current = c.host().stationCursor().index;
+  if (!c.isoValuesValid || current < 1 || v < 0) return bromlet::xmiss;
   const size_t at = static_cast<size_t>(v) * static_cast<size_t>(std::max(c.validCount, 0)) +
-                    static_cast<size_t>(c.currentIndex - 1);
+                    static_cast<size_t>(current - 1);
   return at < c.isoValues.size() ? c.isoValues[at] : bromlet::xmiss;
 }
 

@@ -71,7 +71,7 @@ bool rangesOfCurrentOnly(const RCollection& c, bool valid) { return !valid && c.
 int listStation(RCollection& c, bool valid, int k) {
   if (valid || rangesOfCurrentOnly(c, valid)) {
     StationListEntry e;
-    return c.readValidStation(valid ? k : c.currentIndex, e) ? e.station : 0;
+    return c.readValidStation(valid ? k : c.host().stationCursor().index, e) ? e.station : 0;
   }
   SelListEntry e;
   return c.readPickedStation(k, e) ? e.station : 0;
@@ -81,7 +81,9 @@ int listStation(RCollection& c, bool valid, int k) {
 template <typename Visit>
 bool stationPass(RCollection& c, RStation& station, bool valid, int pass, Visit visit) {
   CollectionHost& host = c.host();
-  const int m = valid ? c.validCount : rangesOfCurrentOnly(c, valid) ? (c.currentIndex >= 1 ? 1 : 0) : c.pickedCount;
+  const int m = valid                           ? c.validCount
+                : rangesOfCurrentOnly(c, valid) ? (host.stationCursor().index >= 1 ? 1 : 0)
+                                                : c.pickedCount;
   const int step = std::max(c.validCount / 100, 50) + 1;
   for (int k = 1; k <= m; ++k) {
     const int n = listStation(c, valid, k);

@@ -15,7 +15,7 @@ TEST_F(CollectionTest, ConstructionGivesAClosedEmptyCollection) {
   RCollection c(*host);
   EXPECT_EQ(c.isOpen, 0);
   EXPECT_EQ(c.dataSource, 0);
-  EXPECT_EQ(c.currentIndex, -1);
+  EXPECT_EQ(c.host().stationCursor().index, -1);
   EXPECT_STREQ(c.vars[0].label, "Distance [km]");
   EXPECT_STREQ(c.vars[0].name, "Distance");
   EXPECT_STREQ(c.vars[51].label, "Longitude");
@@ -202,15 +202,15 @@ TEST_F(CollectionTest, LoadStationMakesAListEntryCurrent) {
   EXPECT_EQ(e.y, 40);
 
   c.loadStation(2, 1000);
-  EXPECT_EQ(c.currentIndex, 2);
-  EXPECT_EQ(c.currentSample, 11);
+  EXPECT_EQ(c.host().stationCursor().index, 2);
+  EXPECT_EQ(c.host().stationCursor().sample, 11);
   EXPECT_STREQ(host->currentStation().header.station, "1");
   c.loadStation(1, 5);
-  EXPECT_EQ(c.currentSample, 0);
+  EXPECT_EQ(c.host().stationCursor().sample, 0);
   const int shown = host->currentStationShown;
   c.loadStation(0, 0);
   c.loadStation(3, 0);
-  EXPECT_EQ(c.currentIndex, 1) << "entries outside the list read nothing";
+  EXPECT_EQ(c.host().stationCursor().index, 1) << "entries outside the list read nothing";
   EXPECT_EQ(host->currentStationShown, shown + 2) << "but the display is still refreshed";
 }
 

@@ -92,7 +92,7 @@ TEST_F(StationPickingTest, StationsOnOnePixelAreOfferedOnlyWithTheChoice) {
   c.findNearestStation(59, 59);
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_EQ(offered[0], (std::vector<int32_t>{2, 3, 4}));
-  EXPECT_EQ(c.currentIndex, 3);
+  EXPECT_EQ(c.host().stationCursor().index, 3);
   EXPECT_EQ(currentStation(), 4);
 
   answer = 0;  // the choice cancelled: the pick is dropped
@@ -139,7 +139,7 @@ TEST_F(StationPickingTest, SelectByNameSearchesTheValidStations) {
 
 TEST_F(StationPickingTest, SelectByNumberTakesOnlyValidStations) {
   c.selectStationByNumber(4);
-  EXPECT_EQ(c.currentIndex, 3);
+  EXPECT_EQ(c.host().stationCursor().index, 3);
   EXPECT_EQ(currentStation(), 4);
   EXPECT_TRUE(prompts.prompts().empty());
   for (int number : {2, 9}) {

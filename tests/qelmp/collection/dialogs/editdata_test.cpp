@@ -33,7 +33,7 @@ class EditDataTest : public ::testing::Test {
     setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
     setVariableLabel(c.vars[2], "Oxygen [umol/kg]", 7, 0);
     c.storedVarCount = c.varCount = 2;
-    c.currentSample = 2;
+    c.host().stationCursor().sample = 2;
     const float depth[] = {10, 20, 30, 40, 50};
     const float oxygen[] = {251.234f, 250.0f, 247.5f, kMissing, 245.0f};
     const uint8_t flags[] = {kFlagGood, kFlagUnknown, kFlagQuestionable, kFlagBad, kFlagGood};
@@ -80,7 +80,7 @@ TEST_F(EditDataTest, OpensOnTheCurrentSampleAndOkWithoutEditsChangesNothing) {
 // The field shows 251.234 rounded; left as shown it keeps the stored
 // value, typed anew it is written.
 TEST_F(EditDataTest, AValueShownRoundedIsKeptUnlessTyped) {
-  c.currentSample = 0;
+  c.host().stationCursor().sample = 0;
   {
     editdataDlg dlg;
     EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "251.2");
@@ -176,7 +176,7 @@ TEST_F(EditDataTest, DeletingAsksAndMarksTheValueMissing) {
 }
 
 TEST_F(EditDataTest, AValueTypedWhereThereWasNoneIsStored) {
-  c.currentSample = 3;
+  c.host().stationCursor().sample = 3;
   editdataDlg dlg;
   EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "");
   EXPECT_FALSE(dlg.CheckBox4->isChecked()) << "no value: no flag shown";

@@ -70,8 +70,8 @@ TEST_P(ExportPathsTest, AbortAnsweredYesRemovesWhatWasWritten) {
   chooseAll();
   prompts.onDialog([](QDialog&) { return 0; });  // the spreadsheet's missing-value string
   abortAtSecondStation("&Yes");
-  c.currentIndex = 1;
-  c.currentSample = 0;
+  c.host().stationCursor().index = 1;
+  c.host().stationCursor().sample = 0;
   const int shownBefore = host->currentStationShown;
   EXPECT_EQ(run(), 1);
   expectNothingWritten();

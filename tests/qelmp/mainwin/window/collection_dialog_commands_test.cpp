@@ -207,7 +207,7 @@ TEST_F(CollectionFailureTest, ADamagedStationIsNamedInsteadOfShown) {
   window->collection.loadStation(2, 1);
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
   QCoreApplication::sendEvent(window, &right);
-  EXPECT_EQ(window->collection.currentIndex, 2) << "the damaged station does not become the current one";
+  EXPECT_EQ(window->stationCursor.index, 2) << "the damaged station does not become the current one";
   EXPECT_EQ(prompter.lastText(), "Station 3 of " + base +
                                      " cannot be read: its value 2 has the quality flag 254.\n\nThe collection is "
                                      "damaged.");

@@ -75,7 +75,7 @@ class CurrentStationDisplayTest : public P16CWindowTest {
       ASSERT_FALSE(points.empty()) << "window " << n << " holds samples of the current station";
       EXPECT_EQ(samplesWithoutInk(image, points, colour, beneath(w), 1), "") << "window " << n;
       for (const ProfilePoint& p : points)
-        if (p.sample == window->collection.currentSample) {
+        if (p.sample == window->stationCursor.sample) {
           EXPECT_TRUE(crossAt(image, p.pixel, colour, beneath(w)))
               << "window " << n << ": the cross of sample " << p.sample << " at (" << p.pixel.x() << ", "
               << p.pixel.y() << ")";
@@ -127,7 +127,7 @@ TEST_F(CurrentStationDisplayTest, FirstAndLastSampleKeepTheProfile) {
     const int samples = window->currentStation.count[1];
     const bool last = step.key == Qt::Key_End || step.key == Qt::Key_Up;
     if (step.key != Qt::Key_Right && step.key != Qt::Key_Left)
-      ASSERT_EQ(window->collection.currentSample, last ? samples - 1 : 0) << step.name;
+      ASSERT_EQ(window->stationCursor.sample, last ? samples - 1 : 0) << step.name;
     expectCurrentStationShown(step.name);
   }
 }
@@ -150,7 +150,7 @@ TEST_F(CurrentStationDisplayTest, ProfileStaysWhileTheCurrentSampleLiesOutsideTh
   ASSERT_EQ(std::max(w.yMin, w.yMax), 1000.0f);
   press(Qt::Key_End);
   const int last = window->currentStation.count[1] - 1;
-  ASSERT_EQ(window->collection.currentSample, last);
+  ASSERT_EQ(window->stationCursor.sample, last);
   ASSERT_GT(window->currentStation.getValue(1, last, 0.0f), 1000.0f) << "the last sample lies below the window";
   expectCurrentStationShown("last sample");
 }

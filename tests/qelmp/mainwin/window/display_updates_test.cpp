@@ -84,7 +84,7 @@ TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTake
   EXPECT_STREQ(window->currentStation.header.station, next.station);
   EXPECT_STREQ(window->txtWin->text().line1.substr(window->txtWin->text().stationStart, std::strlen(next.station)).c_str(),
                next.station);
-  EXPECT_EQ(listed(c.currentIndex).station, gone.station);
+  EXPECT_EQ(listed(window->stationCursor.index).station, gone.station);
   EXPECT_FALSE(dotAt(QPoint(gone.x, gone.y), dot, 2)) << "the deleted station's dot is gone";
   // Every station left is listed where its dot is.
   for (int j = 1; j <= c.validCount; ++j) {
@@ -110,7 +110,7 @@ TEST_F(DisplayUpdateTest, EditingThePositionMovesTheDot) {
   EXPECT_TRUE(dotAt(target, dot, 1)) << "the dot at the new position";
   EXPECT_FALSE(dotAt(QPoint(old.x, old.y), dot, 2)) << "none left at the old one";
   EXPECT_EQ(window->currentStation.number, number) << "the edited station stays current";
-  const StationListEntry now = listed(c.currentIndex);
+  const StationListEntry now = listed(window->stationCursor.index);
   EXPECT_EQ(now.station, number);
   EXPECT_NEAR(now.x, target.x(), 1);
   EXPECT_NEAR(now.y, target.y(), 1);

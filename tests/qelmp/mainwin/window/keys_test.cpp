@@ -34,7 +34,7 @@ class KeysTest : public MainWindowTest {
     ASSERT_EQ(window->collection.openFile(root.file("keys.var")), 0);
     ASSERT_EQ(window->collection.validCount, stations);
     window->collection.loadStation(1, 0);
-    ASSERT_EQ(window->collection.currentIndex, 1);
+    ASSERT_EQ(window->stationCursor.index, 1);
   }
 
   void press(int key, const QString& text = {}) {
@@ -45,12 +45,12 @@ class KeysTest : public MainWindowTest {
     QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(window, &event);
   }
-  int station() const { return window->collection.currentIndex; }
-  int sample() const { return window->collection.currentSample; }
+  int station() const { return window->stationCursor.index; }
+  int sample() const { return window->stationCursor.sample; }
   // The current station as if it held n samples, at sample s.
   void samples(int n, int s) {
     window->currentStation.count[1] = static_cast<int16_t>(n);
-    window->collection.currentSample = s;
+    window->stationCursor.sample = s;
   }
 };
 
@@ -63,7 +63,7 @@ TEST_F(KeysTest, LeftAndRightWrapThroughTheSelectedStations) {
   press(Qt::Key_Right);
   EXPECT_EQ(station(), 2);
   EXPECT_EQ(sample(), 0) << "the sample is kept";
-  window->collection.currentIndex = -1;
+  window->stationCursor.index = -1;
   press(Qt::Key_Right);
   EXPECT_EQ(station(), 1) << "without a current station Right starts at the first";
 }

@@ -124,10 +124,10 @@ class P16CWindowTest : public MainWindowTest {
   // and sample as they were.
   QImage replotFromScratch() {
     RCollection& c = window->collection;
-    const int index = c.currentIndex, sample = c.currentSample;
+    const StationCursor kept = window->stationCursor;
     window->views().resetWindows(0);
     window->views().redraw({});
-    if (index >= 1 && index <= c.validCount) c.loadStation(index, sample);
+    if (kept.index >= 1 && kept.index <= c.validCount) c.loadStation(kept.index, kept.sample);
     return grabCanvas();
   }
 

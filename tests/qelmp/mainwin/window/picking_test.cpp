@@ -73,6 +73,7 @@ class PickingTest : public MainWindowTest {
   }
 
   RCollection& c() { return window->collection; }
+  StationCursor& cursor() { return window->stationCursor; }
   QPoint dot(int k) {
     StationListEntry e;
     EXPECT_TRUE(c().readValidStation(k, e));
@@ -102,9 +103,9 @@ class PickingTest : public MainWindowTest {
 };
 
 TEST_F(PickingTest, AClickNextToAStationMakesItCurrentAndTheStripNamesIt) {
-  ASSERT_EQ(c().currentIndex, 1);
+  ASSERT_EQ(cursor().index, 1);
   clickCanvas(dot(3) + QPoint(1, -1));
-  EXPECT_EQ(c().currentIndex, 3);
+  EXPECT_EQ(cursor().index, 3);
   EXPECT_EQ(window->currentStation.number, 3);
   // Station 3: cruise P16, label 3, bottle, 260 E (100 W), 20 N, 3 samples.
   const StripText& text = window->txtWin->text();
@@ -130,12 +131,12 @@ TEST_F(PickingTest, AClickNextToAStationMakesItCurrentAndTheStripNamesIt) {
   EXPECT_EQ(window->canvas->markers.y[0], dot(3).y());
   // A click off the map, where no window lies, picks nothing.
   clickCanvas(QPoint(window->canvas->width() - 2, window->canvas->height() - 2));
-  EXPECT_EQ(c().currentIndex, 3);
+  EXPECT_EQ(cursor().index, 3);
 }
 
 TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   clickCanvas(dot(2));
-  ASSERT_EQ(c().currentIndex, 2);
+  ASSERT_EQ(cursor().index, 2);
   QTest::keyRelease(window, Qt::Key_P);
   ASSERT_EQ(c().pickedCount, 1);
   SelListEntry e;
@@ -192,22 +193,22 @@ TEST_F(PickingTest, ShiftOffersTheStationsDrawnOnOnePixel) {
   clickCanvas(dot(5) + QPoint(1, 0), Qt::ShiftModifier);
   EXPECT_EQ(caption, "3 Matching Stations: Select...");
   EXPECT_EQ(rows, 3);
-  EXPECT_EQ(c().currentIndex, 6) << "the second row";
+  EXPECT_EQ(cursor().index, 6) << "the second row";
 
   // Without Shift the first of them, with no question.
   clickCanvas(dot(1));
   clickCanvas(dot(5));
-  EXPECT_EQ(c().currentIndex, 5);
+  EXPECT_EQ(cursor().index, 5);
   // With Shift on a dot of its own: no question either.
   clickCanvas(dot(2), Qt::ShiftModifier);
-  EXPECT_EQ(c().currentIndex, 2);
+  EXPECT_EQ(cursor().index, 2);
   // Cancel drops the pick.
   prompter.onDialog([](QDialog& d) {
     dynamic_cast<multistatselectDlg&>(d).PB_Cancel->click();
     return 0;
   });
   clickCanvas(dot(6), Qt::ShiftModifier);
-  EXPECT_EQ(c().currentIndex, 2);
+  EXPECT_EQ(cursor().index, 2);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
 }
 
@@ -220,8 +221,8 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
   const WindowSettings& w = profileWindow();
   const ProfileSpec s = pickStations()[0];
   clickCanvas(windowPixel(w, s.temperature[1], s.depth[1]) + QPoint(1, 1));
-  EXPECT_EQ(c().currentIndex, 1);
-  EXPECT_EQ(c().currentSample, 1);
+  EXPECT_EQ(cursor().index, 1);
+  EXPECT_EQ(cursor().sample, 1);
   EXPECT_EQ(window->txtWin->text().line3.substr(0, 4), "   2");
   // Resting on the strip's sample column shows that sample's values.
   RTxtWin& strip = *window->txtWin;
@@ -237,8 +238,8 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
   // would lie, the nearest picked sample is station 4's middle one.
   const ProfileSpec other = pickStations()[2];
   clickCanvas(windowPixel(w, other.temperature[1], other.depth[1]));
-  EXPECT_EQ(c().currentIndex, 4);
-  EXPECT_EQ(c().currentSample, 1);
+  EXPECT_EQ(cursor().index, 4);
+  EXPECT_EQ(cursor().sample, 1);
 }
 
 // The cross of the current sample: in a STATION window at its values, in a
@@ -247,7 +248,7 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
 TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   clickCanvas(dot(2));
   QTest::keyRelease(window, Qt::Key_P);
-  c().currentSample = 1;
+  cursor().sample = 1;
   window->showCurrentStation();
   const WindowSettings& w = profileWindow();
   const ProfileSpec s = pickStations()[1];
@@ -309,8 +310,8 @@ TEST_F(PickingTest, AmongSamplesAtOneDistanceTheLaterPickedWins) {
     ASSERT_EQ(c().pickedCount, 2);
     const ProfileSpec s = pickStations()[5];
     clickCanvas(windowPixel(profileWindow(), s.temperature[1], s.depth[1]));
-    EXPECT_EQ(c().currentIndex, order.second);
-    EXPECT_EQ(c().currentSample, 1);
+    EXPECT_EQ(cursor().index, order.second);
+    EXPECT_EQ(cursor().sample, 1);
   }
 }
 

@@ -133,7 +133,7 @@ TEST_F(ScrollViewTest, DraggingTheCanvasMovesItWithThePointer) {
   window->hitTestCanvas(from.x(), from.y());
   ASSERT_LT(window->hitObject, 0);
   const QPoint at = position();
-  const int current = window->collection.currentIndex;
+  const int current = window->stationCursor.index;
   movePointer(c, from);
   QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, from);
   EXPECT_EQ(window->runState, kRunCanvasDrag);
@@ -143,7 +143,7 @@ TEST_F(ScrollViewTest, DraggingTheCanvasMovesItWithThePointer) {
   EXPECT_EQ(position(), at + QPoint(40, 30));
   QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, c->mapFrom(window->scrollView->viewport(), window->scrollView->viewport()->rect().center()));
   EXPECT_EQ(window->runState, kRunIdle);
-  EXPECT_EQ(window->collection.currentIndex, current);
+  EXPECT_EQ(window->stationCursor.index, current);
 }
 
 }  // namespace

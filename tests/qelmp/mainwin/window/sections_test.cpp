@@ -212,7 +212,7 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
     EXPECT_EQ(e.station, listed[k].station);
   }
   EXPECT_EQ(s.sampleCount, samples);
-  EXPECT_EQ(c.currentIndex, listed.front().listPosition);
+  EXPECT_EQ(window->stationCursor.index, listed.front().listPosition);
   EXPECT_STREQ(c.vars[0].label, "Distance [km]");
   const float span = listed.back().position - listed.front().position;
   EXPECT_NEAR(c.vars[0].rangeMin, listed.front().position - 0.02f * span, 0.01f);

@@ -129,10 +129,10 @@ TEST_F(ShortcutTest, EachAcceleratorSendsItsCommandIdWhereItsMenuOpens) {
 
 TEST_F(ShortcutTest, PlainKeysKeepTheirMeaningOnTheWindow) {
   pointTo(Place::Window);
-  const int station = window->collection.currentIndex;
+  const int station = window->stationCursor.index;
   sent.clear();
   press("Right");
-  EXPECT_EQ(window->collection.currentIndex, station + 1);
+  EXPECT_EQ(window->stationCursor.index, station + 1);
   press("Y");
   EXPECT_NE(window->popupWin, nullptr) << "Y opens the popup window";
   press("Y");

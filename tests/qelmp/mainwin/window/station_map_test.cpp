@@ -140,7 +140,7 @@ TEST_F(StationMapTest, DotsAndListRecordsSitWhereTheProjectionPutsThem) {
       EXPECT_NEAR(e.y, pixel.y(), 1);
       EXPECT_EQ(canvas.pixelColor(e.x, e.y), dotColour()) << "station " << n;
     }
-    EXPECT_EQ(c.currentIndex, 1);
+    EXPECT_EQ(window->stationCursor.index, 1);
   }
 }
 

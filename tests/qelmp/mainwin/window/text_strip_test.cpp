@@ -238,7 +238,7 @@ TEST_F(TextStripTest, ANewCurrentStationClosesThePopupWithoutAMove) {
   ASSERT_NE(restOn(field(0)), nullptr);
   QTest::keyPress(window, Qt::Key_Right);
   EXPECT_EQ(window->popupWin, nullptr);
-  EXPECT_EQ(window->collection.currentIndex, 3);
+  EXPECT_EQ(window->stationCursor.index, 3);
   EXPECT_EQ(strip().text().line1.substr(0, 13), "[3/3]  3: P16");
 }
 

@@ -17,8 +17,8 @@ class StripTextTest : public CollectionTest {
     c.isOpen = 1;
     c.stationCount = 5;
     c.validCount = 3;
-    c.currentIndex = 2;
-    c.currentSample = 0;
+    c.host().stationCursor().index = 2;
+    c.host().stationCursor().sample = 0;
     c.storedVarCount = c.varCount = 3;
     setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
     setVariableLabel(c.vars[2], "Temperature [C]", 10, 0);
@@ -56,7 +56,7 @@ TEST_F(StripTextTest, LineOneDescribesTheStation) {
 }
 
 TEST_F(StripTextTest, EmptyAndUnselectedCollectionsSaySo) {
-  c.currentIndex = -1;
+  c.host().stationCursor().index = -1;
   StripText t = build();
   EXPECT_EQ(t.line1, "[0/5]  No Station Satisfies Selection Criteria!");
   EXPECT_EQ(t.headerEnd, 4);
@@ -65,7 +65,7 @@ TEST_F(StripTextTest, EmptyAndUnselectedCollectionsSaySo) {
   EXPECT_EQ(t.line1, "[0/0]  Collection is Empty!");
   EXPECT_TRUE(t.line2.empty());
   for (int k : {0, 4}) {
-    c.currentIndex = k;
+    c.host().stationCursor().index = k;
     t = build();
     EXPECT_TRUE(t.line1.empty() && t.line2.empty() && t.line3.empty()) << k;
   }
@@ -93,9 +93,9 @@ TEST_F(StripTextTest, FieldsShowNamesOverValues) {
 }
 
 TEST_F(StripTextTest, TheSampleStaysWithinTheStationAndBadValuesAreBlank) {
-  c.currentSample = 7;
+  c.host().stationCursor().sample = 7;
   StripText t = build();
-  EXPECT_EQ(c.currentSample, 1);
+  EXPECT_EQ(c.host().stationCursor().sample, 1);
   EXPECT_EQ(t.line3, "   2    20        11        ");
   s.flags[static_cast<size_t>(s.start[2] + 1)] = 4;  // questionable, above the limit 1
   c.criteria.qualityLimit = 1;

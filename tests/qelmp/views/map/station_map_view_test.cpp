@@ -75,8 +75,8 @@ class StationMapViewTest : public P16CBottleTest {
 // current; the collection's current station is the replot driver's to set.
 TEST_F(StationMapViewTest, FullPassFindsTheDomainsStationsAndLeavesTheCurrentStation) {
   views.resetWindows(0);
-  collection.currentIndex = 3;
-  collection.currentSample = 2;
+  collection.host().stationCursor().index = 3;
+  collection.host().stationCursor().sample = 2;
   const StationMapView::Findings found = views.stationMap().fullMapPass(canvas.painter);
 
   const std::vector<Position> inside = castsInDomain();
@@ -85,8 +85,8 @@ TEST_F(StationMapViewTest, FullPassFindsTheDomainsStationsAndLeavesTheCurrentSta
   EXPECT_EQ(found.validCount, static_cast<int>(inside.size()));
   EXPECT_EQ(collection.validCount, found.validCount);
   EXPECT_EQ(found.currentIndex, 1);
-  EXPECT_EQ(collection.currentIndex, 3);
-  EXPECT_EQ(collection.currentSample, 2);
+  EXPECT_EQ(collection.host().stationCursor().index, 3);
+  EXPECT_EQ(collection.host().stationCursor().sample, 2);
   const QImage image = canvasImage();
   for (const Position& p : inside) EXPECT_TRUE(dotNear(image, p)) << p.lon << " " << p.lat;
 }

@@ -145,8 +145,8 @@ TEST_F(OutlierInspectionTest, StateAfterTheRunIsAsBeforeWithTheLastRowCurrent) {
   EXPECT_EQ(inspect(), 0);
   EXPECT_EQ(c.criteria.qualityLimit, before.qualityLimit);
   EXPECT_EQ(c.criteria.yearMin, before.yearMin);
-  EXPECT_EQ(c.currentIndex, 4) << "station 2 is the fourth selected";
-  EXPECT_EQ(c.currentSample, 0);
+  EXPECT_EQ(c.host().stationCursor().index, 4) << "station 2 is the fourth selected";
+  EXPECT_EQ(c.host().stationCursor().sample, 0);
   EXPECT_EQ(runStates, (std::vector<int>{kRunOutliers, 1}));
   EXPECT_EQ(preselected, (std::vector<int>{0, 0, 0}));
 }

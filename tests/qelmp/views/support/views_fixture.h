@@ -82,10 +82,10 @@ class ViewsTest : public ::testing::Test {
   // a full pass, then every window of the view mode; the current station
   // and sample as they were.
   QImage replotFromScratch() {
-    const int index = collection.currentIndex, sample = collection.currentSample;
+    const StationCursor kept = collectionHost.stationCursor();
     views.resetWindows(0);
     views.redraw({});
-    if (index >= 1 && index <= collection.validCount) collection.loadStation(index, sample);
+    if (kept.index >= 1 && kept.index <= collection.validCount) collection.loadStation(kept.index, kept.sample);
     return canvasImage();
   }
 
