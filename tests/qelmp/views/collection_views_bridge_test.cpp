@@ -45,7 +45,7 @@ TEST_F(CollectionViewsBridgeTest, TheMapDomainIsTheOneTheMapShows) {
 }
 
 TEST_F(CollectionViewsBridgeTest, ClosingAChangedConfigurationAsksToSaveIt) {
-  collection.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
   prompter.answer("&Cancel");
   EXPECT_EQ(collection.close(false), 0) << "cancelled";
   EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 1);
