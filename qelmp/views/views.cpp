@@ -51,8 +51,8 @@ Views::Views(ViewHost& host, RCollection& collection)
             else
               dataWindows_->writePSDataWindows(&ps);
           },
-          [this](QPainter& painter) { drawLayoutMap(painter); },
-          [this](PostScriptStream& ps) { writeLayoutMap(ps); },
+          [this](QPainter& painter) { stationMap_->drawLayoutMap(painter); },
+          [this](PostScriptStream& ps) { stationMap_->writeLayoutMap(ps, dataWindows_->windowOutput()); },
           [this] { stationMap_->drawStationMap(&canvasPainter()); },
           [this] { return objectCommands_->objectScene(); }});
   objectCommands_ = std::make_unique<ObjectCommands>(
