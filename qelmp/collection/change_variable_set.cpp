@@ -116,8 +116,10 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
 // The view state names variables by number: its snapshots describe a list
 // that no longer exists, and the configuration has to be saved anew.
 void RCollection::followStoredVariableChange(const CarriedDerived& carried) {
-  if (views_) views_->resetViewUndo(*this);
-  configChanged = 1;
+  if (views_) {
+    views_->resetViewUndo(*this);
+    views_->setConfigurationChanged(true);
+  }
   if (carried.dropped.empty()) return;
   std::string names;
   for (const std::string& label : carried.dropped) names += "\n  " + label;

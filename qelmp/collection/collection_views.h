@@ -46,6 +46,12 @@ class CollectionViews {
   // The section is neither set up nor changed: the collection closes or
   // another one opens.
   virtual void forgetSection() {}
+  // The view state has changes its configuration file lacks (true), or
+  // none that matter any more (false): the collection closes or goes.
+  virtual void setConfigurationChanged(bool /*changed*/) {}
+  // The values of the iso-surface variables at the stations are gone: the
+  // collection closes.
+  virtual void forgetIsoSurfaceValues() {}
 };
 
 }  // namespace qel

@@ -114,7 +114,7 @@ void RCollection::renameCollection(const std::string& target) {
 }
 
 int RCollection::deleteCollection(int removeLog, int removeConfig, int announce) {
-  configChanged = 0;
+  if (views_) views_->setConfigurationChanged(false);
   std::error_code ec;
   // Not while another instance of the program has the collection open for changes.
   CollectionLock held;

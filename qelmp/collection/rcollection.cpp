@@ -63,8 +63,10 @@ int RCollection::close(bool force) {
     if (views_->askSaveSection(*this, 1) == 1 && !force) return 0;
     if (!configQuestionAnswered_ && views_->askSaveConfiguration(*this) == 1 && !force) return 0;
   }
-  configChanged = 0;
-  if (views_) views_->forgetSection();
+  if (views_) {
+    views_->setConfigurationChanged(false);
+    views_->forgetSection();
+  }
   if (host_.showsCollection(*this)) host_.releaseGazetteer();
   if (views_) views_->saveConfigurationList(*this);
   configBase.clear();
@@ -77,8 +79,7 @@ int RCollection::close(bool force) {
   closeStationLists();
   deleteTemporaryFiles();
   freeReferenceDatasets();
-  isoValues.clear();
-  isoValuesValid = 0;
+  if (views_) views_->forgetIsoSurfaceValues();
   for (int i = 0; i < std::min<int>(isoVarCount, kIsoSurfaceSlots); ++i) {
     isoVars[i].valid = 0;
     isoVars[i].dirty = 1;

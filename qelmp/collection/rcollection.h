@@ -106,14 +106,12 @@ class RCollection {
   int32_t isOpen = 0;
   int32_t dataSource = 0;  // 0 none, 1 station files, 2 netCDF emulation
   int32_t writable = 0;
-  int32_t isoValuesValid = 0;
   int32_t validCount = 0;
   int32_t pickedCount = 0;
   int32_t stationCount = 0;
   int32_t cruiseCount = 0;
   int32_t validCruiseCount = 0;
   int32_t sampleCount = 0;
-  static constexpr int32_t kConfigChangedByTemplate = 2;
   int32_t storedVarCount = 0;
   int32_t varCount = 0;
   int32_t isoVarCount = 0;
@@ -123,12 +121,6 @@ class RCollection {
   int32_t lonVar = kLongitudeVar;
   int32_t latVar = kLatitudeVar;
   int32_t hobRecordSize = kStationHeaderSize;
-  // 1 when the configuration has unsaved changes; kConfigChangedByTemplate
-  // when its only change is the layout template applied last.
-  int32_t configChanged = 0;
-  // While 1 a new axis range of a window reaches every window of the view
-  // mode that shows the same variable.
-  int32_t rangeLinking = 1;
   int32_t foreignByteOrder = 0;  // station files in the other byte order than the host's
   int32_t solDateOrder = 0;      // "QELsol" files: date fields exchanged pairwise
   // 1 while the open netCDF file is a copy unpacked into the temporary
@@ -138,7 +130,6 @@ class RCollection {
   std::array<VariableDef, kVariableSlots> vars{};
   std::array<int32_t, kVariableSlots> loadFlags{};
   std::array<ISOSURVAR, kIsoSurfaceSlots> isoVars{};
-  std::vector<float> isoValues;
   std::vector<CRUISEINFO> cruises;       // inventory of the whole collection
   std::vector<CRUISEINFO> validCruises;  // inventory of the valid-station list
   SelectionCriteria criteria;

@@ -89,9 +89,8 @@ void RAppWindow::editIsoSurfaceVariables() {
   const int changed = DlgParamBlock.result || dialog.changed() ? 1 : 0;
   if (changed) {
     validateWindowVariables(viewModel(), collection);
-    if (viewMode == kViewSurface && collection.isoValuesValid) {
-      collection.isoValues.clear();
-      collection.isoValuesValid = 0;
+    if (viewMode == kViewSurface && viewModel().isoSurfaces.valid) {
+      viewModel().isoSurfaces.clear();
       for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewSurface, n).redraw = 1;
     }
   }

@@ -222,12 +222,12 @@ void RAppWindow::copyCollectionAs() {
   // The copy is made of the closed files; the source is kept before closing,
   // so that nothing the close resets can change what is copied.
   const std::string source = collection.basePath;
-  const int configChanged = collection.configChanged;
+  const ConfigChange configChange = viewModel().configChange;
   const bool sectionChanged = views_->sections().changed();
-  collection.configChanged = 0;
+  viewModel().configChange = ConfigChange::None;
   views_->sections().setChanged(false);
   closeAppFile(true);
-  collection.configChanged = configChanged;
+  viewModel().configChange = configChange;
   views_->sections().setChanged(sectionChanged);
   collection.setBasePath(source);
   collection.copyCollection(fromQPath(target));
@@ -243,7 +243,7 @@ void RAppWindow::deleteCollectionFiles() {
   const std::string file = collectionFile(collection, ".var");
   bool ask = true;
   if (!YesNoQuery("Really want to delete current collection?", "Confirm Deletion ...", &ask)) return;
-  collection.configChanged = 0;
+  viewModel().configChange = ConfigChange::None;
   views_->sections().setChanged(false);
   closeAppFile(true);
   if (collection.deleteCollection(1, 1, 1) == 0) collection.openFile(file);

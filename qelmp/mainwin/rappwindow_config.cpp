@@ -74,7 +74,7 @@ bool RAppWindow::saveConfigurationAs() {
                           "cfg file could not be saved!\n\n Check whether file is read-only?");
     return false;
   }
-  collection.configChanged = 0;
+  viewModel().configChange = ConfigChange::None;
   updateCollectionLabel(&collection);
   return true;
 }

@@ -72,7 +72,7 @@ void RAppWindow::defineSectionSpine() {
   freeSectionCoordinateRanges(viewModel());
   if (changeSectionCharacteristics() && sections.ready()) {
     makeSectionFilePath(s, collection);
-    collection.configChanged = 1;
+    viewModel().configChange = ConfigChange::Unsaved;
   } else if (sections.ready()) {
     sections.undefine();
   }

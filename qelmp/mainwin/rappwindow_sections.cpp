@@ -60,7 +60,7 @@ void RAppWindow::loadSectionCommand() {
     return;
   }
   views_->sections().setup(1);
-  collection.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
   views_->replot(1);
 }
 

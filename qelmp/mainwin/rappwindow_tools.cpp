@@ -107,7 +107,7 @@ void RAppWindow::zoomCommand(MenuCommandId id) {
 int RAppWindow::editSelectionCriteria(RCollection& c) {
   DlgParamBlock.index = 0;
   // On the SURFACE mode's canvas the map is there once its windows are.
-  DlgParamBlock.mode = viewMode != kViewSurface || c.isoValuesValid ? 1 : 0;
+  DlgParamBlock.mode = viewMode != kViewSurface || viewModel().isoSurfaces.valid ? 1 : 0;
   DlgParamBlock.ptr1 = &c;
   DlgParamBlock.ptr2 = canvas->painter;
   {
@@ -138,16 +138,13 @@ void RAppWindow::selectionCriteriaCommand() {
     collection.pickedCount = 0;
     views_->redraw({.map = true});
   } else {
-    if (viewMode == kViewSurface) {
-      collection.isoValuesValid = 0;
-      collection.isoValues = {};
-    }
+    if (viewMode == kViewSurface) viewModel().isoSurfaces.clear();
     if (canvasCleared)
       collection.reloadCurrentStation();
     else
       views_->redraw({.allWindows = true});
   }
-  collection.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
 }
 
 void RAppWindow::definePatchCommand() {

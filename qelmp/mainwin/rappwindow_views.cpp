@@ -101,7 +101,7 @@ void RAppWindow::finishViewCommand(int changed, const RedrawRequest& what) {
     views_->redraw(what);
   else if (what.map)
     viewModel().map.redraw = 1;
-  if (what.layout) collection.configChanged = 1;
+  if (what.layout) viewModel().configChange = ConfigChange::Unsaved;
 }
 
 int RAppWindow::hitTestCanvas(int x, int y) {
@@ -177,7 +177,7 @@ void RAppWindow::openCanvasMenu(const QPoint& global) {
 // A layout that is a template as applied is made again by applying it:
 // going on to another template does not ask to save it (closing does).
 void RAppWindow::applyLayoutTemplateCommand(MenuCommandId id) {
-  if (collection.configChanged != RCollection::kConfigChangedByTemplate &&
+  if (viewModel().configChange != ConfigChange::Template &&
       collectionViews_->askSaveConfiguration(collection) == 1)
     return;
   collection.removeReferenceDifferences();
@@ -185,7 +185,7 @@ void RAppWindow::applyLayoutTemplateCommand(MenuCommandId id) {
   views_->layoutEditor().applyLayoutTemplate(id);
   views_->leaveViewMode(mode);
   views_->switchViewMode(mode);
-  collection.configChanged = RCollection::kConfigChangedByTemplate;
+  viewModel().configChange = ConfigChange::Template;
 }
 
 void RAppWindow::runViewCommand(MenuCommandId id) {
@@ -209,7 +209,7 @@ void RAppWindow::runViewCommand(MenuCommandId id) {
     case 40932:
       views_->viewUndo().push();
       defineAsFullDomain(viewModel());
-      collection.configChanged = 1;
+      viewModel().configChange = ConfigChange::Unsaved;
       break;
     default:
       if (id >= 40700 && id <= 40704) {

@@ -32,7 +32,7 @@ int CollectionViewsBridge::askSaveSection(RCollection&, int ask) { return views_
 int CollectionViewsBridge::askSaveConfiguration(RCollection& c) {
   const NetCdfCollection* netCdf = netCdfSource(c);
   const bool newEmulation = netCdf && netCdf->emulation().isNewEmulation;
-  if (!c.isOpen || c.netCdfIsTempCopy || !(c.configChanged || newEmulation)) return 0;
+  if (!c.isOpen || c.netCdfIsTempCopy || !(viewModel().configChange != ConfigChange::None || newEmulation)) return 0;
   const int answer = platform::prompter().ask(
       platform::MessageIcon::Question, "Saving Configuration As ...",
       "Current configuration\n\n" + c.configBase + "\n\nhas been changed!  Save now?", {"&Yes", "&No", "&Cancel"},
@@ -83,6 +83,12 @@ MapDomain CollectionViewsBridge::mapDomain() const {
 
 int CollectionViewsBridge::sectionSampleCount() const { return views_.sections().sampleCount(); }
 void CollectionViewsBridge::forgetSection() { views_.sections().forget(); }
+
+void CollectionViewsBridge::setConfigurationChanged(bool changed) {
+  viewModel().configChange = changed ? ConfigChange::Unsaved : ConfigChange::None;
+}
+
+void CollectionViewsBridge::forgetIsoSurfaceValues() { viewModel().isoSurfaces.clear(); }
 
 void CollectionViewsBridge::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) {
   qel::makeIsoSurfaceVarLabel(iso, vars);

@@ -2,7 +2,8 @@
 // What the collection store calls of the views, answered by the views of
 // the main window: the save questions, the configuration list beside the
 // collection, the default view and layout of a collection opened anew, the
-// replots, the view undo and the map's domain.
+// replots, the view undo, the map's domain, the configuration's changed
+// mark and the iso-surface values.
 #include <string>
 
 #include "qelmp/collection/collection_views.h"
@@ -27,6 +28,8 @@ class CollectionViewsBridge final : public CollectionViews {
   MapDomain mapDomain() const override;
   int sectionSampleCount() const override;
   void forgetSection() override;
+  void setConfigurationChanged(bool changed) override;
+  void forgetIsoSurfaceValues() override;
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
   void markCruiseStations(int cruise) override;
 

@@ -40,7 +40,7 @@ bool reinstallDerivedVariables(RCollection& c, const std::string& referenceDir) 
     // The scan goes on at the first variable after the removed ones before v.
     v -= c.deleteDerivedVariable(v - c.storedVarCount);
     ++v;
-    c.configChanged = 1;
+    viewModel().configChange = ConfigChange::Unsaved;
   }
   return neutralDensity;
 }

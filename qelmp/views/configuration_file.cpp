@@ -550,7 +550,7 @@ int loadConfiguration(const std::string& base, RCollection& collection, ViewFlag
 
 int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
                              const ConfigurationContext& context, const std::string& caption, bool showMessages) {
-  collection.configChanged = 0;
+  viewModel().configChange = ConfigChange::None;
   const int code = loadConfigurationWithDerived(base, collection, 1, flags, context);
   if (code == kConfigLoaded) {
     const auto orCollectionDir = [&](std::string dir) { return dir.empty() ? collection.directory : dir; };

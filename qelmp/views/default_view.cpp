@@ -196,8 +196,7 @@ int setDefaultView(ViewModel& model, RCollection& c, const std::string& coastDat
   c.gapFactor = 0.5f;
   c.gapMax = 700.0f;
   model.section = SectionDefinition{};
-  c.isoValues.clear();
-  c.isoValuesValid = 0;
+  model.isoSurfaces.clear();
   c.varCount = c.storedVarCount;
   c.macroVarCount = 0;
   c.patchCount = 0;

@@ -1,9 +1,11 @@
 #pragma once
 // The program-wide state behind the canvas: the station map's settings and
 // layers, the data windows of the four view modes that have them, their
-// gridding and contour settings, and the statistics of the current mode's
-// windows. Plain records in fixed tables; every view routine reads and
-// writes them directly.
+// gridding and contour settings, the statistics of the current mode's
+// windows, whether their ranges are linked, the iso-surface value table
+// and whether the view state has changes its configuration file lacks.
+// Plain records in fixed tables; every view routine reads and writes them
+// directly.
 #include <cstdint>
 
 #include "qelmp/views/gridding_properties.h"
@@ -11,6 +13,7 @@
 #include "qelmp/views/map_settings.h"
 #include "qelmp/views/view_settings.h"
 #include "qelmp/views/window_settings.h"
+#include "qelmp/views/windows/iso_surface_values.h"
 
 namespace qel {
 
@@ -35,7 +38,13 @@ struct WindowStatistics {
   int32_t pointCount = 0;
 };
 
+// How the view state differs from the configuration file it was loaded
+// from or saved to: not at all, only by the layout template applied last
+// (applying it again makes the same state), or by changes of the user's.
+enum class ConfigChange { None, Template, Unsaved };
+
 struct ViewModel {
+  ConfigChange configChange = ConfigChange::None;
   MapSettings map;
   MapLayerSets layerSets;
   int32_t windowCounts[kWindowModes] = {};
@@ -43,8 +52,12 @@ struct ViewModel {
   GriddingProperties gridding[kGriddedModes * kMaxWindows];
   ContourLevelDef contourLevels[kGriddedModes * kMaxWindows][kMaxContourLevels];
   WindowStatistics statistics[kMaxWindows];
+  // While 1 a new axis range of a window reaches every window of the view
+  // mode that shows the same variable.
+  int32_t rangeLinking = 1;
   SectionDefinition section;
   GazetteerSettings gazetteer;
+  IsoSurfaceValues isoSurfaces;
 
   // Window n (1..20) of view mode 0..3.
   WindowSettings& window(int mode, int n) { return windows[(n - 1) + kMaxWindows * mode]; }

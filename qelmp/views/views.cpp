@@ -51,8 +51,8 @@ Views::Views(ViewHost& host, RCollection& collection)
             else
               dataWindows_->writePSDataWindows(&ps);
           },
-          [this](QPainter& painter) { drawLayoutMap(painter); },
-          [this](PostScriptStream& ps) { writeLayoutMap(ps); },
+          [this](QPainter& painter) { stationMap_->drawLayoutMap(painter); },
+          [this](PostScriptStream& ps) { stationMap_->writeLayoutMap(ps, dataWindows_->windowOutput()); },
           [this] { stationMap_->drawStationMap(&canvasPainter()); },
           [this] { return objectCommands_->objectScene(); }});
   objectCommands_ = std::make_unique<ObjectCommands>(
@@ -76,7 +76,7 @@ void Views::leaveViewMode(int newMode) {
   viewUndo_->push();
   deleteAllGObjects(&canvasPainter(), 0);
   collection_.pickedCount = 0;
-  collection_.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
   sections_->askSave(1);
   if (host_.viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();
 }
@@ -90,8 +90,9 @@ void Views::plotViewModeWindows(QPainter* p, int annotate) {
       break;
     case kViewSurface:
       if (collection_.validCount == 0) break;
-      if (!collection_.isoValuesValid) calcIsoSurfaceVars(collection_, viewModel(), collection_.host().currentStation());
-      if (collection_.isoValuesValid) dataWindows_->plotIsoSurfaceWindows(p, annotate);
+      if (!viewModel().isoSurfaces.valid)
+        calcIsoSurfaceVars(collection_, viewModel(), collection_.host().currentStation());
+      if (viewModel().isoSurfaces.valid) dataWindows_->plotIsoSurfaceWindows(p, annotate);
       break;
     default: break;
   }

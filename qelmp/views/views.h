@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "qelmp/draw/canvas.h"
-#include "qelmp/draw/postscript.h"
 #include "qelmp/views/view_model.h"
 
 class QPainter;
@@ -86,10 +85,6 @@ class Views final {
 
  private:
   QPainter& canvasPainter();
-  // The map of the layout document with every valid station, onto another
-  // device or as the PostScript map block.
-  void drawLayoutMap(QPainter& painter);
-  void writeLayoutMap(PostScriptStream& ps);
   // The full map pass and what the collection takes from what it found:
   // the coordinates' format, the cruise table, the current station and the
   // section's stations.

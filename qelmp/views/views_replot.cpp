@@ -63,8 +63,7 @@ void Views::replot(int addPickedStation) {
 // applied before the marks and objects go on top of the map.
 void Views::fullMapPass(QPainter* p) {
   RCollection& c = collection_;
-  c.isoValues.clear();
-  c.isoValuesValid = 0;
+  viewModel().isoSurfaces.clear();
   for (ISOSURVAR& iso : c.isoVars) {
     iso.valid = 0;
     iso.dirty = 1;
@@ -110,8 +109,7 @@ void Views::redraw(const RedrawRequest& request) {
 }
 
 void Views::switchViewMode(int mode) {
-  collection_.isoValues.clear();
-  collection_.isoValuesValid = 0;
+  viewModel().isoSurfaces.clear();
   sections_->setReady(false);
   host_.setViewMode(mode);
   host_.updateCollectionLabel();

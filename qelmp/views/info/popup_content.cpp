@@ -13,6 +13,7 @@
 #include "qelmp/collection/station_labels.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/info/display_order.h"
+#include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/surface_table.h"
 
 namespace qel {
@@ -166,7 +167,7 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const RStation& s, int vi
   if (viewMode == kViewSurface) {
     for (int i = 0; i < c.isoVarCount && i < kIsoSurfaceSlots; ++i) {
       const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(i)];
-      const float value = currentIsoValue(c, i);
+      const float value = currentIsoValue(c, viewModel().isoSurfaces, i);
       const int v = std::clamp(iso.variable, 0, kVariableSlots - 1);
       row(iso.plainLabel, value, c.vars[static_cast<size_t>(v)].decimals, 1);
     }
@@ -189,7 +190,7 @@ std::string formatValueText(const RCollection& c, const RStation& s, int v, int 
   if (viewMode == kViewSurface) {
     if (v < 0 || v >= kIsoSurfaceSlots) return {};
     const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(v)];
-    const float value = currentIsoValue(c, v);
+    const float value = currentIsoValue(c, viewModel().isoSurfaces, v);
     const int var = std::clamp(iso.variable, 0, kVariableSlots - 1);
     text = platform::cformat("%s: ", iso.plainLabel) +
            (value == bromlet::xmiss ? std::string("no data")

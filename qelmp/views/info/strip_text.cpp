@@ -11,6 +11,7 @@
 #include "qelmp/collection/station_labels.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/info/display_order.h"
+#include "qelmp/views/view_model.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
 
@@ -60,7 +61,7 @@ void surfaceFields(StripText& t, const RCollection& c, int column) {
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
     if (column + def.width >= kStripLineChars) break;
     if (v <= c.varCount) {
-      const std::string text = valueOrBlank(currentIsoValue(c, i), def.width, def.decimals);
+      const std::string text = valueOrBlank(currentIsoValue(c, viewModel().isoSurfaces, i), def.width, def.decimals);
       appendField(t, def.name, def.width, &text);
     } else {
       appendField(t, def.name, def.width, nullptr);
@@ -130,7 +131,7 @@ bool buildStripText(StripText& t, RCollection& c, const RStation& s, int viewMod
   t.fields.push_back({4, 0});
   if (viewMode != kViewSurface) {
     sampleFields(t, c, s, 4);
-  } else if (c.isoValuesValid) {
+  } else if (viewModel().isoSurfaces.valid) {
     t.line2 = "    ";
     t.line3 = "surf";
     surfaceFields(t, c, 4);

@@ -89,7 +89,7 @@ void LayoutEditor::drawLayoutGrid(int markChanged) {
   const int mode = host_.viewMode();
   RCanvas& canvas = host_.canvas();
   QPainter* p = canvas.painter;
-  if (markChanged) collection_.configChanged = 1;
+  if (markChanged) model_.configChange = ConfigChange::Unsaved;
   canvas.refresh();
   deleteAutoGObjects(p, -1, 0);
   forgetGObjectBackgrounds();

@@ -4,7 +4,7 @@
 // with the picked stations and the section band, the map frame, layers and
 // decorations that map-type windows share, and what the screen shows over
 // the canvas image (the markers of the current station, its profile, a
-// named gazetteer feature).
+// named gazetteer feature), and the map of the layout document.
 #include <QImage>
 #include <QRect>
 #include <functional>
@@ -18,9 +18,11 @@ class QPainter;
 namespace qel {
 
 class GObjectScreen;
+class PostScriptStream;
 class RCollection;
 class ViewHost;
 struct MapDrawContext;
+struct WindowOutput;
 struct WindowParams;
 
 class StationMapView {
@@ -78,6 +80,10 @@ class StationMapView {
   void drawMapDecorations(QPainter* p, int n, bool overCachedMap);
   // Where the map's files are and what its decorations read of the view.
   MapDrawContext mapContext();
+  // The map of the layout document with every valid station, onto another
+  // device, or as the PostScript map block of the page out places.
+  void drawLayoutMap(QPainter& painter);
+  void writeLayoutMap(PostScriptStream& ps, const WindowOutput& out);
   // The memory the drawings copy the canvas into at their begin, lent to
   // the data windows too, so that the largest copy's pages serve them all.
   InkScratch& inkScratch() { return inkScratch_; }

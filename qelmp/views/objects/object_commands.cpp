@@ -72,7 +72,7 @@ void ObjectCommands::deleteObject(int index) {
   replot_.pushViewUndo();
   deleteGObject(objectPainter(), index, 1);
   showChangedObject(window, order);
-  collection_.configChanged = 1;
+  model_.configChange = ConfigChange::Unsaved;
 }
 
 int ObjectCommands::importObjects(const std::string& path, int window) {
@@ -114,7 +114,7 @@ bool ObjectCommands::dragObject(int index, int part) {
     replot_.redraw(changeOf(parent));
   }
   geometry_.layoutWindowRects();
-  if (type != GO_UNITARROW) collection_.configChanged = 1;
+  if (type != GO_UNITARROW) model_.configChange = ConfigChange::Unsaved;
   return true;
 }
 

@@ -25,9 +25,9 @@ int validPosition(const SymbolSetLookup& lookup, int station) {
              : -1;
 }
 
-float isoValue(const RCollection& c, int var, int position) {
+float isoValue(const RCollection& c, const IsoSurfaceValues& table, int var, int position) {
   const size_t at = static_cast<size_t>(var) * static_cast<size_t>(c.validCount) + static_cast<size_t>(position);
-  return position >= 0 && at < c.isoValues.size() ? c.isoValues[at] : kMissing;
+  return position >= 0 && at < table.values.size() ? table.values[at] : kMissing;
 }
 
 }  // namespace
@@ -67,9 +67,9 @@ void getStationWindowValues(RCollection& c, const SymbolSetLookup& lookup, const
   const WindowSettings& w = model.window(viewMode, window);
   const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
   if (viewMode == kViewSurface) {
-    if (!c.isoValuesValid) return;
+    if (!model.isoSurfaces.valid) return;
     const int position = validPosition(lookup, n);
-    const float x = isoValue(c, xv, position), y = isoValue(c, yv, position);
+    const float x = isoValue(c, model.isoSurfaces, xv, position), y = isoValue(c, model.isoSurfaces, yv, position);
     if (x != kMissing && y != kMissing) appendPoint(points, x, y);
     return;
   }
@@ -89,9 +89,10 @@ bool stationHasWindowValues(const RCollection& c, const SymbolSetLookup& lookup,
   const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
   const auto has = [&](int v) { return v >= 1 && v < kStationVarSlots && station.count[v] > 0; };
   if (viewMode == kViewSurface) {
-    if (!c.isoValuesValid) return true;
+    if (!model.isoSurfaces.valid) return true;
     const int position = validPosition(lookup, station.number);
-    return isoValue(c, xv, position) != kMissing && isoValue(c, yv, position) != kMissing;
+    return isoValue(c, model.isoSurfaces, xv, position) != kMissing &&
+           isoValue(c, model.isoSurfaces, yv, position) != kMissing;
   }
   if (viewMode == kViewSection && xv == 0) return pickedDistance(lookup, station.number) != kMissing && has(yv);
   return has(xv) && has(yv);

@@ -28,11 +28,11 @@ int ViewUndo::push() {
 void ViewUndo::pop(int replotAll) {
   if (level_ < 0) return;
   ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  const int changed = collection_.configChanged;
+  const ConfigChange changed = viewModel().configChange;
   ConfigurationContext context = host_.configurationContext();
   context.checkStoredLabels = false;
   loadConfiguration(snapshotBase(level_), collection_, flags, context);
-  collection_.configChanged = changed;
+  viewModel().configChange = changed;
   host_.setViewMode(flags.viewMode);
   --level_;
   showRestored_(replotAll != 0);

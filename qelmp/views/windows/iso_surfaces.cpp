@@ -238,9 +238,9 @@ void calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& station) {
   if (c.confirmSampleSelection("This may prevent calculation of iso-surface variables for some or all stations!") !=
       0)
     return;
-  c.isoValues.clear();
-  c.isoValuesValid = 0;
-  if (relabelIsoVariables(c)) c.configChanged = 1;
+  IsoSurfaceValues& table = model.isoSurfaces;
+  table.clear();
+  if (relabelIsoVariables(c)) model.configChange = ConfigChange::Unsaved;
   int needLoad[kIsoNeededSlots] = {}, needLevels[kIsoNeededSlots] = {};
   markNeededVariables(c, needLoad, needLevels);
   for (int n = 1; n <= model.windowCounts[kViewSurface]; ++n) {
@@ -251,21 +251,21 @@ void calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& station) {
   const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
   bool finished = false;
   try {
-    c.isoValues.assign(static_cast<size_t>(rows) * static_cast<size_t>(std::max(c.validCount, 0)), bromlet::xmiss);
+    table.values.assign(static_cast<size_t>(rows) * static_cast<size_t>(std::max(c.validCount, 0)), bromlet::xmiss);
   } catch (const std::bad_alloc&) {
     platform::showMessage(platform::MessageIcon::Information, kIsoCaption, "Could not Allocate Workspace");
-    c.isoValues.clear();
+    table.values.clear();
   }
-  if (!c.isoValues.empty() || c.validCount == 0) {
+  if (!table.values.empty() || c.validCount == 0) {
     CollectionHost& host = c.host();
     host.startProgress(std::string(kIsoCaption) + "     ESC aborts");
     c.setVariablesToLoad(2, nullptr, needLoad);
-    finished = fillIsoTable(c, model, station, needLevels, c.isoValues.data());
+    finished = fillIsoTable(c, model, station, needLevels, table.values.data());
     c.setVariablesToLoad(0, nullptr, nullptr);
     host.endProgress();
   }
   if (finished) {
-    c.isoValuesValid = 1;
+    table.valid = true;
     for (int k = 0; k < rows; ++k) {
       c.isoVars[static_cast<size_t>(k)].valid = 1;
       c.isoVars[static_cast<size_t>(k)].dirty = 0;

@@ -2,7 +2,7 @@
 // Values of the iso-surface variables at the valid stations: the value of a
 // variable where a surface variable crosses a value (or at the bottom or the
 // first sample), one per iso-surface variable and valid station, kept in the
-// collection's table for the SURFACE windows.
+// view model's table (iso_surface_values.h) for the SURFACE windows.
 #include <cstddef>
 #include <vector>
 
@@ -46,7 +46,7 @@ void buildLevelTables(const RCollection& collection, const RStation& station, co
 float isoSurfaceValue(const RStation& station, int var, int surf, float s, float gapLimit, int verticalVariable,
                       const IsoLevelTables& tables);
 
-// Fills the collection's iso-surface value table (station is the work
+// Fills the model's iso-surface value table (station is the work
 // record; the current station is loaded again at the end).
 void calcIsoSurfaceVars(RCollection& collection, ViewModel& model, RStation& station);
 

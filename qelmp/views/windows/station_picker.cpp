@@ -63,10 +63,11 @@ void offerSamples(NearestSample& nearest, const RStation& work, int xv, int yv, 
                   zv > 0 ? work.getValue(zv, i, bromlet::xmiss) : 1.0f, index, i);
 }
 
-void offerSurface(NearestSample& nearest, const RCollection& c, int xv, int yv, int zv) {
-  const size_t count = c.isoValuesValid ? SurfaceTableRow::rows(c) : 0;
+void offerSurface(NearestSample& nearest, const RCollection& c, const IsoSurfaceValues& table, int xv, int yv,
+                  int zv) {
+  const size_t count = table.valid ? SurfaceTableRow::rows(c, table) : 0;
   for (size_t i = 0; i < count; ++i) {
-    const SurfaceTableRow row(c, i);
+    const SurfaceTableRow row(c, table, i);
     nearest.offer(row.value(xv), row.value(yv), zv > 0 ? row.value(zv) : 1.0f, static_cast<int>(i) + 1, 0);
   }
 }
@@ -104,7 +105,7 @@ void StationPicker::pickWindowSample(int x, int y, int window) {
 
   NearestSample nearest(w, xMin, yMin, x, y);
   if (mode == kViewSurface) {
-    offerSurface(nearest, c, xv, yv, zv);
+    offerSurface(nearest, c, model_.isoSurfaces, xv, yv, zv);
   } else {
     auto work = std::make_unique<RStation>();
     const WindowAxes axes{w.xVar, w.yVar, w.zVar};

@@ -7,23 +7,23 @@
 
 namespace qel {
 
-float currentIsoValue(const RCollection& c, int v) {
+float currentIsoValue(const RCollection& c, const IsoSurfaceValues& table, int v) {
   const int current = c.host().stationCursor().index;
-  if (!c.isoValuesValid || current < 1 || v < 0) return bromlet::xmiss;
+  if (!table.valid || current < 1 || v < 0) return bromlet::xmiss;
   const size_t at = static_cast<size_t>(v) * static_cast<size_t>(std::max(c.validCount, 0)) +
                     static_cast<size_t>(current - 1);
-  return at < c.isoValues.size() ? c.isoValues[at] : bromlet::xmiss;
+  return at < table.values.size() ? table.values[at] : bromlet::xmiss;
 }
 
-size_t SurfaceTableRow::rows(const RCollection& c) {
+size_t SurfaceTableRow::rows(const RCollection& c, const IsoSurfaceValues& table) {
   const int variables = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
   const size_t count = static_cast<size_t>(std::max(c.validCount, 0));
-  if (variables < 2 || c.isoValues.size() < static_cast<size_t>(variables) * count) return 0;
+  if (variables < 2 || table.values.size() < static_cast<size_t>(variables) * count) return 0;
   return count;
 }
 
-SurfaceTableRow::SurfaceTableRow(const RCollection& c, size_t i)
-    : c_(c),
+SurfaceTableRow::SurfaceTableRow(const RCollection& c, const IsoSurfaceValues& table, size_t i)
+    : values_(table.values),
       i_(i),
       count_(static_cast<size_t>(std::max(c.validCount, 0))),
       variables_(std::min<int>(c.isoVarCount, kIsoSurfaceSlots)),
@@ -33,7 +33,7 @@ SurfaceTableRow::SurfaceTableRow(const RCollection& c, size_t i)
 }
 
 float SurfaceTableRow::column(int v) const {
-  return v >= 0 && v < variables_ ? c_.isoValues[static_cast<size_t>(v) * count_ + i_] : bromlet::xmiss;
+  return v >= 0 && v < variables_ ? values_[static_cast<size_t>(v) * count_ + i_] : bromlet::xmiss;
 }
 
 float SurfaceTableRow::value(int v) const { return v == 0 ? lon_ : v == 1 ? lat_ : column(v); }

@@ -3,29 +3,31 @@
 // one row per valid station, the values of the iso-surface variables, with
 // longitude and latitude (variables 0 and 1) projected onto the map.
 #include <cstddef>
+#include <vector>
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/views/windows/iso_surface_values.h"
 
 namespace qel {
 
 // The value of iso-surface variable v at the current station (the
 // collection's current index in the valid-station list); missing when the
 // table is not valid or lacks it.
-float currentIsoValue(const RCollection& c, int v);
+float currentIsoValue(const RCollection& c, const IsoSurfaceValues& table, int v);
 
 class SurfaceTableRow {
  public:
   // Row i (0-based in the valid-station list) of a complete table.
-  SurfaceTableRow(const RCollection& c, size_t i);
+  SurfaceTableRow(const RCollection& c, const IsoSurfaceValues& table, size_t i);
   // The value of iso-surface variable v; missing outside the table.
   float value(int v) const;
 
-  // The number of rows of the collection's table, 0 when it is incomplete.
-  static size_t rows(const RCollection& c);
+  // The number of rows of the table, 0 when it is incomplete.
+  static size_t rows(const RCollection& c, const IsoSurfaceValues& table);
 
  private:
   float column(int v) const;
-  const RCollection& c_;
+  const std::vector<float>& values_;
   size_t i_;
   size_t count_;
   int variables_;

@@ -14,6 +14,7 @@
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/view_model.h"
 #include "qelmp/views/window_settings.h"
 
 namespace qel {
@@ -141,9 +142,10 @@ void readPickedStations(RCollection& c, const WindowVariables& vars, RStation& w
 // One point per valid station from the iso-surface table; columns 0 and 1
 // (longitude, latitude) are projected.
 void readSurfaceValues(RCollection& c, const WindowVariables& vars, PointSink& sink) {
-  const size_t count = SurfaceTableRow::rows(c);
+  const IsoSurfaceValues& table = viewModel().isoSurfaces;
+  const size_t count = SurfaceTableRow::rows(c, table);
   for (size_t i = 0; i < count; ++i) {
-    const SurfaceTableRow row(c, i);
+    const SurfaceTableRow row(c, table, i);
     const auto value = [&row](int v) { return row.value(v); };
     const float x = value(vars.x), y = value(vars.y);
     if (x == bromlet::xmiss || y == bromlet::xmiss) continue;

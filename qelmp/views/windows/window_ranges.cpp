@@ -189,14 +189,15 @@ void findStationRanges(RCollection& c, RStation& station, float limit, bool vali
 }
 
 void findSurfaceRanges(RCollection& c, float limit) {
-  if (!c.isoValuesValid) return;
+  const IsoSurfaceValues& table = viewModel().isoSurfaces;
+  if (!table.valid) return;
   const size_t count = static_cast<size_t>(std::max(c.validCount, 0));
   const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
-  if (c.isoValues.size() < count * static_cast<size_t>(rows)) return;
+  if (table.values.size() < count * static_cast<size_t>(rows)) return;
   for (int k = 0; k < rows; ++k) {
     ISOSURVAR& iso = c.isoVars[static_cast<size_t>(k)];
     if (!iso.valid) continue;
-    const float* values = c.isoValues.data() + static_cast<size_t>(k) * count;
+    const float* values = table.values.data() + static_cast<size_t>(k) * count;
     ValueSums s;
     for (size_t i = 0; i < count; ++i)
       if (values[i] != bromlet::xmiss) s.add(values[i]);
@@ -390,7 +391,7 @@ int computeWindowRange(ViewModel& model, RCollection& c, int mode, int n, int ax
     changed = 1;
   }
   if (changed) w.redraw = 1;
-  if (c.rangeLinking == 1 && !(axis == 3 && var == 0))
+  if (model.rangeLinking == 1 && !(axis == 3 && var == 0))
     setVariableRangeInWindows(model, mode, var, min, max, mode != kViewStation);
   return changed;
 }

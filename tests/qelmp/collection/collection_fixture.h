@@ -53,10 +53,12 @@ class RecordingViews : public CollectionViews {
   MapDomain mapDomain() const override { return domain; }
   int sectionSampleCount() const override { return sectionSamples; }
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef*) override;
+  void setConfigurationChanged(bool changed) override { configurationChanged = changed ? 1 : 0; }
   int cancelSection = 0;
   int cancelConfiguration = 0;
   int listsSaved = 0, listsLoaded = 0, defaultViews = 0, windowResets = 0, replots = 0;
   int sectionSamples = 0;
+  int configurationChanged = -1;  // -1 while never told
   MapDomain domain;
 };
 

@@ -49,11 +49,10 @@ TEST_F(CollectionTest, CloseAsksBeforeSavingUnlessForced) {
   const std::string val = c.valPath;
   EXPECT_TRUE(fs::exists(val));
 
-  c.configChanged = 1;
   EXPECT_EQ(c.close(true), 1);
   EXPECT_EQ(c.isOpen, 0);
   EXPECT_EQ(c.dataSource, 0);
-  EXPECT_EQ(c.configChanged, 0);
+  EXPECT_EQ(views.configurationChanged, 0) << "a closed collection leaves no changes to save";
   EXPECT_EQ(views.listsSaved, 1);
   EXPECT_FALSE(fs::exists(val)) << "the temporary lists go";
   EXPECT_TRUE(host->caption.empty()) << "the base caption comes back";

@@ -44,15 +44,24 @@ TEST_F(CollectionViewsBridgeTest, TheMapDomainIsTheOneTheMapShows) {
   EXPECT_FLOAT_EQ(domain.latMax, 25.0f);
 }
 
+// A closed collection leaves neither changes to save nor iso-surface
+// values of its stations behind in the views.
 TEST_F(CollectionViewsBridgeTest, ClosingAChangedConfigurationAsksToSaveIt) {
-  collection.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
+  viewModel().isoSurfaces.values = {1.0f, 2.0f};
+  viewModel().isoSurfaces.valid = true;
   prompter.answer("&Cancel");
   EXPECT_EQ(collection.close(false), 0) << "cancelled";
   EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 1);
   EXPECT_EQ(collection.isOpen, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved) << "a cancelled close keeps the changes";
+  EXPECT_TRUE(viewModel().isoSurfaces.valid);
   prompter.answer("&No");
   EXPECT_EQ(collection.close(false), 1);
   EXPECT_EQ(collection.isOpen, 0);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::None);
+  EXPECT_FALSE(viewModel().isoSurfaces.valid);
+  EXPECT_TRUE(viewModel().isoSurfaces.values.empty());
 }
 
 }  // namespace

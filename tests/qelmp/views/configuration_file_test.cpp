@@ -213,9 +213,9 @@ TEST_F(ConfigurationFileTest, CheckedLoadingReportsAndSetsDirectories) {
   EXPECT_EQ(1u, prompts.prompts().size());
 
   save(bromlet::hostByteOrder());
-  c->configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
   EXPECT_EQ(kConfigLoaded, loadConfigurationChecked(base(), *c, flags, {}, "", true));
-  EXPECT_EQ(0, c->configChanged);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::None);
   EXPECT_EQ(dir.path() + "/", c->configDir);
   EXPECT_EQ(c->directory, c->sectionDir);  // no section file
 }

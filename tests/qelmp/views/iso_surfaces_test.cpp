@@ -82,14 +82,14 @@ TEST_F(IsoSurfaceTest, TableOfAllStationsWithItsFixedColumns) {
   iso.isoValue = 100.0f;
   RStation work;
   calcIsoSurfaceVars(collection, model, work);
-  ASSERT_EQ(collection.isoValuesValid, 1);
-  ASSERT_EQ(collection.isoValues.size(), 5u);
-  EXPECT_FLOAT_EQ(collection.isoValues[0], -10.0f) << "350 E on a -180..180 map";
-  EXPECT_FLOAT_EQ(collection.isoValues[1], -12.0f);
+  ASSERT_TRUE(viewModel().isoSurfaces.valid);
+  ASSERT_EQ(viewModel().isoSurfaces.values.size(), 5u);
+  EXPECT_FLOAT_EQ(viewModel().isoSurfaces.values[0], -10.0f) << "350 E on a -180..180 map";
+  EXPECT_FLOAT_EQ(viewModel().isoSurfaces.values[1], -12.0f);
   const float dayOfYear = (3 - 1) * 30 + 12;
-  EXPECT_FLOAT_EQ(collection.isoValues[3], dayOfYear);
-  EXPECT_FLOAT_EQ(collection.isoValues[2], 2001.0f + dayOfYear * 0.002739726f);
-  EXPECT_NEAR(collection.isoValues[4], 19.0f, 0.02f);
+  EXPECT_FLOAT_EQ(viewModel().isoSurfaces.values[3], dayOfYear);
+  EXPECT_FLOAT_EQ(viewModel().isoSurfaces.values[2], 2001.0f + dayOfYear * 0.002739726f);
+  EXPECT_NEAR(viewModel().isoSurfaces.values[4], 19.0f, 0.02f);
   EXPECT_EQ(iso.valid, 1);
   EXPECT_EQ(iso.dirty, 0);
   EXPECT_STRNE(iso.label, "") << "labels rebuilt";
@@ -100,15 +100,15 @@ TEST_F(IsoSurfaceTest, CancellingTheSampleSelectionQuestionKeepsTheTable) {
   host.setViewMode(kViewSurface);
   collection.criteria.validateVar = 2;  // a sample selection is in effect
   collection.isoVarCount = 4;
-  collection.isoValues = {1, 2, 3, 4};
-  collection.isoValuesValid = 1;
+  viewModel().isoSurfaces.values = {1, 2, 3, 4};
+  viewModel().isoSurfaces.valid = true;
   ScriptedPrompter prompter;
   prompter.answer("&Cancel");
   RStation work;
   calcIsoSurfaceVars(collection, viewModel(), work);
   ASSERT_EQ(prompter.prompts().size(), 1u);
-  EXPECT_EQ(collection.isoValues, (std::vector<float>{1, 2, 3, 4}));
-  EXPECT_EQ(collection.isoValuesValid, 1);
+  EXPECT_EQ(viewModel().isoSurfaces.values, (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_TRUE(viewModel().isoSurfaces.valid);
 }
 
 }  // namespace

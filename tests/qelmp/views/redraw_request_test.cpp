@@ -88,13 +88,13 @@ TEST_F(RedrawRequestTest, EachRequestDrawsWhatChangedOnAClearedCanvas) {
 // the windows waits for the view's end.
 TEST_F(RedrawRequestTest, TheLayoutViewShowsItsGridAndTheWindowsWait) {
   viewHost.setRunState(kRunLayoutView);
-  collection.configChanged = 0;
+  viewModel().configChange = ConfigChange::None;
   views.redraw({.map = true, .window = 1, .layout = true});
   const QImage image = canvasImage();
   EXPECT_FALSE(mapDotsShown(image)) << "the grid has an empty frame for the map";
   EXPECT_EQ(viewModel().map.redraw, 1);
   EXPECT_EQ(viewModel().window(kViewScatter, 1).redraw, 1);
-  EXPECT_EQ(collection.configChanged, 1) << "a layout change is a change of the configuration";
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved) << "a layout change is a change of the configuration";
   viewHost.setRunState(kRunIdle);
 }
 

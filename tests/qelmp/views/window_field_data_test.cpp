@@ -114,8 +114,8 @@ TEST_F(WindowFieldDataTest, SurfaceWindowsTakeTheIsoSurfaceTable) {
   openStations(stations());
   collection.isoVarCount = 5;
   // Rows: lon, lat, time, day of year, variable 4; two stations.
-  collection.isoValues = {-20.0f, -10.0f, 10.0f, 12.0f, 2001, 2001, 80, 81, 7.0f, kMiss};
-  collection.isoValuesValid = 1;
+  viewModel().isoSurfaces.values = {-20.0f, -10.0f, 10.0f, 12.0f, 2001, 2001, 80, 81, 7.0f, kMiss};
+  viewModel().isoSurfaces.valid = true;
   bromlet::proj.type = bromlet::kProjDefault;
   allocate(2);
   w.xVar = 0;

@@ -210,8 +210,8 @@ TEST_F(AxisRangesTest, SurfaceVariableWithoutValuesKeepsAnUnsetRange) {
   host.setViewMode(kViewSurface);
   collection.isoVarCount = 5;
   collection.isoVars[4].valid = 1;
-  collection.isoValues.assign(5, bromlet::xmiss);
-  collection.isoValuesValid = 1;
+  viewModel().isoSurfaces.values.assign(5, bromlet::xmiss);
+  viewModel().isoSurfaces.valid = true;
   find(2.5f);
   EXPECT_FLOAT_EQ(collection.isoVars[4].rangeMin, 1.0e10f);
   EXPECT_FLOAT_EQ(collection.isoVars[4].rangeMax, -1.0e10f);
@@ -253,7 +253,7 @@ TEST_F(AxisRangesTest, LinkedRangesReachEveryWindowShowingTheVariable) {
   EXPECT_FLOAT_EQ(m.window(kViewScatter, 2).xMax, 100.0f);
   EXPECT_FLOAT_EQ(m.window(kViewScatter, 3).xMax, 1.0f) << "a window without the variable keeps its ranges";
 
-  collection.rangeLinking = 0;
+  m.rangeLinking = 0;
   min = 10.0f, max = 20.0f;
   computeWindowRange(m, collection, kViewScatter, 1, 2, -1, min, max, 0);
   EXPECT_FLOAT_EQ(m.window(kViewScatter, 1).yMin, 20.0f);

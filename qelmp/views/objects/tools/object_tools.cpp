@@ -128,7 +128,7 @@ void ObjectTools::drawNewObject(int index, int window) {
     table.rebuildLegendSets();
     drawWindowGObjects(c_.views.objectCommands().objectPainter(), nullptr, window, 1, 1, c_.views.objectCommands().objectScene());
   }
-  c_.collection.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
   c_.canvas.repaint();
 }
 
@@ -138,7 +138,7 @@ void ObjectTools::showEditedPath(int index, int window) {
   GOPath& path = std::get<GOPath>(gobjectTable().at(index).body);
   if (path.x.size() > 1 && path.x[1] == path.x[0]) path.x[1] += kNudge;
   if (path.y.size() > 1 && path.y[1] == path.y[0]) path.y[1] += kNudge;
-  c_.collection.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
   if (path.iOrder != 0) {
     drawWindowGObjects(c_.views.objectCommands().objectPainter(), nullptr, window, 1, 1, c_.views.objectCommands().objectScene());
     c_.canvas.repaint();
@@ -267,7 +267,7 @@ void ObjectTools::editObject(int index) {
   }
   if (o.type == GO_SYMBOLSET) table.rebuildLegendSets();
   c_.views.objectCommands().showChangedObject(window, wasAfter && getGObjectProperty(o, GOPROP_ORDER) != 0 ? 1 : 0);
-  if (o.type != GO_UNITARROW) c_.collection.configChanged = 1;
+  if (o.type != GO_UNITARROW) viewModel().configChange = ConfigChange::Unsaved;
 }
 
 }  // namespace qel

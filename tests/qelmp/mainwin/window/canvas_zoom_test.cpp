@@ -62,7 +62,7 @@ TEST_F(CanvasZoomTest, ACtrlDragOnTheMapBecomesItsDomain) {
   EXPECT_NEAR(m.latMin, south, yPixel);
   EXPECT_NEAR(m.latMax, north, yPixel);
   EXPECT_EQ(window->runState, kRunIdle);
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   EXPECT_EQ(window->stationCursor.index, current) << "the release of a zoom picks nothing";
 
   dispatch(40981);  // Undo

@@ -294,7 +294,7 @@ TEST_F(NetCdfCommandTest, ANewEmulationIsOfferedForSavingAtClose) {
   const std::string nc = makeNetCdf();
   answerWizard();
   ASSERT_EQ(window->collection.openFile(nc), 0);
-  ASSERT_EQ(window->collection.configChanged, 0) << "only the emulation is new";
+  ASSERT_EQ(viewModel().configChange, ConfigChange::None) << "only the emulation is new";
   prompter.answer("&Yes");
   prompter.chooseFileResult(root.file("data/pair.cfg"));
   dispatch(40005);  // Close

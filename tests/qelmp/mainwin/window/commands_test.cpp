@@ -295,19 +295,19 @@ TEST_F(CommandTest, TheSaveQuestionComesOnlyAfterAChangeAndOnce) {
   dispatch(40222);  // SCATTER 2 Win
   dispatch(40224);  // SECTION 2 Win
   EXPECT_EQ(prompter.captionCount(kSave), 0) << "only templates applied";
-  window->collection.configChanged = 1;  // the layout changed after its template
+  viewModel().configChange = ConfigChange::Unsaved;  // the layout changed after its template
   prompter.answer("&No");
   dispatch(40222);
   EXPECT_EQ(prompter.captionCount(kSave), 1);
 
-  window->collection.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
   prompter.answer("&No");
   prompter.chooseFileResult(collectionBase("a24.var"));
   dispatch(40002);
   ASSERT_EQ(window->collection.basePath, collectionBase("a24"));
   EXPECT_EQ(prompter.captionCount(kSave), 2) << "asked once";
 
-  window->collection.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
   prompter.answer("&No");
   prompter.chooseFileResult(collectionBase("other.var"));
   prompter.onDialog([](QDialog& dialog) {
@@ -332,7 +332,7 @@ TEST_F(CommandTest, CloseShowsTheLogo) {
 
 TEST_F(CommandTest, CopyMakesTheCopyAndReopensTheSource) {
   openCollection("a24");
-  window->collection.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
   prompter.chooseFileResult(collectionBase("twin.var"));
   dispatch(40101);
   const platform::FileDialogRequest& request = prompter.fileRequests()[0];

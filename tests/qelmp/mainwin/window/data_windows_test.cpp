@@ -263,7 +263,7 @@ TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {
   EXPECT_LE(w.yMin, tMin);
   EXPECT_GE(w.yMax, tMax);
   EXPECT_EQ(w.redraw, 0) << "drawn again";
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   dispatch(40981);  // Undo last Change
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMin, 34.9f);
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).xMax, 35.0f);

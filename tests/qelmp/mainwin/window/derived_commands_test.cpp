@@ -22,7 +22,7 @@ class DerivedCommandTest : public MainWindowTest {
     std::filesystem::create_directories(temp + "data");
     makeCollection(temp, temp + "data/derived", 2);
     ASSERT_EQ(window->collection.openFile(temp + "data/derived.var"), 0);
-    window->collection.configChanged = 0;
+    viewModel().configChange = ConfigChange::None;
   }
 
   void dispatch(int id) {
@@ -50,7 +50,7 @@ TEST_F(DerivedCommandTest, AddingMarksTheConfigurationChanged) {
   EXPECT_EQ(window->selectedId, kNoCommand);
   ASSERT_EQ(window->collection.varCount, 4);
   EXPECT_STREQ(window->collection.vars[4].label, "Station Number []");
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
@@ -61,7 +61,7 @@ TEST_F(DerivedCommandTest, NothingChangedLeavesTheConfiguration) {
   });
   dispatch(40202);
   EXPECT_EQ(window->collection.varCount, 3);
-  EXPECT_EQ(window->collection.configChanged, 0);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::None);
 }
 
 TEST_F(DerivedCommandTest, IdentifyKeyVariablesAsksEveryRememberedRoleAgain) {

@@ -234,7 +234,7 @@ TEST_F(ReferenceConfigurationTest, LoadsWithItsReferenceField) {
   EXPECT_EQ(label.substr(label.size() - 9), " -{WOA01}") << label;
   EXPECT_EQ(c.differenceVarCount, 1);
   ASSERT_NE(c.derived.referenceFields[static_cast<size_t>(c.vars[4].param)], nullptr) << "the field is back";
-  EXPECT_EQ(c.configChanged, 0);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::None);
   for (const RecordedPrompt& p : prompter.prompts()) EXPECT_NE(p.caption, "Error setting up difference variable ...");
 
   // The difference of a sample: its temperature less the set's estimate at
@@ -261,7 +261,7 @@ TEST_F(ReferenceConfigurationTest, WithoutItsReferenceSetLoadsWithoutTheVariable
   dispatch(40209);
   EXPECT_EQ(c.varCount, 3) << "the difference and its derivative are gone";
   EXPECT_EQ(c.differenceVarCount, 0);
-  EXPECT_EQ(c.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   int told = 0;
   for (const RecordedPrompt& p : prompter.prompts()) {
     if (p.caption != "Error setting up difference variable ...") continue;

@@ -209,7 +209,7 @@ TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
   EXPECT_NE(shown, before) << "the caption changed";
   window->views().layoutEditor().drawLayoutGrid(0);
   EXPECT_EQ(shown, grabCanvas()) << "as the layout view draws the new layout";
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
 }
 
 // Over a graphics object the position readout ends with its number; in the

@@ -249,7 +249,7 @@ TEST_F(GraphicsDocumentTest, SaveAsWritesOneWindowAfterTheSettings) {
 TEST_F(GraphicsDocumentTest, ACommandFileWritesAWindowAndTheLayoutAsEps) {
   openScatter("batch");
   ASSERT_EQ(saveConfiguration(root.file("scatter"), window->collection, ViewFlags{kViewScatter, false}, 1), 0);
-  window->collection.configChanged = 0;
+  viewModel().configChange = ConfigChange::None;
   window->closeAppFile(true);
   writeFile(root.file("run.cmd"), "open_collection " + root.file("batch.var") + "\nload_cfg " +
                                       root.file("scatter.cfg") + "\nexport_graphics " +

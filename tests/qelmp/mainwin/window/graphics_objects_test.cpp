@@ -59,7 +59,7 @@ TEST_F(GraphicsObjectsTest, AnAnnotationStandsWhereItWasClicked) {
   EXPECT_NEAR(o.outlineX[0], at.x(), 1);
   EXPECT_NEAR(o.outlineY[0], at.y(), 1);
   EXPECT_TRUE(colourNear(canvas(), at + QPoint(12, -6), paletteColour(0), 6)) << "black text right of the click";
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   EXPECT_EQ(window->runState, kRunIdle);
 }
 
@@ -259,7 +259,7 @@ TEST_F(GraphicsObjectsTest, DraggingMovesAnObjectByTheDragDistance) {
   EXPECT_TRUE(colourNear(canvas(), at + by, paletteColour(s.FillColor)));
   EXPECT_FALSE(colourNear(canvas(), at, paletteColour(s.FillColor), 2)) << "gone from where it was";
   EXPECT_EQ(window->runState, kRunIdle);
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
 }
 
 TEST_F(GraphicsObjectsTest, TheTopmostObjectIsHitAndDeletingItPutsTheCanvasBack) {

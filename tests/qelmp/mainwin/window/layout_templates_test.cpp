@@ -151,7 +151,7 @@ TEST_F(LayoutTemplateTest, SurfaceTemplateShowsOneColouredMarkPerStationInEveryW
   ASSERT_EQ(clampMapDomain(viewModel(), c, lonMin - 10, latMin - 2, lonMax + 10, latMax + 2), 1);
   dispatch(40230);  // SURFACE 4 Win
   ASSERT_EQ(window->viewMode, kViewSurface);
-  ASSERT_EQ(c.isoValuesValid, 1);
+  ASSERT_TRUE(viewModel().isoSurfaces.valid);
   const ViewModel& model = viewModel();
   ASSERT_EQ(model.windowCounts[kViewSurface], 4);
   // Marks of one pixel, so that neighbouring stations do not cover each other.
@@ -169,8 +169,8 @@ TEST_F(LayoutTemplateTest, SurfaceTemplateShowsOneColouredMarkPerStationInEveryW
     bromlet::CMapInitialize(w.zMin, w.zMax, w.colorStretchLow, w.colorStretchHigh);
     std::vector<std::pair<QPoint, QRgb>> marks;
     for (size_t i = 0; i < count; ++i) {
-      float x = c.isoValues[i], y = c.isoValues[count + i];
-      const float z = c.isoValues[static_cast<size_t>(std::abs(w.zVar)) * count + i];
+      float x = viewModel().isoSurfaces.values[i], y = viewModel().isoSurfaces.values[count + i];
+      const float z = viewModel().isoSurfaces.values[static_cast<size_t>(std::abs(w.zVar)) * count + i];
       if (z == kMiss) continue;
       bromlet::Project(&x, &y);
       marks.emplace_back(windowPixel(w, x, y), paletteColour(bromlet::CMapCalColor(z)));

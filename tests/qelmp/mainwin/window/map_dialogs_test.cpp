@@ -160,7 +160,7 @@ TEST_F(MapDialogTest, NewProjectionOrDomainMovesTheDots) {
     if (c.projection == bromlet::kProjOblique) {
       EXPECT_FLOAT_EQ(m.centerLat, -20.0f);
     }
-    EXPECT_EQ(window->collection.configChanged, 1);
+    EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
     window->closeAppFile(true);
   }
 }
@@ -249,7 +249,7 @@ TEST_F(MapDialogTest, UnchangedOrCancelledOptionsLeaveTheMapAlone) {
   EXPECT_EQ(DlgParamBlock.result, 0);
   EXPECT_FLOAT_EQ(m.dotSize, 0.95f);
   EXPECT_FLOAT_EQ(m.centerLon, 5.123457f);
-  EXPECT_EQ(window->collection.configChanged, 0);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::None);
 
   mapOptions(
       [](mapdoptDlg& d) {
@@ -260,7 +260,7 @@ TEST_F(MapDialogTest, UnchangedOrCancelledOptionsLeaveTheMapAlone) {
       false);
   EXPECT_EQ(m.layerCount[1], 2);
   EXPECT_EQ(m.dotColor, dotColour);
-  EXPECT_EQ(window->collection.configChanged, 0);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::None);
 }
 
 class LayerComposerTest : public MapDialogTest {
@@ -332,7 +332,7 @@ TEST_F(LayerComposerTest, AnAddedLayerFileIsDrawnInItsColour) {
   EXPECT_STREQ(m.coastlineSet, "Test/");
   EXPECT_EQ(canvas().pixelColor(inside), mapColour(12));
   EXPECT_NE(canvas().pixelColor(outside), mapColour(12));
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
 }
 
 // Cancel and Escape both put the set back as it was.

@@ -285,16 +285,16 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   model.windowCounts[kViewSurface] = 1;
   window->viewMode = kViewSurface;
   c().isoVarCount = 4;
-  c().isoValues.assign(4 * 7, 0.0f);
-  c().isoValues[2 * 7 + 1] = 12.0f;   // station 2 of 7
-  c().isoValues[3 * 7 + 1] = 200.0f;
+  viewModel().isoSurfaces.values.assign(4 * 7, 0.0f);
+  viewModel().isoSurfaces.values[2 * 7 + 1] = 12.0f;   // station 2 of 7
+  viewModel().isoSurfaces.values[3 * 7 + 1] = 200.0f;
   window->views().stationMap().placeMarkers();
   EXPECT_EQ(markers.x[1], -1) << "no table yet";
-  c().isoValuesValid = 1;
+  viewModel().isoSurfaces.valid = true;
   window->views().stationMap().placeMarkers();
   EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), windowPixel(surface, 12.0f, 200.0f));
-  c().isoValuesValid = 0;
-  c().isoValues.clear();
+  viewModel().isoSurfaces.valid = false;
+  viewModel().isoSurfaces.values.clear();
   window->viewMode = kViewStation;
 }
 

@@ -361,7 +361,7 @@ TEST_F(PictureTest, ACommandFileWritesThePicturesOfSaveAs) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   dispatch(40223);  // SCATTER 6 Win
   ASSERT_EQ(saveConfiguration(root.file("scatter"), window->collection, ViewFlags{kViewScatter, false}, 1), 0);
-  window->collection.configChanged = 0;
+  viewModel().configChange = ConfigChange::None;
   window->closeAppFile(true);
   const size_t before = prompter.prompts().size();
   runCommands("open_collection " + root.file("p16c.var") + "\nload_cfg " + root.file("scatter.cfg") + "\n" +

@@ -544,7 +544,7 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
   ASSERT_TRUE(script.finished());
   ASSERT_TRUE(window->views().sections().ready());
   EXPECT_TRUE(window->views().sections().changed());
-  EXPECT_EQ(c.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   const SectionDefinition& s = viewModel().section;
   ASSERT_EQ(s.pointCount, 2);
   // Within a pixel of the map.

@@ -102,7 +102,7 @@ TEST_F(SelectionCriteriaTest, DialogFieldsChangeWhichStationsTheMapDraws) {
   });
   EXPECT_EQ(validStations(), (std::vector<int>{3, 4, 5, 6}));
   EXPECT_EQ(window->collection.criteria.numberMin, 3);
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(dotShown(n), n >= 3 && n <= 6) << "station " << n;
 
   // Only the quality filter changed: a sample criterion, the map stays.

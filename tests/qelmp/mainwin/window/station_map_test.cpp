@@ -88,7 +88,7 @@ class StationMapTest : public MainWindowTest {
   void changeDomainAndQueueSave(const std::string& name, float lonMin, float latMin, float lonMax, float latMax) {
     open(name);
     ASSERT_EQ(clampMapDomain(viewModel(), window->collection, lonMin, latMin, lonMax, latMax), 1);
-    window->collection.configChanged = 1;
+    viewModel().configChange = ConfigChange::Unsaved;
     redrawMap();
     prompter.answer("&Yes");
     prompter.chooseFileResult(root.file(name + "_view.cfg"));
@@ -200,7 +200,7 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
   dispatch(40961);  // Global Map
   EXPECT_FLOAT_EQ(viewModel().map.latMin, -90.0f);
   EXPECT_FLOAT_EQ(viewModel().map.latMax, 90.0f);
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   dispatch(40981);  // Undo last Change
   const MapSettings& m = viewModel().map;
   EXPECT_FLOAT_EQ(m.lonMin, -45.0f);
@@ -469,7 +469,7 @@ TEST_F(StationMapTest, EachDrawingOfTheMapOutlinesTheCoastlineOnce) {
 // closed all the same and the configuration list written.
 TEST_F(StationMapTest, DestroyingTheWindowAfterCancelStillClosesTheCollection) {
   open("cancelled");
-  window->collection.configChanged = 1;
+  viewModel().configChange = ConfigChange::Unsaved;
   prompter.answer("&Cancel");
   const std::string valPath = window->collection.valPath;
   delete window.data();

@@ -160,7 +160,7 @@ TEST_F(TextStripTest, VariablesSettingsOpensOnTheVariableOfASurfaceField) {
   window->getSelectedID(40230);  // SURFACE 4 Win
   window->processMenuItem();
   ASSERT_EQ(window->viewMode, kViewSurface);
-  ASSERT_EQ(window->collection.isoValuesValid, 1);
+  ASSERT_TRUE(viewModel().isoSurfaces.valid);
   const StripText& t = strip().text();
   ASSERT_GE(t.fields.size(), 2u);
   hover(window->txtWin, field(1));

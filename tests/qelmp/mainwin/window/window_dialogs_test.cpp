@@ -140,13 +140,13 @@ TEST_F(WindowDialogTest, TypedAxisRangesBecomeTheRangesOfTheWindowAndOfTheWindow
   EXPECT_FLOAT_EQ(u[5], 12.0f);
 
   // The same values again change nothing: no snapshot stays, nothing is drawn.
-  window->collection.configChanged = 0;
+  viewModel().configChange = ConfigChange::None;
   prompter.onDialog([](QDialog& d) {
     dynamic_cast<setaxrangeDlg&>(d).PushButton1->click();
     return 1;
   });
   dispatch(40917);
-  EXPECT_EQ(window->collection.configChanged, 0);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::None);
 }
 
 TEST_F(WindowDialogTest, ANewYVariableRedrawsTheWindowWithItsValues) {
@@ -360,13 +360,13 @@ TEST_F(WindowDialogTest, DisplayOptionsRecolourTheDotsOfTheWindow) {
       << "the old colour is gone";
 
   // Nothing changed: the snapshot is taken back, the configuration stays unchanged.
-  window->collection.configChanged = 0;
+  viewModel().configChange = ConfigChange::None;
   prompter.onDialog([](QDialog& d) {
     dynamic_cast<dopt1Dlg&>(d).PushButton8->click();
     return 1;
   });
   dispatch(40251);
-  EXPECT_EQ(window->collection.configChanged, 0);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::None);
 }
 
 // In the STATION mode Window Properties opens the profile options: a

@@ -75,7 +75,7 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   EXPECT_NEAR(m.latMax, -12.0f, 2 * reachLat);
   EXPECT_FLOAT_EQ(window->collection.criteria.lonMin, m.lonMin) << "the selection follows the domain";
   EXPECT_EQ(window->collection.validCount, 5) << "stations 1..5 lie inside";
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   EXPECT_EQ(window->runState, kRunIdle);
 
   const MapSettings zoomed = m;
@@ -108,14 +108,14 @@ TEST_F(ZoomCommandsTest, AbandonedOrUnchangedZoomChangesNothing) {
   dispatch(40700);
   const MapSettings before = viewModel().map;
   const int level = window->views().viewUndo().level();
-  const int changed = window->collection.configChanged;
+  const ConfigChange changed = viewModel().configChange;
   pointAt(MapScale(before).pixel(-30.0f, -30.0f));
   for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
     dispatchScripted(40916, {typeKey(key)});
     EXPECT_EQ(viewModel().map.lonMin, before.lonMin);
     EXPECT_EQ(viewModel().map.latMax, before.latMax);
     EXPECT_EQ(window->views().viewUndo().level(), level);
-    EXPECT_EQ(window->collection.configChanged, changed);
+    EXPECT_EQ(viewModel().configChange, changed);
   }
 }
 
@@ -189,7 +189,7 @@ TEST_F(ZoomCommandsTest, ZZoomDragsTheColourRangeOfAWindow) {
   const float reach = 1000.0f / static_cast<float>(std::abs(w.pixelBox[3] - w.pixelBox[1])) * 1.5f;
   EXPECT_NEAR(w.zMin, 0.0f, reach);
   EXPECT_NEAR(w.zMax, 600.0f, reach);
-  EXPECT_EQ(window->collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
 }
 
 // Zoom Out on a SURFACE map window changes the station map's domain and

@@ -80,11 +80,11 @@ TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
   c.isoVarCount = 5;
   c.isoVars[4].variable = 2;
   std::strcpy(c.isoVars[4].plainLabel, "Temperature at 27.5");
-  c.isoValues.assign(5, 0.0f);
-  c.isoValues[4] = 314.159f;
-  c.isoValuesValid = 1;
+  viewModel().isoSurfaces.values.assign(5, 0.0f);
+  viewModel().isoSurfaces.values[4] = 314.159f;
+  viewModel().isoSurfaces.valid = true;
   EXPECT_EQ(formatValueText(c, s, 4, kViewSurface, 255), "Temperature at 27.5: 314.16");
-  c.isoValues[4] = bromlet::xmiss;
+  viewModel().isoSurfaces.values[4] = bromlet::xmiss;
   EXPECT_EQ(formatValueText(c, s, 4, kViewSurface, 255), "Temperature at 27.5: no data");
 }
 

@@ -105,10 +105,10 @@ TEST_F(StripTextTest, TheSampleStaysWithinTheStationAndBadValuesAreBlank) {
 TEST_F(StripTextTest, SurfaceLinesShowTheIsoSurfaceValues) {
   c.isoVarCount = 5;
   c.isoVars[4].variable = 2;
-  c.isoValues.assign(5 * 3, 0.0f);
-  c.isoValues[4 * 3 + 1] = 8.4f;  // iso-surface 4 at the current station (2 of 3)
+  viewModel().isoSurfaces.values.assign(5 * 3, 0.0f);
+  viewModel().isoSurfaces.values[4 * 3 + 1] = 8.4f;  // iso-surface 4 at the current station (2 of 3)
   EXPECT_TRUE(build(kViewSurface).line2.empty()) << "no table yet";
-  c.isoValuesValid = 1;
+  viewModel().isoSurfaces.valid = true;
   const StripText t = build(kViewSurface);
   EXPECT_EQ(t.line2, "      Temperat");
   EXPECT_EQ(t.line3, "surf         8");

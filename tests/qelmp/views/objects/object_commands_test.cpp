@@ -100,7 +100,7 @@ TEST_F(ObjectCommandsTest, DeletesAnObjectAfterASnapshot) {
   gobjectTable().removeAll();
   lineOf(1, 0);
   lineOf(2, 1);
-  collection.configChanged = 0;
+  viewModel().configChange = ConfigChange::None;
   calls.clear();
   commands.deleteObject(5);
   EXPECT_TRUE(calls.empty()) << "no such object";
@@ -108,7 +108,7 @@ TEST_F(ObjectCommandsTest, DeletesAnObjectAfterASnapshot) {
   ASSERT_EQ(gobjectTable().count(), 1);
   EXPECT_EQ(getGObjectProperty(gobjectTable().at(0), GOPROP_PARENT), 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"snapshot", "redraw window 1"}));
-  EXPECT_EQ(collection.configChanged, 1);
+  EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
 }
 
 TEST_F(ObjectCommandsTest, AnExportedObjectIsImportedIntoAnotherWindow) {

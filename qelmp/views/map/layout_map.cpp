@@ -11,26 +11,23 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/map/dot_stamp.h"
+#include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
-#include "qelmp/views/map/map_decorations.h"
-#include "qelmp/views/objects/gobject_drawing.h"
-#include "qelmp/views/objects/object_commands.h"
-#include "qelmp/views/postscript/layout_document.h"
+#include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/window_blocks.h"
-#include "qelmp/views/sections/section_controller.h"
+#include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/views.h"
-#include "qelmp/views/windows/data_window_painter.h"
+#include "qelmp/views/view_model.h"
 
 namespace qel {
 
-void Views::drawLayoutMap(QPainter& painter) {
+void StationMapView::drawLayoutMap(QPainter& painter) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   // The map with every valid station, as the full pass drew it on the screen.
-  stationMap_->drawMapWindow(&painter, 0, 1);
-  stationMap_->drawMapOverlays(&painter, 0, 1);
+  drawMapWindow(&painter, 0, 1);
+  drawMapOverlays(&painter, 0, 1);
   const MapSettings& m = model.map;
   SetColor(m.dotColor);
   SetDoFill(&painter, 1);
@@ -45,25 +42,24 @@ void Views::drawLayoutMap(QPainter& painter) {
     one.set(0, x, y, VX.pixel(x), VY.pixel(y));
     dot.draw(&painter, one, 1);
   }
-  stationMap_->drawMapDecorations(&painter, 0, false);
+  drawMapDecorations(&painter, 0, false);
   if (mode <= kViewStation && collection_.pickedCount != 0) {
     RStation work;
-    writePSStationPositions(&painter, nullptr, stationMap_->mapContext(), collection_, work, 0);
+    writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);
   }
-  writePSSectionOutline(&painter, nullptr, model, sections_->ready());
-  drawWindowGObjects(&painter, nullptr, 0, 1, 0, objectCommands_->objectScene());
+  writePSSectionOutline(&painter, nullptr, model, sectionReady_());
+  drawWindowGObjects(&painter, nullptr, 0, 1, 0, objects_.objectScene());
   model.map.painted = 1;
   model.map.redraw = 0;
 }
 
-void Views::writeLayoutMap(PostScriptStream& ps) {
-  const WindowOutput out = dataWindows_->windowOutput();
+void StationMapView::writeLayoutMap(PostScriptStream& ps, const WindowOutput& out) {
   ps.write("\n%%PS-WINDOW: QEL_MapWindow begin\n");
   writePSBaseMap1(&ps, out, 0, 1);
   writePSBaseMap2(&ps, out, 0, 1);
-  MapDrawContext context = stationMap_->mapContext();
-  context.psOriginX = layoutDocument_->pageOrigin().x;
-  context.psOriginY = layoutDocument_->pageOrigin().y;
+  MapDrawContext context = mapContext();
+  context.psOriginX = out.pageOffsetX;
+  context.psOriginY = out.pageOffsetY;
   auto work = std::make_unique<RStation>();
   writePSStationPositions(nullptr, &ps, context, collection_, *work, 1);
   writePSClippedOverlays(&ps, out, 0, 1);
