@@ -1,7 +1,6 @@
 #include "qelmp/collection/inventory_builder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 #include "qelmp/collection/inventory.h"
@@ -43,9 +42,12 @@ void addToRecord(CRUISEINFO& r, int n, const StationHeader& h) {
 }  // namespace
 
 CruiseKey cruiseKey(const char* label, const char* type) {
+  // The key starts cleared: only the texts' bytes are copied, by a plain
+  // loop, which for a few bytes costs less than a call of the C library
+  // (two keys per station in a pass over every header).
   CruiseKey key{};
-  std::strncpy(key.data(), label, sizeof StationHeader::cruise - 1);
-  std::strncpy(key.data() + sizeof StationHeader::cruise, type, sizeof StationHeader::type - 1);
+  for (size_t i = 0; i < sizeof StationHeader::cruise - 1 && label[i] != '\0'; ++i) key[i] = label[i];
+  for (size_t i = 0; i < sizeof StationHeader::type - 1 && type[i] != '\0'; ++i) key[sizeof StationHeader::cruise + i] = type[i];
   return key;
 }
 
