@@ -1,6 +1,7 @@
 #include "bromlet/statistics.h"
 
 #include <cmath>
+#include <vector>
 
 namespace bromlet {
 
@@ -10,44 +11,45 @@ void indexx(int n, const float* arr, int* indx) {
     indx[0] = 0;
     return;
   }
-  // The classic index-table heap sort on 1-based positions (ix(1..n) holds
-  // 1-based indices); the order of equal keys depends on this exact sequence,
-  // and callers that sort stations rely on it being reproducible.
-  auto ix = [indx](int j) -> int& { return indx[j - 1]; };
-  auto a = [arr](int j) { return arr[j - 1]; };
-  for (int j = 1; j <= n; ++j) ix(j) = j;
+  // The classic index-table heap sort on 1-based positions; the order of
+  // equal keys depends on this exact sequence, and callers that sort
+  // stations rely on it being reproducible. Each heap slot holds its key
+  // beside its index, so that a comparison reads one slot, and the larger
+  // child is picked without a branch (the slot past the last one is read
+  // then, never taken): the same steps at a fraction of the cost.
+  struct Slot {
+    float key;
+    int index;
+  };
+  std::vector<Slot> heap(static_cast<size_t>(n) + 2);
+  for (int j = 1; j <= n; ++j) heap[j] = {arr[j - 1], j - 1};
+  heap[n + 1] = heap[n];
   int l = (n >> 1) + 1;
   int ir = n;
   for (;;) {
-    int indxt;
-    float q;
+    Slot t;
     if (l > 1) {
-      indxt = ix(--l);
-      q = a(indxt);
+      t = heap[--l];
     } else {
-      indxt = ix(ir);
-      q = a(indxt);
-      ix(ir) = ix(1);
+      t = heap[ir];
+      heap[ir] = heap[1];
       if (--ir == 1) {
-        ix(1) = indxt;
+        heap[1] = t;
         break;
       }
     }
     int i = l;
     int j = l << 1;
     while (j <= ir) {
-      if (j < ir && a(ix(j)) < a(ix(j + 1))) ++j;
-      if (q < a(ix(j))) {
-        ix(i) = ix(j);
-        i = j;
-        j <<= 1;
-      } else {
-        j = ir + 1;
-      }
+      j += static_cast<int>((j < ir) & (heap[j].key < heap[j + 1].key));
+      if (!(t.key < heap[j].key)) break;
+      heap[i] = heap[j];
+      i = j;
+      j <<= 1;
     }
-    ix(i) = indxt;
+    heap[i] = t;
   }
-  for (int k = 0; k < n; ++k) --indx[k];
+  for (int k = 0; k < n; ++k) indx[k] = heap[k + 1].index;
 }
 
 void mimaex(int n, const float* arr, float miss, float* min, float* max) {

@@ -46,6 +46,10 @@ void setSyncToDisk(bool enabled) { syncEnabled = enabled; }
 
 bool syncsToDisk() { return syncEnabled; }
 
+void startWriteback(int fd, int64_t offset, int64_t bytes) {
+  if (syncEnabled && bytes > 0) ::sync_file_range(fd, offset, bytes, SYNC_FILE_RANGE_WRITE);
+}
+
 size_t fileBufferBytes(size_t wanted) { return std::min(wanted, bufferCap); }
 
 void capFileBuffers(size_t bytes) { bufferCap = bytes; }

@@ -2,6 +2,7 @@
 // File operations that stand in for the Windows file calls: copying, clearing
 // the read-only attribute, unique temporary names and a guarded recursive delete.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ bool replaceFileContents(const std::string& path, std::string_view bytes);
 bool syncToDisk(int fd);
 void setSyncToDisk(bool enabled);
 bool syncsToDisk();
+// Asks the system to start putting bytes of the open file fd from offset on
+// the disk, without waiting: a later syncToDisk then waits only for what is
+// left. A hint, nothing when syncing is turned off.
+void startWriteback(int fd, int64_t offset, int64_t bytes);
 
 // The buffer to give a file that would like `wanted` bytes. Fuzzing, whose
 // files hold a few kilobytes and live for one input, caps it at a size the

@@ -28,6 +28,7 @@ bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBy
   std::setvbuf(file_, buffer_.get(), _IOFBF, bufferBytes);
   pos_ = 0;
   last_ = Access::None;
+  writebackEnd_ = 0;
   return true;
 }
 
@@ -136,6 +137,19 @@ bool BinaryFile::flush() {
   unflushed_ = false;
   if (!fileStep("flush", path_)) return false;
   if (std::fflush(file_) != 0) return failed("write");
+  return true;
+}
+
+bool BinaryFile::startWriteback() {
+  if (!flush()) return false;
+  // A page still being written to stays out: a write into a page on its
+  // way to the disk would wait for it.
+  constexpr int64_t kPage = 4096;
+  const int64_t end = pos_ / kPage * kPage;
+  if (end > writebackEnd_) {
+    platform::startWriteback(fileno(file_), writebackEnd_, end - writebackEnd_);
+    writebackEnd_ = end;
+  }
   return true;
 }
 

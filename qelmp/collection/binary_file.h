@@ -44,6 +44,10 @@ class BinaryFile {
   int64_t readDirect(int64_t pos, void* buffer, size_t bytes);
   bool writeAt(int64_t pos, const void* buffer, size_t bytes);
   bool flush();
+  // Flushes and lets the system start putting the whole pages written so
+  // far on the disk while the writer goes on: a sync after many megabytes
+  // then waits for the last of them only. For a file written front to back.
+  bool startWriteback();
   // Flushes and asks the system to put the file's data on the disk.
   bool sync();
   // sync() of every open file among files, the waits for the disk
@@ -71,6 +75,7 @@ class BinaryFile {
   int64_t pos_ = -1;
   Access last_ = Access::None;
   bool unflushed_ = false;  // written since the last flush
+  int64_t writebackEnd_ = 0;  // where startWriteback has reached
 };
 
 }  // namespace qel

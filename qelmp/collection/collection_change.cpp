@@ -108,21 +108,21 @@ int64_t RCollection::addPatch(char target, int64_t offset, const void* bytes, ui
   return at;
 }
 
-bool RCollection::writeNewData(int64_t offset, const unsigned char* block, int valueCount) {
+bool RCollection::writeNewData(int64_t offset, const unsigned char* blocks, size_t bytes) {
   StationChange& c = *change_;
   if (!touchChange()) return false;
   if (!c.dataWriter.isOpen() && !c.dataWriter.open(basePath + ".dob", "rb+", kNewDataBuffer)) return failChange();
-  if (!c.dataWriter.writeAt(offset, block, 5u * static_cast<size_t>(valueCount))) return failChange();
+  if (!c.dataWriter.writeAt(offset, blocks, bytes)) return failChange();
   c.dataUnread = true;
   return true;
 }
 
-bool RCollection::writeSlot(int slot, const unsigned char* record) {
+bool RCollection::writeSlots(int slot, const unsigned char* records, int count) {
   StationChange& c = *change_;
   if (!touchChange()) return false;
   if (!c.slotWriter.isOpen() && !c.slotWriter.open(basePath + ".hob", "rb+")) return failChange();
   const int64_t at = headerRecordPosition(c.stations.committedCount() + 1 + slot, hobRecordSize);
-  if (!c.slotWriter.writeAt(at, record, static_cast<size_t>(hobRecordSize))) return failChange();
+  if (!c.slotWriter.writeAt(at, records, static_cast<size_t>(hobRecordSize) * count)) return failChange();
   c.slotsUnread = true;
   return true;
 }
@@ -153,7 +153,7 @@ bool RCollection::readRecord(int n, unsigned char* record) {
 bool RCollection::writeRecord(int n, const unsigned char* record) {
   StationChange& c = *change_;
   const StationSlot s = c.stations.locate(n);
-  if (s.appended) return writeSlot(s.index, record);
+  if (s.appended) return writeSlots(s.index, record, 1);
   if (!touchChange()) return false;
   c.headerPatches[s.index].assign(record, record + hobRecordSize);
   return true;
@@ -179,7 +179,7 @@ bool RCollection::readBlock(int64_t offset, int valueCount, float* values, uint8
 
 bool RCollection::storeBlock(int n, int64_t offset, const unsigned char* block, int valueCount) {
   StationChange& c = *change_;
-  if (c.stations.locate(n).appended) return writeNewData(offset, block, valueCount);
+  if (c.stations.locate(n).appended) return writeNewData(offset, block, 5u * static_cast<size_t>(valueCount));
   const int64_t at = addPatch('d', offset, block, 5u * static_cast<uint32_t>(valueCount));
   if (at < 0) return false;
   c.dataPatches[offset] = at;

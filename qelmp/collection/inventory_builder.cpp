@@ -1,7 +1,6 @@
 #include "qelmp/collection/inventory_builder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 #include "qelmp/collection/inventory.h"
@@ -43,9 +42,12 @@ void addToRecord(CRUISEINFO& r, int n, const StationHeader& h) {
 }  // namespace
 
 CruiseKey cruiseKey(const char* label, const char* type) {
+  // The key starts cleared: only the texts' bytes are copied, by a plain
+  // loop, which for a few bytes costs less than a call of the C library
+  // (two keys per station in a pass over every header).
   CruiseKey key{};
-  std::strncpy(key.data(), label, sizeof StationHeader::cruise - 1);
-  std::strncpy(key.data() + sizeof StationHeader::cruise, type, sizeof StationHeader::type - 1);
+  for (size_t i = 0; i < sizeof StationHeader::cruise - 1 && label[i] != '\0'; ++i) key[i] = label[i];
+  for (size_t i = 0; i < sizeof StationHeader::type - 1 && type[i] != '\0'; ++i) key[sizeof StationHeader::cruise + i] = type[i];
   return key;
 }
 
@@ -53,16 +55,25 @@ InventoryBuilder::InventoryBuilder(int variables, int stations)
     : variables_(std::min(variables, kMaxVariables)), recordOf_(static_cast<size_t>(std::max(stations, 0)), -1) {}
 
 void InventoryBuilder::add(int n, const StationHeader& h, const int16_t* counts) {
-  const auto [at, added] = index_.try_emplace(cruiseKey(h.cruise, h.type), records_.size());
-  if (added) records_.push_back(firstStationRecord(n, h));
-  else addToRecord(records_[at->second], n, h);
-  CRUISEINFO& r = records_[at->second];
+  // Stations of one record mostly come one after the other: the record of
+  // the last key is found again without a look-up.
+  const CruiseKey key = cruiseKey(h.cruise, h.type);
+  bool added = false;
+  if (records_.empty() || key != lastKey_) {
+    const auto found = index_.try_emplace(key, records_.size());
+    added = found.second;
+    if (added) records_.push_back(firstStationRecord(n, h));
+    lastKey_ = key;
+    lastRecord_ = found.first->second;
+  }
+  CRUISEINFO& r = records_[lastRecord_];
+  if (!added) addToRecord(r, n, h);
   if (int32_t label = 0; readLeadingInt(h.station, label)) {
     r.minLabel = std::min(r.minLabel, label);
     r.maxLabel = std::max(r.maxLabel, label);
   }
   for (int v = 1; v <= variables_; ++v) r.valueCounts[v] += counts[v];
-  if (n >= 1 && static_cast<size_t>(n) <= recordOf_.size()) recordOf_[n - 1] = static_cast<int32_t>(at->second);
+  if (n >= 1 && static_cast<size_t>(n) <= recordOf_.size()) recordOf_[n - 1] = static_cast<int32_t>(lastRecord_);
 }
 
 std::vector<CRUISEINFO> InventoryBuilder::finish() {

@@ -53,6 +53,8 @@ class InventoryBuilder {
   int variables_;
   std::vector<CRUISEINFO> records_;
   std::unordered_map<CruiseKey, size_t, CruiseKeyHash> index_;
+  CruiseKey lastKey_{};
+  size_t lastRecord_ = 0;  // of lastKey_, once a station was added
   std::vector<int32_t> recordOf_;  // per station, in the order records came; -1 for none
   std::vector<int32_t> rank_;      // each record's place after finish, by its place before
   int32_t samples_ = 0;

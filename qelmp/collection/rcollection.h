@@ -463,8 +463,9 @@ class RCollection {
   bool touchChange();
   bool ensureRebuiltBase();
   int64_t addPatch(char target, int64_t offset, const void* bytes, uint32_t length);
-  bool writeNewData(int64_t offset, const unsigned char* block, int valueCount);
-  bool writeSlot(int slot, const unsigned char* record);
+  bool writeNewData(int64_t offset, const unsigned char* blocks, size_t bytes);
+  // The header records of count slots from slot on, one after the other.
+  bool writeSlots(int slot, const unsigned char* records, int count);
   bool readSlot(int slot, unsigned char* record);
   // Header record of station n (hobRecordSize bytes, as stored).
   bool readRecord(int n, unsigned char* record);
@@ -511,6 +512,15 @@ class RCollection {
   // flags, header.valueCount of each), header and counts as writeStation
   // writes them; header.dataOffset set. writeStation's codes.
   StationWriteResult appendStoredBlock(StationHeader& header, const int16_t* counts, const unsigned char* block);
+  // Appends stations of the open change in one run: their header records as
+  // encodeHeaderRecord gives them, their data offsets counted from
+  // appendOffset() on, and their blocks, bytes of them laid out one after
+  // the other. Each goes in one write and on its way to the disk at once.
+  // writeStation's codes.
+  StationWriteResult appendStoredRun(const unsigned char* records, int stations, const unsigned char* blocks,
+                                     size_t bytes);
+  // Station header and counts as the header file stores them (hobRecordSize bytes).
+  void encodeHeaderRecord(const StationHeader& header, const int16_t* counts, unsigned char* record) const;
   // Empty when the values and flags just read can be shown; otherwise why not.
   std::string checkStationValues(const RStation& station) const;
 

@@ -111,15 +111,18 @@ int RCollection::sortAndCondense(RStation* station) {
       if (reader) {
         r.read = reader->next(st);
         if (r.read == 0) r.written = target->writeStation(0, &st, 0);
+        r.number = target->stationCount;
       } else {
         if (next + kPrefetchAhead < order.size()) copier.prefetch(order[next + kPrefetchAhead]);
         r = copier.copy(order[next], st);
       }
       readFailed = r.read != 0;
       failed = readFailed || (r.written != kStationWritten && r.written != kStationWithoutValues);
-      if (!failed && r.written == kStationWritten) inventory.add(target->stationCount, storedForm(st.header), st.count);
+      if (!failed && r.written == kStationWritten) inventory.add(r.number, storedForm(st.header), st.count);
     }
   }
+  // A run that cannot be written fails the change, which the commit reports.
+  copier.flush();
   criteria = savedCriteria;
   const int kept = target->stationCount;
   const bool aborted = host_.abortFlag();

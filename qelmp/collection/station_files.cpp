@@ -365,13 +365,16 @@ int RCollection::writeStationHeader(int n, const StationHeader* header, const in
     const bool written = writeStationHeader(n, header, counts) == 0;
     return finishOwnChange(written ? kStationWritten : kHeaderNotWritten) == kStationWritten ? 0 : 1;
   }
-  const StationHeader copy = storedForm(*header);
-  const ByteOrder order = fileByteOrder();
   unsigned char record[kStationHeaderSize + 2 * kMaxVariables] = {};
-  encodeStationHeader(copy, record, order, solDateOrder);
-  bromlet::RecordWriter w(record, sizeof record, order);
-  for (int v = 1; v <= storedVarCount; ++v) w.i16(kStationHeaderSize + 2 * (v - 1), counts ? counts[v] : 0);
+  encodeHeaderRecord(*header, counts, record);
   return writeRecord(n, record) ? 0 : 1;
+}
+
+void RCollection::encodeHeaderRecord(const StationHeader& header, const int16_t* counts, unsigned char* record) const {
+  const ByteOrder order = fileByteOrder();
+  encodeStationHeader(storedForm(header), record, order, solDateOrder);
+  bromlet::RecordWriter w(record, static_cast<size_t>(hobRecordSize), order);
+  for (int v = 1; v <= storedVarCount; ++v) w.i16(kStationHeaderSize + 2 * (v - 1), counts ? counts[v] : 0);
 }
 
 StationWriteResult RCollection::writeStation(int n, RStation* station, int sortSamples) {
@@ -482,11 +485,35 @@ StationWriteResult RCollection::appendStoredBlock(StationHeader& header, const i
   const int64_t offset = appendOffset();
   if (offset + 5 * int64_t{valueCount} > INT32_MAX) return kDataNotWritten;
   header.dataOffset = static_cast<int32_t>(offset);
-  if (!writeNewData(offset, block, valueCount)) return kDataNotWritten;
+  if (!writeNewData(offset, block, 5u * static_cast<size_t>(valueCount))) return kDataNotWritten;
   change.stations.append();
   stationCount = change.stations.count();
   change.dataEnd = offset + 5 * int64_t{valueCount};
   return writeStationHeader(stationCount, &header, counts) != 0 ? kHeaderNotWritten : kStationWritten;
+}
+
+StationWriteResult RCollection::appendStoredRun(const unsigned char* records, int stations,
+                                                const unsigned char* blocks, size_t bytes) {
+  StationChange& change = *change_;
+  if (change.failed) return kDataNotWritten;
+  const int64_t offset = appendOffset();
+  if (offset + static_cast<int64_t>(bytes) > INT32_MAX) return kDataNotWritten;
+  if (!writeNewData(offset, blocks, bytes)) return kDataNotWritten;
+  const int firstSlot = change.stations.slotsUsed();
+  for (int i = 0; i < stations; ++i) change.stations.append();
+  stationCount = change.stations.count();
+  change.dataEnd = offset + static_cast<int64_t>(bytes);
+  if (!writeSlots(firstSlot, records, stations)) return kHeaderNotWritten;
+  // The disk takes the run while the next one is put together.
+  if (!change.dataWriter.startWriteback()) {
+    failChange();
+    return kDataNotWritten;
+  }
+  if (!change.slotWriter.startWriteback()) {
+    failChange();
+    return kHeaderNotWritten;
+  }
+  return kStationWritten;
 }
 
 // A station that grew no longer fits its block: it leaves its place (the
@@ -497,7 +524,7 @@ StationWriteResult RCollection::moveStationToEnd(int n, RStation& st, const unsi
   StationChange& change = *change_;
   const int64_t offset = appendOffset();
   if (offset + 5 * int64_t{st.header.valueCount} > INT32_MAX) return kDataNotWritten;
-  if (!writeNewData(offset, block, st.header.valueCount)) return kDataNotWritten;
+  if (!writeNewData(offset, block, 5u * static_cast<size_t>(st.header.valueCount))) return kDataNotWritten;
   change.stations.remove(n);
   change.stations.append();
   stationCount = change.stations.count();

@@ -17,8 +17,8 @@ auto headerFields(bool solDateOrder) {
 static_assert(bromlet::storedSize<StationHeader>(stationHeaderFields) == kStationHeaderSize);
 
 // The record's layout is the struct's: in the host's byte order and the
-// usual date order a record is decoded by one copy, the common case of a
-// pass over every header of a collection.
+// usual date order a record is decoded and encoded by one copy, the common
+// case of a pass over every header of a collection.
 constexpr bool storedAsInMemory(size_t inMemory, auto member) {
   return bromlet::storedOffset(stationHeaderFields, member) == inMemory;
 }
@@ -43,6 +43,10 @@ static_assert(storedAsInMemory(offsetof(StationHeader, cruise), &StationHeader::
 }  // namespace
 
 void encodeStationHeader(const StationHeader& h, unsigned char* out, ByteOrder order, bool solDateOrder) {
+  if (order == bromlet::hostByteOrder() && !solDateOrder) {
+    std::memcpy(out, &h, sizeof h);
+    return;
+  }
   bromlet::encodeFields(headerFields(solDateOrder), h, out, kStationHeaderSize, order);
 }
 

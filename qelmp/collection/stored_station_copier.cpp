@@ -14,6 +14,11 @@ namespace qel {
 
 namespace {
 
+// A run's size: large writes, yet a buffer the cache keeps. Every stored
+// block fits.
+constexpr size_t kRunBytes = size_t{1} << 20;
+static_assert(5 * size_t{kStationCapacity} <= kRunBytes);
+
 float valueAt(const unsigned char* values, int i) {
   float v;
   std::memcpy(&v, values + 4 * static_cast<size_t>(i), sizeof v);
@@ -53,6 +58,9 @@ StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& targe
   if (source.fileByteOrder() != bromlet::hostByteOrder() || source.solDateOrder) return;
   hob_ = platform::MappedFile::fromDescriptor(source.hob_.descriptor());
   dob_ = platform::MappedFile::fromDescriptor(source.dob_.descriptor());
+  if (!mapped()) return;
+  records_.reserve(kRunBytes);
+  blocks_.reserve(kRunBytes);
 }
 
 StoredStationCopier::~StoredStationCopier() = default;
@@ -60,8 +68,36 @@ StoredStationCopier::~StoredStationCopier() = default;
 StoredStationCopier::Result StoredStationCopier::copyThroughStation(const StoredStation& s, RStation& work) {
   Result r;
   r.read = source_.readStation(s.number, &work, 0);
-  if (r.read == 0) r.written = target_.writeStation(0, &work, 0);
+  // The stations of the run come before this one.
+  if (r.read == 0) r.written = flush() ? target_.writeStation(0, &work, 0) : kDataNotWritten;
+  r.number = target_.stationCount;
   return r;
+}
+
+bool StoredStationCopier::flush() {
+  if (runStations_ == 0) return true;
+  const StationWriteResult written = target_.appendStoredRun(records_.data(), runStations_, blocks_.data(), blocks_.size());
+  records_.clear();
+  blocks_.clear();
+  runStations_ = 0;
+  return written == kStationWritten;
+}
+
+StoredStationCopier::Result StoredStationCopier::addToRun(StationHeader& h, const int16_t* counts,
+                                                        const unsigned char* block) {
+  const size_t bytes = 5 * static_cast<size_t>(h.valueCount);
+  const auto recordSize = static_cast<size_t>(target_.hobRecordSize);
+  if ((blocks_.size() + bytes > kRunBytes || records_.size() + recordSize > kRunBytes) && !flush())
+    return {0, kDataNotWritten};
+  const int64_t offset = target_.appendOffset() + static_cast<int64_t>(blocks_.size());
+  // As appending the station alone would refuse it.
+  if (offset + static_cast<int64_t>(bytes) > INT32_MAX) return {0, kDataNotWritten};
+  h.dataOffset = static_cast<int32_t>(offset);
+  blocks_.insert(blocks_.end(), block, block + bytes);
+  records_.resize(records_.size() + recordSize);
+  target_.encodeHeaderRecord(h, counts, records_.data() + records_.size() - recordSize);
+  ++runStations_;
+  return {0, kStationWritten, target_.stationCount + runStations_};
 }
 
 void StoredStationCopier::prefetch(const StoredStation& s) const {
@@ -100,7 +136,7 @@ StoredStationCopier::Result StoredStationCopier::copy(const StoredStation& s, RS
     ++blocks;
   }
   target_.settleStoredHeader(h, samples, valueAt(block, samples - 1));
-  return {0, target_.appendStoredBlock(h, counts, block)};
+  return addToRun(h, counts, block);
 }
 
 }  // namespace qel

@@ -1,16 +1,18 @@
 #pragma once
 // Stations of a collection copied into a rebuilt collection as they are
 // stored (Sort and Condense): the station files mapped into memory, each
-// station's block moved once, straight from the mapping into the rebuilt
-// data file's buffer, which the system then takes in large sequential
-// writes; the header record decoded, its value counts made anew. A station
-// that needs more than a copy (damaged, a variable without values to drop)
-// or files in the other byte order go the way of readStation and
-// writeStation, with the same results and reports.
+// station's block moved once, straight from the mapping into a run of
+// blocks, its header record, value counts made anew, into a run of
+// records; a run goes to the rebuilt files in one large sequential write
+// of each. A station that needs more than a copy (damaged, a variable
+// without values to drop) or files in the other byte order go the way of
+// readStation and writeStation, with the same results and reports.
 #include <cstdint>
+#include <vector>
 
 #include "platform/mapped_file.h"
 #include "qelmp/collection/ordered_station_reader.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_write_result.h"
 
 namespace qel {
@@ -31,12 +33,17 @@ class StoredStationCopier {
   // without, a caller reads the stations with an OrderedStationReader.
   bool mapped() const { return hob_.data() != nullptr && dob_.data() != nullptr; }
   // Station s appended as target.writeStation(0, &work, 0) appends what
-  // source.readStation(s.number, &work, 0) gives; work may be used.
+  // source.readStation(s.number, &work, 0) gives; work then holds its
+  // header and counts as stored. It may wait in the run until the next
+  // copy, or flush(), writes the run.
   struct Result {
     int read = 0;                                  // readStation's code: 3 or 5 with the damage reported
     StationWriteResult written = kStationWritten;  // when read is 0
+    int number = 0;                                // in the target, when written
   };
   Result copy(const StoredStation& s, RStation& work);
+  // The stations waiting in the run appended; false when that failed.
+  bool flush();
   // Asks the memory for the stored records of s, a station copied soon: the
   // stations come in the new order, scattered over the files, and waiting
   // for each one's memory costs more than the copy.
@@ -45,11 +52,17 @@ class StoredStationCopier {
  private:
   // Through a station object, as readStation and writeStation do it.
   Result copyThroughStation(const StoredStation& s, RStation& work);
+  // The checked station of header h, counts and stored block into the run.
+  Result addToRun(StationHeader& h, const int16_t* counts, const unsigned char* block);
 
   RCollection& source_;
   RCollection& target_;
   platform::MappedFile hob_;
   platform::MappedFile dob_;
+  // The run: stations copied, not yet written.
+  std::vector<unsigned char> records_;
+  std::vector<unsigned char> blocks_;
+  int runStations_ = 0;
 };
 
 }  // namespace qel
