@@ -144,7 +144,6 @@ class RasterDevice final : public Device {
     hdc_->polyline(points.data(), static_cast<int>(points.size()));
   }
   const char* psLineStyleName(int style) const override { return szPSlStyle[std::clamp(style, 0, 4)]; }
-  void frameViewport(int colour) override { FrameVWP(hdc_, colour); }
   const TextConventions& textConventions() const override { return kRasterText; }
   void setUpUserSystem(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax, float yLength,
                        float yOffset) override {

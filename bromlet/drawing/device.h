@@ -51,6 +51,11 @@ struct Conventions {
   // library and rounded as labels are (bromlet::roundf) by the canvas.
   double dotRadiusFactor = 0.51;
   bool dotRadiusRounded = false;
+
+  // The viewport frame, the map-frame bars, the colour bar and map layers.
+  // The canvas draws a viewport frame that would be one pixel wide with a
+  // second ring outside it; the library leaves it one pixel wide.
+  bool viewportFrameAtLeastTwoPixels = false;
 };
 
 // Where the two back ends lay out text and axes differently.
@@ -137,8 +142,6 @@ class Device {
   virtual void contourPiece(const std::vector<PlanePoint>& plane) = 0;
   // The PostScript name of line style index style.
   virtual const char* psLineStyleName(int style) const = 0;
-  // The frame of the current viewport in colour index colour.
-  virtual void frameViewport(int colour) = 0;
   // Text and axes.
   // Records a user system the back end's way: the canvas shrinks it onto
   // the printed page and leaves its lengths unscaled.

@@ -35,7 +35,8 @@ QPolygon qtPolygon(const std::vector<Pixel>& pixels) {
 constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false, .strokesClipOutline = true,
                                                            .mapFrameSetsTextState = true, .psShortColourRepeats = true,
                                                            .contourLabelsFirst = true, .dotRadiusFactor = 0.42,
-                                                           .dotRadiusRounded = true};
+                                                           .dotRadiusRounded = true,
+                                                           .viewportFrameAtLeastTwoPixels = true};
 constexpr bromlet::drawing::TextConventions kCanvasText{.longXLabelOffset = true, .yTitleByLabelExtent = true,
                                                         .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
                                                         .axisPenOfWidthIndex0 = true,
@@ -129,7 +130,6 @@ class CanvasDevice final : public bromlet::drawing::Device {
     p_->restore();
   }
   const char* psLineStyleName(int style) const override { return qel::psLineStyleName(style); }
-  void frameViewport(int colour) override { FrameVWP(p_, colour); }
   const bromlet::drawing::TextConventions& textConventions() const override { return kCanvasText; }
   void setUpUserSystem(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax, float yLength,
                        float yOffset) override {

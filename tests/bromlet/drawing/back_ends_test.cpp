@@ -507,6 +507,34 @@ TEST_P(DrawingBackEnds, UserSystemPlacesTheWindowOnThePageAndClipsToIt) {
   EXPECT_FLOAT_EQ(mCGS.dfltFontSize, bromlet::DfltFontSize(12, 6));
 }
 
+// The viewport frame: rings of one pixel about the viewport's edges, 2k + 1
+// of them with k = trunc(0.015 pixels per page unit); where that is a single
+// ring the canvas adds one outside it.
+TEST_P(DrawingBackEnds, ViewportFrameStraddlesTheViewportsEdgesAsThickAsItsScaleGives) {
+  const QRgb colour = entryColor(kColour);
+  const int middleColumn = (VX.pix0 + VX.pix1) / 2, middleRow = (VY.pix0 + VY.pix1) / 2;
+  for (const float pixelsPerPage : {20.0f, 70.0f, 150.0f}) {
+    SCOPED_TRACE(pixelsPerPage);
+    VX.pixPerPage = pixelsPerPage;
+    const QImage picture = screen([](auto* hdc, auto*) { bromlet::FrameVWP(hdc, kColour); },
+                                  [](auto* p, auto*) { FrameVWP(p, kColour); });
+    const int k = static_cast<int>(pixelsPerPage * 0.015);
+    const int outer = k == 0 && GetParam() == BackEnd::Canvas ? 1 : k;
+    // Outwards is down from the bottom edge, up from the top one, left of
+    // the left edge and right of the right one.
+    const auto inked = [&](int d) {
+      return std::vector<bool>{near(picture.pixel(middleColumn, VY.pix0 + d), colour),
+                               near(picture.pixel(middleColumn, VY.pix1 - d), colour),
+                               near(picture.pixel(VX.pix0 - d, middleRow), colour),
+                               near(picture.pixel(VX.pix1 + d, middleRow), colour)};
+    };
+    for (int d = -k - 2; d <= outer + 2; ++d) {
+      const bool ring = d >= -k && d <= outer;
+      EXPECT_EQ(inked(d), std::vector<bool>(4, ring)) << "ring " << d;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, DrawingBackEnds, ::testing::Values(BackEnd::Raster, BackEnd::Canvas),
                          [](const ::testing::TestParamInfo<BackEnd>& info) {
                            return info.param == BackEnd::Raster ? std::string("RasterSurface")
