@@ -158,8 +158,12 @@ class RasterDevice final : public Device {
   }
   void beginPen(int width) override { penWidth_ = width; }
   void endPen() override { penWidth_ = kNoPen; }
-  void mapFrameBars(bool alongX, float start, float step) override {
-    alongX ? DrawXMapFrame(hdc_, 0, start, step) : DrawYMapFrame(hdc_, 0, start, step);
+  // The outline runs through the corners, both included.
+  void mapBarBox(int left, int top, int right, int bottom, bool white) override {
+    draw::DrawScope scope(hdc_, kPenSolid, 1, draw::DrawScope::Fill::Hollow);
+    hdc_->selectBrush(white ? kWhiteBrush : Brush{mCGS.color, false});
+    const QPoint path[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+    hdc_->polygon(path, 5);
   }
 
   // Symbols.

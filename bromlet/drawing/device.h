@@ -56,6 +56,9 @@ struct Conventions {
   // The canvas draws a viewport frame that would be one pixel wide with a
   // second ring outside it; the library leaves it one pixel wide.
   bool viewportFrameAtLeastTwoPixels = false;
+  // The canvas's top, left and right map-frame bars end a pixel short of the
+  // library's outside the viewport (its bar rectangles cover a pixel more).
+  bool mapBarsNarrowerOutside = false;
 };
 
 // Where the two back ends lay out text and axes differently.
@@ -159,9 +162,11 @@ class Device {
   // lines drawn until endPen.
   virtual void beginPen(int width) = 0;
   virtual void endPen() = 0;
-  // The graduated bars of a rectangular map frame along the x axis (else
-  // the y axis) in the back end's layout, alternating from start every step.
-  virtual void mapFrameBars(bool alongX, float start, float step) = 0;
+
+  // A piece of a map-frame bar, outlined in the current colour with a pen of
+  // one pixel and filled white or in that colour: the columns left..right
+  // and rows top..bottom in the back end's rectangle convention.
+  virtual void mapBarBox(int left, int top, int right, int bottom, bool white) = 0;
 
   // Symbols.
   // A solid pen of mCGS.lineWidth pixels in the current colour and, for

@@ -36,7 +36,8 @@ constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false
                                                            .mapFrameSetsTextState = true, .psShortColourRepeats = true,
                                                            .contourLabelsFirst = true, .dotRadiusFactor = 0.42,
                                                            .dotRadiusRounded = true,
-                                                           .viewportFrameAtLeastTwoPixels = true};
+                                                           .viewportFrameAtLeastTwoPixels = true,
+                                                           .mapBarsNarrowerOutside = true};
 constexpr bromlet::drawing::TextConventions kCanvasText{.longXLabelOffset = true, .yTitleByLabelExtent = true,
                                                         .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
                                                         .axisPenOfWidthIndex0 = true,
@@ -146,8 +147,14 @@ class CanvasDevice final : public bromlet::drawing::Device {
     p_->setPen(currentPen(width));
   }
   void endPen() override { p_->restore(); }
-  void mapFrameBars(bool alongX, float start, float step) override {
-    alongX ? DrawXMapFrame(p_, nullptr, start, step) : DrawYMapFrame(p_, nullptr, start, step);
+  // The painter's rectangle from corner to corner, one more pixel right and
+  // below for the pen.
+  void mapBarBox(int left, int top, int right, int bottom, bool white) override {
+    p_->save();
+    p_->setPen(QPen(currentColor, 1, Qt::SolidLine));
+    p_->setBrush(white ? QBrush(Qt::white) : QBrush(currentColor));
+    p_->drawRect(QRect(QPoint(left, top), QPoint(right, bottom)));
+    p_->restore();
   }
 
   // Symbols.

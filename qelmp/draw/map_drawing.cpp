@@ -9,9 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "bromlet/drawing/map_frame_bars.h"
 #include "bromlet/geometry.h"
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
+#include "qelmp/draw/canvas_device.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_layer_file.h"
 #include "qelmp/draw/symbols.h"
@@ -164,81 +166,12 @@ void DrawWorld(QPainter* p, PostScriptStream* ps, const char* file, float lonMin
   }
 }
 
-namespace {
-
-// Bar thickness in pixels for the current viewport.
-int barPixels() {
-  const float t = std::clamp(0.005f * (VY.length + VX.length), 0.01f, 0.09f);
-  return static_cast<int>(std::trunc(VX.pixPerPage * t));
-}
-
-// Calls segment(a, b) for the segments of the bars within lo..hi: the white
-// ones first (white = true), then the coloured ones.
-template <typename Segment>
-void forEachBarSegment(float start, float step, float lo, float hi, Segment segment) {
-  const double s = std::fabs(static_cast<double>(step));
-  if (!(s > 0.0) || !std::isfinite(s) || !std::isfinite(start) || lo > hi) return;
-  // Pairs of segments (one white, one coloured) on either side of start that
-  // can reach lo..hi; those far from the range are skipped.
-  const double up0 = std::max(0.0, std::floor((lo - start) / (2.0 * s)) - 1.0);
-  const double down0 = std::max(0.0, std::floor((start - hi) / (2.0 * s)) - 1.0);
-  const double pairs = std::ceil((hi - lo) / (2.0 * s)) + 3.0;
-  if (pairs > 1.0e6) return;  // a step too small to draw
-  const auto clipped = [&](double a, double b, bool white) {
-    if (b < lo || a > hi) return;
-    segment(static_cast<float>(std::max<double>(a, lo)), static_cast<float>(std::min<double>(b, hi)), white);
-  };
-  for (int colour = 0; colour < 2; ++colour) {
-    const bool white = colour == 0;
-    for (double k = up0; k < up0 + pairs; ++k) {
-      const double a = start + (2.0 * k + (white ? 0.0 : 1.0)) * s;
-      clipped(a, a + s, white);
-    }
-    for (double k = down0; k < down0 + pairs; ++k) {
-      const double b = start - (2.0 * k + (white ? 1.0 : 0.0)) * s;
-      clipped(b - s, b, white);
-    }
-  }
-}
-
-void useBarBrush(QPainter* p, bool white) {
-  p->setBrush(white ? QBrush(Qt::white) : QBrush(currentColor));
-}
-
-}  // namespace
-
 void DrawXMapFrame(QPainter* p, PostScriptStream*, float start, float step) {
-  if (!p) return;
-  const int w = barPixels();
-  const int bottom[2] = {VY.pix0, VY.pix0 + w};
-  const int top[2] = {VY.pix1 + 1 - w, VY.pix1};
-  p->save();
-  p->setPen(QPen(currentColor, 1, Qt::SolidLine));
-  p->setBrush(Qt::white);
-  for (const int* bar : {bottom, top}) {
-    for (int column : {VX.pix0 + 1 - w, VX.pix1}) p->drawRect(QRect(QPoint(column, bar[0]), QPoint(column + w - 1, bar[1])));
-  }
-  const float lo = std::min(VX.umin, VX.umax), hi = std::max(VX.umin, VX.umax);
-  forEachBarSegment(start, step, lo, hi, [&](float a, float b, bool white) {
-    useBarBrush(p, white);
-    for (const int* bar : {bottom, top}) p->drawRect(QRect(QPoint(VX.pixel(a), bar[0]), QPoint(VX.pixel(b), bar[1])));
-  });
-  p->restore();
+  if (p) bromlet::drawing::DrawXMapFrame(*canvasDevice(p, nullptr), start, step);
 }
 
 void DrawYMapFrame(QPainter* p, PostScriptStream*, float start, float step) {
-  if (!p) return;
-  const int w = barPixels();
-  const int left[2] = {VX.pix0 - w + 1, VX.pix0};
-  const int right[2] = {VX.pix1, VX.pix1 + w - 1};
-  p->save();
-  p->setPen(QPen(currentColor, 1, Qt::SolidLine));
-  const float lo = std::min(VY.umin, VY.umax), hi = std::max(VY.umin, VY.umax);
-  forEachBarSegment(start, step, lo, hi, [&](float a, float b, bool white) {
-    useBarBrush(p, white);
-    for (const int* bar : {left, right}) p->drawRect(QRect(QPoint(bar[0], VY.pixel(b)), QPoint(bar[1], VY.pixel(a))));
-  });
-  p->restore();
+  if (p) bromlet::drawing::DrawYMapFrame(*canvasDevice(p, nullptr), start, step);
 }
 
 }  // namespace qel

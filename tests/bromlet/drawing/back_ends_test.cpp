@@ -18,6 +18,7 @@
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/field_drawing.h"
 #include "bromlet/gazetteer.h"
+#include "bromlet/map_axes.h"
 #include "bromlet/map_frame.h"
 #include "bromlet/objective_analysis.h"
 #include "bromlet/postscript.h"
@@ -27,6 +28,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/gazetteer_marks.h"
+#include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/draw/symbols.h"
@@ -532,6 +534,50 @@ TEST_P(DrawingBackEnds, ViewportFrameStraddlesTheViewportsEdgesAsThickAsItsScale
       const bool ring = d >= -k && d <= outer;
       EXPECT_EQ(inked(d), std::vector<bool>(4, ring)) << "ring " << d;
     }
+  }
+}
+
+// The graduated bars of a map frame, 13 pixels thick at 150 pixels per page
+// unit: the pieces of |step| from start alternate white and coloured, white
+// where an even number of steps lies between start and the piece.
+TEST_P(DrawingBackEnds, MapFrameBarsAlternateAtTheGraduationTheRangesGive) {
+  VX.pixPerPage = 150;
+  const int w = static_cast<int>(150 * 0.09);
+  const QRgb colour = entryColor(kColour), white = qRgb(255, 255, 255);
+  struct Graduation {
+    float start, step;
+  };
+  for (const Graduation g : {Graduation{0, 5}, Graduation{3, -7}}) {
+    SCOPED_TRACE(g.start);
+    const QImage picture = screen(
+        [&](auto* hdc, auto*) {
+          // The axes that draw the bars lift the viewport clip first.
+          bromlet::ClipVWP(hdc, 0);
+          EXPECT_EQ(bromlet::DrawXMapFrame(hdc, 0, g.start, g.step), w);
+          bromlet::DrawYMapFrame(hdc, 0, g.start, g.step);
+        },
+        [&](auto* p, auto* ps) {
+          DrawXMapFrame(p, ps, g.start, g.step);
+          DrawYMapFrame(p, ps, g.start, g.step);
+        });
+    const float s = std::fabs(g.step);
+    const auto expected = [&](float v) { return static_cast<int>(std::floor((v - g.start) / s)) % 2 != 0 ? colour : white; };
+    for (float v = g.start - 8 * s + s / 2; v < 40; v += s) {
+      if (v < 0) continue;
+      const int column = VX.pixel(v);
+      EXPECT_EQ(picture.pixel(column, VY.pix0 + w / 2), expected(v)) << "bottom bar at " << v;
+      EXPECT_EQ(picture.pixel(column, VY.pix1 - w / 2), expected(v)) << "top bar at " << v;
+      if (v > 20) continue;
+      const int row = VY.pixel(v);
+      EXPECT_EQ(picture.pixel(VX.pix0 - w / 2, row), expected(v)) << "left bar at " << v;
+      EXPECT_EQ(picture.pixel(VX.pix1 + w / 2, row), expected(v)) << "right bar at " << v;
+    }
+    // White corner squares outlined in the colour; nothing beyond the bars.
+    EXPECT_EQ(picture.pixel(VX.pix0 - w / 2, VY.pix0 + w / 2), white);
+    EXPECT_EQ(picture.pixel(VX.pix1 + w / 2, VY.pix1 - w / 2), white);
+    EXPECT_TRUE(colourNear(picture, QPoint(VX.pix0 - w / 2, VY.pix0 + w), colour, 1));
+    EXPECT_FALSE(colourNear(picture, QPoint(VX.pixel(20), VY.pix0 + w + 4), colour, 1));
+    EXPECT_FALSE(colourNear(picture, QPoint(VX.pix0 - w - 4, VY.pixel(10)), colour, 1));
   }
 }
 
