@@ -166,6 +166,18 @@ class RasterDevice final : public Device {
     hdc_->polygon(path, 5);
   }
 
+  // The colour is the palette's.
+  void fillBox(int left, int top, int right, int bottom) override {
+    SelectMyPalette(hdc_, hMYpal);
+    hdc_->fillRect(left, top, right, bottom, Brush{mCGS.color, false});
+    ResetMyPalette(hdc_);
+  }
+  void fillPolygon(const std::vector<Pixel>& corners) override {
+    draw::DrawScope scope(hdc_, kPenSolid, 1, draw::DrawScope::Fill::Solid);
+    const std::vector<QPoint> points = qtPoints(corners);
+    hdc_->polygon(points.data(), static_cast<int>(points.size()));
+  }
+
   // Symbols.
   void beginSymbols(bool closed) override {
     using Fill = draw::DrawScope::Fill;

@@ -59,6 +59,17 @@ struct Conventions {
   // The canvas's top, left and right map-frame bars end a pixel short of the
   // library's outside the viewport (its bar rectangles cover a pixel more).
   bool mapBarsNarrowerOutside = false;
+  // The canvas measures a colour-bar band down from the next band's boundary
+  // (and the triangles' apex) in single precision; the library up from the
+  // band's own boundary in double precision.
+  bool colourBarRowsFromBandTops = false;
+  // Colour-bar labels are this factor of the font size, at least the
+  // smallest size in points: 0.85 and 5.5 on the canvas, 0.8 and 7 in the library.
+  float colourBarLabelFactor = 0.8f;
+  float colourBarSmallestLabel = 7.0f;
+  // The canvas writes a colour-bar label within 1e-5 label spacings of zero
+  // as 0; the library writes the value as computed.
+  bool colourBarZeroSnapped = false;
 };
 
 // Where the two back ends lay out text and axes differently.
@@ -167,6 +178,11 @@ class Device {
   // one pixel and filled white or in that colour: the columns left..right
   // and rows top..bottom in the back end's rectangle convention.
   virtual void mapBarBox(int left, int top, int right, int bottom, bool white) = 0;
+  // The columns left..right - 1 and rows top..bottom - 1 in the current colour.
+  virtual void fillBox(int left, int top, int right, int bottom) = 0;
+  // The polygon through the corners filled and outlined one pixel wide in
+  // the current colour.
+  virtual void fillPolygon(const std::vector<Pixel>& corners) = 0;
 
   // Symbols.
   // A solid pen of mCGS.lineWidth pixels in the current colour and, for

@@ -37,7 +37,11 @@ constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false
                                                            .contourLabelsFirst = true, .dotRadiusFactor = 0.42,
                                                            .dotRadiusRounded = true,
                                                            .viewportFrameAtLeastTwoPixels = true,
-                                                           .mapBarsNarrowerOutside = true};
+                                                           .mapBarsNarrowerOutside = true,
+                                                           .colourBarRowsFromBandTops = true,
+                                                           .colourBarLabelFactor = 0.85f,
+                                                           .colourBarSmallestLabel = 5.5f,
+                                                           .colourBarZeroSnapped = true};
 constexpr bromlet::drawing::TextConventions kCanvasText{.longXLabelOffset = true, .yTitleByLabelExtent = true,
                                                         .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
                                                         .axisPenOfWidthIndex0 = true,
@@ -154,6 +158,17 @@ class CanvasDevice final : public bromlet::drawing::Device {
     p_->setPen(QPen(currentColor, 1, Qt::SolidLine));
     p_->setBrush(white ? QBrush(Qt::white) : QBrush(currentColor));
     p_->drawRect(QRect(QPoint(left, top), QPoint(right, bottom)));
+    p_->restore();
+  }
+
+  void fillBox(int left, int top, int right, int bottom) override {
+    p_->fillRect(QRect(left, top, right - left, bottom - top), currentColor);
+  }
+  void fillPolygon(const std::vector<Pixel>& corners) override {
+    p_->save();
+    p_->setPen(QPen(currentColor, 1, Qt::SolidLine));
+    p_->setBrush(currentColor);
+    p_->drawPolygon(qtPolygon(corners));
     p_->restore();
   }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bromlet/axes.h"
+#include "bromlet/colour_bar.h"
 #include "bromlet/contour.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/field_drawing.h"
@@ -24,6 +25,7 @@
 #include "bromlet/postscript.h"
 #include "bromlet/projection.h"
 #include "qelmp/draw/axes.h"
+#include "qelmp/draw/colour_bar.h"
 #include "qelmp/draw/contours.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
@@ -578,6 +580,44 @@ TEST_P(DrawingBackEnds, MapFrameBarsAlternateAtTheGraduationTheRangesGive) {
     EXPECT_TRUE(colourNear(picture, QPoint(VX.pix0 - w / 2, VY.pix0 + w), colour, 1));
     EXPECT_FALSE(colourNear(picture, QPoint(VX.pixel(20), VY.pix0 + w + 4), colour, 1));
     EXPECT_FALSE(colourNear(picture, QPoint(VX.pix0 - w - 4, VY.pixel(10)), colour, 1));
+  }
+}
+
+// The colour bar of the values 0..27 beside the 0..40 x 0..20 window: 3 % of
+// the window's x range (1.2) wide, one bar width right of it, each height
+// in the colour-map colour of its value, the labels of every 5 right of it
+// and the title above it.
+constexpr float kBarZMin = 0, kBarZMax = 27, kBarLow = 0.1f, kBarHigh = 0.4f;
+
+TEST_P(DrawingBackEnds, ColourBarShowsTheColourMapBesideTheWindowWithLabelsAndTitleOnScreenAndOnThePage) {
+  const RasterFigure raster = [](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+    bromlet::DrawColorBar(hdc, ps, "T", 12, 0, 40, 16, 0, 20, kBarZMin, kBarZMax, kBarLow, kBarHigh);
+  };
+  const CanvasFigure canvas = [](QPainter* p, PostScriptStream* ps) {
+    DrawColorBar(p, ps, "T", 12, 0, 0, 40, 16, 0, 20, kBarZMin, kBarZMax, kBarLow, kBarHigh);
+  };
+  const float barMiddle = 41.8f, labelX = 42.5f;
+  const auto height = [](float z) { return (z - kBarZMin) / (kBarZMax - kBarZMin) * 20; };
+  for (const Picture& shown : pictures(raster, canvas)) {
+    ASSERT_FALSE(shown.image.isNull());
+    for (const float z : {2.0f, 9.0f, 16.0f, 25.0f}) {
+      // The band of z, or one of its neighbours (a band spans 27 / 199).
+      const QRgb pixel = shown.image.pixel(pixelOf(shown, barMiddle, height(z)));
+      bool banded = false;
+      for (const float dz : {-0.2f, 0.0f, 0.2f}) {
+        banded |= near(pixel, entryColor(mapColour(z + dz, kBarZMin, kBarZMax, kBarLow, kBarHigh)), 8);
+      }
+      EXPECT_TRUE(banded) << shown.where() << " value " << z;
+    }
+    EXPECT_EQ(shown.image.pixel(pixelOf(shown, 40.6f, height(9))), qRgb(255, 255, 255)) << shown.where();
+    for (const float label : {5.0f, 10.0f, 20.0f}) {
+      EXPECT_TRUE(inked(shown.image, QRect(pixelOf(shown, labelX, height(label)) - QPoint(0, 4), QSize(30, 9))))
+          << shown.where() << " label " << label;
+    }
+    EXPECT_FALSE(inked(shown.image, QRect(pixelOf(shown, labelX, height(12.5f)) - QPoint(0, 3), QSize(30, 7))))
+        << shown.where() << " no label at 12.5";
+    EXPECT_TRUE(inked(shown.image, QRect(pixelOf(shown, 41.0f, 20.2f) - QPoint(0, 16), QSize(16, 16))))
+        << shown.where() << " title";
   }
 }
 
