@@ -178,6 +178,28 @@ class RasterDevice final : public Device {
     hdc_->polygon(points.data(), static_cast<int>(points.size()));
   }
 
+  // Map layers: the library palette is selected for the file unless it is already.
+  void beginLayer() override {
+    layerPalette_ = hdc_->palette() != hMYpal;
+    if (layerPalette_) SelectMyPalette(hdc_, hMYpal);
+  }
+  void endLayer() override {
+    if (layerPalette_) ResetMyPalette(hdc_);
+  }
+  void fillLayerPolygon(float* x, float* y, int n) override {
+    const Pen pen = SelectMyPen(hdc_, mCGS.lineStyle, 1, mCGS.color);
+    const Brush brush = SelectMyBrush(hdc_, mCGS.color);
+    DrawPoly(hdc_, nullptr, x, y, n, 0, 2);
+    ResetMyBrush(hdc_, brush);
+    ResetMyPen(hdc_, pen);
+  }
+  void strokeLayerLine(float* x, float* y, int n) override {
+    const Pen pen = SelectMyPen(hdc_, mCGS.lineStyle, mCGS.lineWidth, mCGS.color);
+    DrawPoly(hdc_, nullptr, x, y, n, 0, 1);
+    ResetMyPen(hdc_, pen);
+  }
+  void psPathDrawn(float* x, float* y, int n, bool fill) override { DrawPoly(nullptr, ps(), x, y, n, 0, fill ? 2 : 1); }
+
   // Symbols.
   void beginSymbols(bool closed) override {
     using Fill = draw::DrawScope::Fill;
@@ -206,6 +228,7 @@ class RasterDevice final : public Device {
   std::optional<draw::DrawScope> symbolScope_;
   Brush brush_;
   bool brushSelected_ = false;
+  bool layerPalette_ = false;
 };
 
 }  // namespace

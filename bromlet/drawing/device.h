@@ -70,6 +70,13 @@ struct Conventions {
   // The canvas writes a colour-bar label within 1e-5 label spacings of zero
   // as 0; the library writes the value as computed.
   bool colourBarZeroSnapped = false;
+  // The canvas works out which layer-file points lie on the visible side of
+  // an oblique orthographic map, and their PostScript grid positions, in
+  // single precision; the library in double precision.
+  bool mapLayerInSinglePrecision = false;
+  // The canvas writes a layer record's outline line of one point to
+  // PostScript as a stroked path; the library writes lines of two points and more.
+  bool psOnePointLayerLines = false;
 };
 
 // Where the two back ends lay out text and axes differently.
@@ -183,6 +190,18 @@ class Device {
   // The polygon through the corners filled and outlined one pixel wide in
   // the current colour.
   virtual void fillPolygon(const std::vector<Pixel>& corners) = 0;
+
+  // Map layers.
+  // The painter state of a layer file's records, between beginLayer and
+  // endLayer: the current colour, line style and width.
+  virtual void beginLayer() = 0;
+  virtual void endLayer() = 0;
+  // A record's n projected user points filled, outlined one pixel wide.
+  virtual void fillLayerPolygon(float* x, float* y, int n) = 0;
+  // A record's outline line through n projected user points.
+  virtual void strokeLayerLine(float* x, float* y, int n) = 0;
+  // The path of n user points in PostScript, filled ("Fill") or else stroked.
+  virtual void psPathDrawn(float* x, float* y, int n, bool fill) = 0;
 
   // Symbols.
   // A solid pen of mCGS.lineWidth pixels in the current colour and, for

@@ -41,7 +41,9 @@ constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false
                                                            .colourBarRowsFromBandTops = true,
                                                            .colourBarLabelFactor = 0.85f,
                                                            .colourBarSmallestLabel = 5.5f,
-                                                           .colourBarZeroSnapped = true};
+                                                           .colourBarZeroSnapped = true,
+                                                           .mapLayerInSinglePrecision = true,
+                                                           .psOnePointLayerLines = true};
 constexpr bromlet::drawing::TextConventions kCanvasText{.longXLabelOffset = true, .yTitleByLabelExtent = true,
                                                         .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
                                                         .axisPenOfWidthIndex0 = true,
@@ -172,6 +174,38 @@ class CanvasDevice final : public bromlet::drawing::Device {
     p_->restore();
   }
 
+  // Map layers: one painter state for a whole file, a file holding
+  // thousands of records; every record sets its pen and brush.
+  void beginLayer() override {
+    const auto style = static_cast<Qt::PenStyle>(mCGSCanvas.penStyle);
+    layerFillPen_ = QPen(currentColor, 1, style);
+    layerLinePen_ = QPen(currentColor, mCGS.lineWidth, style);
+    antialiased_ = p_->testRenderHint(QPainter::Antialiasing);
+    p_->save();
+  }
+  void endLayer() override { p_->restore(); }
+  void fillLayerPolygon(float* x, float* y, int n) override {
+    p_->setBrush(layerFillPen_.color());
+    p_->setPen(layerFillPen_);
+    DrawPoly(p_, nullptr, x, y, n, 0, kPolyFill);
+  }
+  // Smoothed as smoothLines does, and put back without a painter state per
+  // record; fills stay exact.
+  void strokeLayerLine(float* x, float* y, int n) override {
+    layerLine_.resize(n);
+    for (int k = 0; k < n; ++k) layerLine_.setPoint(k, VX.pixel(x[k]), VY.pixel(y[k]));
+    p_->setRenderHint(QPainter::Antialiasing);
+    p_->translate(0.5, 0.5);
+    p_->setPen(layerLinePen_);
+    p_->setBrush(Qt::NoBrush);
+    p_->drawPolyline(layerLine_);
+    p_->translate(-0.5, -0.5);
+    p_->setRenderHint(QPainter::Antialiasing, antialiased_);
+  }
+  void psPathDrawn(float* x, float* y, int n, bool fill) override {
+    DrawPoly(nullptr, ps_, x, y, n, 0, fill ? kPolyFill : kPolyOutline);
+  }
+
   // Symbols.
   void beginSymbols(bool) override {
     p_->save();
@@ -199,6 +233,9 @@ class CanvasDevice final : public bromlet::drawing::Device {
  private:
   QPainter* p_;
   PostScriptStream* ps_;
+  QPen layerFillPen_, layerLinePen_;
+  bool antialiased_ = false;  // the painter's own setting, which fills keep
+  QPolygon layerLine_;
 };
 
 }  // namespace

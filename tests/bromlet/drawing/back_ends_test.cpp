@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "bromlet/gazetteer.h"
 #include "bromlet/map_axes.h"
 #include "bromlet/map_frame.h"
+#include "bromlet/map_layers.h"
 #include "bromlet/objective_analysis.h"
 #include "bromlet/postscript.h"
 #include "bromlet/projection.h"
@@ -618,6 +620,47 @@ TEST_P(DrawingBackEnds, ColourBarShowsTheColourMapBesideTheWindowWithLabelsAndTi
         << shown.where() << " no label at 12.5";
     EXPECT_TRUE(inked(shown.image, QRect(pixelOf(shown, 41.0f, 20.2f) - QPoint(0, 16), QSize(16, 16))))
         << shown.where() << " title";
+  }
+}
+
+// A layer file of a closed square from 5 to 15 E and 5 to 12 N, a line
+// along 15 N from 22 to 36 E and a line beyond the domain, filled and outlined.
+std::string writeLayerFile(const TempDir& dir) {
+  const std::string path = dir.file("layer.cdt");
+  const std::vector<LayerRecord> records{closedRecord({5, 5, 15, 5, 15, 12, 5, 12}),
+                                         LayerRecord{2, 2, {22, 15, 36, 15}}, LayerRecord{2, 2, {45, 10, 55, 10}}};
+  std::ofstream(path, std::ios::binary) << layerBytes(records);
+  return path;
+}
+
+TEST_P(DrawingBackEnds, LayerFileRecordsStandWhereTheirPointsProjectOnScreenAndOnThePage) {
+  const std::string path = writeLayerFile(dir_);
+  const bromlet::MapWindow w = w_;
+  const RasterFigure raster = [&](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+    bromlet::DrawWorld(hdc, ps, path.c_str(), 0, 40, 0, 20, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax,
+                       w.yLength, w.yOffset, 1, 1);
+  };
+  const CanvasFigure canvas = [&](QPainter* p, PostScriptStream* ps) {
+    DrawWorld(p, ps, path.c_str(), 0, 40, 0, 20, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength,
+              w.yOffset, 1, 1);
+  };
+  const QRgb colour = entryColor(kColour);
+  for (const Picture& shown : pictures(raster, canvas)) {
+    ASSERT_FALSE(shown.image.isNull());
+    // The square is filled inside and left white round it.
+    for (const QPoint& inside : {pixelOf(shown, 10, 8.5f), pixelOf(shown, 6, 6), pixelOf(shown, 14, 11)}) {
+      EXPECT_TRUE(near(shown.image.pixel(inside), colour)) << shown.where() << " in the square";
+    }
+    for (const QPoint& outside : {pixelOf(shown, 17, 8.5f), pixelOf(shown, 10, 14), pixelOf(shown, 3, 8.5f)}) {
+      EXPECT_FALSE(colourNear(shown.image, outside, colour, 2)) << shown.where() << " beside the square";
+    }
+    // The line runs along 15 N between its ends only.
+    for (const float lon : {23.0f, 29.0f, 35.0f}) {
+      EXPECT_TRUE(colourNear(shown.image, pixelOf(shown, lon, 15), colour, 1)) << shown.where() << " line at " << lon;
+      EXPECT_FALSE(colourNear(shown.image, pixelOf(shown, lon, 16.5f), colour, 1)) << shown.where() << " beside";
+    }
+    EXPECT_FALSE(colourNear(shown.image, pixelOf(shown, 38, 15), colour, 2)) << shown.where() << " past its end";
+    EXPECT_FALSE(colourNear(shown.image, pixelOf(shown, 50, 10), colour, 2)) << shown.where() << " off the domain";
   }
 }
 
