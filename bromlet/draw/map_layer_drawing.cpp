@@ -38,7 +38,8 @@ void DrawWorldPass(RasterSurface* hdc, PostScriptFile* ps, float lonMin, float l
                    const float* points, int n, int m) {
   if ((!hdc && !ps) || !points || n < 1) return;
   const auto dev = drawing::rasterDevice(hdc, ps);
-  drawing::LayerPass pass = layerPass(lonMin, lonMax, latMin, latMax, {xMin, xMax, 1, 0, yMin, yMax, 1, 0}, fill, outline);
+  drawing::LayerPass pass =
+      layerPass(lonMin, lonMax, latMin, latMax, {xMin, xMax, 1, 0, yMin, yMax, 1, 0}, fill, outline);
   if (hdc) dev->beginLayer();
   drawing::DrawWorldPass(*dev, pass, shift, {points, std::min(n, kMapRecordMaxPoints), m});
   if (hdc) dev->endLayer();

@@ -141,7 +141,9 @@ void writeColourBar(Device& dev, const ColorBarGeometry& g, const std::vector<Co
   ps->write(cformat("/yp %g def %d C newpath xll yp M xur yp L xll xur mean yp %g dely mul sub L fill\n", y1,
                     CMapCalColor(zmin - 10.0f * g.dz), 3.0));
   writeLabelState(dev, g, labelColour);
-  for (const ColourBarLabel& label : labels) ps->write(cformat("(%s) xur %g showstring\n", label.text.c_str(), label.y));
+  for (const ColourBarLabel& label : labels) {
+    ps->write(cformat("(%s) xur %g showstring\n", label.text.c_str(), label.y));
+  }
   if (title) writeTitle(dev, g, title);
   ps->grestore();
   ps->write("/lorg 0 def\n%%PS-OBJECT: ColorBar end\n\n");

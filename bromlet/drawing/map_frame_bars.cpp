@@ -35,7 +35,8 @@ void graduations(float lo, float hi, float start, float step, Piece piece) {
 
 // The pixel span of the user span a..b, in increasing order.
 std::pair<int, int> span(const AxisSystem& axis, float a, float b) {
-  return std::minmax(axis.pixel(a), axis.pixel(b));
+  const int p = axis.pixel(a), q = axis.pixel(b);
+  return {std::min(p, q), std::max(p, q)};
 }
 
 // The outer bars' spans across the edges: below the bottom edge, above the
@@ -49,7 +50,10 @@ Bars bars(const Device& dev) {
   // The canvas's bars end on the edge pixel a pixel short of the library's,
   // as its rectangles cover a pixel more to the right and below.
   const int in = dev.conventions().mapBarsNarrowerOutside ? 1 : 0;
-  return {{VY.pix0, VY.pix0 + w}, {VY.pix1 - w + in, VY.pix1}, {VX.pix0 - w + in, VX.pix0}, {VX.pix1, VX.pix1 + w - in}};
+  return {.bottom = {VY.pix0, VY.pix0 + w},
+          .top = {VY.pix1 - w + in, VY.pix1},
+          .left = {VX.pix0 - w + in, VX.pix0},
+          .right = {VX.pix1, VX.pix1 + w - in}};
 }
 
 }  // namespace

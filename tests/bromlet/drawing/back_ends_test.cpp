@@ -565,7 +565,9 @@ TEST_P(DrawingBackEnds, MapFrameBarsAlternateAtTheGraduationTheRangesGive) {
           DrawYMapFrame(p, ps, g.start, g.step);
         });
     const float s = std::fabs(g.step);
-    const auto expected = [&](float v) { return static_cast<int>(std::floor((v - g.start) / s)) % 2 != 0 ? colour : white; };
+    const auto expected = [&](float v) {
+      return static_cast<int>(std::floor((v - g.start) / s)) % 2 != 0 ? colour : white;
+    };
     for (float v = g.start - 8 * s + s / 2; v < 40; v += s) {
       if (v < 0) continue;
       const int column = VX.pixel(v);
