@@ -19,26 +19,38 @@ using qel::platform::cformat;
 // lies in it on the visible side, and points east of that side are moved
 // onto its edge.
 bool shiftedInDomain(LayerPass& pass, float lonShift, const LayerRecord& record, bool single) {
-  const bool oblique = proj.type == kProjOblique;
-  const float lon0 = static_cast<float>(proj.centreLon);
+  // Locals: the stores into the buffers could otherwise change the bounds
+  // for all the compiler knows, and a file holds hundreds of thousands of points.
+  const float lonMin = pass.lonMin, lonMax = pass.lonMax, latMin = pass.latMin, latMax = pass.latMax;
+  const float* points = record.points;
+  float* xs = pass.xs.data();
+  float* ys = pass.ys.data();
   bool inside = false;
+  if (proj.type != kProjOblique) {
+    for (int k = 0; k < record.n; ++k) {
+      const float x = points[2 * k] - lonShift, y = points[2 * k + 1];
+      inside |= latMin <= y && y <= latMax && lonMin <= x && x <= lonMax;
+      xs[k] = x;
+      ys[k] = y;
+    }
+    return inside;
+  }
+  const float lon0 = static_cast<float>(proj.centreLon);
   for (int k = 0; k < record.n; ++k) {
-    float x = record.points[2 * k] - lonShift;
-    const float y = record.points[2 * k + 1];
-    const bool latInside = pass.latMin <= y && y <= pass.latMax;
-    if (oblique && single) {
+    float x = points[2 * k] - lonShift;
+    const float y = points[2 * k + 1];
+    const bool latInside = latMin <= y && y <= latMax;
+    if (single) {
       const float r = static_cast<float>(lonVisibleRange(y));
       if (latInside && std::fabs(x - lon0) < r) inside = true;
       if (x > lon0 + r && r < 180.0f) x = lon0 + r;
-    } else if (oblique) {
+    } else {
       const double r = lonVisibleRange(y);
       if (latInside && std::fabs(x - proj.centreLon) < r) inside = true;
       if (x > proj.centreLon + r && r < 180.0) x = static_cast<float>(proj.centreLon + r);
-    } else if (latInside && pass.lonMin <= x && x <= pass.lonMax) {
-      inside = true;
     }
-    pass.xs[static_cast<size_t>(k)] = x;
-    pass.ys[static_cast<size_t>(k)] = y;
+    xs[k] = x;
+    ys[k] = y;
   }
   return inside;
 }
@@ -82,10 +94,12 @@ void DrawWorldPass(Device& dev, LayerPass& pass, float lonShift, const LayerReco
   const int m = std::clamp(record.m, 0, n);
   bool fill = false;
   if (!placeRecord(pass, lonShift, record, dev.conventions().mapLayerInSinglePrecision, &fill)) return;
-  for (int k = 0; k < n; ++k) Project(&pass.xs[static_cast<size_t>(k)], &pass.ys[static_cast<size_t>(k)]);
+  float* xs = pass.xs.data();
+  float* ys = pass.ys.data();
+  for (int k = 0; k < n; ++k) Project(&xs[k], &ys[k]);
   if (dev.onScreen()) {
-    if (fill) dev.fillLayerPolygon(pass.xs.data(), pass.ys.data(), n);
-    if (pass.outline && m > 1) dev.strokeLayerLine(pass.xs.data(), pass.ys.data(), m);
+    if (fill) dev.fillLayerPolygon(xs, ys, n);
+    if (pass.outline && m > 1) dev.strokeLayerLine(xs, ys, m);
   }
   const MapWindow& w = pass.window;
   if (!dev.ps() || w.xMax == w.xMin || w.yMax == w.yMin) return;
@@ -93,8 +107,8 @@ void DrawWorldPass(Device& dev, LayerPass& pass, float lonShift, const LayerReco
   const int shortestLine = dev.conventions().psOnePointLayerLines ? 1 : 2;
   if (!fill && !(pass.outline && m >= shortestLine)) return;
   toGrid(dev, pass, n);
-  if (fill) dev.psPathDrawn(pass.xs.data(), pass.ys.data(), n, true);
-  if (pass.outline && m >= shortestLine) dev.psPathDrawn(pass.xs.data(), pass.ys.data(), m, false);
+  if (fill) dev.psPathDrawn(xs, ys, n, true);
+  if (pass.outline && m >= shortestLine) dev.psPathDrawn(xs, ys, m, false);
 }
 
 void DrawWorld(Device& dev, LayerRecords& records, const char* path, LayerPass& pass) {
