@@ -2,19 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <utility>
 
 #include "bromlet/autoscale.h"
 #include "bromlet/axis_system.h"
-#include "bromlet/colormap.h"
+#include "bromlet/drawing/colour_bar.h"
 #include "bromlet/drawing_state.h"
-#include "bromlet/postscript.h"
-#include "bromlet/strings.h"
-#include "platform/cnumeric.h"
 
 namespace bromlet {
-
-using qel::platform::cformat;
 
 namespace {
 constexpr double kMaxLabels = 1000;
@@ -59,53 +54,11 @@ ColorBarGeometry colorBarGeometry(float fontSize, float x1, float x2, float wind
 
 bool colorBarLabel(const ColorBarGeometry& g, int i, float y1, float y2, float zmin, float zmax, std::string* text,
                    float* y) {
-  const float v = static_cast<float>(i) * g.spacing + g.start;
-  const float f = (v - zmin) / (zmax - zmin);
-  if (!(f >= -0.02f && f <= 1.02f)) return false;
-  std::string number = cformat("%g", v);
-  *text = Tstrip(number.data());
-  *y = y1 + f * (y2 - y1);
+  auto label = drawing::colourBarLabel(static_cast<float>(i) * g.spacing + g.start, y1, y2, zmin, zmax);
+  if (!label) return false;
+  *text = std::move(label->text);
+  *y = label->y;
   return true;
-}
-
-void writeColorBarPostScript(PostScriptFile* ps, const ColorBarGeometry& g, const char* title, float y1, float y2,
-                             float zmin, float zmax) {
-  if (!ps) return;
-  ps->write("\n%%PS-OBJECT: ColorBar begin\n");
-  ps->gsave();
-  ps->write("/fill? false def /stroke? false def /lorg 8 def\n");
-  ps->write(cformat("/xll %g def /xur %g def\n", g.xll, g.xur));
-  ps->write(cformat("/dely %g def %g\n", g.dely, y1));
-  for (int i = 0; i < kColorBarBands; ++i) {
-    ps->write(cformat("%d T ", CMapCalColor(zmin + static_cast<float>(i) * g.dz)));
-    if ((i + 1) % 12 == 0) ps->write("\n");
-  }
-  ps->write(cformat("\n/yp xdef %d C newpath xll yp M xur yp L xll xur mean yp %g dely mul add L fill\n",
-                    CMapCalColor(zmax + 10.0f * g.dz), 3.0));
-  ps->write(cformat("/yp %g def %d C newpath xll yp M xur yp L xll xur mean yp %g dely mul sub L fill\n", y1,
-                    CMapCalColor(zmin - 10.0f * g.dz), 3.0));
-  // The bands and triangles set their own colours.
-  ps->forgetColour();
-  ps->font(g.labelSize);
-  ps->colour("0 setgray");
-  ps->write(cformat("/xur %g def\n", g.labelX));
-  std::string text;
-  float y = 0;
-  for (int i = g.firstLabel; i <= g.lastLabel; ++i) {
-    if (colorBarLabel(g, i, y1, y2, zmin, zmax, &text, &y)) ps->write(cformat("(%s) xur %g showstring\n", text.c_str(), y));
-  }
-  if (title) {
-    // Room for every character to become a four-character escape.
-    std::vector<char> escaped(4 * std::char_traits<char>::length(title) + 1);
-    std::copy_n(title, escaped.size() / 4, escaped.begin());
-    MkePSString(escaped.data(), static_cast<int>(escaped.size()));
-    ps->write("\n/lorg 6 def\n");
-    ps->font(g.titleSize);
-    ps->colour("0 setgray");
-    ps->write(cformat("(%s) %g %g showstring\n", escaped.data(), g.titleX, g.titleY));
-  }
-  ps->grestore();
-  ps->write("/lorg 0 def\n%%PS-OBJECT: ColorBar end\n\n");
 }
 
 }  // namespace bromlet

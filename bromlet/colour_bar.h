@@ -54,11 +54,12 @@ ColorBarGeometry colorBarGeometry(float fontSize, float x1, float x2, float wind
 // and user y; false when it lies off the bar.
 bool colorBarLabel(const ColorBarGeometry& g, int i, float y1, float y2, float zmin, float zmax, std::string* text,
                    float* y);
-// The ColorBar block for the colour map Vcmap set up for zmin..zmax.
-void writeColorBarPostScript(PostScriptFile* ps, const ColorBarGeometry& g, const char* title, float y1, float y2,
-                             float zmin, float zmax);
 
 // --- Back end ----------------------------------------------------------------
+
+// The ColorBar block, as the library writes it, for the colour map Vcmap set up for zmin..zmax.
+void writeColorBarPostScript(PostScriptFile* ps, const ColorBarGeometry& g, const char* title, float y1, float y2,
+                             float zmin, float zmax);
 
 // Sets the colour map (zmin, zmax, stretch1, stretch2) and draws the bar on
 // the device and/or writes it to PostScript.

@@ -6,8 +6,7 @@
 #include <utility>
 
 #include "bromlet/byteorder.h"
-#include "bromlet/geometry.h"
-#include "bromlet/projection.h"
+#include "bromlet/drawing/map_layer.h"
 #include "platform/mapped_file.h"
 
 namespace bromlet {
@@ -77,31 +76,11 @@ MapRecordPass mapRecordPass(float lonMin, float lonMax, float latMin, float latM
                             const float* points, int n) {
   MapRecordPass pass;
   if (!points || n < 1) return pass;
-  pass.x.resize(static_cast<size_t>(n));
-  pass.y.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    pass.x[i] = points[2 * i] - shift;
-    pass.y[i] = points[2 * i + 1];
-  }
-  pass.fill = fill && pass.x[0] == pass.x[n - 1] && pass.y[0] == pass.y[n - 1];
-  const bool oblique = proj.type == kProjOblique;
-  for (int i = 0; i < n; ++i) {
-    const float x = pass.x[i], y = pass.y[i];
-    const bool inLatitude = latMin <= y && y <= latMax;
-    if (oblique) {
-      const double v = lonVisibleRange(y);
-      if (inLatitude && std::fabs(x - proj.centreLon) < v) pass.draw = true;
-      if (x > proj.centreLon + v && v < 180.0) pass.x[i] = static_cast<float>(proj.centreLon + v);
-    } else if (inLatitude && lonMin <= x && x <= lonMax) {
-      pass.draw = true;
-    }
-  }
-  if (!pass.draw && pass.fill && !oblique) {
-    // A polygon that holds the whole domain has no point inside it.
-    float reference = lonMin;
-    if (shift >= 0.0f ? lonMin < 0.0f : lonMin > 0.0f) reference = 0.0f;
-    pass.draw = MyPtInPolygon(pass.x.data(), pass.y.data(), n, reference, latMin) == 1;
-  }
+  drawing::LayerPass layer{.lonMin = lonMin, .lonMax = lonMax, .latMin = latMin, .latMax = latMax, .window = {},
+                           .fill = fill, .outline = 0, .xs = {}, .ys = {}};
+  pass.draw = drawing::placeRecord(layer, shift, {points, n, n}, false, &pass.fill);
+  pass.x = std::move(layer.xs);
+  pass.y = std::move(layer.ys);
   return pass;
 }
 

@@ -8,6 +8,8 @@
 #include "bromlet/colour_bar.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/interactive_session.h"
+#include "bromlet/draw/raster_device.h"
+#include "bromlet/drawing/colour_bar.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/fonts.h"
 #include "bromlet/interactive.h"
@@ -22,61 +24,19 @@ namespace {
 
 using draw::InteractiveSession;
 
-void drawBar(RasterSurface* hdc, const ColorBarGeometry& g, const char* title, float y1, float y2, float zmin,
-             float zmax) {
-  SelectMyPalette(hdc, hMYpal);
-  SetLorgVal(hdc, 8);
-  SetDoFill(hdc, 0);
-  mCGS.frameText = 0;
-  ClipVWP(hdc, 0);
-  const int step = truncToPixel(g.dp);
-  for (int i = 0; i < kColorBarBands; ++i) {
-    const int b = VY.pix0 + truncToPixel(i * static_cast<double>(g.dp));
-    SetZColor(zmin + static_cast<float>(i) * g.dz);
-    hdc->fillRect(g.barLeft, b + step - 1, g.barRight, b, Brush{mCGS.color, false});
-  }
-  const int mid = (g.barLeft + g.barRight - 1) / 2;
-  const int apex = truncToPixel(3.0 * g.dp);
-  auto triangle = [&](float value, int row, int apexRow) {
-    SetZColor(value);
-    const Pen pen = SelectMyPen(hdc, kPenSolid, 1, mCGS.color);
-    const Brush brush = SelectMyBrush(hdc, mCGS.color);
-    const QPoint path[4] = {{g.barLeft, row}, {g.barRight - 1, row}, {mid, apexRow}, {g.barLeft, row}};
-    hdc->polygon(path, 4);
-    ResetMyBrush(hdc, brush);
-    ResetMyPen(hdc, pen);
-  };
-  triangle(zmin - 10.0f * g.dz, VY.pix0, VY.pix0 - apex);
-  const int top = VY.pix0 + truncToPixel((kColorBarBands - 1) * static_cast<double>(g.dp)) + step - 1;
-  triangle(zmax + 10.0f * g.dz, top, top + apex);
-  ResetMyPalette(hdc);
-  SetColor(0);
-  std::string text;
-  float y = 0;
-  for (int i = g.firstLabel; i <= g.lastLabel; ++i) {
-    if (colorBarLabel(g, i, y1, y2, zmin, zmax, &text, &y)) DrawString(hdc, text.c_str(), g.labelX, y, 0, g.labelSize);
-  }
-  if (title) {
-    SetLorgVal(hdc, 6);
-    DrawString(hdc, title, g.titleX, g.titleY, 0, g.titleSize);
-  }
-}
-
 }  // namespace
 
+// The library's labels are black.
 void DrawColorBar(RasterSurface* hdc, PostScriptFile* ps, const char* title, float fontSize, float x1, float x2,
                   float windowLength, float y1, float y2, float zmin, float zmax, float stretch1, float stretch2) {
-  const int frameText = mCGS.frameText, doFill = mCGS.doFill, lorg = mCGS.lorg;
-  CMapInitialize(zmin, zmax, stretch1, stretch2);
-  const ColorBarGeometry g = colorBarGeometry(fontSize, x1, x2, windowLength, y1, y2, zmin, zmax);
-  if (hdc) {
-    drawBar(hdc, g, title, y1, y2, zmin, zmax);
-    SetLorgVal(hdc, lorg);
-    SetDoFill(hdc, doFill);
-    mCGS.frameText = frameText;
-    if (mCGS.clipToViewport) ClipVWP(hdc, 1);
-  }
-  writeColorBarPostScript(ps, g, title, y1, y2, zmin, zmax);
+  const auto dev = drawing::rasterDevice(hdc, ps);
+  drawing::DrawColorBar(*dev, title, fontSize, 0, x1, x2, windowLength, y1, y2, zmin, zmax, stretch1, stretch2);
+}
+
+void writeColorBarPostScript(PostScriptFile* ps, const ColorBarGeometry& g, const char* title, float y1, float y2,
+                             float zmin, float zmax) {
+  const auto dev = drawing::rasterDevice(nullptr, ps);
+  drawing::writeColourBar(*dev, g, drawing::colourBarLabels(g, y1, y2, zmin, zmax, false), title, 0, y1, zmin, zmax);
 }
 
 int ZoomColorBar(float* zlo, float* zhi, int decimals) {

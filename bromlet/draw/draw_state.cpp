@@ -9,6 +9,7 @@
 #include "bromlet/drawing/state_defaults.h"
 #include "bromlet/drawing/user_system.h"
 #include "bromlet/drawing/viewport_state.h"
+#include "bromlet/drawing/viewport_frame.h"
 #include "bromlet/errorlog.h"
 #include "bromlet/fonts.h"
 #include "bromlet/lifecycle.h"
@@ -106,24 +107,8 @@ void ClipVWP(RasterSurface* hdc, int on) {
 }
 
 void FrameVWP(RasterSurface* hdc, int colorIndex) {
-  const int h = truncToPixel(VX.pixPerPage * 0.015);
-  SelectMyPalette(hdc, hMYpal);
-  ClipVWP(hdc, 0);
-  SetColor(colorIndex);
-  const Pen pen = SelectMyPen(hdc, kPenSolid, 1, mCGS.color);
-  if (hdc) {
-    for (int d = -h; d <= h; ++d) {
-      const QPoint path[5] = {{VX.pix0 - d, VY.pix0 + d},
-                              {VX.pix1 + d, VY.pix0 + d},
-                              {VX.pix1 + d, VY.pix1 - d},
-                              {VX.pix0 - d, VY.pix1 - d},
-                              {VX.pix0 - d, VY.pix0 + d}};
-      hdc->polyline(path, 5);
-    }
-  }
-  ResetMyPen(hdc, pen);
-  ResetMyPalette(hdc);
-  if (mCGS.clipToViewport) ClipVWP(hdc, 1);
+  const auto dev = drawing::rasterDevice(hdc, nullptr);
+  drawing::FrameVWP(*dev, colorIndex);
 }
 
 void SetDoFill(RasterSurface* hdc, int on) {

@@ -152,7 +152,6 @@ class RasterDevice final : public Device {
     hdc_->polyline(points.data(), static_cast<int>(points.size()));
   }
   const char* psLineStyleName(int style) const override { return szPSlStyle[std::clamp(style, 0, 4)]; }
-  void frameViewport(int colour) override { FrameVWP(hdc_, colour); }
   const TextConventions& textConventions() const override { return kRasterText; }
   void setUpUserSystem(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax, float yLength,
                        float yOffset) override {
@@ -167,9 +166,47 @@ class RasterDevice final : public Device {
   }
   void beginPen(int width) override { penWidth_ = width; }
   void endPen() override { penWidth_ = kNoPen; }
-  void mapFrameBars(bool alongX, float start, float step) override {
-    alongX ? DrawXMapFrame(hdc_, 0, start, step) : DrawYMapFrame(hdc_, 0, start, step);
+  // The outline runs through the corners, both included.
+  void mapBarBox(int left, int top, int right, int bottom, bool white) override {
+    draw::DrawScope scope(hdc_, kPenSolid, 1, draw::DrawScope::Fill::Hollow);
+    hdc_->selectBrush(white ? kWhiteBrush : Brush{mCGS.color, false});
+    const QPoint path[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+    hdc_->polygon(path, 5);
   }
+
+  // The colour is the palette's.
+  void fillBox(int left, int top, int right, int bottom) override {
+    SelectMyPalette(hdc_, hMYpal);
+    hdc_->fillRect(left, top, right, bottom, Brush{mCGS.color, false});
+    ResetMyPalette(hdc_);
+  }
+  void fillPolygon(const std::vector<Pixel>& corners) override {
+    draw::DrawScope scope(hdc_, kPenSolid, 1, draw::DrawScope::Fill::Solid);
+    const std::vector<QPoint> points = qtPoints(corners);
+    hdc_->polygon(points.data(), static_cast<int>(points.size()));
+  }
+
+  // Map layers: the library palette is selected for the file unless it is already.
+  void beginLayer() override {
+    layerPalette_ = hdc_->palette() != hMYpal;
+    if (layerPalette_) SelectMyPalette(hdc_, hMYpal);
+  }
+  void endLayer() override {
+    if (layerPalette_) ResetMyPalette(hdc_);
+  }
+  void fillLayerPolygon(float* x, float* y, int n) override {
+    const Pen pen = SelectMyPen(hdc_, mCGS.lineStyle, 1, mCGS.color);
+    const Brush brush = SelectMyBrush(hdc_, mCGS.color);
+    DrawPoly(hdc_, nullptr, x, y, n, 0, 2);
+    ResetMyBrush(hdc_, brush);
+    ResetMyPen(hdc_, pen);
+  }
+  void strokeLayerLine(float* x, float* y, int n) override {
+    const Pen pen = SelectMyPen(hdc_, mCGS.lineStyle, mCGS.lineWidth, mCGS.color);
+    DrawPoly(hdc_, nullptr, x, y, n, 0, 1);
+    ResetMyPen(hdc_, pen);
+  }
+  void psPathDrawn(float* x, float* y, int n, bool fill) override { DrawPoly(nullptr, ps(), x, y, n, 0, fill ? 2 : 1); }
 
   // Symbols.
   void beginSymbols(bool closed) override {
@@ -285,6 +322,7 @@ class RasterDevice final : public Device {
     for (int i = 0; i < 5; ++i) box[i] = QPoint(dli.box[i].x, dli.box[i].y);
     (hdc_->*figure)(box, 5);
   }
+  bool layerPalette_ = false;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "bromlet/axes.h"
 #include "bromlet/axis_system.h"
+#include "bromlet/drawing/map_frame_bars.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
 #include "bromlet/map_axes.h"
@@ -114,7 +115,7 @@ void XAxisLabels(Device& dev, float y, float start, float tic, float ltic, const
   if (dev.textConventions().longXLabelOffset) labelOffset = static_cast<float>(labelOffset * 1.25);
   const bool map = flags & kMapAxis;
   if (map) {
-    dev.mapFrameBars(true, start, tic);
+    DrawXMapFrame(dev, start, tic);
   } else {
     eachSmallTick(VX, start, tic, [&](int xp) { line(dev, xp, yp, xp, tickEnd); });
     line(dev, VX.pix0, yp, VX.pix1, yp);
@@ -148,7 +149,7 @@ double YAxisLabels(Device& dev, float x, float start, float tic, float ltic, con
   const double labelOffset = ratio(tickLength, VX.pixPerUser) * 1.25;
   const bool map = flags & kMapAxis;
   if (map) {
-    dev.mapFrameBars(false, start, tic);
+    DrawYMapFrame(dev, start, tic);
   } else {
     eachSmallTick(VY, start, tic, [&](int yp) { line(dev, xp, yp, tickEnd, yp); });
     line(dev, xp, VY.pix0, xp, VY.pix1);

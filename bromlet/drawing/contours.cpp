@@ -7,6 +7,7 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/contour_output.h"
+#include "bromlet/drawing/viewport_frame.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/postscript.h"
 #include "platform/cnumeric.h"
@@ -86,7 +87,7 @@ void drawLabelsFirst(Device& dev, const ContourDrawing& drawing, const std::vect
   }
   if (dev.onScreen()) {
     dev.clipToViewport(1);
-    if (mCGS.frameAfterContour) dev.frameViewport(remembered);
+    if (mCGS.frameAfterContour) FrameVWP(dev, remembered);
   }
 }
 
@@ -100,7 +101,7 @@ void drawLinesFirst(Device& dev, const ContourDrawing& drawing, const std::vecto
   if (dev.onScreen()) {
     drawLabels(dev, drawing.labels.data(), count);
     dev.setColour(remembered);
-    if (mCGS.frameAfterContour) dev.frameViewport(remembered);
+    if (mCGS.frameAfterContour) FrameVWP(dev, remembered);
   }
   if (ps) {
     ps->write("%%PS-OBJECT: ContourLines end\n\n%%PS-OBJECT: ContourLabels begin\n");

@@ -57,6 +57,32 @@ struct Conventions {
   // The canvas's viewport clip takes in the viewport's bottom pixel row; the
   // library's stops above it.
   bool viewportClipHasBottomRow = false;
+
+  // The viewport frame, the map-frame bars, the colour bar and map layers.
+  // The canvas draws a viewport frame that would be one pixel wide with a
+  // second ring outside it; the library leaves it one pixel wide.
+  bool viewportFrameAtLeastTwoPixels = false;
+  // The canvas's top, left and right map-frame bars end a pixel short of the
+  // library's outside the viewport (its bar rectangles cover a pixel more).
+  bool mapBarsNarrowerOutside = false;
+  // The canvas measures a colour-bar band down from the next band's boundary
+  // (and the triangles' apex) in single precision; the library up from the
+  // band's own boundary in double precision.
+  bool colourBarRowsFromBandTops = false;
+  // Colour-bar labels are this factor of the font size, at least the
+  // smallest size in points: 0.85 and 5.5 on the canvas, 0.8 and 7 in the library.
+  float colourBarLabelFactor = 0.8f;
+  float colourBarSmallestLabel = 7.0f;
+  // The canvas writes a colour-bar label within 1e-5 label spacings of zero
+  // as 0; the library writes the value as computed.
+  bool colourBarZeroSnapped = false;
+  // The canvas works out which layer-file points lie on the visible side of
+  // an oblique orthographic map, and their PostScript grid positions, in
+  // single precision; the library in double precision.
+  bool mapLayerInSinglePrecision = false;
+  // The canvas writes a layer record's outline line of one point to
+  // PostScript as a stroked path; the library writes lines of two points and more.
+  bool psOnePointLayerLines = false;
 };
 
 // Where the two back ends lay out text and axes differently.
@@ -169,8 +195,6 @@ class Device {
   virtual void contourPiece(const std::vector<PlanePoint>& plane) = 0;
   // The PostScript name of line style index style.
   virtual const char* psLineStyleName(int style) const = 0;
-  // The frame of the current viewport in colour index colour.
-  virtual void frameViewport(int colour) = 0;
   // Text and axes.
   // Records a user system the back end's way: the canvas shrinks it onto
   // the printed page and leaves its lengths unscaled.
@@ -188,9 +212,28 @@ class Device {
   // lines drawn until endPen.
   virtual void beginPen(int width) = 0;
   virtual void endPen() = 0;
-  // The graduated bars of a rectangular map frame along the x axis (else
-  // the y axis) in the back end's layout, alternating from start every step.
-  virtual void mapFrameBars(bool alongX, float start, float step) = 0;
+
+  // A piece of a map-frame bar, outlined in the current colour with a pen of
+  // one pixel and filled white or in that colour: the columns left..right
+  // and rows top..bottom in the back end's rectangle convention.
+  virtual void mapBarBox(int left, int top, int right, int bottom, bool white) = 0;
+  // The columns left..right - 1 and rows top..bottom - 1 in the current colour.
+  virtual void fillBox(int left, int top, int right, int bottom) = 0;
+  // The polygon through the corners filled and outlined one pixel wide in
+  // the current colour.
+  virtual void fillPolygon(const std::vector<Pixel>& corners) = 0;
+
+  // Map layers.
+  // The painter state of a layer file's records, between beginLayer and
+  // endLayer: the current colour, line style and width.
+  virtual void beginLayer() = 0;
+  virtual void endLayer() = 0;
+  // A record's n projected user points filled, outlined one pixel wide.
+  virtual void fillLayerPolygon(float* x, float* y, int n) = 0;
+  // A record's outline line through n projected user points.
+  virtual void strokeLayerLine(float* x, float* y, int n) = 0;
+  // The path of n user points in PostScript, filled ("Fill") or else stroked.
+  virtual void psPathDrawn(float* x, float* y, int n, bool fill) = 0;
 
   // Symbols.
   // A solid pen of mCGS.lineWidth pixels in the current colour and, for

@@ -39,7 +39,15 @@ constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false
                                                            .mapFrameSetsTextState = true, .psShortColourRepeats = true,
                                                            .contourLabelsFirst = true, .dotRadiusFactor = 0.42,
                                                            .dotRadiusRounded = true, .polyHeldToPointBuffer = false,
-                                                           .viewportClipHasBottomRow = true};
+                                                           .viewportClipHasBottomRow = true,
+                                                           .viewportFrameAtLeastTwoPixels = true,
+                                                           .mapBarsNarrowerOutside = true,
+                                                           .colourBarRowsFromBandTops = true,
+                                                           .colourBarLabelFactor = 0.85f,
+                                                           .colourBarSmallestLabel = 5.5f,
+                                                           .colourBarZeroSnapped = true,
+                                                           .mapLayerInSinglePrecision = true,
+                                                           .psOnePointLayerLines = true};
 constexpr bromlet::drawing::TextConventions kCanvasText{.longXLabelOffset = true, .yTitleByLabelExtent = true,
                                                         .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
                                                         .axisPenOfWidthIndex0 = true,
@@ -137,7 +145,6 @@ class CanvasDevice final : public bromlet::drawing::Device {
     p_->restore();
   }
   const char* psLineStyleName(int style) const override { return qel::psLineStyleName(style); }
-  void frameViewport(int colour) override { FrameVWP(p_, colour); }
   const bromlet::drawing::TextConventions& textConventions() const override { return kCanvasText; }
   void setUpUserSystem(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax, float yLength,
                        float yOffset) override {
@@ -156,8 +163,57 @@ class CanvasDevice final : public bromlet::drawing::Device {
     p_->setPen(currentPen(width));
   }
   void endPen() override { p_->restore(); }
-  void mapFrameBars(bool alongX, float start, float step) override {
-    alongX ? DrawXMapFrame(p_, nullptr, start, step) : DrawYMapFrame(p_, nullptr, start, step);
+  // The painter's rectangle from corner to corner, one more pixel right and
+  // below for the pen.
+  void mapBarBox(int left, int top, int right, int bottom, bool white) override {
+    p_->save();
+    p_->setPen(QPen(currentColor, 1, Qt::SolidLine));
+    p_->setBrush(white ? QBrush(Qt::white) : QBrush(currentColor));
+    p_->drawRect(QRect(QPoint(left, top), QPoint(right, bottom)));
+    p_->restore();
+  }
+
+  void fillBox(int left, int top, int right, int bottom) override {
+    p_->fillRect(QRect(left, top, right - left, bottom - top), currentColor);
+  }
+  void fillPolygon(const std::vector<Pixel>& corners) override {
+    p_->save();
+    p_->setPen(QPen(currentColor, 1, Qt::SolidLine));
+    p_->setBrush(currentColor);
+    p_->drawPolygon(qtPolygon(corners));
+    p_->restore();
+  }
+
+  // Map layers: one painter state for a whole file, a file holding
+  // thousands of records; every record sets its pen and brush.
+  void beginLayer() override {
+    const auto style = static_cast<Qt::PenStyle>(mCGSCanvas.penStyle);
+    layerFillPen_ = QPen(currentColor, 1, style);
+    layerLinePen_ = QPen(currentColor, mCGS.lineWidth, style);
+    antialiased_ = p_->testRenderHint(QPainter::Antialiasing);
+    p_->save();
+  }
+  void endLayer() override { p_->restore(); }
+  void fillLayerPolygon(float* x, float* y, int n) override {
+    p_->setBrush(layerFillPen_.color());
+    p_->setPen(layerFillPen_);
+    DrawPoly(p_, nullptr, x, y, n, 0, kPolyFill);
+  }
+  // Smoothed as smoothLines does, and put back without a painter state per
+  // record; fills stay exact.
+  void strokeLayerLine(float* x, float* y, int n) override {
+    layerLine_.resize(n);
+    for (int k = 0; k < n; ++k) layerLine_.setPoint(k, VX.pixel(x[k]), VY.pixel(y[k]));
+    p_->setRenderHint(QPainter::Antialiasing);
+    p_->translate(0.5, 0.5);
+    p_->setPen(layerLinePen_);
+    p_->setBrush(Qt::NoBrush);
+    p_->drawPolyline(layerLine_);
+    p_->translate(-0.5, -0.5);
+    p_->setRenderHint(QPainter::Antialiasing, antialiased_);
+  }
+  void psPathDrawn(float* x, float* y, int n, bool fill) override {
+    DrawPoly(nullptr, ps_, x, y, n, 0, fill ? kPolyFill : kPolyOutline);
   }
 
   // Symbols.
@@ -288,6 +344,9 @@ class CanvasDevice final : public bromlet::drawing::Device {
     for (int i = 0; i < 5; ++i) box.setPoint(i, bromlet::dli.box[i].x, bromlet::dli.box[i].y);
     return box;
   }
+  QPen layerFillPen_, layerLinePen_;
+  bool antialiased_ = false;  // the painter's own setting, which fills keep
+  QPolygon layerLine_;
 };
 
 }  // namespace

@@ -3,9 +3,9 @@
 // to the highest value of the colour mapping over the window's y range, a
 // triangle below and above for values outside it, value labels on its right
 // and an optional title above it.
-#include <string>
 #include <vector>
 
+#include "bromlet/drawing/colour_bar.h"
 #include "qelmp/draw/postscript.h"
 
 class QPainter;
@@ -13,10 +13,7 @@ class QPainter;
 namespace qel {
 
 // One value label of the bar: its text and user height.
-struct ColorBarLabel {
-  std::string text;
-  float y = 0;
-};
+using ColorBarLabel = bromlet::drawing::ColourBarLabel;
 
 // The labels of a bar over yMin..yMax for the values zMin..zMax: round
 // values up to 2 % of the range beyond either end, a value within 1e-5

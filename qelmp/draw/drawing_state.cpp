@@ -4,6 +4,7 @@
 #include "bromlet/drawing/state_defaults.h"
 #include "bromlet/drawing/user_system.h"
 #include "bromlet/drawing/viewport_state.h"
+#include "bromlet/drawing/viewport_frame.h"
 #include "bromlet/interactive.h"
 #include "qelmp/draw/canvas_device.h"
 #include "qelmp/draw/curves.h"
@@ -154,23 +155,8 @@ QPen currentPen(int width, Qt::PenStyle style) {
 
 void FrameVWP(QPainter* p, int colour) {
   if (!p) return;
-  // Lines of 2k + 1 pixels about the viewport's edge; where that would be
-  // a single pixel, a second one outside it, so that the frame stays
-  // heavier than the one-pixel grid lines at every resolution.
-  const int k = static_cast<int>(std::trunc(VX.pixPerPage * 0.015f));
-  const int inner = k > 0 ? -k : 0, outer = k > 0 ? k : 1;
-  ClipVWP(p, 0);
-  SetColor(colour);
-  p->save();
-  p->setPen(currentPen(1));
-  p->setBrush(Qt::NoBrush);
-  for (int d = inner; d <= outer; ++d) {
-    const QPoint corners[4] = {QPoint(VX.pix0 - d, VY.pix0 + d), QPoint(VX.pix1 + d, VY.pix0 + d),
-                               QPoint(VX.pix1 + d, VY.pix1 - d), QPoint(VX.pix0 - d, VY.pix1 - d)};
-    p->drawPolygon(corners, 4);
-  }
-  p->restore();
-  if (mCGS.clipToViewport) ClipVWP(p, 1);
+  const auto dev = canvasDevice(p, nullptr);
+  bromlet::drawing::FrameVWP(*dev, colour);
 }
 
 }  // namespace qel

@@ -12,10 +12,6 @@ class QPainter;
 
 namespace qel {
 
-// The PostScript form of a coastline block runs both viewport axes 0..5000
-// and writes each point at the integer part of its position on that grid.
-inline constexpr int kCoastlineGrid = 5000;
-
 // Draws every record of a coastline file: the map domain in degrees, the map
 // window's user system (the eight SetupUsrSys values), fill closed polygons,
 // draw outline lines. A file that cannot be opened draws and writes nothing.

@@ -9,26 +9,32 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bromlet/axes.h"
+#include "bromlet/colour_bar.h"
 #include "bromlet/contour.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/field_drawing.h"
 #include "bromlet/gazetteer.h"
+#include "bromlet/map_axes.h"
 #include "bromlet/map_frame.h"
+#include "bromlet/map_layers.h"
 #include "bromlet/objective_analysis.h"
 #include "bromlet/postscript.h"
 #include "bromlet/projection.h"
 #include "qelmp/draw/axes.h"
+#include "qelmp/draw/colour_bar.h"
 #include "qelmp/draw/contours.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/gazetteer_marks.h"
+#include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/draw/symbols.h"
@@ -669,6 +675,159 @@ TEST_P(DrawingBackEnds, FillStateFillsSymbolsAndMakesTheBackgroundOpaque) {
     const QPoint centre(VX.pixel(20), VY.pixel(10));
     EXPECT_EQ(near(picture.pixel(centre), colour), fill != 0);
     EXPECT_TRUE(colourNear(picture, centre - QPoint(0, static_cast<int>(0.41 * VX.pixPerPage)), colour, 1));
+  }
+}
+
+// The viewport frame: rings of one pixel about the viewport's edges, 2k + 1
+// of them with k = trunc(0.015 pixels per page unit); where that is a single
+// ring the canvas adds one outside it.
+TEST_P(DrawingBackEnds, ViewportFrameStraddlesTheViewportsEdgesAsThickAsItsScaleGives) {
+  const QRgb colour = entryColor(kColour);
+  const int middleColumn = (VX.pix0 + VX.pix1) / 2, middleRow = (VY.pix0 + VY.pix1) / 2;
+  for (const float pixelsPerPage : {20.0f, 70.0f, 150.0f}) {
+    SCOPED_TRACE(pixelsPerPage);
+    VX.pixPerPage = pixelsPerPage;
+    const QImage picture = screen([](auto* hdc, auto*) { bromlet::FrameVWP(hdc, kColour); },
+                                  [](auto* p, auto*) { FrameVWP(p, kColour); });
+    const int k = static_cast<int>(pixelsPerPage * 0.015);
+    const int outer = k == 0 && GetParam() == BackEnd::Canvas ? 1 : k;
+    // Outwards is down from the bottom edge, up from the top one, left of
+    // the left edge and right of the right one.
+    const auto inked = [&](int d) {
+      return std::vector<bool>{near(picture.pixel(middleColumn, VY.pix0 + d), colour),
+                               near(picture.pixel(middleColumn, VY.pix1 - d), colour),
+                               near(picture.pixel(VX.pix0 - d, middleRow), colour),
+                               near(picture.pixel(VX.pix1 + d, middleRow), colour)};
+    };
+    for (int d = -k - 2; d <= outer + 2; ++d) {
+      const bool ring = d >= -k && d <= outer;
+      EXPECT_EQ(inked(d), std::vector<bool>(4, ring)) << "ring " << d;
+    }
+  }
+}
+
+// The graduated bars of a map frame, 13 pixels thick at 150 pixels per page
+// unit: the pieces of |step| from start alternate white and coloured, white
+// where an even number of steps lies between start and the piece.
+TEST_P(DrawingBackEnds, MapFrameBarsAlternateAtTheGraduationTheRangesGive) {
+  VX.pixPerPage = 150;
+  const int w = static_cast<int>(150 * 0.09);
+  const QRgb colour = entryColor(kColour), white = qRgb(255, 255, 255);
+  struct Graduation {
+    float start, step;
+  };
+  for (const Graduation g : {Graduation{0, 5}, Graduation{3, -7}}) {
+    SCOPED_TRACE(g.start);
+    const QImage picture = screen(
+        [&](auto* hdc, auto*) {
+          // The axes that draw the bars lift the viewport clip first.
+          bromlet::ClipVWP(hdc, 0);
+          EXPECT_EQ(bromlet::DrawXMapFrame(hdc, 0, g.start, g.step), w);
+          bromlet::DrawYMapFrame(hdc, 0, g.start, g.step);
+        },
+        [&](auto* p, auto* ps) {
+          DrawXMapFrame(p, ps, g.start, g.step);
+          DrawYMapFrame(p, ps, g.start, g.step);
+        });
+    const float s = std::fabs(g.step);
+    const auto expected = [&](float v) {
+      return static_cast<int>(std::floor((v - g.start) / s)) % 2 != 0 ? colour : white;
+    };
+    for (float v = g.start - 8 * s + s / 2; v < 40; v += s) {
+      if (v < 0) continue;
+      const int column = VX.pixel(v);
+      EXPECT_EQ(picture.pixel(column, VY.pix0 + w / 2), expected(v)) << "bottom bar at " << v;
+      EXPECT_EQ(picture.pixel(column, VY.pix1 - w / 2), expected(v)) << "top bar at " << v;
+      if (v > 20) continue;
+      const int row = VY.pixel(v);
+      EXPECT_EQ(picture.pixel(VX.pix0 - w / 2, row), expected(v)) << "left bar at " << v;
+      EXPECT_EQ(picture.pixel(VX.pix1 + w / 2, row), expected(v)) << "right bar at " << v;
+    }
+    // White corner squares outlined in the colour; nothing beyond the bars.
+    EXPECT_EQ(picture.pixel(VX.pix0 - w / 2, VY.pix0 + w / 2), white);
+    EXPECT_EQ(picture.pixel(VX.pix1 + w / 2, VY.pix1 - w / 2), white);
+    EXPECT_TRUE(colourNear(picture, QPoint(VX.pix0 - w / 2, VY.pix0 + w), colour, 1));
+    EXPECT_FALSE(colourNear(picture, QPoint(VX.pixel(20), VY.pix0 + w + 4), colour, 1));
+    EXPECT_FALSE(colourNear(picture, QPoint(VX.pix0 - w - 4, VY.pixel(10)), colour, 1));
+  }
+}
+
+// The colour bar of the values 0..27 beside the 0..40 x 0..20 window: 3 % of
+// the window's x range (1.2) wide, one bar width right of it, each height
+// in the colour-map colour of its value, the labels of every 5 right of it
+// and the title above it.
+constexpr float kBarZMin = 0, kBarZMax = 27, kBarLow = 0.1f, kBarHigh = 0.4f;
+
+TEST_P(DrawingBackEnds, ColourBarShowsTheColourMapBesideTheWindowWithLabelsAndTitleOnScreenAndOnThePage) {
+  const RasterFigure raster = [](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+    bromlet::DrawColorBar(hdc, ps, "T", 12, 0, 40, 16, 0, 20, kBarZMin, kBarZMax, kBarLow, kBarHigh);
+  };
+  const CanvasFigure canvas = [](QPainter* p, PostScriptStream* ps) {
+    DrawColorBar(p, ps, "T", 12, 0, 0, 40, 16, 0, 20, kBarZMin, kBarZMax, kBarLow, kBarHigh);
+  };
+  const float barMiddle = 41.8f, labelX = 42.5f;
+  const auto height = [](float z) { return (z - kBarZMin) / (kBarZMax - kBarZMin) * 20; };
+  for (const Picture& shown : pictures(raster, canvas)) {
+    ASSERT_FALSE(shown.image.isNull());
+    for (const float z : {2.0f, 9.0f, 16.0f, 25.0f}) {
+      // The band of z, or one of its neighbours (a band spans 27 / 199).
+      const QRgb pixel = shown.image.pixel(pixelOf(shown, barMiddle, height(z)));
+      bool banded = false;
+      for (const float dz : {-0.2f, 0.0f, 0.2f}) {
+        banded |= near(pixel, entryColor(mapColour(z + dz, kBarZMin, kBarZMax, kBarLow, kBarHigh)), 8);
+      }
+      EXPECT_TRUE(banded) << shown.where() << " value " << z;
+    }
+    EXPECT_EQ(shown.image.pixel(pixelOf(shown, 40.6f, height(9))), qRgb(255, 255, 255)) << shown.where();
+    for (const float label : {5.0f, 10.0f, 20.0f}) {
+      EXPECT_TRUE(inked(shown.image, QRect(pixelOf(shown, labelX, height(label)) - QPoint(0, 4), QSize(30, 9))))
+          << shown.where() << " label " << label;
+    }
+    EXPECT_FALSE(inked(shown.image, QRect(pixelOf(shown, labelX, height(12.5f)) - QPoint(0, 3), QSize(30, 7))))
+        << shown.where() << " no label at 12.5";
+    EXPECT_TRUE(inked(shown.image, QRect(pixelOf(shown, 41.0f, 20.2f) - QPoint(0, 16), QSize(16, 16))))
+        << shown.where() << " title";
+  }
+}
+
+// A layer file of a closed square from 5 to 15 E and 5 to 12 N, a line
+// along 15 N from 22 to 36 E and a line beyond the domain, filled and outlined.
+std::string writeLayerFile(const TempDir& dir) {
+  const std::string path = dir.file("layer.cdt");
+  const std::vector<LayerRecord> records{closedRecord({5, 5, 15, 5, 15, 12, 5, 12}),
+                                         LayerRecord{2, 2, {22, 15, 36, 15}}, LayerRecord{2, 2, {45, 10, 55, 10}}};
+  std::ofstream(path, std::ios::binary) << layerBytes(records);
+  return path;
+}
+
+TEST_P(DrawingBackEnds, LayerFileRecordsStandWhereTheirPointsProjectOnScreenAndOnThePage) {
+  const std::string path = writeLayerFile(dir_);
+  const bromlet::MapWindow w = w_;
+  const RasterFigure raster = [&](bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) {
+    bromlet::DrawWorld(hdc, ps, path.c_str(), 0, 40, 0, 20, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax,
+                       w.yLength, w.yOffset, 1, 1);
+  };
+  const CanvasFigure canvas = [&](QPainter* p, PostScriptStream* ps) {
+    DrawWorld(p, ps, path.c_str(), 0, 40, 0, 20, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength,
+              w.yOffset, 1, 1);
+  };
+  const QRgb colour = entryColor(kColour);
+  for (const Picture& shown : pictures(raster, canvas)) {
+    ASSERT_FALSE(shown.image.isNull());
+    // The square is filled inside and left white round it.
+    for (const QPoint& inside : {pixelOf(shown, 10, 8.5f), pixelOf(shown, 6, 6), pixelOf(shown, 14, 11)}) {
+      EXPECT_TRUE(near(shown.image.pixel(inside), colour)) << shown.where() << " in the square";
+    }
+    for (const QPoint& outside : {pixelOf(shown, 17, 8.5f), pixelOf(shown, 10, 14), pixelOf(shown, 3, 8.5f)}) {
+      EXPECT_FALSE(colourNear(shown.image, outside, colour, 2)) << shown.where() << " beside the square";
+    }
+    // The line runs along 15 N between its ends only.
+    for (const float lon : {23.0f, 29.0f, 35.0f}) {
+      EXPECT_TRUE(colourNear(shown.image, pixelOf(shown, lon, 15), colour, 1)) << shown.where() << " line at " << lon;
+      EXPECT_FALSE(colourNear(shown.image, pixelOf(shown, lon, 16.5f), colour, 1)) << shown.where() << " beside";
+    }
+    EXPECT_FALSE(colourNear(shown.image, pixelOf(shown, 38, 15), colour, 2)) << shown.where() << " past its end";
+    EXPECT_FALSE(colourNear(shown.image, pixelOf(shown, 50, 10), colour, 2)) << shown.where() << " off the domain";
   }
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+// Map layer files (coastlines, depth contours, topography) over a drawing
+// device: each record in the current projection, filled and/or outlined on
+// the surface and on the 0..5000 grid of the map viewport in PostScript.
+#include <vector>
+
+#include "bromlet/drawing/device.h"
+#include "bromlet/map_frame.h"
+
+namespace bromlet {
+namespace [[gnu::visibility("hidden")]] drawing {
+
+// One record of a layer file: n longitude, latitude pairs, the first m of
+// them its outline line.
+struct LayerRecord {
+  const float* points = nullptr;
+  int n = 0;
+  int m = 0;
+};
+
+// The records of a layer file in file order, read from it or kept from an
+// earlier reading.
+class LayerRecords {
+ public:
+  virtual ~LayerRecords() = default;
+  // The next record, its points valid until the next call; false after the last.
+  virtual bool next(LayerRecord& record) = 0;
+};
+
+// What every record of a file is drawn with: the map domain in degrees, the
+// map window, whether closed records are filled and outlines drawn; and the
+// buffers reused from record to record, as a file holds thousands of them.
+struct LayerPass {
+  float lonMin = 0, lonMax = 0, latMin = 0, latMax = 0;
+  MapWindow window;
+  int fill = 0, outline = 0;
+  std::vector<float> xs, ys;
+};
+
+// Moves the record's n >= 1 points by -lonShift into the pass's buffers;
+// *fill tells whether the pass fills it (it is closed). Whether the record
+// is drawn: a point of it lies in the domain (on an oblique orthographic map
+// on the visible side, points beyond that side moved onto its edge, worked
+// out in single precision or else double), or it is filled and encloses the
+// domain's corner (any map but the oblique orthographic one).
+bool placeRecord(LayerPass& pass, float lonShift, const LayerRecord& record, bool singlePrecision, bool* fill);
+
+// Draws the record with its longitudes moved by -lonShift when placeRecord
+// says it is drawn.
+void DrawWorldPass(Device& dev, LayerPass& pass, float lonShift, const LayerRecord& record);
+
+// Draws every record of the layer file at path (a second time a turn west
+// when lonMin < 0) in the current colour, line style and width, inside the
+// PostScript object "CDT=path".
+void DrawWorld(Device& dev, LayerRecords& records, const char* path, LayerPass& pass);
+
+}  // namespace drawing
+}  // namespace bromlet
