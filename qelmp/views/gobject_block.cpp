@@ -1,9 +1,7 @@
 #include "qelmp/views/gobject_block.h"
 
 #include "bromlet/record_fields.h"
-#include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/objects/gobject_drawing.h"
-#include "qelmp/views/objects/gobject_outline.h"
+#include "qelmp/views/gobject_table_screen.h"
 #include "qelmp/views/window_geometry.h"
 
 namespace qel {
@@ -218,9 +216,9 @@ namespace {
 
 // The table of the screen loses its objects with their backgrounds put back.
 void emptyTable(GObjectTable& table) {
-  GObjectScreen* screen = gobjectScreen();
+  GObjectTableScreen* screen = gobjectScreen();
   if (screen && &table == &gobjectTable())
-    deleteAllGObjects(screen->objectPainter(), 1);
+    screen->eraseAllObjects();
   else
     table.removeAll();
 }
@@ -228,14 +226,8 @@ void emptyTable(GObjectTable& table) {
 // An object read into the screen's table is outlined at once, so that it
 // can be hit before it is drawn again.
 void outlineReadObject(const GObjectTable& table, GObject* o) {
-  GObjectScreen* screen = gobjectScreen();
-  if (!screen || &table != &gobjectTable()) return;
-  const bromlet::AxisSystem vx = VX, vy = VY;
-  const GObjectScene scene = screen->objectScene();
-  selectGObjectWindow(*o, scene);
-  computeGObjectOutline(screen->objectPainter(), *o, scene);
-  VX = vx;
-  VY = vy;
+  GObjectTableScreen* screen = gobjectScreen();
+  if (screen && &table == &gobjectTable()) screen->outlineReadObject(*o);
 }
 
 }  // namespace

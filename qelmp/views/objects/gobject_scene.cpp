@@ -1,11 +1,22 @@
 #include "qelmp/views/objects/gobject_scene.h"
 
-namespace qel {
-namespace {
-GObjectScreen* installedScreen = nullptr;
-}  // namespace
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/gobject_outline.h"
 
-void setGObjectScreen(GObjectScreen* screen) { installedScreen = screen; }
-GObjectScreen* gobjectScreen() { return installedScreen; }
+namespace qel {
+
+void GObjectScreen::eraseAllObjects() { deleteAllGObjects(objectPainter(), 1); }
+
+// Outlining selects the object's window as the user system; the caller's
+// system is kept.
+void GObjectScreen::outlineReadObject(GObject& object) {
+  const bromlet::AxisSystem vx = VX, vy = VY;
+  const GObjectScene scene = objectScene();
+  selectGObjectWindow(object, scene);
+  computeGObjectOutline(objectPainter(), object, scene);
+  VX = vx;
+  VY = vy;
+}
 
 }  // namespace qel

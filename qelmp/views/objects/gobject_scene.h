@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "qelmp/views/gobject_table_screen.h"
+
 class QPainter;
 
 namespace qel {
@@ -32,15 +34,13 @@ struct GObjectScene {
 // The canvas the objects are drawn on, installed by the views while they
 // live: what restores saved backgrounds and outlines objects read from a
 // configuration.
-class GObjectScreen {
+class GObjectScreen : public GObjectTableScreen {
  public:
-  virtual ~GObjectScreen() = default;
   virtual QPainter* objectPainter() = 0;
   virtual GObjectScene objectScene() const = 0;
-};
 
-void setGObjectScreen(GObjectScreen* screen);
-// Null while no views are installed.
-GObjectScreen* gobjectScreen();
+  void eraseAllObjects() final;
+  void outlineReadObject(GObject& object) final;
+};
 
 }  // namespace qel
