@@ -1,11 +1,11 @@
 #include "qelmp/views/dialogs/palette_controls.h"
 
 #include <QComboBox>
+#include <QDir>
 
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
-#include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/window_settings.h"
 
 namespace qel {
@@ -13,6 +13,34 @@ namespace {
 
 constexpr int kDefaultAxisColour = 0;
 constexpr int kDefaultBackground = 31;
+
+QString withoutExtension(const QString& name) {
+  const int dot = name.lastIndexOf('.');
+  return dot < 0 ? name : name.left(dot);
+}
+
+// Fills combo with the "*.pal" files of paletteDir (sorted by name, case
+// ignored) and selects current, else the default palette "Qel.pal", else the
+// first; stripExtension lists and compares names without ".pal".
+// defaultIndex receives the default palette's position.
+void fillPaletteCombo(QComboBox& combo, const std::string& paletteDir, const std::string& current,
+                      bool stripExtension, int& defaultIndex) {
+  const QStringList files = QDir(platform::toQString(paletteDir), "*.pal", QDir::Name | QDir::IgnoreCase,
+                                 QDir::AllEntries)
+                                .entryList();
+  combo.clear();
+  defaultIndex = 0;
+  QString wanted = platform::toQString(current);
+  if (stripExtension) wanted = withoutExtension(wanted);
+  int selected = -1;
+  for (int i = 0; i < files.size(); ++i) {
+    const QString shown = stripExtension ? withoutExtension(files[i]) : files[i];
+    combo.addItem(shown);
+    if (shown == wanted) selected = i;
+    if (withoutExtension(files[i]).toLower() == "qel") defaultIndex = i;
+  }
+  combo.setCurrentIndex(selected >= 0 ? selected : defaultIndex);
+}
 
 }  // namespace
 
