@@ -29,7 +29,9 @@ constexpr int kObjectDirectorySlot = 3;
 }  // namespace
 
 ObjectTools RAppWindow::objectTools() {
-  return ObjectTools({*views_, collection, *canvas, this, [this] { return runState; },
+  return ObjectTools({views_->objectCommands(), views_->viewUndo(),
+                      [this](const RedrawRequest& request) { views_->redraw(request); }, collection, *canvas, this,
+                      [this] { return runState; },
                       [this](int state) { runState = state; },
                       [this](const std::string& name) { return getPaletteFilePath(paths, name); }, viewMode});
 }

@@ -28,7 +28,6 @@
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/undo/view_undo.h"
-#include "qelmp/views/views.h"
 #include "qelmp/views/window_geometry.h"
 
 namespace qel {
@@ -104,8 +103,8 @@ int ObjectTools::runObjectDialog(int index) {
 
 // A cancelled tool leaves no object and no snapshot of its own.
 void ObjectTools::forget(int index) {
-  deleteGObject(c_.views.objectCommands().objectPainter(), index, 0);
-  c_.views.viewUndo().pop(0);
+  deleteGObject(c_.objects.objectPainter(), index, 0);
+  c_.undo.pop(0);
 }
 
 void ObjectTools::toWindowPositions(int window, float* x, float* y, int n) const {
@@ -122,11 +121,11 @@ void ObjectTools::keepIfAccepted(int index, int window) {
 
 void ObjectTools::drawNewObject(int index, int window) {
   GObjectTable& table = gobjectTable();
-  renderGObject(c_.views.objectCommands().objectPainter(), nullptr, table.at(index), 1, c_.views.objectCommands().objectScene());
+  renderGObject(c_.objects.objectPainter(), nullptr, table.at(index), 1, c_.objects.objectScene());
   if (table.at(index).type == GO_SYMBOLSET) {
     // The window's legend now lists the set: it is drawn again with the window's objects.
     table.rebuildLegendSets();
-    drawWindowGObjects(c_.views.objectCommands().objectPainter(), nullptr, window, 1, 1, c_.views.objectCommands().objectScene());
+    drawWindowGObjects(c_.objects.objectPainter(), nullptr, window, 1, 1, c_.objects.objectScene());
   }
   viewModel().configChange = ConfigChange::Unsaved;
   c_.canvas.repaint();
@@ -140,10 +139,10 @@ void ObjectTools::showEditedPath(int index, int window) {
   if (path.y.size() > 1 && path.y[1] == path.y[0]) path.y[1] += kNudge;
   viewModel().configChange = ConfigChange::Unsaved;
   if (path.iOrder != 0) {
-    drawWindowGObjects(c_.views.objectCommands().objectPainter(), nullptr, window, 1, 1, c_.views.objectCommands().objectScene());
+    drawWindowGObjects(c_.objects.objectPainter(), nullptr, window, 1, 1, c_.objects.objectScene());
     c_.canvas.repaint();
   } else {
-    c_.views.redraw(c_.views.objectCommands().changeOf(window));
+    c_.redraw(c_.objects.changeOf(window));
   }
 }
 
@@ -154,9 +153,9 @@ void ObjectTools::addAtClickedPoint(int window, int type, int owner) {
   float x = 0, y = 0;
   if (GetPoints(&x, &y, 1, 0, kPointColour) < 1) return;
   toWindowPositions(window, &x, &y, 1);
-  c_.views.viewUndo().push();
+  c_.undo.push();
   GObject* o = gobjectTable().create(type, owner, window, window, 1, 0, 0);
-  if (!o) return c_.views.viewUndo().pop(0);
+  if (!o) return c_.undo.pop(0);
   auto& body = std::get<Body>(o->body);
   body.x = x;
   body.y = y;
@@ -170,11 +169,11 @@ void ObjectTools::addSingleSymbol(int window) { addAtClickedPoint<GOSymbol>(wind
 void ObjectTools::addPathObject(int window, int type, int maxPoints) {
   ToolRunState state(c_);
   setWindowCoordinates(viewModel(), c_.viewMode, window);
-  c_.views.viewUndo().push();
+  c_.undo.push();
   const int max = std::min(maxPoints, kMaxClicks);
   std::vector<float> x(static_cast<size_t>(max) + 1), y(static_cast<size_t>(max) + 1);
   int n = GetPoints(x.data(), y.data(), max, 0, kPointColour);
-  if (n < 2) return c_.views.viewUndo().pop(0);
+  if (n < 2) return c_.undo.pop(0);
   if (type == GO_POLYGON) {
     x[static_cast<size_t>(n)] = x[0];
     y[static_cast<size_t>(n)] = y[0];
@@ -182,7 +181,7 @@ void ObjectTools::addPathObject(int window, int type, int maxPoints) {
   }
   toWindowPositions(window, x.data(), y.data(), n);
   GObject* o = gobjectTable().create(type, 0, window, window, 1, 0, n);
-  if (!o) return c_.views.viewUndo().pop(0);
+  if (!o) return c_.undo.pop(0);
   auto& path = std::get<GOPath>(o->body);
   path.nStrokePts = path.nPts;
   std::copy(x.begin(), x.begin() + n, path.x.begin());
@@ -195,16 +194,16 @@ void ObjectTools::addPathObject(int window, int type, int maxPoints) {
 void ObjectTools::addRectOrEllipse(int window, int kind) {
   ToolRunState state(c_);
   setWindowCoordinates(viewModel(), c_.viewMode, window);
-  c_.views.viewUndo().push();
+  c_.undo.push();
   const float width = VX.umax - VX.umin, height = VY.umax - VY.umin;
   float x0 = VX.umin + 0.4f * width, x1 = VX.umin + 0.6f * width;
   float y0 = VY.umin + 0.4f * height, y1 = VY.umin + 0.6f * height;
   const int xDecimals = axisDecimals(c_.collection, c_.viewMode, window, true);
   const int yDecimals = axisDecimals(c_.collection, c_.viewMode, window, false);
-  if (ZoomViewPort(&x0, &x1, xDecimals, &y0, &y1, yDecimals) != 13) return c_.views.viewUndo().pop(0);
+  if (ZoomViewPort(&x0, &x1, xDecimals, &y0, &y1, yDecimals) != 13) return c_.undo.pop(0);
   const int n = kind == 13 ? 5 : kEllipsePoints;
   GObject* o = gobjectTable().create(GO_POLYGON, kind, window, window, 1, 0, n);
-  if (!o) return c_.views.viewUndo().pop(0);
+  if (!o) return c_.undo.pop(0);
   auto& path = std::get<GOPath>(o->body);
   path.nStrokePts = path.nPts;
   if (kind == 13) {
@@ -229,7 +228,7 @@ void ObjectTools::addRectOrEllipse(int window, int kind) {
 void ObjectTools::addSymbolSet(int window, RStation& work) {
   ToolRunState state(c_);
   setWindowCoordinates(viewModel(), c_.viewMode, window);
-  c_.views.viewUndo().push();
+  c_.undo.push();
   std::vector<float> x(kSymbolSetCapacity), y(kSymbolSetCapacity);
   DlgParamBlock.ptr1 = &c_.collection;
   DlgParamBlock.ptr2 = x.data();
@@ -243,9 +242,9 @@ void ObjectTools::addSymbolSet(int window, RStation& work) {
     platform::prompter().runDialog(dialog);
     n = std::min(DlgParamBlock.result, kSymbolSetCapacity);
   }
-  if (n < 1) return c_.views.viewUndo().pop(0);
+  if (n < 1) return c_.undo.pop(0);
   GObject* o = gobjectTable().create(GO_SYMBOLSET, 0, window, window, 1, 1, n);
-  if (!o) return c_.views.viewUndo().pop(0);
+  if (!o) return c_.undo.pop(0);
   auto& s = std::get<GOSymbolSet>(o->body);
   std::copy(x.begin(), x.begin() + n, s.x.begin());
   std::copy(y.begin(), y.begin() + n, s.y.begin());
@@ -259,14 +258,14 @@ void ObjectTools::editObject(int index) {
   GObject& o = table.at(index);
   const int wasAfter = getGObjectProperty(o, GOPROP_ORDER) != 0;
   const int window = getGObjectProperty(o, GOPROP_PARENT);
-  c_.views.viewUndo().push();
+  c_.undo.push();
   if (runObjectDialog(index) != 1) {
-    c_.views.viewUndo().pop(0);
+    c_.undo.pop(0);
     c_.collection.host().showCurrentStation(c_.collection);
     return;
   }
   if (o.type == GO_SYMBOLSET) table.rebuildLegendSets();
-  c_.views.objectCommands().showChangedObject(window, wasAfter && getGObjectProperty(o, GOPROP_ORDER) != 0 ? 1 : 0);
+  c_.objects.showChangedObject(window, wasAfter && getGObjectProperty(o, GOPROP_ORDER) != 0 ? 1 : 0);
   if (o.type != GO_UNITARROW) viewModel().configChange = ConfigChange::Unsaved;
 }
 

@@ -14,11 +14,13 @@ class QWidget;
 
 namespace qel {
 
+class ObjectCommands;
 class RCanvas;
 class RCollection;
 class RStation;
-class Views;
+class ViewUndo;
 struct GObject;
+struct RedrawRequest;
 
 // Runs the property dialog of the object's type on its body; 1 on OK.
 // palettePath: the file of the palette its colours refer to.
@@ -27,7 +29,9 @@ int editGObjectDialog(GObject& object, int index, QWidget* parent, const std::st
 class ObjectTools {
  public:
   struct Context {
-    Views& views;
+    ObjectCommands& objects;  // the canvas the objects are drawn on
+    ViewUndo& undo;
+    std::function<void(const RedrawRequest&)> redraw;  // of the views
     RCollection& collection;
     RCanvas& canvas;
     QWidget* parent;  // of the dialogs
