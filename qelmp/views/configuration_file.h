@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bromlet/byteorder.h"
+#include "qelmp/views/configuration_context.h"
 
 namespace qel {
 
@@ -19,19 +20,6 @@ inline constexpr int kMaxPickedStations = 500;
 struct ViewFlags {
   int viewMode = 0;
   bool showGazetteer = false;
-};
-
-// What reading needs from outside the model (folders ending in '/'): the
-// coastline data sets, where the coastline layer's file is looked for; the
-// user's reference sets and the program's include directory, where the
-// derived variables find their outside data.
-struct ConfigurationContext {
-  std::string coastDataDir{};
-  std::string referenceDir{};
-  std::string includeDir{};
-  // Whether a file saved for other stored variables is refused; the view
-  // undo reads its own snapshots without the check.
-  bool checkStoredLabels = true;
 };
 
 enum ConfigLoadCode {

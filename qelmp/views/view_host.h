@@ -6,7 +6,7 @@
 // map data and palettes, and the Save Configuration As command.
 #include <string>
 
-#include "qelmp/views/configuration_file.h"
+#include "qelmp/views/configuration_context.h"
 
 namespace qel {
 
