@@ -20,9 +20,9 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/windows/data_window_painter.h"
+#include "qelmp/views/painter/data_window_painter.h"
 #include "tests/qelmp/views/support/view_hosts.h"
 
 namespace {

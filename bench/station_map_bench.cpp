@@ -23,15 +23,15 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/collection_views_bridge.h"
-#include "qelmp/views/default_view.h"
+#include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/map/station_pass.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "tests/qelmp/views/support/view_hosts.h"
 
 namespace {

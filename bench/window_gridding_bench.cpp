@@ -10,7 +10,7 @@
 
 #include "bromlet/objective_analysis.h"
 #include "qelmp/collection/headless_collection_host.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/gridding.h"
 #include "qelmp/views/windows/window_field_data.h"
 

@@ -23,9 +23,9 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/configuration_file.h"
-#include "qelmp/views/default_view.h"
-#include "qelmp/views/gobject_block.h"
+#include "qelmp/views/configuration/configuration_file.h"
+#include "qelmp/views/windows/default_view.h"
+#include "qelmp/views/configuration/gobject_block.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
 
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/views/configuration_file.h"
-#include "qelmp/views/gobjects.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/configuration/configuration_file.h"
+#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;

@@ -1,7 +1,7 @@
 // Graphics-object text files (.gob) read into the table of a window, and
 // each object read written back as its section.
 #include "fuzz/support/fuzz_support.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/gob_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // The graphics-object block of configuration files: a version byte
 // (26..31 by its value), a byte-order byte, then the block.
 #include "fuzz/support/fuzz_support.h"
-#include "qelmp/views/gobject_block.h"
+#include "qelmp/views/configuration/gobject_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;

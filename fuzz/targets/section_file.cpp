@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "fuzz/support/fuzz_support.h"
-#include "qelmp/views/map_settings.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/sections/section_file.h"
-#include "qelmp/views/view_settings.h"
+#include "qelmp/views/model/view_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;

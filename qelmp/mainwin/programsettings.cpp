@@ -16,7 +16,7 @@
 #include "qelmp/mainwin/apppaths.h"
 #include "qelmp/mainwin/configfile.h"
 #include "qelmp/mainwin/filepaths.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 

@@ -23,7 +23,7 @@
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/toolhost.h"
-#include "qelmp/views/configuration_file.h"
+#include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 

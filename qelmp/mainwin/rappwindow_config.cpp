@@ -7,9 +7,9 @@
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/views/configuration_file.h"
+#include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 

@@ -12,7 +12,7 @@
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/iso_surfaces.h"
 #include "qelmp/views/windows/window_management.h"

@@ -12,7 +12,7 @@
 #include "qelmp/views/plotvalues/plot_value_export.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/windows/data_window_painter.h"
+#include "qelmp/views/painter/data_window_painter.h"
 #include <QLabel>
 
 namespace qel {

@@ -25,7 +25,7 @@
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/station_picker.h"
-#include "qelmp/views/windows/zoom_commands.h"
+#include "qelmp/views/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

@@ -10,9 +10,9 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/sections/section_file.h"
-#include "qelmp/views/sections/section_windows.h"
+#include "qelmp/views/windows/section_windows.h"
 #include "qelmp/views/tools/interactive_tools.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 

@@ -14,7 +14,7 @@
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/sections/section_file.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 

@@ -8,7 +8,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 

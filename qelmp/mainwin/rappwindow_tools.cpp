@@ -22,8 +22,8 @@
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/window_geometry.h"
-#include "qelmp/views/windows/zoom_commands.h"
+#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 

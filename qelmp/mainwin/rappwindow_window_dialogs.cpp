@@ -19,8 +19,8 @@
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/window_geometry.h"
-#include "qelmp/views/windows/z_variable.h"
+#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/geometry/z_variable.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

@@ -12,7 +12,7 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/layout_output.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 

@@ -6,7 +6,7 @@
 // map data and palettes, and the Save Configuration As command.
 #include <string>
 
-#include "qelmp/views/configuration_context.h"
+#include "qelmp/views/model/configuration_context.h"
 
 namespace qel {
 

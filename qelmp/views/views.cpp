@@ -4,8 +4,8 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/gobjects.h"
-#include "qelmp/views/layout/layout_editor.h"
+#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/layout_editor.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
@@ -15,11 +15,11 @@
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/windows/data_window_painter.h"
+#include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/windows/iso_surfaces.h"
 #include "qelmp/views/windows/layout_templates.h"
 #include "qelmp/views/windows/station_picker.h"
-#include "qelmp/views/windows/zoom_commands.h"
+#include "qelmp/views/zoom_commands.h"
 
 namespace qel {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "qelmp/draw/canvas.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 class QPainter;
 

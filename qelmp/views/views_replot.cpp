@@ -12,9 +12,9 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/layout/layout_editor.h"
+#include "qelmp/views/layout_editor.h"
 #include "qelmp/views/layout/layout_geometry.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
@@ -22,8 +22,8 @@
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/window_geometry.h"
-#include "qelmp/views/windows/data_window_painter.h"
+#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/windows/station_picker.h"
 
 namespace qel {

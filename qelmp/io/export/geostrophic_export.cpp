@@ -19,7 +19,7 @@
 #include "qelmp/io/export/export_support.h"
 #include "qelmp/views/sections/geostrophic_pairs.h"
 #include "qelmp/views/sections/section_file.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 

@@ -5,7 +5,7 @@
 #include "qelmp/views/dialogs/dopt1.h"
 #include "qelmp/views/dialogs/dopt2.h"
 #include "qelmp/views/dialogs/dopt3.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

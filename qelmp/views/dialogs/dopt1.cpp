@@ -6,7 +6,7 @@
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/dialogs/palette_controls.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

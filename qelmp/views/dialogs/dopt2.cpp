@@ -16,7 +16,7 @@
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/dialogs/palette_controls.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "qelmp/common/widget_fwd.h"
-#include "qelmp/views/gridding_properties.h"
+#include "qelmp/views/model/gridding_properties.h"
 
 namespace qel {
 

@@ -6,7 +6,7 @@
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

@@ -12,7 +12,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/form_widgets.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/windows/window_management.h"
 #include "qelmp/views/windows/window_ranges.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -14,7 +14,7 @@
 #include "platform/latin1.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/form_widgets.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"

@@ -11,7 +11,7 @@
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/dialogs/palette_controls.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 

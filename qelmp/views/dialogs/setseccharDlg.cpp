@@ -10,8 +10,8 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"
-#include "qelmp/views/sections/section_windows.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/windows/section_windows.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

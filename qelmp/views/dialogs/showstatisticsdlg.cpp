@@ -11,7 +11,7 @@
 #include "qelmp/collection/dialogs/value_text_edit.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/fields.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/windows/window_field_data.h"
 #include "qelmp/views/windows/window_statistics.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

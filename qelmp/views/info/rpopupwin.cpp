@@ -15,7 +15,7 @@
 #include "qelmp/views/info/info_host.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/map_gazetteer.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 namespace {

@@ -13,7 +13,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/info/info_host.h"
 #include "qelmp/views/info/rpopupwin.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 namespace {

@@ -11,7 +11,7 @@
 #include "qelmp/collection/station_labels.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/info/display_order.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
 

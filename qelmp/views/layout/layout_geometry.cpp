@@ -4,7 +4,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/layout/window_rects.h"
 #include "qelmp/views/view_host.h"
 

@@ -7,7 +7,7 @@
 #include <QRect>
 #include <array>
 
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 

@@ -4,8 +4,8 @@
 
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/map_settings.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

@@ -1,7 +1,7 @@
 #include "qelmp/views/map/layer_colours.h"
 
-#include "qelmp/views/map_settings.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/geometry/window_geometry.h"
 
 namespace qel {
 namespace {

@@ -27,8 +27,8 @@
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/map/map_layer_sets.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/profile_style.h"
 
 namespace qel {

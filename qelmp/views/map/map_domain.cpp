@@ -4,7 +4,7 @@
 
 #include "bromlet/projection.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 namespace {

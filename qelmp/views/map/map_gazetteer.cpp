@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "qelmp/views/view_settings.h"
+#include "qelmp/views/model/view_settings.h"
 
 namespace qel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qelmp/views/map_layer.h"
+#include "qelmp/views/model/map_layer.h"
 
 namespace qel {
 

@@ -11,8 +11,8 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
 

@@ -18,8 +18,8 @@
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/station_values.h"
 
 namespace qel {

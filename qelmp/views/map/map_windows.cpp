@@ -24,8 +24,8 @@
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/window_geometry.h"
 
 namespace qel {
 namespace {

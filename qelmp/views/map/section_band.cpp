@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bromlet/projection.h"
-#include "qelmp/views/map_settings.h"
-#include "qelmp/views/view_settings.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_settings.h"
 
 namespace qel {
 namespace {

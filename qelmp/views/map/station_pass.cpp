@@ -12,7 +12,7 @@
 #include "qelmp/collection/station_selection.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/dot_stamp.h"
-#include "qelmp/views/map_settings.h"
+#include "qelmp/views/model/map_settings.h"
 
 namespace qel {
 namespace {

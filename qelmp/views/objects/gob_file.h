@@ -6,7 +6,7 @@
 // in a fixed order and, for paths and symbol sets, one "x y" line per point.
 #include <string>
 
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 
 namespace qel {
 

@@ -18,8 +18,8 @@
 #include "qelmp/draw/text.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/objects/object_window.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/window_geometry.h"
 
 namespace qel {
 namespace {

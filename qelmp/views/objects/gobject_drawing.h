@@ -7,7 +7,7 @@
 #include <string>
 
 #include "qelmp/draw/postscript.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/gobject_scene.h"
 
 class QPainter;

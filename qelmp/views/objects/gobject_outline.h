@@ -4,7 +4,7 @@
 // pixels a post-data object saves before it is drawn, the layout of legend
 // sets and unit arrows, moving an object by a pixel offset, and the object
 // under a canvas pixel.
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/gobject_scene.h"
 
 class QPainter;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "qelmp/views/gobject_table_screen.h"
+#include "qelmp/views/model/gobject_table_screen.h"
 
 class QPainter;
 

@@ -9,7 +9,7 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gob_file.h"
 #include "qelmp/views/objects/gobject_drawing.h"
@@ -19,7 +19,7 @@
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/geometry/window_geometry.h"
 
 namespace qel {
 

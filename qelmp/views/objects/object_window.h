@@ -2,9 +2,9 @@
 // The coordinate window of a graphics object as drawing and outlining see
 // it: whether its positions are longitudes and latitudes that the map's
 // projection places, the map domain, and the window's placement.
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/gobject_scene.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/geometry/window_geometry.h"
 
 namespace qel {
 

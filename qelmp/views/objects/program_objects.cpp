@@ -7,7 +7,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

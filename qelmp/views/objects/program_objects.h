@@ -4,7 +4,7 @@
 // Both are automatic objects, made again with every plot of their window.
 #include <string>
 
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 
 namespace qel {
 

@@ -14,8 +14,8 @@
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_decorations.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

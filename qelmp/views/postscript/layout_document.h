@@ -13,7 +13,7 @@
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/document_page.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 class QPainter;
 

@@ -12,8 +12,8 @@
 #include "qelmp/draw/postscript.h"
 #include "qelmp/draw/symbols.h"
 #include "qelmp/views/postscript/window_decorations.h"
-#include "qelmp/views/view_settings.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/view_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

@@ -12,8 +12,8 @@
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/postscript/window_decorations.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/window_geometry.h"
 
 namespace qel {
 namespace {

@@ -16,9 +16,9 @@
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/text.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/gobject_drawing.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/text.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

@@ -15,7 +15,7 @@
 #include "qelmp/views/quality/outlier_inspection.h"
 #include "qelmp/views/quality/outlier_list.h"
 #include "qelmp/views/utility_services.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

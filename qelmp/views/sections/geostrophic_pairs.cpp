@@ -12,7 +12,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/views/map_settings.h"
+#include "qelmp/views/model/map_settings.h"
 
 namespace qel {
 

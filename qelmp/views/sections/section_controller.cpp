@@ -19,9 +19,9 @@
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/sections/section_stations.h"
 #include "qelmp/views/sections/section_topography.h"
-#include "qelmp/views/sections/section_windows.h"
+#include "qelmp/views/windows/section_windows.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/window_ranges.h"
 
 namespace qel {

@@ -10,8 +10,8 @@
 #include "platform/textfile.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/views/map_settings.h"
-#include "qelmp/views/view_settings.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_settings.h"
 
 namespace qel {
 namespace {

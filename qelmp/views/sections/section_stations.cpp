@@ -8,8 +8,8 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
-#include "qelmp/views/map_settings.h"
-#include "qelmp/views/view_settings.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_settings.h"
 
 namespace qel {
 namespace {

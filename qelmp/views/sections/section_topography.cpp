@@ -8,7 +8,7 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/view_settings.h"
+#include "qelmp/views/model/view_settings.h"
 
 namespace qel {
 namespace {

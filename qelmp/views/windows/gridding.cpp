@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

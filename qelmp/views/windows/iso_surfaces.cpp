@@ -19,8 +19,8 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/window_labels.h"
 #include "qelmp/views/windows/window_ranges.h"
 

@@ -4,8 +4,8 @@
 
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/default_view.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/windows/default_view.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/windows/window_management.h"
 
 namespace qel {

@@ -16,7 +16,7 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/station_picker.h"
 #include "qelmp/views/windows/surface_table.h"
 #include "qelmp/views/windows/window_ranges.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/views/windows/iso_surface_values.h"
+#include "qelmp/views/model/iso_surface_values.h"
 
 namespace qel {
 

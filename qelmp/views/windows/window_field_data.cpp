@@ -14,8 +14,8 @@
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

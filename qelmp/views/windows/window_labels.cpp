@@ -8,7 +8,7 @@
 #include "bromlet/strings.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

@@ -13,8 +13,8 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/window_geometry.h"
 
 namespace qel {
 namespace {

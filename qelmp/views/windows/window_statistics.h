@@ -3,7 +3,7 @@
 // over the points inside the window's ranges, extremes over all points, and
 // the least-squares line of Y on X.
 #include "bromlet/objective_analysis.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 

@@ -21,9 +21,9 @@
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/text.h"
-#include "qelmp/views/gridding_properties.h"
-#include "qelmp/views/window_geometry.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/point_marks.h"
 
 namespace qel {

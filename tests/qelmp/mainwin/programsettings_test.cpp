@@ -10,7 +10,7 @@
 
 #include "platform/registry.h"
 #include "qelmp/mainwin/configfile.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/test_paths.h"
 

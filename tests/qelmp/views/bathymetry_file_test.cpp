@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "qelmp/views/map/map_decorations.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {

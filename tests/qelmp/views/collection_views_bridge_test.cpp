@@ -7,7 +7,7 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
 namespace qel::test {

@@ -6,7 +6,7 @@
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/views/configuration_list.h"
+#include "qelmp/views/model/configuration_list.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {

@@ -10,8 +10,8 @@
 
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/windows/data_window_painter.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/painter/data_window_painter.h"
 #include "tests/qelmp/mainwin/window/scatter_windows.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 

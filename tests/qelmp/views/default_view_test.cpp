@@ -9,8 +9,8 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/default_view.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/windows/default_view.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {

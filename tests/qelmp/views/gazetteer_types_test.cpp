@@ -10,7 +10,7 @@
 #include "bromlet/gazetteer.h"
 #include "qelmp/views/map/gazetteer_types.h"
 #include "qelmp/views/map/map_gazetteer.h"
-#include "qelmp/views/view_settings.h"
+#include "qelmp/views/model/view_settings.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {

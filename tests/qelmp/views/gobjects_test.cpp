@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "qelmp/views/gobject_block.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/configuration/gobject_block.h"
+#include "qelmp/views/model/gobjects.h"
 
 namespace qel {
 namespace {

@@ -10,7 +10,7 @@
 #include "bromlet/contour.h"
 #include "bromlet/lifecycle.h"
 #include "qelmp/collection/headless_collection_host.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_field_data.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"

@@ -3,7 +3,7 @@
 #include "qelmp/views/windows/iso_surfaces.h"
 
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/window_data_fixture.h"
 #include "tests/support/scripted_prompter.h"
 

@@ -18,7 +18,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/postscript/postscript_settings.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
 namespace qel::test {

@@ -3,7 +3,7 @@
 // say (page cm at the canvas's 38 pixels per cm), the layout it keeps on
 // entry and puts back on Cancel, what it asks of the replot driver on the
 // way out, the templates and the deletion of a window with its objects.
-#include "qelmp/views/layout/layout_editor.h"
+#include "qelmp/views/layout_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/windows/layout_templates.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
 namespace qel::test {

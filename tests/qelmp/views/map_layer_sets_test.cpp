@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "qelmp/views/default_view.h"
+#include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/map/map_layer_sets.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "bromlet/byteorder.h"
-#include "qelmp/views/byte_stream.h"
-#include "qelmp/views/gobjects.h"
-#include "qelmp/views/map_layer.h"
-#include "qelmp/views/map_settings.h"
-#include "qelmp/views/old_map_records.h"
+#include "qelmp/views/model/byte_stream.h"
+#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/old_map_records.h"
 
 namespace qel {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "qelmp/collection/station_lists.h"
-#include "qelmp/views/gridding_properties.h"
-#include "qelmp/views/map_layer.h"
-#include "qelmp/views/map_settings.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

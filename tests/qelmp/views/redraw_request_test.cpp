@@ -15,7 +15,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
 namespace qel::test {

@@ -15,7 +15,7 @@
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
 namespace qel::test {

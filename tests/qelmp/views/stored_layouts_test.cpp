@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "qelmp/collection/station_lists.h"
-#include "qelmp/views/collection_records.h"
-#include "qelmp/views/gobject_block.h"
-#include "qelmp/views/gridding_properties.h"
-#include "qelmp/views/map_layer.h"
-#include "qelmp/views/map_settings.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/collection_records.h"
+#include "qelmp/views/configuration/gobject_block.h"
+#include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/stored_layout_check.h"
 
 namespace qel {

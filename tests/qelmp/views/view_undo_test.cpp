@@ -9,7 +9,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
 namespace qel::test {

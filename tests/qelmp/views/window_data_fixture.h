@@ -12,7 +12,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_stations.h"
 #include "tests/support/missing_value.h"

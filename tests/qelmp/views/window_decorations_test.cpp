@@ -11,7 +11,7 @@
 
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/postscript/window_blocks.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {

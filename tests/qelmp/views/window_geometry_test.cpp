@@ -7,7 +7,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {

@@ -7,7 +7,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/layer_colours.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/windows/layout_templates.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "qelmp/views/windows/window_management.h"

@@ -12,7 +12,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/gridding_properties.h"
+#include "qelmp/views/model/gridding_properties.h"
 #include "tests/qelmp/views/window_data_fixture.h"
 
 namespace qel::test {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/windows/zoom_commands.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/zoom_commands.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
 namespace qel::test {

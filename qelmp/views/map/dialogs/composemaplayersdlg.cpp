@@ -11,9 +11,9 @@
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/palette_controls.h"
-#include "qelmp/views/default_view.h"
+#include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/map/map_layer_sets.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
 

@@ -7,8 +7,8 @@
 
 #include "qelmp/views/map/dialogs/composemaplayers.h"
 #include "qelmp/views/map/dialogs/map_dialog_folders.h"
-#include "qelmp/views/map_layer.h"
-#include "qelmp/views/map_settings.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
 
 namespace qel {
 

@@ -18,7 +18,7 @@
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/map/gazetteer_types.h"
 #include "qelmp/views/map/map_gazetteer.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

@@ -10,7 +10,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_selection.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

@@ -16,7 +16,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/dialogs/gopannotationdlg.h"
 #include "qelmp/views/objects/dialogs/goplegenddlg.h"
 #include "qelmp/views/objects/dialogs/goppathdlg.h"
@@ -28,7 +28,7 @@
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/undo/view_undo.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/geometry/window_geometry.h"
 
 namespace qel {
 namespace {

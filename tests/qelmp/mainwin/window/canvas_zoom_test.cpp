@@ -9,7 +9,7 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/undo/view_undo.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/map_tools_fixture.h"
 

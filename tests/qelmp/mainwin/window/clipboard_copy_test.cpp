@@ -15,7 +15,7 @@
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"

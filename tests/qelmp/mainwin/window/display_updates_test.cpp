@@ -18,7 +18,7 @@
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/views/dialogs/selaxvar.h"
 #include "qelmp/views/info/rtxtwin.h"
-#include "qelmp/views/layout/layout_editor.h"
+#include "qelmp/views/layout_editor.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/windows/window_labels.h"

@@ -25,7 +25,7 @@
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/dialogs/setgazetteerdlg.h"
 #include "qelmp/views/map/map_gazetteer.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"

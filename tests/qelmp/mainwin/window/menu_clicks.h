@@ -23,7 +23,7 @@
 #include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/layout/layout_geometry.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 

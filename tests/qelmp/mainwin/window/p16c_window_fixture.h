@@ -22,7 +22,7 @@
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"

@@ -27,7 +27,7 @@
 #include "qelmp/views/info/rpopupwin.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/station_map_view.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"

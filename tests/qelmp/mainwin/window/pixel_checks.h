@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/support/line_pixels.h"
 
 namespace qel::test {

@@ -20,7 +20,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/startup.h"
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"

@@ -14,7 +14,7 @@
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 
 namespace qel::test {

@@ -3,7 +3,7 @@
 // across, temperature 0..20 up (variables 3 and 2 of the profile
 // collections of collection_maker.h).
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel::test {
 

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"

@@ -36,7 +36,7 @@
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"

@@ -26,7 +26,7 @@
 #include "qelmp/io/import/nodc_readers.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/undo/view_undo.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"

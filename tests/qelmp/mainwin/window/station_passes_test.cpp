@@ -20,7 +20,7 @@
 #include "platform/textfile.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/read_calls.h"

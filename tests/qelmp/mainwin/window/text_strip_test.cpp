@@ -23,7 +23,7 @@
 #include "qelmp/views/info/rpopupwin.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/map_gazetteer.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"

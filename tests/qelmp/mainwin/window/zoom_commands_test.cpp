@@ -17,9 +17,9 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/undo/view_undo.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/windows/zoom_commands.h"
+#include "qelmp/views/zoom_commands.h"
 #include "tests/qelmp/mainwin/window/map_tools_fixture.h"
 
 namespace qel::test {

@@ -16,7 +16,7 @@
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/bottle_casts.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 #include "tests/support/test_paths.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "qelmp/views/gobject_block.h"
+#include "qelmp/views/configuration/gobject_block.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "tests/qelmp/views/objects/objects_fixture.h"
 

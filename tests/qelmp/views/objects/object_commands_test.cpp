@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
 namespace qel::test {

@@ -18,12 +18,12 @@
 #include "bromlet/projection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/gobjects.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/objects/object_window.h"
-#include "qelmp/views/view_model.h"
-#include "qelmp/views/window_geometry.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bromlet/seawater.h"
-#include "qelmp/views/map_settings.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/sections/geostrophic_pairs.h"
 #include "tests/qelmp/views/window_data_fixture.h"
 

@@ -12,7 +12,7 @@
 
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
-#include "qelmp/views/view_model.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/support/test_paths.h"
 

@@ -10,9 +10,9 @@
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/views/map_settings.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/sections/section_file.h"
-#include "qelmp/views/view_settings.h"
+#include "qelmp/views/model/view_settings.h"
 #include "tests/qelmp/views/sections/spine_maker.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/test_paths.h"

@@ -19,8 +19,8 @@
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/postscript/window_reference_lines.h"
 #include "qelmp/views/postscript/window_decorations.h"
-#include "qelmp/views/view_settings.h"
-#include "qelmp/views/window_settings.h"
+#include "qelmp/views/model/view_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/support/ghostscript.h"
 #include "tests/support/test_paths.h"
 

@@ -12,7 +12,7 @@
 #include "bromlet/geometry.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/sections/section_topography.h"
-#include "qelmp/views/view_settings.h"
+#include "qelmp/views/model/view_settings.h"
 #include "tests/qelmp/views/sections/spine_maker.h"
 #include "tests/qelmp/views/window_data_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "qelmp/views/view_settings.h"
+#include "qelmp/views/model/view_settings.h"
 
 namespace qel::test {
 

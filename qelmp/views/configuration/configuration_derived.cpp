@@ -1,0 +1,69 @@
+#include "qelmp/views/configuration/configuration_derived.h"
+
+#include <algorithm>
+
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/dialogs/reference_sets.h"
+#include "qelmp/collection/gamma_n_package.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/windows/window_management.h"
+
+namespace qel {
+namespace {
+
+constexpr int kDifferenceKind = static_cast<int>(DerivedKind::DifferenceFromReference);
+constexpr int kNeutralDensityKind = static_cast<int>(DerivedKind::NeutralDensity);
+
+// Binds every Difference variable to its reference set again; a variable
+// whose set cannot be loaded goes with its dependants. True when a Neutral
+// Density variable is left.
+bool reinstallDerivedVariables(RCollection& c, const std::string& referenceDir) {
+  c.differenceVarCount = 0;
+  bool neutralDensity = false;
+  int v = c.storedVarCount + 1;
+  while (v <= std::min(c.varCount, kMaxVariables)) {
+    VariableDef& def = c.vars[static_cast<size_t>(v)];
+    if (def.kind == kNeutralDensityKind) neutralDensity = true;
+    const std::string source = def.source, label = def.plainLabel;
+    if (def.kind != kDifferenceKind || setupDifferenceVariable(c, referenceDir, source, def, 0) == 0) {
+      ++v;
+      continue;
+    }
+    platform::showMessage(platform::MessageIcon::Information, "Error setting up difference variable ...",
+                          platform::cformat("Could not load reference dataset\n%s.\n\nDifference variable %s not "
+                                            "installed!",
+                                            source.c_str(), label.c_str()));
+    // The scan goes on at the first variable after the removed ones before v.
+    v -= c.deleteDerivedVariable(v - c.storedVarCount);
+    ++v;
+    viewModel().configChange = ConfigChange::Unsaved;
+  }
+  return neutralDensity;
+}
+
+}  // namespace
+
+int loadConfigurationWithDerived(const std::string& base, RCollection& c, int reinstall, ViewFlags& flags,
+                                 const ConfigurationContext& context) {
+  c.pickedCount = 0;
+  const int code = loadConfiguration(base, c, flags, context);
+  if (code != kConfigLoaded) return c.stationCount == 0 ? -code : code;
+  if (!reinstall) return kConfigLoaded;
+
+  ViewModel& model = viewModel();
+  model.map.redraw = 1;
+  setupWindowProjection(model, c, flags.viewMode, 0, true);
+  const bool neutralDensity = reinstallDerivedVariables(c, context.referenceDir);
+  checkGammaNPackage(c.derived.neutralDensity, context.includeDir, neutralDensity ? 1 : 0);
+
+  c.setVariablesToLoad(0, nullptr, nullptr);
+  for (WindowSettings& w : model.windows) w.painted = 0;
+  validateWindowVariables(model, c);
+  return kConfigLoaded;
+}
+
+}  // namespace qel

@@ -1,0 +1,24 @@
+#pragma once
+// Loading a configuration together with the derived variables that need
+// data from outside the collection: the reference sets of Difference from
+// Reference variables and the neutral-density tables.
+#include <string>
+
+#include "qelmp/views/configuration/configuration_file.h"
+
+namespace qel {
+
+class RCollection;
+
+// Loads "<base>.cfg" (loadConfiguration). With reinstall 0 nothing more
+// happens. Otherwise the map's projection is set up again, every Difference
+// variable gets its reference set back (one whose set is gone is reported
+// and removed with its dependants, which marks the configuration changed),
+// the neutral-density tables are loaded while a Neutral Density variable
+// exists and freed otherwise, and the windows' variables are validated.
+// 0 when loaded; otherwise the ConfigLoadCode, negated when the collection
+// has no stations.
+int loadConfigurationWithDerived(const std::string& base, RCollection& collection, int reinstall, ViewFlags& flags,
+                                 const ConfigurationContext& context);
+
+}  // namespace qel

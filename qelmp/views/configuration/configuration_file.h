@@ -1,0 +1,60 @@
+#pragma once
+// Configuration files "<base>.cfg": the whole view state of a collection in
+// one file of raw records, in the byte order of the writing machine. The
+// writer makes the current format "CFG1.31"; the reader takes every format
+// from "CFG1.19" on and recognises a file of the other byte order.
+#include <string>
+
+#include "bromlet/byteorder.h"
+#include "qelmp/views/model/configuration_context.h"
+
+namespace qel {
+
+class RCollection;
+
+inline constexpr int kConfigVersion = 31;
+inline constexpr int kOldestConfigVersion = 19;
+inline constexpr int kMaxPickedStations = 500;
+
+// The main window's part of the view state.
+struct ViewFlags {
+  int viewMode = 0;
+  bool showGazetteer = false;
+};
+
+enum ConfigLoadCode {
+  kConfigLoaded = 0,
+  kConfigUnreadable = 1,  // missing, short head or a body read failed
+  kConfigOutdated = 2,
+  kConfigOtherCollection = 3,
+  kConfigTooNew = 4,
+  kConfigOtherVariables = 5,  // saved for another list of stored variables
+};
+
+// Writes "<base>.cfg" through a temporary file; 0 on success, 1 when it
+// cannot be written. skipAuto 1 leaves out the automatic graphics objects.
+int saveConfiguration(const std::string& base, RCollection& collection, const ViewFlags& flags, int skipAuto,
+                      bromlet::ByteOrder order = bromlet::hostByteOrder());
+
+// Reads "<base>.cfg" into the view model, the graphics objects, flags and
+// the collection. Returns a ConfigLoadCode.
+int loadConfiguration(const std::string& base, RCollection& collection, ViewFlags& flags,
+                      const ConfigurationContext& context);
+
+// The same reading on the file's bytes (path: the file, for the section
+// path's directory).
+int loadConfigurationBytes(const std::string& bytes, const std::string& path, RCollection& collection,
+                           ViewFlags& flags, const ConfigurationContext& context);
+
+// Loading for the user, with the derived variables' outside data
+// (loadConfigurationWithDerived): the configuration and section directories
+// follow a loaded file; a failure is shown (when showMessages) in an
+// information box with the caption. The code is negated when the collection
+// has no stations.
+int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
+                             const ConfigurationContext& context, const std::string& caption, bool showMessages);
+
+// The message reason of a load code 1..5, "" for others.
+const char* configurationLoadReason(int code);
+
+}  // namespace qel

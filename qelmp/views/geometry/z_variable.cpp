@@ -1,0 +1,17 @@
+#include "qelmp/views/geometry/z_variable.h"
+
+#include <cstdlib>
+
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/viewmode.h"
+
+namespace qel {
+
+const VariableDef& windowZVariable(const RCollection& c, int viewMode, int zVar) {
+  int v = std::abs(zVar);
+  if (viewMode == kViewSurface) v = v < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(v)].variable : 0;
+  if (v < 0 || v >= kVariableSlots) v = 0;
+  return c.vars[static_cast<size_t>(v)];
+}
+
+}  // namespace qel

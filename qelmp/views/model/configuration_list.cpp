@@ -1,0 +1,77 @@
+#include "qelmp/views/model/configuration_list.h"
+
+#include <cstring>
+
+#include "bromlet/paths.h"
+#include "bromlet/strings.h"
+#include "platform/textfile.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/replace_file.h"
+
+namespace qel {
+
+namespace {
+
+std::string listPath(const RCollection& c) { return c.basePath + ".cfl"; }
+
+// The part after the collection directory when the path starts with it.
+std::string relativeToCollection(const RCollection& c, const std::string& path) {
+  if (!c.directory.empty() && path.compare(0, c.directory.size(), c.directory) == 0)
+    return path.substr(c.directory.size());
+  return path;
+}
+
+// Cut at the line end, drop the extension, backslashes to slashes, then
+// completed against the collection directory.
+std::string cleanLine(const RCollection& c, std::string line) {
+  char buffer[bromlet::kPathCapacity] = {};
+  std::strncpy(buffer, line.c_str(), sizeof buffer - 1);
+  bromlet::rmNL(buffer);
+  if (std::strchr(buffer, '.')) bromlet::rmext(buffer);
+  for (char* p = buffer; *p; ++p)
+    if (*p == '\\') *p = '/';
+  char full[bromlet::kPathCapacity] = {};
+  bromlet::PathRel2Full(buffer, full, c.directory.c_str());
+  return full;
+}
+
+}  // namespace
+
+int saveConfigurationList(RCollection& c) {
+  // Without a collection path the list would land in the working directory.
+  if (c.basePath.empty()) return 0;
+  if (c.configBase.empty()) c.configBase = c.basePath;
+  std::string text = relativeToCollection(c, c.configBase) + "\n";
+  for (std::string& dir : c.companionPaths) {
+    if (dir.empty()) dir = c.directory;
+    text += relativeToCollection(c, dir) + "\n";
+  }
+  return replaceFile(listPath(c), text) ? 1 : 0;
+}
+
+int readConfigurationList(RCollection& c) {
+  c.configBase = c.basePath;
+  platform::LineReader reader(listPath(c));
+  if (!reader.good()) return 0;
+  std::string line;
+  int read = 0;
+  while (read < 5 && reader.next(line)) {
+    // Longer lines are cut to the line capacity, as the fixed buffer did.
+    if (line.size() >= kConfigListLineCapacity) line.resize(kConfigListLineCapacity - 1);
+    const std::string value = cleanLine(c, line);
+    if (read == 0)
+      c.configBase = value;
+    else
+      c.companionPaths[read - 1] = value;
+    ++read;
+  }
+  return read;
+}
+
+void setConfigurationDirectoryFromName(RCollection& c) {
+  char dir[bromlet::kPathCapacity], name[bromlet::kPathCapacity];
+  bromlet::dcmpnam(c.configBase.substr(0, bromlet::kPathCapacity - 1).c_str(), dir, name);
+  c.configDir = dir;
+}
+
+}  // namespace qel

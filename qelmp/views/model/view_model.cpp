@@ -1,0 +1,27 @@
+#include "qelmp/views/model/view_model.h"
+
+#include <memory>
+
+namespace qel {
+
+namespace {
+
+// The tables hold several hundred kilobytes: kept on the heap.
+std::unique_ptr<ViewModel>& instance() {
+  static auto model = std::make_unique<ViewModel>();
+  return model;
+}
+
+}  // namespace
+
+ViewModel& viewModel() { return *instance(); }
+
+// Made anew in the same place: a fresh block of this size costs more than
+// clearing the one there is.
+void resetViewModel() {
+  ViewModel* model = instance().get();
+  std::destroy_at(model);
+  std::construct_at(model);
+}
+
+}  // namespace qel

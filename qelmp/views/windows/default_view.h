@@ -1,0 +1,31 @@
+#pragma once
+// The default station map, window layouts and map layer sets of a view
+// that has no configuration yet.
+#include <string>
+
+#include "qelmp/views/model/view_model.h"
+
+namespace qel {
+
+class RCollection;
+
+// Menu command id of the collection's default layout template: "STATION 2
+// Win" for a netCDF emulation, else "STATION 6 Win".
+int defaultLayoutTemplate(const RCollection& collection);
+
+// The default content of map layer set 0..6.
+void setDefaultBathymetry(ViewModel& model, int set);
+
+// Every part of the view state to its defaults for a collection without a
+// configuration: no section, no derived variables, unset ranges, the default
+// map and windows, default selection criteria, no graphics objects. The
+// caller sets the STATION mode and drops the section's set-up. Returns RCollection::setVariablesToLoad's result.
+int setDefaultView(ViewModel& model, RCollection& collection, const std::string& coastDataDir);
+
+// full 1: the whole map record, its domain and layer sets as well; full 0:
+// only the map's layout lengths and the window tables. coastDataDir is the
+// folder of the coastline data sets, ending in '/'; mode the current view
+// mode, whose map placement is set up.
+void setDefaultMap(ViewModel& model, RCollection& collection, int mode, int full, const std::string& coastDataDir);
+
+}  // namespace qel
