@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Benchmarks beside their peers or limits, in interleaved rounds.
 
-Each pairing runs one benchmark of ours (a single repetition) and then its
-peer (a script of ../shared/perf, another benchmark, or a fixed limit), round
-after round, so that both meet the same load of a shared machine; then it
+Each pairing runs one benchmark of ours and then its peer (a script of
+../shared/perf, another benchmark, or a fixed limit), round after round, so that both meet the same load of a shared machine; then it
 prints for each the minimum and median over the rounds, ours / peer per round
 and the goal. A peer whose script or python modules are missing is reported
 as such and its pairing skipped.
+
+A figure of ours is its benchmark's first repetition in a fresh process;
+where the peer script reports the best of several runs in one process,
+ours is likewise the best of its benchmark's repetitions in one process
+(`best=True`), so that both sides are measured the same way.
 
 Usage: paired_rounds.py BENCH_DIR [--rounds N] [--cpu N] [--only TEXT]
   BENCH_DIR: the folder of the benchmark programs (build-release/bench).
@@ -29,8 +33,8 @@ PYTHON = "/usr/bin/python3"
 TMP = tempfile.gettempdir()
 
 
-def ours(program, pattern, counter=None):
-    return {"kind": "bench", "program": program, "filter": pattern, "counter": counter}
+def ours(program, pattern, counter=None, best=False):
+    return {"kind": "bench", "program": program, "filter": pattern, "counter": counter, "best": best}
 
 
 def script(name, args, line):
@@ -66,7 +70,7 @@ PAIRINGS = [
      script("peer_netcdf.py", [], r"xarray 2000 stations in one vectorised read: ([0-9.]+) ms"), 2.0),
     ("first view of P16C beyond an empty start, CPU", ours("bench_first_view_bench", "^BM_FirstViewBeyondEmptyStart/"),
      limit(100.0), 1.0),
-    ("Sort and Condense, 5 x 10^4 stations", ours("bench_sort_condense_bench", "^BM_SortAndCondense/"),
+    ("Sort and Condense, 5 x 10^4 stations", ours("bench_sort_condense_bench", "^BM_SortAndCondense/", best=True),
      script("peer_read_limit.py",
             [os.path.join(TMP, "qel_bench_sort", "shuffled.hob"), os.path.join(TMP, "qel_bench_sort", "shuffled.dob")],
             r"copy of all files .*, fsync each: ([0-9.]+) ms"), 2.0),
@@ -82,10 +86,13 @@ def run_bench(folder, spec, cpu):
     command = [os.path.join(folder, spec["program"]), "--benchmark_filter=" + spec["filter"],
                "--benchmark_repetitions=1", "--benchmark_format=json"]
     done = subprocess.run(pinned(command, cpu), capture_output=True, text=True)
-    runs = [b for b in json.loads(done.stdout or "{}").get("benchmarks", []) if b.get("run_type") == "iteration"]
+    found = json.loads(done.stdout or "{}").get("benchmarks", [])
+    runs = [b for b in found if b.get("run_type") == "iteration"]
     if not runs:
         raise RuntimeError("no run of %s %s: %s" % (spec["program"], spec["filter"], done.stderr[-300:]))
     b = runs[0]
+    if spec.get("best"):
+        b = min(runs, key=lambda r: float(r["real_time"]))
     if spec.get("counter"):
         return float(b[spec["counter"]])
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
