@@ -299,8 +299,6 @@ class RAppWindow : public QMainWindow {
   // Commands of the collection store's dialogs.
   void editStationHeader();
   void editStationData();
-  // After Edit Data: the windows of the view mode that show variable v.
-  void replotWindowsOfVariable(int v);
   void editIsoSurfaceVariables();
   void editVariableSettings();
   int stripFieldVariable() const;

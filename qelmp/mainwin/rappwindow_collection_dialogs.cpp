@@ -60,21 +60,11 @@ void RAppWindow::editStationData() {
   if (written) collection.logEdit(&currentStation, dialog.edit());
   collection.criteria = saved;
   collection.reloadCurrentStation();
-  if (written) replotWindowsOfVariable(v);
-}
-
-// The windows of the view mode that show variable v, drawn again; not in
-// the MAP mode, nor in the SCATTER mode over 250 or more stations, where a
-// replot after each edit takes too long. (The SURFACE mode offers no edit.)
-void RAppWindow::replotWindowsOfVariable(int v) {
-  if (viewMode == kViewMap || (viewMode == kViewScatter && collection.validCount >= 250)) return;
-  ViewModel& model = viewModel();
-  for (int n = 1; n <= model.windowCounts[viewMode]; ++n) {
-    WindowSettings& w = model.window(viewMode, n);
-    if (std::abs(w.xVar) == v || std::abs(w.yVar) == v || std::abs(w.zVar) == v) w.redraw = 1;
-  }
-  model.map.redraw = 0;
-  views_->replot(0);
+  // The windows that show the variable are drawn again; not in the MAP
+  // mode, nor in the SCATTER mode over 250 or more stations, where a replot
+  // after each edit takes too long. (The SURFACE mode offers no edit.)
+  const bool slow = viewMode == kViewScatter && collection.validCount >= 250;
+  if (written && viewMode != kViewMap && !slow) views_->redraw({.variable = v});
 }
 
 // Changed definitions change what the windows may show and make the cached

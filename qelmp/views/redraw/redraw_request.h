@@ -17,6 +17,10 @@ struct RedrawRequest {
   // the canvas is cleared and the map put back first; a mode whose windows
   // cannot be drawn (a SECTION without a section) says so.
   bool allWindows = false;
+  // The values of this variable (its number; 0 none) changed in the
+  // current station: the windows of the view mode that show it, and not the
+  // map, which shows no values.
+  int variable = 0;
   // The layout changed (the configuration with it): the layout view shows
   // its grid again.
   bool layout = false;

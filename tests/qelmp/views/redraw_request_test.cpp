@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ struct RedrawRow {
 
 TEST_F(RedrawRequestTest, EachRequestDrawsWhatChangedOnAClearedCanvas) {
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], 2);
+  // Window 1 shows the temperature across the depth, window 2 the salinity.
+  const int temperature = std::abs(viewModel().window(kViewScatter, 1).xVar);
+  ASSERT_NE(std::abs(viewModel().window(kViewScatter, 2).xVar), temperature);
+  ASSERT_NE(std::abs(viewModel().window(kViewScatter, 2).yVar), temperature);
   const std::vector<RedrawRow> rows = {
       {"nothing owed: the kept map only", [] {}, {}, true, {}},
       {"one window", [] {}, {.window = 2}, true, {2}},
@@ -69,6 +74,9 @@ TEST_F(RedrawRequestTest, EachRequestDrawsWhatChangedOnAClearedCanvas) {
       {"the map, the windows after it", [] {}, {.map = true}, true, {1, 2}},
       {"the map flag left by a dialog", [] { viewModel().map.redraw = 1; }, {}, true, {1, 2}},
       {"a window beyond the layout", [] {}, {.window = 3}, true, {}},
+      {"the windows of an edited variable", [] {}, {.variable = temperature}, true, {1}},
+      {"an edited variable's windows only, though the map was owed", [] { viewModel().map.redraw = 1; }, {.variable = temperature},
+       true, {1}},
   };
   for (const RedrawRow& row : rows) {
     SCOPED_TRACE(row.name);
