@@ -1,12 +1,13 @@
 #pragma once
 // What the collection store uses of the main window: its directories and
 // identity, the status bar, the progress display with its abort flag, the
-// current station and the window caption. The main window implements it;
-// HeadlessCollectionHost serves programs and tests without a window.
-// Message boxes and questions go through the platform prompter.
+// current station, the picked stations and the window caption. The main window
+// implements it; HeadlessCollectionHost serves programs and tests without a
+// window. Message boxes and questions go through the platform prompter.
 #include <functional>
 #include <string>
 
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/station_cursor.h"
 
 namespace qel {
@@ -55,6 +56,9 @@ class CollectionHost {
   // valid-station list, and its display.
   virtual RStation& currentStation() = 0;
   virtual StationCursor& stationCursor() = 0;
+  // The stations picked for the STATION and SECTION windows; the list file
+  // is the shown collection's, made at its open.
+  virtual PickedStations& pickedStations() = 0;
   virtual void showCurrentStation(RCollection& collection) = 0;
   // Whether a pick on the map offers the choice among stations drawn on the
   // same pixel (the window sets it at each click); none without a window.

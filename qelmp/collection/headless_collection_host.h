@@ -42,6 +42,7 @@ class HeadlessCollectionHost : public CollectionHost {
   // of the host never need one.
   RStation& currentStation() override;
   StationCursor& stationCursor() override { return cursor_; }
+  PickedStations& pickedStations() override { return picked_; }
   void showCurrentStation(RCollection&) override { ++currentStationShown; }
   bool offerStationChoice() const override { return offerChoice; }
   bool showsCollection(const RCollection& collection) const override { return !shown || shown == &collection; }
@@ -88,6 +89,7 @@ class HeadlessCollectionHost : public CollectionHost {
   bool abort_ = false;
   std::unique_ptr<RStation> current_;
   StationCursor cursor_;
+  PickedStations picked_;
 };
 
 }  // namespace qel

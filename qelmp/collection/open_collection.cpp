@@ -163,7 +163,7 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
     return 1;
   }
   validCount = 0;
-  pickedCount = 0;
+  host_.pickedStations().clear();
   if (views_) views_->forgetSection();
   host_.stationCursor().index = -1;
   if (kind == kFileNone || kind == kFileCollection || kind == kFileNetCdf) {
@@ -267,7 +267,7 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
     cruiseCount = checkInventory(0);
     if (views_) {
       views_->replotWindows(*this, host_.currentStation());
-      if (pickedCount) views_->replotWindows(*this, host_.currentStation());
+      if (host_.pickedStations().count()) views_->replotWindows(*this, host_.currentStation());
     }
     host_.collectionOpened(*this);
     if (views_) views_->resetViewUndo(*this);
@@ -282,7 +282,7 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
   }
   if (isOpen && views_) {
     views_->replotWindows(*this, host_.currentStation());
-    if (pickedCount) views_->replotWindows(*this, host_.currentStation());
+    if (host_.pickedStations().count()) views_->replotWindows(*this, host_.currentStation());
   }
   return 0;
 }
@@ -301,9 +301,10 @@ int RCollection::countSamples() {
   switch (host_.viewMode()) {
     case kViewStation: {
       StationHeaderScan headers(*this);
-      for (int k = 1; k <= pickedCount; ++k) {
+      PickedStations& picked = host_.pickedStations();
+      for (int k = 1; k <= picked.count(); ++k) {
         SelListEntry entry;
-        if (readPickedStation(k, entry) && headers.read(entry.station, h, counts) == 0) total += counts[1];
+        if (picked.read(k, entry) && headers.read(entry.station, h, counts) == 0) total += counts[1];
       }
       return total;
     }

@@ -70,7 +70,6 @@ int RCollection::close(bool force) {
   if (host_.showsCollection(*this)) host_.releaseGazetteer();
   if (views_) views_->saveConfigurationList(*this);
   configBase.clear();
-  pickedCount = 0;
   if (dataSource == 1) closeStationFiles();
   if (dataSource == 2) {
     emulated_.reset();
@@ -305,7 +304,7 @@ bool RCollection::openStationLists() {
       if (errno == EEXIST) continue;
       return false;
     }
-    if (!sel_.open(sel, "wb+x")) {
+    if (!host_.pickedStations().create(sel)) {
       val_.close();
       std::error_code ec;
       fs::remove(val, ec);
@@ -316,22 +315,19 @@ bool RCollection::openStationLists() {
     valPath = val;
     selPath = sel;
     validCount = 0;
-    pickedCount = 0;
     return true;
   }
   return false;
 }
 
+// Both lists are made together: the picked list is this collection's while
+// its valid-station list is open.
 void RCollection::closeStationLists() {
+  if (!val_.isOpen()) return;
   std::error_code ec;
-  if (val_.isOpen()) {
-    val_.close();
-    fs::remove(valPath, ec);
-  }
-  if (sel_.isOpen()) {
-    sel_.close();
-    fs::remove(selPath, ec);
-  }
+  val_.close();
+  fs::remove(valPath, ec);
+  host_.pickedStations().remove(selPath);
 }
 
 namespace {
@@ -369,18 +365,5 @@ bool RCollection::appendValidStations(const StationListEntry* entries, int n) {
 }
 
 void RCollection::clearValidStations() { validCount = 0; }
-
-bool RCollection::readPickedStation(int k, SelListEntry& entry) {
-  unsigned char record[kStationListEntrySize];
-  if (!readListEntry(sel_, pickedCount, k, record)) return false;
-  entry = decodeSelListEntry(record);
-  return true;
-}
-
-bool RCollection::appendPickedStation(const SelListEntry& entry) {
-  unsigned char record[kStationListEntrySize];
-  encodeSelListEntry(entry, record);
-  return appendListEntry(sel_, pickedCount, record);
-}
 
 }  // namespace qel

@@ -107,7 +107,6 @@ class RCollection {
   int32_t dataSource = 0;  // 0 none, 1 station files, 2 netCDF emulation
   int32_t writable = 0;
   int32_t validCount = 0;
-  int32_t pickedCount = 0;
   int32_t stationCount = 0;
   int32_t cruiseCount = 0;
   int32_t validCruiseCount = 0;
@@ -186,9 +185,6 @@ class RCollection {
   // The valid station of this internal number becomes current, or the user
   // is told it is not valid.
   void selectStationByNumber(int number);
-  // Takes the station off the picked-station list; its former 1-based
-  // position there, 0 when it was not picked.
-  int removeSelListStation(int32_t station);
 
   // --- removing derived variables (derived index j: 1 = the first derived) --
   // Removes derived variable j with every derived and iso-surface variable
@@ -411,8 +407,6 @@ class RCollection {
   // The same for n entries in one write.
   bool appendValidStations(const StationListEntry* entries, int n);
   void clearValidStations();
-  bool readPickedStation(int k, SelListEntry& entry);
-  bool appendPickedStation(const SelListEntry& entry);
 
  private:
   friend class OrderedStationReader;
@@ -538,7 +532,6 @@ class RCollection {
   std::unique_ptr<StationChange> change_;
   CollectionLock lock_;
   BinaryFile val_;
-  BinaryFile sel_;
   std::vector<unsigned char> blockBuffer_;  // one station's values and flags as stored
   StationDamage damage_;
   int damagePasses_ = 0;  // DamagePass objects alive

@@ -97,25 +97,4 @@ void RCollection::selectStationByNumber(int number) {
                         platform::cformat("Station No.: %d not Valid!", number));
 }
 
-// The later records move up one place each; the file keeps its length, the
-// stale last record lies beyond the count and is never read.
-int RCollection::removeSelListStation(int32_t station) {
-  SelListEntry entry;
-  int found = 0;
-  for (int k = 1; k <= pickedCount && readPickedStation(k, entry); ++k)
-    if (entry.station == station) {
-      found = k;
-      break;
-    }
-  if (found == 0) return 0;
-  unsigned char record[kStationListEntrySize];
-  for (int j = found + 1; j <= pickedCount; ++j) {
-    if (!sel_.readAt(int64_t{kStationListEntrySize} * (j - 1), record, sizeof record) ||
-        !sel_.writeAt(int64_t{kStationListEntrySize} * (j - 2), record, sizeof record))
-      return 0;
-  }
-  --pickedCount;
-  return found;
-}
-
 }  // namespace qel

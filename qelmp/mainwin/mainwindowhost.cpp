@@ -53,6 +53,7 @@ bool MainWindowHost::abortFlag() const { return window_.abortFlag; }
 void MainWindowHost::setAbortFlag(bool on) { window_.abortFlag = on; }
 RStation& MainWindowHost::currentStation() { return window_.currentStation; }
 StationCursor& MainWindowHost::stationCursor() { return window_.stationCursor; }
+PickedStations& MainWindowHost::pickedStations() { return window_.pickedStations; }
 
 void MainWindowHost::showCurrentStation(RCollection&) { window_.showCurrentStation(); }
 bool MainWindowHost::offerStationChoice() const { return window_.settings.offerStationChoice != 0; }

@@ -42,6 +42,7 @@ class MainWindowHost final : public CollectionHost, public StatusText {
   void setAbortFlag(bool on) override;
   RStation& currentStation() override;
   StationCursor& stationCursor() override;
+  PickedStations& pickedStations() override;
   void showCurrentStation(RCollection& collection) override;
   bool offerStationChoice() const override;
   bool showsCollection(const RCollection& collection) const override;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bromlet/neutral_density.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
@@ -441,6 +442,7 @@ class RAppWindow : public QMainWindow {
   RCollection collection{host_};
   RStation currentStation;
   StationCursor stationCursor;
+  PickedStations pickedStations;
   // The neutral-density reference data the derived variables label with.
   bromlet::NeutralDensityTables neutralDensity;
   QString lastStatusText;

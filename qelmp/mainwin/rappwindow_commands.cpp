@@ -260,7 +260,7 @@ void RAppWindow::deleteStations(MenuCommandId id) {
   }
   if (deleted == 0) return;
   if (id == 40106) collection.resetSelectionCriteria(collection.criteria);
-  collection.pickedCount = 0;
+  collection.host().pickedStations().clear();
   if (collection.stationCount == 0) collection.sortAndCondense(&currentStation);
   // The full map pass renumbers the valid stations after the header file.
   finishViewCommand(1, {.map = true});

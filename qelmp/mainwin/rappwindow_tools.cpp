@@ -135,7 +135,7 @@ void RAppWindow::selectionCriteriaCommand() {
     return;
   }
   if (k.stationCriteriaChanged != 0) {
-    collection.pickedCount = 0;
+    collection.host().pickedStations().clear();
     views_->redraw({.map = true});
   } else {
     if (viewMode == kViewSurface) viewModel().isoSurfaces.clear();

@@ -191,7 +191,7 @@ void RAppWindow::applyLayoutTemplateCommand(MenuCommandId id) {
 void RAppWindow::runViewCommand(MenuCommandId id) {
   switch (id) {
     case 40940:
-      if (canvasCleared && viewMode <= kViewStation) collection.pickedCount = 0;
+      if (canvasCleared && viewMode <= kViewStation) collection.host().pickedStations().clear();
       views_->resetWindows(1);
       break;
     case 40999:

@@ -75,7 +75,7 @@ Views::~Views() = default;
 void Views::leaveViewMode(int newMode) {
   viewUndo_->push();
   deleteAllGObjects(&canvasPainter(), 0);
-  collection_.pickedCount = 0;
+  collection_.host().pickedStations().clear();
   viewModel().configChange = ConfigChange::Unsaved;
   sections_->askSave(1);
   if (host_.viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();

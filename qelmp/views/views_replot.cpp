@@ -80,7 +80,7 @@ void Views::fullMapPass(QPainter* p) {
     c.vars[v].decimals = decimals;
   }
   c.validCruiseCount = c.makeCruiseTable(0);
-  if (found.validCount == 0) c.pickedCount = 0;
+  if (found.validCount == 0) c.host().pickedStations().clear();
   c.host().stationCursor() = {found.currentIndex, 0};
   // The section follows the stations the selection lets through now.
   if (found.validCount > 0 && host_.viewMode() == kViewSection) sections_->reload();

@@ -76,9 +76,10 @@ std::string pairLines(const PairResult& pair, const std::string& cruise, int col
 // the others are listed in messages.
 std::vector<int> usableStations(RCollection& c, RStation& work, const PairVariables& v, std::string& messages) {
   std::vector<int> listed;
-  for (int k = 1; k <= c.pickedCount; ++k) {
+  PickedStations& picked = c.host().pickedStations();
+  for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
-    if (c.readPickedStation(k, e)) listed.push_back(e.station);
+    if (picked.read(k, e)) listed.push_back(e.station);
   }
   std::vector<int> usable;
   int rejected = 0;

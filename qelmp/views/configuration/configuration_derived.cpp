@@ -49,7 +49,7 @@ bool reinstallDerivedVariables(RCollection& c, const std::string& referenceDir) 
 
 int loadConfigurationWithDerived(const std::string& base, RCollection& c, int reinstall, ViewFlags& flags,
                                  const ConfigurationContext& context) {
-  c.pickedCount = 0;
+  c.host().pickedStations().clear();
   const int code = loadConfiguration(base, c, flags, context);
   if (code != kConfigLoaded) return c.stationCount == 0 ? -code : code;
   if (!reinstall) return kConfigLoaded;

@@ -56,10 +56,11 @@ void writeHead(ByteSink& out, const RCollection& c, int viewMode) {
 }
 
 bool writePickedStations(ByteSink& out, RCollection& c) {
-  out.i32(c.pickedCount);
-  for (int k = 1; k <= c.pickedCount; ++k) {
+  PickedStations& picked = c.host().pickedStations();
+  out.i32(picked.count());
+  for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
-    if (!c.readPickedStation(k, e)) return false;
+    if (!picked.read(k, e)) return false;
     encodeSelListEntry(e, out.reserve(kStationListEntrySize), out.order());
   }
   return true;
@@ -231,9 +232,10 @@ bool readPickedStations(Reader& r, RCollection& c) {
   if (count < 0 || count > kMaxPickedStations) return false;
   const unsigned char* records = r.in.take(static_cast<size_t>(count) * kStationListEntrySize);
   if (!records) return false;
-  c.pickedCount = 0;
+  PickedStations& picked = c.host().pickedStations();
+  picked.clear();
   for (int k = 0; k < count; ++k) {
-    if (!c.appendPickedStation(decodeSelListEntry(records + k * kStationListEntrySize, r.in.order()))) return false;
+    if (!picked.append(decodeSelListEntry(records + k * kStationListEntrySize, r.in.order()))) return false;
   }
   return true;
 }

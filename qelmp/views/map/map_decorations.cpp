@@ -381,9 +381,10 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
       gridDot(x, y);
     }
   }
-  for (int k = 1; mode != 1 && mode != 3 && dots && k <= c.pickedCount; ++k) {
+  PickedStations& picked = c.host().pickedStations();
+  for (int k = 1; mode != 1 && mode != 3 && dots && k <= picked.count(); ++k) {
     SelListEntry entry;
-    if (!c.readPickedStation(k, entry) || !positionOf(entry.station, x, y)) continue;
+    if (!picked.read(k, entry) || !positionOf(entry.station, x, y)) continue;
     const int colour = style.next();
     const int lorg = static_cast<int>(entry.position);
     const float labelSize = static_cast<float>(m.annotationFontSize);

@@ -49,8 +49,9 @@ void StationMapView::placeMarkers() {
   float distance = bromlet::xmiss;
   if (mode == kViewSection) {
     SelListEntry entry;
-    for (int k = 1; k <= c.pickedCount; ++k)
-      if (c.readPickedStation(k, entry) && entry.listPosition == cursor.index) {
+    PickedStations& picked = c.host().pickedStations();
+    for (int k = 1; k <= picked.count(); ++k)
+      if (picked.read(k, entry) && entry.listPosition == cursor.index) {
         distance = entry.position;
         break;
       }

@@ -59,8 +59,9 @@ std::vector<float> profileValues(const RStation& s, int v, int qualityLimit) {
 
 bool currentStationPicked(RCollection& c, const RStation& s) {
   SelListEntry entry;
-  for (int k = 1; k <= c.pickedCount; ++k)
-    if (c.readPickedStation(k, entry) && entry.station == s.number) return true;
+  PickedStations& picked = c.host().pickedStations();
+  for (int k = 1; k <= picked.count(); ++k)
+    if (picked.read(k, entry) && entry.station == s.number) return true;
   return false;
 }
 

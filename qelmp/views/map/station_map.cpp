@@ -167,7 +167,8 @@ void StationMapView::lightMapPass(QPainter* p) {
   useMapUserSystem(p);
   pasteCachedStationMap(p);
   drawMapDecorations(p, 0, !mapImage_.isNull());
-  if ((mode == kViewMap || (mode == kViewStation && dataWindowsShown_())) && collection_.pickedCount != 0) {
+  if ((mode == kViewMap || (mode == kViewStation && dataWindowsShown_())) &&
+      collection_.host().pickedStations().count() != 0) {
     RStation work;
     writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);
   }

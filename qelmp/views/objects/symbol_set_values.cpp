@@ -47,9 +47,10 @@ SymbolSetLookup makeSymbolSetLookup(RCollection& c) {
     if (c.readValidStation(k, e) && e.station >= 0 && e.station <= c.stationCount)
       lookup.position[static_cast<size_t>(e.station)] = k - 1;
   }
-  for (int k = 1; k <= c.pickedCount; ++k) {
+  PickedStations& picked = c.host().pickedStations();
+  for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
-    if (c.readPickedStation(k, e)) lookup.distance.emplace(e.station, e.position);
+    if (picked.read(k, e)) lookup.distance.emplace(e.station, e.position);
   }
   return lookup;
 }

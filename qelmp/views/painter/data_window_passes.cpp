@@ -117,7 +117,7 @@ void DataWindowPainter::plotScatterWindows(QPainter* p, int annotate) {
 
 void DataWindowPainter::plotSectionWindows(QPainter* p, int annotate) {
   const int n = countWindowsToRedraw(kViewSection);
-  if (n == 0 || collection_.pickedCount == 0) return;
+  if (n == 0 || collection_.host().pickedStations().count() == 0) return;
   runWindowPass(p, annotate, {"Plotting Section ...", 100 / n, 0}, &DataWindowPainter::drawScatterWindow);
 }
 
@@ -141,7 +141,7 @@ void DataWindowPainter::plotIsoSurfaceWindows(QPainter* p, int annotate) {
 void DataWindowPainter::plotStationWindows(QPainter* p, int annotate) {
   const int n = countWindowsToRedraw(kViewStation);
   if (n == 0 || collection_.validCount < 1) return;
-  if (collection_.pickedCount < 1 && hasUnsetAxis(kViewStation)) {
+  if (collection_.host().pickedStations().count() < 1 && hasUnsetAxis(kViewStation)) {
     auto work = std::make_unique<RStation>();
     findVariableRanges(collection_, *work, 12.5f);
   }
@@ -165,10 +165,10 @@ void DataWindowPainter::drawProfiles(QPainter* p, PostScriptStream* ps, WindowSe
   const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
   profileStyle_ = ProfileStyle{};
   auto work = std::make_unique<RStation>();
-  for (int k = 1; k <= collection_.pickedCount; ++k) {
+  PickedStations& picked = collection_.host().pickedStations();
+  for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
-    const bool read =
-        collection_.readPickedStation(k, entry) && collection_.readStation(entry.station, work.get(), 1) == 0;
+    const bool read = picked.read(k, entry) && collection_.readStation(entry.station, work.get(), 1) == 0;
     const int colour = profileStyle_.next();
     SetColor(colour);
     if (p) SetDoFill(p, profileStyle_.filled);

@@ -109,11 +109,12 @@ void writeSpineTable(const std::string& path, const SectionDefinition& section) 
 void writeStationLabels(const std::string& path, RCollection& c) {
   std::string text = "%% station-labels start\n0 setgray usrsys /lorg 8 def 5 SetMyFont\n";
   StationHeaderScan headers(c);
-  for (int k = 1; k <= c.pickedCount; ++k) {
+  PickedStations& picked = c.host().pickedStations();
+  for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
     StationHeader header;
     int16_t counts[kStationVarSlots] = {};
-    if (!c.readPickedStation(k, entry) || headers.read(entry.station, header, counts) != 0) continue;
+    if (!picked.read(k, entry) || headers.read(entry.station, header, counts) != 0) continue;
     char label[sizeof header.station + 1] = {};
     std::memcpy(label, header.station, sizeof header.station);
     text += cformat("/labl [(%s)] def 90 %10.3f ymax rotlabl\n", bromlet::Tstrip(label), entry.position);
@@ -220,9 +221,10 @@ void exportStationWindowPoints(PlotValueContext& context, const std::string& dir
   const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
   auto work = std::make_unique<RStation>();
   std::string text;
-  for (int k = 1; k <= c.pickedCount; ++k) {
+  PickedStations& picked = c.host().pickedStations();
+  for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
-    if (!c.readPickedStation(k, entry) || c.readStation(entry.station, work.get(), 1) != 0) continue;
+    if (!picked.read(k, entry) || c.readStation(entry.station, work.get(), 1) != 0) continue;
     if (!stationHasVariable(*work, xv) || !stationHasVariable(*work, yv)) continue;
     for (int s = 0; s < work->count[1]; ++s) {
       const float x = work->getValue(xv, s, bromlet::xmiss), y = work->getValue(yv, s, bromlet::xmiss);

@@ -43,7 +43,7 @@ void StationMapView::drawLayoutMap(QPainter& painter) {
     dot.draw(&painter, one, 1);
   }
   drawMapDecorations(&painter, 0, false);
-  if (mode <= kViewStation && collection_.pickedCount != 0) {
+  if (mode <= kViewStation && collection_.host().pickedStations().count() != 0) {
     RStation work;
     writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);
   }

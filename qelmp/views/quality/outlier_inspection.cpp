@@ -144,7 +144,7 @@ int inspectOutliers(RCollection& c, RStation& s, const std::string& listPath, co
   platform::LineReader list(listPath);
   if (!list.good()) return 0;
   const SelectionCriteria savedCriteria = c.criteria;
-  const int savedPicked = c.pickedCount;
+  const int savedPicked = c.host().pickedStations().count();
   c.resetSelectionCriteria(c.criteria);
   c.criteria.qualityLimit = kFlagBad;
 
@@ -157,7 +157,7 @@ int inspectOutliers(RCollection& c, RStation& s, const std::string& listPath, co
   services.setRunState(savedRunState);
 
   c.criteria = savedCriteria;
-  c.pickedCount = savedPicked;
+  c.host().pickedStations().restoreCount(savedPicked);
   c.reloadCurrentStation();
   return changed;
 }

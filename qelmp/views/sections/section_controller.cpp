@@ -107,7 +107,7 @@ void SectionController::setup(int interactive) {
       // The definition stays for the next full map pass, when the
       // selection may hold stations in the band again.
       ready_ = false;
-      c.pickedCount = 0;
+      c.host().pickedStations().clear();
     }
   } else {
     s.sampleCount = found.sampleCount;
@@ -117,8 +117,9 @@ void SectionController::setup(int interactive) {
       s.coordinateMin -= 1.0f;
       s.coordinateMax += 1.0f;
     }
-    c.pickedCount = 0;
-    for (const SelListEntry& e : found.entries) c.appendPickedStation(e);
+    PickedStations& picked = c.host().pickedStations();
+    picked.clear();
+    for (const SelListEntry& e : found.entries) picked.append(e);
     cursor.index = found.entries.front().listPosition;
     s.topographyCount = buildSectionTopography(s, c, ready_, host_.includeDirectory() + "Etopo.cdt");
 
@@ -166,7 +167,7 @@ bool SectionController::undefine() {
   s = SectionDefinition{};
   s.colour = 0;
   ready_ = false;
-  collection_.pickedCount = 0;
+  collection_.host().pickedStations().clear();
   resetWindows_(1);
   return true;
 }

@@ -85,10 +85,11 @@ std::vector<BottomPoint> thinBottomSamples(const std::vector<BottomPoint>& sampl
 
 std::vector<BottomPoint> stationBottomSamples(RCollection& c) {
   std::vector<BottomPoint> kept;
-  const int stride = c.pickedCount / kInnerSamples + 1;
-  for (int k = stride; k <= c.pickedCount; k += stride) {
+  PickedStations& picked = c.host().pickedStations();
+  const int stride = picked.count() / kInnerSamples + 1;
+  for (int k = stride; k <= picked.count(); k += stride) {
     SelListEntry e;
-    if (c.readPickedStation(k, e)) kept.push_back({e.position, e.bottomDepth});
+    if (picked.read(k, e)) kept.push_back({e.position, e.bottomDepth});
   }
   return kept;
 }

@@ -183,7 +183,7 @@ void setDefaultMap(ViewModel& model, RCollection& collection, int mode, int full
   // window values filled in.
   std::fill(std::begin(model.windows), std::end(model.windows), WindowSettings{});
   std::fill(std::begin(model.gridding), std::end(model.gridding), GriddingProperties{});
-  collection.pickedCount = 0;
+  collection.host().pickedStations().clear();
   setProfileAndScatterLayouts(model);
   setSectionLayout(model);
   setSurfaceLayout(model, collection.isoVarCount);

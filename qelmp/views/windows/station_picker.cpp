@@ -117,8 +117,9 @@ void StationPicker::pickWindowSample(int x, int y, int window) {
           offerSamples(nearest, *work, xv, yv, zv, nullptr, k);
     } else {
       SelListEntry entry;
-      for (int k = 1; k <= c.pickedCount; ++k)
-        if (c.readPickedStation(k, entry) && c.readStation(entry.station, work.get(), 1) == 0)
+      PickedStations& picked = c.host().pickedStations();
+      for (int k = 1; k <= picked.count(); ++k)
+        if (picked.read(k, entry) && c.readStation(entry.station, work.get(), 1) == 0)
           offerSamples(nearest, *work, xv, yv, zv, xv == 0 ? &entry.position : nullptr, entry.listPosition);
     }
     c.setVariablesToLoad(0, nullptr, nullptr);
@@ -143,7 +144,7 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   const int sx = m.pixelBox[0] + static_cast<int>((x - m.projXMin) * m.xPixPerUser);
   const int sy = m.pixelBox[3] + static_cast<int>((y - m.projYMin) * m.yPixPerUser);
   const int code = labelPositionCode(sx, sy, pickX, pickY);
-  c.appendPickedStation({current, listed.station, static_cast<float>(code), 0.0f});
+  c.host().pickedStations().append({current, listed.station, static_cast<float>(code), 0.0f});
   if (host_.viewMode() == kViewStation) {
     auto work = std::make_unique<RStation>();
     findVariableRanges(c, *work, 12.5f);
@@ -153,7 +154,7 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
 
 bool StationPicker::removeCurrentPickedStation() {
   RCollection& c = collection_;
-  if (c.removeSelListStation(c.host().currentStation().number) == 0) return false;
+  if (c.host().pickedStations().removeStation(c.host().currentStation().number) == 0) return false;
   for (int n = 1; n <= kMaxWindows; ++n) model_.window(kViewStation, n).redraw = 1;
   return true;
 }

@@ -131,9 +131,10 @@ void readValidStations(RCollection& c, const WindowVariables& vars, RStation& wo
 // Picked stations; the X variable 0 is the section distance of the entry,
 // and a station without the Z variable gives points not in use.
 void readPickedStations(RCollection& c, const WindowVariables& vars, RStation& work, PointSink& sink) {
-  for (int k = 1; k <= c.pickedCount; ++k) {
+  PickedStations& picked = c.host().pickedStations();
+  for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
-    if (!c.readPickedStation(k, entry) || c.readStation(entry.station, &work, 1) != 0) continue;
+    if (!picked.read(k, entry) || c.readStation(entry.station, &work, 1) != 0) continue;
     if ((vars.x > 0 && !stationHasVariable(work, vars.x)) || !stationHasVariable(work, vars.y)) continue;
     addStationSamples(sink, work, vars, vars.x == 0 ? &entry.position : nullptr);
   }

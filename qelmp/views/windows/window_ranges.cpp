@@ -66,7 +66,7 @@ struct ValueSums {
 // The list the ranges are taken over: the valid stations in the SCATTER
 // mode, the picked stations otherwise, and the current station while none
 // is picked.
-bool rangesOfCurrentOnly(const RCollection& c, bool valid) { return !valid && c.pickedCount == 0; }
+bool rangesOfCurrentOnly(const RCollection& c, bool valid) { return !valid && c.host().pickedStations().count() == 0; }
 
 int listStation(RCollection& c, bool valid, int k) {
   if (valid || rangesOfCurrentOnly(c, valid)) {
@@ -74,7 +74,7 @@ int listStation(RCollection& c, bool valid, int k) {
     return c.readValidStation(valid ? k : c.host().stationCursor().index, e) ? e.station : 0;
   }
   SelListEntry e;
-  return c.readPickedStation(k, e) ? e.station : 0;
+  return c.host().pickedStations().read(k, e) ? e.station : 0;
 }
 
 // One pass over the list: visit(station) for each station read. False when aborted.
@@ -83,7 +83,7 @@ bool stationPass(RCollection& c, RStation& station, bool valid, int pass, Visit 
   CollectionHost& host = c.host();
   const int m = valid                           ? c.validCount
                 : rangesOfCurrentOnly(c, valid) ? (host.stationCursor().index >= 1 ? 1 : 0)
-                                                : c.pickedCount;
+                                                : c.host().pickedStations().count();
   const int step = std::max(c.validCount / 100, 50) + 1;
   for (int k = 1; k <= m; ++k) {
     const int n = listStation(c, valid, k);

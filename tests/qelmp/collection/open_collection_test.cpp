@@ -287,7 +287,7 @@ TEST_F(OpenTest, SampleCountsPerViewMode) {
   ASSERT_EQ(c.openFile(base("counts") + ".var"), 0);
   c.appendValidStation({1, 0, 0, 0, 0});
   c.appendValidStation({2, 0, 0, 0, 0});
-  c.appendPickedStation({2, 2, 0.0f, 0});
+  c.host().pickedStations().append({2, 2, 0.0f, 0});
   const std::pair<int, int> cases[] = {{-1, 0}, {0, 1}, {1, 3}, {2, 17}, {3, 2}, {7, 0}};
   for (auto [mode, samples] : cases) {
     host->setViewMode(mode);

@@ -3,6 +3,7 @@
 // number; and taking a station off the picked stations.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -151,23 +152,44 @@ TEST_F(StationPickingTest, SelectByNumberTakesOnlyValidStations) {
 }
 
 TEST_F(StationPickingTest, RemovingAPickedStationMovesTheLaterOnesUp) {
+  PickedStations& picked = c.host().pickedStations();
   for (const SelListEntry& e : {SelListEntry{1, 1, 1.0f, 0.0f}, {2, 3, 2.0f, 0.0f}, {3, 4, 3.0f, 0.0f}})
-    ASSERT_TRUE(c.appendPickedStation(e));
-  EXPECT_EQ(c.removeSelListStation(9), 0) << "not picked";
-  EXPECT_EQ(c.pickedCount, 3);
-  EXPECT_EQ(c.removeSelListStation(1), 1);
-  ASSERT_EQ(c.pickedCount, 2);
+    ASSERT_TRUE(picked.append(e));
+  EXPECT_EQ(picked.removeStation(9), 0) << "not picked";
+  EXPECT_EQ(picked.count(), 3);
+  EXPECT_EQ(picked.removeStation(1), 1);
+  ASSERT_EQ(picked.count(), 2);
   SelListEntry e;
-  ASSERT_TRUE(c.readPickedStation(1, e));
+  ASSERT_TRUE(picked.read(1, e));
   EXPECT_EQ(e.station, 3);
   EXPECT_FLOAT_EQ(e.position, 2.0f);
-  ASSERT_TRUE(c.readPickedStation(2, e));
+  ASSERT_TRUE(picked.read(2, e));
   EXPECT_EQ(e.station, 4);
-  EXPECT_FALSE(c.readPickedStation(3, e)) << "the stale record lies beyond the count";
-  EXPECT_EQ(c.removeSelListStation(4), 2);
-  EXPECT_EQ(c.removeSelListStation(3), 1);
-  EXPECT_EQ(c.pickedCount, 0);
-  EXPECT_EQ(c.removeSelListStation(3), 0) << "an empty list";
+  EXPECT_FALSE(picked.read(3, e)) << "the stale record lies beyond the count";
+  EXPECT_EQ(picked.removeStation(4), 2);
+  EXPECT_EQ(picked.removeStation(3), 1);
+  EXPECT_EQ(picked.count(), 0);
+  EXPECT_EQ(picked.removeStation(3), 0) << "an empty list";
+}
+
+// The working copies of a rebuild or an export share the host but made no
+// lists: closing one leaves the open collection's picked stations.
+TEST_F(StationPickingTest, ClosingAnotherCollectionOfTheHostKeepsThePicks) {
+  PickedStations& picked = c.host().pickedStations();
+  ASSERT_TRUE(picked.append({1, 1, 1.0f, 0.0f}));
+  {
+    RCollection copy(*host);
+    copy.isOpen = 1;
+    copy.close(true);
+  }
+  EXPECT_EQ(picked.count(), 1);
+  EXPECT_TRUE(std::filesystem::exists(c.selPath));
+  SelListEntry e;
+  ASSERT_TRUE(picked.read(1, e));
+  EXPECT_EQ(e.station, 1);
+  c.close(true);
+  EXPECT_EQ(picked.count(), 0);
+  EXPECT_FALSE(std::filesystem::exists(c.selPath)) << "the open collection's close deletes its list";
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ class ConfigurationFileTest : public ::testing::Test {
     std::snprintf(v.section.path, sizeof v.section.path, "%s/sections/line1", dir.path().c_str());
     std::strcpy(v.gazetteer.gazetteerName, "World.gzt");
     v.gazetteer.markerSize = 1.5f;
-    c->appendPickedStation({3, 17, 4.0f, 0.0f});
-    c->appendPickedStation({5, 21, 2.0f, 0.0f});
+    c->host().pickedStations().append({3, 17, 4.0f, 0.0f});
+    c->host().pickedStations().append({5, 21, 2.0f, 0.0f});
     c->criteria.usePolygon = 1;
     c->polygon.count = 3;
     c->polygon.lon[2] = -20.0f;
@@ -127,12 +127,12 @@ TEST_F(ConfigurationFileTest, WholeFileRoundTripsInBothByteOrders) {
     resetViewModel();
     resetGObjectTable();
     c->varCount = c->storedVarCount;
-    c->pickedCount = 0;
+    c->host().pickedStations().clear();
     ViewFlags flags{kViewSurface, false};
     ASSERT_EQ(kConfigLoaded, load(flags));
     EXPECT_EQ(kViewStation, flags.viewMode);
     EXPECT_FALSE(flags.showGazetteer);  // the shown flag is not restored
-    EXPECT_EQ(2, c->pickedCount);
+    EXPECT_EQ(2, c->host().pickedStations().count());
     EXPECT_EQ(8, c->varCount);
     EXPECT_EQ(2, c->patchCount);
     EXPECT_FLOAT_EQ(12.5f, viewModel().levelsOf(kViewSection, 3)[1].level);

@@ -137,14 +137,15 @@ TEST_F(DefaultViewTest, PartialResetKeepsDomainPaletteAndLayers) {
   v.map.layerCount[5] = 2;
   v.window(kViewStation, 3).xVar = 9;
   v.windowCounts[kViewStation] = 2;
-  collection->pickedCount = 5;
+  ASSERT_TRUE(collection->openStationLists());
+  for (int k = 1; k <= 5; ++k) ASSERT_TRUE(collection->host().pickedStations().append({k, k, 1.0f, 0.0f}));
   setDefaults(0);
   EXPECT_FLOAT_EQ(-60.0f, v.map.lonMin);
   EXPECT_STREQ("Other.pal", v.map.palette);
   EXPECT_EQ(2, v.map.layerCount[5]);
   EXPECT_EQ(4, v.window(kViewStation, 3).xVar);
   EXPECT_EQ(6, v.windowCounts[kViewStation]);
-  EXPECT_EQ(0, collection->pickedCount);
+  EXPECT_EQ(0, collection->host().pickedStations().count());
 }
 
 TEST_F(DefaultViewTest, LayoutTemplateDependsOnTheDataSource) {

@@ -70,7 +70,7 @@ class WindowDataTest : public ::testing::Test {
   }
 
   void pickStations(std::initializer_list<int> stations) {
-    for (int n : stations) ASSERT_TRUE(collection.appendPickedStation({n, n, 1.0f, 0.0f}));
+    for (int n : stations) ASSERT_TRUE(collection.host().pickedStations().append({n, n, 1.0f, 0.0f}));
   }
 
   TempDir dir;

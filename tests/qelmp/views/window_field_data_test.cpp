@@ -95,7 +95,7 @@ TEST_F(WindowFieldDataTest, WithoutAColourVariableEveryPointCounts) {
 // station without the Z variable gives points not in use.
 TEST_F(WindowFieldDataTest, SectionWindowsTakeThePickedStations) {
   openStations(stations());
-  ASSERT_TRUE(collection.appendPickedStation({2, 2, 123.5f, 0.0f}));
+  ASSERT_TRUE(collection.host().pickedStations().append({2, 2, 123.5f, 0.0f}));
   allocate(10);
   w.xVar = 0;
   w.yVar = 1;

@@ -115,7 +115,7 @@ TEST_F(ClipboardCopyTest, StationWindowsCopyTwoValuesPerPoint) {
   RCollection& c = window->collection;
   StationListEntry e;
   ASSERT_TRUE(c.readValidStation(2, e));
-  c.appendPickedStation({2, e.station, 1.0f, 0.0f});
+  c.host().pickedStations().append({2, e.station, 1.0f, 0.0f});
   WindowSettings& w = viewModel().window(kViewStation, 1);
   w.xVar = 2;
   w.yVar = -1;

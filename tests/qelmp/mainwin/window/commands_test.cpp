@@ -394,12 +394,12 @@ TEST_F(CommandTest, DeletingStationsResetsThePickedStations) {
     SCOPED_TRACE(c.id);
     openCollection("a24", 3, {2});
     selectAllStations();
-    window->collection.pickedCount = 1;
+    ASSERT_TRUE(window->pickedStations.append({1, 1, 1.0f, 0.0f}));
     std::snprintf(window->collection.criteria.cruise, sizeof window->collection.criteria.cruise, "B*");
     prompter.answer("&Yes");
     dispatch(c.id);
     EXPECT_EQ(window->collection.stationCount, c.left);
-    EXPECT_EQ(window->collection.pickedCount, 0);
+    EXPECT_EQ(window->pickedStations.count(), 0);
     EXPECT_EQ(std::string(window->collection.criteria.cruise) == "B*", !c.criteriaReset);
     window->closeAppFile(true);
   }

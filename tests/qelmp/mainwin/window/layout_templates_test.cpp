@@ -57,12 +57,12 @@ class LayoutTemplateTest : public MainWindowTest {
     RCollection& c = window->collection;
     RStation st;
     Tally t;
-    const int n = picked ? c.pickedCount : c.validCount;
+    const int n = picked ? c.host().pickedStations().count() : c.validCount;
     for (int k = 1; k <= n; ++k) {
       int number = 0;
       if (picked) {
         SelListEntry e;
-        if (c.readPickedStation(k, e)) number = e.station;
+        if (c.host().pickedStations().read(k, e)) number = e.station;
       } else {
         StationListEntry e;
         if (c.readValidStation(k, e)) number = e.station;

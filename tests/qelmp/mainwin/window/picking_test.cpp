@@ -138,9 +138,9 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   clickCanvas(dot(2));
   ASSERT_EQ(cursor().index, 2);
   QTest::keyRelease(window, Qt::Key_P);
-  ASSERT_EQ(c().pickedCount, 1);
+  ASSERT_EQ(c().host().pickedStations().count(), 1);
   SelListEntry e;
-  ASSERT_TRUE(c().readPickedStation(1, e));
+  ASSERT_TRUE(c().host().pickedStations().read(1, e));
   EXPECT_EQ(e.station, 2);
   // The profile of station 2 in the first colour of the cycle: the line
   // passes the middle between its samples.
@@ -166,15 +166,15 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   EXPECT_TRUE(first.isNull()) << "the first popup closed";
   ASSERT_NE(window->popupWin, nullptr) << "and a new one opened";
   EXPECT_EQ(window->popupWin->kind(), kPopupNone);
-  EXPECT_EQ(c().pickedCount, 2) << "picked once more, as the key asks";
+  EXPECT_EQ(c().host().pickedStations().count(), 2) << "picked once more, as the key asks";
   QTest::keyRelease(window, Qt::Key_Delete);
-  EXPECT_EQ(c().pickedCount, 1) << "the first entry of the station goes";
+  EXPECT_EQ(c().host().pickedStations().count(), 1) << "the first entry of the station goes";
 
   QTest::keyRelease(window, Qt::Key_Delete);
-  EXPECT_EQ(c().pickedCount, 0);
+  EXPECT_EQ(c().host().pickedStations().count(), 0);
   EXPECT_EQ(window->popupWin, nullptr) << "the replot closed it";
   QTest::keyRelease(window, Qt::Key_Delete);
-  EXPECT_EQ(c().pickedCount, 0) << "a station not picked stays not picked";
+  EXPECT_EQ(c().host().pickedStations().count(), 0) << "a station not picked stays not picked";
 }
 
 TEST_F(PickingTest, ShiftOffersTheStationsDrawnOnOnePixel) {
@@ -217,7 +217,7 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
     clickCanvas(dot(k));
     QTest::keyRelease(window, Qt::Key_P);
   }
-  ASSERT_EQ(c().pickedCount, 2);
+  ASSERT_EQ(c().host().pickedStations().count(), 2);
   const WindowSettings& w = profileWindow();
   const ProfileSpec s = pickStations()[0];
   clickCanvas(windowPixel(w, s.temperature[1], s.depth[1]) + QPoint(1, 1));
@@ -269,11 +269,11 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   section.xPixPerUser = static_cast<float>(w.pixelBox[2] - w.pixelBox[0]) / 500.0f;
   model.windowCounts[kViewSection] = 1;
   window->viewMode = kViewSection;
-  c().pickedCount = 0;
-  ASSERT_TRUE(c().appendPickedStation({2, 2, 125.0f, 0.0f}));
+  c().host().pickedStations().clear();
+  ASSERT_TRUE(c().host().pickedStations().append({2, 2, 125.0f, 0.0f}));
   window->views().stationMap().placeMarkers();
   EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), windowPixel(section, 125.0f, s.depth[1]));
-  c().pickedCount = 0;
+  c().host().pickedStations().clear();
   window->views().stationMap().placeMarkers();
   EXPECT_EQ(markers.x[1], -1) << "a station off the section has no distance";
 
@@ -302,12 +302,12 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
 // the picked list wins.
 TEST_F(PickingTest, AmongSamplesAtOneDistanceTheLaterPickedWins) {
   for (const auto& order : {std::pair{6, 7}, std::pair{7, 6}}) {
-    c().pickedCount = 0;
+    c().host().pickedStations().clear();
     for (int k : {order.first, order.second}) {
       c().loadStation(k, 0);
       QTest::keyRelease(window, Qt::Key_P);
     }
-    ASSERT_EQ(c().pickedCount, 2);
+    ASSERT_EQ(c().host().pickedStations().count(), 2);
     const ProfileSpec s = pickStations()[5];
     clickCanvas(windowPixel(profileWindow(), s.temperature[1], s.depth[1]));
     EXPECT_EQ(cursor().index, order.second);

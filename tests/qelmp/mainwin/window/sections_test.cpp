@@ -106,9 +106,10 @@ class SectionTest : public MainWindowTest {
   }
   std::vector<SelListEntry> sectionStations() {
     std::vector<SelListEntry> list;
-    for (int k = 1; k <= window->collection.pickedCount; ++k) {
+    PickedStations& picked = window->pickedStations;
+    for (int k = 1; k <= picked.count(); ++k) {
       SelListEntry e;
-      if (window->collection.readPickedStation(k, e)) list.push_back(e);
+      if (picked.read(k, e)) list.push_back(e);
     }
     return list;
   }
@@ -147,7 +148,7 @@ class SectionTest : public MainWindowTest {
     }
     const std::string path =
         openWithSection("pairs", stations, {-60.0f, 0.0f, 0.0f, 40.0f}, ">meridian\n0 0.01 2 0 8\n-30 19 \n-30 24 \n");
-    EXPECT_EQ(window->collection.pickedCount, 4);
+    EXPECT_EQ(window->pickedStations.count(), 4);
     // The variables of the export, known to the collection.
     writeFile(root.file("pairs.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
     return path;
@@ -276,7 +277,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
                                     kFieldLon - 360.0f, kFieldNorth));
   RCollection& c = window->collection;
   ASSERT_TRUE(window->views().sections().ready());
-  ASSERT_EQ(c.pickedCount, 21);
+  ASSERT_EQ(c.host().pickedStations().count(), 21);
 
   // Window 1: temperature along the section, gridded, the 15 degree contour.
   ViewModel& model = viewModel();
@@ -327,7 +328,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);
   ASSERT_TRUE(window->views().sections().ready());
-  const int wide = c.pickedCount;
+  const int wide = c.host().pickedStations().count();
   const float narrowKm = widthForHalfLon(0.8f) * sectionWidthUnit;
   prompter.onDialog([&](QDialog& d) {
     auto& dialog = dynamic_cast<setseccharDlg&>(d);
@@ -353,8 +354,8 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
     ASSERT_TRUE(c.readValidStation(k, e));
     inside += std::fabs(westOf180(e.lon) - kSpineLon) < 0.8f ? 1 : 0;
   }
-  EXPECT_EQ(c.pickedCount, inside);
-  EXPECT_LT(c.pickedCount, wide);
+  EXPECT_EQ(c.host().pickedStations().count(), inside);
+  EXPECT_LT(c.host().pickedStations().count(), wide);
   for (const SelListEntry& e : sectionStations()) {
     StationHeader h;
     ASSERT_EQ(c.readStationHeader(e.station, &h, nullptr), 0);
@@ -363,7 +364,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
 
   dispatch(40855);  // Undefine Section
   EXPECT_FALSE(window->views().sections().ready());
-  EXPECT_EQ(c.pickedCount, 0);
+  EXPECT_EQ(c.host().pickedStations().count(), 0);
   EXPECT_EQ(s.pointCount, 0);
   EXPECT_EQ(s.name[0], '\0');
 }
@@ -560,8 +561,8 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
     ASSERT_TRUE(c.readValidStation(k, e));
     inside += std::fabs(westOf180(e.lon) - spineLon) < kBandHalfLon ? 1 : 0;
   }
-  EXPECT_EQ(c.pickedCount, inside);
-  ASSERT_EQ(s.topographyCount, c.pickedCount + 5) << "the sea floor of the stations' depths";
+  EXPECT_EQ(c.host().pickedStations().count(), inside);
+  ASSERT_EQ(s.topographyCount, c.host().pickedStations().count() + 5) << "the sea floor of the stations' depths";
 
   // Window 1 of temperature, gridded and contoured every 5 degrees in its
   // Window Properties.
@@ -616,7 +617,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   RCollection& c = window->collection;
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);
-  const int loaded = c.pickedCount;
+  const int loaded = c.host().pickedStations().count();
   ASSERT_GT(loaded, 60);
   const auto fullPass = [&] {
     viewModel().map.redraw = 1;
@@ -624,7 +625,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   };
   fullPass();
   EXPECT_TRUE(window->views().sections().ready());
-  EXPECT_EQ(c.pickedCount, loaded);
+  EXPECT_EQ(c.host().pickedStations().count(), loaded);
 
   // Narrowed in the dialog, not saved: the next pass keeps the narrow band.
   prompter.onDialog([&](QDialog& d) {
@@ -635,12 +636,12 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   });
   prompter.answer("&No");
   dispatch(40852);
-  const int narrow = c.pickedCount;
+  const int narrow = c.host().pickedStations().count();
   ASSERT_LT(narrow, loaded);
   ASSERT_TRUE(window->views().sections().changed());
   fullPass();
   EXPECT_TRUE(window->views().sections().ready());
-  EXPECT_EQ(c.pickedCount, narrow) << "the unsaved definition, not the file's";
+  EXPECT_EQ(c.host().pickedStations().count(), narrow) << "the unsaved definition, not the file's";
 
   // A domain of only the northern stations, west of the band: no section,
   // no message; back on all stations, the section returns.
@@ -653,7 +654,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   clampMapDomain(viewModel(), c, -165.0f, -25.0f, -135.0f, 25.0f);
   fullPass();
   EXPECT_TRUE(window->views().sections().ready());
-  EXPECT_EQ(c.pickedCount, narrow);
+  EXPECT_EQ(c.host().pickedStations().count(), narrow);
   EXPECT_EQ(prompter.prompts().size(), prompts) << "quiet";
 }
 
@@ -673,7 +674,7 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
   }
   openWithSection("zonal", stations, {-40.0f, 0.0f, 0.0f, 30.0f}, ">westward\n1 0.0005 2 0 8\n-15 10 \n-35 10 \n");
   RCollection& c = window->collection;
-  ASSERT_EQ(c.pickedCount, 4);
+  ASSERT_EQ(c.host().pickedStations().count(), 4);
   float previous = -1000.0f;
   for (const SelListEntry& e : sectionStations()) {
     EXPECT_GT(e.position, previous) << "ascending longitudes";
@@ -688,7 +689,7 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
   writeFile(single, ">single\n2 0.0005 2 0 8\n-22 15 \n-22 25 \n");
   prompter.chooseFileResult(single);
   dispatch(40853);
-  ASSERT_EQ(c.pickedCount, 1);
+  ASSERT_EQ(c.host().pickedStations().count(), 1);
   EXPECT_FLOAT_EQ(c.vars[0].rangeMin, 19.0f - 0.04f);
   EXPECT_FLOAT_EQ(c.vars[0].rangeMax, 21.0f + 0.04f);
 }

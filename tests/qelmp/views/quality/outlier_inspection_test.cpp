@@ -137,7 +137,7 @@ TEST_F(OutlierInspectionTest, EscapeStopsTheRun) {
 TEST_F(OutlierInspectionTest, StateAfterTheRunIsAsBeforeWithTheLastRowCurrent) {
   c.criteria.qualityLimit = 1;
   c.criteria.yearMin = 1990;
-  c.pickedCount = 0;
+  c.host().pickedStations().clear();
   const SelectionCriteria before = c.criteria;
   answer({{kActionLeave, &outlieraction::PBApply},
           {kActionLeave, &outlieraction::PBApply},

@@ -67,11 +67,12 @@ TEST_F(SectionControllerTest, BandSetsUpItsCastsInOrderAlongTheSection) {
   const std::vector<float> expected = castLatitudesInBand();
   ASSERT_GT(expected.size(), 20u);
   ASSERT_LT(expected.size(), castPositions(bottleFile).size()) << "the band leaves casts out";
-  ASSERT_EQ(collection.pickedCount, static_cast<int>(expected.size()));
-  for (int k = 1; k <= collection.pickedCount; ++k) {
+  ASSERT_EQ(collection.host().pickedStations().count(), static_cast<int>(expected.size()));
+  PickedStations& picked = collection.host().pickedStations();
+  for (int k = 1; k <= picked.count(); ++k) {
     SCOPED_TRACE(k);
     SelListEntry entry;
-    ASSERT_TRUE(collection.readPickedStation(k, entry));
+    ASSERT_TRUE(picked.read(k, entry));
     StationHeader header;
     int16_t counts[kStationVarSlots] = {};
     ASSERT_EQ(collection.readStationHeader(entry.station, &header, counts), 0);
@@ -89,11 +90,11 @@ TEST_F(SectionControllerTest, BandSetsUpItsCastsInOrderAlongTheSection) {
 TEST_F(SectionControllerTest, UndefiningClearsTheSectionAndItsStations) {
   placeSpineFile();
   ASSERT_EQ(sections().reload(), 1);
-  ASSERT_GT(collection.pickedCount, 0);
+  ASSERT_GT(collection.host().pickedStations().count(), 0);
 
   EXPECT_TRUE(sections().undefine());
   EXPECT_FALSE(sections().ready());
-  EXPECT_EQ(collection.pickedCount, 0);
+  EXPECT_EQ(collection.host().pickedStations().count(), 0);
   EXPECT_EQ(viewModel().section.pointCount, 0);
   EXPECT_EQ(prompter.captionCount("Saving Section As ..."), 0) << "an unchanged section is not offered for saving";
 }
@@ -102,14 +103,14 @@ TEST_F(SectionControllerTest, UndefiningClearsTheSectionAndItsStations) {
 TEST_F(SectionControllerTest, ChangedSectionIsOfferedForSavingBeforeItGoes) {
   placeSpineFile();
   ASSERT_EQ(sections().reload(), 1);
-  const int picked = collection.pickedCount;
+  const int picked = collection.host().pickedStations().count();
   sections().setChanged(true);
 
   prompter.answer("&Cancel");
   EXPECT_FALSE(sections().undefine());
   EXPECT_EQ(prompter.captionCount("Saving Section As ..."), 1);
   EXPECT_TRUE(sections().ready());
-  EXPECT_EQ(collection.pickedCount, picked);
+  EXPECT_EQ(collection.host().pickedStations().count(), picked);
 
   prompter.answer("&No");
   EXPECT_TRUE(sections().undefine());

@@ -117,7 +117,7 @@ TEST_F(SectionTopographyTest, ManySamplesAreThinnedToAtMost490InnerOnes) {
 TEST_F(SectionTopographyTest, StationDepthsOfEveryStrideThStation) {
   openStations({});
   for (int k = 1; k <= 1000; ++k)
-    ASSERT_TRUE(collection.appendPickedStation({k, k, static_cast<float>(k), 10.0f * k}));
+    ASSERT_TRUE(collection.host().pickedStations().append({k, k, static_cast<float>(k), 10.0f * k}));
   const std::vector<BottomPoint> kept = stationBottomSamples(collection);
   ASSERT_EQ(kept.size(), 333u);
   EXPECT_EQ(kept[0].coordinate, 3.0f);
@@ -144,7 +144,7 @@ TEST_F(SectionTopographyTest, SectionBottomComesFromItsSource) {
   openStations({});
   host.setViewMode(kViewSection);
   bool ready = true;
-  for (int k = 1; k <= 4; ++k) ASSERT_TRUE(collection.appendPickedStation({k, k, 100.0f * k, 1000.0f * k}));
+  for (int k = 1; k <= 4; ++k) ASSERT_TRUE(collection.host().pickedStations().append({k, k, 100.0f * k, 1000.0f * k}));
   const std::string grid = writeGrid(dir.file("grid.cdt"), 1.0f, 360, 180);
   auto s = gridSpine({{10.0f, 0.5f}, {50.0f, 0.5f}});
   EXPECT_EQ(buildSectionTopography(*s, collection, ready, grid), 41 + 5);
