@@ -52,6 +52,9 @@ class CollectionViews {
   // The values of the iso-surface variables at the stations are gone: the
   // collection closes.
   virtual void forgetIsoSurfaceValues() {}
+  // Which configuration the views showed is forgotten: the collection
+  // closes, its configuration list saved.
+  virtual void forgetConfiguration() {}
 };
 
 }  // namespace qel

@@ -69,7 +69,7 @@ int RCollection::close(bool force) {
   }
   if (host_.showsCollection(*this)) host_.releaseGazetteer();
   if (views_) views_->saveConfigurationList(*this);
-  configBase.clear();
+  if (views_) views_->forgetConfiguration();
   if (dataSource == 1) closeStationFiles();
   if (dataSource == 2) {
     emulated_.reset();

@@ -100,7 +100,6 @@ class RCollection {
   std::string directory;   // ends in '/'
   std::string basePath;    // directory + name
   std::string type;        // "HYD" for hydrographic collections
-  std::string configBase;  // current configuration without ".cfg"
   std::string magic;       // of the open station files
   std::string tempPrefix;  // "QEL" + a random number, per open
   int32_t isOpen = 0;

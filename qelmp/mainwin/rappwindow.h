@@ -128,8 +128,8 @@ class RAppWindow : public QMainWindow {
   void endProgress(QProgressBar* bar, const QString& savedText, int savedState);
   void setStatusText(const QString& text);
   void showStateHint(QLabel* label, int hint);
-  // The window field: mode word + ": " + the file name of the collection's configuration.
-  void updateCollectionLabel(const RCollection* collection);
+  // The window field: mode word + ": " + the file name of the configuration shown.
+  void updateCollectionLabel();
   void repaintCanvas();
 
   // --- menus ------------------------------------------------------------------

@@ -44,24 +44,24 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   viewMode = flags.viewMode;
   // The section comes from the configuration's section file now.
   views_->sections().setChanged(false);
-  c.configBase = base;
-  updateCollectionLabel(&c);
+  viewModel().configuration = base;
+  updateCollectionLabel();
   // The STATION windows show the current station before any is picked.
   views_->redraw({.map = true, .allWindows = true});
   return 1;
 }
 
 void RAppWindow::loadConfigurationCommand() {
-  QString name = toQPath(collection.configBase + ".cfg");
+  QString name = toQPath(viewModel().configuration + ".cfg");
   if (!MyGetFileName(kLoadCaption, kOpenNamed, kConfigFilter, QString(), &name)) return;
   loadCFG(collection, name);
 }
 
 bool RAppWindow::saveConfigurationAs() {
-  QString name = toQPath(collection.configBase + ".cfg");
+  QString name = toQPath(viewModel().configuration + ".cfg");
   if (!MyGetFileName("Save Configuration As ...", kSaveNamed, kConfigFilter, QString(), &name)) return false;
   const std::string base = withoutExtension(fromQPath(name));
-  collection.configBase = base;
+  viewModel().configuration = base;
   QString directory;
   QString file;
   dcmpnam(toQPath(base), &directory, &file);
@@ -75,7 +75,7 @@ bool RAppWindow::saveConfigurationAs() {
     return false;
   }
   viewModel().configChange = ConfigChange::None;
-  updateCollectionLabel(&collection);
+  updateCollectionLabel();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 
@@ -19,7 +20,7 @@ void RAppWindow::expGeostrophicFlows() {
   const std::string results = collection.directory + kGeostrophicResults;
   std::error_code ec;
   std::filesystem::create_directories(results, ec);
-  const std::string configuration = bromlet::splitPath(collection.configBase).base;
+  const std::string configuration = bromlet::splitPath(viewModel().configuration).base;
   QString name = toQPath(results + "/" + (configuration.empty() ? collection.name : configuration));
   if (!MyGetFileName(kGeostrophicCaption, kSaveNamed, "QEL Spreadsheet Files (*.txt)", QString(), &name)) return;
   clearDisplay();

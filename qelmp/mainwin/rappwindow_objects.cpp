@@ -8,8 +8,9 @@
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/layout_editor.h"
+#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/objects/tools/object_tools.h"
@@ -75,7 +76,7 @@ void RAppWindow::importObjectFile() {
 void RAppWindow::exportObjectFile() {
   if (hitObject < 0 || hitObject >= gobjectTable().count()) return;
   const int object = hitObject;
-  QString name = toQPath(collection.configBase + ".gob");
+  QString name = toQPath(viewModel().configuration + ".gob");
   if (!MyGetFileName(kObjectFileCaption, kSaveNamed, kObjectFileFilter, QString(), &name)) return;
   views_->objectCommands().exportObject(object, fromQPath(name));
 }

@@ -16,16 +16,17 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
+#include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/gifpicture.h"
-#include "qelmp/draw/canvas.h"
-#include "qelmp/views/layout_output.h"
-#include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/mainwin/progressguard.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/layout_output.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 namespace {
@@ -106,7 +107,7 @@ void RAppWindow::printScreen() {
 void RAppWindow::saveScreenAs() {
   const int window = std::max(hitWindow, -1);
   QString name = toQPath(collection.companionPaths[kGraphicsDirectorySlot]) +
-                 QFileInfo(toQPath(collection.configBase)).fileName();
+                 QFileInfo(toQPath(viewModel().configuration)).fileName();
   if (window == 0) name += "_map";
   if (window > 0) name += QString("_%1").arg(window);
   if (!MyGetFileName(kSaveCaption, kSaveNamed, "PNG (*.png);;JPEG (*.jpg);;PostScript (*.eps)", QString(), &name))

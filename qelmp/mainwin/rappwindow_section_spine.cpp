@@ -61,7 +61,7 @@ void RAppWindow::defineSectionSpine() {
   s.coordinateKind = 0;
   s.bathymetrySource = 0;
   const std::string name =
-      collection.configBase.empty() ? collection.name : bromlet::splitPath(collection.configBase).base;
+      viewModel().configuration.empty() ? collection.name : bromlet::splitPath(viewModel().configuration).base;
   std::snprintf(s.name, sizeof s.name, "%s", name.c_str());
   SectionController& sections = views_->sections();
   sections.setup(1);

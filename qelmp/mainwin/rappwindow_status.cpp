@@ -7,6 +7,7 @@
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 
@@ -49,9 +50,9 @@ void RAppWindow::showStateHint(QLabel* label, int hint) {
   lastStatusText = messageLabel->text();
 }
 
-void RAppWindow::updateCollectionLabel(const RCollection* source) {
+void RAppWindow::updateCollectionLabel() {
   QString directory, fileName;
-  dcmpnam(toQPath(source->configBase), &directory, &fileName);
+  dcmpnam(toQPath(viewModel().configuration), &directory, &fileName);
   windowLabel->setText(QString(viewModeWord(viewMode)) + ": " + fileName);
   windowLabel->repaint();
 }

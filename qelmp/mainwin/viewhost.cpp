@@ -22,7 +22,7 @@ void MainWindowViewHost::setGazetteerShown(bool shown) { window_.gazetteerShown 
 void MainWindowViewHost::setCanvasCleared(int cleared) { window_.canvasCleared = cleared; }
 void MainWindowViewHost::clearDisplay() { window_.clearDisplay(); }
 std::string MainWindowViewHost::statusText() const { return window_.statusText().text(); }
-void MainWindowViewHost::updateCollectionLabel() { window_.updateCollectionLabel(&window_.collection); }
+void MainWindowViewHost::updateCollectionLabel() { window_.updateCollectionLabel(); }
 bool MainWindowViewHost::saveConfigurationAs() { return window_.saveConfigurationAs(); }
 std::string MainWindowViewHost::coastDataDir() const { return window_.paths.coastDir; }
 ConfigurationContext MainWindowViewHost::configurationContext() const { return window_.configurationContext(); }

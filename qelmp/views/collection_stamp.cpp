@@ -20,7 +20,7 @@ CollectionStamp collectionStampFor(const RCollection& c, const std::string& user
   stamp.userLine = userName + "  " + formatLogTime(std::time(nullptr));
   stamp.programLabel = "qel" + versionText.substr(0, versionText.find(' '));
   stamp.collectionPath = c.directory + c.name;
-  stamp.configFile = c.configBase + ".cfg";
+  stamp.configFile = viewModel().configuration + ".cfg";
   if (viewMode == kViewSection) stamp.sectionFile = std::string(viewModel().section.name) + ".sec";
   return stamp;
 }

@@ -5,15 +5,16 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/configuration/configuration_file.h"
-#include "qelmp/views/model/configuration_list.h"
-#include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/layout_editor.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/model/configuration_list.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/windows/window_labels.h"
 #include "qelmp/views/windows/window_management.h"
 
@@ -35,8 +36,8 @@ int CollectionViewsBridge::askSaveConfiguration(RCollection& c) {
   if (!c.isOpen || c.netCdfIsTempCopy || !(viewModel().configChange != ConfigChange::None || newEmulation)) return 0;
   const int answer = platform::prompter().ask(
       platform::MessageIcon::Question, "Saving Configuration As ...",
-      "Current configuration\n\n" + c.configBase + "\n\nhas been changed!  Save now?", {"&Yes", "&No", "&Cancel"},
-      kSaveConfiguration, kCancelClosing);
+      "Current configuration\n\n" + viewModel().configuration + "\n\nhas been changed!  Save now?",
+      {"&Yes", "&No", "&Cancel"}, kSaveConfiguration, kCancelClosing);
   if (answer == kCancelClosing) return 1;
   if (answer == kSaveConfiguration) host_.saveConfigurationAs();
   return 0;
@@ -48,7 +49,7 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
   readConfigurationList(c);
   ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
   const ConfigurationContext context = host_.configurationContext();
-  if (loadConfigurationChecked(c.configBase, c, flags, context, caption, false) == kConfigLoaded) {
+  if (loadConfigurationChecked(viewModel().configuration, c, flags, context, caption, false) == kConfigLoaded) {
     host_.setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
     validateWindowVariables(viewModel(), c);
@@ -89,6 +90,8 @@ void CollectionViewsBridge::setConfigurationChanged(bool changed) {
 }
 
 void CollectionViewsBridge::forgetIsoSurfaceValues() { viewModel().isoSurfaces.clear(); }
+
+void CollectionViewsBridge::forgetConfiguration() { viewModel().configuration.clear(); }
 
 void CollectionViewsBridge::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) {
   qel::makeIsoSurfaceVarLabel(iso, vars);

@@ -30,6 +30,7 @@ class CollectionViewsBridge final : public CollectionViews {
   void forgetSection() override;
   void setConfigurationChanged(bool changed) override;
   void forgetIsoSurfaceValues() override;
+  void forgetConfiguration() override;
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
   void markCruiseStations(int cruise) override;
 

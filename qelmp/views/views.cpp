@@ -56,7 +56,7 @@ Views::Views(ViewHost& host, RCollection& collection)
           [this] { stationMap_->drawStationMap(&canvasPainter()); },
           [this] { return objectCommands_->objectScene(); }});
   objectCommands_ = std::make_unique<ObjectCommands>(
-      host, collection, viewModel(), *layoutGeometry_, layoutDocument_->pageOrigin(),
+      host, viewModel(), *layoutGeometry_, layoutDocument_->pageOrigin(),
       ObjectCommands::Replot{[this](const RedrawRequest& request) { redraw(request); },
                              [this] { stationMap_->drawStationMap(&canvasPainter()); },
                              [this] { viewUndo_->push(); }});

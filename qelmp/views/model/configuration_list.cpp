@@ -7,6 +7,7 @@
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 
@@ -40,8 +41,8 @@ std::string cleanLine(const RCollection& c, std::string line) {
 int saveConfigurationList(RCollection& c) {
   // Without a collection path the list would land in the working directory.
   if (c.basePath.empty()) return 0;
-  if (c.configBase.empty()) c.configBase = c.basePath;
-  std::string text = relativeToCollection(c, c.configBase) + "\n";
+  if (viewModel().configuration.empty()) viewModel().configuration = c.basePath;
+  std::string text = relativeToCollection(c, viewModel().configuration) + "\n";
   for (std::string& dir : c.companionPaths) {
     if (dir.empty()) dir = c.directory;
     text += relativeToCollection(c, dir) + "\n";
@@ -50,7 +51,7 @@ int saveConfigurationList(RCollection& c) {
 }
 
 int readConfigurationList(RCollection& c) {
-  c.configBase = c.basePath;
+  viewModel().configuration = c.basePath;
   platform::LineReader reader(listPath(c));
   if (!reader.good()) return 0;
   std::string line;
@@ -60,7 +61,7 @@ int readConfigurationList(RCollection& c) {
     if (line.size() >= kConfigListLineCapacity) line.resize(kConfigListLineCapacity - 1);
     const std::string value = cleanLine(c, line);
     if (read == 0)
-      c.configBase = value;
+      viewModel().configuration = value;
     else
       c.companionPaths[read - 1] = value;
     ++read;
@@ -70,7 +71,7 @@ int readConfigurationList(RCollection& c) {
 
 void setConfigurationDirectoryFromName(RCollection& c) {
   char dir[bromlet::kPathCapacity], name[bromlet::kPathCapacity];
-  bromlet::dcmpnam(c.configBase.substr(0, bromlet::kPathCapacity - 1).c_str(), dir, name);
+  bromlet::dcmpnam(viewModel().configuration.substr(0, bromlet::kPathCapacity - 1).c_str(), dir, name);
   c.configDir = dir;
 }
 

@@ -7,13 +7,14 @@
 // Plain records in fixed tables; every view routine reads and writes them
 // directly.
 #include <cstdint>
+#include <string>
 
 #include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/model/iso_surface_values.h"
 #include "qelmp/views/model/map_layer.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_settings.h"
 #include "qelmp/views/model/window_settings.h"
-#include "qelmp/views/model/iso_surface_values.h"
 
 namespace qel {
 
@@ -44,6 +45,9 @@ struct WindowStatistics {
 enum class ConfigChange { None, Template, Unsaved };
 
 struct ViewModel {
+  // The configuration file shown, without ".cfg", and how the view state
+  // differs from it.
+  std::string configuration;
   ConfigChange configChange = ConfigChange::None;
   MapSettings map;
   MapLayerSets layerSets;

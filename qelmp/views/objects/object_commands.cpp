@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -23,10 +22,9 @@
 
 namespace qel {
 
-ObjectCommands::ObjectCommands(ViewHost& host, RCollection& collection, ViewModel& model, LayoutGeometry& geometry,
-                               const PageOrigin& origin, Replot replot)
+ObjectCommands::ObjectCommands(ViewHost& host, ViewModel& model, LayoutGeometry& geometry, const PageOrigin& origin,
+                               Replot replot)
     : host_(host),
-      collection_(collection),
       model_(model),
       geometry_(geometry),
       origin_(origin),

@@ -14,7 +14,6 @@ class QPainter;
 namespace qel {
 
 class LayoutGeometry;
-class RCollection;
 class ViewHost;
 struct PageOrigin;
 struct RedrawRequest;
@@ -30,8 +29,7 @@ class ObjectCommands final : public GObjectScreen {
     std::function<void()> pushViewUndo;
   };
 
-  ObjectCommands(ViewHost& host, RCollection& collection, ViewModel& model, LayoutGeometry& geometry,
-                 const PageOrigin& origin, Replot replot);
+  ObjectCommands(ViewHost& host, ViewModel& model, LayoutGeometry& geometry, const PageOrigin& origin, Replot replot);
   ~ObjectCommands() override;
   ObjectCommands(const ObjectCommands&) = delete;
   ObjectCommands& operator=(const ObjectCommands&) = delete;
@@ -59,7 +57,6 @@ class ObjectCommands final : public GObjectScreen {
 
  private:
   ViewHost& host_;
-  RCollection& collection_;
   ViewModel& model_;
   LayoutGeometry& geometry_;
   const PageOrigin& origin_;

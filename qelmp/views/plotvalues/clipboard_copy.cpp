@@ -49,7 +49,7 @@ class HeaderCache {
 // The identifier proposed for window n: the configuration's name and n.
 std::string defaultIdentifier(const RCollection& collection, int n) {
   char dir[bromlet::kPathCapacity] = {}, name[bromlet::kPathCapacity] = {};
-  bromlet::dcmpnam(collection.configBase.c_str(), dir, name);
+  bromlet::dcmpnam(viewModel().configuration.c_str(), dir, name);
   return cformat("%s Window=%d", name, n);
 }
 

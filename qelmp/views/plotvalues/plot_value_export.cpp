@@ -54,7 +54,7 @@ std::string objansBlock(const std::string& name) {
 // blanks, slashes and colons made underscores; false when cancelled.
 bool askExportIdentifier(PlotValueContext& context, std::string& id, int& includeMissingZ) {
   char dir[bromlet::kPathCapacity] = {}, name[bromlet::kPathCapacity] = {};
-  bromlet::dcmpnam(context.output.collection.configBase.c_str(), dir, name);
+  bromlet::dcmpnam(viewModel().configuration.c_str(), dir, name);
   DlgParamBlock.setCaption("Enter Export ID String");
   DlgParamBlock.setText(name);
   oaexportDlg dialog(context.parent);

@@ -54,7 +54,7 @@ int layoutTemplateMode(int id) {
 
 void applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int currentMode) {
   setDefaultMap(model, c, currentMode, 0, "");
-  c.configBase = c.configDir + c.name;
+  viewModel().configuration = c.configDir + c.name;
   static const char* const kSuffixes[] = {"_STATION_2Win", "",
                                           "_SCATTER_2Win", "_SCATTER_6Win",
                                           "_SECTION_2Win", "_SECTION_3Win",
@@ -66,7 +66,7 @@ void applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int currentMo
     validateWindowVariables(model, c);
     return;
   }
-  c.configBase += kSuffixes[id - kFirstLayoutTemplate];
+  viewModel().configuration += kSuffixes[id - kFirstLayoutTemplate];
   const Slot twoWide = {13.0f, 16.3f, 14.0f, 2.3f, 2, -1, 0};
   const Slot twoSmall = {8.3f, 8.3f, 2.1f, 10.3f, 3, -1, 0};
   const Slot sectionBig = {23.4f, 9.6f, 3.0f, 8.9f, 0, -1, 2};

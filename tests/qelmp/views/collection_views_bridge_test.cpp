@@ -56,12 +56,14 @@ TEST_F(CollectionViewsBridgeTest, ClosingAChangedConfigurationAsksToSaveIt) {
   EXPECT_EQ(collection.isOpen, 1);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved) << "a cancelled close keeps the changes";
   EXPECT_TRUE(viewModel().isoSurfaces.valid);
+  EXPECT_FALSE(viewModel().configuration.empty()) << "the configuration shown stays";
   prompter.answer("&No");
   EXPECT_EQ(collection.close(false), 1);
   EXPECT_EQ(collection.isOpen, 0);
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
   EXPECT_FALSE(viewModel().isoSurfaces.valid);
   EXPECT_TRUE(viewModel().isoSurfaces.values.empty());
+  EXPECT_TRUE(viewModel().configuration.empty()) << "no configuration is shown";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/views/model/configuration_list.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {
@@ -28,24 +29,24 @@ class ConfigurationListTest : public ::testing::Test {
 };
 
 TEST_F(ConfigurationListTest, WritesPathsRelativeToTheCollection) {
-  c->configBase = dir.path() + "/views/summer";
+  viewModel().configuration = dir.path() + "/views/summer";
   ASSERT_EQ(1, saveConfigurationList(*c));
   EXPECT_EQ("views/summer\nps/\n\n/elsewhere/exports/\ngob/\n", qel::test::readFile(list()));
-  c->configBase.clear();
+  viewModel().configuration.clear();
   c->companionPaths = {c->directory, c->directory, c->directory, c->directory};
   ASSERT_EQ(1, saveConfigurationList(*c));
   EXPECT_EQ("coll\n\n\n\n\n", qel::test::readFile(list()));
 }
 
 TEST_F(ConfigurationListTest, ReadsBackWhatWasWritten) {
-  c->configBase = dir.path() + "/views/summer";
+  viewModel().configuration = dir.path() + "/views/summer";
   c->companionPaths[1] = dir.path() + "/imports/";
   ASSERT_EQ(1, saveConfigurationList(*c));
   const auto written = c->companionPaths;
-  c->configBase = "x";
+  viewModel().configuration = "x";
   c->companionPaths = {"a", "b", "c", "d"};
   EXPECT_EQ(5, readConfigurationList(*c));
-  EXPECT_EQ(dir.path() + "/views/summer", c->configBase);
+  EXPECT_EQ(dir.path() + "/views/summer", viewModel().configuration);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(written[i], c->companionPaths[i]) << i;
   setConfigurationDirectoryFromName(*c);
   EXPECT_EQ(dir.path() + "/views/", c->configDir);
@@ -66,13 +67,13 @@ TEST_F(ConfigurationListTest, ShortAndForeignLists) {
     qel::test::writeFile(list(), k.text);
     c->companionPaths[0] = "keep";
     readConfigurationList(*c);
-    EXPECT_EQ(dir.path() + k.config, c->configBase) << k.text;
+    EXPECT_EQ(dir.path() + k.config, viewModel().configuration) << k.text;
     EXPECT_EQ(k.ps == "keep" ? "keep" : dir.path() + k.ps, c->companionPaths[0]) << k.text;
   }
   std::remove(list().c_str());
-  c->configBase = "x";
+  viewModel().configuration = "x";
   EXPECT_EQ(0, readConfigurationList(*c));
-  EXPECT_EQ(c->basePath, c->configBase);
+  EXPECT_EQ(c->basePath, viewModel().configuration);
 }
 
 }  // namespace

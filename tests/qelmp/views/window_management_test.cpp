@@ -69,7 +69,7 @@ TEST_F(WindowTablesTest, TemplatesSetModeCountsAndNames) {
     applyLayoutTemplate(viewModel(), *c, t.id, kViewMap);
     EXPECT_EQ(layoutTemplateMode(t.id), t.mode);
     EXPECT_EQ(viewModel().windowCounts[t.mode], t.count);
-    EXPECT_EQ(c->configBase, t.name);
+    EXPECT_EQ(viewModel().configuration, t.name);
   }
   // SECTION 3: windows 2 and 3 are the default property windows 5 and 6.
   applyLayoutTemplate(viewModel(), *c, 40225, kViewMap);

@@ -14,6 +14,7 @@
 #include "qelmp/collection/dialogs/colvardefdlg.h"
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
@@ -336,7 +337,7 @@ TEST_F(NewCollectionTest, AConfigurationOfTheFormerVariablesIsRefused) {
   const size_t asked = prompter.prompts().size();
   dispatch(40209);
   EXPECT_EQ(prompter.prompts().size(), asked) << "loaded without a word";
-  EXPECT_EQ(c.configBase, root.file("data/after"));
+  EXPECT_EQ(viewModel().configuration, root.file("data/after"));
 }
 
 }  // namespace

@@ -12,10 +12,11 @@
 #include <filesystem>
 
 #include "bromlet/colour_table.h"
-#include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -241,7 +242,7 @@ TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
   RecordingLayout views;
   window->layoutOutput = &views;
   window->collection.companionPaths[0] = root.file("pics/");
-  window->collection.configBase = root.file("cfgs/summer");
+  viewModel().configuration = root.file("cfgs/summer");
   const struct {
     int hit;
     const char* proposed;

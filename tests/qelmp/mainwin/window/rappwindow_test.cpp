@@ -13,8 +13,9 @@
 
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/draw/canvas.h"
-#include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/mainwin/configfile.h"
+#include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
 namespace qel::test {
@@ -207,11 +208,11 @@ TEST_F(RAppWindowTest, CancelledSaveQuestionKeepsTheWindowOpen) {
 
 TEST_F(RAppWindowTest, CollectionLabelShowsTheModeAndTheConfigurationsFileName) {
   window->viewMode = kViewStation;
-  window->collection.configBase = "/data/cfg/a24_sections";
-  window->updateCollectionLabel(&window->collection);
+  viewModel().configuration = "/data/cfg/a24_sections";
+  window->updateCollectionLabel();
   EXPECT_EQ(window->windowLabel->text(), "STATION: a24_sections");
   window->viewMode = kViewMap;
-  window->updateCollectionLabel(&window->collection);
+  window->updateCollectionLabel();
   EXPECT_EQ(window->windowLabel->text(), "MAP: a24_sections");
 }
 

@@ -151,7 +151,7 @@ TEST_F(StationMapTest, ACollectionWithoutConfigurationOpensWithTheDefaultView) {
   EXPECT_FLOAT_EQ(m.lonMin, -180.0f);
   EXPECT_FLOAT_EQ(m.latMax, 90.0f);
   EXPECT_EQ(viewModel().windowCounts[kViewStation], 6);
-  EXPECT_EQ(window->collection.configBase, root.file("fresh"));
+  EXPECT_EQ(viewModel().configuration, root.file("fresh"));
   EXPECT_FALSE(fs::exists(root.file("fresh.cfl")));
   window->closeAppFile(false);
   EXPECT_TRUE(fs::exists(root.file("fresh.cfl"))) << "written where the collection closes";
@@ -171,7 +171,7 @@ TEST_F(StationMapTest, ConfigurationListBringsTheSavedViewBack) {
   EXPECT_FLOAT_EQ(m.lonMax, 0.0f);
   EXPECT_FLOAT_EQ(m.latMin, -50.0f);
   EXPECT_FLOAT_EQ(m.latMax, 10.0f);
-  EXPECT_EQ(window->collection.configBase, root.file("trip_view"));
+  EXPECT_EQ(viewModel().configuration, root.file("trip_view"));
   EXPECT_EQ(window->collection.validCount, 8);
 }
 

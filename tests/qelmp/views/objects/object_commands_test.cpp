@@ -36,7 +36,7 @@ class ObjectCommandsTest : public ViewsTest {
   std::vector<std::string> calls;
   PageOrigin origin;
   LayoutGeometry geometry{viewHost, collection, viewModel()};
-  ObjectCommands commands{viewHost, collection, viewModel(), geometry, origin,
+  ObjectCommands commands{viewHost, viewModel(), geometry, origin,
                           ObjectCommands::Replot{[this](const RedrawRequest& r) {
                                                    calls.push_back(r.map ? "redraw map"
                                                                          : "redraw window " + std::to_string(r.window));
@@ -56,7 +56,7 @@ TEST_F(ObjectCommandsTest, AreTheObjectsCanvasWhileTheyLive) {
   EXPECT_EQ(scene.pageOffsetX, 1.5f);
   EXPECT_EQ(scene.pageOffsetY, 2.5f);
   {
-    ObjectCommands other{viewHost, collection, viewModel(), geometry, origin, {}};
+    ObjectCommands other{viewHost, viewModel(), geometry, origin, {}};
     EXPECT_EQ(gobjectScreen(), &other);
   }
   EXPECT_EQ(gobjectScreen(), nullptr) << "no canvas once the commands are gone";
