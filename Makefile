@@ -44,7 +44,12 @@ run: grids
 	cmake --build $(RELEASE_DIR) -j$(JOBS) --target qel_programs qel_sample_collection
 	$(RELEASE_DIR)/qel/bin_lx/qelmp $(RELEASE_DIR)/qel/samples/P16C.var
 
+# The python modules of the peer scripts that `make bench` pairs our
+# benchmarks with (bench/paired_rounds.py).
+BENCH_PACKAGES := python3-numpy python3-pandas python3-netcdf4 python3-xarray
+
 bench: grids
+	@tools/install-deps.sh $(BENCH_PACKAGES)
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON
 	cmake --build $(RELEASE_DIR) -j$(JOBS)
 	cmake --build $(RELEASE_DIR) --target run_benchmarks
