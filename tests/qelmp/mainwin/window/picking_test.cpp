@@ -14,9 +14,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "bromlet/lifecycle.h"
+#include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/multistatselectdlg.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"
 #include "qelmp/collection/dialogs/selstatnumberdlg.h"
@@ -31,6 +33,7 @@
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/line_pixels.h"
@@ -175,6 +178,48 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   EXPECT_EQ(window->popupWin, nullptr) << "the replot closed it";
   QTest::keyRelease(window, Qt::Key_Delete);
   EXPECT_EQ(c().host().pickedStations().count(), 0) << "a station not picked stays not picked";
+}
+
+// Edit Data from the text strip's menu over the temperature column: the
+// profile of the picked station runs through the new value at once, and
+// no longer through the old one.
+TEST_F(PickingTest, EditDataFromTheStripRedrawsTheProfileThroughTheNewValue) {
+  clickCanvas(dot(2));
+  QTest::keyRelease(window, Qt::Key_P);
+  ASSERT_EQ(c().host().pickedStations().count(), 1);
+  ASSERT_EQ(cursor().sample, 0);
+  const ProfileSpec s = pickStations()[1];
+  const float edited = 8.0f;
+  const WindowSettings& w = profileWindow();
+  const QRgb colour = paletteColour(kProfileColors[0]);
+  const auto middle = [&](float first) {
+    return windowPixel(w, 0.5f * (first + s.temperature[1]), 0.5f * (s.depth[0] + s.depth[1]));
+  };
+  ASSERT_TRUE(lineColourNear(*window->canvas->pixmap, middle(s.temperature[0]), colour, 1));
+
+  // The temperature column of the strip's third line.
+  const StripText& text = window->txtWin->text();
+  const auto field = std::find_if(text.fields.begin(), text.fields.end(),
+                                  [](const StripField& f) { return f.variable == 2; });
+  ASSERT_NE(field, text.fields.end());
+  const QPoint over(field->endColumn * window->txtWin->charWidth(), window->txtWin->firstLineBottom() + 20);
+  hover(window->txtWin, over);
+  ASSERT_EQ(window->hoverVariable, 2);
+  prompter.onDialog([&](QDialog& d) {
+    auto& dialog = dynamic_cast<editdataDlg&>(d);
+    dialog.LineEdit1->setText("8");
+    dialog.PushButton1->click();
+    return 1;
+  });
+  ASSERT_TRUE(chooseFromContextMenu(*window, window->txtWin, over, {40970}));
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  RStation st;
+  ASSERT_EQ(c().readStation(2, &st, 0), 0);
+  ASSERT_FLOAT_EQ(st.getValue(2, 0, 0.0f), edited);
+
+  const QImage& canvas = *window->canvas->pixmap;
+  EXPECT_TRUE(lineColourNear(canvas, middle(edited), colour, 1)) << "the line through the new value";
+  EXPECT_FALSE(lineColourNear(canvas, middle(s.temperature[0]), colour, 1)) << "the old line is gone";
 }
 
 TEST_F(PickingTest, ShiftOffersTheStationsDrawnOnOnePixel) {
