@@ -497,7 +497,12 @@ StationWriteResult RCollection::appendStoredRun(const unsigned char* records, in
   StationChange& change = *change_;
   if (change.failed) return kDataNotWritten;
   const int64_t offset = appendOffset();
-  if (offset + static_cast<int64_t>(bytes) > INT32_MAX) return kDataNotWritten;
+  // The run's stations were counted as written when they joined it: a run
+  // that cannot go out fails the whole change.
+  if (offset + static_cast<int64_t>(bytes) > INT32_MAX) {
+    failChange();
+    return kDataNotWritten;
+  }
   if (!writeNewData(offset, blocks, bytes)) return kDataNotWritten;
   const int firstSlot = change.stations.slotsUsed();
   for (int i = 0; i < stations; ++i) change.stations.append();
