@@ -2,7 +2,6 @@
 // marked data windows are brought up to date from the redraw flags.
 #include <QPainter>
 #include <cmath>
-#include <cstdlib>
 
 #include "bromlet/interactive.h"
 #include "bromlet/rounding.h"
@@ -95,11 +94,7 @@ void Views::redraw(const RedrawRequest& request) {
   if (request.window >= 1 && mode >= kViewStation && request.window <= model.windowCounts[mode])
     model.window(mode, request.window).redraw = 1;
   if (request.variable > 0 && mode >= kViewStation) {
-    for (int n = 1; n <= model.windowCounts[mode]; ++n) {
-      WindowSettings& w = model.window(mode, n);
-      const int v = request.variable;
-      if (std::abs(w.xVar) == v || std::abs(w.yVar) == v || std::abs(w.zVar) == v) w.redraw = 1;
-    }
+    model.markWindowsShowing(mode, request.variable);
     model.map.redraw = 0;
   }
   // The layout view shows the layout's grid; the windows wait for its end.

@@ -69,6 +69,9 @@ struct ViewModel {
   // Gridding record and contour levels of window n (1..20) of view mode 1..3.
   GriddingProperties& griddingOf(int mode, int n) { return gridding[(mode - 1) * kMaxWindows + (n - 1)]; }
   ContourLevelDef* levelsOf(int mode, int n) { return contourLevels[(mode - 1) * kMaxWindows + (n - 1)]; }
+  // Marks the windows of view mode 0..3 that show variable v on an axis
+  // for a redraw.
+  void markWindowsShowing(int mode, int v);
 };
 
 // The one view model of the program, zero at start as its records say.

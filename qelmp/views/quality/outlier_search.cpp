@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "bromlet/constants.h"
 #include "bromlet/text_output.h"
@@ -33,16 +32,6 @@ void writeStationOutliers(bromlet::TextOutput& list, const RStation& s, int v, f
     if (value == bromlet::xmiss || (value >= min && value <= max)) continue;
     list.write(
         outlierListRow(++count, validIndex, j + 1, value, s.flags[static_cast<size_t>(s.start[v] + j)], s.header));
-  }
-}
-
-// Marks the windows of the current view mode that show v for a replot.
-void markWindowsShowing(int viewMode, int v) {
-  if (viewMode < 0 || viewMode >= kWindowModes) return;
-  ViewModel& model = viewModel();
-  for (int n = 1; n <= model.windowCounts[viewMode]; ++n) {
-    WindowSettings& w = model.window(viewMode, n);
-    if (std::abs(w.xVar) == v || std::abs(w.yVar) == v || std::abs(w.zVar) == v) w.redraw = 1;
   }
 }
 
@@ -116,7 +105,7 @@ int scanOutliers(RCollection& c, RStation& s, int v, float min, float max, const
   const std::string listPath = outlierListPath(c.host().temporaryDirectory(), c.name);
   const OutlierScanResult scan = writeOutlierList(c, s, v, min, max, listPath);
   if (scan.opened && reportOutliers(c, s, listPath, v, scan, services) != 0) {
-    markWindowsShowing(c.host().viewMode(), v);
+    viewModel().markWindowsShowing(c.host().viewMode(), v);
     if (CollectionViews* views = c.views()) views->replotWindows(c, s);
   }
   c.loadFlags = savedLoadFlags;
