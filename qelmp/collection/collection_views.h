@@ -49,12 +49,10 @@ class CollectionViews {
   // The view state has changes its configuration file lacks (true), or
   // none that matter any more (false): the collection closes or goes.
   virtual void setConfigurationChanged(bool /*changed*/) {}
-  // The values of the iso-surface variables at the stations are gone: the
-  // collection closes.
-  virtual void forgetIsoSurfaceValues() {}
-  // Which configuration the views showed is forgotten: the collection
-  // closes, its configuration list saved.
-  virtual void forgetConfiguration() {}
+  // The collection closed, its configuration list saved: which
+  // configuration the views showed and the values of the iso-surface
+  // variables at its stations are forgotten.
+  virtual void forgetClosedCollection() {}
 };
 
 }  // namespace qel

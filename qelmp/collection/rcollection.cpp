@@ -68,8 +68,10 @@ int RCollection::close(bool force) {
     views_->forgetSection();
   }
   if (host_.showsCollection(*this)) host_.releaseGazetteer();
-  if (views_) views_->saveConfigurationList(*this);
-  if (views_) views_->forgetConfiguration();
+  if (views_) {
+    views_->saveConfigurationList(*this);
+    views_->forgetClosedCollection();
+  }
   if (dataSource == 1) closeStationFiles();
   if (dataSource == 2) {
     emulated_.reset();
@@ -78,7 +80,6 @@ int RCollection::close(bool force) {
   closeStationLists();
   deleteTemporaryFiles();
   freeReferenceDatasets();
-  if (views_) views_->forgetIsoSurfaceValues();
   for (int i = 0; i < std::min<int>(isoVarCount, kIsoSurfaceSlots); ++i) {
     isoVars[i].valid = 0;
     isoVars[i].dirty = 1;

@@ -89,9 +89,10 @@ void CollectionViewsBridge::setConfigurationChanged(bool changed) {
   viewModel().configChange = changed ? ConfigChange::Unsaved : ConfigChange::None;
 }
 
-void CollectionViewsBridge::forgetIsoSurfaceValues() { viewModel().isoSurfaces.clear(); }
-
-void CollectionViewsBridge::forgetConfiguration() { viewModel().configuration.clear(); }
+void CollectionViewsBridge::forgetClosedCollection() {
+  viewModel().configuration.clear();
+  viewModel().isoSurfaces.clear();
+}
 
 void CollectionViewsBridge::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) {
   qel::makeIsoSurfaceVarLabel(iso, vars);

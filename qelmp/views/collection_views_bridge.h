@@ -29,8 +29,7 @@ class CollectionViewsBridge final : public CollectionViews {
   int sectionSampleCount() const override;
   void forgetSection() override;
   void setConfigurationChanged(bool changed) override;
-  void forgetIsoSurfaceValues() override;
-  void forgetConfiguration() override;
+  void forgetClosedCollection() override;
   void makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) override;
   void markCruiseStations(int cruise) override;
 
