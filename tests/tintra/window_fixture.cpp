@@ -17,21 +17,6 @@ namespace fs = std::filesystem;
 
 namespace tintra::test {
 
-ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
-  if (const char* old = std::getenv(name)) old_ = old;
-  if (value)
-    setenv(name, value, 1);
-  else
-    unsetenv(name);
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (old_)
-    setenv(name_.c_str(), old_->c_str(), 1);
-  else
-    unsetenv(name_.c_str());
-}
-
 void WindowTest::SetUp() {
   cwd_ = fs::current_path().string();
   home = dir.path() + "/home/";
@@ -39,8 +24,8 @@ void WindowTest::SetUp() {
   fs::create_directories(dir.path() + "/config");
   programDir = dir.path() + "/qel/bin_lx";
   fs::create_directories(programDir);
-  homeEnv = std::make_unique<ScopedEnv>("HOME", (dir.path() + "/home").c_str());
-  configEnv = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", (dir.path() + "/config").c_str());
+  homeEnv = std::make_unique<ScopedEnv>("HOME", dir.path() + "/home");
+  configEnv = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", dir.path() + "/config");
   fs::create_directories(dir.path() + "/palettes");
   palettePath = dir.path() + "/palettes/my palette.pal";
   fs::copy_file(qel::test::sourceDir() + "/data/include/palettes/Qel.pal", palettePath);

@@ -10,24 +10,14 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 #include "tintra/tintra_window.h"
 
 namespace tintra::test {
 
-// Sets an environment variable for the object's lifetime (unset: nullptr).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using qel::test::ScopedEnv;
 
 class WindowTest : public ::testing::Test {
  protected:
