@@ -80,6 +80,8 @@ const char* refusalWords(ArchiveRefusal refusal) {
       return "a device or other special file";
     case ArchiveRefusal::OutsideFolder:
       return "whose name leads outside the folder it is unpacked into";
+    case ArchiveRefusal::LinkOutsideFolder:
+      return "a link target that leads outside the folder it is unpacked into";
     case ArchiveRefusal::Encrypted:
       return "which is encrypted and cannot be read without its password";
     case ArchiveRefusal::OtherKind:
