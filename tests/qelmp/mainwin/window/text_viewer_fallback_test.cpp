@@ -8,6 +8,7 @@
 #include "qelmp/mainwin/textfilewindow.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
 
 namespace qel::test {
 namespace {
@@ -58,6 +59,9 @@ TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
     gViewerCommand = c.command;
     const size_t before = prompter.prompts().size();
     ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::Util), kViewLogFile));
+    // A viewer's failure is noticed when it ends, from the event loop.
+    if (!c.caption.empty())
+      ASSERT_TRUE(pumpUntil([&] { return !textWindows().empty(); }, 5000)) << "the program's own window shows";
     const std::vector<TextFileWindow*> open = textWindows();
     if (c.caption.empty()) {
       EXPECT_EQ(prompter.prompts().size(), before);
