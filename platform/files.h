@@ -8,8 +8,9 @@
 
 namespace qel::platform {
 
-// Copies src to dst; with failIfExists an existing dst is left alone and the
-// copy fails. The copy is written beside dst and renamed into place.
+// Copies src, which must be a regular file (regular_file.h), to dst; with
+// failIfExists an existing dst is left alone and the copy fails. The copy,
+// with src's permissions, is written beside dst and renamed into place.
 bool copyFile(const std::string& src, const std::string& dst, bool failIfExists);
 
 // Makes an existing file writable by its owner ("normal" attributes).

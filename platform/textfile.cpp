@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/regular_file.h"
+
 namespace qel::platform {
 
 namespace {
@@ -16,7 +18,9 @@ constexpr size_t kBlockBytes = 64 * 1024;
 constexpr size_t kUnsought = static_cast<size_t>(-1);
 }  // namespace
 
-LineReader::LineReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+LineReader::LineReader(const std::string& path) : fd_(openRegularFile(path, O_RDONLY)) {
+  if (fd_ < 0) error_ = errno;
+}
 
 LineReader::LineReader(std::FILE* stream) : file_(stream) {}
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/regular_file.h"
 
 namespace qel {
 
@@ -63,7 +64,7 @@ const FileFailure& lastFileFailure() { return failure(); }
 
 std::string describeFileFailure(const FileFailure& f) {
   std::string text = std::string(verbOf(f.step)) + " " + (f.path.empty() ? "a file" : f.path) + " failed";
-  if (f.error != 0) text += std::string(": ") + std::strerror(f.error);
+  if (f.error != 0) text += ": " + platform::fileErrorText(f.error);
   return text;
 }
 

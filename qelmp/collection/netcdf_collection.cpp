@@ -147,9 +147,10 @@ int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulatio
   return makeEmulatedCollection(c, e);
 }
 
-int openNetCdf(RCollection& collection, const std::string& fileName, NetCdfEmulationDialogs* dialogs) {
+int openNetCdf(RCollection& collection, const std::string& fileName, const NetCdfOpenResult& opened,
+               NetCdfEmulationDialogs* dialogs) {
   auto source = std::make_unique<NetCdfCollection>(collection);
-  if (!source->open(fileName) || !openNetCdfEmulation(collection, *source, dialogs)) return 1;
+  if (!source->open(fileName, opened) || !openNetCdfEmulation(collection, *source, dialogs)) return 1;
   collection.setEmulatedSource(std::move(source));
   collection.isOpen = 1;
   collection.dataSource = 2;
@@ -157,7 +158,10 @@ int openNetCdf(RCollection& collection, const std::string& fileName, NetCdfEmula
 }
 
 RCollection::NetCdfOpener netCdfOpener(NetCdfEmulationDialogs* dialogs) {
-  return [dialogs](RCollection& c, const std::string& path, const std::string&) { return openNetCdf(c, path, dialogs); };
+  return {[](RCollection& c, const std::string& path) { return connectNetCdf(c.host(), path); },
+          [dialogs](RCollection& c, const std::string& path, const NetCdfOpenResult& opened, const std::string&) {
+            return openNetCdf(c, path, opened, dialogs);
+          }};
 }
 
 int writeEmulationFile(RCollection& collection, const std::string& base) {

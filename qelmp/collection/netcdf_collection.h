@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/netcdf_emulation.h"
 #include "qelmp/collection/netcdf_header_values.h"
+#include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/netcdf_station_blocks.h"
 #include "qelmp/collection/rcollection.h"
 
@@ -46,8 +48,11 @@ class NetCdfCollection : public EmulatedStationSource {
   NetCdfCollection(const NetCdfCollection&) = delete;
   NetCdfCollection& operator=(const NetCdfCollection&) = delete;
 
-  // Opens the file, writes its listing and builds the dimension and variable
-  // records; false (reported, nothing left open) when that fails.
+  // Takes the file that connectNetCdf opened, writes its listing and builds
+  // the dimension and variable records; false (reported, nothing left open)
+  // when that fails.
+  bool open(const std::string& fileName, const NetCdfOpenResult& opened);
+  // connectNetCdf and open in one.
   bool open(const std::string& fileName);
   // The file closed and the description cleared.
   void close();
@@ -87,12 +92,19 @@ class NetCdfCollection : public EmulatedStationSource {
 // A warning of the open operation, captioned "Opening .nc file ...".
 void warnOpeningNetCdf(const std::string& text);
 
+// Opens the netCDF file (a path or URL) for a collection: through the
+// cancellable wait of host for a remote one. A failure is told; nothing is
+// open when the result's ncid is -1.
+NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName);
+
 // The emulated source of an open netCDF collection; null for any other.
 NetCdfCollection* netCdfSource(RCollection& collection);
 
-// Opens fileName (a path or URL) as the collection: 0 opened and emulated,
-// 1 not (reported; nothing of the file stays open).
-int openNetCdf(RCollection& collection, const std::string& fileName, NetCdfEmulationDialogs* dialogs);
+// Makes the file connectNetCdf opened of fileName (a path or URL) the
+// collection: 0 opened and emulated, 1 not (reported; nothing of the file
+// stays open).
+int openNetCdf(RCollection& collection, const std::string& fileName, const NetCdfOpenResult& opened,
+               NetCdfEmulationDialogs* dialogs);
 
 // Sets up the emulation of the freshly opened source: a previous emulation
 // file or the wizard, the station count (asking above 250,000), the station

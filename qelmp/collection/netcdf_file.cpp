@@ -16,6 +16,8 @@
 #include "platform/cnumeric.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
+#include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/netcdf_header_check.h"
 #include "qelmp/collection/netcdf_http_settings.h"
@@ -43,7 +45,7 @@ std::string trimmed(const char* text) {
 // The header listing; every write is skipped while no file is open.
 class Listing {
  public:
-  explicit Listing(const std::string& path) : file_(path.empty() ? nullptr : std::fopen(path.c_str(), "w")) {}
+  explicit Listing(const std::string& path) : file_(path.empty() ? nullptr : platform::openRegularStream(path, "w")) {}
   ~Listing() { close(); }
   Listing(const Listing&) = delete;
   Listing& operator=(const Listing&) = delete;
@@ -392,7 +394,7 @@ Failure readCoordinateValues(int ncid, NetCdfEmulation& e) {
 // answer, which the failure alone does not say.
 std::string timeOutNote(const std::string& fileName, long long waitedSeconds) {
   const NetCdfHttpTimeouts timeouts = netCdfHttpTimeouts();
-  const bool remote = asciiLowered(fileName).find("http://") != std::string::npos;
+  const bool remote = isRemoteAddress(fileName);
   if (!remote || timeouts.requestSeconds <= 0 || waitedSeconds < timeouts.requestSeconds - 1) return {};
   return platform::cformat("\n\nThe server did not answer within %d seconds.", timeouts.requestSeconds);
 }
@@ -423,36 +425,46 @@ void NetCdfCollection::close() {
   stationBlocks_ = NetCdfStationBlocks{};
 }
 
-// Beside the file, unless the file is remote or its directory cannot take
-// a new listing; then in the temporary directory, removed at closing.
+// Beside the file, unless the file is remote, its directory cannot take a
+// new listing, or something else than a regular file has the listing's
+// name; then in the temporary directory, removed at closing.
 std::string NetCdfCollection::chooseInfoPath() {
   const std::string beside = collection_.directory + collection_.name + ".info";
   std::error_code ec;
-  const bool remote = asciiLowered(emulation_.filePath).find("http://") != std::string::npos;
-  if (!remote && (fs::exists(beside, ec) || isWritableDirectory(collection_.directory))) return beside;
+  const bool remote = isRemoteAddress(emulation_.filePath);
+  if (!remote && platform::notRegularFileError(beside) == 0 &&
+      (fs::exists(beside, ec) || isWritableDirectory(collection_.directory)))
+    return beside;
   const std::string temporary = platform::createUniqueFile(collection_.host().temporaryDirectory(), "QEL",
                                                            "_" + collection_.name + ".info");
   temporaryInfo_ = !temporary.empty();
   return temporary;
 }
 
-bool NetCdfCollection::open(const std::string& fileName) {
-  close();
+NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName) {
   if (!classicNetCdfHeaderFits(fileName)) {
     warnOpeningNetCdf("Could not open file:\n  " + fileName + "\n\nIts header claims more than the file holds.");
-    return false;
+    return {NC_ENOTNC};
   }
   const auto began = std::chrono::steady_clock::now();
-  const NetCdfOpenResult file = openNetCdfFile(collection_.host(), fileName);
-  if (file.cancelled) return false;
-  const int opened = file.status;
-  const int ncid = file.ncid;
-  if (opened != NC_NOERR) {
+  const NetCdfOpenResult file = openNetCdfFile(host, fileName);
+  if (!file.cancelled && file.status != NC_NOERR) {
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
-    warnOpeningNetCdf("Could not open file:\n  " + fileName + timeOutNote(fileName, waited.count()));
-    return false;
+    warnOpeningNetCdf("Could not open file:\n  " + fileName + "\n\n" + file.reason + "." +
+                      timeOutNote(fileName, waited.count()));
   }
-  emulation_.openStatus = opened;
+  return file;
+}
+
+bool NetCdfCollection::open(const std::string& fileName) {
+  return open(fileName, connectNetCdf(collection_.host(), fileName));
+}
+
+bool NetCdfCollection::open(const std::string& fileName, const NetCdfOpenResult& opened) {
+  close();
+  if (opened.ncid < 0) return false;
+  const int ncid = opened.ncid;
+  emulation_.openStatus = NC_NOERR;
   emulation_.ncid = ncid;
   emulation_.filePath = fileName;
   infoPath_ = chooseInfoPath();

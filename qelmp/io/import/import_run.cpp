@@ -1,12 +1,13 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "qelmp/collection/collection_log.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -23,21 +24,16 @@ using platform::MessageIcon;
 // Size of a readable plain file; 0 after a message otherwise.
 int64_t importFileSize(const std::string& path) {
   struct stat info {};
-  std::FILE* f = nullptr;
-  std::string cause;
-  if (::stat(path.c_str(), &info) != 0)
-    cause = std::strerror(errno);
-  else if (!S_ISREG(info.st_mode))
-    cause = "it is no plain file";
-  else if (!(f = std::fopen(path.c_str(), "rb")))
-    cause = std::strerror(errno);
-  if (!f) {
+  const int fd = platform::openRegularFile(path, O_RDONLY);
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    const std::string cause = platform::fileErrorText(errno);
+    if (fd >= 0) ::close(fd);
     platform::showMessage(MessageIcon::None, "myGetFileSize Error opening file ...",
                           "Could not open file\n\n" + path + "\n\n" + cause +
                               ".\n\nMake sure file exists and is currently not used by another application!");
     return 0;
   }
-  std::fclose(f);
+  ::close(fd);
   if (info.st_size == 0)
     platform::showMessage(MessageIcon::Warning, "Importing Station-Data ...",
                           "File\n\n" + path + "\n\nis empty: there is nothing to import.");

@@ -25,7 +25,10 @@ NetCdfInput::NetCdfInput(const std::string& path) {
   waitForAbandonedNetCdfOpens();
   // The library sizes its buffers by the header's claims before it compares
   // them with the file: a damaged header must not reach it.
-  status_ = classicNetCdfHeaderFits(path) ? nc_open(path.c_str(), NC_NOWRITE, &ncid_) : NC_ENOTNC;
+  const NetCdfOpenResult opened =
+      classicNetCdfHeaderFits(path) ? openLocalNetCdfFile(path) : NetCdfOpenResult{NC_ENOTNC};
+  status_ = opened.status;
+  ncid_ = opened.ncid;
   open_ = status_ == NC_NOERR;
 }
 
@@ -199,7 +202,7 @@ int64_t fileSize(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
 }
 
-void reportNetCdfError(int status) { reportNetCdfProblem(nc_strerror(status)); }
+void reportNetCdfError(int status) { reportNetCdfProblem(netCdfErrorText(status)); }
 
 void reportNetCdfProblem(const std::string& text) {
   platform::showMessage(platform::MessageIcon::None, kNetCdfCaption, text);

@@ -23,7 +23,8 @@ inline constexpr char kNetCdfCaption[] = "Error handling netCDF file ...";
 
 class NetCdfInput {
  public:
-  // Opens path read-only; on failure status() holds the library's code.
+  // Opens path read-only; on failure status() holds the library's code (an
+  // errno for a path that is no regular file: netCdfErrorText tells both).
   explicit NetCdfInput(const std::string& path);
   ~NetCdfInput();
   NetCdfInput(const NetCdfInput&) = delete;

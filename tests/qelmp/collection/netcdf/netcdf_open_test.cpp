@@ -2,6 +2,7 @@
 // the attributes kept for reading, the limits and the failures.
 #include <netcdf.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -212,12 +213,21 @@ TEST_F(NetCdfOpenTest, LabelsAndTheAttributesKeptForReading) {
 
 TEST_F(NetCdfOpenTest, MissingOrForeignFilesAreReportedAndNothingStaysOpen) {
   writeFile(dir.file("text.nc"), "this is no netCDF file\n");
-  for (const std::string& file : {dir.file("nothing.nc"), dir.file("text.nc")}) {
+  ASSERT_EQ(::mkfifo(dir.file("pipe.nc").c_str(), 0644), 0);
+  const struct {
+    std::string file;
+    const char* reason;
+  } cases[] = {
+      {dir.file("nothing.nc"), "No such file or directory"},
+      {dir.file("text.nc"), "NetCDF: Unknown file format"},
+      {dir.file("pipe.nc"), "Is a FIFO (named pipe), not a regular file"},
+  };
+  for (const auto& [file, reason] : cases) {
     SCOPED_TRACE(file);
     EXPECT_EQ(open(file), 1);
     ASSERT_FALSE(prompts.prompts().empty());
     EXPECT_EQ(prompts.prompts().back().caption, "Opening .nc file ...");
-    EXPECT_EQ(prompts.prompts().back().text, "Could not open file:\n  " + file);
+    EXPECT_EQ(prompts.prompts().back().text, "Could not open file:\n  " + file + "\n\n" + reason + ".");
     EXPECT_EQ(collection->isOpen, 0);
     EXPECT_EQ(collection->dataSource, 0);
     EXPECT_EQ(collection->emulatedSource(), nullptr);

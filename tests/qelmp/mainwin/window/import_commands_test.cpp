@@ -1,6 +1,7 @@
 // The import commands of the main window: the file dialog of each command,
 // the import into the open collection and the inventory afterwards.
 #include <QPushButton>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,8 +184,10 @@ TEST_F(ImportCommandTest, AnInputThatCannotBeOpenedIsToldWithItsCause) {
     std::string cause;
   };
   const Case cases[] = {{root.file("data/gone.q3x"), "No such file or directory"},
-                        {root.file("data/listings.q3x"), "it is no plain file"}};
+                        {root.file("data/listings.q3x"), "Is a directory"},
+                        {root.file("data/pipe.q3x"), "Is a FIFO (named pipe), not a regular file"}};
   std::filesystem::create_directories(root.file("data/listings.q3x"));
+  ASSERT_EQ(::mkfifo(root.file("data/pipe.q3x").c_str(), 0644), 0);
   window->createMenuBar();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
