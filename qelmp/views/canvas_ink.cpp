@@ -55,9 +55,10 @@ void CanvasInk::end(const RCanvas& canvas) {
   for (int y = 0; y < height; ++y) {
     const auto* was = reinterpret_cast<const QRgb*>(before_.constScanLine(y));
     const QRgb* is = now(y);
+    // Most rows are untouched: one comparison of the whole row finds them.
+    if (std::memcmp(was, is, sizeof(QRgb) * static_cast<size_t>(width)) == 0) continue;
     int x = 0;
-    while (x < width && was[x] == is[x]) ++x;
-    if (x == width) continue;
+    while (was[x] == is[x]) ++x;
     int last = width - 1;
     while (was[last] == is[last]) --last;
     left = std::min(left, x);
