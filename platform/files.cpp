@@ -146,8 +146,11 @@ bool replaceFileContents(const std::string& path, std::string_view bytes) {
   const fs::path where(target);
   // Nobody else may read the new file before it has the old one's permissions.
   std::string temp;
-  const int fd = openUniqueFile(where.has_parent_path() ? where.parent_path().string() : ".",
-                                "." + where.filename().string() + ".", "", exists ? 0600 : 0666, temp);
+  // Appended piece by piece: GCC 12 takes "." + std::string for an overlapping copy (-Wrestrict).
+  std::string prefix = ".";
+  prefix.append(where.filename().string()).append(".");
+  const int fd = openUniqueFile(where.has_parent_path() ? where.parent_path().string() : ".", prefix, "",
+                                exists ? 0600 : 0666, temp);
   if (fd < 0) return false;
   bool ok = (!exists || ::fchmod(fd, info.st_mode & 07777) == 0) && writeAll(fd, bytes) && syncToDisk(fd);
   ok = ::close(fd) == 0 && ok;

@@ -141,7 +141,9 @@ TEST_F(CollectionLockTest, OnlyAHeldLockMakesTheCollectionReadOnly) {
       }
       openCollectionFromMenu();
       EXPECT_EQ(window->collection.writable, c.writable);
-      if (c.writable) EXPECT_TRUE(lockHeld()) << "the window holds the lock";
+      if (c.writable) {
+        EXPECT_TRUE(lockHeld()) << "the window holds the lock";
+      }
       window->collection.close(true);
     }
     std::vector<std::string> told;

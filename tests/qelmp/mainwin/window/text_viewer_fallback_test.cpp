@@ -3,6 +3,7 @@
 // why and shows the text itself in a window of its own, titled with the
 // file's name. A viewer that starts shows it, and the program adds nothing.
 #include <QApplication>
+#include <filesystem>
 
 #include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/textfilewindow.h"
@@ -12,6 +13,8 @@
 
 namespace qel::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kViewLogFile = 40506;
 
