@@ -521,7 +521,9 @@ TEST_P(DrawingBackEnds, UserSystemPlacesTheWindowOnThePageAndClipsToIt) {
   EXPECT_TRUE(colourNear(picture, QPoint(right - 4, row), colour, 1));
   EXPECT_FALSE(colourNear(picture, QPoint(left - 4, row), colour, 1)) << "left of the viewport";
   EXPECT_FALSE(colourNear(picture, QPoint(right + 4, row), colour, 1)) << "right of the viewport";
-  EXPECT_FLOAT_EQ(mCGS.dfltFontSize, bromlet::DfltFontSize(12, 6));
+  // The default label size of a 12 x 6 cm viewport on the reference page
+  // of 29 x 20.2 cm, where the library's formula and the program's agree.
+  EXPECT_NEAR(mCGS.dfltFontSize, std::pow((12 / 29.0 + 6 / 20.2) * 0.75, 0.49) * 14, 1e-4);
 }
 
 // Polylines, polygons, curves and arrows, the viewport clip and the fill
