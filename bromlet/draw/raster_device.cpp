@@ -38,7 +38,7 @@ constexpr Conventions kRasterConventions{.psKeepsState = true, .strokesClipOutli
                                          .viewportClipHasBottomRow = false};
 constexpr TextConventions kRasterText{.longXLabelOffset = false, .yTitleByLabelExtent = false,
                                       .thickTicksByXScale = false, .mapLabelsKeptOnDrawing = false,
-                                      .axisPenOfWidthIndex0 = false, .fontSizeFromRecordedLengths = false,
+                                      .axisPenOfWidthIndex0 = false,
                                       .painterTurnsText = false, .scriptSize = 0.7f, .superscriptRise = 0.4f,
                                       .fixedLineHeight = false, .extentsInPointBuffer = true, .psFontKind = false,
                                       .fontStateWithoutSurface = false};
@@ -157,6 +157,7 @@ class RasterDevice final : public Device {
                        float yOffset) override {
     SetupUsrSys(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset);
   }
+  float defaultLabelSize(float xLength, float yLength) const override { return DfltFontSize(xLength, yLength); }
   double axisTextUnit() override {
     SetMYFont(hdc_, kTextFont, mCGS.dfltFontSize, 0);
     return hdc_->textExtent("H").height();

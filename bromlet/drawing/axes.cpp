@@ -67,28 +67,67 @@ void eachSmallTick(const AxisSystem& axis, float start, float tic, Tick tick) {
   }
 }
 
-// Calls label(value, pixel) for each label SetAxisAnnotationPos chooses
-// whose value (snapped to 0 very near it) lies within 2 pixels of the
-// axis's viewport.
-template <typename Label>
-void eachLabel(const AxisSystem& axis, float start, float spacing, Label label) {
-  int first = 0, last = -1;
-  SetAxisAnnotationPos(&first, &last, &spacing, start, axis.umin, axis.umax, axis.length);
-  if (static_cast<double>(last) - first > kMaxAxisTicks) return;
-  for (int i = first; i <= last; ++i) {
-    float v = static_cast<float>(i) * spacing + start;
-    if (std::fabs(v / spacing) < 1.0e-5f) v = 0.0f;
-    const int p = axis.pixel(v);
-    if (within(p, axis)) label(v, p, spacing);
-  }
-}
-
 // The text of a label: a degree label on a map axis, else the number.
 std::string labelText(float v, float spacing, bool map, bool latitude) {
   if (!map) return axisLabelText(v, spacing);
   char text[kMapLabelChars];
   latitude ? MkeLatLabel(v, text, 0) : MkeLonLabel(v, text, 0);
   return Tstrip(text);
+}
+
+// The labels of one axis: where they go and what they read.
+struct AxisLabelling {
+  const AxisSystem& axis;
+  float start;
+  bool map, latitude;
+  // Whether a label's text runs along the axis (else across it, one line
+  // high along it).
+  bool alongText;
+};
+
+// Calls label(value, pixel, spacing) for each label from first to last
+// every spacing whose value (snapped to 0 very near it) lies within 2
+// pixels of the axis's viewport.
+template <typename Label>
+void eachLabelAt(const AxisLabelling& a, int first, int last, float spacing, Label label) {
+  if (static_cast<double>(last) - first > kMaxAxisTicks) return;
+  for (int i = first; i <= last; ++i) {
+    float v = static_cast<float>(i) * spacing + a.start;
+    if (std::fabs(v / spacing) < 1.0e-5f) v = 0.0f;
+    const int p = a.axis.pixel(v);
+    if (within(p, a.axis)) label(v, p, spacing);
+  }
+}
+
+// Whether the boxes of the labels every spacing, in the label font of the
+// device's surface, keep apart along the axis.
+bool labelsApart(Device& dev, const AxisLabelling& a, int first, int last, float spacing) {
+  const double apart = std::fabs(static_cast<double>(spacing) * a.axis.pixPerUser);
+  double extent = 0;
+  eachLabelAt(a, first, last, spacing, [&](float v, int, float) {
+    dev.measureText(labelText(v, spacing, a.map, a.latitude).c_str(), v, v, mCGS.dfltFontSize);
+    extent = std::max(extent, a.alongText ? dli.width : dli.lineHeight);
+  });
+  return extent < apart;
+}
+
+// Calls label(value, pixel, spacing) for each label SetAxisAnnotationPos
+// chooses that lies within 2 pixels of the axis's viewport. That rule
+// allows about one label a page unit whatever the font; where the labels
+// of the device's font would still touch (a short axis, a large font
+// factor), every second, third, ... of them is labelled instead.
+template <typename Label>
+void eachLabel(Device& dev, const AxisLabelling& a, float spacing, Label label) {
+  int first = 0, last = -1;
+  SetAxisAnnotationPos(&first, &last, &spacing, a.start, a.axis.umin, a.axis.umax, a.axis.length);
+  // Once the spacing spans the axis one label is left, which touches none.
+  const double range = std::fabs(static_cast<double>(a.axis.umax) - a.axis.umin);
+  const float chosen = spacing;
+  for (int k = 2; dev.onScreen() && std::fabs(spacing) < range && !labelsApart(dev, a, first, last, spacing); ++k) {
+    spacing = static_cast<float>(k) * chosen;
+    if (!axisTickRange(a.axis.umin, a.axis.umax, a.start, spacing, &first, &last)) return;
+  }
+  eachLabelAt(a, first, last, spacing, label);
 }
 
 // Where a map label is drawn at user x: moved right, where the back end
@@ -122,7 +161,7 @@ void XAxisLabels(Device& dev, float y, float start, float tic, float ltic, const
   }
   dev.setLabelOrigin(1);
   const int t = thickTickHalf(VX);
-  eachLabel(VX, start, ltic, [&](float v, int xp, float spacing) {
+  eachLabel(dev, {VX, start, map, false, true}, ltic, [&](float v, int xp, float spacing) {
     if (!map) {
       for (int c = xp - t; c <= xp + t; ++c) line(dev, c, yp, c, tickEnd);
     }
@@ -159,7 +198,7 @@ double YAxisLabels(Device& dev, float x, float start, float tic, float ltic, con
   const int t = thickTickHalf(layout.thickTicksByXScale ? VX : VY);
   size_t longest = 0;
   double extent = 0;
-  eachLabel(VY, start, ltic, [&](float v, int yp, float spacing) {
+  eachLabel(dev, {VY, start, map, true, !horizontal}, ltic, [&](float v, int yp, float spacing) {
     if (!map) {
       for (int r = yp - t; r <= yp + t; ++r) line(dev, xp, r, tickEnd, r);
     }

@@ -103,9 +103,6 @@ struct TextConventions {
   // The canvas draws ticks and axis lines with the pen of line-width index
   // 0; the library with the state's line width in pixels.
   bool axisPenOfWidthIndex0 = false;
-  // The canvas sizes the default font by the viewport's lengths as the user
-  // system records them; the library by the lengths it is given.
-  bool fontSizeFromRecordedLengths = false;
 
   // Text layout.
   // The canvas lays a text out unturned about its anchor (the baseline 0.244
@@ -200,6 +197,10 @@ class Device {
   // the printed page and leaves its lengths unscaled.
   virtual void setUpUserSystem(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax,
                                float yLength, float yOffset) = 0;
+  // The default label size in points of the viewport of the user system
+  // set up last, xLength by yLength page units as its caller gave them:
+  // each back end sizes labels by its own formula for its page.
+  virtual float defaultLabelSize(float xLength, float yLength) const = 0;
   virtual const TextConventions& textConventions() const = 0;
   // Selects the label font at the default size and gives the pixel unit an
   // axis is laid out in: the library's is the height of "H", the canvas's

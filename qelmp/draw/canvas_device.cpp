@@ -17,6 +17,7 @@
 #include "bromlet/drawing/text.h"
 #include "bromlet/drawing/viewport_state.h"
 #include "bromlet/fonts.h"
+#include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/symbol_font.h"
@@ -51,7 +52,6 @@ constexpr bromlet::drawing::Conventions kCanvasConventions{.psKeepsState = false
 constexpr bromlet::drawing::TextConventions kCanvasText{.longXLabelOffset = true, .yTitleByLabelExtent = true,
                                                         .thickTicksByXScale = true, .mapLabelsKeptOnDrawing = true,
                                                         .axisPenOfWidthIndex0 = true,
-                                                        .fontSizeFromRecordedLengths = true,
                                                         .painterTurnsText = true, .scriptSize = 0.65f,
                                                         .superscriptRise = 0.35f, .fixedLineHeight = true,
                                                         .extentsInPointBuffer = false, .psFontKind = true,
@@ -149,6 +149,11 @@ class CanvasDevice final : public bromlet::drawing::Device {
   void setUpUserSystem(float xMin, float xMax, float xLength, float xOffset, float yMin, float yMax, float yLength,
                        float yOffset) override {
     qel::SetupUsrSys(xMin, xMax, xLength, xOffset, yMin, yMax, yLength, yOffset);
+  }
+  // The program's own size, of the viewport as recorded (shrunk onto the
+  // printed page while printing), against the canvas's page.
+  float defaultLabelSize(float, float) const override {
+    return static_cast<float>(DfltFontSize(VX.length, VY.length));
   }
   double axisTextUnit() override {
     SetMYFont(p_, 1, mCGS.dfltFontSize);

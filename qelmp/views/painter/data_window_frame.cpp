@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bromlet/autoscale.h"
+#include "bromlet/axes.h"
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/iso_surface_var.h"
@@ -36,12 +37,18 @@ using platform::cformat;
 
 struct AxisTicks {
   float start = 0, minor = 0, major = 0;
+  // Where the page labels ticks: every major, thinned as the screen's axes
+  // thin it on an axis of that length, to about one label per cm.
+  float labelled = 0;
 };
 
-AxisTicks ticksOf(float a, float b) {
+AxisTicks ticksOf(float a, float b, float lengthCm) {
   AxisTicks t;
   float min = 0, max = 0;
   bromlet::AutoScale(a, b, &min, &max, &t.start, &t.minor, &t.major);
+  t.labelled = t.major;
+  int first = 0, last = -1;
+  bromlet::SetAxisAnnotationPos(&first, &last, &t.labelled, t.start, a, b, lengthCm);
   return t;
 }
 
@@ -51,7 +58,7 @@ AxisTicks ticksOf(float a, float b) {
 float drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& w, int frameColour, bool axes,
                        int referenceKind, float fontSize) {
   mCGS.gridLines = w.gridOn;
-  const AxisTicks x = ticksOf(w.xMin, w.xMax), y = ticksOf(w.yMin, w.yMax);
+  const AxisTicks x = ticksOf(w.xMin, w.xMax, w.xLengthCm), y = ticksOf(w.yMin, w.yMax, w.yLengthCm);
   float yTitleDistance = 0.0f;
   if (p) {
     SetColor(frameColour);
@@ -83,9 +90,10 @@ float drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& 
       text.clear();
     } else {
       text += cformat("%g SetMyFont\n/xtitle [()] def /title [()] def\n%g %g %g xaxlabl\n", 0.9f * fontSize,
-                      x.start, x.minor, x.major);
+                      x.start, x.minor, x.labelled);
     }
-    text += cformat("%g SetMyFont\n/ytitle [()] def %g %g %g yaxlabl\n", 0.9f * fontSize, y.start, y.minor, y.major);
+    text += cformat("%g SetMyFont\n/ytitle [()] def %g %g %g yaxlabl\n", 0.9f * fontSize, y.start, y.minor,
+                    y.labelled);
   }
   ps->write(text + "%%PS-OBJECT: WindowFrame end\n\n");
   ps->forgetState();

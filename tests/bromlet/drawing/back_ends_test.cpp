@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/axes.h"
@@ -434,6 +435,43 @@ TEST_P(DrawingBackEnds, MapAxesFrameTheViewportAndLabelTheDegreesBesideTheirBars
   EXPECT_FALSE(inked(picture, QRect(VX.pix0 - bar - 45, VY.pixel(12.5f) - 2, 44, 5))) << "no label at 12.5";
 }
 
+// An axis of 8 cm over 0..0.1 labelled every 0.0125, which the one label a
+// cm rule thins to every 0.025, in a label font of 30 points: "0.025" is
+// wider than 2 cm, so the labels go every 0.05, apart.
+struct CrowdedAxis {
+  static constexpr float kLabelSize = 30.0f;
+  void raster(bromlet::RasterSurface* hdc, bromlet::PostScriptFile*) {
+    bromlet::UsrSys(hdc, 0, 0.1f, 8, 3, 0, 1, 6, 8);
+    mCGS.dfltFontSize = kLabelSize;
+    bromlet::XAxLabels(hdc, 0, 0, 0.00625f, 0.0125f, "", "");
+  }
+  void canvas(QPainter* p, PostScriptStream*) {
+    UsrSys(p, 0, 0.1f, 8, 3, 0, 1, 6, 8);
+    mCGS.dfltFontSize = kLabelSize;
+    XAxLabels(p, 0, 0, 0.00625f, 0.0125f, "", "");
+  }
+};
+
+TEST_P(DrawingBackEnds, LabelsThatWouldTouchInTheLabelFontAreThinnedUntilTheyStandApart) {
+  CrowdedAxis figure;
+  const QImage picture = screen([&](auto* hdc, auto* ps) { figure.raster(hdc, ps); },
+                                [&](auto* p, auto* ps) { figure.canvas(p, ps); });
+  // The labels' rows below the axis, clear of the ticks.
+  const int axis = VY.pixel(0);
+  const QRect labels(QPoint(VX.pix0 - 80, axis + 8), QPoint(VX.pix1 + 80, axis + 60));
+  for (const float v : {0.0f, 0.05f, 0.1f})
+    EXPECT_TRUE(inked(picture, QRect(VX.pixel(v) - 2, labels.top(), 5, labels.height()))) << "label " << v;
+  for (const float v : {0.025f, 0.075f})
+    EXPECT_FALSE(inked(picture, QRect(VX.pixel(v) - 2, labels.top(), 5, labels.height()))) << "no label at " << v;
+  // Between neighbouring labels a column of the labels' rows stays white.
+  for (const auto& [a, b] : {std::pair{0.0f, 0.05f}, std::pair{0.05f, 0.1f}}) {
+    bool gap = false;
+    for (int x = VX.pixel(a) + 1; x < VX.pixel(b) && !gap; ++x)
+      gap = !inked(picture, QRect(x, labels.top(), 1, labels.height()));
+    EXPECT_TRUE(gap) << "the labels " << a << " and " << b << " touch";
+  }
+}
+
 // Every symbol kind, filled, 4 mm across at the middle of the map; a
 // second point that is no number is left out everywhere.
 constexpr float kSymbolSize = 0.4f;
@@ -523,7 +561,9 @@ TEST_P(DrawingBackEnds, UserSystemPlacesTheWindowOnThePageAndClipsToIt) {
   EXPECT_TRUE(colourNear(picture, QPoint(right - 4, row), colour, 1));
   EXPECT_FALSE(colourNear(picture, QPoint(left - 4, row), colour, 1)) << "left of the viewport";
   EXPECT_FALSE(colourNear(picture, QPoint(right + 4, row), colour, 1)) << "right of the viewport";
-  EXPECT_FLOAT_EQ(mCGS.dfltFontSize, bromlet::DfltFontSize(12, 6));
+  // The default label size of a 12 x 6 cm viewport on the reference page
+  // of 29 x 20.2 cm, where the library's formula and the program's agree.
+  EXPECT_NEAR(mCGS.dfltFontSize, std::pow((12 / 29.0 + 6 / 20.2) * 0.75, 0.49) * 14, 1e-4);
 }
 
 // Polylines, polygons, curves and arrows, the viewport clip and the fill

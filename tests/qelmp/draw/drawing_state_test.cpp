@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <string>
 
 #include "bromlet/interactive.h"
@@ -184,6 +185,41 @@ TEST_F(DrawingStateTest, UsrSysClipsToTheViewport) {
   EXPECT_EQ(image.pixel(880, 300), qRgb(0, 0, 0));
   EXPECT_EQ(image.pixel(881, 300), qRgb(255, 255, 255));
   EXPECT_GT(mCGS.dfltFontSize, 0.0f);
+}
+
+// The program's default label size of a viewport of w x h cm on a page of
+// W x H cm: 14 points times (0.75 (w / W + h / H))^0.49, on a page higher
+// than the reference page's 20.2 cm times sqrt(20.2 / H), else on one wider
+// than its 29 cm times sqrt(29 / W). Page lengths are single precision.
+double programLabelSize(double w, double h, float W, float H) {
+  const double page = H > 20.2f ? std::sqrt(20.2 / H) : W > 29.0f ? std::sqrt(29.0 / W) : 1.0;
+  return 14.0 * std::pow(0.75 * (w / W + h / H), 0.49) * page;
+}
+
+// UsrSys leaves the program's label size on every page the canvas or a
+// picture draws on: the reference page, the wide page of a 1600 x 1000
+// screen, the Temporal Distribution's upright page and a tall canvas page;
+// printing sizes the shrunk viewport.
+TEST_F(DrawingStateTest, UsrSysLeavesTheProgramsLabelSizeOnEveryPage) {
+  struct Case {
+    float pageWidth, pageHeight, xLength, yLength;
+    bool printing;
+  } cases[] = {{29.0f, 20.2f, 10.2f, 4.0f, false}, {37.9f, 20.2f, 10.2f, 4.0f, false},
+               {37.9f, 20.2f, 29.0f, 20.2f, false}, {21.0f, 30.0f, 12.0f, 9.0f, false},
+               {29.0f, 25.6f, 7.0f, 7.7f, false},  {37.9f, 20.2f, 10.2f, 4.0f, true}};
+  QImage image(1200, 900, QImage::Format_RGB32);
+  QPainter p(&image);
+  for (const Case& c : cases) {
+    setCanvasExtent(1200, 900, c.pageWidth, c.pageHeight);
+    mCGSCanvas.printing = c.printing ? 1 : 0;
+    UsrSys(&p, 0, 1, c.xLength, 2, 0, 1, c.yLength, 2);
+    const double shrink = c.printing ? 0.92 : 1.0;
+    EXPECT_NEAR(mCGS.dfltFontSize, programLabelSize(shrink * c.xLength, shrink * c.yLength, c.pageWidth, c.pageHeight),
+                1e-4)
+        << c.xLength << " x " << c.yLength << " cm on " << c.pageWidth << " x " << c.pageHeight
+        << (c.printing ? " printed" : "");
+  }
+  mCGSCanvas.printing = 0;
 }
 
 TEST_F(DrawingStateTest, FullKeyRingDropsTheEleventhKey) {

@@ -70,6 +70,31 @@ TEST(Prolog, ProceduresOfWindowsAndDocumentsRun) {
   }
 }
 
+// A depth axis of 0..6000 on 4 cm labelled every 1000 in 10-point labels
+// (0.4 cm high): "1000" side by side every 0.67 cm would touch, so the page
+// labels every 2000 and leaves the thousands between unlabelled.
+TEST(Prolog, AxisLabelsThatWouldTouchInThePagesFontAreThinned) {
+  if (!ghostscriptPresent()) GTEST_SKIP() << "Ghostscript is not available";
+  test::TempDir dir;
+  const QImage page = renderBody(dir, "crowded",
+                                 "0 1 4 2 0 6000 4 5 UsrSys /grid? false def\n"
+                                 "10 SetMyFont /ytitle [()] def 0 500 1000 yaxlabl\n");
+  ASSERT_FALSE(page.isNull()) << "Ghostscript refused the page";
+  constexpr double kPixelsPerCm = 72 / 2.54;
+  // The turned labels stand between 0.25 and 0.5 cm left of the axis at 2
+  // cm, beyond its ticks.
+  const int left = static_cast<int>(1.5 * kPixelsPerCm), right = static_cast<int>(1.75 * kPixelsPerCm);
+  const auto labelled = [&](int value) {
+    const int row = page.height() - static_cast<int>((5 + value / 6000.0 * 4) * kPixelsPerCm);
+    int ink = 0;
+    for (int y = row - 2; y <= row + 2; ++y)
+      for (int x = left; x <= right; ++x) ink += qGray(page.pixel(x, y)) < 128;
+    return ink > 0;
+  };
+  for (const int value : {2000, 4000}) EXPECT_TRUE(labelled(value)) << value;
+  for (const int value : {1000, 3000, 5000}) EXPECT_FALSE(labelled(value)) << value;
+}
+
 // "~$s" shows what the Symbol font shows for s (a sigma), not the text
 // font's Latin letter.
 TEST(Prolog, SymbolFontEscapeShowsTheSymbolFontsLetter) {
