@@ -81,6 +81,11 @@ PAIRINGS = [
     ("redundant stations, 10^6 against 10^5 stations (goal: 10^1.1, an exponent of 1.1)",
      ours("bench_redundant_stations_bench", "^BM_RedundantStations/1000000/"),
      ours("bench_redundant_stations_bench", "^BM_RedundantStations/100000/"), 10 ** 1.1),
+    ("qelmp -x: the map of 10^6 stations as EPS beyond the open (peer: as a 150 dpi PNG)",
+     ours("bench_station_map_bench", "^BM_MapEpsBeyondOpen/"), ours("bench_station_map_bench", "^BM_MapPngBeyondOpen/"),
+     1.0),
+    ("the box of the map EPS of 10^6 stations (peer: writing that document)",
+     ours("bench_station_map_bench", "^BM_MapDocumentBox/"), ours("bench_station_map_bench", "^BM_MapDocument/"), 0.1),
 ]
 
 
