@@ -1,17 +1,25 @@
 #pragma once
 // The program of the build's installation tree run as a user runs it, in a
 // home of its own (the settings naming the installation, an empty cache
-// folder at first), offscreen, and timed from outside: the wall-clock and
-// the CPU seconds of the process.
+// folder at first), offscreen, on a command file (`qelmp -x`) that the
+// benchmark feeds line by line through a named pipe: each line is given
+// once the program waits for it, so that the time one command takes is
+// measured inside one process, from the line given to the program waiting
+// for the next, and cannot come out below zero whatever the load.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,41 +36,101 @@ struct ProgramHome {
   std::string program() const { return tree + "bin_lx/qelmp"; }
 };
 
-struct ProgramRun {
-  double wallSeconds = -1.0;
-  double cpuSeconds = -1.0;  // user and system
-  bool ran() const { return wallSeconds >= 0.0; }
-};
+class FedProgram {
+ public:
+  // The program started on the command file that the pipe pipeName of the
+  // home is; started() once it has opened the pipe.
+  FedProgram(const ProgramHome& home, const std::string& pipeName) : pipe_((home.dir / pipeName).string()) {
+    ::signal(SIGPIPE, SIG_IGN);  // a program that ended makes a write fail, not the benchmark
+    std::filesystem::remove(pipe_);
+    if (::mkfifo(pipe_.c_str(), 0600) != 0) return;
+    std::vector<std::string> env = {"HOME=" + home.dir.string(), "XDG_CONFIG_HOME=" + (home.dir / ".config").string(),
+                                    "XDG_CACHE_HOME=" + (home.dir / ".cache").string(),
+                                    "XDG_RUNTIME_DIR=" + (home.dir / "tmp").string(), "QT_QPA_PLATFORM=offscreen"};
+    std::vector<std::string> args = {home.program(), "-x", pipe_};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned =
+        posix_spawn(&pid_, args.front().c_str(), &actions, nullptr, pointers(args).data(), pointers(env).data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      pid_ = -1;
+      return;
+    }
+    wchan_ = "/proc/" + std::to_string(pid_) + "/wchan";
+    // The pipe opens for writing once the program opens it for reading.
+    while (running() && (fd_ = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK)) < 0) pause();
+    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, 0);
+  }
+  ~FedProgram() {
+    finish();
+    std::filesystem::remove(pipe_);
+  }
+  FedProgram(const FedProgram&) = delete;
+  FedProgram& operator=(const FedProgram&) = delete;
 
-// The program run with args to its end; not ran() when it could not start
-// or did not end by itself.
-inline ProgramRun runProgram(const ProgramHome& home, std::vector<std::string> args) {
-  const std::string program = home.program();
-  args.insert(args.begin(), program);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env = {"HOME=" + home.dir.string(), "XDG_CONFIG_HOME=" + (home.dir / ".config").string(),
-                                  "XDG_CACHE_HOME=" + (home.dir / ".cache").string(),
-                                  "XDG_RUNTIME_DIR=" + (home.dir / "tmp").string(), "QT_QPA_PLATFORM=offscreen"};
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ProgramRun run;
-  if (spawned != 0) return run;
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return run;
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
-  run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  return run;
-}
+  bool started() const { return fd_ >= 0; }
+
+  // Gives the program one command line and waits until it waits for the
+  // next: the wall-clock seconds between; negative when the program ended
+  // or the line could not be given.
+  double run(const std::string& command) {
+    const std::string line = command + "\n";
+    const auto start = std::chrono::steady_clock::now();
+    if (fd_ < 0 || ::write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return -1.0;
+    // Taken from the pipe, then run until the program reads the pipe again.
+    int unread = 1;
+    while (running() && ::ioctl(fd_, FIONREAD, &unread) == 0 && unread > 0) pause();
+    while (running() && !waitsOnPipe()) pause();
+    if (!running()) return -1.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  // Ends the command file, which ends an unattended program; whether it
+  // ended by itself with success.
+  bool finish() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    int status = 0;
+    if (pid_ > 0 && status_ < 0) status_ = ::waitpid(pid_, &status, 0) == pid_ ? status : kLost;
+    return status_ >= 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+  }
+
+ private:
+  static std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> p;
+    for (std::string& t : texts) p.push_back(t.data());
+    p.push_back(nullptr);
+    return p;
+  }
+  // Between looks at the program: long enough to leave a shared core to
+  // it, short beside the commands timed.
+  static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+  bool running() {
+    if (pid_ <= 0 || status_ >= 0) return false;
+    int status = 0;
+    const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+    if (ended == 0) return true;
+    status_ = ended == pid_ ? status : kLost;
+    return false;
+  }
+  // Whether the program's main thread sleeps in a read of a pipe.
+  bool waitsOnPipe() const {
+    const int fd = ::open(wchan_.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    char where[64] = {};
+    const ssize_t got = ::read(fd, where, sizeof where - 1);
+    ::close(fd);
+    return got > 0 && std::string_view(where, static_cast<size_t>(got)).find("pipe_read") != std::string_view::npos;
+  }
+
+  static constexpr int kLost = 0xff00;  // a program gone without its status: ended with 255
+
+  std::string pipe_;
+  std::string wchan_;  // where the kernel tells what the program's main thread waits for
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  int status_ = -1;  // the wait status once the program has ended
+};

@@ -6,16 +6,15 @@
 // finds the part of the page that document covers, the first run of each
 // in a fresh process. Goal: the box within a tenth of the document.
 // BM_MapEpsBeyondOpen and BM_MapPngBeyondOpen run the program of the
-// installation tree on command files, as their user waits: `qelmp -x` on
-// one that opens the collection and saves the map (as Encapsulated
-// PostScript; as a 150 dpi PNG), less the same open alone. Goal: the EPS
+// installation tree on a command file, as their user waits: `qelmp -x`
+// opens the collection, then saves the map (as Encapsulated PostScript; as
+// a 150 dpi PNG); the save is timed inside that process. Goal: the EPS
 // within the time of the PNG.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -162,31 +161,23 @@ void BM_MapDocumentBox(benchmark::State& state) {
 }
 
 // What saving the map (as file, at dpi) adds to opening the collection
-// with `qelmp -x`: each repetition runs the command file that opens the
-// collection alone, then the one that opens it and saves the map.
+// with `qelmp -x`: the export_graphics line of the command file, from the
+// line given to the program waiting for the next, in the process that
+// opened the collection.
 void mapPictureBeyondOpen(benchmark::State& state, const std::string& file, int dpi) {
   const ProgramHome home("qel_bench_map_picture", QEL_INSTALL_TREE_DIR "/");
-  const std::string collection = collectionBase() + ".var";
   const std::string picture = (home.dir / file).string();
-  const auto commands = [&](const std::string& name, const std::string& lines) {
-    const std::string path = (home.dir / name).string();
-    std::ofstream(path) << "open_collection " << collection << "\n" << lines << "quit\n";
-    return path;
-  };
-  const std::string openOnly = commands("open.cmd", "");
-  const std::string openAndSave =
-      commands("save.cmd", "export_graphics " + picture + ",0," + std::to_string(dpi) + "\n");
   for (auto _ : state) {
     fs::remove(picture);
-    const ProgramRun opened = runProgram(home, {"-x", openOnly});
-    const ProgramRun saved = runProgram(home, {"-x", openAndSave});
-    if (!opened.ran() || !saved.ran() || !fs::exists(picture)) {
+    FedProgram program(home, "commands");
+    const double open = program.run("open_collection " + collectionBase() + ".var");
+    const double save = program.run("export_graphics " + picture + ",0," + std::to_string(dpi));
+    if (!program.started() || open < 0.0 || save < 0.0 || !program.finish() || !fs::exists(picture)) {
       state.SkipWithError("the program did not save the map");
       break;
     }
-    state.SetIterationTime(saved.wallSeconds - opened.wallSeconds);
-    state.counters["cpu s"] = saved.cpuSeconds - opened.cpuSeconds;
-    state.counters["open s"] = opened.wallSeconds;
+    state.SetIterationTime(save);
+    state.counters["open s"] = open;
   }
 }
 
