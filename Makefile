@@ -49,7 +49,7 @@ run: deps
 
 # The python modules of the peer scripts that `make bench` pairs our
 # benchmarks with (bench/paired_rounds.py).
-BENCH_PACKAGES := python3-numpy python3-pandas python3-netcdf4 python3-xarray
+BENCH_PACKAGES := python3-numpy python3-pandas python3-netcdf4 python3-xarray python3-scipy
 
 bench: deps
 	@tools/install-deps.sh $(BENCH_PACKAGES)

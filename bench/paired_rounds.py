@@ -37,8 +37,8 @@ def ours(program, pattern, counter=None, best=False):
     return {"kind": "bench", "program": program, "filter": pattern, "counter": counter, "best": best}
 
 
-def script(name, args, line):
-    return {"kind": "script", "script": name, "args": args, "line": line}
+def script(name, args, line, folder=PERF):
+    return {"kind": "script", "script": name, "args": args, "line": line, "folder": folder}
 
 
 def limit(ms):
@@ -74,6 +74,18 @@ PAIRINGS = [
      script("peer_read_limit.py",
             [os.path.join(TMP, "qel_bench_sort", "shuffled.hob"), os.path.join(TMP, "qel_bench_sort", "shuffled.dob")],
             r"copy of all files .*, fsync each: ([0-9.]+) ms"), 2.0),
+    ("redundant stations, 10^6 on random places (peer: scipy cKDTree.query_pairs, numpy reading the header file)",
+     ours("bench_redundant_stations_bench", "^BM_RedundantStations/1000000/"),
+     script("peer_redundant_stations.py", [os.path.join(TMP, "qel_redundant_bench", "million.hob")],
+            r"numpy\.fromfile included: ([0-9.]+) ms", HERE), 1.0),
+    ("redundant stations, 10^6 against 10^5 stations (goal: 10^1.1, an exponent of 1.1)",
+     ours("bench_redundant_stations_bench", "^BM_RedundantStations/1000000/"),
+     ours("bench_redundant_stations_bench", "^BM_RedundantStations/100000/"), 10 ** 1.1),
+    ("qelmp -x: the map of 10^6 stations as EPS beyond the open (peer: as a 150 dpi PNG)",
+     ours("bench_station_map_bench", "^BM_MapEpsBeyondOpen/"), ours("bench_station_map_bench", "^BM_MapPngBeyondOpen/"),
+     1.0),
+    ("the box of the map EPS of 10^6 stations (peer: writing that document)",
+     ours("bench_station_map_bench", "^BM_MapDocumentBox/"), ours("bench_station_map_bench", "^BM_MapDocument/"), 0.1),
 ]
 
 
@@ -100,7 +112,7 @@ def run_bench(folder, spec, cpu):
 
 
 def run_script(spec, cpu):
-    path = os.path.join(PERF, spec["script"])
+    path = os.path.join(spec["folder"], spec["script"])
     done = subprocess.run(pinned([PYTHON, path] + spec["args"], cpu), capture_output=True, text=True)
     found = re.search(spec["line"], done.stdout)
     if not found:
@@ -133,7 +145,7 @@ def main():
         if options.only and options.only not in name:
             continue
         print("\n" + name)
-        if peer["kind"] == "script" and not (os.path.exists(PYTHON) and os.path.exists(os.path.join(PERF, peer["script"]))):
+        if peer["kind"] == "script" and not (os.path.exists(PYTHON) and os.path.exists(os.path.join(peer["folder"], peer["script"]))):
             print("  peer %s not found: skipped" % peer["script"])
             continue
         a, b = [], []

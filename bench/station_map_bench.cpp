@@ -2,9 +2,14 @@
 // read, selection test, projection, dot and valid-station record of every
 // station) and the light pass (the cached map restamped, its decorations and
 // the current station). Goals: full pass within 0.15 s, light pass under 0.02 s.
-// BM_MapDocument writes the map as Encapsulated PostScript, which draws
-// every station once more off the screen to find the part of the page that
-// holds ink, then once into the document.
+// BM_MapDocument writes the map as Encapsulated PostScript, BM_MapDocumentBox
+// finds the part of the page that document covers, the first run of each
+// in a fresh process. Goal: the box within a tenth of the document.
+// BM_MapEpsBeyondOpen and BM_MapPngBeyondOpen run the program of the
+// installation tree on a command file, as their user waits: `qelmp -x`
+// opens the collection, then saves the map (as Encapsulated PostScript; as
+// a 150 dpi PNG); the save is timed inside that process. Goal: the EPS
+// within the time of the PNG.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -15,6 +20,7 @@
 #include <unistd.h>
 
 #include "bench/bench_collections.h"
+#include "bench/program_runs.h"
 #include "bench/gui_benchmark_main.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -115,27 +121,75 @@ void BM_LightPass(benchmark::State& state) {
   f.collection->setViews(nullptr);
 }
 
+// The map drawn once on the screen, as a command file or a user leaves it
+// before saving the map.
+struct MapViews {
+  explicit MapViews(MapFixture& f) : collection(*f.collection), viewHost(f.canvas), views(viewHost, collection),
+                                     bridge(viewHost, views) {
+    viewHost.programDir = QEL_PROLOG_DIR;
+    collection.setViews(&bridge);
+    qel::viewModel().map.redraw = 1;
+    views.replot(0);
+    qel::resetPostScriptSettings();
+    qel::postScriptSettings().showMap = 1;
+  }
+  ~MapViews() { collection.setViews(nullptr); }
+  qel::RCollection& collection;
+  qel::test::FakeViewHost viewHost;
+  qel::Views views;
+  qel::CollectionViewsBridge bridge;
+};
+
 void BM_MapDocument(benchmark::State& state) {
   MapFixture f;
-  qel::test::FakeViewHost viewHost(f.canvas);
-  viewHost.programDir = QEL_PROLOG_DIR;
-  qel::Views views(viewHost, *f.collection);
-  qel::CollectionViewsBridge bridge(viewHost, views);
-  f.collection->setViews(&bridge);
-  qel::viewModel().map.redraw = 1;
-  views.replot(0);
-  qel::resetPostScriptSettings();
-  qel::postScriptSettings().showMap = 1;
+  MapViews map(f);
   const fs::path path = fs::temp_directory_path() / ("qel_bench_map_" + std::to_string(::getpid()) + ".eps");
   for (auto _ : state)
-    if (views.layoutDocument().writePostScriptPlot(path.string(), 0, 0) != 1) state.SkipWithError("no document written");
+    if (map.views.layoutDocument().writePostScriptPlot(path.string(), 0, 0) != 1)
+      state.SkipWithError("no document written");
   fs::remove(path);
-  f.collection->setViews(nullptr);
 }
+
+// Points per canvas cm of the map fit to a portrait page.
+constexpr float kMapPointsPerCm = 20.0f;
+
+void BM_MapDocumentBox(benchmark::State& state) {
+  MapFixture f;
+  MapViews map(f);
+  for (auto _ : state)
+    if (!map.views.layoutDocument().documentExtent(0, 1, kMapPointsPerCm)) state.SkipWithError("no extent found");
+}
+
+// What saving the map (as file, at dpi) adds to opening the collection
+// with `qelmp -x`: the export_graphics line of the command file, from the
+// line given to the program waiting for the next, in the process that
+// opened the collection.
+void mapPictureBeyondOpen(benchmark::State& state, const std::string& file, int dpi) {
+  const ProgramHome home("qel_bench_map_picture", QEL_INSTALL_TREE_DIR "/");
+  const std::string picture = (home.dir / file).string();
+  for (auto _ : state) {
+    fs::remove(picture);
+    FedProgram program(home, "commands");
+    const double open = program.run("open_collection " + collectionBase() + ".var");
+    const double save = program.run("export_graphics " + picture + ",0," + std::to_string(dpi));
+    if (!program.started() || open < 0.0 || save < 0.0 || !program.finish() || !fs::exists(picture)) {
+      state.SkipWithError("the program did not save the map");
+      break;
+    }
+    state.SetIterationTime(save);
+    state.counters["open s"] = open;
+  }
+}
+
+void BM_MapEpsBeyondOpen(benchmark::State& state) { mapPictureBeyondOpen(state, "map.eps", 0); }
+void BM_MapPngBeyondOpen(benchmark::State& state) { mapPictureBeyondOpen(state, "map.png", 150); }
 
 BENCHMARK(BM_FullPassStations)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LightPass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MapDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MapDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MapDocumentBox)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MapEpsBeyondOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MapPngBeyondOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

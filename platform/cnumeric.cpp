@@ -72,6 +72,13 @@ std::string cformat(const char* format, ...) {
   return out;
 }
 
+void appendGeneral(std::string& out, double value) {
+  // to_chars of a precision formats as printf does with that precision.
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+  out.append(text, written.ptr);
+}
+
 int csnprintf(char* buffer, size_t size, const char* format, ...) {
   CLocaleScope scope;
   va_list args;

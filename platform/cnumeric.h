@@ -9,6 +9,11 @@ namespace qel::platform {
 // printf-style formatting under the C locale.
 std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Appends value as "%g" writes it under the C locale (six significant
+// digits), at a fraction of the cost of a formatted write: for the many
+// numbers of a path in a PostScript document.
+void appendGeneral(std::string& out, double value);
+
 // snprintf under the C locale; same result as snprintf.
 int csnprintf(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 

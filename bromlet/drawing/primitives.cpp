@@ -19,9 +19,17 @@ namespace bromlet::drawing {
 
 namespace {
 
-using qel::platform::cformat;
+using qel::platform::appendGeneral;
 
 Pixel pixelOf(double x, double y) { return {VX.pixel(static_cast<float>(x)), VY.pixel(static_cast<float>(y))}; }
+
+// "x y op\n" with the numbers as "%g" writes them.
+void appendPoint(std::string& path, double x, double y, const char* op) {
+  appendGeneral(path, x);
+  path += ' ';
+  appendGeneral(path, y);
+  path += op;
+}
 
 // The path of the drawable points: a move to the first, then the steps
 // between drawable neighbours; empty when no point is drawable.
@@ -31,10 +39,11 @@ std::string relativePath(const float* x, const float* y, int n) {
   for (int i = 0; i < n; ++i) {
     if (!drawable(x[i], y[i])) continue;
     if (last < 0) {
-      path = cformat("\nnp\n%g %g M\n", x[i], y[i]);
+      path = "\nnp\n";
+      appendPoint(path, x[i], y[i], " M\n");
     } else {
       const float dx = x[i] - x[last], dy = y[i] - y[last];
-      if (dx != 0.0f || dy != 0.0f) path += cformat("%g %g R\n", dx, dy);
+      if (dx != 0.0f || dy != 0.0f) appendPoint(path, dx, dy, " R\n");
     }
     last = i;
   }
@@ -87,7 +96,7 @@ void DrawCurve(Device& dev, const float* x, const float* y, int n, float missing
       bool first = true;
       for (int i = 0; i < n; ++i) {
         if (!kept(i)) continue;
-        path += cformat(first ? "%g %g M\n" : "%g %g L\n", x[i], y[i]);
+        appendPoint(path, x[i], y[i], first ? " M\n" : " L\n");
         first = false;
       }
       dev.ps()->write(path + "stroke\n");

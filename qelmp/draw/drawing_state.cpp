@@ -8,6 +8,7 @@
 #include "bromlet/interactive.h"
 #include "qelmp/draw/canvas_device.h"
 #include "qelmp/draw/curves.h"
+#include "qelmp/draw/postscript.h"
 
 #include <QApplication>
 #include <QFont>
@@ -112,6 +113,8 @@ void SetMYFont(QPainter* p, int font, float size) {
 double fontPixelSize(int font, float size) {
   double points = mFS.sizeFactor * size;
   if (mCGSCanvas.printing) points *= 0.8;
+  // The prolog's text height per point against a point's length.
+  if (mCGSCanvas.pageText) points *= kPostScriptTextPerPoint * kPointsPerCm;
   if (font == 2) points *= 1.25;
   return points * VY.pixPerPage / kPointsPerCm;
 }

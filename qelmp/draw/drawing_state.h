@@ -46,6 +46,7 @@ inline constexpr float kPointsPerCm = 28.35f;
 // The canvas's additions to the graphics state.
 struct CanvasGraphicsState {
   int32_t printing = 0;              // the canvas is being printed: viewports to 0.92, fonts to 0.8
+  int32_t pageText = 0;              // text at the size a PostScript page of the drawing sets it
   int32_t penStyle = Qt::SolidLine;  // Qt pen style of lines (SetLineStyle)
   float refPageWidth = 29.0f;        // reference page in cm that the canvas is scaled to
   float refPageHeight = 20.2f;

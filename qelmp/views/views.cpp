@@ -53,6 +53,8 @@ Views::Views(ViewHost& host, RCollection& collection)
           },
           [this](QPainter& painter) { stationMap_->drawLayoutMap(painter); },
           [this](PostScriptStream& ps) { stationMap_->writeLayoutMap(ps, dataWindows_->windowOutput()); },
+          [this](QPainter& painter) { dataWindows_->drawWindowExtents(&painter); },
+          [this](QPainter& painter) { stationMap_->drawLayoutMapExtent(painter); },
           [this] { stationMap_->drawStationMap(&canvasPainter()); },
           [this] { return objectCommands_->objectScene(); }});
   objectCommands_ = std::make_unique<ObjectCommands>(

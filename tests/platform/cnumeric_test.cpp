@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "tests/support/comma_locale.h"
@@ -44,6 +48,26 @@ TEST(CNumeric, FormatsAndParsesWithADotUnderACommaLocale) {
   double d = 0;
   EXPECT_TRUE(parseDouble(" 1.5e3 ", d));
   EXPECT_EQ(d, 1500.0);
+}
+
+// The appended number is what "%g" writes, for the values of map paths and
+// for those at the edges of its forms (exponents, rounding, signs, zero,
+// the largest and smallest, infinities and not-a-number).
+TEST(CNumeric, AppendsNumbersAsTheGeneralFormatWritesThem) {
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.5, 0.1, 1e-5, 1e-4, 9.999995e-5, 123456.0, 1234567.0, 999999.5,
+                                9999995.0, 0.30000000000000004, 2.5e-308, 1.7976931348623157e308, 4.9e-324,
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-12, 12);
+  for (int i = 0; i < 20000; ++i)
+    values.push_back(static_cast<float>(mantissa(random) * std::pow(10.0, exponent(random))));
+  for (const double v : values) {
+    std::string appended = "x";
+    appendGeneral(appended, v);
+    EXPECT_EQ(appended, "x" + cformat("%g", v)) << v;
+  }
 }
 
 TEST(CNumeric, WholeTextParses) {

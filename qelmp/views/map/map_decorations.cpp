@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bromlet/colour_table.h"
@@ -366,8 +368,20 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
     bromlet::Project(&x, &y);
     return true;
   };
+  // The dots go to the document in chunks of many: a formatted write per
+  // station would cost a map of many stations most of its writing.
+  constexpr size_t kDotsChunk = 1 << 16;
+  std::string dotsText;
   const auto gridDot = [&](float x, float y) {
-    if (ps) ps->write(cformat("%d %d D\n", stationGridX(m, x), stationGridY(m, y)));
+    if (!ps) return;
+    char line[40];
+    char* end = std::to_chars(line, line + sizeof line, stationGridX(m, x)).ptr;
+    *end++ = ' ';
+    end = std::to_chars(end, line + sizeof line, stationGridY(m, y)).ptr;
+    dotsText.append(line, end).append(" D\n");
+    if (dotsText.size() < kDotsChunk) return;
+    ps->write(dotsText);
+    dotsText.clear();
   };
   const bool dots = m.dotSize > 0.0f;
   float x = 0.0f, y = 0.0f;
@@ -380,6 +394,7 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
       if (p) DrawDots(p, &x, &y, 1, dot);
       gridDot(x, y);
     }
+    if (ps) ps->write(dotsText);
   }
   PickedStations& picked = c.host().pickedStations();
   for (int k = 1; mode != 1 && mode != 3 && dots && k <= picked.count(); ++k) {

@@ -14,6 +14,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/ink_extent_device.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/stamps.h"
@@ -43,6 +44,12 @@ void setWindowBackground(QPainter* p, int colour) {
 void StationMapView::drawMapWindow(QPainter* p, int n, int colourRamp) {
   const int background = prepareMapWindow(p, n);
   drawBaseLayers(p, n, background, colourRamp, true);
+  drawWindowGObjects(p, nullptr, n, 0, 1, objects_.objectScene());
+}
+
+void StationMapView::drawMapWindowExtent(QPainter* p, int n) {
+  prepareMapWindow(p, n);
+  fillViewportExtent(*p);
   drawWindowGObjects(p, nullptr, n, 0, 1, objects_.objectScene());
 }
 

@@ -72,6 +72,10 @@ class StationMapView {
   // The map (n 0) or map-type window n: projection, background, base layer
   // sets and the window's pre-data graphics objects.
   void drawMapWindow(QPainter* p, int n, int colourRamp);
+  // The same as far as the page's extent goes: the area within the map's
+  // outline filled in place of the background and the layers (and of the
+  // stations, on the map), which all lie within it.
+  void drawMapWindowExtent(QPainter* p, int n);
   // The layer sets above the base; with drawn false the layers are not
   // drawn, only the drawing state left as they leave it.
   void drawMapOverlays(QPainter* p, int n, int colourRamp, bool drawn = true);
@@ -84,6 +88,10 @@ class StationMapView {
   // device, or as the PostScript map block of the page out places.
   void drawLayoutMap(QPainter& painter);
   void writeLayoutMap(PostScriptStream& ps, const WindowOutput& out);
+  // What of the page that map covers, drawn without reading the stations:
+  // its area filled, its frame, labels, colour bar and stamp, the picked
+  // stations, the section and the objects as drawLayoutMap draws them.
+  void drawLayoutMapExtent(QPainter& painter);
   // The memory the drawings copy the canvas into at their begin, lent to
   // the data windows too, so that the largest copy's pages serve them all.
   InkScratch& inkScratch() { return inkScratch_; }
@@ -95,6 +103,10 @@ class StationMapView {
   // left as they leave it.
   int prepareMapWindow(QPainter* p, int n);
   void drawBaseLayers(QPainter* p, int n, int background, int colourRamp, bool drawn);
+  // What drawLayoutMap and drawLayoutMapExtent draw over the map's area:
+  // the decorations (with the coastline unless overArea), the picked
+  // stations, the section and the objects after the data.
+  void drawLayoutMapTop(QPainter& painter, bool overArea);
   // The map window and every layer set of a full pass, put back from a
   // kept base where one is kept (bases_).
   void drawMapBase(QPainter* p);

@@ -83,16 +83,22 @@ PSBlock psBlockOf(int type) {
   }
 }
 
+// The sizes the page sets the text of annotations and legends at, in the
+// prolog's font units, against the sizes the objects hold.
+constexpr float kAnnotationPageText = 0.89f;
+constexpr float kLegendPageText = 0.84f;
+
 // --- annotation ----------------------------------------------------------------
 
 void drawAnnotation(QPainter* p, PostScriptStream* ps, const GOAnnotation& a, const ObjectWindow& w) {
   float x = a.x, y = a.y;
   placeObjectPoint(w, x, y);
+  const float pageSize = static_cast<float>(a.ptSize) * kAnnotationPageText;
   if (p)
-    DrawStringEx(p, nullptr, a.Text, x, y, a.Orientation, static_cast<float>(a.ptSize), a.textAlign, a.textColor,
-                 a.bckgrdColor, a.frameColor, a.frameWidth);
+    DrawStringEx(p, nullptr, a.Text, x, y, a.Orientation, mCGSCanvas.pageText ? pageSize : static_cast<float>(a.ptSize),
+                 a.textAlign, a.textColor, a.bckgrdColor, a.frameColor, a.frameWidth);
   if (!ps) return;
-  std::string text = cformat("/lorg %d def %6.1f SetMyFont\n", a.textAlign, a.ptSize * 0.89f);
+  std::string text = cformat("/lorg %d def %6.1f SetMyFont\n", a.textAlign, pageSize);
   text += a.bckgrdColor < 0 ? "/fill? false def\n" : "/fill? true def " + rgbOf(a.bckgrdColor) + " setTextFillColor\n";
   if (a.frameWidth < 1 || a.frameColor < 0)
     text += "/stroke? false def\n";
@@ -270,10 +276,11 @@ void drawLegendSet(QPainter* p, PostScriptStream* ps, const GOLegendSet& l, int 
   const float textX = left + l.keyWidth, symbolX = left + 0.5f * l.keyWidth;
   const float lineStart = left + 0.2f * l.keyWidth, lineEnd = left + 0.8f * l.keyWidth;
   const int count = std::min(l.entryCount, kLegendEntries);
+  const float pageSize = static_cast<float>(l.TextSize) * kLegendPageText;
   if (p) {
     SetLorgVal(p, 8);
     p->setBackgroundMode(Qt::TransparentMode);
-    const float size = printing ? fitLegendTextSize(p, l) : static_cast<float>(l.TextSize);
+    const float size = mCGSCanvas.pageText ? pageSize : printing ? fitLegendTextSize(p, l) : static_cast<float>(l.TextSize);
     for (int k = 0; k < count; ++k) {
       const GOSymbolSet& e = *l.entries[static_cast<size_t>(k)];
       float rowX[2] = {lineStart, lineEnd};
@@ -294,7 +301,7 @@ void drawLegendSet(QPainter* p, PostScriptStream* ps, const GOLegendSet& l, int 
     }
   }
   if (!ps) return;
-  ps->write(cformat("/lorg TA_LC def %g SetMyFont\n", l.TextSize * 0.84f));
+  ps->write(cformat("/lorg TA_LC def %g SetMyFont\n", pageSize));
   for (int k = 0; k < count; ++k) {
     const GOSymbolSet& e = *l.entries[static_cast<size_t>(k)];
     float sx = symbolX, sy = top + static_cast<float>(k + 1) * l.rowHeight;

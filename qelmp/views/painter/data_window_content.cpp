@@ -14,6 +14,7 @@
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
+#include "qelmp/draw/ink_extent_device.h"
 #include "qelmp/views/layout/window_rects.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
@@ -80,7 +81,10 @@ void DataWindowPainter::beginDataWindow(QPainter* p, PostScriptStream* ps, int i
   if (isMapWindow(model_, mode, n)) {
     if (p) {
       mCGS.frameAfterContour = 0;
-      map_.drawMapWindow(p, n, 0);
+      if (extentsOnly_)
+        map_.drawMapWindowExtent(p, n);
+      else
+        map_.drawMapWindow(p, n, 0);
       LoadPaletteFile(palette.c_str());
     }
     if (ps) {
@@ -105,12 +109,13 @@ void DataWindowPainter::beginDataWindow(QPainter* p, PostScriptStream* ps, int i
       PSPalette(ps);
     }
     writePSWindowBackground(p, ps, w.backgroundColor);
+    if (p && extentsOnly_) fillViewportExtent(*p);
     if (w.backgroundColor >= 0) {
       if (p) drawWindowGObjects(p, nullptr, n, 0, 1, objects_.objectScene());
       if (ps) drawWindowGObjects(nullptr, ps, n, 0, 0, objects_.objectScene());
     }
     // A gridded field would cover the bottom: the frame draws it over the field.
-    if (mode == kViewSection && w.xVar == 0 && !gridded)
+    if (mode == kViewSection && w.xVar == 0 && !gridded && !extentsOnly_)
       writePSSectionTopography(p, ps, collection_, model_.section, &w);
   }
   if (p) {

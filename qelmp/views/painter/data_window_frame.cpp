@@ -140,8 +140,10 @@ void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int i
   const SectionDefinition& section = model_.section;
   const bool alongSection = mode == kViewSection && w.xVar == 0;
   const bool gridded = w.plotMode == 1 || w.plotMode == 2;
-  if (alongSection && gridded) writePSSectionTopography(p, ps, collection_, section, &w);
-  if (gridded && isMapWindow(model_, mode, n)) drawSurfaceBathymetry(p, ps, n, w);
+  // The section's bottom and the sea floor lie within the data area, which
+  // a drawing of the extents fills.
+  if (alongSection && gridded && !extentsOnly_) writePSSectionTopography(p, ps, collection_, section, &w);
+  if (gridded && isMapWindow(model_, mode, n) && !extentsOnly_) drawSurfaceBathymetry(p, ps, n, w);
   if (w.isopycnalsOn) writePSIsopycnals(p, ps, collection_, mode, w);
   writePSStamp(p, ps, out.applicationName.c_str(), 0.65f * s, frameColour);
   const bool annotateAxes = p && annotate && axes && !w.manualAxisLabels;
@@ -154,8 +156,8 @@ void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int i
   } else {
     if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, 0.0f, false);
     if (p) {
-      map_.drawMapOverlays(p, n, 0);
-      map_.drawMapDecorations(p, n, false);
+      if (!extentsOnly_) map_.drawMapOverlays(p, n, 0);
+      map_.drawMapDecorations(p, n, extentsOnly_);
     }
     if (ps) {
       writePSBaseMap2(ps, out, n, 0);

@@ -50,6 +50,13 @@ class DataWindowPainter {
   void writePSDataWindows(PostScriptStream* ps);
   void writePSProfiles(PostScriptStream* ps);
 
+  // The windows of the view mode marked for redraw as far as the page's
+  // extent goes, without reading their data: each data area filled in
+  // place of what it holds, the colour bar where the window shows one, the
+  // frame, axes, stamp and objects as drawn. The windows a document of them
+  // writes, whatever data they have.
+  void drawWindowExtents(QPainter* p);
+
   // Windows 1..count of mode whose redraw flag is set.
   int countWindowsToRedraw(int mode) const;
   // Whether a valid window of mode marked for redraw has an unset x or y range.
@@ -91,6 +98,8 @@ class DataWindowPainter {
   // contours, erased cells and data marks; the "GriddedField" object.
   void drawGriddedField(QPainter* p, PostScriptStream* ps, bromlet::OASet& set, int index, WindowSettings& window,
                         const GriddingProperties& grid, const ContourLevelDef* levels);
+  // The colour bar of a window of the view mode when its plot mode shows one.
+  void drawColourBarExtent(QPainter* p, int index, const WindowSettings& window);
   // Frame, axes and decorations of window index, and the window's end; its
   // redraw flag cleared.
   void drawWindowFrame(QPainter* p, PostScriptStream* ps, int index, WindowSettings& window, int annotate);
@@ -124,6 +133,8 @@ class DataWindowPainter {
   int gatheredInUse_ = 0;
   // What the last drawing of each data window (1..20) left on the canvas.
   std::array<CanvasInk, kMaxWindows + 1> ink_{};
+  // Set while drawWindowExtents draws: data areas filled, not drawn.
+  bool extentsOnly_ = false;
   // Set when the canvas holds no data window.
   int noWindowShown_ = 1;
   ProfileStyle profileStyle_;

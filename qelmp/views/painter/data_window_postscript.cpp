@@ -1,11 +1,18 @@
 // The data windows of the view mode as PostScript: the loops that write every
-// window marked for redraw, the profiles of the STATION windows among them.
+// window marked for redraw, the profiles of the STATION windows among them;
+// and what of the page those windows cover.
+#include <QPainter>
+
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/draw/colour_bar.h"
+#include "qelmp/draw/curves.h"
+#include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/painter/data_window_painter.h"
+#include "qelmp/views/windows/window_symbols.h"
 
 namespace qel {
 
@@ -32,6 +39,31 @@ void DataWindowPainter::writePSProfiles(PostScriptStream* ps) {
     ps->forgetState();
     drawWindowFrame(nullptr, ps, i, w, 0);
   }
+}
+
+void DataWindowPainter::drawWindowExtents(QPainter* p) {
+  const int mode = host_.viewMode();
+  if (mode < kViewStation || mode > kViewSurface) return;
+  extentsOnly_ = true;
+  for (int i = 0; i < model_.windowCounts[mode]; ++i) {
+    WindowSettings& w = model_.window(mode, i + 1);
+    if (!w.valid || !w.redraw) continue;
+    beginDataWindow(p, nullptr, i, w);
+    if (mode >= kViewScatter) drawColourBarExtent(p, i, w);
+    drawWindowFrame(p, nullptr, i, w, 0);
+  }
+  extentsOnly_ = false;
+}
+
+void DataWindowPainter::drawColourBarExtent(QPainter* p, int index, const WindowSettings& w) {
+  const bool gridded = w.plotMode == 1 || w.plotMode == 2;
+  const GriddingProperties& grid = model_.griddingOf(host_.viewMode(), index + 1);
+  if (gridded ? !(grid.colorShading && w.drawColorBar) : !pointsShowColourBar(w)) return;
+  // The size the gridded field and the points give their bars.
+  const float fontSize = static_cast<float>(gridded ? DfltFontSize(VX.length, VY.length)
+                                                    : DfltFontSize(w.xLengthCm, w.yLengthCm));
+  DrawColorBar(p, nullptr, nullptr, fontSize, w.axisColor, VX.umin, VX.umax, VX.length, VY.umin, VY.umax, w.zMin,
+               w.zMax, w.colorStretchLow, w.colorStretchHigh);
 }
 
 }  // namespace qel

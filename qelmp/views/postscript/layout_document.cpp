@@ -1,13 +1,17 @@
 #include "qelmp/views/postscript/layout_document.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QRectF>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/ink_extent_device.h"
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/collection_stamp.h"
 #include "qelmp/views/layout/layout_geometry.h"
@@ -16,25 +20,6 @@
 
 namespace qel {
 namespace {
-
-// The box round the pixels of a picture that are not white.
-QRect inkBounds(const QImage& picture) {
-  const QRgb white = qRgb(255, 255, 255);
-  int left = picture.width(), right = -1, top = -1, bottom = -1;
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    int first = 0;
-    while (first < picture.width() && row[first] == white) ++first;
-    if (first == picture.width()) continue;
-    int last = picture.width() - 1;
-    while (row[last] == white) --last;
-    left = std::min(left, first);
-    right = std::max(right, last);
-    if (top < 0) top = y;
-    bottom = y;
-  }
-  return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 // Whether a window of the view mode still waits for its redraw.
 bool windowsOwed(const ViewModel& model, int mode) {
@@ -111,48 +96,43 @@ bool LayoutDocument::documentShowsMap(int window) const {
   return mode <= kViewSection || (mode == kViewSurface && window == 0);
 }
 
-void LayoutDocument::drawDocumentContent(QPainter& painter, int window, int showMap) {
+void LayoutDocument::drawDocumentContent(QPainter& painter, int window, int showMap, bool extentOnly) {
   const GObjectScene scene = passes_.objectScene();
   if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 0, 0, scene);
-  if (host_.viewMode() >= kViewStation && window != 0) passes_.drawWindows(painter);
-  if (showMap && documentShowsMap(window)) passes_.drawMap(painter);
+  if (host_.viewMode() >= kViewStation && window != 0) (extentOnly ? passes_.drawWindowExtents : passes_.drawWindows)(painter);
+  if (showMap && documentShowsMap(window)) (extentOnly ? passes_.drawMapExtent : passes_.drawMap)(painter);
   if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 1, 0, scene);
 }
 
-std::optional<PageRect> LayoutDocument::documentInk(int window, int showMap) {
-  // At twice the screen's resolution text and lines come closer to the
-  // widths they have on the page; text set in whole pixels may still be
-  // narrower by a few of them, which the box takes in.
-  constexpr int kScale = 2;
-  constexpr int kTextSlack = 4;
+std::optional<PageRect> LayoutDocument::documentExtent(int window, int showMap, float pointsPerCm) {
+  // Drawn at two pixels to the page's point (twice the screen's at least),
+  // the drawing's whole pixels come within a quarter point of the page;
+  // text is drawn at the size the page gives it.
+  constexpr float kPixelsPerPoint = 2.0f;
+  const float scale = std::max(pointsPerCm * kPixelsPerPoint / std::max(VX.pixPerPage, 1.0f), 2.0f);
   const SavedDrawingState drawing;
-  VX.pixExtent *= kScale;
-  VY.pixExtent *= kScale;
-  VX.pixPerPage *= static_cast<float>(kScale);
-  VY.pixPerPage *= static_cast<float>(kScale);
-  QImage picture(VX.pixExtent, VY.pixExtent, QImage::Format_RGB32);
-  if (picture.isNull()) {
-    drawing.restore();
-    return std::nullopt;
-  }
-  picture.fill(Qt::white);
+  VX.pixExtent = static_cast<int>(std::lround(static_cast<float>(VX.pixExtent) * scale));
+  VY.pixExtent = static_cast<int>(std::lround(static_cast<float>(VY.pixExtent) * scale));
+  VX.pixPerPage *= scale;
+  VY.pixPerPage *= scale;
+  InkExtentDevice device(VX.pixExtent, VY.pixExtent);
   saveViewState();
-  markForRedraw(window);
+  markOnlyForOutput(window);
   host_.setDrawingForOutput(1);
+  mCGSCanvas.pageText = 1;
   {
-    QPainter painter(&picture);
+    QPainter painter(&device);
     painter.setClipping(false);
-    drawDocumentContent(painter, window, showMap);
+    drawDocumentContent(painter, window, showMap, true);
   }
   host_.setDrawingForOutput(0);
   restoreViewState();
-  const QRect drawn = inkBounds(picture);
+  const QRectF ink = device.extent();
   const float height = static_cast<float>(VY.pixExtent), xPerCm = VX.pixPerPage, yPerCm = VY.pixPerPage;
   drawing.restore();
-  if (drawn.isEmpty()) return std::nullopt;
-  const QRect ink = drawn.adjusted(-kTextSlack, -kTextSlack, kTextSlack, kTextSlack);
-  return PageRect{static_cast<float>(ink.left()) / xPerCm, (height - static_cast<float>(ink.bottom() + 1)) / yPerCm,
-                  static_cast<float>(ink.right() + 1) / xPerCm, (height - static_cast<float>(ink.top())) / yPerCm};
+  if (ink.isEmpty()) return std::nullopt;
+  return PageRect{static_cast<float>(ink.left()) / xPerCm, (height - static_cast<float>(ink.bottom())) / yPerCm,
+                  static_cast<float>(ink.right()) / xPerCm, (height - static_cast<float>(ink.top())) / yPerCm};
 }
 
 void LayoutDocument::redrawScreen() {

@@ -38,6 +38,10 @@ class LayoutDocument final : public LayoutOutput {
     // another device or as PostScript.
     std::function<void(QPainter&)> drawMap;
     std::function<void(PostScriptStream&)> writeMap;
+    // What of the page the windows and the map cover, drawn without their
+    // data onto another device.
+    std::function<void(QPainter&)> drawWindowExtents;
+    std::function<void(QPainter&)> drawMapExtent;
     // The station map's light pass on the screen canvas.
     std::function<void()> redrawMap;
     // What drawing a graphics object reads.
@@ -60,6 +64,12 @@ class LayoutDocument final : public LayoutOutput {
   // the user aborted (no file is then left).
   int writePostScriptPlot(const std::string& path, int window, int askSettings);
   void redrawScreen() override;
+  // The part of the canvas (cm, y up) that the document of window (with
+  // showMap) covers: the box round the ink of its extent (the data areas
+  // filled, the frames, labels, colour bars, stamps and objects as drawn,
+  // text at the page's size) drawn at a resolution fit for a page of
+  // pointsPerCm; none when nothing is drawn.
+  std::optional<PageRect> documentExtent(int window, int showMap, float pointsPerCm);
 
   const PageOrigin& pageOrigin() const { return origin_; }
 
@@ -73,13 +83,10 @@ class LayoutDocument final : public LayoutOutput {
   // What the document of window holds, the map with it when showMap is
   // set and the view mode shows it, drawn onto another device: the canvas's
   // own graphics objects (window -1), the windows of the view mode marked
-  // for redraw, the map with its stations and decorations.
-  void drawDocumentContent(QPainter& painter, int window, int showMap);
+  // for redraw, the map with its stations and decorations; with
+  // extentOnly what of the page they cover, without their data.
+  void drawDocumentContent(QPainter& painter, int window, int showMap, bool extentOnly = false);
   bool documentShowsMap(int window) const;
-  // The part of the canvas (cm, y up) that the document of window (with
-  // showMap) covers: its content drawn once more onto a white picture, the
-  // box round everything that is not white; none when nothing is drawn.
-  std::optional<PageRect> documentInk(int window, int showMap);
 
   ViewHost& host_;
   RCollection& collection_;

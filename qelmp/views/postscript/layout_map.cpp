@@ -1,6 +1,6 @@
 // The station map drawn once more for the layout document: onto a printer
-// or a picture with every valid station, and as the map block of its
-// PostScript page.
+// or a picture with every valid station, as far as the page's extent goes,
+// and as the map block of its PostScript page.
 #include <QPainter>
 #include <memory>
 
@@ -23,12 +23,10 @@
 namespace qel {
 
 void StationMapView::drawLayoutMap(QPainter& painter) {
-  ViewModel& model = viewModel();
-  const int mode = host_.viewMode();
   // The map with every valid station, as the full pass drew it on the screen.
   drawMapWindow(&painter, 0, 1);
   drawMapOverlays(&painter, 0, 1);
-  const MapSettings& m = model.map;
+  const MapSettings& m = viewModel().map;
   SetColor(m.dotColor);
   SetDoFill(&painter, 1);
   mCGS.lineWidth = 1;
@@ -42,7 +40,18 @@ void StationMapView::drawLayoutMap(QPainter& painter) {
     one.set(0, x, y, VX.pixel(x), VY.pixel(y));
     dot.draw(&painter, one, 1);
   }
-  drawMapDecorations(&painter, 0, false);
+  drawLayoutMapTop(painter, false);
+}
+
+void StationMapView::drawLayoutMapExtent(QPainter& painter) {
+  drawMapWindowExtent(&painter, 0);
+  drawLayoutMapTop(painter, true);
+}
+
+void StationMapView::drawLayoutMapTop(QPainter& painter, bool overArea) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  drawMapDecorations(&painter, 0, overArea);
   if (mode <= kViewStation && collection_.host().pickedStations().count() != 0) {
     RStation work;
     writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);

@@ -40,9 +40,9 @@ constexpr int kBatchRunning = 2;
 
 // The stamp stands this far below the drawing (cm of its page system).
 constexpr float kStampGapCm = 0.25f;
-// The box reaches this far beyond the ink measured on the screen (points):
+// The box reaches this far beyond the ink of the drawing's extent (points):
 // the page's fonts and lines differ from the screen's by less.
-constexpr float kInkMarginPoints = 1.0f;
+constexpr float kInkMarginPoints = 1.5f;
 
 // A canvas pixel rectangle in canvas cm, y up.
 PageRect canvasCm(const QRect& pixels) {
@@ -147,11 +147,15 @@ int LayoutDocument::writeDocument(const std::string& file, int window, int askSe
   }
   const QRect region = documentRegion(window, settings.showMap);
   if (region.isEmpty()) return 0;
-  // What the document draws decides its page: the canvas part with ink.
-  const PageRect drawn = documentInk(window, settings.showMap).value_or(canvasCm(region));
   CollectionStamp stamp = collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
                                              host_.viewMode());
-  const PlannedPage planned = planPage(drawn, settings, settings.showCollectionInfo ? &stamp : nullptr, host_.fontFactor());
+  CollectionStamp* shownStamp = settings.showCollectionInfo ? &stamp : nullptr;
+  // What the document draws decides its page: the canvas part with ink,
+  // found at the scale the region would have on the page.
+  const float regionPointsPerCm =
+      planPage(canvasCm(region), settings, shownStamp, host_.fontFactor()).placement.scale * kPointsPerCm;
+  const PageRect drawn = documentExtent(window, settings.showMap, regionPointsPerCm).value_or(canvasCm(region));
+  const PlannedPage planned = planPage(drawn, settings, shownStamp, host_.fontFactor());
   const PagePlacement& page = planned.placement;
   settings.page = page;
   const std::array<int, 4>& box = planned.box;

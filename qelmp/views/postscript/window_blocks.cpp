@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bromlet/map_frame.h"
 #include "platform/cnumeric.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
@@ -131,6 +132,9 @@ void writePSClippedOverlays(PostScriptStream* ps, const WindowOutput& out, int n
                  w.yMax, w.yLength, w.yOffset, stampSize * 0.84f, frameColour, grid, labels);
   }
   writeWindowObjects(ps, out, n, 1);
+  // An object placed in page centimetres leaves its user system behind;
+  // the stamp stands by the window's.
+  ps->write(bromlet::psMapWindowSystem({w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset}));
   writePSStamp(nullptr, ps, out.applicationName.c_str(), stampSize * 0.65f, frameColour);
 }
 

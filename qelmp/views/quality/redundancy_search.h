@@ -4,10 +4,11 @@
 // tolerances. Stations are taken in order; each one not yet listed collects
 // every later station not yet listed that is redundant with it, and those
 // are listed once and compared no more. Stations are binned by position and
-// time in cells twice the tolerances wide, so that a station is compared
+// time in cells as wide as the tolerances, so that a station is compared
 // only with the stations of its own and the neighbouring cells.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace qel {
@@ -18,18 +19,22 @@ struct RedundancyTolerances {
   float lat = 0.01f;
 };
 
-// Where and when a station was taken: longitude and latitude in degrees,
-// time in days on a continuous day count. A station without a readable
-// place (valid false) is redundant with none.
+// Where and when a station was taken: longitude and latitude in degrees as
+// the header holds them, time in days on a continuous day count.
 struct StationPlace {
-  double lon = 0.0;
-  double lat = 0.0;
+  float lon = 0.0f;
+  float lat = 0.0f;
   double day = 0.0;
-  bool valid = true;
 };
 
-// Whether a place takes part in the search (valid, finite numbers).
+// The place of a station whose header cannot be read: redundant with none.
+inline constexpr StationPlace kUnreadablePlace{0.0f, 0.0f, std::numeric_limits<double>::quiet_NaN()};
+
+// Whether a place takes part in the search (finite numbers).
 bool isUsablePlace(const StationPlace& place);
+
+// Longitude in 0..360.
+double wrappedRedundancyLongitude(double lon);
 
 // The pair test. Longitudes are compared around the globe (359.995 and
 // 0.001 lie 0.006 degrees apart).

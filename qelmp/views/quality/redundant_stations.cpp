@@ -51,15 +51,17 @@ std::string redundancyListingLine(int n, const StationHeader& h, const int16_t* 
                            histogram.c_str());
 }
 
-// Lets events through and tells whether the user pressed Escape; the
-// progress bar moves every step stations.
+// Lets events through every few hundred stations and tells whether the
+// user pressed Escape; the progress bar moves every step stations. Events
+// at every station would cost the search more than its own work.
 class RedundancyProgress {
  public:
   RedundancyProgress(CollectionHost& host, int total) : host_(host), total_(std::max(total, 1)) {
     step_ = std::max(total / 50, 10);
   }
   bool keepGoing(int i) {
-    host_.processPendingEvents();
+    constexpr int kStationsPerEvents = 512;
+    if (i % kStationsPerEvents == 0) host_.processPendingEvents();
     if (host_.abortFlag()) {
       aborted_ = true;
       return false;
@@ -122,12 +124,8 @@ std::vector<StationPlace> readStationPlaces(RCollection& c, const std::function<
   StationHeaderScan headers(c);
   for (int i = 0; i < c.stationCount; ++i) {
     if (!keepGoing(i)) break;
-    StationPlace& place = places[static_cast<size_t>(i)];
-    place.valid = headers.read(i + 1, h, counts) == 0;
-    if (!place.valid) continue;
-    place.lon = h.lon;
-    place.lat = h.lat;
-    place.day = stationDayNumber(h);
+    places[static_cast<size_t>(i)] =
+        headers.read(i + 1, h, counts) == 0 ? StationPlace{h.lon, h.lat, stationDayNumber(h)} : kUnreadablePlace;
   }
   return places;
 }

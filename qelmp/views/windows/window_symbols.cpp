@@ -231,6 +231,12 @@ void plotWindowPoints(QPainter* p, PostScriptStream* ps, const WindowPointContex
   if (ps) ps->write(psText + "grestore\n%%PS-OBJECT: QEL_ScatterData end\n");
 }
 
+bool pointsShowColourBar(const WindowSettings& w) {
+  const bool symbols = w.plotMode == kSymbols && w.symbolSize != 0.0f;
+  const bool arrows = w.plotMode == kArrows && w.arrowScale > 0.0f && w.arrowColor < 2;
+  return (symbols || arrows) && w.zVar != 0 && w.drawColorBar;
+}
+
 void plotWindowSymbols(QPainter* p, PostScriptStream* ps, const WindowPointContext& context, const bromlet::OASet& set,
                        const WindowSettings& w, const GriddingProperties& grid) {
   const int m = w.plotMode;
@@ -242,7 +248,7 @@ void plotWindowSymbols(QPainter* p, PostScriptStream* ps, const WindowPointConte
   const int plain = arrows ? w.arrowColor - 2 : w.dotColor;
   const float fontSize = static_cast<float>(DfltFontSize(w.xLengthCm, w.yLengthCm));
   if (zv > 0 && !(arrows && w.arrowColor >= 2)) {
-    if ((m == kSymbols || (arrows && w.arrowColor < 2)) && w.drawColorBar) {
+    if (pointsShowColourBar(w)) {
       bromlet::CMapInitialize(w.zMin, w.zMax, w.colorStretchLow, w.colorStretchHigh);
       DrawColorBar(p, ps, nullptr, fontSize, w.axisColor, VX.umin, VX.umax, VX.length, VY.umin, VY.umax, w.zMin,
                    w.zMax, w.colorStretchLow, w.colorStretchHigh);

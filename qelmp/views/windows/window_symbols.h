@@ -20,6 +20,10 @@ struct WindowPointContext {
   bool mapWindow = false;  // arrows are turned into the map projection
 };
 
+// Whether the points of the window come with a colour bar: symbols or
+// arrows coloured through the colour mapping, with the window's bar on.
+bool pointsShowColourBar(const WindowSettings& window);
+
 // Chooses colours, sizes and the colour bar of the window's plot mode (0
 // symbols, 4 numbers, 6 arrows) and draws its points.
 void plotWindowSymbols(QPainter* p, PostScriptStream* ps, const WindowPointContext& context, const bromlet::OASet& set,

@@ -2,8 +2,8 @@
 // main window and with passes that only note what they are asked: the view
 // state it keeps and puts back around printing, what it marks for redraw,
 // how often it replots a screen that still owes a part, the canvas taken as
-// it stands while no collection is open, and no file for a window the
-// layout does not have.
+// it stands while no collection is open, no file for a window the layout
+// does not have, and its box found without drawing the data.
 #include "qelmp/views/postscript/layout_document.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,21 @@ class LayoutDocumentTest : public ViewsTest {
             [this](PostScriptStream&) { calls.push_back("write windows"); },
             [this](QPainter&) { calls.push_back("map"); },
             [this](PostScriptStream&) { calls.push_back("write map"); },
+            [this](QPainter&) { calls.push_back("window extents"); },
+            [this](QPainter&) { calls.push_back("map extent"); },
             [this] { calls.push_back("screen map"); },
             [this] { return GObjectScene{viewModel(), viewHost.viewMode(), 0, {}, 0.0f, 0.0f}; }};
+  }
+
+  // The document of window of the laid-out windows, with the map or
+  // without; the setting put back.
+  int writeLayout(const std::string& file, int window, int showMap) {
+    geometry.layoutWindowRects();
+    const int shown = postScriptSettings().showMap;
+    postScriptSettings().showMap = showMap;
+    const int written = document.writePostScriptPlot(file, window, 0);
+    postScriptSettings().showMap = shown;
+    return written;
   }
 
   int replots = 0;
@@ -130,14 +143,23 @@ TEST_F(LayoutDocumentTest, WithoutACollectionTheCanvasIsTakenAsItStands) {
 TEST_F(LayoutDocumentTest, AWindowTheLayoutDoesNotHaveGivesNoFile) {
   openP16C();
   useTemplate(40221);
-  geometry.layoutWindowRects();
-  const int showMap = postScriptSettings().showMap;
-  postScriptSettings().showMap = 0;
   const std::string file = dir.file("none.eps");
-  EXPECT_EQ(document.writePostScriptPlot(file, viewModel().windowCounts[kViewStation] + 1, 0), 0);
-  postScriptSettings().showMap = showMap;
+  EXPECT_EQ(writeLayout(file, viewModel().windowCounts[kViewStation] + 1, 0), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(calls.empty());
+}
+
+// The part of the page a document covers is found from the extents of
+// its windows and map, without drawing their data once more: a large
+// collection would pay for its stations twice.
+TEST_F(LayoutDocumentTest, FindsItsBoxWithoutDrawingTheData) {
+  openP16C();
+  useTemplate(40221);
+  ASSERT_EQ(writeLayout(dir.file("layout.eps"), -1, 1), 1);
+  const auto drawn = [&](const char* pass) { return std::find(calls.begin(), calls.end(), pass) != calls.end(); };
+  EXPECT_TRUE(drawn("window extents") && drawn("map extent"));
+  EXPECT_FALSE(drawn("windows") || drawn("map")) << "data drawn off the page";
+  EXPECT_TRUE(drawn("write windows") && drawn("write map"));
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "bromlet/dates.h"
 #include "platform/textfile.h"
@@ -26,16 +32,30 @@ std::vector<RedundantGroup> searchAll(const std::vector<StationPlace>& places, c
   return findRedundantGroups(places, tol, [](int) { return true; });
 }
 
+// The pair rule as the command states it: longitudes compared round the
+// globe, each difference in units of its tolerance (at least 0.01 day and
+// 1e-8 degrees) below one.
+bool redundantPair(const StationPlace& a, const StationPlace& b, const RedundancyTolerances& tol) {
+  const auto round = [](double lon) {
+    const double w = std::fmod(lon, 360.0);
+    return w < 0.0 ? w + 360.0 : w;
+  };
+  double dLon = std::fabs(round(a.lon) - round(b.lon));
+  dLon = std::min(dLon, 360.0 - dLon);
+  const double dLat = std::fabs(static_cast<double>(a.lat) - static_cast<double>(b.lat));
+  return dLon * (1.0 / std::max<double>(tol.lon, 1e-8)) < 1.0 && dLat * (1.0 / std::max<double>(tol.lat, 1e-8)) < 1.0 &&
+         std::fabs(a.day - b.day) * (1.0 / std::max<double>(tol.days, 0.01)) < 1.0;
+}
+
 // The search as a comparison of every station with every later one.
 std::vector<RedundantGroup> searchAllPairs(const std::vector<StationPlace>& places, const RedundancyTolerances& tol) {
-  const RedundancyTest test(tol);
   std::vector<char> listed(places.size(), 0);
   std::vector<RedundantGroup> groups;
   for (size_t i = 0; i < places.size(); ++i) {
     if (listed[i]) continue;
     RedundantGroup group;
     for (size_t j = i + 1; j < places.size(); ++j) {
-      if (listed[j] || !test.redundant(places[i], places[j])) continue;
+      if (listed[j] || !redundantPair(places[i], places[j], tol)) continue;
       listed[j] = 1;
       group.duplicates.push_back(static_cast<int>(j) + 1);
     }
@@ -52,7 +72,9 @@ bool sameGroups(const std::vector<RedundantGroup>& a, const std::vector<Redundan
   return true;
 }
 
-StationPlace place(double lon, double lat, double day) { return {lon, lat, day, true}; }
+StationPlace place(double lon, double lat, double day) {
+  return {static_cast<float>(lon), static_cast<float>(lat), day};
+}
 
 // With the defaults (0 days taken as 0.01 day, 0.01 degrees): duplicates
 // inside every tolerance are found, a miss on any one axis is not.
@@ -108,7 +130,7 @@ TEST(RedundancySearch, DayToleranceCountsWholeDays) {
 
 TEST(RedundancySearch, StationsWithoutAPlaceAreNeverRedundant) {
   std::vector<StationPlace> places = {place(1, 1, 5), place(1, 1, 5)};
-  places[1].valid = false;
+  places[1] = kUnreadablePlace;
   EXPECT_TRUE(searchAll(places, RedundancyTolerances{}).empty());
 }
 
@@ -131,6 +153,91 @@ TEST(RedundancySearch, BinnedSearchEqualsTheComparisonOfAllPairs) {
     EXPECT_FALSE(expected.empty());
     EXPECT_TRUE(sameGroups(searchAll(places, tol), expected));
   }
+}
+
+// Places where binning them could go wrong: on the edges of the cells
+// (whole multiples of the tolerances, and the floats either side), across
+// the date line, at and beyond the poles, many exactly alike, over a span
+// of time too long for cells as narrow as the tolerance (and one too long
+// for a double), with tolerances from the smallest to more than a third of
+// the globe, and places that cannot be used: the search lists what the
+// comparison of all pairs lists.
+TEST(RedundancySearch, EdgesOfTheCellsTheDateLineAndThePolesAsTheComparisonOfAllPairs) {
+  using Draw = std::function<StationPlace(std::mt19937&)>;
+  const auto pick = [](std::mt19937& r, std::initializer_list<double> values) {
+    return *(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(r));
+  };
+  const auto step = [](std::mt19937& r, int from, int to) {
+    return static_cast<double>(std::uniform_int_distribution<int>(from, to)(r));
+  };
+  // The float next to v, either side, or v itself.
+  const auto nudged = [](std::mt19937& r, float v) {
+    const int side = std::uniform_int_distribution<int>(-1, 1)(r);
+    return side == 0 ? v : std::nextafter(v, side < 0 ? -1e30f : 1e30f);
+  };
+  const double day = 730000.0;
+  struct Case {
+    const char* name;
+    RedundancyTolerances tol;
+    Draw draw;
+  };
+  // Whole degrees round the globe, for longitude tolerances that leave few cells.
+  const Draw fewColumns = [&](std::mt19937& r) {
+    return StationPlace{static_cast<float>(step(r, 0, 359)), static_cast<float>(step(r, -30, 30)),
+                        day + step(r, 0, 6)};
+  };
+  const Case cases[] = {
+      {"cell edges", {0, 0.01f, 0.01f},
+       [&](std::mt19937& r) {
+         return StationPlace{nudged(r, static_cast<float>(10.0 + 0.01 * step(r, 0, 6))),
+                             nudged(r, static_cast<float>(-5.0 + 0.01 * step(r, 0, 6))), day + 0.01 * step(r, 0, 3)};
+       }},
+      {"date line", {0, 0.01f, 0.01f},
+       [&](std::mt19937& r) {
+         const float lon = static_cast<float>(pick(r, {359.991, 359.995, 359.999, 360.0, 0.0, 0.004, 0.009, -0.003,
+                                                       720.002, -359.996}));
+         return StationPlace{nudged(r, lon), static_cast<float>(0.004 * step(r, 0, 3)), day};
+       }},
+      {"poles", {0, 0.01f, 0.01f},
+       [&](std::mt19937& r) {
+         const float lat = static_cast<float>(pick(r, {90.0, 89.995, 89.99, 90.004, 95.0, -90.0, -89.993, -91.0}));
+         return StationPlace{static_cast<float>(pick(r, {0.0, 0.005, 180.0, 359.998})), nudged(r, lat),
+                             day + 0.004 * step(r, 0, 2)};
+       }},
+      {"alike", {0, 0.0f, 0.0f},
+       [&](std::mt19937& r) {
+         return StationPlace{nudged(r, static_cast<float>(pick(r, {1.0, 200.0}))), 45.0f, day + 0.02 * step(r, 0, 1)};
+       }},
+      {"one column round the globe", {3, 200.0f, 2.0f},
+       [&](std::mt19937& r) {
+         return StationPlace{static_cast<float>(step(r, 0, 359)), static_cast<float>(step(r, -10, 10)),
+                             day + step(r, 0, 20)};
+       }},
+      {"two columns", {1, 150.0f, 5.0f}, fewColumns},
+      {"three columns", {1, 110.0f, 5.0f}, fewColumns},
+      {"ages apart", {0, 1.0f, 1.0f},
+       [&](std::mt19937& r) {
+         const double when = pick(r, {-1.2e7, 1.2e7, day, day + 0.005, day + 3.0, -1.7e308, 1.7e308});
+         return StationPlace{static_cast<float>(step(r, 0, 3)), static_cast<float>(step(r, 0, 3)), when};
+       }},
+      {"unusable", {0, 0.01f, 0.01f},
+       [&](std::mt19937& r) {
+         const double kind = step(r, 0, 3);
+         if (kind == 0) return kUnreadablePlace;
+         if (kind == 1) return StationPlace{std::numeric_limits<float>::infinity(), 1.0f, day};
+         return StationPlace{0.001f * static_cast<float>(step(r, 0, 5)), 1.0f, day};
+       }},
+  };
+  for (const Case& c : cases)
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+      SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+      std::mt19937 random(seed);
+      std::vector<StationPlace> places;
+      for (int i = 0; i < 300; ++i) places.push_back(c.draw(random));
+      const auto expected = searchAllPairs(places, c.tol);
+      EXPECT_FALSE(expected.empty());
+      EXPECT_TRUE(sameGroups(searchAll(places, c.tol), expected));
+    }
 }
 
 TEST(RedundancySearch, StopsWhenTold) {
