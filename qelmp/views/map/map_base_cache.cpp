@@ -66,14 +66,6 @@ std::string fileStamp(const std::string& path) {
                            static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec);
 }
 
-std::string programStamp() {
-  static const std::string stamp = [] {
-    std::error_code ec;
-    return fileStamp(fs::read_symlink("/proc/self/exe", ec).string());
-  }();
-  return stamp;
-}
-
 std::string MapBaseCache::fileFor(const std::string& key) const {
   return platform::cformat("%s/map-%016zx.%s", folder_.c_str(), std::hash<std::string>{}(key), kind_.c_str());
 }
