@@ -126,9 +126,19 @@ int RCollection::sortAndCondense(RStation* station) {
   criteria = savedCriteria;
   const int kept = target->stationCount;
   const bool aborted = host_.abortFlag();
+  // The inventory's station ranges were those of the old order: the new
+  // inventory goes in with the new station files, on the disk with them and
+  // renamed by the same journal (the ids first: an inventory never refers
+  // to ids older than itself).
+  const std::vector<CRUISEINFO> table = inventory.finish();
+  const std::string ids = cruiseIdBytes(inventory.stationRecords());
+  const std::string text = inventoryText(table, inventory.sampleCount());
   const std::vector<std::pair<std::string, std::string>> renames{{rebuilt + ".hob", basePath + ".hob"},
-                                                                 {rebuilt + ".dob", basePath + ".dob"}};
+                                                                 {rebuilt + ".dob", basePath + ".dob"},
+                                                                 {rebuilt + ".cid", basePath + ".cid"},
+                                                                 {rebuilt + ".inv", basePath + ".inv"}};
   ReplacedJournal journal = rebuildJournal(renames);
+  journal.companions = {{rebuilt + ".cid", ids}, {rebuilt + ".inv", text}};
   const bool written = endRebuildWriting(*target, kCaption, !readFailed && !aborted, &journal);
   // A write that failed has been reported, with its file, by the commit.
   const bool writeFailed = !written && !readFailed && !aborted;
@@ -151,11 +161,7 @@ int RCollection::sortAndCondense(RStation* station) {
   if (!finishRebuild(renames, journal.written)) return 0;
   appendLog("SORTCONDENSE");
   if (openStationFiles("Opening " + basePath + " ...", 0) != 0) return 0;
-  // The inventory's station ranges were those of the old order.
-  const std::vector<CRUISEINFO> table = inventory.finish();
-  std::vector<int32_t> ids;
-  adoptInventory(table, inventory.sampleCount(), inventory.stationRecords(), &ids);
-  writeInventory(ids);
+  useInventory(table, inventory.sampleCount());
   return 1;
 }
 
