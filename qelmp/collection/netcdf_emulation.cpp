@@ -53,10 +53,12 @@ int scaleValuesAs(const EmulatedVariable& var, double* out, int n) {
   const double missing = bromlet::xmiss, scale = var.scaleFactor, offset = var.addOffset;
   const auto missingValue = static_cast<Compared>(var.missingValue), fillValue = static_cast<Compared>(var.fillValue);
   int present = 0;
+  // Without a branch per value, so that the loop runs several values at once.
   for (int i = 0; i < n; ++i) {
     const double x = out[i];
-    const bool gone = x == missing || !std::isfinite(x) || static_cast<Compared>(x) == missingValue ||
-                      static_cast<Compared>(x) == fillValue;
+    const bool finite = std::isfinite(x);
+    const auto compared = static_cast<Compared>(finite ? x : 0.0);
+    const bool gone = !finite || x == missing || compared == missingValue || compared == fillValue;
     out[i] = gone ? missing : x * scale + offset;
     present += gone ? 0 : 1;
   }
