@@ -113,8 +113,13 @@ void MapBaseCache::keep(const std::string& key, const QImage& image, const QRect
   if (!fits(image, rect)) return;
   QImage base(rect.size(), image.format());
   copyRows(image, rect, base.bits());
-  if (drawnMicros >= worthAFileMicros(base) && !folder_.empty()) writeFile(key, base);
-  remember(key, std::move(base));
+  keepPicture(key, std::move(base), drawnMicros);
+}
+
+void MapBaseCache::keepPicture(const std::string& key, QImage picture, int64_t drawnMicros) {
+  if (picture.depth() != 32 || picture.isNull()) return;
+  if (drawnMicros >= worthAFileMicros(picture) && !folder_.empty()) writeFile(key, picture);
+  remember(key, std::move(picture));
 }
 
 void MapBaseCache::remember(const std::string& key, QImage base) {

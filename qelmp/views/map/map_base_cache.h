@@ -39,6 +39,9 @@ class MapBaseCache {
   // Keeps rect of image as the base named key, drawn in drawnMicros: on
   // the disk too when drawing took longer than reading it back would.
   void keep(const std::string& key, const QImage& image, const QRect& rect, int64_t drawnMicros);
+  // Keeps picture itself, not a copy of its pixels, as keep does: the
+  // caller draws no more on it.
+  void keepPicture(const std::string& key, QImage picture, int64_t drawnMicros);
 
  private:
   std::string fileFor(const std::string& key) const;
@@ -58,7 +61,7 @@ std::string mapBaseCacheFolder();
 // What a kept picture was drawn by: raised whenever the drawing of the
 // map's background, layers or coastline comes out differently, so that no
 // picture of an earlier drawing is put back.
-inline constexpr int kMapPictureVersion = 2;
+inline constexpr int kMapPictureVersion = 3;
 
 // A file's path with its size and modification time; only the path when it
 // cannot be read.
