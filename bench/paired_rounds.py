@@ -2,9 +2,10 @@
 """Benchmarks beside their peers or limits, in interleaved rounds.
 
 Each pairing runs one benchmark of ours and then its peer (a script of
-../shared/perf, another benchmark, or a fixed limit), round after round, so that both meet the same load of a shared machine; then it
-prints for each the minimum and median over the rounds, ours / peer per round
-and the goal. A peer whose script or python modules are missing is reported
+../shared/perf or of this folder, another benchmark, or a fixed limit),
+round after round, so that both meet the same load of a shared machine;
+then it prints for each the minimum and median over the rounds and the
+rounds in order, ours / peer per round, and the goal. A peer whose script or python modules are missing is reported
 as such and its pairing skipped.
 
 Each round starts every benchmark of ours anew and takes its first run:
@@ -28,8 +29,19 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PERF = os.environ.get("QEL_SHARED_PERF", os.path.join(HERE, "..", "..", "shared", "perf"))
-DATA = os.environ.get("QEL_SHARED_DATA", os.path.join(HERE, "..", "..", "shared", "data"))
+
+
+def shared(name):
+    """The shared folder beside the checkout, or beside the folder of worktrees."""
+    for up in (("..", ".."), ("..", "..", "..")):
+        found = os.path.join(HERE, *up, "shared", name)
+        if os.path.isdir(found):
+            return found
+    return os.path.join(HERE, "..", "..", "shared", name)
+
+
+PERF = os.environ.get("QEL_SHARED_PERF", shared("perf"))
+DATA = os.environ.get("QEL_SHARED_DATA", shared("data"))
 PYTHON = "/usr/bin/python3"
 TMP = tempfile.gettempdir()
 
@@ -38,8 +50,8 @@ def ours(program, pattern, counter=None):
     return {"kind": "bench", "program": program, "filter": pattern, "counter": counter}
 
 
-def script(name, args, line):
-    return {"kind": "script", "script": name, "args": args, "line": line}
+def script(name, args, line, folder=PERF):
+    return {"kind": "script", "script": name, "args": args, "line": line, "folder": folder}
 
 
 def limit(ms):
@@ -90,6 +102,25 @@ PAIRINGS = [
      "station files (best of 7)",
      ours("bench_sort_condense_bench", "^BM_SortAndCondense/"),
      script("peer_read_limit.py", SORTED, r"copy of all files .*, fsync each: ([0-9.]+) ms"), 2.0),
+    ("redundant stations, 10^6 on random places",
+     "ours: the whole command, the first run in a new process; peer: scipy cKDTree.query_pairs on the same "
+     "places, numpy reading the header file included",
+     ours("bench_redundant_stations_bench", "^BM_RedundantStations/1000000/"),
+     script("peer_redundant_stations.py", [os.path.join(TMP, "qel_redundant_bench", "million.hob")],
+            r"numpy\.fromfile included: ([0-9.]+) ms", HERE), 1.0),
+    ("redundant stations, 10^6 against 10^5 stations (goal: 10^1.1, an exponent of 1.1)",
+     "both: the whole command, the first run in a new process",
+     ours("bench_redundant_stations_bench", "^BM_RedundantStations/1000000/"),
+     ours("bench_redundant_stations_bench", "^BM_RedundantStations/100000/"), 10 ** 1.1),
+    ("qelmp -x: the map of 10^6 stations as EPS beyond the open",
+     "ours: qelmp -x opening the collection and saving the map as EPS, less the open alone; peer: the same "
+     "saving a 150 dpi PNG",
+     ours("bench_station_map_bench", "^BM_MapEpsBeyondOpen/"), ours("bench_station_map_bench", "^BM_MapPngBeyondOpen/"),
+     1.0),
+    ("the box of the map EPS of 10^6 stations",
+     "ours: finding the part of the page the document covers; peer: writing that document; both the first run "
+     "in a new process",
+     ours("bench_station_map_bench", "^BM_MapDocumentBox/"), ours("bench_station_map_bench", "^BM_MapDocument/"), 0.1),
 ]
 
 
@@ -114,7 +145,7 @@ def run_bench(folder, spec, cpu):
 
 
 def run_script(spec, cpu):
-    path = os.path.join(PERF, spec["script"])
+    path = os.path.join(spec["folder"], spec["script"])
     done = subprocess.run(pinned([PYTHON, path] + spec["args"], cpu), capture_output=True, text=True)
     found = re.search(spec["line"], done.stdout)
     if not found:
@@ -148,7 +179,7 @@ def main():
             continue
         print("\n" + name)
         print("  (" + measures + ")")
-        if peer["kind"] == "script" and not (os.path.exists(PYTHON) and os.path.exists(os.path.join(PERF, peer["script"]))):
+        if peer["kind"] == "script" and not (os.path.exists(PYTHON) and os.path.exists(os.path.join(peer["folder"], peer["script"]))):
             print("  peer %s not found: skipped" % peer["script"])
             continue
         a, b = [], []
