@@ -1,22 +1,42 @@
-// The first view of a collection: the program of the build's installation
-// tree started offscreen on the sample collection P16C and ended at once
-// (`qelmp P16C.var -q`), against the same start without a collection
-// (`qelmp -q`). Reported is what the collection adds, in CPU seconds of the
-// two processes: its map, its data windows and its files. Goal: at most 0.1 s
-// beyond the empty start. Warm: the user's cache folder kept from the run
-// before (as every start after the first); cold: an empty one.
+// The first view of a collection as a user meets it. A program is started
+// as qelmp starts (the build's installation tree, the production wiring, a
+// home of its own) without a collection and left until its window is
+// painted and it waits for the user: the empty start. Then the sample
+// collection P16C is opened as one named on the command line is, and the
+// program left until it waits again. Reported is the CPU time between the
+// two moments, both taken in that one process: what the collection adds
+// (its map, its data windows, its files), which cannot come out below zero.
+// Every figure comes from a new process, as every start of the program is
+// one: the benchmark starts itself for it (--first-view-run). Goal: at
+// most 0.1 s. Cold: the user's cache folder empty (the first start, or the
+// first after the layers changed); kept: as the run before left it.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "bench/best_of.h"
+#include "platform/heap_policy.h"
+#include "qelmp/collection/netcdf_http_settings.h"
+#include "qelmp/mainwin/batchprompter.h"
+#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/startup.h"
+#include "qelmp/mainwin/startupsteps.h"
 
 extern char** environ;
 
@@ -24,6 +44,7 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string kTree = QEL_INSTALL_TREE_DIR "/";
+constexpr char kRunOption[] = "--first-view-run=";
 
 // A home of its own: the settings naming the installation, the sample
 // collection copied into it, a cache folder.
@@ -31,6 +52,7 @@ struct Home {
   fs::path dir = fs::temp_directory_path() / "qel_bench_first_view";
   Home() {
     fs::create_directories(dir / "tmp");
+    fs::permissions(dir / "tmp", fs::perms::owner_all, fs::perm_options::replace);
     std::ofstream(dir / ".qel_lx") << "[Setup]\nQELMPHOME = " << kTree << "\nQELMPTEMP = " << (dir / "tmp").string()
                                    << "/\nQELMPUSER = bench\nQELMPHOST = bench\n";
   }
@@ -44,12 +66,57 @@ struct Home {
     fs::remove(dir / "P16C.cfl", ec);
     return (dir / "P16C.var").string();
   }
+  void emptyCache() const {
+    std::error_code ec;
+    fs::remove_all(dir / ".cache", ec);
+  }
 };
 
-// The CPU seconds of the program run with args; negative when it failed.
-double cpuSeconds(const Home& home, std::vector<std::string> args) {
-  const std::string program = kTree + "bin_lx/qelmp";
-  args.insert(args.begin(), program);
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Until the program waits for the user: what is posted, and what that
+// posts in turn (the window's paint after its exposure), handled.
+void untilIdle() {
+  for (int round = 0; round < 3; ++round) {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+}
+
+// The run in a process of its own, as main starts the program: the CPU
+// seconds the collection adds, printed on standard output; 1 when the
+// program did not start or had to ask something.
+int firstViewRun(int argc, char** argv, const std::string& collection) {
+  qel::platform::keepFreedBlocksInHeap();
+  QApplication app(argc, argv);
+  qel::gApplication = &app;
+  std::setlocale(LC_NUMERIC, "C");
+  qel::startNetCdfLibrary(qel::fromQPath(QDir::tempPath()));
+  qel::ScopedBatchPrompter unattended;
+  QPointer<qel::RAppWindow> window = new qel::RAppWindow(&app);
+  if (qel::runStartup(*window, {"qelmp"}, kTree + "bin_lx/qelmp") != qel::StartupResult::Running) return 1;
+  untilIdle();
+  const double empty = cpuSeconds();
+  qel::startupOpenFile(window->collection, collection, false);
+  untilIdle();
+  const double opened = cpuSeconds();
+  for (const std::string& said : unattended.prompter().said()) std::fprintf(stderr, "asked: %s\n", said.c_str());
+  if (!unattended.prompter().said().empty() || window->collection.validCount < 1) return 1;
+  std::printf("%.6f\n", opened - empty);
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return 0;
+}
+
+// The seconds a run in a new process reports; negative when it failed.
+double firstViewInNewProcess(const Home& home) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::vector<std::string> args = {self, kRunOption + home.collection()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -59,59 +126,57 @@ double cpuSeconds(const Home& home, std::vector<std::string> args) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return -1.0;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1.0;
+  close(out[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
   int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1.0;
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+  return std::atof(said.c_str());
 }
 
-void firstView(benchmark::State& state, bool warm) {
+void firstView(benchmark::State& state, bool kept) {
   const Home home;
   if (!fs::exists(kTree + "samples/P16C.var")) {
     state.SkipWithError("the sample collection is not in the installation tree");
     return;
   }
-  std::error_code ec;
-  if (warm) cpuSeconds(home, {home.collection(), "-q"});  // fills the cache
+  if (kept) firstViewInNewProcess(home);  // fills the cache
   for (auto _ : state) {
-    if (!warm) fs::remove_all(home.dir / ".cache", ec);
-    const std::string collection = home.collection();
-    const double empty = cpuSeconds(home, {"-q"});
-    if (!warm) fs::remove_all(home.dir / ".cache", ec);
-    const double opened = cpuSeconds(home, {collection, "-q"});
-    if (empty < 0.0 || opened < 0.0) {
+    if (!kept) home.emptyCache();
+    const double seconds = firstViewInNewProcess(home);
+    if (seconds < 0.0) {
       state.SkipWithError("the program did not run");
       break;
     }
-    state.SetIterationTime(opened - empty);
-    state.counters["empty start cpu s"] = empty;
+    state.SetIterationTime(seconds);
   }
 }
 
 void BM_FirstViewBeyondEmptyStart(benchmark::State& state) { firstView(state, true); }
 void BM_FirstViewBeyondEmptyStartColdCache(benchmark::State& state) { firstView(state, false); }
-BENCHMARK(BM_FirstViewBeyondEmptyStart)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", bestOf);
-BENCHMARK(BM_FirstViewBeyondEmptyStartColdCache)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", bestOf);
+BENCHMARK(BM_FirstViewBeyondEmptyStartColdCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstViewBeyondEmptyStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], kRunOption, std::strlen(kRunOption)) == 0)
+      return firstViewRun(argc, argv, argv[i] + std::strlen(kRunOption));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

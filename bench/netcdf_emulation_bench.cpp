@@ -2,7 +2,8 @@
 // header (position and date come from netCDF variables), a plot reads whole
 // stations. Reported as headers (stations) per second. The header reads
 // are timed on an open collection (a redrawn map) and, in the ...AfterOpen
-// ones, from the opening of the file on (the first map of a session).
+// ones, from the opening of the file on (the first map of a session); the
+// whole stations from the opening on, as their python peer reads them.
 #include <benchmark/benchmark.h>
 #include <netcdf.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bench/default_prompter.h"
+#include "platform/heap_policy.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/rstation.h"
@@ -104,6 +106,8 @@ struct Fixture {
   std::unique_ptr<qel::RCollection> collection;
 
   explicit Fixture(bool curvilinear) {
+    // The program's heap, as its start sets it.
+    qel::platform::keepFreedBlocksInHeap();
     dir = fs::temp_directory_path() / ("qel_bench_netcdf_" + std::to_string(::getpid()));
     fs::create_directories(dir / "tmp");
     file = (dir / (curvilinear ? "curvilinear.nc" : "grid.nc")).string();
@@ -157,11 +161,14 @@ void BM_EmulatedHeadersFromCurvilinearPositionsAfterOpen(benchmark::State& state
   readAllHeadersAfterOpen(state, true);
 }
 
+// 2000 whole stations from the opening of the file on, as the python peer
+// opens the file and reads them.
 void BM_EmulatedStations(benchmark::State& state) {
   Fixture f(false);
   qel::RStation st;
   constexpr int kRead = 2000;
   for (auto _ : state) {
+    f.open();
     for (int n = 1; n <= kRead; ++n) f.collection->readStation(n * (kStations / kRead), &st, 0);
     benchmark::DoNotOptimize(st.values.data());
   }

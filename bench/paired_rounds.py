@@ -2,15 +2,17 @@
 """Benchmarks beside their peers or limits, in interleaved rounds.
 
 Each pairing runs one benchmark of ours and then its peer (a script of
-../shared/perf, another benchmark, or a fixed limit), round after round, so that both meet the same load of a shared machine; then it
-prints for each the minimum and median over the rounds, ours / peer per round
-and the goal. A peer whose script or python modules are missing is reported
+../shared/perf or of this folder, another benchmark, or a fixed limit),
+round after round, so that both meet the same load of a shared machine;
+then it prints for each the minimum and median over the rounds and the
+rounds in order, ours / peer per round, and the goal. A peer whose script or python modules are missing is reported
 as such and its pairing skipped.
 
-A figure of ours is its benchmark's first repetition in a fresh process;
-where the peer script reports the best of several runs in one process,
-ours is likewise the best of its benchmark's repetitions in one process
-(`best=True`), so that both sides are measured the same way.
+Each round starts every benchmark of ours anew and takes its first run:
+work a user waits for once (a sort, a first view) is timed as it runs the
+first time in a program. A benchmark without a fixed number of iterations
+reports the average of its iterations in that run. Each pairing says
+under its name what its two figures time.
 
 Usage: paired_rounds.py BENCH_DIR [--rounds N] [--cpu N] [--only TEXT]
   BENCH_DIR: the folder of the benchmark programs (build-release/bench).
@@ -27,14 +29,25 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PERF = os.environ.get("QEL_SHARED_PERF", os.path.join(HERE, "..", "..", "shared", "perf"))
-DATA = os.environ.get("QEL_SHARED_DATA", os.path.join(HERE, "..", "..", "shared", "data"))
+
+
+def shared(name):
+    """The shared folder beside the checkout, or beside the folder of worktrees."""
+    for up in (("..", ".."), ("..", "..", "..")):
+        found = os.path.join(HERE, *up, "shared", name)
+        if os.path.isdir(found):
+            return found
+    return os.path.join(HERE, "..", "..", "shared", name)
+
+
+PERF = os.environ.get("QEL_SHARED_PERF", shared("perf"))
+DATA = os.environ.get("QEL_SHARED_DATA", shared("data"))
 PYTHON = "/usr/bin/python3"
 TMP = tempfile.gettempdir()
 
 
-def ours(program, pattern, counter=None, best=False):
-    return {"kind": "bench", "program": program, "filter": pattern, "counter": counter, "best": best}
+def ours(program, pattern, counter=None):
+    return {"kind": "bench", "program": program, "filter": pattern, "counter": counter}
 
 
 def script(name, args, line, folder=PERF):
@@ -46,45 +59,67 @@ def limit(ms):
 
 
 P16C = os.path.join(DATA, "whp-bottle", "p16c_31WTTUNES_3_example_hy1.csv")
-# name, ours, peer, goal of ours / peer
+SORTED = [os.path.join(TMP, "qel_bench_sort", "shuffled.hob"), os.path.join(TMP, "qel_bench_sort", "shuffled.dob")]
+# name, what the two figures time, ours, peer, goal of ours / peer
 PAIRINGS = [
     ("one header read per station, 10^5 stations",
+     "both: reading every header of a collection one station at a time; peer: through the C library's buffer",
      ours("bench_collection_read_bench", "^BM_OpenAndReadAllHeaders/"),
      ours("bench_collection_read_bench", "^BM_BufferedReadOfHeaders/"), 1.2),
-    ("Temporal Distribution, 10^6 stations", ours("bench_station_passes_bench", "^BM_TemporalDistribution/"),
+    ("Temporal Distribution, 10^6 stations", "ours: the command's pass over the stations", ours("bench_station_passes_bench", "^BM_TemporalDistribution/"),
      limit(150.0), 1.0),
-    ("data retrieval, 10^6 stations", ours("bench_station_passes_bench", "^BM_DataRetrieval/"), limit(150.0), 1.0),
-    ("picking a station by name, 10^6 stations", ours("bench_station_passes_bench", "^BM_PickStationByName/"),
+    ("data retrieval, 10^6 stations", "ours: the command's pass over the stations", ours("bench_station_passes_bench", "^BM_DataRetrieval/"),
      limit(150.0), 1.0),
+    ("picking a station by name, 10^6 stations", "ours: the command's pass over the stations",
+     ours("bench_station_passes_bench", "^BM_PickStationByName/"), limit(150.0), 1.0),
     ("redundant-station check, 10^6 stations (limit: the header file's bytes)",
+     "ours: the check's pass; peer: numpy reading the header file",
      ours("bench_station_passes_bench", "^BM_RedundantCheck/"),
      script("peer_read_limit.py", [os.path.join(TMP, "qel_station_passes_bench", "million.hob")],
             r"numpy\.fromfile million\.hob .*: ([0-9.]+) ms"), None),
     ("import of P16C into 10^6 stations (peer: pandas reading the file)",
+     "ours: the import; peer: pandas reading the file",
      ours("bench_whp_bottle_import_bench", "^BM_ImportIntoMillionStations/"),
      script("peer_whp.py", [P16C], r"pandas WHP bottle, read_csv on the file: .*, ([0-9.]+) ms"), None),
     ("map pass, 2100 x 2100 curvilinear grid, per station (peer: 2000 x 2000)",
+     "both: opening the file and reading every header, per station",
      ours("bench_netcdf_emulation_bench", "^BM_FineCurvilinearHeaderPass/2100/", "ns/station"),
      ours("bench_netcdf_emulation_bench", "^BM_FineCurvilinearHeaderPass/2000/", "ns/station"), 1.2),
-    ("2000 whole emulated stations", ours("bench_netcdf_emulation_bench", "^BM_EmulatedStations$"),
-     script("peer_netcdf.py", [], r"xarray 2000 stations in one vectorised read: ([0-9.]+) ms"), 2.0),
-    ("first view of P16C beyond an empty start, CPU", ours("bench_first_view_bench", "^BM_FirstViewBeyondEmptyStart/"),
-     limit(100.0), 1.0),
-    ("Sort and Condense, 5 x 10^4 stations", ours("bench_sort_condense_bench", "^BM_SortAndCondense/", best=True),
-     script("peer_read_limit.py",
-            [os.path.join(TMP, "qel_bench_sort", "shuffled.hob"), os.path.join(TMP, "qel_bench_sort", "shuffled.dob")],
-            r"copy of all files .*, fsync each: ([0-9.]+) ms"), 2.0),
-    ("redundant stations, 10^6 on random places (peer: scipy cKDTree.query_pairs, numpy reading the header file)",
+    ("2000 whole emulated stations, opening included",
+     "ours: opening the file and reading the stations one by one (average of the run's iterations); "
+     "peer: xarray opening the file and reading them in one vectorised read (best of 5)",
+     ours("bench_netcdf_emulation_bench", "^BM_EmulatedStations$"),
+     script("peer_netcdf.py", [], r"xarray 2000 stations in one vectorised read: ([0-9.]+) ms"), 1.0),
+    ("first view of P16C beyond an empty start, empty cache, CPU",
+     "ours: CPU of one new program process from its painted empty window to the first view drawn, "
+     "the user's cache folder empty",
+     ours("bench_first_view_bench", "^BM_FirstViewBeyondEmptyStartColdCache/"), limit(100.0), 1.0),
+    ("first view of P16C beyond an empty start, cache kept, CPU",
+     "ours: as above, the cache folder as the run before left it",
+     ours("bench_first_view_bench", "^BM_FirstViewBeyondEmptyStart/"), limit(100.0), 1.0),
+    ("Sort and Condense, 5 x 10^4 stations, first run",
+     "ours: the first sort of a new process, the collection opened before; peer: copy and fsync of its two "
+     "station files (best of 7)",
+     ours("bench_sort_condense_bench", "^BM_SortAndCondense/"),
+     script("peer_read_limit.py", SORTED, r"copy of all files .*, fsync each: ([0-9.]+) ms"), 2.0),
+    ("redundant stations, 10^6 on random places",
+     "ours: the whole command, the first run in a new process; peer: scipy cKDTree.query_pairs on the same "
+     "places, numpy reading the header file included",
      ours("bench_redundant_stations_bench", "^BM_RedundantStations/1000000/"),
      script("peer_redundant_stations.py", [os.path.join(TMP, "qel_redundant_bench", "million.hob")],
             r"numpy\.fromfile included: ([0-9.]+) ms", HERE), 1.0),
     ("redundant stations, 10^6 against 10^5 stations (goal: 10^1.1, an exponent of 1.1)",
+     "both: the whole command, the first run in a new process",
      ours("bench_redundant_stations_bench", "^BM_RedundantStations/1000000/"),
      ours("bench_redundant_stations_bench", "^BM_RedundantStations/100000/"), 10 ** 1.1),
-    ("qelmp -x: the map of 10^6 stations as EPS beyond the open (peer: as a 150 dpi PNG)",
+    ("qelmp -x: the map of 10^6 stations as EPS beyond the open",
+     "ours: qelmp -x opening the collection and saving the map as EPS, less the open alone; peer: the same "
+     "saving a 150 dpi PNG",
      ours("bench_station_map_bench", "^BM_MapEpsBeyondOpen/"), ours("bench_station_map_bench", "^BM_MapPngBeyondOpen/"),
      1.0),
-    ("the box of the map EPS of 10^6 stations (peer: writing that document)",
+    ("the box of the map EPS of 10^6 stations",
+     "ours: finding the part of the page the document covers; peer: writing that document; both the first run "
+     "in a new process",
      ours("bench_station_map_bench", "^BM_MapDocumentBox/"), ours("bench_station_map_bench", "^BM_MapDocument/"), 0.1),
 ]
 
@@ -103,8 +138,6 @@ def run_bench(folder, spec, cpu):
     if not runs:
         raise RuntimeError("no run of %s %s: %s" % (spec["program"], spec["filter"], done.stderr[-300:]))
     b = runs[0]
-    if spec.get("best"):
-        b = min(runs, key=lambda r: float(r["real_time"]))
     if spec.get("counter"):
         return float(b[spec["counter"]])
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
@@ -141,10 +174,11 @@ def main():
     options = parser.parse_args()
     if options.cpu is not None and not shutil.which("taskset"):
         options.cpu = None
-    for name, mine, peer, goal in PAIRINGS:
+    for name, measures, mine, peer, goal in PAIRINGS:
         if options.only and options.only not in name:
             continue
         print("\n" + name)
+        print("  (" + measures + ")")
         if peer["kind"] == "script" and not (os.path.exists(PYTHON) and os.path.exists(os.path.join(peer["folder"], peer["script"]))):
             print("  peer %s not found: skipped" % peer["script"])
             continue

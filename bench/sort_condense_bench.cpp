@@ -1,9 +1,12 @@
 // Sorting and condensing rewrites every station of a collection; a large
-// collection must take seconds, not minutes. Every run sorts the collection
-// as it was imported (stations in random order, 16 MB): a copy of it is laid
-// down before each run, outside the timing. Its peer is a plain copy of the
-// same two station files with a sync of each (the files of
-// $TMPDIR/qel_bench_sort/shuffled).
+// collection must take seconds, not minutes. A user sorts a collection
+// once, in a program that has not sorted before: the figure is the first
+// run in a fresh process (more repetitions, --benchmark_repetitions, show
+// the runs after it). Every run sorts the collection as it was imported
+// (stations in random order, 16 MB), opened as a user opens it: a copy of
+// it laid down and opened before each run, outside the timing. Its peer is
+// a plain copy of the same two station files with a sync of each (the
+// files of $TMPDIR/qel_bench_sort/shuffled).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,7 +17,7 @@
 #include <string>
 
 #include "bench/bench_collections.h"
-#include "bench/best_of.h"
+#include "platform/heap_policy.h"
 
 namespace {
 
@@ -45,6 +48,8 @@ std::string shuffledCollection() {
 }
 
 void BM_SortAndCondense(benchmark::State& state) {
+  // The program's heap, as its start sets it.
+  qel::platform::keepFreedBlocksInHeap();
   const std::string shuffled = shuffledCollection();
   const fs::path dir = fs::temp_directory_path() / ("qel_bench_sort_" + std::to_string(::getpid()));
   fs::create_directories(dir / "tmp");
@@ -74,11 +79,7 @@ void BM_SortAndCondense(benchmark::State& state) {
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_SortAndCondense)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", bestOf);
+BENCHMARK(BM_SortAndCondense)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

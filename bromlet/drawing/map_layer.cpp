@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "bromlet/geometry.h"
 #include "bromlet/postscript.h"
@@ -14,11 +15,20 @@ namespace {
 
 using qel::platform::cformat;
 
+// The box round a record's points: a point outside it lies outside the
+// record's polygon, whatever the polygon's shape.
+struct PointBox {
+  float xMin = std::numeric_limits<float>::infinity(), xMax = -std::numeric_limits<float>::infinity();
+  float yMin = std::numeric_limits<float>::infinity(), yMax = -std::numeric_limits<float>::infinity();
+  bool holds(float x, float y) const { return xMin <= x && x <= xMax && yMin <= y && y <= yMax; }
+};
+
 // Moves the record's points by -lonShift into the pass's buffers; whether
-// one of them lies in the domain. On an oblique orthographic map a point
-// lies in it on the visible side, and points east of that side are moved
-// onto its edge.
-bool shiftedInDomain(LayerPass& pass, float lonShift, const LayerRecord& record, bool single) {
+// one of them lies in the domain, and the box round them (on maps other
+// than the oblique orthographic one). On an oblique orthographic map a
+// point lies in it on the visible side, and points east of that side are
+// moved onto its edge.
+bool shiftedInDomain(LayerPass& pass, float lonShift, const LayerRecord& record, bool single, PointBox& box) {
   // Locals: the stores into the buffers could otherwise change the bounds
   // for all the compiler knows, and a file holds hundreds of thousands of points.
   const float lonMin = pass.lonMin, lonMax = pass.lonMax, latMin = pass.latMin, latMax = pass.latMax;
@@ -27,12 +37,18 @@ bool shiftedInDomain(LayerPass& pass, float lonShift, const LayerRecord& record,
   float* ys = pass.ys.data();
   bool inside = false;
   if (proj.type != kProjOblique) {
+    PointBox round;
     for (int k = 0; k < record.n; ++k) {
       const float x = points[2 * k] - lonShift, y = points[2 * k + 1];
       inside |= latMin <= y && y <= latMax && lonMin <= x && x <= lonMax;
+      round.xMin = std::min(round.xMin, x);
+      round.xMax = std::max(round.xMax, x);
+      round.yMin = std::min(round.yMin, y);
+      round.yMax = std::max(round.yMax, y);
       xs[k] = x;
       ys[k] = y;
     }
+    box = round;
     return inside;
   }
   const float lon0 = static_cast<float>(proj.centreLon);
@@ -80,12 +96,14 @@ bool placeRecord(LayerPass& pass, float lonShift, const LayerRecord& record, boo
   *fill = pass.fill && points[0] == points[2 * (n - 1)] && points[1] == points[2 * (n - 1) + 1];
   pass.xs.resize(static_cast<size_t>(n));
   pass.ys.resize(static_cast<size_t>(n));
-  if (shiftedInDomain(pass, lonShift, record, singlePrecision)) return true;
+  PointBox box;
+  if (shiftedInDomain(pass, lonShift, record, singlePrecision, box)) return true;
   // A closed land polygon around the whole domain has no point inside it,
   // yet covers it: it holds the domain's corner at the test longitude.
   float testLon = pass.lonMin;
   if (lonShift >= 0.0f ? pass.lonMin < 0.0f : pass.lonMin > 0.0f) testLon = 0.0f;
-  return *fill && proj.type != kProjOblique && MyPtInPolygon(pass.xs.data(), pass.ys.data(), n, testLon, pass.latMin);
+  return *fill && proj.type != kProjOblique && box.holds(testLon, pass.latMin) &&
+         MyPtInPolygon(pass.xs.data(), pass.ys.data(), n, testLon, pass.latMin);
 }
 
 void DrawWorldPass(Device& dev, LayerPass& pass, float lonShift, const LayerRecord& record) {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QEvent>
 #include <clocale>
-#include <malloc.h>
 #include <cstdlib>
 #include <cstdio>
 #include <new>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/gui/qt_prompter.h"
+#include "platform/heap_policy.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/netcdf_http_settings.h"
 #include "qelmp/collection/netcdf_open.h"
@@ -49,12 +49,7 @@ int runProgram(QApplication& app, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Canvas-sized images and station work buffers are made and dropped many
-  // times per redraw. Served from the heap and kept there when freed, each
-  // reuses pages already in place instead of mapping fresh ones, whose
-  // first touches cost more than the drawing into them.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  qel::platform::keepFreedBlocksInHeap();
   QApplication app(argc, argv);
   qel::gApplication = &app;
   QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);

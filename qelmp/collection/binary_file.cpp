@@ -1,5 +1,6 @@
 #include "qelmp/collection/binary_file.h"
 
+#include <limits.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +131,36 @@ bool BinaryFile::writeAt(int64_t pos, const void* buffer, size_t bytes) {
   if (put != bytes) return failed("write");
   pos_ += static_cast<int64_t>(bytes);
   return true;
+}
+
+bool BinaryFile::writeGathered(int64_t pos, std::span<iovec> pieces) {
+  if (!file_ || pos < 0) return false;
+  if (!fileStep("write", path_) || !flush()) return false;
+  int64_t at = pos;
+  for (;;) {
+    while (!pieces.empty() && pieces.front().iov_len == 0) pieces = pieces.subspan(1);
+    if (pieces.empty()) break;
+    const auto count = static_cast<int>(std::min<size_t>(pieces.size(), IOV_MAX));
+    ssize_t n = ::pwritev(fileno(file_), pieces.data(), count, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return failed("write");
+    }
+    at += n;
+    for (; n > 0 && !pieces.empty(); pieces = pieces.subspan(1)) {
+      iovec& first = pieces.front();
+      if (static_cast<size_t>(n) < first.iov_len) {
+        first.iov_base = static_cast<char*>(first.iov_base) + n;
+        first.iov_len -= static_cast<size_t>(n);
+        break;
+      }
+      n -= static_cast<ssize_t>(first.iov_len);
+    }
+  }
+  // The stream goes on behind the pieces.
+  pos_ = -1;
+  return seekFor(at, Access::Write);
 }
 
 bool BinaryFile::flush() {

@@ -5,6 +5,8 @@
 //
 // Part of the collection store's file layer (file_steps.h): every change it
 // makes passes fileStep() first, and every failure is noted with the file.
+#include <sys/uio.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -44,6 +46,11 @@ class BinaryFile {
   // failure.
   int64_t readDirect(int64_t pos, void* buffer, size_t bytes);
   bool writeAt(int64_t pos, const void* buffer, size_t bytes);
+  // The pieces one after the other from pos on, written straight from where
+  // they lie, past this handle's buffer (which goes first): for data
+  // gathered from many places, such as the blocks of a mapped file. The
+  // pieces are used up as they go out.
+  bool writeGathered(int64_t pos, std::span<iovec> pieces);
   bool flush();
   // Flushes and lets the system start putting the whole pages written so
   // far on the disk while the writer goes on: a sync after many megabytes

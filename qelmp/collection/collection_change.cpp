@@ -8,6 +8,9 @@
 // the patches and renames the new header and variable files into place.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_journal.h"
@@ -24,7 +27,7 @@ constexpr char kOwnChangeCaption[] = "Saving station ...";
 
 // The whole content into a new file at path, left open for syncing; its
 // buffer holds the content, which goes in one write.
-bool writeWholeFile(BinaryFile& file, const std::string& path, const std::string& content) {
+bool writeWholeFile(BinaryFile& file, const std::string& path, std::string_view content) {
   return file.open(path, "wb", std::max<size_t>(content.size(), 1)) && file.writeAt(0, content.data(), content.size());
 }
 // Whether the journal puts a new header or data file of the collection at
@@ -108,12 +111,23 @@ int64_t RCollection::addPatch(char target, int64_t offset, const void* bytes, ui
   return at;
 }
 
-bool RCollection::writeNewData(int64_t offset, const unsigned char* blocks, size_t bytes) {
+bool RCollection::dataWriterOpen() {
   StationChange& c = *change_;
   if (!touchChange()) return false;
-  if (!c.dataWriter.isOpen() && !c.dataWriter.open(basePath + ".dob", "rb+", kNewDataBuffer)) return failChange();
-  if (!c.dataWriter.writeAt(offset, blocks, bytes)) return failChange();
-  c.dataUnread = true;
+  return c.dataWriter.isOpen() || c.dataWriter.open(basePath + ".dob", "rb+", kNewDataBuffer) || failChange();
+}
+
+bool RCollection::writeNewData(int64_t offset, const unsigned char* blocks, size_t bytes) {
+  if (!dataWriterOpen()) return false;
+  if (!change_->dataWriter.writeAt(offset, blocks, bytes)) return failChange();
+  change_->dataUnread = true;
+  return true;
+}
+
+bool RCollection::writeNewData(int64_t offset, std::span<iovec> pieces) {
+  if (!dataWriterOpen()) return false;
+  if (!change_->dataWriter.writeGathered(offset, pieces)) return failChange();
+  change_->dataUnread = true;
   return true;
 }
 
@@ -269,14 +283,21 @@ bool RCollection::commitChange(const std::string& caption, ReplacedJournal* repl
     const std::string path = createReplacementFile(journalPath(directory, name));
     ok = (!path.empty() && writeWholeFile(journal, path, formatJournal(committed))) || failChange();
   }
+  std::vector<std::unique_ptr<BinaryFile>> companions;
   if (ok && replaced) {
     replaced->written = createReplacementFile(replaced->journalPath);
     ok = (!replaced->written.empty() && writeWholeFile(replacedJournal, replaced->written, replaced->text)) ||
          failChange();
+    for (const FileReplacement& f : replaced->companions) {
+      if (!ok) break;
+      companions.push_back(std::make_unique<BinaryFile>());
+      ok = writeWholeFile(*companions.back(), f.path, f.content) || failChange();
+    }
   }
-  ok = ok && (BinaryFile::syncTogether(
-                  {&c.dataWriter, inPlace ? &c.slotWriter : nullptr, &var, &journal, &replacedJournal}) ||
-              failChange());
+  std::vector<BinaryFile*> written{&c.dataWriter, inPlace ? &c.slotWriter : nullptr, &var, &journal, &replacedJournal};
+  for (const auto& f : companions) written.push_back(f.get());
+  ok = ok && (BinaryFile::syncTogether(written) || failChange());
+  for (const auto& f : companions) ok = (f->close() || failChange()) && ok;
   ok = (var.close() || failChange()) && ok;
   const std::string writtenJournal = journal.path();
   ok = (journal.close() || failChange()) && ok;

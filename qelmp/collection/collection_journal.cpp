@@ -12,7 +12,7 @@ namespace qel {
 namespace {
 
 constexpr char kMagic[] = "QELSWAP2";
-const char* const kFamily[] = {".var", ".hob", ".dob", ".cfl", ".ho"};
+const char* const kFamily[] = {".var", ".hob", ".dob", ".cfl", ".ho", ".inv", ".cid"};
 
 bool exists(const std::string& path) {
   struct stat st {};

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Files a change builds beside the collection, by their endings.
-const char* const kRebuiltFiles[] = {".var", ".hob", ".dob", ".cfl", ".ho", ".pat"};
+const char* const kRebuiltFiles[] = {".var", ".hob", ".dob", ".cfl", ".ho", ".pat", ".inv", ".cid"};
 
 }  // namespace
 
@@ -120,7 +120,7 @@ CollectionJournal committedRenames(const std::vector<std::pair<std::string, std:
 
 RCollection::ReplacedJournal RCollection::rebuildJournal(
     const std::vector<std::pair<std::string, std::string>>& renames) const {
-  return {journalPath(directory, name), formatJournal(committedRenames(renames)), {}};
+  return {journalPath(directory, name), formatJournal(committedRenames(renames)), {}, {}};
 }
 
 bool RCollection::finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames,

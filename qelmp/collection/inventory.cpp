@@ -138,11 +138,15 @@ std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count, std::v
   return table;
 }
 
-void RCollection::adoptInventory(const std::vector<CRUISEINFO>& table, int32_t samples, std::vector<int32_t> ids,
-                                 std::vector<int32_t>* cruiseIds) {
+void RCollection::useInventory(const std::vector<CRUISEINFO>& table, int32_t samples) {
   sampleCount = samples;
   cruiseCount = static_cast<int>(table.size());
   cruises = table;
+}
+
+void RCollection::adoptInventory(const std::vector<CRUISEINFO>& table, int32_t samples, std::vector<int32_t> ids,
+                                 std::vector<int32_t>* cruiseIds) {
+  useInventory(table, samples);
   const bool kept = !cruises.empty() && dataSource == 1 && writable == 1;
   if (cruiseIds) {
     if (kept) *cruiseIds = std::move(ids);
@@ -196,11 +200,16 @@ int RCollection::checkInventory(int force) {
   return cruiseCount;
 }
 
+std::string RCollection::inventoryText(const std::vector<CRUISEINFO>& table, int32_t samples) const {
+  std::string text = platform::cformat("%s\n%d cruises %d stations %d samples\n", kInventoryMagic,
+                                       static_cast<int>(table.size()), stationCount, samples);
+  for (const CRUISEINFO& r : table) text += formatCruiseInfoLine(r, storedVarCount) + "\n";
+  return text;
+}
+
 void RCollection::writeInventory(const std::vector<int32_t>& cruiseIds) {
   if (writable != 1 || cruises.empty()) return;
-  std::string text = platform::cformat("%s\n%d cruises %d stations %d samples\n", kInventoryMagic, cruiseCount,
-                                       stationCount, sampleCount);
-  for (const CRUISEINFO& r : cruises) text += formatCruiseInfoLine(r, storedVarCount) + "\n";
+  const std::string text = inventoryText(cruises, sampleCount);
   // The ids first: an inventory never refers to ids older than itself.
   std::vector<FileReplacement> files;
   const std::string ids = cruiseIds.empty() ? std::string() : cruiseIdBytes(cruiseIds);

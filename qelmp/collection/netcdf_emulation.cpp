@@ -43,16 +43,29 @@ bool readValues(const NetCdfEmulation& e, const EmulatedVariable& var, const siz
   return nc_get_vars_double(e.ncid, var.varId, start, count, stride, out) == NC_NOERR;
 }
 
-// A value equal to the variable's missing or fill value. A float variable
-// compares in float, so that an attribute written in double precision still
-// matches the values it marks.
-bool isMissing(const EmulatedVariable& var, double x) {
-  if (!std::isfinite(x)) return true;
-  if (var.ncType == NC_FLOAT) {
-    const float f = static_cast<float>(x);
-    return f == static_cast<float>(var.missingValue) || f == static_cast<float>(var.fillValue);
+// Each value read becomes missing when it is not a number or equals the
+// variable's missing or fill value (a float variable compares in float, so
+// that an attribute written in double precision still matches the values
+// it marks), else it is scaled; how many are present. The variable's type
+// is asked once, not per value.
+template <typename Compared>
+int scaleValuesAs(const EmulatedVariable& var, double* out, int n) {
+  const double missing = bromlet::xmiss, scale = var.scaleFactor, offset = var.addOffset;
+  const auto missingValue = static_cast<Compared>(var.missingValue), fillValue = static_cast<Compared>(var.fillValue);
+  int present = 0;
+  // Without a branch per value, so that the loop runs several values at once.
+  for (int i = 0; i < n; ++i) {
+    const double x = out[i];
+    const bool finite = std::isfinite(x);
+    const auto compared = static_cast<Compared>(finite ? x : 0.0);
+    const bool gone = !finite || x == missing || compared == missingValue || compared == fillValue;
+    out[i] = gone ? missing : x * scale + offset;
+    present += gone ? 0 : 1;
   }
-  return x == var.missingValue || x == var.fillValue;
+  return present;
+}
+int scaleValues(const EmulatedVariable& var, double* out, int n) {
+  return var.ncType == NC_FLOAT ? scaleValuesAs<float>(var, out, n) : scaleValuesAs<double>(var, out, n);
 }
 
 // The WOCE flag of a value that was not sampled (no water drawn, no measurement).
@@ -174,16 +187,25 @@ int readNetCdfSlab(const NetCdfEmulation& e, int v, const size_t* start, const s
 int readNetCdfValues(const NetCdfEmulation& e, int v, const size_t* start, const size_t* count,
                      const ptrdiff_t* stride, int n, double* out) {
   if (n < 1) return 0;
-  std::fill(out, out + n, static_cast<double>(bromlet::xmiss));
-  if (!hasKnownDimensions(e, v)) return 0;
+  const double missing = bromlet::xmiss;
+  if (!hasKnownDimensions(e, v)) {
+    std::fill(out, out + n, missing);
+    return 0;
+  }
   const EmulatedVariable& var = e.variables[v];
   const int ndims = var.ndims();
   int64_t product = 1;
   for (int k = 0; k < ndims; ++k) product *= static_cast<int64_t>(count[k]);
-  if (product < 1) return 0;
+  const bool coordinate = var.isDummy || (ndims == 1 && !var.coordValues.empty());
+  // Values read from the file fill every place; the others start missing
+  // (text is no number: every value stays missing).
+  if (product < 1 || coordinate || !isNumericType(var.ncType)) {
+    std::fill(out, out + n, missing);
+    if (product < 1 || !coordinate) return 0;
+  }
   const bool all = product == n;
 
-  if (var.isDummy || (ndims == 1 && !var.coordValues.empty())) {
+  if (coordinate) {
     // A made-up coordinate counts along its dimension.
     const auto& cache = var.coordValues;
     const int64_t values = var.isDummy ? std::max<int64_t>(e.dimensions[var.dimIds[0]].length, 0)
@@ -193,34 +215,24 @@ int readNetCdfValues(const NetCdfEmulation& e, int v, const size_t* start, const
       if (index >= 0 && index < values)
         out[i] = var.isDummy ? static_cast<double>(index) : cache[static_cast<size_t>(index)];
     }
-  } else if (isNumericType(var.ncType)) {
-    if (all) {
-      if (!readValues(e, var, start, count, stride, static_cast<size_t>(n), out)) {
-        std::fill(out, out + n, static_cast<double>(bromlet::xmiss));
-        return -1;
-      }
-    } else {
-      // Only the first value is wanted: read just that one.
-      const std::vector<size_t> one(static_cast<size_t>(std::max(ndims, 1)), 1);
-      double first = 0.0;
-      if (!readValues(e, var, start, one.data(), stride, 1, &first)) return -1;
-      std::fill(out, out + n, first);
+  } else if (all) {
+    if (!readValues(e, var, start, count, stride, static_cast<size_t>(n), out)) {
+      std::fill(out, out + n, missing);
+      return -1;
     }
     markUnsampled(e, var, start, count, stride, n, all, out);
   } else {
-    return 0;  // text is no number: every value stays missing
-  }
-
-  int present = 0;
-  for (int i = 0; i < n; ++i) {
-    if (out[i] == static_cast<double>(bromlet::xmiss) || isMissing(var, out[i])) {
-      out[i] = bromlet::xmiss;
-    } else {
-      out[i] = out[i] * var.scaleFactor + var.addOffset;
-      ++present;
+    // Only the first value is wanted: read just that one.
+    const std::vector<size_t> one(static_cast<size_t>(std::max(ndims, 1)), 1);
+    double first = 0.0;
+    if (!readValues(e, var, start, one.data(), stride, 1, &first)) {
+      std::fill(out, out + n, missing);
+      return -1;
     }
+    std::fill(out, out + n, first);
+    markUnsampled(e, var, start, count, stride, n, all, out);
   }
-  return present;
+  return scaleValues(var, out, n);
 }
 
 }  // namespace qel

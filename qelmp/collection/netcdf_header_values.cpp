@@ -70,13 +70,14 @@ int64_t NetCdfHeaderValues::readBlock(int meta) {
     c.refused = read == NetCdfSlabBlock::Result::Refused;
     return -1;
   }
-  const std::vector<double>& values = c.block.values();
+  const double* values = c.block.values();
+  const size_t count = c.block.size();
   if (meta == kMetaDate) {
-    dates_.resize(values.size());
-    std::transform(values.begin(), values.end(), dates_.begin(), decodeDate_);
+    dates_.resize(count);
+    std::transform(values, values + count, dates_.begin(), decodeDate_);
   } else if (meta == kMetaTime) {
-    times_.resize(values.size());
-    std::transform(values.begin(), values.end(), times_.begin(), decodeTime_);
+    times_.resize(count);
+    std::transform(values, values + count, times_.begin(), decodeTime_);
   }
   return c.block.offset(digits_.data());
 }

@@ -5,15 +5,20 @@
 
 namespace qel {
 
-void NetCdfSlabBlock::clear() {
+void NetCdfSlabBlock::empty(bool keepMemory) {
   axes_.clear();
   sampleOffsets_.clear();
-  values_.clear();
+  count_ = 0;
+  if (keepMemory) return;
+  values_.reset();
+  capacity_ = 0;
 }
+
+void NetCdfSlabBlock::clear() { empty(false); }
 
 NetCdfSlabBlock::Result NetCdfSlabBlock::load(const NetCdfEmulation& e, int v, bool profiles, const int64_t* digits,
                                               int64_t budget) {
-  clear();
+  empty(true);
   if (!hasKnownDimensions(e, v)) return Result::Outside;
   const std::vector<int32_t>& dims = e.variables[v].dimIds;
   const size_t n = dims.size();
@@ -51,7 +56,7 @@ NetCdfSlabBlock::Result NetCdfSlabBlock::load(const NetCdfEmulation& e, int v, b
     const auto k = static_cast<size_t>(stationDim[j]);
     const int64_t size = e.dimensions[dims[j]].count, digit = digits[k];
     if (digit < 0 || digit >= size) {
-      clear();
+      empty(true);
       return Result::Outside;
     }
     int64_t low = digit, take = 1;
@@ -85,12 +90,16 @@ NetCdfSlabBlock::Result NetCdfSlabBlock::load(const NetCdfEmulation& e, int v, b
     sampleOffsets_ = std::move(next);
   }
 
-  values_.resize(static_cast<size_t>(values));
-  if (readNetCdfValues(e, v, start.data(), count.data(), stride.data(), static_cast<int>(values), values_.data()) <
-      0) {
+  if (static_cast<size_t>(values) > capacity_) {
+    values_.reset();
+    values_ = std::make_unique_for_overwrite<double[]>(static_cast<size_t>(values));
+    capacity_ = static_cast<size_t>(values);
+  }
+  if (readNetCdfValues(e, v, start.data(), count.data(), stride.data(), static_cast<int>(values), values_.get()) < 0) {
     clear();
     return Result::Refused;
   }
+  count_ = static_cast<size_t>(values);
   return Result::Read;
 }
 

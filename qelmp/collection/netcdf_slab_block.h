@@ -10,6 +10,7 @@
 // dimension of the emulation, most significant first (setStationIndices).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "qelmp/collection/netcdf_emulation.h"
@@ -27,12 +28,13 @@ class NetCdfSlabBlock {
   // read.
   enum class Result { Read, Outside, Refused };
   Result load(const NetCdfEmulation& e, int v, bool profiles, const int64_t* digits, int64_t budget);
+  // Empties the block and gives its memory back.
   void clear();
-  bool empty() const { return values_.empty(); }
+  bool empty() const { return count_ == 0; }
 
   // Whether the block holds the station of digits.
   bool holds(const int64_t* digits) const {
-    if (values_.empty()) return false;
+    if (count_ == 0) return false;
     for (const Axis& a : axes_)
       if (static_cast<uint64_t>(digits[a.dim] - a.low) >= static_cast<uint64_t>(a.count)) return false;
     return true;
@@ -46,7 +48,8 @@ class NetCdfSlabBlock {
   // Where a station's values lie after its first one, in the order of its
   // slab (one entry, 0, without profiles).
   const std::vector<int64_t>& sampleOffsets() const { return sampleOffsets_; }
-  const std::vector<double>& values() const { return values_; }
+  const double* values() const { return values_.get(); }
+  size_t size() const { return count_; }
 
  private:
   // A station dimension the variable runs along: its subset indices
@@ -55,9 +58,15 @@ class NetCdfSlabBlock {
     size_t dim;  // position among the emulation's station dimensions
     int64_t low, count, place;
   };
+  // Empty, its memory kept for the next block.
+  void empty(bool keepMemory);
+
   std::vector<Axis> axes_;
   std::vector<int64_t> sampleOffsets_;
-  std::vector<double> values_;
+  // Not cleared beforehand: the read fills every value, and a block is read
+  // again and again as a pass goes on.
+  std::unique_ptr<double[]> values_;
+  size_t count_ = 0, capacity_ = 0;
 };
 
 }  // namespace qel

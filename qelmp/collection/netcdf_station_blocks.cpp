@@ -14,7 +14,8 @@ constexpr int64_t kStationsPerBlock = 16;
 
 void NetCdfStationBlocks::moveTo(const NetCdfEmulation& e, int n, int samples, int variables) {
   if (blocks_.size() != e.variables.size()) {
-    blocks_.assign(e.variables.size(), NetCdfSlabBlock{});
+    blocks_.clear();
+    blocks_.resize(e.variables.size());
     used_.assign(e.variables.size(), 0);
     refused_.assign(e.variables.size(), 0);
   }
@@ -45,7 +46,7 @@ int NetCdfStationBlocks::read(const NetCdfEmulation& e, int v, double* out) {
   used_[v] = 1;
   NetCdfSlabBlock& block = blocks_[v];
   if (!block.holds(digits_.data()) && !loadBlock(e, v)) return -1;
-  const double* values = block.values().data() + block.offset(digits_.data());
+  const double* values = block.values() + block.offset(digits_.data());
   const std::vector<int64_t>& offsets = block.sampleOffsets();
   int present = 0;
   // A slab of other samples than the station's stands for all of them with

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/patch_definition.h"
+#include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_damage.h"
 #include "qelmp/collection/station_header.h"
@@ -295,11 +297,13 @@ class RCollection {
   // own beside journalPath (written: that name) and puts it on the disk
   // with the rebuilt files, so that the rebuild waits for the disk once.
   // The rebuilt collection then keeps no variable file of its own: the
-  // journal's renames name every file of it that is kept.
+  // journal's renames name every file of it that is kept. companions: more
+  // new files the journal renames, written and put on the disk with them.
   struct ReplacedJournal {
     std::string journalPath;
     std::string text;
     std::string written;
+    std::vector<FileReplacement> companions;
   };
   // true when the change is the collection's; false after a failure, which
   // is reported under caption with the file and the error, the collection
@@ -399,6 +403,9 @@ class RCollection {
   // The .inv file, and with cruise ids the .cid file: both put on the disk
   // together.
   void writeInventory(const std::vector<int32_t>& cruiseIds = {});
+  // The .inv file's text for the inventory table of this collection's
+  // stations holding samples values.
+  std::string inventoryText(const std::vector<CRUISEINFO>& table, int32_t samples) const;
   bool findCruiseInfoLine(const char* cruiseLabel, std::string& line) const;
   // Mode 0 reads the .cid file when there is one; otherwise the ids are
   // built from the inventory (and written for a writable collection).
@@ -447,14 +454,15 @@ class RCollection {
   // name of its own (ReplacedJournal::written), else it is written here.
   bool finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames,
                      const std::string& writtenJournal = {});
-  // Sort and Condense: the stations in their new order, and how many each
-  // inventory record gives.
-  std::vector<StoredStation> sortedOrder(std::vector<size_t>& groupSizes);
+  // Sort and Condense: the stations of each inventory record in their new order.
+  std::vector<std::vector<StoredStation>> sortedGroups();
   // The whole collection's inventory and its stations' cruise ids: written
   // to the .cid file, or handed to the caller in cruiseIds (left empty when
   // the collection keeps none).
   void adoptInventory(const std::vector<CRUISEINFO>& table, int32_t samples, std::vector<int32_t> ids,
                       std::vector<int32_t>* cruiseIds);
+  // The inventory table in memory, its files already in place.
+  void useInventory(const std::vector<CRUISEINFO>& table, int32_t samples);
   // The journal finishRebuild commits, for a ReplacedJournal.
   ReplacedJournal rebuildJournal(const std::vector<std::pair<std::string, std::string>>& renames) const;
   // Settles the journal an interrupted change left (collection_journal.h)
@@ -469,6 +477,10 @@ class RCollection {
   bool ensureRebuiltBase();
   int64_t addPatch(char target, int64_t offset, const void* bytes, uint32_t length);
   bool writeNewData(int64_t offset, const unsigned char* blocks, size_t bytes);
+  // The pieces one after the other from offset on (BinaryFile::writeGathered).
+  bool writeNewData(int64_t offset, std::span<iovec> pieces);
+  // The writer of new data, opened at its first use.
+  bool dataWriterOpen();
   // The header records of count slots from slot on, one after the other.
   bool writeSlots(int slot, const unsigned char* records, int count);
   bool readSlot(int slot, unsigned char* record);
@@ -519,10 +531,10 @@ class RCollection {
   StationWriteResult appendStoredBlock(StationHeader& header, const int16_t* counts, const unsigned char* block);
   // Appends stations of the open change in one run: their header records as
   // encodeHeaderRecord gives them, their data offsets counted from
-  // appendOffset() on, and their blocks, bytes of them laid out one after
-  // the other. Each goes in one write and on its way to the disk at once.
-  // writeStation's codes.
-  StationWriteResult appendStoredRun(const unsigned char* records, int stations, const unsigned char* blocks,
+  // appendOffset() on, and their blocks, bytes of them in pieces laid out
+  // one after the other (used up). Each goes in one write and on its way to
+  // the disk at once. writeStation's codes.
+  StationWriteResult appendStoredRun(const unsigned char* records, int stations, std::span<iovec> blocks,
                                      size_t bytes);
   // Station header and counts as the header file stores them (hobRecordSize bytes).
   void encodeHeaderRecord(const StationHeader& header, const int16_t* counts, unsigned char* record) const;

@@ -24,11 +24,16 @@ constexpr char kCaption[] = "Sorting and condensing collection ...";
 // How many stations ahead of the copy their memory is asked for: enough to
 // cover a miss to memory with the copies of the stations in between.
 constexpr size_t kPrefetchAhead = 8;
+
+std::vector<StoredStation> oneAfterAnother(const std::vector<std::vector<StoredStation>>& groups) {
+  std::vector<StoredStation> all;
+  for (const std::vector<StoredStation>& group : groups) all.insert(all.end(), group.begin(), group.end());
+  return all;
+}
 }  // namespace
 
-// The stations in their new order, with how many each inventory record
-// gives. What the pass needs is freed before the stations are read.
-std::vector<StoredStation> RCollection::sortedOrder(std::vector<size_t>& groupSizes) {
+// The stations of each inventory record in their new order.
+std::vector<std::vector<StoredStation>> RCollection::sortedGroups() {
   // The stations of each inventory record: those in its station range with
   // its cruise label and type, found in one pass over the headers, each
   // kept with its key (the number its label begins with, 0 for none). A
@@ -57,24 +62,20 @@ std::vector<StoredStation> RCollection::sortedOrder(std::vector<size_t>& groupSi
       keys[c].push_back(key);
     }
   }
-  // Each group ordered by its keys; the stations then read in that order.
-  // Sized at once: fresh memory costs a fault per page.
-  groupSizes.clear();
-  size_t members = 0;
-  for (const std::vector<StoredStation>& g : groups) {
-    groupSizes.push_back(g.size());
-    members += g.size();
-  }
-  std::vector<StoredStation> order;
-  order.reserve(members);
+  // Each group put in the order of its keys where it lies: no second array
+  // of all stations, whose fresh memory would cost a fault per page.
   std::vector<int> ranks;
+  std::vector<StoredStation> sorted;
   for (size_t c = 0; c < groups.size(); ++c) {
-    const int k = static_cast<int>(groups[c].size());
+    std::vector<StoredStation>& group = groups[c];
+    const int k = static_cast<int>(group.size());
     ranks.resize(static_cast<size_t>(k));
     bromlet::indexx(k, keys[c].data(), ranks.data());
-    for (int i = 0; i < k; ++i) order.push_back(groups[c][ranks[i]]);
+    sorted.clear();
+    for (int i = 0; i < k; ++i) sorted.push_back(group[static_cast<size_t>(ranks[static_cast<size_t>(i)])]);
+    std::copy(sorted.begin(), sorted.end(), group.begin());
   }
-  return order;
+  return groups;
 }
 
 int RCollection::sortAndCondense(RStation* station) {
@@ -87,34 +88,35 @@ int RCollection::sortAndCondense(RStation* station) {
   bool failed = false;
 
   host_.startProgress(std::string(kCaption) + "     ESC aborts");
-  std::vector<size_t> groupSizes;
-  const std::vector<StoredStation> order = sortedOrder(groupSizes);
-  target->expectAppends(static_cast<int>(order.size()));
+  const std::vector<std::vector<StoredStation>> groups = sortedGroups();
+  size_t members = 0;
+  for (const std::vector<StoredStation>& group : groups) members += group.size();
+  target->expectAppends(static_cast<int>(members));
   // Each station's block is copied from the station files mapped into
   // memory; without a mapping the stations are read in batches.
   StoredStationCopier copier(*this, *target);
   std::unique_ptr<OrderedStationReader> reader;
-  if (!copier.mapped()) reader = std::make_unique<OrderedStationReader>(*this, order);
+  if (!copier.mapped()) reader = std::make_unique<OrderedStationReader>(*this, oneAfterAnother(groups));
 
   // The new inventory from the stations as they are written: the new files
   // need not be read back for it.
-  InventoryBuilder inventory(storedVarCount, static_cast<int>(order.size()));
+  InventoryBuilder inventory(storedVarCount, static_cast<int>(members));
   RStation& st = *station;
   bool readFailed = false;
-  size_t next = 0;
-  for (size_t c = 0; c < cruises.size() && !failed; ++c) {
+  for (size_t c = 0; c < groups.size() && !failed; ++c) {
     host_.processPendingEvents();
     if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
-    host_.setProgress(static_cast<int>((c + 1) * 100 / cruises.size()));
-    for (size_t i = 0; i < groupSizes[c] && !failed; ++i, ++next) {
+    host_.setProgress(static_cast<int>((c + 1) * 100 / groups.size()));
+    const std::vector<StoredStation>& group = groups[c];
+    for (size_t i = 0; i < group.size() && !failed; ++i) {
       StoredStationCopier::Result r;
       if (reader) {
         r.read = reader->next(st);
         if (r.read == 0) r.written = target->writeStation(0, &st, 0);
         r.number = target->stationCount;
       } else {
-        if (next + kPrefetchAhead < order.size()) copier.prefetch(order[next + kPrefetchAhead]);
-        r = copier.copy(order[next], st);
+        if (i + kPrefetchAhead < group.size()) copier.prefetch(group[i + kPrefetchAhead]);
+        r = copier.copy(group[i], st);
       }
       readFailed = r.read != 0;
       failed = readFailed || (r.written != kStationWritten && r.written != kStationWithoutValues);
@@ -126,9 +128,19 @@ int RCollection::sortAndCondense(RStation* station) {
   criteria = savedCriteria;
   const int kept = target->stationCount;
   const bool aborted = host_.abortFlag();
+  // The inventory's station ranges were those of the old order: the new
+  // inventory goes in with the new station files, on the disk with them and
+  // renamed by the same journal (the ids first: an inventory never refers
+  // to ids older than itself).
+  const std::vector<CRUISEINFO> table = inventory.finish();
+  const std::string ids = cruiseIdBytes(inventory.stationRecords());
+  const std::string text = inventoryText(table, inventory.sampleCount());
   const std::vector<std::pair<std::string, std::string>> renames{{rebuilt + ".hob", basePath + ".hob"},
-                                                                 {rebuilt + ".dob", basePath + ".dob"}};
+                                                                 {rebuilt + ".dob", basePath + ".dob"},
+                                                                 {rebuilt + ".cid", basePath + ".cid"},
+                                                                 {rebuilt + ".inv", basePath + ".inv"}};
   ReplacedJournal journal = rebuildJournal(renames);
+  journal.companions = {{rebuilt + ".cid", ids}, {rebuilt + ".inv", text}};
   const bool written = endRebuildWriting(*target, kCaption, !readFailed && !aborted, &journal);
   // A write that failed has been reported, with its file, by the commit.
   const bool writeFailed = !written && !readFailed && !aborted;
@@ -151,11 +163,7 @@ int RCollection::sortAndCondense(RStation* station) {
   if (!finishRebuild(renames, journal.written)) return 0;
   appendLog("SORTCONDENSE");
   if (openStationFiles("Opening " + basePath + " ...", 0) != 0) return 0;
-  // The inventory's station ranges were those of the old order.
-  const std::vector<CRUISEINFO> table = inventory.finish();
-  std::vector<int32_t> ids;
-  adoptInventory(table, inventory.sampleCount(), inventory.stationRecords(), &ids);
-  writeInventory(ids);
+  useInventory(table, inventory.sampleCount());
   return 1;
 }
 

@@ -493,8 +493,8 @@ StationWriteResult RCollection::appendStoredBlock(StationHeader& header, const i
   return writeStationHeader(stationCount, &header, counts) != 0 ? kHeaderNotWritten : kStationWritten;
 }
 
-StationWriteResult RCollection::appendStoredRun(const unsigned char* records, int stations,
-                                                const unsigned char* blocks, size_t bytes) {
+StationWriteResult RCollection::appendStoredRun(const unsigned char* records, int stations, std::span<iovec> blocks,
+                                                size_t bytes) {
   StationChange& change = *change_;
   if (change.failed) return kDataNotWritten;
   const int64_t offset = appendOffset();
@@ -504,7 +504,7 @@ StationWriteResult RCollection::appendStoredRun(const unsigned char* records, in
     failChange();
     return kDataNotWritten;
   }
-  if (!writeNewData(offset, blocks, bytes)) return kDataNotWritten;
+  if (!writeNewData(offset, blocks)) return kDataNotWritten;
   const int firstSlot = change.stations.slotsUsed();
   for (int i = 0; i < stations; ++i) change.stations.append();
   stationCount = change.stations.count();

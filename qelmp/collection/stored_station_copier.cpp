@@ -14,10 +14,11 @@ namespace qel {
 
 namespace {
 
-// A run's size: large writes, yet a buffer the cache keeps. Every stored
-// block fits.
+// A run: large writes, yet few records held at once (fresh memory costs a
+// fault per page, more than the copy), and no more pieces than one
+// gathering write takes.
 constexpr size_t kRunBytes = size_t{1} << 20;
-static_assert(5 * size_t{kStationCapacity} <= kRunBytes);
+constexpr int kRunStations = 1024;
 
 float valueAt(const unsigned char* values, int i) {
   float v;
@@ -59,8 +60,8 @@ StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& targe
   hob_ = platform::MappedFile::fromDescriptor(source.hob_.descriptor());
   dob_ = platform::MappedFile::fromDescriptor(source.dob_.descriptor());
   if (!mapped()) return;
-  records_.reserve(kRunBytes);
-  blocks_.reserve(kRunBytes);
+  records_.reserve(kRunStations * static_cast<size_t>(target.hobRecordSize));
+  blocks_.reserve(kRunStations);
 }
 
 StoredStationCopier::~StoredStationCopier() = default;
@@ -76,9 +77,10 @@ StoredStationCopier::Result StoredStationCopier::copyThroughStation(const Stored
 
 bool StoredStationCopier::flush() {
   if (runStations_ == 0) return true;
-  const StationWriteResult written = target_.appendStoredRun(records_.data(), runStations_, blocks_.data(), blocks_.size());
+  const StationWriteResult written = target_.appendStoredRun(records_.data(), runStations_, blocks_, runBytes_);
   records_.clear();
   blocks_.clear();
+  runBytes_ = 0;
   runStations_ = 0;
   return written == kStationWritten;
 }
@@ -87,13 +89,17 @@ StoredStationCopier::Result StoredStationCopier::addToRun(StationHeader& h, cons
                                                         const unsigned char* block) {
   const size_t bytes = 5 * static_cast<size_t>(h.valueCount);
   const auto recordSize = static_cast<size_t>(target_.hobRecordSize);
-  if ((blocks_.size() + bytes > kRunBytes || records_.size() + recordSize > kRunBytes) && !flush())
-    return {0, kDataNotWritten};
-  const int64_t offset = target_.appendOffset() + static_cast<int64_t>(blocks_.size());
+  if ((runBytes_ >= kRunBytes || runStations_ == kRunStations) && !flush()) return {0, kDataNotWritten};
+  const int64_t offset = target_.appendOffset() + static_cast<int64_t>(runBytes_);
   // As appending the station alone would refuse it.
   if (offset + static_cast<int64_t>(bytes) > INT32_MAX) return {0, kDataNotWritten};
   h.dataOffset = static_cast<int32_t>(offset);
-  blocks_.insert(blocks_.end(), block, block + bytes);
+  auto* const at = const_cast<unsigned char*>(block);  // only read: the system writes from it
+  if (!blocks_.empty() && static_cast<unsigned char*>(blocks_.back().iov_base) + blocks_.back().iov_len == at)
+    blocks_.back().iov_len += bytes;
+  else
+    blocks_.push_back({at, bytes});
+  runBytes_ += bytes;
   records_.resize(records_.size() + recordSize);
   target_.encodeHeaderRecord(h, counts, records_.data() + records_.size() - recordSize);
   ++runStations_;

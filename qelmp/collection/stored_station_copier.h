@@ -1,12 +1,15 @@
 #pragma once
 // Stations of a collection copied into a rebuilt collection as they are
 // stored (Sort and Condense): the station files mapped into memory, each
-// station's block moved once, straight from the mapping into a run of
-// blocks, its header record, value counts made anew, into a run of
-// records; a run goes to the rebuilt files in one large sequential write
-// of each. A station that needs more than a copy (damaged, a variable
-// without values to drop) or files in the other byte order go the way of
-// readStation and writeStation, with the same results and reports.
+// station's header record, value counts made anew, put into a run of
+// records, and its block noted where it lies in the mapping; a run goes to
+// the rebuilt files in one large sequential write of each, the blocks
+// gathered by the system straight from the mapping. A station that needs
+// more than a copy (damaged, a variable without values to drop) or files
+// in the other byte order go the way of readStation and writeStation, with
+// the same results and reports.
+#include <sys/uio.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -59,9 +62,11 @@ class StoredStationCopier {
   RCollection& target_;
   platform::MappedFile hob_;
   platform::MappedFile dob_;
-  // The run: stations copied, not yet written.
+  // The run: stations copied, not yet written; their blocks in the mapping,
+  // those that follow one another there as one piece.
   std::vector<unsigned char> records_;
-  std::vector<unsigned char> blocks_;
+  std::vector<iovec> blocks_;
+  size_t runBytes_ = 0;
   int runStations_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "bromlet/contour.h"
 #include "bromlet/contour_label_layout.h"
 #include "bromlet/contour_plane.h"
+#include "bromlet/drawing/drawable.h"
 #include "bromlet/drawing/text.h"
 #include "bromlet/drawing/viewport_state.h"
 #include "bromlet/fonts.h"
@@ -199,16 +200,25 @@ class CanvasDevice final : public bromlet::drawing::Device {
     p_->save();
   }
   void endLayer() override { p_->restore(); }
+  // The polygon DrawPoly fills, drawn from a polygon kept from record to
+  // record. A layer's records repeat most pixels at a map's scale: a point
+  // on the pixel of the one before is left out, as an edge of no length
+  // adds nothing to the fill or to the pen's outline of it.
   void fillLayerPolygon(float* x, float* y, int n) override {
+    layerLine_.clear();
+    for (int k = 0; k < n; ++k)
+      if (bromlet::drawing::drawable(x[k], y[k]))
+        appendNewPixel(farClamped(VX.pixel(x[k])), farClamped(VY.pixel(y[k])));
     p_->setBrush(layerFillPen_.color());
     p_->setPen(layerFillPen_);
-    DrawPoly(p_, nullptr, x, y, n, 0, kPolyFill);
+    p_->drawPolygon(layerLine_, Qt::OddEvenFill);
   }
   // Smoothed as smoothLines does, and put back without a painter state per
-  // record; fills stay exact.
+  // record; fills stay exact. A point on the pixel of the one before is
+  // left out, as for the fills.
   void strokeLayerLine(float* x, float* y, int n) override {
-    layerLine_.resize(n);
-    for (int k = 0; k < n; ++k) layerLine_.setPoint(k, VX.pixel(x[k]), VY.pixel(y[k]));
+    layerLine_.clear();
+    for (int k = 0; k < n; ++k) appendNewPixel(VX.pixel(x[k]), VY.pixel(y[k]));
     p_->setRenderHint(QPainter::Antialiasing);
     p_->translate(0.5, 0.5);
     p_->setPen(layerLinePen_);
@@ -317,12 +327,9 @@ class CanvasDevice final : public bromlet::drawing::Device {
   }
   // Far-off points are held where the painter's integer geometry is safe.
   void poly(const std::vector<Pixel>& points, bool fill, bool outline) override {
-    constexpr int kFar = 32760;
     QPolygon polygon(static_cast<int>(points.size()));
-    for (int i = 0; i < polygon.size(); ++i) {
-      polygon.setPoint(i, std::clamp(points[static_cast<size_t>(i)].x, -kFar, kFar),
-                       std::clamp(points[static_cast<size_t>(i)].y, -kFar, kFar));
-    }
+    for (int i = 0; i < polygon.size(); ++i)
+      polygon.setPoint(i, farClamped(points[static_cast<size_t>(i)].x), farClamped(points[static_cast<size_t>(i)].y));
     if (fill) p_->drawPolygon(polygon, Qt::OddEvenFill);
     if (outline) p_->drawPolyline(polygon);
   }
@@ -349,9 +356,20 @@ class CanvasDevice final : public bromlet::drawing::Device {
     for (int i = 0; i < 5; ++i) box.setPoint(i, bromlet::dli.box[i].x, bromlet::dli.box[i].y);
     return box;
   }
+  // A pixel far off the canvas moved in to where the painter still draws
+  // its edges as they run.
+  static int farClamped(int pixel) {
+    constexpr int kFar = 32760;
+    return std::clamp(pixel, -kFar, kFar);
+  }
+  void appendNewPixel(int x, int y) {
+    const QPoint pixel(x, y);
+    if (layerLine_.isEmpty() || layerLine_.constLast() != pixel) layerLine_.append(pixel);
+  }
+
   QPen layerFillPen_, layerLinePen_;
   bool antialiased_ = false;  // the painter's own setting, which fills keep
-  QPolygon layerLine_;
+  QPolygon layerLine_;        // of the record being drawn
 };
 
 }  // namespace

@@ -207,7 +207,7 @@ void RAppWindow::showLogo() {
   canvas->clear();
   // Without an installation there is no logo to load, and nothing is looked
   // for in the current directory.
-  const QImage logo = paths.programDir.empty() ? QImage() : QImage(toQPath(paths.programDir + kLogoBitmapName));
+  const QImage logo = paths.programDir.empty() ? QImage() : logoFiles_.bitmap(paths.programDir + kLogoBitmapName);
   const QRect area = paintStartLogo(*canvas->painter, canvas->pixmap->size(), logo,
                                     {gAppName, gAppVersion, toQPath(settings.font.fontName)});
   const QPointF centre = QRectF(area).center();
@@ -216,7 +216,7 @@ void RAppWindow::showLogo() {
   txtWin->repaint();
   canvas->repaint();
   if (!logo.isNull() && !paths.tempDir.empty())
-    canvas->pixmap->copy(area).save(toQPath(paths.tempDir + kLogoPictureName), "PNG");
+    logoFiles_.writeCopy(*canvas->pixmap, area, paths.tempDir + kLogoPictureName);
   runState = kRunNoCollection;
   canvasCleared = 1;
   showStateHint(messageLabel, 1);

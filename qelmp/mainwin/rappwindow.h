@@ -23,6 +23,7 @@
 #include "qelmp/mainwin/mainwindowhost.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/programsettings.h"
+#include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/toolhost.h"
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/common/runstate.h"
@@ -369,6 +370,7 @@ class RAppWindow : public QMainWindow {
   void gazetteerCommand();
 
   MainWindowHost host_{*this};  // before the collection, which keeps a reference
+  StartLogoFiles logoFiles_;
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
   MainWindowCanvasHost canvasHost_{*this};
   MainWindowToolHost toolHost_{*this};

@@ -2,6 +2,11 @@
 
 #include <QFont>
 #include <QPainter>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "qelmp/mainwin/filepaths.h"
 
 namespace qel {
 namespace {
@@ -42,6 +47,35 @@ QRect paintStartLogo(QPainter& painter, QSize canvas, const QImage& logo, const 
   drawCentred(painter, texts.version, centre - QPointF(0, 0.08 * halfHeight), kVersionSize, texts.fontFamily);
   painter.restore();
   return area;
+}
+
+const QImage& StartLogoFiles::bitmap(const std::string& path) {
+  if (path != bitmapPath_) {
+    bitmap_ = QImage(toQPath(path));
+    bitmapPath_ = path;
+  }
+  return bitmap_;
+}
+
+bool StartLogoFiles::copied(const QImage& canvas, const QRect& area) const {
+  if (copy_.size() != area.size() || copy_.format() != canvas.format() || canvas.depth() % 8 != 0 ||
+      !canvas.rect().contains(area))
+    return false;
+  const size_t pixel = static_cast<size_t>(canvas.depth() / 8), row = pixel * static_cast<size_t>(area.width());
+  for (int y = 0; y < area.height(); ++y)
+    if (std::memcmp(copy_.constScanLine(y), canvas.constScanLine(area.top() + y) + pixel * area.left(), row) != 0)
+      return false;
+  return true;
+}
+
+void StartLogoFiles::writeCopy(const QImage& canvas, const QRect& area, const std::string& path) {
+  std::error_code ec;
+  if (path == copyPath_ && copied(canvas, area) && std::filesystem::exists(path, ec)) return;
+  copyPath_.clear();
+  QImage picture = canvas.copy(area);
+  if (!picture.save(toQPath(path), "PNG")) return;
+  copyPath_ = path;
+  copy_ = std::move(picture);
 }
 
 }  // namespace qel

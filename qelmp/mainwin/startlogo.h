@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <string>
 
 namespace qel {
 
@@ -24,5 +25,25 @@ struct LogoTexts {
 // grey shadow and then in black. A null logo is a logo of size zero: the
 // texts still go to the canvas centre. Returns the logo's rectangle.
 QRect paintStartLogo(QPainter& painter, QSize canvas, const QImage& logo, const LogoTexts& texts);
+
+// The logo's files, each handled once in a run: the logo is shown at the
+// start and again at every opening of a collection, and neither the
+// installation's bitmap nor the painted copy changes in between.
+class StartLogoFiles {
+ public:
+  // The bitmap at path, read at its first use there; null when unreadable.
+  const QImage& bitmap(const std::string& path);
+  // The logo painted in area of canvas written as a PNG at path, unless
+  // these very pixels were written there last and the file is still there.
+  void writeCopy(const QImage& canvas, const QRect& area, const std::string& path);
+
+ private:
+  bool copied(const QImage& canvas, const QRect& area) const;
+
+  std::string bitmapPath_;
+  QImage bitmap_;
+  std::string copyPath_;
+  QImage copy_;
+};
 
 }  // namespace qel

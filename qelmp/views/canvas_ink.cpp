@@ -4,6 +4,7 @@
 #include <QSize>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "qelmp/draw/canvas.h"
 
@@ -28,10 +29,13 @@ void CanvasInk::begin(const RCanvas& canvas, const QRect& region, InkScratch& sc
     return;
   }
   const size_t width = static_cast<size_t>(area.width()), pixels = width * static_cast<size_t>(area.height());
-  if (scratch.pixels.size() < pixels) scratch.pixels.resize(pixels);
+  if (scratch.capacity < pixels) {
+    scratch.pixels = std::make_unique_for_overwrite<QRgb[]>(pixels);
+    scratch.capacity = pixels;
+  }
   scratch.lent = true;
   scratch_ = &scratch;
-  before_ = QImage(reinterpret_cast<uchar*>(scratch.pixels.data()), area.width(), area.height(),
+  before_ = QImage(reinterpret_cast<uchar*>(scratch.pixels.get()), area.width(), area.height(),
                    static_cast<qsizetype>(4 * width), image.format());
   for (int y = 0; y < area.height(); ++y)
     std::memcpy(before_.scanLine(y), image.constScanLine(area.top() + y) + 4 * static_cast<size_t>(area.left()), 4 * width);

@@ -8,7 +8,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 class QPainter;
 
@@ -20,8 +21,12 @@ class RCanvas;
 // one drawing at a time: it grows to the largest region asked for and
 // stays, so that the drawings of a replot, and a window redrawn again and
 // again, copy the canvas into pages already in use instead of fresh ones.
+// Its pixels are not cleared when it grows: every pixel lent is written by
+// the copy before it is read, and fresh pages cleared first would be
+// touched twice.
 struct InkScratch {
-  std::vector<QRgb> pixels;
+  std::unique_ptr<QRgb[]> pixels;
+  size_t capacity = 0;  // pixels
   bool lent = false;
 };
 

@@ -111,16 +111,20 @@ void setWindowCoordinates(const ViewModel& model, int mode, int n) {
   SetupUsrSys(p.xMin, p.xMax, p.xLength, p.xOffset, p.yMin, p.yMax, p.yLength, p.yOffset);
 }
 
+void placeFromTemplate(WindowSettings& w) {
+  w.xLengthCm = w.templateXLengthCm;
+  w.xOffsetCm = w.templateXOffsetCm;
+  w.yLengthCm = w.templateYLengthCm;
+  w.yOffsetCm = w.templateYOffsetCm;
+}
+
 void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, int n, bool updateCollectionDomain) {
   MapSettings& m = model.map;
   int result = 0;
   if (n > 0) {
     WindowSettings& w = model.window(mode, n);
     if (!isMapWindow(model, mode, n)) {
-      w.xLengthCm = w.templateXLengthCm;
-      w.xOffsetCm = w.templateXOffsetCm;
-      w.yLengthCm = w.templateYLengthCm;
-      w.yOffsetCm = w.templateYOffsetCm;
+      placeFromTemplate(w);
       return;
     }
     result = bromlet::adjustMapLayout(&w.xMin, &w.xMax, &w.xLengthCm, &w.xOffsetCm, &w.yMin, &w.yMax, &w.yLengthCm,

@@ -45,7 +45,11 @@ void setWindowCoordinates(const ViewModel& model, int mode, int n);
 
 // Map layout of the map (n = 0) or of a map-type window; tells the collection
 // the domain when updateCollectionDomain is set and the layout succeeded.
+// Other windows take the placement of their template (placeFromTemplate).
 void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, int n, bool updateCollectionDomain);
+// The placement a data window that is no map takes when its projection is
+// set up: its template's lengths and offsets.
+void placeFromTemplate(WindowSettings& window);
 
 // Whether (x, y) lies within the window's ranges, their ends included,
 // whichever way each axis runs.

@@ -47,18 +47,20 @@ void drawKeptOverlay(QPainter& p, MapBaseCache* kept, const std::string& key,
   if (picture.isNull()) {
     QElapsedTimer drawing;
     drawing.start();
-    QImage layer(canvas->size(), kOverlayFormat);
-    layer.fill(Qt::transparent);
+    // Only what the drawing can reach: the canvas's pixels of it, moved by
+    // whole pixels, are rasterised as on the canvas.
+    picture = QImage(reach.size(), kOverlayFormat);
+    picture.fill(Qt::transparent);
     {
-      QPainter on(&layer);
+      QPainter on(&picture);
+      on.translate(-reach.left(), -reach.top());
       on.setRenderHints(p.renderHints());
       on.setBackgroundMode(p.backgroundMode());
       on.setBackground(background);
       if (p.hasClipping()) on.setClipRect(reach);
       draw(on);
     }
-    picture = layer.copy(reach);
-    if (kept) kept->keep(name, picture, picture.rect(), drawing.nsecsElapsed() / 1000);
+    if (kept) kept->keepPicture(name, picture, drawing.nsecsElapsed() / 1000);
   }
   p.drawImage(reach.topLeft(), picture);
 }

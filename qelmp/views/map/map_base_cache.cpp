@@ -66,14 +66,6 @@ std::string fileStamp(const std::string& path) {
                            static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec);
 }
 
-std::string programStamp() {
-  static const std::string stamp = [] {
-    std::error_code ec;
-    return fileStamp(fs::read_symlink("/proc/self/exe", ec).string());
-  }();
-  return stamp;
-}
-
 std::string MapBaseCache::fileFor(const std::string& key) const {
   return platform::cformat("%s/map-%016zx.%s", folder_.c_str(), std::hash<std::string>{}(key), kind_.c_str());
 }
@@ -121,8 +113,13 @@ void MapBaseCache::keep(const std::string& key, const QImage& image, const QRect
   if (!fits(image, rect)) return;
   QImage base(rect.size(), image.format());
   copyRows(image, rect, base.bits());
-  if (drawnMicros >= worthAFileMicros(base) && !folder_.empty()) writeFile(key, base);
-  remember(key, std::move(base));
+  keepPicture(key, std::move(base), drawnMicros);
+}
+
+void MapBaseCache::keepPicture(const std::string& key, QImage picture, int64_t drawnMicros) {
+  if (picture.depth() != 32 || picture.isNull()) return;
+  if (drawnMicros >= worthAFileMicros(picture) && !folder_.empty()) writeFile(key, picture);
+  remember(key, std::move(picture));
 }
 
 void MapBaseCache::remember(const std::string& key, QImage base) {

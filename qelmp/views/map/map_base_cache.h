@@ -7,8 +7,10 @@
 // any view mode and at every redraw; a base that took long to draw is also
 // kept in the user's cache folder for the next run. A base is named by all
 // that decides its pixels (key): the layer and palette files with their
-// sizes and times and the program itself among it, so that a changed file
-// is never shown by an older picture.
+// sizes and times, the map's settings, and the version of the drawing that
+// made it (kMapPictureVersion), so that a changed file is never shown by an
+// older picture, while a new build of the program that draws the same
+// picture finds what the one before kept.
 //
 // The same keeping serves the coastline outline laid over the stations (a
 // second cache of another kind): transparent where no line passes, it is
@@ -37,6 +39,9 @@ class MapBaseCache {
   // Keeps rect of image as the base named key, drawn in drawnMicros: on
   // the disk too when drawing took longer than reading it back would.
   void keep(const std::string& key, const QImage& image, const QRect& rect, int64_t drawnMicros);
+  // Keeps picture itself, not a copy of its pixels, as keep does: the
+  // caller draws no more on it.
+  void keepPicture(const std::string& key, QImage picture, int64_t drawnMicros);
 
  private:
   std::string fileFor(const std::string& key) const;
@@ -53,9 +58,10 @@ class MapBaseCache {
 // "quelmar/maps"), "" when neither is known.
 std::string mapBaseCacheFolder();
 
-// What names the running program (its path, size and time), so that a new
-// build of it draws its bases afresh.
-std::string programStamp();
+// What a kept picture was drawn by: raised whenever the drawing of the
+// map's background, layers or coastline comes out differently, so that no
+// picture of an earlier drawing is put back.
+inline constexpr int kMapPictureVersion = 3;
 
 // A file's path with its size and modification time; only the path when it
 // cannot be read.

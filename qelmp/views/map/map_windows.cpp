@@ -126,7 +126,7 @@ std::string StationMapView::mapPlacementKey() const {
   };
   const MapSettings& m = viewModel().map;
   const bromlet::MapProjection& pr = bromlet::proj;
-  return programStamp() + "\n" + cformat("x %s\ny %s\n", axis(VX).c_str(), axis(VY).c_str()) +
+  return cformat("drawing %d\nx %s\ny %s\n", kMapPictureVersion, axis(VX).c_str(), axis(VY).c_str()) +
          cformat("projection %d %a %a, domain %a %a %a %a\n", pr.type, pr.centreLon, pr.centreLat, m.lonMin,
                  m.lonMax, m.latMin, m.latMax);
 }

@@ -46,7 +46,17 @@ QRect DataWindowPainter::ownRect(int n) const {
 
 QRect DataWindowPainter::inkRegion(int n) const {
   const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
-  return inkRegionAround(ownRect(n), canvas);
+  const int mode = host_.viewMode();
+  QRect own = ownRect(n);
+  // A window not drawn before is placed by its set-up, after the drawing
+  // has begun: its region is round the place the set-up gives it, not the
+  // whole canvas.
+  if (own.isEmpty() && n > 0 && !isMapWindow(model_, mode, n)) {
+    WindowSettings placed = model_.window(mode, n);
+    placeFromTemplate(placed);
+    if (placed.xLengthCm > 0.0f && placed.yLengthCm > 0.0f) own = windowPixelRect(placed).intersected(canvas);
+  }
+  return inkRegionAround(own, canvas);
 }
 
 void DataWindowPainter::eraseOverlappingWindows(QPainter* p, int index) {

@@ -14,6 +14,7 @@
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/inventory.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 
 namespace qel::test {
@@ -189,15 +190,18 @@ TEST_F(MaintenanceTest, SortPutsItsFilesOnTheDiskTogetherBeforeTheJournalNamesTh
   EXPECT_GT(find("rename", named("steps.dob")), journalRenamed);
   EXPECT_GT(find("rename", named("steps.hob")), journalRenamed);
 
-  // The rebuilt inventory and its cruise ids: on the disk together, the ids
+  // The rebuilt inventory and its cruise ids: on the disk together, in the
+  // same wait as the station files, before the journal names them; the ids
   // in place first.
-  const auto idsSynced = find("sync", [&](const std::string& n) { return n.find(".steps.cid.") == 0; });
-  const auto inventorySynced = find("sync", [&](const std::string& n) { return n.find(".steps.inv.") == 0; });
+  const auto idsSynced = find("sync", rebuilt(".cid"));
+  const auto inventorySynced = find("sync", rebuilt(".inv"));
   ASSERT_LT(idsSynced, end);
   ASSERT_LT(inventorySynced, end);
-  EXPECT_TRUE(oneWait(idsSynced, inventorySynced)) << "the inventory and its ids";
+  EXPECT_TRUE(oneWait(dataSynced, idsSynced)) << "the inventory's ids and the rebuilt files";
+  EXPECT_TRUE(oneWait(dataSynced, inventorySynced)) << "the inventory and the rebuilt files";
+  for (auto synced : {idsSynced, inventorySynced}) EXPECT_LT(synced, journalRenamed);
   EXPECT_LT(find("rename", named("steps.cid")), find("rename", named("steps.inv")));
-  EXPECT_GT(find("rename", named("steps.cid")), inventorySynced);
+  EXPECT_GT(find("rename", named("steps.cid")), journalRenamed);
 }
 
 // Sort and Condense stores each station as writing it again would: stored
@@ -449,7 +453,8 @@ void sortAndStopAt(CollectionTest& t, HeadlessCollectionHost& host, const std::s
 }
 
 TEST_F(MaintenanceTest, InterruptedSortAndCondenseLeavesACompleteCollection) {
-  const std::pair<const char*, int> stops[] = {{"written", 1}, {"journal", 1}, {"renamed", 1}, {"renamed", 2}};
+  const std::pair<const char*, int> stops[] = {{"written", 1}, {"journal", 1}, {"renamed", 1},
+                                               {"renamed", 2}, {"renamed", 3}, {"renamed", 4}};
   for (auto [stage, call] : stops) {
     const std::string name = std::string("crash_") + stage + std::to_string(call);
     makeCollection(name);
@@ -470,6 +475,17 @@ TEST_F(MaintenanceTest, InterruptedSortAndCondenseLeavesACompleteCollection) {
     std::sort(now.begin(), now.end());
     std::sort(original.begin(), original.end());
     EXPECT_EQ(now, original) << stage << " " << call;
+    // Its inventory and cruise ids are those of the order it holds.
+    const auto inventory = [](const RCollection& r) {
+      std::vector<std::string> lines;
+      for (const CRUISEINFO& record : r.cruises) lines.push_back(formatCruiseInfoLine(record, r.storedVarCount));
+      return lines;
+    };
+    const std::vector<std::string> found = inventory(c);
+    const std::vector<int32_t> ids = c.readCruiseIds(0);
+    c.checkInventory(1);
+    EXPECT_EQ(found, inventory(c)) << stage << " " << call;
+    EXPECT_EQ(ids, c.readCruiseIds(0)) << stage << " " << call;
     for (const auto& e : fs::directory_iterator(dir.path())) {
       if (!isLock(e.path())) {
         EXPECT_EQ(e.path().filename().string().find("." + name + "."), std::string::npos) << "leftover " << e.path();

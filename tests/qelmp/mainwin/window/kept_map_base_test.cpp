@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <QComboBox>
+#include <QProcess>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,8 @@
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/command_file_runs.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 
@@ -486,6 +490,90 @@ TEST_F(KeptCoastlineTest, TheOutlineFollowsItsFileDomainAndSize) {
   overBackground(kMapMode);
   ASSERT_EQ(window->viewMode, kViewMap);
   expectLines(second, "MAP mode");
+}
+
+// A copy of the build's installation whose program file and layer files a
+// test may change: the program folder and the coastline folder copied, the
+// other folders linked. Its root, ending in '/'.
+std::string changeableInstallation(const TestUser &user) {
+  const std::string tree = user.root.file("qel/");
+  fs::create_directories(tree);
+  for (const fs::directory_entry &e : fs::directory_iterator(kProgramTree)) {
+    const fs::path to = tree + e.path().filename().string();
+    const std::string name = e.path().filename().string();
+    if (name == "bin_lx" || name == "coast")
+      fs::copy(e.path(), to, fs::copy_options::recursive);
+    else
+      fs::create_directory_symlink(e.path(), to);
+  }
+  return tree;
+}
+
+// The pictures in the user's cache folder, each with its time (in the file
+// clock's ticks): a picture drawn anew is written again, one put back is
+// left as it was.
+std::map<std::string, int64_t> keptPictures(const TestUser &user) {
+  std::map<std::string, int64_t> kept;
+  std::error_code ec;
+  for (const fs::directory_entry &e : fs::directory_iterator(user.home + ".cache/quelmar/maps", ec))
+    kept[e.path().filename().string()] = e.last_write_time().time_since_epoch().count();
+  return kept;
+}
+
+// The program file of a new build (another size and time) draws no map
+// picture anew: it puts back those the build before kept. A layer file or
+// the palette file changed since is drawn anew.
+TEST(KeptMapBaseAcrossBuilds, ANewBuildPutsBackWhatTheBuildBeforeKept) {
+  const TestUser user;
+  const std::string tree = changeableInstallation(user);
+  for (const std::string &dir : {user.home, user.temp}) fs::create_directories(dir);
+  user.writeSettings(tree);
+  const std::string base = user.root.file("a24");
+  makeCollection(user.temp, base, 4);
+  const std::string commandFile = user.root.file("open.cmd");
+  writeFile(commandFile, "open_collection " + base + ".var\nquit\n");
+  const auto run = [&] {
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QString::fromStdString(tree + "bin_lx/qelmp"), {"-x", QString::fromStdString(commandFile)});
+    ASSERT_TRUE(program.waitForFinished(180000)) << "qelmp -x did not end";
+    ASSERT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+  };
+  ASSERT_NO_FATAL_FAILURE(run());
+  const std::map<std::string, int64_t> first = keptPictures(user);
+  ASSERT_EQ(first.size(), 2u) << "the map's base and its coastline kept";
+
+  const auto later = [](const fs::path &file) {
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(10));
+  };
+  struct Change {
+    const char *what;
+    std::function<void()> make;
+    bool drawnAnew;
+  };
+  const Change changes[] = {
+      {"the program file of a new build",
+       [&] {
+         // Bytes behind the last part of the program are not loaded.
+         std::ofstream(tree + "bin_lx/qelmp", std::ios::app | std::ios::binary) << std::string(4096, '\0');
+         later(tree + "bin_lx/qelmp");
+       },
+       false},
+      {"a depth layer file", [&] { later(tree + "coast/GlobHR/bathymetry/1000m.cdt"); }, true},
+      {"the map's palette file", [&] { later(user.home + "qel_local/palettes/Qel.pal"); }, true},
+  };
+  for (const Change &change : changes) {
+    SCOPED_TRACE(change.what);
+    const std::map<std::string, int64_t> before = keptPictures(user);
+    change.make();
+    ASSERT_NO_FATAL_FAILURE(run());
+    const std::map<std::string, int64_t> after = keptPictures(user);
+    if (change.drawnAnew) {
+      EXPECT_NE(after, before);
+    } else {
+      EXPECT_EQ(after, before);
+    }
+  }
 }
 
 }  // namespace

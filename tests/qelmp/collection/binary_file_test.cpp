@@ -1,0 +1,67 @@
+// Gathered writes: pieces from many places laid out one after the other in
+// the file, mixed with the handle's own buffered writes before and after.
+#include <gtest/gtest.h>
+
+#include <sys/uio.h>
+
+#include <cctype>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "qelmp/collection/binary_file.h"
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+namespace {
+
+struct GatheredCase {
+  const char* what;
+  std::vector<size_t> sizes;  // of the pieces, in order
+};
+
+class GatheredWriteTest : public ::testing::TestWithParam<GatheredCase> {};
+
+// A buffered write, the pieces, and a buffered write again: the file holds
+// the three one after the other, and a read through the handle sees them.
+TEST_P(GatheredWriteTest, PiecesLandBehindWhatWasWrittenAndBeforeWhatFollows) {
+  const TempDir dir;
+  const std::string path = dir.file("gathered.bin");
+  std::string pieceBytes;
+  for (size_t i = 0; i < GetParam().sizes.size(); ++i)
+    pieceBytes += std::string(GetParam().sizes[i], static_cast<char>('a' + i % 26));
+  std::vector<iovec> pieces;
+  size_t at = 0;
+  for (const size_t size : GetParam().sizes) {
+    pieces.push_back({pieceBytes.data() + at, size});
+    at += size;
+  }
+  const std::string before = "head", after = "tail";
+  BinaryFile file;
+  ASSERT_TRUE(file.open(path, "wb+"));
+  ASSERT_TRUE(file.writeAt(0, before.data(), before.size()));
+  ASSERT_TRUE(file.writeGathered(static_cast<int64_t>(before.size()), pieces));
+  const auto end = static_cast<int64_t>(before.size() + pieceBytes.size());
+  EXPECT_EQ(file.position(), end);
+  ASSERT_TRUE(file.writeAt(end, after.data(), after.size()));
+  std::string read(pieceBytes.size(), '\0');
+  ASSERT_TRUE(file.readAt(static_cast<int64_t>(before.size()), read.data(), read.size()));
+  EXPECT_EQ(read, pieceBytes);
+  ASSERT_TRUE(file.close());
+  EXPECT_EQ(readFile(path), before + pieceBytes + after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, GatheredWriteTest,
+    ::testing::Values(GatheredCase{"none", {}}, GatheredCase{"one", {5000}},
+                      GatheredCase{"empty ones among them", {0, 17, 0, 0, 240, 0}},
+                      GatheredCase{"more than one write takes", std::vector<size_t>(IOV_MAX + 77, 3)},
+                      GatheredCase{"larger than the handle's buffer", {BinaryFile::kDefaultBuffer * 3, 1}}),
+    [](const ::testing::TestParamInfo<GatheredCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+}  // namespace
+}  // namespace qel::test
