@@ -67,6 +67,7 @@ void MainWindowHost::setCollectionCaption(const std::string& basePath) {
 void MainWindowHost::collectionOpened(RCollection& collection) {
   window_.runState = kRunIdle;
   showStateHint(0);
+  if (window_.settingsReadOnly) return;
   OpenedCollection opened;
   opened.open = collection.isOpen != 0;
   opened.temporaryInput = collection.netCdfIsTempCopy != 0;

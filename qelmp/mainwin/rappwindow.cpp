@@ -1,6 +1,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <string>
+#include <vector>
 
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
@@ -26,6 +29,7 @@
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/infohost.h"
+#include "qelmp/mainwin/startarguments.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/startupsteps.h"
 #include "qelmp/mainwin/viewhost.h"
@@ -72,7 +76,11 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   collectionMagic = bigEndian ? "QELsol" : "QEL4.0";
 
   paths.homeDir = homeDirectory();
-  readSettings(settings, settingsFilePath(paths.homeDir));
+  std::vector<std::string> arguments;
+  for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(fromQPath(argument));
+  settingsReadOnly = hasCommandFileOption(arguments);
+  readSettings(settings, settingsFilePath(paths.homeDir),
+               settingsReadOnly ? RConfigFile::Access::ReadOnly : RConfigFile::Access::ReadWrite);
   // netCDF files open as collections through the emulation's source dialog
   // and wizard.
   netCdfDialogs = std::make_unique<NetCdfEmulationWindows>(this);
@@ -262,7 +270,7 @@ void RAppWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   helpBrowser->terminate();
-  writeSettings();
+  if (!settingsReadOnly) writeSettings();
   event->accept();
 }
 

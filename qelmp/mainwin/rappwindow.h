@@ -395,6 +395,10 @@ class RAppWindow : public QMainWindow {
   int runState = kRunNoCollection;
   int savedRunState = kRunNoCollection;
   int batchMode = 1;  // 2 while a batch command file runs
+  // A run on a command file ("-x" among the program's arguments) reads the
+  // user's settings but writes none back: neither its window nor the
+  // collections it opens are what the user's next start should show.
+  bool settingsReadOnly = false;
   int drawingForOutput = 0;
   int wordSize = 0;
   int canvasCleared = 0;
