@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,14 @@ void RAppWindow::centerCanvas(float x, float y) {
   const int py = static_cast<int>(canvasHeight - y * pixelsPerUnitY);
   scrollView->horizontalScrollBar()->setValue(px - scrollView->viewport()->width() / 2);
   scrollView->verticalScrollBar()->setValue(py - scrollView->viewport()->height() / 2);
+}
+
+void RAppWindow::showPageOrigin(const QRect& layout) {
+  const QSize view = scrollView->viewport()->size();
+  const auto start = [](int low, int high, int shown) { return high - low < shown ? std::max(0, high + 1 - shown) : 0; };
+  const bool placed = layout.isValid();
+  scrollView->horizontalScrollBar()->setValue(placed ? start(layout.left(), layout.right(), view.width()) : 0);
+  scrollView->verticalScrollBar()->setValue(placed ? start(layout.top(), layout.bottom(), view.height()) : 0);
 }
 
 void RAppWindow::showLogo() {

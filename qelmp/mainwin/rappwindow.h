@@ -111,6 +111,10 @@ class RAppWindow : public QMainWindow {
   void applyCanvasLayout();
   // Scrolls so that the point (page units, y up from the canvas bottom) is centred.
   void centerCanvas(float x, float y);
+  // Scrolls to the page's top-left corner; along an axis where the view
+  // can hold the layout's rectangle (canvas pixels) only as far as showing
+  // it whole needs.
+  void showPageOrigin(const QRect& layout);
   // Paints the start logo into the canvas, saves a copy in the temporary
   // directory, run state 0, hint 1.
   void showLogo();

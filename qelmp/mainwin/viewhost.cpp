@@ -20,6 +20,7 @@ void MainWindowViewHost::setDrawingForOutput(int output) { window_.drawingForOut
 bool MainWindowViewHost::gazetteerShown() const { return window_.gazetteerShown; }
 void MainWindowViewHost::setGazetteerShown(bool shown) { window_.gazetteerShown = shown; }
 void MainWindowViewHost::setCanvasCleared(int cleared) { window_.canvasCleared = cleared; }
+void MainWindowViewHost::showPageOrigin(const QRect& layout) { window_.showPageOrigin(layout); }
 void MainWindowViewHost::clearDisplay() { window_.clearDisplay(); }
 std::string MainWindowViewHost::statusText() const { return window_.statusText().text(); }
 void MainWindowViewHost::updateCollectionLabel() { window_.updateCollectionLabel(); }

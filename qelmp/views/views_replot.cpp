@@ -2,6 +2,7 @@
 // marked data windows are brought up to date from the redraw flags.
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 #include "bromlet/interactive.h"
 #include "bromlet/rounding.h"
@@ -88,6 +89,12 @@ void Views::fullMapPass(QPainter* p) {
 }
 
 void Views::redraw(const RedrawRequest& request) {
+  drawRequested(request);
+  // The layout's rectangle holds the titles the windows made as they were drawn.
+  if (std::exchange(fromPageOrigin_, false)) host_.showPageOrigin(layoutGeometry_->windowRect(-1));
+}
+
+void Views::drawRequested(const RedrawRequest& request) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   if (request.map) model.map.redraw = 1;
@@ -117,6 +124,7 @@ void Views::switchViewMode(int mode) {
   sections_->setReady(false);
   host_.setViewMode(mode);
   host_.updateCollectionLabel();
+  showFromPageOrigin();
   // The STATION windows show their frames and the current station even
   // before a station is picked.
   redraw({.map = true, .allWindows = true});
