@@ -220,7 +220,14 @@ void RAppWindow::showPageOrigin(const QRect& layout) {
   scrollView->verticalScrollBar()->setValue(placed ? start(layout.top(), layout.bottom(), view.height()) : 0);
 }
 
+void RAppWindow::setRunState(int state) {
+  if (canvas && showsCurrentStation(state) != showsCurrentStation(runState)) canvas->update();
+  runState = state;
+}
+
 void RAppWindow::showLogo() {
+  // Nothing of a collection closed before stays: popup, markers and strip go.
+  clearDisplay();
   canvas->clear();
   // Without an installation there is no logo to load, and nothing is looked
   // for in the current directory.
@@ -234,7 +241,7 @@ void RAppWindow::showLogo() {
   canvas->repaint();
   if (!logo.isNull() && !paths.tempDir.empty())
     canvas->pixmap->copy(area).save(toQPath(paths.tempDir + kLogoPictureName), "PNG");
-  runState = kRunNoCollection;
+  setRunState(kRunNoCollection);
   canvasCleared = 1;
   showStateHint(messageLabel, 1);
 }
@@ -242,8 +249,6 @@ void RAppWindow::showLogo() {
 int RAppWindow::closeAppFile(bool force) {
   const int closed = collection.close(force);
   if (closed == 0) return 0;
-  // Nothing of the closed collection stays: popup, markers and strip go.
-  clearDisplay();
   showLogo();
   return closed;
 }

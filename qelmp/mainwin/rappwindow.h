@@ -118,6 +118,9 @@ class RAppWindow : public QMainWindow {
   // Paints the start logo into the canvas, saves a copy in the temporary
   // directory, run state 0, hint 1.
   void showLogo();
+  // Sets the run state; the canvas is painted again when the current
+  // station's markers come or go with it.
+  void setRunState(int state);
   // Where the window stands, for the settings file.
   WindowPlacement windowPlacement() const;
   void writeSettings();
@@ -280,6 +283,8 @@ class RAppWindow : public QMainWindow {
   void renameCollectionAs();
   void deleteCollectionFiles();
   void deleteStations(MenuCommandId id);
+  // Sort and Condense, and the views brought to the stations' new numbers.
+  void sortAndCondense();
   void writeInventoryTable();
   // Utilities > Add log File Comment and Invoke Palette Editor; Help > Version.
   void addLogComment();

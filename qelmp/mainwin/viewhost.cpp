@@ -14,7 +14,7 @@ RCanvas& MainWindowViewHost::canvas() { return *window_.canvas; }
 int MainWindowViewHost::viewMode() const { return window_.viewMode; }
 void MainWindowViewHost::setViewMode(int mode) { window_.viewMode = mode; }
 int MainWindowViewHost::runState() const { return window_.runState; }
-void MainWindowViewHost::setRunState(int state) { window_.runState = state; }
+void MainWindowViewHost::setRunState(int state) { window_.setRunState(state); }
 int MainWindowViewHost::drawingForOutput() const { return window_.drawingForOutput; }
 void MainWindowViewHost::setDrawingForOutput(int output) { window_.drawingForOutput = output; }
 bool MainWindowViewHost::gazetteerShown() const { return window_.gazetteerShown; }
