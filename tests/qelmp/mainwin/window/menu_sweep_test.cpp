@@ -23,13 +23,19 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "bromlet/constants.h"
 #include "qelmp/collection/dialogs/defisovar.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_cursor.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -44,6 +50,7 @@
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/profile_oracle.h"
 
 namespace qel::test {
 namespace {
@@ -269,7 +276,6 @@ class MenuSweepTest : public UserWindowTest {
       const CanvasScript click({[&] { QTest::mouseClick(window->canvas, Qt::LeftButton, Qt::NoModifier, at); }});
       QTest::keyClick(window.data(), Qt::Key_A, Qt::ControlModifier);
       ASSERT_TRUE(pumpUntil([] { return mCGS.idle == 1; }, 20000));
-
     }
     ASSERT_EQ(gobjectTable().count(), objects + 1) << mode.name << ": the text made";
     expectKept("Ctrl+A, click, text, OK");

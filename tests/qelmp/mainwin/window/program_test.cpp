@@ -90,8 +90,19 @@ TEST(Program, CommandFileRunsWithoutTheUserAndLeavesTheSettingsAsTheyWere) {
   std::string output;
   ASSERT_EQ(runProgram({QString::fromStdString(mine + ".var"), "-q"}, &output), 0) << output;
   const std::string settingsFile = user.home + ".qel_lx";
+  {
+    // Where the user left the window: larger than the offscreen screen,
+    // which a run would store as the size it got.
+    RConfigFile settings(QString::fromStdString(settingsFile));
+    settings.setGroup("Geometry");
+    settings.writeEntry("Left", 40);
+    settings.writeEntry("Top", 30);
+    settings.writeEntry("Width", 2500);
+    settings.writeEntry("Height", 1900);
+  }
   const std::string before = readFile(settingsFile);
   ASSERT_NE(before.find("File0 = " + mine), std::string::npos) << before;
+  ASSERT_NE(before.find("Width = 2500"), std::string::npos) << before;
   writeFile(user.root.file("run.cmd"), "# open and leave\n"
                                        "open_collection " + base + ".var   # three stations\n"
                                        "export_graphics " + user.root.file("map.png") + ",0,72\n"
