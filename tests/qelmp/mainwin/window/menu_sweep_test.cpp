@@ -13,7 +13,10 @@
 // abort check, progress); under the sanitizers a menu or dialog deleted
 // under its own signal, or a command run inside another, ends the run.
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
