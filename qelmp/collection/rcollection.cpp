@@ -350,6 +350,21 @@ bool RCollection::readValidStation(int k, StationListEntry& entry) {
   return true;
 }
 
+int RCollection::validListPosition(int number) {
+  int low = 1, high = validCount;
+  StationListEntry entry;
+  while (low <= high) {
+    const int mid = (low + high) / 2;
+    if (!readValidStation(mid, entry)) return 0;
+    if (entry.station == number) return mid;
+    if (entry.station < number)
+      low = mid + 1;
+    else
+      high = mid - 1;
+  }
+  return 0;
+}
+
 bool RCollection::appendValidStation(const StationListEntry& entry) {
   unsigned char record[kStationListEntrySize];
   encodeStationListEntry(entry, record);

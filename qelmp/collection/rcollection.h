@@ -421,6 +421,9 @@ class RCollection {
   bool openStationLists();
   void closeStationLists();
   bool readValidStation(int k, StationListEntry& entry);
+  // Position of station number in the valid-station list, which the map
+  // pass writes in station order; 0 when the selection leaves it out.
+  int validListPosition(int number);
   bool appendValidStation(const StationListEntry& entry);
   // The same for n entries in one write.
   bool appendValidStations(const StationListEntry* entries, int n);

@@ -15,4 +15,9 @@ enum RunState : int {
   kRunPointEntry = 10,
 };
 
+// The states in which the canvas shows the current station over its image:
+// while the program waits for the user, and while it asks about an outlier.
+// In the others the image is being drawn anew or a tool draws over it.
+inline bool showsCurrentStation(int runState) { return runState == kRunIdle || runState == kRunOutliers; }
+
 }  // namespace qel

@@ -82,7 +82,7 @@ void RCanvas::setMarkerSize(int radius) {
 // The map marker is a circle; a window's cross is left out where a
 // later window covers it.
 void RCanvas::drawOverlay(QPainter& screen) const {
-  if (host_->runState() != kRunIdle) return;
+  if (!showsCurrentStation(host_->runState())) return;
   host_->drawOverlay(screen);
   const QColor colour(Vcolor[12][0], Vcolor[12][1], Vcolor[12][2]);
   screen.setPen(QPen(colour, 1, Qt::SolidLine));

@@ -14,7 +14,7 @@
 namespace qel {
 
 int MainWindowCanvasHost::runState() const { return window_.runState; }
-void MainWindowCanvasHost::setRunState(int state) { window_.runState = state; }
+void MainWindowCanvasHost::setRunState(int state) { window_.setRunState(state); }
 int MainWindowCanvasHost::savedRunState() const { return window_.savedRunState; }
 void MainWindowCanvasHost::setSavedRunState(int state) { window_.savedRunState = state; }
 bool MainWindowCanvasHost::canvasScrollable() const { return window_.canvasScrollable != 0; }

@@ -11,10 +11,10 @@
 
 namespace qel {
 
-RConfigFile::RConfigFile(const QString& fileName) : fileName_(fileName) { read(); }
+RConfigFile::RConfigFile(const QString& fileName, Access access) : fileName_(fileName), access_(access) { read(); }
 
 RConfigFile::~RConfigFile() {
-  if (unsaved_ && !readFailed_) write();
+  if (unsaved_ && !readFailed_ && access_ == Access::ReadWrite) write();
 }
 
 void RConfigFile::setGroup(const QString& group) {

@@ -4,7 +4,8 @@
 //   key = value
 // Groups are written in name order, the keys of a group in key order. An
 // object reads its file when created and writes it back when destroyed, so
-// one object serves one read-modify-write pass.
+// one object serves one read-modify-write pass; an object made read-only
+// never writes its file back.
 #include <QString>
 #include <map>
 #include <optional>
@@ -13,10 +14,12 @@ namespace qel {
 
 class RConfigFile {
  public:
+  enum class Access { ReadWrite, ReadOnly };
   // Reads fileName (a missing file is an empty one).
-  explicit RConfigFile(const QString& fileName);
+  explicit RConfigFile(const QString& fileName, Access access = Access::ReadWrite);
   // Writes the file back, but only when it was read or something was set, and
-  // never after a failed read: what could not be read is not overwritten.
+  // never after a failed read (what could not be read is not overwritten)
+  // nor when the object is read-only.
   ~RConfigFile();
   RConfigFile(const RConfigFile&) = delete;
   RConfigFile& operator=(const RConfigFile&) = delete;
@@ -50,6 +53,7 @@ class RConfigFile {
   QString fileName_;
   bool unsaved_ = false;     // read (to be written back normalised) or changed since the last write
   bool readFailed_ = false;  // the file exists but could not be read
+  Access access_ = Access::ReadWrite;
 };
 
 }  // namespace qel

@@ -124,7 +124,10 @@ int setupEnvironment(AppPaths& paths, const std::string& programPath, StatusText
           platform::registryQueryValue(platform::RegistryRoot::LocalMachine, "Software\\Quelmar (mp)", "Install Root"))
     paths.installDir = asDirectory(*root);
 
-  RConfigFile config(toQPath(settingsFilePath(paths.homeDir)));
+  // Read only: a start that finds its set-up leaves the file as it is (a
+  // command file's run must not touch the user's settings).
+  const QString settingsFile = toQPath(settingsFilePath(paths.homeDir));
+  RConfigFile config(settingsFile, RConfigFile::Access::ReadOnly);
   config.setGroup("Setup");
   std::string home = fromQPath(config.readEntry("QELMPHOME", kUnknownHome));
   bool verified = false;
@@ -149,10 +152,12 @@ int setupEnvironment(AppPaths& paths, const std::string& programPath, StatusText
   if (!verified) {
     if (!runQuickInstallation(paths, programPath)) return tempDirUnusable ? kTempDirUnusable : 0;
     if (checkInstallation(paths.installDir, paths.tempDir, false, "") != 0) return 0;
-    config.writeEntry("QELMPHOME", toQPath(paths.installDir));
-    config.writeEntry("QELMPTEMP", toQPath(paths.tempDir));
-    config.writeEntry("QELMPUSER", toQPath(paths.userName));
-    config.writeEntry("QELMPHOST", toQPath(paths.computerName));
+    RConfigFile setup(settingsFile);
+    setup.setGroup("Setup");
+    setup.writeEntry("QELMPHOME", toQPath(paths.installDir));
+    setup.writeEntry("QELMPTEMP", toQPath(paths.tempDir));
+    setup.writeEntry("QELMPUSER", toQPath(paths.userName));
+    setup.writeEntry("QELMPHOST", toQPath(paths.computerName));
   }
 
   deriveDirectories(paths);

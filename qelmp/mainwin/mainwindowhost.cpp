@@ -44,9 +44,9 @@ bool MainWindowHost::waitCancellable(const std::string& message, const std::func
   if (window_.batchMode == 2) return CollectionHost::waitCancellable(message, finished);
   // No command runs meanwhile, before the progress window shows too.
   const int runState = window_.runState;
-  window_.runState = kRunLongOperation;
+  window_.setRunState(kRunLongOperation);
   const bool waited = waitWithCancel(&window_, platform::toQString(message), finished);
-  window_.runState = runState;
+  window_.setRunState(runState);
   return waited;
 }
 bool MainWindowHost::abortFlag() const { return window_.abortFlag; }
@@ -65,8 +65,9 @@ void MainWindowHost::setCollectionCaption(const std::string& basePath) {
 }
 
 void MainWindowHost::collectionOpened(RCollection& collection) {
-  window_.runState = kRunIdle;
+  window_.setRunState(kRunIdle);
   showStateHint(0);
+  if (window_.settingsReadOnly) return;
   OpenedCollection opened;
   opened.open = collection.isOpen != 0;
   opened.temporaryInput = collection.netCdfIsTempCopy != 0;

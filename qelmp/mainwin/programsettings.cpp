@@ -175,6 +175,14 @@ QString completedName(const std::string& entry) {
   return dir + base + (extension.isEmpty() ? QString(".var") : extension);
 }
 
+// A local file by its absolute path, so that the entry opens from any
+// folder; a network address as it is.
+QString absoluteEntry(const std::string& path) {
+  const QString name = toQPath(path);
+  if (name.contains("://")) return name;
+  return QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+}
+
 }  // namespace
 
 QRect defaultWindowGeometry() {
@@ -227,7 +235,7 @@ void setDrawingFonts(const FontSettings& font) {
   copyText(set.psFontName, font.PSFontName.empty() ? std::string("Helvetica") : font.PSFontName);
 }
 
-void readSettings(ProgramSettings& settings, const std::string& settingsFile) {
+void readSettings(ProgramSettings& settings, const std::string& settingsFile, RConfigFile::Access access) {
   const GazetteerSettings defaults;
   GazetteerSettings& gazetteer = viewModel().gazetteer;
   copyText(gazetteer.gazetteerName, defaults.gazetteerName);
@@ -240,7 +248,7 @@ void readSettings(ProgramSettings& settings, const std::string& settingsFile) {
   gBrowserCommand = defaultBrowserCommand();
 
   if (QFileInfo::exists(toQPath(settingsFile))) {
-    RConfigFile config(toQPath(settingsFile));
+    RConfigFile config(toQPath(settingsFile), access);
     readGeometry(settings, config);
     readProgramSettings(settings, config);
     readFontSettings(settings.font, config);
@@ -275,7 +283,7 @@ void updateRecentFiles(ProgramSettings& settings, const std::string& settingsFil
     readRecentFiles(settings, config);
   }
   auto& entries = settings.recentFiles;
-  const QString opened = toQPath(collection.basePath + collection.extension);
+  const QString opened = absoluteEntry(collection.basePath + collection.extension);
   for (int i = kRecentFileCount - 1; i >= 0; --i) {
     const QString rebuilt = completedName(entries[i]);
     if (rebuilt == opened || (!entries[i].empty() && !QFileInfo::exists(rebuilt))) {
@@ -284,7 +292,8 @@ void updateRecentFiles(ProgramSettings& settings, const std::string& settingsFil
     }
   }
   std::move_backward(entries.begin(), entries.end() - 1, entries.end());
-  entries[0] = collection.basePath + (collection.dataSource == 2 ? collection.extension : std::string());
+  const std::string entry = collection.basePath + (collection.dataSource == 2 ? collection.extension : std::string());
+  entries[0] = fromQPath(absoluteEntry(entry));
   writeSettings(settings, settingsFile, window);
 }
 

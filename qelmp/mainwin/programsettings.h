@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "qelmp/mainwin/configfile.h"
+
 namespace qel {
 
 // Program-wide settings read by the help and viewer commands. The gazetteer
@@ -94,9 +96,11 @@ float drawingFontFactor(const FontSettings& font);
 // texts would take the machine's default font at its default size.
 void setDrawingFonts(const FontSettings& font);
 
-// Sets every default, then reads the settings file when it exists, and
-// applies the fonts to the application and the drawing layer.
-void readSettings(ProgramSettings& settings, const std::string& settingsFile);
+// Sets every default, then reads the settings file when it exists (read-only:
+// without writing it back in its normalised form), and applies the fonts to
+// the application and the drawing layer.
+void readSettings(ProgramSettings& settings, const std::string& settingsFile,
+                  RConfigFile::Access access = RConfigFile::Access::ReadWrite);
 
 // Writes every key to the settings file; other groups and keys survive. Writes
 // nothing (false) when the clamped window is smaller than 5 pixels either way

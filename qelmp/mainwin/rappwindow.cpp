@@ -1,6 +1,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -12,6 +13,9 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
@@ -26,6 +30,7 @@
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/infohost.h"
+#include "qelmp/mainwin/startarguments.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/startupsteps.h"
 #include "qelmp/mainwin/viewhost.h"
@@ -72,7 +77,11 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   collectionMagic = bigEndian ? "QELsol" : "QEL4.0";
 
   paths.homeDir = homeDirectory();
-  readSettings(settings, settingsFilePath(paths.homeDir));
+  std::vector<std::string> arguments;
+  for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(fromQPath(argument));
+  settingsReadOnly = hasCommandFileOption(arguments);
+  readSettings(settings, settingsFilePath(paths.homeDir),
+               settingsReadOnly ? RConfigFile::Access::ReadOnly : RConfigFile::Access::ReadWrite);
   // netCDF files open as collections through the emulation's source dialog
   // and wizard.
   netCdfDialogs = std::make_unique<NetCdfEmulationWindows>(this);
@@ -203,7 +212,22 @@ void RAppWindow::centerCanvas(float x, float y) {
   scrollView->verticalScrollBar()->setValue(py - scrollView->viewport()->height() / 2);
 }
 
+void RAppWindow::showPageOrigin(const QRect& layout) {
+  const QSize view = scrollView->viewport()->size();
+  const auto start = [](int low, int high, int shown) { return high - low < shown ? std::max(0, high + 1 - shown) : 0; };
+  const bool placed = layout.isValid();
+  scrollView->horizontalScrollBar()->setValue(placed ? start(layout.left(), layout.right(), view.width()) : 0);
+  scrollView->verticalScrollBar()->setValue(placed ? start(layout.top(), layout.bottom(), view.height()) : 0);
+}
+
+void RAppWindow::setRunState(int state) {
+  if (canvas && showsCurrentStation(state) != showsCurrentStation(runState)) canvas->update();
+  runState = state;
+}
+
 void RAppWindow::showLogo() {
+  // Nothing of a collection closed before stays: popup, markers and strip go.
+  clearDisplay();
   canvas->clear();
   // Without an installation there is no logo to load, and nothing is looked
   // for in the current directory.
@@ -217,7 +241,7 @@ void RAppWindow::showLogo() {
   canvas->repaint();
   if (!logo.isNull() && !paths.tempDir.empty())
     logoFiles_.writeCopy(*canvas->pixmap, area, paths.tempDir + kLogoPictureName);
-  runState = kRunNoCollection;
+  setRunState(kRunNoCollection);
   canvasCleared = 1;
   showStateHint(messageLabel, 1);
 }
@@ -225,8 +249,6 @@ void RAppWindow::showLogo() {
 int RAppWindow::closeAppFile(bool force) {
   const int closed = collection.close(force);
   if (closed == 0) return 0;
-  // Nothing of the closed collection stays: popup, markers and strip go.
-  clearDisplay();
   showLogo();
   return closed;
 }
@@ -262,7 +284,7 @@ void RAppWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   helpBrowser->terminate();
-  writeSettings();
+  if (!settingsReadOnly) writeSettings();
   event->accept();
 }
 

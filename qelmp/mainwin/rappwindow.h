@@ -112,9 +112,16 @@ class RAppWindow : public QMainWindow {
   void applyCanvasLayout();
   // Scrolls so that the point (page units, y up from the canvas bottom) is centred.
   void centerCanvas(float x, float y);
+  // Scrolls to the page's top-left corner; along an axis where the view
+  // can hold the layout's rectangle (canvas pixels) only as far as showing
+  // it whole needs.
+  void showPageOrigin(const QRect& layout);
   // Paints the start logo into the canvas, saves a copy in the temporary
   // directory, run state 0, hint 1.
   void showLogo();
+  // Sets the run state; the canvas is painted again when the current
+  // station's markers come or go with it.
+  void setRunState(int state);
   // Where the window stands, for the settings file.
   WindowPlacement windowPlacement() const;
   void writeSettings();
@@ -277,6 +284,8 @@ class RAppWindow : public QMainWindow {
   void renameCollectionAs();
   void deleteCollectionFiles();
   void deleteStations(MenuCommandId id);
+  // Sort and Condense, and the views brought to the stations' new numbers.
+  void sortAndCondense();
   void writeInventoryTable();
   // Utilities > Add log File Comment and Invoke Palette Editor; Help > Version.
   void addLogComment();
@@ -397,6 +406,10 @@ class RAppWindow : public QMainWindow {
   int runState = kRunNoCollection;
   int savedRunState = kRunNoCollection;
   int batchMode = 1;  // 2 while a batch command file runs
+  // A run on a command file ("-x" among the program's arguments) reads the
+  // user's settings but writes none back: neither its window nor the
+  // collections it opens are what the user's next start should show.
+  bool settingsReadOnly = false;
   int drawingForOutput = 0;
   int wordSize = 0;
   int canvasCleared = 0;

@@ -10,12 +10,12 @@ namespace qel {
 void RAppWindow::copyWindowToClipboard() {
   const int savedState = runState;
   const QString savedText = messageLabel->text();
-  runState = kRunLongOperation;
+  setRunState(kRunLongOperation);
   setStatusText("Copying data to clipboard ...");
   copyToClipboard(collection, viewMode, hitWindow, this);
   repaintCanvas();
   setStatusText(savedText);
-  runState = savedState;
+  setRunState(savedState);
 }
 
 }  // namespace qel

@@ -18,6 +18,7 @@
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/window_display_ranges.h"
 #include "qelmp/views/windows/window_management.h"
+#include "qelmp/views/windows/window_variable_labels.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -69,16 +70,19 @@ void RAppWindow::editStationData() {
 
 // Changed definitions change what the windows may show and make the cached
 // surface values stale: they are computed again, and every SURFACE window
-// shows the new ones. So after Cancel too, which keeps the changes made:
-// the view snapshot is not taken back over them.
+// shows the new ones, an axis that shows another variable now (one after a
+// deleted one moved down) over that variable's range. So after Cancel too,
+// which keeps the changes made: the view snapshot is not taken back over them.
 void RAppWindow::editIsoSurfaceVariables() {
   views_->viewUndo().push();
+  const WindowVariableLabels shown(viewModel(), collection);
   DlgParamBlock.ptr1 = &collection;
   defisovarDlg dialog(this);
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result || dialog.changed() ? 1 : 0;
   if (changed) {
     validateWindowVariables(viewModel(), collection);
+    shown.resetChangedRanges(viewModel(), collection);
     if (viewMode == kViewSurface && viewModel().isoSurfaces.valid) {
       viewModel().isoSurfaces.clear();
       for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewSurface, n).redraw = 1;

@@ -47,23 +47,6 @@ FileStamp stampOf(const std::string& path) {
   return {true, info.st_ino, info.st_mtim};
 }
 
-// Position of station number in the valid-station list, which the map pass
-// writes in station order; 0 when the selection leaves it out.
-int validListPosition(RCollection& c, int number) {
-  int low = 1, high = c.validCount;
-  StationListEntry entry;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    if (!c.readValidStation(mid, entry)) return 0;
-    if (entry.station == number) return mid;
-    if (entry.station < number)
-      low = mid + 1;
-    else
-      high = mid - 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 CommandState RAppWindow::commandState() const {
@@ -121,7 +104,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40101: copyCollectionAs(); break;
     case 40102: renameCollectionAs(); break;
     case 40103: deleteCollectionFiles(); break;
-    case 40104: collection.sortAndCondense(&currentStation); break;
+    case 40104: sortAndCondense(); break;
     case 40105:
       addDeleteVariables();
       break;
@@ -267,6 +250,19 @@ void RAppWindow::deleteStations(MenuCommandId id) {
   if (id == 40108 && collection.stationCount > 0) makeStationCurrent(std::min(following, collection.stationCount));
 }
 
+// The sort works in the current station's buffer. Once the collection is
+// written anew its stations have other numbers: the picked stations go, as
+// after a deletion, and a full map pass lists the valid ones again.
+// Otherwise the current station is read back into the buffer.
+void RAppWindow::sortAndCondense() {
+  if (collection.sortAndCondense(&currentStation) == 0) {
+    collection.reloadCurrentStation();
+    return;
+  }
+  collection.host().pickedStations().clear();
+  finishViewCommand(1, {.map = true});
+}
+
 void RAppWindow::replotViews() {
   if (CollectionViews* views = collection.views())
     views->replotWindows(collection, currentStation);
@@ -275,7 +271,7 @@ void RAppWindow::replotViews() {
 }
 
 void RAppWindow::makeStationCurrent(int number) {
-  const int k = validListPosition(collection, number);
+  const int k = collection.validListPosition(number);
   if (k > 0 && k != stationCursor.index) collection.loadStation(k, 0);
 }
 

@@ -46,7 +46,9 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   views_->sections().setChanged(false);
   viewModel().configuration = base;
   updateCollectionLabel();
-  // The STATION windows show the current station before any is picked.
+  // The new layout is seen from the page's corner; the STATION windows show
+  // the current station before any is picked.
+  views_->showFromPageOrigin();
   views_->redraw({.map = true, .allWindows = true});
   return 1;
 }

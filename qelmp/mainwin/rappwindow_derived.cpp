@@ -17,6 +17,7 @@
 #include "qelmp/views/windows/iso_surfaces.h"
 #include "qelmp/views/windows/window_management.h"
 #include "qelmp/views/windows/window_ranges.h"
+#include "qelmp/views/windows/window_variable_labels.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {
@@ -29,19 +30,22 @@ void RAppWindow::installDerivedVariableDialogs() {
 }
 
 // Deleting a derived variable renumbers the ones after it: the windows'
-// variables are brought into range and every window of the view mode is
+// variables are brought into range, an axis that shows another variable
+// now takes that variable's range, and every window of the view mode is
 // drawn again. So after Cancel too, which keeps what was added and deleted:
 // taking the view snapshot back would bring a deleted variable's
 // definition back without its values. Derived variables live in the
 // configuration, which closing then offers to save.
 void RAppWindow::defineDerivedVariables() {
   views_->viewUndo().push();
+  const WindowVariableLabels shown(viewModel(), collection);
   DlgParamBlock.ptr1 = &collection;
   defdrvvarDlg dialog(this);
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result == 1 || dialog.changed() ? 1 : 0;
   if (changed) {
     validateWindowVariables(viewModel(), collection);
+    shown.resetChangedRanges(viewModel(), collection);
     if (viewMode == kViewSurface)
       calcIsoSurfaceVars(collection, viewModel(), currentStation);
     else

@@ -75,7 +75,7 @@ void RAppWindow::expOA(int reference, int gridding) {
   if (!layoutOutput) return;
   const int savedState = runState;
   const QString savedText = messageLabel->text();
-  runState = kRunLongOperation;
+  setRunState(kRunLongOperation);
   setStatusText("Exporting Plot Values ...");
   PlotValueContext context{views_->dataWindows().windowOutput(), paths.localDir, paths.programDir + "PSGraph.ps",
                            layoutOutput->windowRect(-1), this};
@@ -85,7 +85,7 @@ void RAppWindow::expOA(int reference, int gridding) {
   runPlotValueExport(context, reference, gridding, dir);
   repaintCanvas();
   setStatusText(savedText);
-  runState = savedState;
+  setRunState(savedState);
 }
 
 }  // namespace qel

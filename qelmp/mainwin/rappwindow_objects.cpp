@@ -33,7 +33,7 @@ ObjectTools RAppWindow::objectTools() {
   return ObjectTools({views_->objectCommands(), views_->viewUndo(),
                       [this](const RedrawRequest& request) { views_->redraw(request); }, collection, *canvas, this,
                       [this] { return runState; },
-                      [this](int state) { runState = state; },
+                      [this](int state) { setRunState(state); },
                       [this](const std::string& name) { return getPaletteFilePath(paths, name); }, viewMode});
 }
 
@@ -59,7 +59,7 @@ void RAppWindow::runObjectCommand(MenuCommandId id) {
     case 40824:
       views_->viewUndo().push();
       deleteAllGObjects(canvas->painter, 1);
-      finishViewCommand(1, {.map = true, .layout = true});
+      finishViewCommand(1, {.map = true, .layout = true, .keepCurrentStation = true});
       break;
     default: commandNotYetImplemented(id); break;
   }

@@ -170,7 +170,7 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
   QImage picture(VX.pixExtent, VY.pixExtent, QImage::Format_RGB32);
   if (!picture.isNull()) {
     const int savedState = runState;
-    runState = kRunLongOperation;
+    setRunState(kRunLongOperation);
     picture.fill(Qt::white);
     {
       ProgressGuard progress(*this, kSaveCaption);
@@ -193,7 +193,7 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
       const int h = std::min(static_cast<int>(static_cast<float>(area.height()) * scale), VY.pixExtent - y0);
       if (w > 0 && h > 0) result = writePicture(picture.copy(x0, y0, w, h), file, extension) ? 1 : 0;
     }
-    runState = savedState;
+    setRunState(savedState);
   }
   saved.restore();
   if (layoutOutput) {

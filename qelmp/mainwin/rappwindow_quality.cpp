@@ -19,7 +19,7 @@ UtilityServices RAppWindow::utilityServices() {
   UtilityServices services;
   services.parent = this;
   services.runState = [this] { return runState; };
-  services.setRunState = [this](int state) { runState = state; };
+  services.setRunState = [this](int state) { setRunState(state); };
   services.statusText = [this] { return platform::fromQString(messageLabel->text()); };
   services.showTextFile = [](const std::string& path) { showTextFile(path); };
   services.yesNoQuery = [](const std::string& text, const std::string& caption) {

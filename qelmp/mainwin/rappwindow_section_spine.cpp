@@ -34,16 +34,16 @@ float newSectionWidth(const MapSettings& m) {
 void RAppWindow::defineSectionSpine() {
   clearDisplay();
   const int state = runState;
-  runState = kRunLongOperation;
+  setRunState(kRunLongOperation);
   if (!views_->sections().undefine()) {
-    runState = state;
+    setRunState(state);
     return;
   }
   MapSettings& m = viewModel().map;
   SetupUsrSys(m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm, m.yOffsetCm);
   std::vector<float> x(kSectionPoints), y(kSectionPoints);
   const int count = GetPoints(x.data(), y.data(), kSectionPoints, 0, kSpineColour);
-  runState = state;
+  setRunState(state);
   if (count < 1) {
     host_.showCurrentStation(collection);
     return;

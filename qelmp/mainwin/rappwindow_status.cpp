@@ -68,7 +68,7 @@ QProgressBar* RAppWindow::startProgress(const QString& message, QString* savedTe
   txtWin->repaint();
   canvas->repaint();
   abortFlag = false;
-  runState = kRunLongOperation;
+  setRunState(kRunLongOperation);
   auto* bar = new QProgressBar(progressLabel);
   bar->setRange(0, 100);
   bar->setAlignment(Qt::AlignCenter);
@@ -83,7 +83,7 @@ void RAppWindow::endProgress(QProgressBar* bar, const QString& savedText, int sa
   if (bar) {
     delete bar;
     setStatusText(savedText);
-    runState = savedState;
+    setRunState(savedState);
   }
   // A nested display gives the cursor back to the operation around it.
   setCursor(bar && savedState == kRunLongOperation ? Qt::WaitCursor : Qt::ArrowCursor);

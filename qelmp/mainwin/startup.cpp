@@ -66,7 +66,10 @@ StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& arg
   // A run of a command file is unattended from the start: the installation
   // set-up must not wait for an answer either.
   std::optional<ScopedBatchPrompter> unattended;
-  if (hasCommandFileOption(args)) unattended.emplace();
+  if (hasCommandFileOption(args)) {
+    unattended.emplace();
+    window.settingsReadOnly = true;
+  }
   const QRect& geometry = window.settings.geometry;
   window.resize(geometry.width(), geometry.height());
   window.move(geometry.left(), geometry.top());

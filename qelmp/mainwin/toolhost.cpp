@@ -9,7 +9,7 @@ namespace qel {
 
 RCanvas& MainWindowToolHost::canvas() { return *window_.canvas; }
 int MainWindowToolHost::runState() const { return window_.runState; }
-void MainWindowToolHost::setRunState(int state) { window_.runState = state; }
+void MainWindowToolHost::setRunState(int state) { window_.setRunState(state); }
 
 QString MainWindowToolHost::messageText() const {
   return window_.messageLabel ? window_.messageLabel->text() : QString();

@@ -14,12 +14,13 @@ RCanvas& MainWindowViewHost::canvas() { return *window_.canvas; }
 int MainWindowViewHost::viewMode() const { return window_.viewMode; }
 void MainWindowViewHost::setViewMode(int mode) { window_.viewMode = mode; }
 int MainWindowViewHost::runState() const { return window_.runState; }
-void MainWindowViewHost::setRunState(int state) { window_.runState = state; }
+void MainWindowViewHost::setRunState(int state) { window_.setRunState(state); }
 int MainWindowViewHost::drawingForOutput() const { return window_.drawingForOutput; }
 void MainWindowViewHost::setDrawingForOutput(int output) { window_.drawingForOutput = output; }
 bool MainWindowViewHost::gazetteerShown() const { return window_.gazetteerShown; }
 void MainWindowViewHost::setGazetteerShown(bool shown) { window_.gazetteerShown = shown; }
 void MainWindowViewHost::setCanvasCleared(int cleared) { window_.canvasCleared = cleared; }
+void MainWindowViewHost::showPageOrigin(const QRect& layout) { window_.showPageOrigin(layout); }
 void MainWindowViewHost::clearDisplay() { window_.clearDisplay(); }
 std::string MainWindowViewHost::statusText() const { return window_.statusText().text(); }
 void MainWindowViewHost::updateCollectionLabel() { window_.updateCollectionLabel(); }

@@ -20,6 +20,7 @@ class MainWindowViewHost final : public ViewHost {
   bool gazetteerShown() const override;
   void setGazetteerShown(bool shown) override;
   void setCanvasCleared(int cleared) override;
+  void showPageOrigin(const QRect& layout) override;
   void clearDisplay() override;
   std::string statusText() const override;
   void updateCollectionLabel() override;

@@ -58,8 +58,9 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
     c.configDir = c.directory;
     views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
   }
-  // A collection opened anew starts with a full map pass.
+  // A collection opened anew starts with a full map pass, seen from the page's origin.
   viewModel().map.redraw = 1;
+  views_.showFromPageOrigin();
   host_.updateCollectionLabel();
   setConfigurationDirectoryFromName(c);
 }
@@ -70,6 +71,7 @@ void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
   views_.sections().setReady(false);
   setDefaultView(viewModel(), c, host_.coastDataDir());
   views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
+  views_.showFromPageOrigin();
 }
 
 void CollectionViewsBridge::resetWindows(RCollection&) { views_.resetWindows(0); }

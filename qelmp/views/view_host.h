@@ -4,6 +4,7 @@
 // current station): the canvas, the view mode and run state, the output and
 // gazetteer flags, the display of the current station, the installation's
 // map data and palettes, and the Save Configuration As command.
+#include <QRect>
 #include <string>
 
 #include "qelmp/views/model/configuration_context.h"
@@ -29,6 +30,9 @@ class ViewHost {
   // Set when the canvas was cleared, cleared once a data window is drawn.
   virtual void setCanvasCleared(int cleared) = 0;
 
+  // Scrolls the canvas to the page's top-left corner, or just so far that
+  // the layout's rectangle (canvas pixels) shows whole when the view can hold it.
+  virtual void showPageOrigin(const QRect& layout) = 0;
   // Closes the popup window, resets the canvas markers and clears the text strip.
   virtual void clearDisplay() = 0;
   // The status bar's message.

@@ -57,6 +57,9 @@ class Views final {
   // only with a section set up.
   bool showsDataWindows() const;
   void switchViewMode(int mode);
+  // A new collection, layout or configuration: the next redraw ends with
+  // the view at the page's top-left corner (or the layout shown whole).
+  void showFromPageOrigin() { fromPageOrigin_ = true; }
   // redrawNow 1: the map again at once; 0: the map marked for a full pass.
   void resetWindows(int redrawNow);
 
@@ -89,6 +92,8 @@ class Views final {
   // the coordinates' format, the cruise table, the current station and the
   // section's stations.
   void fullMapPass(QPainter* p);
+  // The passes a request asks for, whatever they make of the current station.
+  void drawRequested(const RedrawRequest& request);
   // The pass of the current view mode.
   void plotViewModeWindows(QPainter* p, int annotate);
   ViewHost& host_;
@@ -103,6 +108,7 @@ class Views final {
   std::unique_ptr<DataWindowPainter> dataWindows_;
   std::unique_ptr<SectionController> sections_;
   std::unique_ptr<StationPicker> picker_;
+  bool fromPageOrigin_ = false;
 };
 
 }  // namespace qel

@@ -2,12 +2,15 @@
 // marked data windows are brought up to date from the redraw flags.
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 #include "bromlet/interactive.h"
 #include "bromlet/rounding.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -88,6 +91,19 @@ void Views::fullMapPass(QPainter* p) {
 }
 
 void Views::redraw(const RedrawRequest& request) {
+  const StationCursor kept = collection_.host().stationCursor();
+  const int keptNumber = collection_.host().currentStation().number;
+  drawRequested(request);
+  // The layout's rectangle holds the titles the windows made as they were drawn.
+  if (std::exchange(fromPageOrigin_, false)) host_.showPageOrigin(layoutGeometry_->windowRect(-1));
+  if (!request.keepCurrentStation || kept.index < 1) return;
+  const StationCursor& now = collection_.host().stationCursor();
+  if (now.index == kept.index && now.sample == kept.sample) return;
+  const int k = collection_.validListPosition(keptNumber);
+  if (k > 0) collection_.loadStation(k, kept.sample);
+}
+
+void Views::drawRequested(const RedrawRequest& request) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   if (request.map) model.map.redraw = 1;
@@ -117,6 +133,7 @@ void Views::switchViewMode(int mode) {
   sections_->setReady(false);
   host_.setViewMode(mode);
   host_.updateCollectionLabel();
+  showFromPageOrigin();
   // The STATION windows show their frames and the current station even
   // before a station is picked.
   redraw({.map = true, .allWindows = true});

@@ -20,6 +20,8 @@ void ScriptedPrompter::chooseFileResult(const std::string& path, int filterIndex
 
 void ScriptedPrompter::onDialog(std::function<int(QDialog&)> action) { dialogs_.push_back(std::move(action)); }
 
+void ScriptedPrompter::onEveryDialog(std::function<int(QDialog&)> action) { everyDialog_ = std::move(action); }
+
 void ScriptedPrompter::onAsk(std::function<void(const RecordedPrompt&)> look) { looks_.push_back(std::move(look)); }
 
 int ScriptedPrompter::captionCount(const std::string& caption) const {
@@ -55,7 +57,7 @@ platform::FileDialogResult ScriptedPrompter::chooseFile(const platform::FileDial
 }
 
 int ScriptedPrompter::runDialog(QDialog& dialog) {
-  if (dialogs_.empty()) return 0;
+  if (dialogs_.empty()) return everyDialog_ ? everyDialog_(dialog) : 0;
   auto action = std::move(dialogs_.front());
   dialogs_.pop_front();
   return action(dialog);

@@ -31,6 +31,9 @@ class ScriptedPrompter : public platform::Prompter {
   void chooseFileResult(const std::string& path, int filterIndex = 0);
   // Queues what the next modal dialog does; its result is the dialog's result.
   void onDialog(std::function<int(QDialog&)> action);
+  // What every modal dialog without a queued action does (none: it is
+  // closed unanswered, result 0).
+  void onEveryDialog(std::function<int(QDialog&)> action);
   // Queues a look at the screen while the next question is shown.
   void onAsk(std::function<void(const RecordedPrompt&)> look);
 
@@ -59,6 +62,7 @@ class ScriptedPrompter : public platform::Prompter {
   std::deque<platform::FileDialogResult> files_;
   std::deque<std::function<int(QDialog&)>> dialogs_;
   std::deque<std::function<void(const RecordedPrompt&)>> looks_;
+  std::function<int(QDialog&)> everyDialog_;
   std::vector<RecordedPrompt> prompts_;
   std::vector<platform::FileDialogRequest> fileRequests_;
 };

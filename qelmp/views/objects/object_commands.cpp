@@ -48,8 +48,8 @@ GObjectScene ObjectCommands::objectScene() const {
 }
 
 RedrawRequest ObjectCommands::changeOf(int window) const {
-  if (window <= 0 || host_.viewMode() < kViewStation) return {.map = true};
-  return {.window = window};
+  if (window <= 0 || host_.viewMode() < kViewStation) return {.map = true, .keepCurrentStation = true};
+  return {.window = window, .keepCurrentStation = true};
 }
 
 void ObjectCommands::showChangedObject(int window, int order) {

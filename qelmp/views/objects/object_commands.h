@@ -38,7 +38,8 @@ class ObjectCommands final : public GObjectScreen {
   GObjectScene objectScene() const override;
 
   // What a changed object of window n asks to be drawn again: window n of
-  // the view mode, or the map (n 0 or less, or a view mode without windows).
+  // the view mode, or the map (n 0 or less, or a view mode without windows);
+  // the current station stays current.
   RedrawRequest changeOf(int window) const;
   // An object of window changed: post-data objects (order 1) drawn again
   // with the station map, pre-data ones by replotting the window.

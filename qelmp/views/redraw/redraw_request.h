@@ -24,6 +24,10 @@ struct RedrawRequest {
   // The layout changed (the configuration with it): the layout view shows
   // its grid again.
   bool layout = false;
+  // Nothing of the stations changed (a graphics object did): the current
+  // station and sample stay current, although a full map pass makes the
+  // first station current.
+  bool keepCurrentStation = false;
 };
 
 }  // namespace qel

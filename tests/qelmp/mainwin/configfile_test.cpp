@@ -116,6 +116,23 @@ TEST(RConfigFile, ReadingAMissingFileCreatesNothing) {
   EXPECT_FALSE(fs::exists(dir.file("f")));
 }
 
+// Read-only, a file in any order with groups of its own is read as a
+// read-write object reads it, and left byte for byte.
+TEST(RConfigFile, AReadOnlyObjectLeavesItsFileAsItWas) {
+  TempDir dir;
+  const std::string path = dir.file("f");
+  const std::string text = "[B]\ny=2\n[A]\nx = 1\n";
+  writeFile(path, text);
+  {
+    RConfigFile config(q(path), RConfigFile::Access::ReadOnly);
+    config.setGroup("A");
+    EXPECT_EQ(config.readEntry("x"), "1");
+    config.setGroup("Font");
+    EXPECT_EQ(config.readEntry("fontName", "none"), "none");
+  }
+  EXPECT_EQ(readFile(path), text);
+}
+
 TEST(RConfigFile, ReplacesTheFileInsteadOfRewritingItInPlace) {
   TempDir dir;
   const std::string path = dir.file("f");

@@ -286,6 +286,24 @@ TEST_F(RecentFilesTest, NetCdfEntriesKeepTheirExtensionAndTemporaryCopiesNeverEn
   EXPECT_EQ(list()[1], "");
 }
 
+// A collection opened by a path relative to the working folder (as a start
+// from a shell names it) is listed by its absolute path, which opens it from
+// any folder; a network address is listed as it was opened.
+TEST_F(RecentFilesTest, EntriesNameLocalFilesByTheirAbsolutePath) {
+  const std::string a = collection("a");
+  fs::create_directories(home.file("sub"));
+  const fs::path working = fs::current_path();
+  fs::current_path(home.path());
+  open("sub/../a");
+  fs::current_path(working);
+  const fs::path listed = list()[0];
+  EXPECT_TRUE(listed.is_absolute()) << listed;
+  EXPECT_EQ(listed, listed.lexically_normal());
+  EXPECT_EQ(fs::weakly_canonical(listed), fs::weakly_canonical(a));
+  open("http://example.org/data/cast", ".nc", 2);
+  EXPECT_EQ(list()[0], "http://example.org/data/cast.nc");
+}
+
 TEST_F(RecentFilesTest, UnsavedSettingsAndFlagsSurviveAnOpen) {
   const std::string a = collection("a");
   open(a);

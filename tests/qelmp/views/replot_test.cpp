@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRect>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
@@ -52,6 +54,20 @@ class ReplotTest : public ViewsTest {
     }
   }
 };
+
+// A view mode switched to is seen from the page's top-left corner once its
+// windows are drawn, the layout's rectangle given as it then lies; a later
+// redraw leaves the view where the user put it.
+TEST_F(ReplotTest, AModeSwitchShowsThePageFromItsOriginOnce) {
+  openP16C();
+  viewHost.shownLayout = QRect();
+  views.switchViewMode(kViewStation);
+  EXPECT_FALSE(viewHost.shownLayout.isEmpty());
+  EXPECT_EQ(viewHost.shownLayout, views.layoutGeometry().windowRect(-1));
+  viewHost.shownLayout = QRect();
+  views.redraw({.allWindows = true});
+  EXPECT_TRUE(viewHost.shownLayout.isNull()) << "a redraw keeps the view";
+}
 
 struct ReplotRow {
   std::string name;

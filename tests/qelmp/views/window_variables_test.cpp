@@ -1,14 +1,18 @@
-// Window variables brought back into range after the variable list changed.
+// Window variables brought back into range after the variable list changed,
+// and the axes that show another variable under their number after a
+// variable before it was deleted given automatic ranges again.
 #include "qelmp/views/windows/window_management.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/windows/window_variable_labels.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {
@@ -74,6 +78,39 @@ TEST_F(WindowVariablesTest, AxesBeyondTheVariablesAreClampedAndMadeAutomatic) {
     viewModel().windowCounts[c.mode] = 0;
   }
   EXPECT_EQ(viewModel().map.valid, 1);
+}
+
+// Iso-surface variable 4 deleted (5 moves down to 4) and derived variable 4
+// deleted (5 moves down to 4): every axis whose number now names another
+// variable takes an automatic range and its window is drawn again; an axis
+// whose variable kept its number keeps its range, in every mode.
+TEST_F(WindowVariablesTest, AnAxisShowingAnotherVariableAfterADeletionTakesAnAutomaticRange) {
+  std::snprintf(collection.isoVars[4].label, sizeof collection.isoVars[4].label, "Temperature on top");
+  std::snprintf(collection.isoVars[5].label, sizeof collection.isoVars[5].label, "Salinity on top");
+  WindowSettings& surface = window(kViewSurface, 0, 1, 4);
+  WindowSettings& station = window(kViewStation, 4, -1, 0);
+  WindowSettings& scatter = window(kViewScatter, 5, 3, -4);
+  const WindowVariableLabels before(viewModel(), collection);
+
+  collection.isoVars[4] = collection.isoVars[5];
+  collection.isoVarCount = 5;
+  collection.vars[4] = collection.vars[5];
+  collection.varCount = 4;
+  validateWindowVariables(viewModel(), collection);
+  for (WindowSettings* w : {&surface, &station, &scatter}) w->redraw = 0;
+  EXPECT_EQ(before.resetChangedRanges(viewModel(), collection), 3);
+
+  EXPECT_EQ(surface.zMin, kUnsetRange) << "the salinity in the temperature's place";
+  EXPECT_EQ(surface.xMin, 1.0f);
+  EXPECT_EQ(surface.yMin, 1.0f);
+  EXPECT_EQ(station.xMin, kUnsetRange) << "the oxygen in the potential temperature's place";
+  EXPECT_EQ(station.yMin, 1.0f);
+  EXPECT_EQ(scatter.xMin, kUnsetRange) << "variable 5 is gone: the oxygen, clamped to 4";
+  EXPECT_EQ(scatter.zMin, kUnsetRange) << "the oxygen in the potential temperature's place";
+  EXPECT_EQ(scatter.yMin, 1.0f);
+  for (WindowSettings* w : {&surface, &station, &scatter}) EXPECT_EQ(w->redraw, 1);
+  EXPECT_EQ(before.resetChangedRanges(viewModel(), collection), 3) << "compared with what was shown before";
+  EXPECT_EQ(WindowVariableLabels(viewModel(), collection).resetChangedRanges(viewModel(), collection), 0);
 }
 
 }  // namespace

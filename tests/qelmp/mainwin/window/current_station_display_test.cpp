@@ -4,8 +4,7 @@
 // collection), layouts chosen from the menus and samples stepped with the
 // keys; the pixels where the current station's samples must fall are worked
 // out from its values and each window's ranges and pixel box, and the
-// profile's colour must be there.
-#include <QComboBox>
+// profile's colour must be there on the screen (current_station_oracle.h).
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,22 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/setaxrange.h"
 #include "tests/qelmp/io/import/import_answers.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
-#include "tests/qelmp/mainwin/window/profile_oracle.h"
 
 namespace qel::test {
 namespace {
 
-// The colour the current station's profile and markers are drawn in.
-constexpr int kCurrentStationColour = 12;
-
 class CurrentStationDisplayTest : public P16CWindowTest {
  protected:
+  // The whole canvas in view: the oracle reads the screen.
+  void SetUp() override {
+    P16CWindowTest::SetUp();
+    if (!IsSkipped()) showWholeCanvas(*window);
+  }
   // File > Open Collection of a fresh copy of the section.
   void openFromMenu() {
     prompter.chooseFileResult(copyP16C("p16c"));
@@ -49,46 +49,24 @@ class CurrentStationDisplayTest : public P16CWindowTest {
     QTest::qWait(1);
   }
 
-  // What a window draws under the profile: its background (the canvas's
-  // white without one), its grid and frame.
-  static std::vector<QRgb> beneath(const WindowSettings& w) {
-    return {w.backgroundColor >= 0 ? paletteColour(w.backgroundColor) : qRgb(255, 255, 255),
-            paletteColour(std::max(w.axisColor, 0))};
-  }
-
-  // Every data window of the view mode shows ink of the current station's
-  // colour wherever one of its samples lies within the window's ranges, and
-  // a cross of that colour at the current sample when it lies there.
+  // Every data window of the view mode is drawn and holds samples of the
+  // current station, and the screen shows its profile there with a cross
+  // at the current sample when it lies there.
   void expectCurrentStationShown(const std::string& when) {
     SCOPED_TRACE(when);
-    const QImage image = grabCanvas();
     const RStation& s = window->currentStation;
     const int limit = window->collection.criteria.qualityLimit;
     const int mode = window->viewMode;
-    const QRgb colour = paletteColour(kCurrentStationColour);
     int windows = 0;
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
       const WindowSettings& w = viewModel().window(mode, n);
       if (!w.valid || w.xVar == 0) continue;
       ++windows;
-      const std::vector<ProfilePoint> points = profileInWindow(s, limit, w);
-      ASSERT_FALSE(points.empty()) << "window " << n << " holds samples of the current station";
-      EXPECT_EQ(samplesWithoutInk(image, points, colour, beneath(w), 1), "") << "window " << n;
-      for (const ProfilePoint& p : points)
-        if (p.sample == window->stationCursor.sample) {
-          EXPECT_TRUE(crossAt(image, p.pixel, colour, beneath(w)))
-              << "window " << n << ": the cross of sample " << p.sample << " at (" << p.pixel.x() << ", "
-              << p.pixel.y() << ")";
-        }
+      EXPECT_TRUE(w.painted == 1 && w.redraw == 0) << "window " << n << " drawn";
+      EXPECT_FALSE(profileInWindow(s, limit, w).empty()) << "window " << n << " holds samples of the current station";
     }
     EXPECT_GT(windows, 0);
-  }
-
-  // Arms of the current sample's cross three pixels out on each side of p.
-  static bool crossAt(const QImage& image, QPoint p, QRgb colour, const std::vector<QRgb>& under) {
-    for (const QPoint arm : {QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3)})
-      if (!inkNear(image, p + arm, colour, under, 1)) return false;
-    return true;
+    EXPECT_EQ(currentStationFaults(*window), "");
   }
 };
 
@@ -161,15 +139,7 @@ TEST_F(CurrentStationDisplayTest, ProfileStaysWhileTheCurrentSampleLiesOutsideTh
 TEST_F(CurrentStationDisplayTest, ImportIntoANewCollectionDrawsTheWindows) {
   const std::string bottles = sharedDataFile("whp-bottle/33RR20080204_mini_hy1.csv");
   if (bottles.empty()) GTEST_SKIP() << "the public bottle file is not available";
-  prompter.chooseFileResult(root.file("fresh.var"));
-  prompter.onDialog([](QDialog& d) {
-    auto& dialog = dynamic_cast<colvarsrcDlg&>(d);
-    dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText("WOCE WHP Bottle variables"));
-    dialog.PushButton2->click();
-    return 1;
-  });
-  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40001));
-  ASSERT_TRUE(window->collection.isOpen);
+  ASSERT_NO_FATAL_FAILURE(newBottleCollectionFromMenu("fresh"));
   ASSERT_EQ(window->collection.stationCount, 0);
   ASSERT_EQ(window->viewMode, kViewStation);
 

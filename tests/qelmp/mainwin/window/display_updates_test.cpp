@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "qelmp/io/import/collection_import.h"
@@ -23,6 +25,7 @@
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/windows/window_labels.h"
 #include "tests/qelmp/io/import/import_answers.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 
@@ -264,6 +267,42 @@ TEST_F(DisplayUpdateTest, ClosingLeavesNothingOfTheCollection) {
   EXPECT_FALSE(strip->hoverTimer().isActive());
   QTest::qWait(600);
   EXPECT_EQ(window->popupWin, nullptr);
+}
+
+// Opening a netCDF file closes the section before its emulation wizard
+// asks: while the wizard asks and after it was cancelled the screen shows
+// the logo as at the start, without the section's crosses and circle, and
+// a blank strip.
+TEST_F(DisplayUpdateTest, ReplacingTheCollectionLeavesNothingOfItWhileTheWizardAsks) {
+  const std::string cast = sharedDataFile("woce-netcdf/i08s_33RR20070204_00101_ctd.nc");
+  if (cast.empty()) GTEST_SKIP() << "the public WOCE netCDF CTD file is not available";
+  showWholeCanvas(*window);
+  const auto stripPixels = [this] {
+    QApplication::processEvents();
+    const QRect strip = window->txtWin->geometry();
+    return window->screen()->grabWindow(window->winId(), strip.x(), strip.y(), strip.width(), strip.height()).toImage();
+  };
+  const QImage logo = screenPixels(*window, window->canvas->rect());
+  const QImage blankStrip = stripPixels();
+  openP16C("replaced");
+  window->collection.loadStation(5, 3);
+  ASSERT_EQ(currentStationFaults(*window), "");
+  ASSERT_NE(stripPixels(), blankStrip);
+
+  std::filesystem::copy_file(cast, root.file("cast.nc"));
+  prompter.chooseFileResult(root.file("cast.nc"));
+  bool asked = false;
+  prompter.onDialog([&](QDialog&) {
+    asked = true;
+    EXPECT_EQ(screenPixels(*window, window->canvas->rect()), logo) << "while the wizard asks";
+    EXPECT_EQ(stripPixels(), blankStrip) << "while the wizard asks";
+    return 0;
+  });
+  dispatch(kOpenNetCdfFile);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(window->collection.isOpen);
+  EXPECT_EQ(screenPixels(*window, window->canvas->rect()), logo) << "after the wizard was cancelled";
+  EXPECT_EQ(stripPixels(), blankStrip) << "after the wizard was cancelled";
 }
 
 // A hover pending when the windows are drawn again opens nothing on the

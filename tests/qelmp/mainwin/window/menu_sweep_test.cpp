@@ -1,28 +1,59 @@
 // Every command of the menus chosen as a user chooses it, in every view
 // mode: the menu-bar menus and the canvas's context menus (background, map,
-// first data window) opened, each item clicked in the open menu. Dialogs
-// and questions are closed unanswered, a canvas tool is left with Escape.
-// The redraws let events through (the map pass's abort check, progress);
-// under the sanitizers a menu or dialog deleted under its own signal, or a
-// command run inside another, ends the run.
+// first data window) opened, each item clicked in the open menu. A command
+// that asks with a dialog runs twice: its dialogs closed unanswered (Cancel)
+// and accepted with their default button (OK); questions are closed
+// unanswered, a canvas tool is left with Escape. After each run the screen
+// must show the current station where its samples lie in each drawn
+// window's ranges, and its circle on the map (current_station_oracle.h).
+// Besides the menus: a graphics object made with Ctrl+A and a click,
+// exported, imported from its file and deleted; the outlier inspection,
+// judged while it asks about a value; an iso-surface variable deleted from
+// under a SURFACE window. The redraws let events through (the map pass's
+// abort check, progress); under the sanitizers a menu or dialog deleted
+// under its own signal, or a command run inside another, ends the run.
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "bromlet/constants.h"
+#include "qelmp/collection/dialogs/defisovar.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_cursor.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/objects/dialogs/gopannotation.h"
+#include "qelmp/views/quality/dialogs/outlier.h"
+#include "qelmp/views/quality/dialogs/outlieraction.h"
+#include "qelmp/views/quality/dialogs/outlierresult.h"
+#include "tests/qelmp/mainwin/window/canvas_script.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/profile_oracle.h"
 
 namespace qel::test {
 namespace {
@@ -71,8 +102,39 @@ void collectItems(QMenu* menu, TextPath prefix, std::vector<TextPath>& out) {
   }
 }
 
+std::string joined(const TextPath& path) { return QStringList(path.begin(), path.end()).join(" > ").toStdString(); }
+
+// How the sweep answers a dialog.
+enum class DialogAnswer { Cancel, Ok };
+
 class MenuSweepTest : public UserWindowTest {
  protected:
+  void SetUp() override {
+    UserWindowTest::SetUp();
+    if (IsSkipped()) return;
+    prompter.onEveryDialog([this](QDialog& dialog) {
+      ++dialogsAsked_;
+      return answer_ == DialogAnswer::Ok ? accept(dialog) : 0;
+    });
+  }
+
+  // OK as the user gives it: the dialog's default button (OK, or what
+  // stands for it) clicked; a print dialog prints into a file, at the
+  // screen's resolution to keep the sweep short.
+  int accept(QDialog& dialog) {
+    if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+      print->printer()->setOutputFileName(QString::fromStdString(root.file("printed.pdf")));
+      print->printer()->setResolution(72);
+      return QDialog::Accepted;
+    }
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->isEnabled() && (button->isDefault() || (!ok && button->text().remove('&') == "OK"))) ok = button;
+    if (!ok) return 0;
+    ok->click();
+    return dialog.result();
+  }
+
   // The items of the context menu opened by a right click at `at`.
   std::vector<TextPath> contextItems(QPoint at) {
     std::vector<TextPath> items;
@@ -110,14 +172,19 @@ class MenuSweepTest : public UserWindowTest {
     if (window->viewMode == mode.viewMode) return;
     ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {mode.item})) << mode.name;
     ASSERT_EQ(window->viewMode, mode.viewMode) << mode.name;
+    expectCurrentStationShown(std::string("switched to ") + mode.name);
   }
-  // After each command: it has returned and nothing waits. The layout
-  // editor a command opened has its own menu swept (once per mode) and is
-  // left with Cancel; a command that left the mode (Undo of the switch to
-  // it) is followed by the switch back.
-  void expectSettled(const ModeEntry& mode, const TextPath& path, bool* layoutSwept) {
-    const std::string where =
-        std::string(mode.name) + ": " + QStringList(path.begin(), path.end()).join(" > ").toStdString();
+
+  void expectCurrentStationShown(const std::string& where) {
+    EXPECT_EQ(currentStationFaults(*window), "") << where;
+  }
+
+  // After each command: it has returned, nothing waits, and the screen
+  // shows the current station. The layout editor a command opened has its
+  // own menu swept (once per mode) and is left with Cancel; a command that
+  // left the mode (Undo of the switch to it) is followed by the switch back.
+  void expectSettled(const ModeEntry& mode, const std::string& what, bool* layoutSwept) {
+    const std::string where = std::string(mode.name) + ": " + what;
     EXPECT_EQ(mCGS.idle, 1) << where;
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where;
     if (window->runState == kRunLayoutView) {
@@ -126,22 +193,33 @@ class MenuSweepTest : public UserWindowTest {
         const QPoint at = backgroundPoint(*window);
         for (const TextPath& layoutPath : contextItems(at)) {
           if (layoutPath.back().startsWith("Accept") || layoutPath.back().startsWith("Cancel")) continue;
-          chooseInContextMenu(at, layoutPath);
-          expectSettled(mode, layoutPath, nullptr);
+          runBothWays(mode, "layout: " + joined(layoutPath), [&] { chooseInContextMenu(at, layoutPath); }, nullptr);
         }
       }
       EXPECT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {40947})) << where;
     }
     EXPECT_EQ(window->runState, kRunIdle) << where;
+    expectCurrentStationShown(where);
     enterMode(mode);
   }
-};
 
-TEST_F(MenuSweepTest, EveryCommandOfTheMenusReturnsInEveryMode) {
-  openP16C("p16c");
-  ToolEnder toolEnder(*window);
-  for (const ModeEntry& mode : kModes) {
-    enterMode(mode);
+  // Runs a command with its dialogs cancelled and, when it asked with a
+  // dialog, once more with them accepted.
+  void runBothWays(const ModeEntry& mode, const std::string& what, const std::function<void()>& choose,
+                   bool* layoutSwept) {
+    dialogsAsked_ = 0;
+    choose();
+    expectSettled(mode, what, layoutSwept);
+    if (dialogsAsked_ == 0) return;
+    answer_ = DialogAnswer::Ok;
+    choose();
+    answer_ = DialogAnswer::Cancel;
+    expectSettled(mode, what + " (OK)", layoutSwept);
+  }
+
+  // Every command of the context menus and the menu bar in the mode.
+  void sweepMenus(const ModeEntry& mode) {
+    const ToolEnder toolEnder(*window);
     bool layoutSwept = false;
     // The context menus where a user opens them in this mode.
     std::vector<QPoint> places{backgroundPoint(*window)};
@@ -149,8 +227,7 @@ TEST_F(MenuSweepTest, EveryCommandOfTheMenusReturnsInEveryMode) {
     if (mode.viewMode >= kViewStation) places.push_back(windowCentre(*window, 1));
     for (const QPoint at : places)
       for (const TextPath& path : contextItems(at)) {
-        chooseInContextMenu(at, path);
-        expectSettled(mode, path, &layoutSwept);
+        runBothWays(mode, joined(path), [&] { chooseInContextMenu(at, path); }, &layoutSwept);
         ASSERT_FALSE(HasFatalFailure());
       }
     for (int title = 0; title < window->menuBar->actions().size(); ++title) {
@@ -159,11 +236,177 @@ TEST_F(MenuSweepTest, EveryCommandOfTheMenusReturnsInEveryMode) {
       std::vector<TextPath> items;
       collectItems(menu, {}, items);
       for (const TextPath& path : items) {
-        chooseInMenuBar(title, path);
-        expectSettled(mode, path, &layoutSwept);
+        runBothWays(mode, joined(path), [&] { chooseInMenuBar(title, path); }, &layoutSwept);
+        ASSERT_FALSE(HasFatalFailure());
       }
     }
   }
+
+  // The current station moved off the first, which a full map pass makes current.
+  void stepToAnotherStation() {
+    if (window->stationCursor.index == 1) QTest::keyClick(window.data(), Qt::Key_Right);
+    ASSERT_GT(window->stationCursor.index, 1);
+  }
+
+  // A text placed with Ctrl+A and a click at `at` (the pointer resting
+  // there first, so that the window under it owns the text), exported with
+  // its context menu, imported from that file over the background and
+  // deleted with its context menu: none of it changes the current station,
+  // and the screen shows it after each step.
+  void graphicsObjectCommands(const ModeEntry& mode, QPoint at) {
+    ASSERT_NO_FATAL_FAILURE(stepToAnotherStation());
+    const StationCursor current = window->stationCursor;
+    const auto expectKept = [&](const std::string& step) {
+      const std::string where = std::string(mode.name) + ": " + step;
+      EXPECT_EQ(window->stationCursor.index, current.index) << where;
+      EXPECT_EQ(window->stationCursor.sample, current.sample) << where;
+      EXPECT_EQ(window->runState, kRunIdle) << where;
+      expectCurrentStationShown(where);
+    };
+    const int objects = gobjectTable().count();
+    // The keys go to the main window once it is the active one again (a
+    // text window a command opened may be).
+    window->activateWindow();
+    ASSERT_TRUE(pumpUntil([this] { return window->isActiveWindow(); }));
+    movePointer(window->canvas, at);
+    prompter.onDialog([](QDialog& d) {
+      auto& dialog = dynamic_cast<gopannotation&>(d);
+      dialog.LineEdit1->setText("Note");
+      dialog.PushButton5->click();
+      return dialog.result();
+    });
+    {
+      const CanvasScript click({[&] { QTest::mouseClick(window->canvas, Qt::LeftButton, Qt::NoModifier, at); }});
+      QTest::keyClick(window.data(), Qt::Key_A, Qt::ControlModifier);
+      ASSERT_TRUE(pumpUntil([] { return mCGS.idle == 1; }, 20000));
+    }
+    ASSERT_EQ(gobjectTable().count(), objects + 1) << mode.name << ": the text made";
+    expectKept("Ctrl+A, click, text, OK");
+    // A point inside the text's box: its outline starts at the click.
+    const QPoint onText = at + QPoint(4, -3);
+    const std::string file = root.file(std::string("note-") + mode.name + ".gob");
+    prompter.chooseFileResult(file);
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, onText, {40822})) << mode.name << ": Export Object";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    expectKept("Export Object");
+    prompter.chooseFileResult(file);
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window),
+                                      {subMenuStep(MenuKey::GObjAdd), 40811}))
+        << mode.name << ": Add Graphics Object > Import from File";
+    EXPECT_EQ(gobjectTable().count(), objects + 2) << mode.name << ": the text imported";
+    expectKept("Add Graphics Object > Import from File");
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, onText, {40823})) << mode.name << ": Delete Object";
+    EXPECT_EQ(gobjectTable().count(), objects + 1) << mode.name << ": one text deleted";
+    expectKept("Delete Object");
+  }
+
+  // Utilities > Find Outliers on the salinity below 34.6 with its
+  // inspection: while the dialog asks about the first value, the screen
+  // shows that value's station with the sample marked; Cancel ends it.
+  void inspectOutliers(const ModeEntry& mode) {
+    const std::string where = std::string(mode.name) + ": Find Outliers, inspecting";
+    int salinity = 0;
+    for (int v = 1; v <= window->collection.varCount && !salinity; ++v)
+      if (std::string(window->collection.vars[static_cast<size_t>(v)].label).rfind("SALNTY", 0) == 0) salinity = v;
+    ASSERT_GT(salinity, 0);
+    prompter.onDialog([](QDialog& d) {
+      auto& range = dynamic_cast<outlierDlg&>(d);
+      for (int row = 0; row < range.ListBox1->count(); ++row)
+        if (range.ListBox1->item(row)->text().startsWith("SALNTY")) range.ListBox1->setCurrentRow(row);
+      range.LineEdit1->setText("34.6");
+      range.LineEdit2->setText("40");
+      range.PushButton1->click();
+      return range.result();
+    });
+    prompter.onDialog([](QDialog& d) {
+      auto& result = dynamic_cast<outlierresultDlg&>(d);
+      result.CBView->setChecked(false);
+      result.CBInspect->setChecked(true);
+      result.PushButton1->click();
+      return result.result();
+    });
+    bool asked = false;
+    prompter.onDialog([&](QDialog& d) {
+      asked = true;
+      EXPECT_EQ(window->runState, kRunOutliers) << where;
+      const int sample = window->stationCursor.sample;
+      EXPECT_LT(window->currentStation.getValue(salinity, sample, 99.0f), 34.6f) << where << ": the sample marked";
+      expectCurrentStationShown(where);
+      dynamic_cast<outlieractionDlg&>(d).PBCancel->click();
+      return 0;
+    });
+    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Util, {40510})) << where;
+    EXPECT_TRUE(asked) << where;
+    EXPECT_EQ(window->runState, kRunIdle) << where;
+    expectCurrentStationShown(std::string(mode.name) + ": Find Outliers, inspected");
+  }
+
+  // The "Top" value of a variable at each valid station: its first sample's.
+  std::vector<float> topValues(int variable) {
+    RCollection& c = window->collection;
+    std::vector<float> values;
+    RStation s;
+    for (int k = 1; k <= c.validCount; ++k) {
+      StationListEntry e;
+      if (!c.readValidStation(k, e) || c.readStation(e.station, &s, 0) != 0) continue;
+      const float v = s.getValue(variable, 0, bromlet::xmiss);
+      if (v != bromlet::xmiss) values.push_back(v);
+    }
+    return values;
+  }
+
+  // SURFACE 1 Win on the temperature at the top; Iso-Surface Variables,
+  // the window's variable deleted, then Cancel (what was deleted stays
+  // deleted) and once more with OK: the window shows the next variable over
+  // that variable's values at the top, each time.
+  void deleteIsoSurfaceVariables() {
+    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), 40228}));
+    const WindowSettings& w = viewModel().window(kViewSurface, 1);
+    RCollection& c = window->collection;
+    for (const bool ok : {false, true}) {
+      const int z = std::abs(w.zVar);
+      ASSERT_GE(z, 4);
+      const int next = c.isoVars[static_cast<size_t>(z) + 1].variable;
+      const std::string where = std::string("Iso-Surface Variables, ") +
+                                c.isoVars[static_cast<size_t>(z)].plainLabel + " deleted, " + (ok ? "OK" : "Cancel");
+      prompter.onDialog([&](QDialog& d) {
+        auto& dialog = dynamic_cast<defisovar&>(d);
+        dialog.ListBox1->item(z - 4)->setSelected(true);
+        dialog.PushButton4->click();
+        (ok ? dialog.PushButton1 : dialog.PushButton2)->click();
+        return dialog.result();
+      });
+      ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {40203})) << where;
+      ASSERT_EQ(c.isoVars[static_cast<size_t>(std::abs(w.zVar))].variable, next) << where;
+      const std::vector<float> values = topValues(next);
+      ASSERT_GT(values.size(), 30u);
+      const auto inRange = std::count_if(values.begin(), values.end(), [&](float v) { return withinRange(v, w.zMin, w.zMax); });
+      EXPECT_GE(inRange, static_cast<long>(values.size()) * 9 / 10)
+          << where << ": the colour range " << w.zMin << " .. " << w.zMax << " holds " << inRange << " of "
+          << values.size() << " values";
+      EXPECT_EQ(window->runState, kRunIdle) << where;
+      expectCurrentStationShown(where);
+    }
+  }
+
+ private:
+  DialogAnswer answer_ = DialogAnswer::Cancel;
+  int dialogsAsked_ = 0;
+};
+
+TEST_F(MenuSweepTest, EveryCommandOfTheMenusShowsTheCurrentStationInEveryMode) {
+  openP16C("p16c");
+  // The whole canvas in view: the oracle reads the screen.
+  showWholeCanvas(*window);
+  for (const ModeEntry& mode : kModes) {
+    ASSERT_NO_FATAL_FAILURE(enterMode(mode));
+    ASSERT_NO_FATAL_FAILURE(sweepMenus(mode));
+    // The text over the first data window where one is drawn, else over the map.
+    const bool windowDrawn = mode.viewMode >= kViewStation && viewModel().window(mode.viewMode, 1).painted == 1;
+    ASSERT_NO_FATAL_FAILURE(graphicsObjectCommands(mode, windowCentre(*window, windowDrawn ? 1 : 0)));
+    ASSERT_NO_FATAL_FAILURE(inspectOutliers(mode));
+  }
+  deleteIsoSurfaceVariables();
 }
 
 // The right press that opens a context menu is released inside the

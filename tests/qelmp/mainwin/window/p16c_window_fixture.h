@@ -4,6 +4,7 @@
 // is imported once per test program, and each opening takes a fresh copy of
 // it. Helpers grab the canvas as the screen shows it, draw the current state
 // again from scratch, and check that the data windows are drawn.
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -11,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/cnumeric.h"
+#include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/runstate.h"
@@ -24,6 +27,7 @@
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
+#include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -37,19 +41,35 @@ class P16CWindowTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     const std::string tree = installTree();
-    writeSettings(tree);
-    ASSERT_EQ(runStartup(*window, {"qelmp"}, tree + "bin_lx/qelmp"), StartupResult::Running);
+    writeSettings(tree, moreSettings());
     if (importedP16C().empty()) GTEST_SKIP() << "the public P16C sample is not available";
+    ASSERT_EQ(runStartup(*window, startArguments(), tree + "bin_lx/qelmp"), StartupResult::Running);
   }
 
   // The installation the program starts from (ending in '/'): the build's.
   virtual std::string installTree() { return kP16CInstallTree; }
+  // Groups of the settings file besides the set-up's.
+  virtual std::string moreSettings() { return {}; }
+  // The program's command line: no file to open.
+  virtual std::vector<std::string> startArguments() { return {"qelmp"}; }
 
   // A fresh copy of the imported section as collection `name`, opened.
   void openP16C(const std::string& name) {
     copyP16C(name);
     ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
     ASSERT_GT(window->collection.validCount, 30);
+  }
+  // File > New: collection `name` with the WOCE bottle variables, no stations yet.
+  void newBottleCollectionFromMenu(const std::string& name) {
+    prompter.chooseFileResult(root.file(name + ".var"));
+    prompter.onDialog([](QDialog& d) {
+      auto& dialog = dynamic_cast<colvarsrcDlg&>(d);
+      dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText("WOCE WHP Bottle variables"));
+      dialog.PushButton2->click();
+      return 1;
+    });
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40001));
+    ASSERT_TRUE(window->collection.isOpen);
   }
   // A fresh copy of the imported section as collection `name`; the path of
   // its variable file.

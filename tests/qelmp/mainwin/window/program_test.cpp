@@ -46,32 +46,94 @@ TEST(Program, QuitOptionEndsTheProgramCleanly) {
   EXPECT_GE(settings.readNumEntry("Width", -1), screenWidth() * 8 / 10) << "most of the screen";
 }
 
-TEST(Program, CommandFileRunsWithoutTheUserAndQuits) {
+// Runs the program of the build's installation tree on the arguments in the
+// working folder; its exit code, or -1 when it did not end normally within
+// a minute.
+int runProgram(const QStringList& arguments, std::string* output, const std::string& folder = {}) {
+  QProcess program;
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  if (!folder.empty()) program.setWorkingDirectory(QString::fromStdString(folder));
+  program.start(QString::fromStdString(kProgramTree + "bin_lx/qelmp"), arguments);
+  const bool ended = program.waitForFinished(60000);
+  if (output) *output = program.readAll().toStdString();
+  return ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+}
+
+// A run on a command file in a fresh home cannot ask for the installation's
+// set-up: it says so, fails, and leaves the home without a settings file.
+TEST(Program, CommandFileRunInAFreshHomeFailsAndWritesNoSettings) {
+  const TestUser user;
+  std::filesystem::create_directories(user.home);
+  std::filesystem::create_directories(user.temp);
+  const std::string base = user.root.file("a24");
+  makeCollection(user.temp, base, 3);
+  writeFile(user.root.file("run.cmd"), "open_collection " + base + ".var\nquit\n");
+  std::string output;
+  EXPECT_EQ(runProgram({"-x", QString::fromStdString(user.root.file("run.cmd"))}, &output), 1) << output;
+  EXPECT_NE(output.find("QEL Quick Installation"), std::string::npos) << output;
+  EXPECT_FALSE(std::filesystem::exists(base + ".inv")) << "nothing of the command file ran";
+  EXPECT_FALSE(std::filesystem::exists(user.home + ".qel_lx"));
+}
+
+// A run on a command file reads the user's settings and writes none of
+// them: the user's next start opens the window where the user left it, with
+// the collections the user opened listed, not those of the command file.
+TEST(Program, CommandFileRunsWithoutTheUserAndLeavesTheSettingsAsTheyWere) {
   const TestUser user;
   prepare(user);
   const std::string base = user.root.file("a24");
   makeCollection(user.temp, base, 3);
+  const std::string mine = user.root.file("mine");
+  makeCollection(user.temp, mine, 2);
   ASSERT_FALSE(std::filesystem::exists(base + ".inv"));
+  // The user's own session before: the settings as the program writes them.
+  std::string output;
+  ASSERT_EQ(runProgram({QString::fromStdString(mine + ".var"), "-q"}, &output), 0) << output;
+  const std::string settingsFile = user.home + ".qel_lx";
+  {
+    // Where the user left the window: larger than the offscreen screen,
+    // which a run would store as the size it got.
+    RConfigFile settings(QString::fromStdString(settingsFile));
+    settings.setGroup("Geometry");
+    settings.writeEntry("Left", 40);
+    settings.writeEntry("Top", 30);
+    settings.writeEntry("Width", 2500);
+    settings.writeEntry("Height", 1900);
+  }
+  const std::string before = readFile(settingsFile);
+  ASSERT_NE(before.find("File0 = " + mine), std::string::npos) << before;
+  ASSERT_NE(before.find("Width = 2500"), std::string::npos) << before;
   writeFile(user.root.file("run.cmd"), "# open and leave\n"
                                        "open_collection " + base + ".var   # three stations\n"
+                                       "export_graphics " + user.root.file("map.png") + ",0,72\n"
                                        "quit\n");
 
-  QProcess program;
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  const QString commandFile = QString::fromStdString(user.root.file("run.cmd"));
-  program.start(QString::fromStdString(kProgramTree + "bin_lx/qelmp"), {"-x", commandFile});
-  ASSERT_TRUE(program.waitForFinished(60000)) << "qelmp -x did not end";
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
-
-  // The collection was opened (its inventory built, the recent-file list
-  // updated) and the window closed as File > Exit does (geometry written).
+  EXPECT_EQ(runProgram({"-x", QString::fromStdString(user.root.file("run.cmd"))}, &output), 0) << output;
+  // The collection was opened (its inventory built) and drawn; the
+  // settings file holds what it held, byte for byte.
   EXPECT_TRUE(std::filesystem::exists(base + ".inv"));
+  EXPECT_TRUE(std::filesystem::exists(user.root.file("map.png")));
+  EXPECT_EQ(readFile(settingsFile), before);
+}
+
+// A collection named on the command line relative to the working folder
+// (as `make run` names the sample) is listed among the recent files by its
+// absolute path, which opens it from any folder.
+TEST(Program, ACollectionNamedFromTheWorkingFolderIsListedByItsAbsolutePath) {
+  const TestUser user;
+  prepare(user);
+  const std::string base = user.root.file("data/a24");
+  std::filesystem::create_directories(user.root.file("data"));
+  makeCollection(user.temp, base, 3);
+
+  std::string output;
+  ASSERT_EQ(runProgram({"data/a24.var", "-q"}, &output, user.root.path()), 0) << output;
+
   RConfigFile settings(QString::fromStdString(user.home + ".qel_lx"));
   settings.setGroup("Recent Files");
-  EXPECT_EQ(settings.readEntry("File0", "").toStdString(), base);
-  settings.setGroup("Geometry");
-  EXPECT_GE(settings.readNumEntry("Width", -1), screenWidth() * 8 / 10) << "most of the screen";
+  const std::filesystem::path listed = settings.readEntry("File0", "").toStdString();
+  EXPECT_TRUE(listed.is_absolute()) << listed;
+  EXPECT_EQ(std::filesystem::weakly_canonical(listed), std::filesystem::weakly_canonical(base));
 }
 
 // The program draws the station map of the collection it opens and writes
@@ -237,6 +299,7 @@ TEST(Program, ASkippedLineWarnsAndTheNextLineRuns) {
                   "export_graphics " + user.root.file("map.png") + ",map,150\n"
                   "export_data " + exported + "\n"
                   "quit\n");
+  const std::string settingsBefore = readFile(user.home + ".qel_lx");
   const CommandFileRun run = runOnCommandFile(file, 120);
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.exitCode, 1) << run.standardError;
@@ -247,13 +310,11 @@ TEST(Program, ASkippedLineWarnsAndTheNextLineRuns) {
                                    file + ":4: export_graphics: " + picture,
                                    file + ":5: export_graphics: " + picture}))
       << run.standardError.substr(0, 2000);
-  // The lines after them ran: the stations were exported, and quit closed
-  // the window as File > Exit does (its geometry written).
+  // The lines after them ran: the stations were exported, and quit ended
+  // the program, which left the user's settings as they were.
   EXPECT_NE(readFile(exported).find("Station"), std::string::npos) << readFile(exported).substr(0, 200);
   EXPECT_FALSE(std::filesystem::exists(user.root.file("map.png")));
-  RConfigFile settings(QString::fromStdString(user.home + ".qel_lx"));
-  settings.setGroup("Geometry");
-  EXPECT_GE(settings.readNumEntry("Width", -1), screenWidth() * 8 / 10) << "most of the screen";
+  EXPECT_EQ(readFile(user.home + ".qel_lx"), settingsBefore);
 }
 
 // Damaged copies of P16C through a command file that opens the collection

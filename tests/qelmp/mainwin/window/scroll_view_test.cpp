@@ -1,7 +1,8 @@
 // The canvas in its scroll view, on the public P16C section in the real
 // main window: the wheel, the scroll bars and a drag of the canvas move the
-// view the way they point, a replot keeps the view where it is, and the
-// whole page can be brought into view.
+// view the way they point, a replot keeps the view where it is while a new
+// layout shows the page from its top-left corner, and the whole page can be
+// brought into view.
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -92,13 +93,14 @@ TEST_F(ScrollViewTest, WheelAndScrollBarsMoveTheViewTheWayTheyPoint) {
   EXPECT_EQ(canvasCorner().y() + window->canvas->height(), window->scrollView->viewport()->height());
 }
 
-TEST_F(ScrollViewTest, ReplotsKeepTheView) {
+TEST_F(ScrollViewTest, ReplotsKeepTheViewANewLayoutShowsThePageFromItsCorner) {
   const QPoint at = position();
   window->hitTestCanvas(-1, -1);
   dispatch(40999);  // Redraw (All)
   EXPECT_EQ(position(), at);
-  useTemplate(40223);  // a new layout
-  EXPECT_EQ(position(), at);
+  useTemplate(40223);  // a new layout, larger than the view
+  EXPECT_EQ(position(), QPoint(0, 0));
+  scrollTo(at.x(), at.y());
   pointAt(1);
   dispatch(40937);  // Zoom Out of a window
   EXPECT_EQ(position(), at);

@@ -2,8 +2,9 @@
 // on the public P16C section with its stations scrambled. The file lists one
 // cruise's bottle stations in ascending station number, which is the order
 // the command restores: the header and data files come out as the import
-// wrote them, byte for byte, and the inventory the command writes holds
-// what the public file gives for the section.
+// wrote them, byte for byte, the inventory the command writes holds what
+// the public file gives for the section, and the screen shows the current
+// station by its new number.
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/cnumeric.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 
 namespace qel::test {
@@ -100,6 +102,8 @@ TEST_F(SortAndCondenseWindowTest, ScrambledSectionComesBackAsTheFileOrdersIt) {
   ASSERT_NE(scrambled, importedHob);
   writeFile(base + ".hob", scrambled);
   ASSERT_EQ(window->collection.openFile(var), 0);
+  showWholeCanvas(*window);
+  QTest::keyClick(window.data(), Qt::Key_Right);
 
   const size_t asked = prompter.prompts().size();
   ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Coll, {kSortAndCondense}));
@@ -110,6 +114,13 @@ TEST_F(SortAndCondenseWindowTest, ScrambledSectionComesBackAsTheFileOrdersIt) {
   EXPECT_EQ(window->collection.stationCount, static_cast<int>(stations));
   EXPECT_TRUE(readFile(base + ".hob") == importedHob) << "the header file as the import wrote it";
   EXPECT_TRUE(readFile(base + ".dob") == importedDob) << "the data file as the import wrote it";
+  // The sort worked in the current station's buffer; the stations took
+  // other numbers: the current station is the one the valid list names
+  // now, and the screen shows it.
+  StationListEntry listed;
+  ASSERT_TRUE(window->collection.readValidStation(window->stationCursor.index, listed));
+  EXPECT_EQ(window->currentStation.number, listed.station);
+  EXPECT_EQ(currentStationFaults(*window), "");
 
   // One record: the section's cruise, its bottle stations 1..n with the
   // file's station numbers, positions and dates, every row a sample.

@@ -41,6 +41,7 @@ class FakeViewHost final : public ViewHost {
   bool gazetteerShown() const override { return false; }
   void setGazetteerShown(bool) override {}
   void setCanvasCleared(int cleared) override { canvasCleared = cleared; }
+  void showPageOrigin(const QRect& layout) override { shownLayout = layout; }
   void clearDisplay() override {}
   std::string statusText() const override { return {}; }
   void updateCollectionLabel() override {}
@@ -59,6 +60,7 @@ class FakeViewHost final : public ViewHost {
   // Folders of the installation, each ending in '/'.
   std::string programDir, coastDir, includeDir;
   int canvasCleared = 0;
+  QRect shownLayout;  // the layout the view was last brought to
 
  private:
   RCanvas& canvas_;

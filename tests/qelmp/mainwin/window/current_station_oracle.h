@@ -1,0 +1,205 @@
+#pragma once
+// Whether the screen shows the current station, judged by an oracle that
+// shares nothing with the drawing: the pixels where its samples must fall in
+// each drawn data window are worked out from its values and the window's
+// ranges and pixel box (profile_oracle.h), and the profile's colour must be
+// there, with the cross of the current sample; on the station map a circle
+// of the marker colour must stand round the station's position. Only the
+// pixels these checks look at are read from the screen.
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QPoint>
+#include <QRect>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bromlet/projection.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/windows/profile_style.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
+#include "tests/qelmp/mainwin/window/profile_oracle.h"
+
+namespace qel::test {
+
+// The colour of the current station's profile and markers.
+inline constexpr int kCurrentStationColour = 12;
+
+// What the screen shows of the canvas within rect (canvas pixels), once
+// the paints the window has asked for are done: the pixels the window last
+// painted, not the canvas drawn again. Parts of rect outside the view read
+// black.
+inline QImage screenPixels(RAppWindow& window, const QRect& rect) {
+  QApplication::processEvents();
+  const QPoint at = window.canvas->mapTo(&window, rect.topLeft());
+  const QPixmap shown = window.screen()->grabWindow(window.winId(), at.x(), at.y(), rect.width(), rect.height());
+  return shown.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The main window as large as it must be for its view to show the whole canvas.
+inline void showWholeCanvas(RAppWindow& window) {
+  const QRect view = window.scrollView->geometry();
+  window.resize(window.width() + window.canvasWidth - view.width(), window.height() + window.canvasHeight - view.height());
+  QApplication::processEvents();
+}
+
+// The canvas pixels a screen part grabbed at origin shows, readable by canvas position.
+struct ScreenPart {
+  QImage image;
+  QPoint origin;
+  bool inkNear(QPoint p, QRgb colour, const std::vector<QRgb>& beneath, int reach) const {
+    return qel::test::inkNear(image, p - origin, colour, beneath, reach);
+  }
+  bool colourNear(QPoint p, QRgb colour, int reach) const {
+    return qel::test::colourNear(image, p - origin, colour, reach);
+  }
+};
+
+// What a window draws under the profile: its background (the canvas's
+// white without one), its grid and frame.
+inline std::vector<QRgb> beneathProfile(const WindowSettings& w) {
+  return {w.backgroundColor >= 0 ? paletteColour(w.backgroundColor) : qRgb(255, 255, 255),
+          paletteColour(std::max(w.axisColor, 0))};
+}
+
+// The place of the current station in the picked-station list (1-based,
+// the last entry naming it), 0 when it is not picked.
+inline int pickedPlace(RAppWindow& window) {
+  PickedStations& picked = window.pickedStations;
+  int place = 0;
+  for (int k = 1; k <= picked.count(); ++k) {
+    SelListEntry e;
+    if (picked.read(k, e) && e.station == window.currentStation.number) place = k;
+  }
+  return place;
+}
+
+// The colour a STATION window draws the current station's profile in: the
+// colour of its place among the picked stations, the marker colour when it
+// is not picked (or its line is hidden).
+inline QRgb profileColour(RAppWindow& window, const WindowSettings& w) {
+  const int place = window.viewMode == kViewStation && w.profileLineWidth >= 0 ? pickedPlace(window) : 0;
+  return paletteColour(place > 0 ? kProfileColors[(place - 1) % 16] : kCurrentStationColour);
+}
+
+// The pixel of a position on the station map: the default projection puts
+// longitude and latitude straight on the axes of the map's box; another
+// projection goes through the library's projection, tested on its own.
+inline QPoint mapPositionPixel(float lon, float lat) {
+  const MapSettings& m = viewModel().map;
+  if (m.lonMin < 0.0f && lon > m.lonMax) lon -= 360.0f;
+  const int* box = m.pixelBox;
+  double fx = 0, fy = 0;
+  if (bromlet::proj.type == bromlet::kProjDefault) {
+    fx = (static_cast<double>(lon) - m.lonMin) / (static_cast<double>(m.lonMax) - m.lonMin);
+    fy = (static_cast<double>(lat) - m.latMin) / (static_cast<double>(m.latMax) - m.latMin);
+  } else {
+    bromlet::Project(&lon, &lat);
+    fx = (static_cast<double>(lon) - m.projXMin) / (static_cast<double>(m.projXMax) - m.projXMin);
+    fy = (static_cast<double>(lat) - m.projYMin) / (static_cast<double>(m.projYMax) - m.projYMin);
+  }
+  return {static_cast<int>(std::lround(box[0] + fx * (box[2] - box[0]))),
+          static_cast<int>(std::lround(box[3] - fy * (box[3] - box[1])))};
+}
+
+// A circle of the marker colour round p: along at least three of the four
+// axis directions a pixel of the colour between 2 and 12 pixels out.
+inline bool circleAround(const ScreenPart& screen, QPoint p, QRgb colour) {
+  int sides = 0;
+  for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+    bool found = false;
+    for (int d = 2; d <= 12 && !found; ++d) found = screen.colourNear(p + step * d, colour, 0);
+    sides += found ? 1 : 0;
+  }
+  return sides >= 3;
+}
+
+// Arms of the current sample's cross three pixels out on each side of p.
+inline bool crossAround(const ScreenPart& screen, QPoint p, QRgb colour, const std::vector<QRgb>& beneath) {
+  for (const QPoint arm : {QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3)})
+    if (!screen.inkNear(p + arm, colour, beneath, 1)) return false;
+  return true;
+}
+
+// The data windows the oracle judges: drawn, nothing pending, with the
+// current station's variables on both axes.
+inline std::vector<int> judgedWindows(const RAppWindow& window) {
+  std::vector<int> windows;
+  const int mode = window.viewMode;
+  if (mode < kViewStation || mode == kViewSurface) return windows;
+  for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
+    const WindowSettings& w = viewModel().window(mode, n);
+    if (w.valid && w.painted == 1 && w.redraw == 0 && w.xVar != 0 && w.yVar != 0) windows.push_back(n);
+  }
+  return windows;
+}
+
+// What the screen shows wrong of the current station, as text ("window 2:
+// sample 3 at (120, 45)"); empty when it shows it where it must. In the
+// MAP mode and beside the data windows the station map carries the circle
+// when the map is drawn and the station lies within it.
+inline std::string currentStationFaults(RAppWindow& window) {
+  RCollection& c = window.collection;
+  if (!c.isOpen || c.validCount < 1 || window.stationCursor.index < 1) return {};
+  if (!showsCurrentStation(window.runState))
+    return "the run state " + std::to_string(window.runState) + " shows no current station";
+  const RStation& s = window.currentStation;
+  const ViewModel& model = viewModel();
+  std::string faults;
+  const QRgb marker = paletteColour(kCurrentStationColour);
+  const MapSettings& m = model.map;
+  const QRect mapBox(QPoint(m.pixelBox[0], m.pixelBox[1]), QPoint(m.pixelBox[2], m.pixelBox[3]));
+  const QPoint station = mapPositionPixel(s.header.lon, s.header.lat);
+  const bool mapShown = m.painted == 1 && mapBox.contains(station);
+  QRect needed = mapShown ? QRect(station, station).adjusted(-13, -13, 13, 13) : QRect();
+  const int limit = c.criteria.qualityLimit;
+  struct Judged {
+    int n;
+    std::vector<ProfilePoint> points;
+  };
+  std::vector<Judged> windows;
+  for (const int n : judgedWindows(window)) {
+    const WindowSettings& w = model.window(window.viewMode, n);
+    Judged judged{n, profileInWindow(s, limit, w)};
+    for (const ProfilePoint& p : judged.points) needed |= QRect(p.pixel, p.pixel).adjusted(-5, -5, 5, 5);
+    windows.push_back(std::move(judged));
+  }
+  if (needed.isEmpty()) return {};
+  needed &= window.canvas->rect();
+  const ScreenPart screen{screenPixels(window, needed), needed.topLeft()};
+  if (mapShown && !circleAround(screen, station, marker))
+    faults += "map: no circle round (" + std::to_string(station.x()) + ", " + std::to_string(station.y()) + "); ";
+  for (const Judged& judged : windows) {
+    const WindowSettings& w = model.window(window.viewMode, judged.n);
+    const std::vector<QRgb> beneath = beneathProfile(w);
+    const QRgb colour = profileColour(window, w);
+    std::string missing;
+    int without = 0;
+    // A gridded field stands for the stations' values: no profile is drawn over it.
+    const bool profileDrawn = window.viewMode == kViewStation || (w.plotMode != 1 && w.plotMode != 2);
+    for (const ProfilePoint& p : judged.points) {
+      // The first few samples without ink are named, the others counted.
+      if (profileDrawn && !screen.inkNear(p.pixel, colour, beneath, 1) && ++without <= 3)
+        missing += "sample " + std::to_string(p.sample) + " at (" + std::to_string(p.pixel.x()) + ", " +
+                   std::to_string(p.pixel.y()) + ") ";
+      if (p.sample == window.stationCursor.sample && !crossAround(screen, p.pixel, marker, beneath))
+        missing += "no cross at sample " + std::to_string(p.sample) + " ";
+    }
+    if (without > 3) missing += "and " + std::to_string(without - 3) + " more ";
+    if (!missing.empty())
+      faults += "window " + std::to_string(judged.n) + " (" + std::to_string(judged.points.size()) +
+                " samples in range): " + missing + "without ink; ";
+  }
+  return faults;
+}
+
+}  // namespace qel::test

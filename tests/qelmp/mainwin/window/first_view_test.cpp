@@ -1,0 +1,169 @@
+// What the view shows first of a collection, judged on the pixels the
+// scroll view shows on the screen: the real main window in a window smaller
+// than its canvas (as on a desktop where the window does not fill the
+// screen), scrolled away to the canvas's far corner as a user may have left
+// it; then a start on the public P16C section, File > Open, File > New, each
+// layout template, Load Configuration and each view mode chosen from the
+// menus. After each the view shows the page's left edge with the titles of
+// the left column, and the station map's frame whole.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "qelmp/mainwin/menutable.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
+#include "tests/qelmp/mainwin/window/menu_driver.h"
+#include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+
+namespace qel::test {
+namespace {
+
+class FirstViewTest : public P16CWindowTest {
+ protected:
+  // The window less a tenth of the canvas each way: the canvas scrolls.
+  void smallerThanTheCanvas() {
+    const QRect view = window->scrollView->geometry();
+    window->resize(window->width() - (view.width() - window->canvasWidth * 9 / 10),
+                   window->height() - (view.height() - window->canvasHeight * 9 / 10));
+    QApplication::processEvents();
+    ASSERT_EQ(window->canvasScrollable, 1);
+  }
+  // The view scrolled to the canvas's bottom-right corner, as the bars' thumbs dragged there.
+  void scrollAway() {
+    for (QScrollBar* bar : {window->scrollView->horizontalScrollBar(), window->scrollView->verticalScrollBar()})
+      bar->setSliderPosition(bar->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(window->scrollView->horizontalScrollBar()->value(), 0);
+  }
+
+  // What the screen shows in the scroll view, once the paints asked for are done.
+  QImage viewPixels() {
+    QApplication::processEvents();
+    QWidget* view = window->scrollView->viewport();
+    const QRect shown(view->mapTo(window.data(), QPoint(0, 0)), view->size());
+    return window->screen()
+        ->grabWindow(window->winId(), shown.x(), shown.y(), shown.width(), shown.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+  // Where canvas pixel p shows in the view.
+  QPoint inView(QPoint p) const { return window->canvas->mapTo(window->scrollView->viewport(), p); }
+
+  // The frame of a box of canvas pixels in the frame colour on the screen:
+  // the box lies within the view, and nine in ten points along its sides
+  // show the colour.
+  void expectFrameInView(const QImage& shown, const int* box, QRgb frame, const std::string& what) {
+    const QRect inside(inView(QPoint(box[0], box[1])), inView(QPoint(box[2], box[3])));
+    EXPECT_TRUE(shown.rect().contains(inside)) << what << " at (" << inside.left() << ", " << inside.top() << ")-("
+                                               << inside.right() << ", " << inside.bottom() << ") beyond the view of "
+                                               << shown.width() << " x " << shown.height();
+    int onFrame = 0, looked = 0;
+    for (int k = 0; k <= 20; ++k) {
+      const int x = inside.left() + inside.width() * k / 20, y = inside.top() + inside.height() * k / 20;
+      for (const QPoint p : {QPoint(x, inside.top()), QPoint(x, inside.bottom()), QPoint(inside.left(), y),
+                             QPoint(inside.right(), y)}) {
+        ++looked;
+        onFrame += colourNear(shown, p, frame, 1) ? 1 : 0;
+      }
+    }
+    EXPECT_GE(onFrame, looked * 9 / 10) << what << ": " << onFrame << " of " << looked << " points of its frame shown";
+  }
+
+  // The view at the page's left edge, the station map's frame whole, and
+  // left of the leftmost data window the ink of its axis titles.
+  void expectFirstView(const std::string& when) {
+    SCOPED_TRACE(when);
+    const QImage shown = viewPixels();
+    EXPECT_EQ(inView(QPoint(0, 0)).x(), 0) << "the page's left edge at the view's left edge";
+    const MapSettings& m = viewModel().map;
+    const int mode = window->viewMode;
+    // In the SURFACE mode the windows take the map's place.
+    if (mode != kViewSurface) {
+      ASSERT_EQ(m.painted, 1);
+      expectFrameInView(shown, m.pixelBox, paletteColour(std::max(m.axisColor, 0)), "the station map");
+    }
+    if (mode < kViewStation) return;
+    const WindowSettings* leftmost = nullptr;
+    for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
+      const WindowSettings& w = viewModel().window(mode, n);
+      if (w.valid && w.painted == 1 && (!leftmost || w.pixelBox[0] < leftmost->pixelBox[0])) leftmost = &w;
+    }
+    if (!leftmost) return;
+    const QPoint top = inView(QPoint(0, leftmost->pixelBox[1])), bottom = inView(QPoint(0, leftmost->pixelBox[3]));
+    const int titlesEnd = inView(QPoint(leftmost->pixelBox[0] - 2, 0)).x();
+    int ink = 0;
+    for (int y = std::max(top.y(), 0); y <= std::min(bottom.y(), shown.height() - 1); ++y)
+      for (int x = 0; x < std::min(titlesEnd, shown.width()); ++x) ink += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(ink, 20) << "the titles left of the leftmost window";
+  }
+
+  void openFromMenu(const std::string& name) {
+    prompter.chooseFileResult(copyP16C(name));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40002));
+    ASSERT_TRUE(window->collection.isOpen);
+  }
+};
+
+// `make run`: the program started on the sample section, its window stored
+// at nine tenths of the screen each way, where the canvas scrolls.
+class StartOnP16CTest : public FirstViewTest {
+ protected:
+  std::string moreSettings() override {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return "[Geometry]\nHeight = " + std::to_string(screen.height() * 9 / 10) + "\nLeft = 0\nTop = 0\nWidth = " +
+           std::to_string(screen.width() * 9 / 10) + "\nshowMaximized = 0\n";
+  }
+  std::vector<std::string> startArguments() override { return {"qelmp", copyP16C("started")}; }
+};
+
+TEST_F(StartOnP16CTest, TheStartShowsThePageFromItsLeftEdge) {
+  ASSERT_TRUE(window->collection.isOpen);
+  ASSERT_EQ(window->canvasScrollable, 1);
+  expectFirstView("started");
+}
+
+TEST_F(FirstViewTest, OpenNewTemplatesConfigurationsAndModesShowThePageFromItsLeftEdge) {
+  ASSERT_NO_FATAL_FAILURE(smallerThanTheCanvas());
+  ASSERT_NO_FATAL_FAILURE(scrollAway());
+  ASSERT_NO_FATAL_FAILURE(openFromMenu("opened"));
+  expectFirstView("File > Open Collection");
+
+  ASSERT_NO_FATAL_FAILURE(scrollAway());
+  ASSERT_NO_FATAL_FAILURE(newBottleCollectionFromMenu("fresh"));
+  expectFirstView("File > New");
+
+  ASSERT_NO_FATAL_FAILURE(openFromMenu("layouts"));
+  for (const int id : {40220, 40221, 40222, 40223, 40224, 40225, 40226, 40228, 40229, 40230, 40231, 40232, 40233}) {
+    ASSERT_NO_FATAL_FAILURE(scrollAway());
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, id));
+    expectFirstView("template " + std::to_string(id));
+  }
+
+  // The STATION 6 Win layout saved, the view left elsewhere, loaded again.
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, 40221));
+  const std::string configuration = root.file("six.cfg");
+  prompter.chooseFileResult(configuration);
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf}, 40208));
+  ASSERT_NO_FATAL_FAILURE(scrollAway());
+  prompter.chooseFileResult(configuration);
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf}, 40209));
+  expectFirstView("Configuration > Load Configuration");
+
+  for (const ModeEntry& mode : kModes) {
+    ASSERT_NO_FATAL_FAILURE(scrollAway());
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {mode.item})) << mode.name;
+    ASSERT_EQ(window->viewMode, mode.viewMode);
+    expectFirstView(mode.name);
+  }
+}
+
+}  // namespace
+}  // namespace qel::test
