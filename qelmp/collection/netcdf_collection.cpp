@@ -12,6 +12,7 @@
 #include "bromlet/dates.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/emulation_file.h"
 #include "qelmp/collection/rstation.h"
 
@@ -126,7 +127,7 @@ int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulatio
   if (!dialogs) {
     warnOpeningNetCdf("A netCDF file is read as a collection through an emulation defined with the emulation wizard,\n"
          "which is not available in this version of the program:\n  " +
-         e.filePath);
+         source.shownName());
     return 0;
   }
   bool previous = false;
@@ -147,9 +148,16 @@ int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulatio
   return makeEmulatedCollection(c, e);
 }
 
-int openNetCdf(RCollection& collection, const std::string& fileName, NetCdfEmulationDialogs* dialogs) {
+int openNetCdf(RCollection& collection, const std::string& fileName, const std::string& shownName,
+               NetCdfEmulationDialogs* dialogs) {
   auto source = std::make_unique<NetCdfCollection>(collection);
-  if (!source->open(fileName) || !openNetCdfEmulation(collection, *source, dialogs)) return 1;
+  // A file that cannot be read leaves no listing behind.
+  if (!source->open(fileName, shownName)) return 1;
+  const bool emulated = openNetCdfEmulation(collection, *source, dialogs) != 0;
+  // The user may read the listing of a file whose emulation he cancelled; a
+  // command file, which cannot answer the wizard, fails and leaves nothing.
+  if (emulated || collection.host().batchMode() != 2) source->keepListing();
+  if (!emulated) return 1;
   collection.setEmulatedSource(std::move(source));
   collection.isOpen = 1;
   collection.dataSource = 2;
@@ -157,7 +165,9 @@ int openNetCdf(RCollection& collection, const std::string& fileName, NetCdfEmula
 }
 
 RCollection::NetCdfOpener netCdfOpener(NetCdfEmulationDialogs* dialogs) {
-  return [dialogs](RCollection& c, const std::string& path, const std::string&) { return openNetCdf(c, path, dialogs); };
+  return [dialogs](RCollection& c, const std::string& path, const std::string& shownName) {
+    return openNetCdf(c, path, shownName, dialogs);
+  };
 }
 
 int writeEmulationFile(RCollection& collection, const std::string& base) {

@@ -397,6 +397,16 @@ std::string timeOutNote(const std::string& fileName, long long waitedSeconds) {
   return platform::cformat("\n\nThe server did not answer within %d seconds.", timeouts.requestSeconds);
 }
 
+// Why nc_open failed: the library's text, and for a local file that the
+// library cannot tell, what the file is.
+std::string openFailureCause(const std::string& fileName, int status) {
+  std::string cause = nc_strerror(status);
+  std::error_code ec;
+  if (status == NC_ENOTNC && fs::is_regular_file(fileName, ec) && fs::file_size(fileName, ec) == 0)
+    cause += ": the file is empty";
+  return cause + ".";
+}
+
 bool isWritableDirectory(const std::string& dir) { return ::access(dir.empty() ? "." : dir.c_str(), W_OK) == 0; }
 
 }  // namespace
@@ -409,7 +419,7 @@ NetCdfCollection::NetCdfCollection(RCollection& collection) : collection_(collec
 
 NetCdfCollection::~NetCdfCollection() {
   close();
-  if (temporaryInfo_) {
+  if (temporaryInfo_ || madeInfo_) {
     std::error_code ec;
     fs::remove(infoPath_, ec);
   }
@@ -429,17 +439,22 @@ std::string NetCdfCollection::chooseInfoPath() {
   const std::string beside = collection_.directory + collection_.name + ".info";
   std::error_code ec;
   const bool remote = asciiLowered(emulation_.filePath).find("http://") != std::string::npos;
-  if (!remote && (fs::exists(beside, ec) || isWritableDirectory(collection_.directory))) return beside;
+  if (!remote && fs::exists(beside, ec)) return beside;
+  if (!remote && isWritableDirectory(collection_.directory)) {
+    madeInfo_ = true;
+    return beside;
+  }
   const std::string temporary = platform::createUniqueFile(collection_.host().temporaryDirectory(), "QEL",
                                                            "_" + collection_.name + ".info");
   temporaryInfo_ = !temporary.empty();
   return temporary;
 }
 
-bool NetCdfCollection::open(const std::string& fileName) {
+bool NetCdfCollection::open(const std::string& fileName, const std::string& shownName) {
   close();
+  shownName_ = shownName.empty() ? fileName : shownName;
   if (!classicNetCdfHeaderFits(fileName)) {
-    warnOpeningNetCdf("Could not open file:\n  " + fileName + "\n\nIts header claims more than the file holds.");
+    warnOpeningNetCdf("Could not open file:\n  " + shownName_ + "\n\nIts header claims more than the file holds.");
     return false;
   }
   const auto began = std::chrono::steady_clock::now();
@@ -449,7 +464,11 @@ bool NetCdfCollection::open(const std::string& fileName) {
   const int ncid = file.ncid;
   if (opened != NC_NOERR) {
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
-    warnOpeningNetCdf("Could not open file:\n  " + fileName + timeOutNote(fileName, waited.count()));
+    // Of a remote file the library tells only that reading failed: the
+    // server's answer, or its silence, is the cause.
+    const bool remote = asciiLowered(fileName).find("http://") != std::string::npos;
+    warnOpeningNetCdf("Could not open file:\n  " + shownName_ +
+                      (remote ? timeOutNote(fileName, waited.count()) : "\n\n" + openFailureCause(fileName, opened)));
     return false;
   }
   emulation_.openStatus = opened;
@@ -498,7 +517,7 @@ bool NetCdfCollection::open(const std::string& fileName) {
   }
   if (failure.status != NC_NOERR || !failure.text.empty()) {
     close();
-    warnOpeningNetCdf("Could not read file:\n  " + fileName + "\n\n" +
+    warnOpeningNetCdf("Could not read file:\n  " + shownName_ + "\n\n" +
          (failure.text.empty() ? std::string(nc_strerror(failure.status)) : failure.text));
     return false;
   }

@@ -32,14 +32,7 @@ bool containsUrl(const std::string& name) {
   return lower.find("http://") != std::string::npos;
 }
 
-// A probe file that no user file can be, created and removed again.
-bool isDirWritable(const std::string& dir) {
-  const std::string probe = platform::createUniqueFile(dir.empty() ? "." : dir, ".qelprobe", ".tmp");
-  if (probe.empty()) return false;
-  std::error_code ec;
-  fs::remove(probe, ec);
-  return true;
-}
+bool isDirWritable(const std::string& dir) { return platform::directoryWriteError(dir) == 0; }
 
 bool isFileWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
@@ -63,6 +56,8 @@ bool RCollection::hasStationFiles(const std::string& varPath) {
 void RCollection::checkWriteAccess(int kind, int isNew, const std::string& caption) {
   writable = 0;
   if (kind == kFileNetCdf) return;
+  // An instance ended while it probed the folder may have left its probe.
+  platform::removeAbandonedProbes(directory);
   const std::string files[] = {basePath + ".var", basePath + ".hob", basePath + ".dob"};
   const bool filesWritable = isNew || std::all_of(std::begin(files), std::end(files), isFileWritable);
   writable = isDirWritable(directory) && filesWritable ? 1 : 0;
@@ -94,9 +89,12 @@ bool RCollection::createMissingCollection(const std::string& fileName, const std
   return fresh.writable == 1 && fresh.createCollection() == 0;
 }
 
-int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
+int RCollection::openFile(const std::string& fileName, const std::string& unpackedFrom) {
   // The damaged stations that the open's passes meet are told once, at its end.
   DamagePass damage(*this);
+  const bool temporaryCopy = !unpackedFrom.empty();
+  // What the user opened: messages never name the unpacked copy.
+  const std::string& shownName = temporaryCopy ? unpackedFrom : fileName;
   const int kind = fileTypeFromName(fileName);
   // An unpacked copy that this open does not take over goes at once.
   struct CopyGuard {
@@ -110,10 +108,10 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
   const bool importAtOpen = !isOpen && (kind == kFileQ4x || kind == kFileWoa94 || kind == kFileWhpSummary ||
                                         kind == kFileSpreadsheet);
   const bool url = containsUrl(fileName);
-  const std::string caption = "Opening " + fileName + " ...";
+  const std::string caption = "Opening " + shownName + " ...";
   if (kind == kFileOther) {
     platform::showMessage(platform::MessageIcon::Warning, "Unknown File Type ...",
-                          "Don't know how to handle file:\n\n" + fileName);
+                          "Don't know how to handle file:\n\n" + shownName);
     host_.showStateHint(kHintChoose);
     return 1;
   }
@@ -123,7 +121,7 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
   if ((needsImporter && !importer_) || (kind == kFileNetCdf && !netCdfOpener_)) {
     platform::showMessage(platform::MessageIcon::Warning, caption,
                           std::string(kind == kFileNetCdf ? "Opening netCDF files" : "Importing listings and spreadsheets") +
-                              " is not available in this version of the program:\n\n" + fileName);
+                              " is not available in this version of the program:\n\n" + shownName);
     host_.showStateHint(kHintChoose);
     return 1;
   }
@@ -242,7 +240,7 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
       return 1;
     }
     netCdfIsTempCopy = kind == kFileNetCdf && temporaryCopy ? 1 : 0;
-    result = kind == kFileNetCdf ? netCdfOpener_(*this, fileName, caption) : openStationFiles(caption, isNew);
+    result = kind == kFileNetCdf ? netCdfOpener_(*this, fileName, shownName) : openStationFiles(caption, isNew);
     if (result != 0) {
       abandonOpen();
       host_.showStateHint(kHintChoose);

@@ -83,8 +83,9 @@ class RCollection {
   // The dialogs of collection creation; none by default.
   void setDialogs(CollectionDialogs* dialogs) { dialogs_ = dialogs; }
   // Opens a netCDF file or URL as this collection (data source 2); 0 when
-  // opened. Without one, netCDF files cannot be opened.
-  using NetCdfOpener = std::function<int(RCollection&, const std::string& path, const std::string& caption)>;
+  // opened. shownName is the file as the user named it (path may be its
+  // unpacked copy). Without one, netCDF files cannot be opened.
+  using NetCdfOpener = std::function<int(RCollection&, const std::string& path, const std::string& shownName)>;
   void setNetCdfOpener(NetCdfOpener opener) { netCdfOpener_ = std::move(opener); }
   // Lets the user choose among stations drawn on one map pixel (1-based
   // positions in the valid-station list, in list order); the chosen
@@ -259,6 +260,9 @@ class RCollection {
     // What the user is told of the damaged stations met during this pass,
     // also of those told before; empty when it met none.
     std::string metReport() const;
+    // metReport, those stations then counting as told: the caller tells
+    // them in its own message.
+    std::string takeReport();
 
    private:
     RCollection& collection_;
@@ -325,9 +329,10 @@ class RCollection {
 
   // --- opening (file kinds as fileTypeFromName tells them) -----------------
   // 0 opened (or imported), 1 not opened, 6 a temporary station list failed.
-  // temporaryCopy: fileName is a netCDF file unpacked into the temporary
-  // directory for this open, removed when the collection closes.
-  int openFile(const std::string& fileName, bool temporaryCopy = false);
+  // unpackedFrom, when given: fileName is a netCDF file unpacked from that
+  // file of the user into the temporary directory for this open, removed
+  // when the collection closes; messages name the user's file.
+  int openFile(const std::string& fileName, const std::string& unpackedFrom = {});
   // Whether a station file (.hob or .dob) of the collection of the variable
   // file varPath is there.
   static bool hasStationFiles(const std::string& varPath);
@@ -497,6 +502,10 @@ class RCollection {
   StationWriteResult moveStationToEnd(int n, RStation& station, const unsigned char* block);
   // Tells the user of the damaged stations not told yet.
   void tellDamage();
+  // Once damage has been met, every station of the collection is read once
+  // so that the user learns how many stations are damaged, not only the one
+  // met first, and is not told again of each one stepped to.
+  void surveyDamage();
   // What storing a station settles in its header besides the caller's
   // fields: a type where none is given, the deepest depth of a
   // hydrographic collection (the last depth of its samples).
@@ -534,6 +543,9 @@ class RCollection {
   std::vector<unsigned char> blockBuffer_;  // one station's values and flags as stored
   StationDamage damage_;
   int damagePasses_ = 0;  // DamagePass objects alive
+  // Every station of the open collection was read once to count the damaged
+  // ones (done when the first damage is met).
+  bool damageSurveyed_ = false;
   // Set while openFile closes the previous collection after asking itself.
   bool configQuestionAnswered_ = false;
 };

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "bromlet/constants.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
@@ -210,14 +211,17 @@ TEST_F(NetCdfOpenTest, LabelsAndTheAttributesKeptForReading) {
   }
 }
 
+// Each is told with the netCDF library's reason.
 TEST_F(NetCdfOpenTest, MissingOrForeignFilesAreReportedAndNothingStaysOpen) {
   writeFile(dir.file("text.nc"), "this is no netCDF file\n");
-  for (const std::string& file : {dir.file("nothing.nc"), dir.file("text.nc")}) {
+  const std::pair<std::string, std::string> cases[] = {{dir.file("nothing.nc"), "No such file or directory."},
+                                                       {dir.file("text.nc"), "NetCDF: Unknown file format."}};
+  for (const auto& [file, cause] : cases) {
     SCOPED_TRACE(file);
     EXPECT_EQ(open(file), 1);
     ASSERT_FALSE(prompts.prompts().empty());
     EXPECT_EQ(prompts.prompts().back().caption, "Opening .nc file ...");
-    EXPECT_EQ(prompts.prompts().back().text, "Could not open file:\n  " + file);
+    EXPECT_EQ(prompts.prompts().back().text, "Could not open file:\n  " + file + "\n\n" + cause);
     EXPECT_EQ(collection->isOpen, 0);
     EXPECT_EQ(collection->dataSource, 0);
     EXPECT_EQ(collection->emulatedSource(), nullptr);
