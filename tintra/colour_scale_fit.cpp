@@ -104,8 +104,9 @@ int solveFit(const FitSystem& s, const float* intensities, float* points) {
 // The factorized system of the scale for theFit's count and weights. Both
 // change only through the control-point dialog, while every opened palette
 // and every synchronization refits: the system is kept with the count and
-// weights it was made for, and made again when either differs (bit for bit)
-// or the fit is reset.
+// weights it was made for, and made again when either differs (bit for
+// bit). Nothing else goes into it, so a reset of the fit keeps it: the
+// default fit finds the system it needs.
 struct KeptSystem {
   int n = 0;
   float weights[kMaxControlPoints] = {};
@@ -125,10 +126,7 @@ const FitSystem& scaleSystem(const float* knots) {
 
 }  // namespace
 
-void resetColourScaleFit() {
-  theFit = ColourScaleFit{};
-  keptSystem = KeptSystem{};
-}
+void resetColourScaleFit() { theFit = ColourScaleFit{}; }
 
 int FitChannelSpline(float* points, const float* weights, const float* knots, int n, const float* intensities,
                      int first, int last) {
