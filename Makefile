@@ -14,54 +14,61 @@ PACKAGES := cmake g++ clang libclang-rt-14-dev make pkg-config lld \
 	fonts-dejavu-core fonts-liberation fonts-urw-base35 \
 	python3 ferret-datasets gmt-common gmt-gshhg-low
 
-.PHONY: deps grids test run bench fuzz clean
+.PHONY: deps test run bench fuzz clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
 
-# The global 5-minute bathymetry grid (18.7 MB) is not kept in the repository:
-# it is made from ETOPO5 of the Debian package ferret-datasets when missing.
-ETOPO5_GRID := data/include/etopo5.bin
-grids: deps
-	@test -f $(ETOPO5_GRID) || python3 -B tools/make_bathymetry_grids.py global5 \
-		/usr/share/ferret-vis/data/etopo5.cdf $(ETOPO5_GRID)
+# Each long step says what it does before it starts. The build itself makes
+# what the installation tree needs beyond data/ (the bathymetry grid from
+# ferret-datasets, the sample collection) and says so as it makes it.
 
 # Everything built with AddressSanitizer + UndefinedBehaviorSanitizer, then every test.
 # The benchmarks are compiled too (not run), so they keep up with the interfaces they use.
 # Clang builds this in about two thirds of the CPU time GCC needs at the same
 # optimisation and with the same checks.
-test: grids
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+test: deps
+	@echo "Configuring the sanitized test build in $(BUILD_DIR)/"
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=ON -DQEL_BUILD_BENCH=ON
-	cmake --build $(BUILD_DIR) -j$(JOBS)
-	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+	@echo "Building everything in $(BUILD_DIR)/ with $(JOBS) jobs"
+	@cmake --build $(BUILD_DIR) -j$(JOBS)
+	@echo "Running every test suite with $(JOBS) jobs"
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 
 # Optimised build without sanitizers of every program the menus start (the
 # main program and the palette editor); starts the main program from the
 # build's installation tree on the sample collection imported there.
-run: grids
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF
-	cmake --build $(RELEASE_DIR) -j$(JOBS) --target qel_programs qel_sample_collection
+run: deps
+	@echo "Configuring the optimised build in $(RELEASE_DIR)/"
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF
+	@echo "Building the programs and their installation tree in $(RELEASE_DIR)/ with $(JOBS) jobs"
+	@cmake --build $(RELEASE_DIR) -j$(JOBS) --target qel_programs qel_sample_collection
+	@echo "Starting $(RELEASE_DIR)/qel/bin_lx/qelmp"
 	$(RELEASE_DIR)/qel/bin_lx/qelmp $(RELEASE_DIR)/qel/samples/P16C.var
 
 # The python modules of the peer scripts that `make bench` pairs our
 # benchmarks with (bench/paired_rounds.py).
 BENCH_PACKAGES := python3-numpy python3-pandas python3-netcdf4 python3-xarray
 
-bench: grids
+bench: deps
 	@tools/install-deps.sh $(BENCH_PACKAGES)
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON
-	cmake --build $(RELEASE_DIR) -j$(JOBS)
-	cmake --build $(RELEASE_DIR) --target run_benchmarks
+	@echo "Configuring the optimised build with the benchmarks in $(RELEASE_DIR)/"
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON
+	@echo "Building everything in $(RELEASE_DIR)/ with $(JOBS) jobs"
+	@cmake --build $(RELEASE_DIR) -j$(JOBS)
+	@echo "Running the benchmarks"
+	@cmake --build $(RELEASE_DIR) --target run_benchmarks
 
 # Every fuzz target (fuzz/) for QEL_FUZZ_SECONDS each (default 60), built
 # with clang and libFuzzer in its own build directory; crash inputs are kept
 # under tests/data/fuzz-regressions/ for `make test` to replay.
-fuzz:
-	@tools/install-deps.sh $(PACKAGES)
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+fuzz: deps
+	@echo "Configuring the fuzzing build in $(FUZZ_DIR)/"
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DQEL_FUZZ=ON -DQEL_BUILD_TESTS=OFF
-	cmake --build $(FUZZ_DIR) -j$(JOBS) --target qel_fuzzers
+	@echo "Building the fuzz programs in $(FUZZ_DIR)/ with $(JOBS) jobs"
+	@cmake --build $(FUZZ_DIR) -j$(JOBS) --target qel_fuzzers
 	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(JOBS)
 
 clean:

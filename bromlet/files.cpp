@@ -1,6 +1,6 @@
 #include "bromlet/files.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -12,6 +12,7 @@
 #include "bromlet/paths.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 using qel::platform::MessageIcon;
@@ -20,11 +21,9 @@ namespace bromlet {
 namespace {
 
 bool isReadableFile(const char* path) {
-  struct stat st;
-  if (!path || stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  std::FILE* f = std::fopen(path, "r");
-  if (!f) return false;
-  std::fclose(f);
+  const int fd = path ? qel::platform::openRegularFile(path, O_RDONLY) : -1;
+  if (fd < 0) return false;
+  ::close(fd);
   return true;
 }
 
@@ -111,7 +110,7 @@ int YesNoQuery(const char* text, const char* caption, int* ask) {
 }
 
 int LinesInFile(const char* path) {
-  std::FILE* f = path ? std::fopen(path, "r") : nullptr;
+  std::FILE* f = path ? qel::platform::openRegularStream(path, "r") : nullptr;
   if (!f) return 0;
   char piece[200];
   int count = 0;
@@ -122,7 +121,7 @@ int LinesInFile(const char* path) {
 }
 
 int InsertFile(int fd, const char* path) {
-  std::FILE* f = path ? std::fopen(path, "r") : nullptr;
+  std::FILE* f = path ? qel::platform::openRegularStream(path, "r") : nullptr;
   if (!f) return 0;
   char piece[500];
   while (std::fgets(piece, sizeof piece, f)) {
@@ -134,14 +133,14 @@ int InsertFile(int fd, const char* path) {
 }
 
 void AppendRecord(const char* path, const char* text) {
-  std::FILE* f = path ? std::fopen(path, "a+") : nullptr;
+  std::FILE* f = path ? qel::platform::openRegularStream(path, "a+") : nullptr;
   if (!f) return;
   std::fprintf(f, "%s\n", text);
   std::fclose(f);
 }
 
 int GetEOLFileFormat(const char* path) {
-  std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  std::FILE* f = path ? qel::platform::openRegularStream(path, "rb") : nullptr;
   if (!f) return kEolNone;
   int result = kEolNone;
   for (int c = std::getc(f); c != EOF; c = std::getc(f)) {
@@ -160,7 +159,7 @@ int GetEOLFileFormat(const char* path) {
 
 int ConvertEOLFileFormat(const char* dst, const char* src, int mode) {
   if (!dst || !src || mode < kEolAddCrBeforeLf || mode > kEolDropCr) return 0;
-  std::FILE* in = std::fopen(src, "rb");
+  std::FILE* in = qel::platform::openRegularStream(src, "rb");
   if (!in) return 0;
   // The result is written beside dst under a unique name and renamed over it,
   // so dst is never half written, also when it is src itself.

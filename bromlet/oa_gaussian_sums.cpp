@@ -24,10 +24,15 @@ namespace gauss_baseline {
 #include "bromlet/oa_gaussian_vector_types.inc"
 
 constexpr bool kEightWide = false;
-[[gnu::always_inline]] inline Doubles widen(Floats f) { return __builtin_convertvector(f, Doubles); }
-[[gnu::always_inline]] inline Doubles8 widenEight(Floats8 f) { return __builtin_convertvector(f, Doubles8); }
-[[gnu::always_inline]] inline Longs widenMask(Ints m) { return __builtin_convertvector(m, Longs); }
+// The conversions written in place: without AVX, a function that returns a
+// 32-byte vector is passed differently than with it, and GCC says so.
+#define widen(f) __builtin_convertvector(f, Doubles)
+#define widenEight(f) __builtin_convertvector(f, Doubles8)
+#define widenMask(m) __builtin_convertvector(m, Longs)
 #include "bromlet/oa_gaussian_kernel.inc"
+#undef widen
+#undef widenEight
+#undef widenMask
 
 }  // namespace gauss_baseline
 

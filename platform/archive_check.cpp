@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/archive_formats.h"
+#include "platform/regular_file.h"
 
 namespace qel::platform {
 namespace {
@@ -26,13 +27,13 @@ class MemoryBytes : public ArchiveBytes {
   std::string_view bytes_;
 };
 
-// Reads at offsets without moving a file position, without following a
-// symbolic link in place of the archive.
+// Reads at offsets without moving a file position, of a regular file only,
+// and not through a symbolic link in place of the archive.
 class FileBytes : public ArchiveBytes {
  public:
-  explicit FileBytes(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)) {
+  explicit FileBytes(const std::string& path) : fd_(openRegularFile(path, O_RDONLY | O_NOFOLLOW)) {
     struct stat st {};
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = st.st_size;
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = st.st_size;
   }
   ~FileBytes() override {
     if (fd_ >= 0) ::close(fd_);
@@ -80,6 +81,8 @@ const char* refusalWords(ArchiveRefusal refusal) {
       return "a device or other special file";
     case ArchiveRefusal::OutsideFolder:
       return "whose name leads outside the folder it is unpacked into";
+    case ArchiveRefusal::LinkOutsideFolder:
+      return "a link target that leads outside the folder it is unpacked into";
     case ArchiveRefusal::Encrypted:
       return "which is encrypted and cannot be read without its password";
     case ArchiveRefusal::OtherKind:

@@ -20,6 +20,7 @@ enum class ArchiveRefusal {
   HardLink,
   SpecialFile,    // a device, a pipe or a socket
   OutsideFolder,  // an absolute name, or one with a ".." part
+  LinkOutsideFolder,  // a link target set so (the name given is the target)
   Encrypted,
   OtherKind,  // a member of a kind that is not unpacked (sparse file, volume label, ...)
 };

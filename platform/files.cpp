@@ -12,30 +12,13 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <vector>
+
+#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 
 namespace qel::platform {
-
-bool copyFile(const std::string& src, const std::string& dst, bool failIfExists) {
-  std::error_code ec;
-  if (!fs::is_regular_file(src, ec)) return false;
-  if (failIfExists && fs::exists(dst, ec)) return false;
-  const fs::path target(dst);
-  const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-  const std::string temp = createUniqueFile(dir, ".qelcopy", ".tmp");
-  if (temp.empty()) return false;
-  if (!fs::copy_file(src, temp, fs::copy_options::overwrite_existing, ec)) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
-}
 
 namespace {
 bool syncEnabled = true;
@@ -107,6 +90,51 @@ std::string createUniqueFile(const std::string& dir, const std::string& prefix, 
 }
 
 namespace {
+
+// Every byte of the open file in to the open file out.
+bool copyBytes(int in, int out) {
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+    if (n == 0) return true;
+    if (n > 0) continue;
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    break;  // no copy in the kernel between these files: through a buffer
+  }
+  std::vector<char> buffer(size_t{1} << 16);
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    if (!writeAll(out, std::string_view(buffer.data(), static_cast<size_t>(n)))) return false;
+  }
+}
+
+}  // namespace
+
+bool copyFile(const std::string& src, const std::string& dst, bool failIfExists) {
+  std::error_code ec;
+  const int in = openRegularFile(src, O_RDONLY);
+  if (in < 0) return false;
+  struct stat st {};
+  const fs::path target(dst);
+  std::string temp;
+  const int out = (failIfExists && fs::exists(dst, ec)) || ::fstat(in, &st) != 0
+                      ? -1
+                      : openUniqueFile(target.has_parent_path() ? target.parent_path().string() : ".", ".qelcopy",
+                                       ".tmp", 0600, temp);
+  bool ok = out >= 0 && ::fchmod(out, st.st_mode & 07777) == 0 && copyBytes(in, out);
+  ::close(in);
+  if (out >= 0) ok = ::close(out) == 0 && ok;
+  if (ok) {
+    fs::rename(temp, target, ec);
+    ok = !ec;
+  }
+  if (!ok && !temp.empty()) fs::remove(temp, ec);
+  return ok;
+}
+
+namespace {
 constexpr char kProbePrefix[] = ".qelprobe";
 constexpr char kProbeSuffix[] = ".tmp";
 // A named probe lives for a moment; one this old was left by an instance
@@ -141,11 +169,8 @@ int directoryWriteError(const std::string& dir) {
 }
 
 std::string unreadableFileCause(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-  if (!S_ISREG(info.st_mode)) return "it is no plain file";
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
+  const int fd = openRegularFile(path, O_RDONLY);
+  if (fd < 0) return fileErrorText(errno);
   ::close(fd);
   return {};
 }
@@ -169,8 +194,11 @@ bool replaceFileContents(const std::string& path, std::string_view bytes) {
   const fs::path where(target);
   // Nobody else may read the new file before it has the old one's permissions.
   std::string temp;
-  const int fd = openUniqueFile(where.has_parent_path() ? where.parent_path().string() : ".",
-                                "." + where.filename().string() + ".", "", exists ? 0600 : 0666, temp);
+  // Appended piece by piece: GCC 12 takes "." + std::string for an overlapping copy (-Wrestrict).
+  std::string prefix = ".";
+  prefix.append(where.filename().string()).append(".");
+  const int fd = openUniqueFile(where.has_parent_path() ? where.parent_path().string() : ".", prefix, "",
+                                exists ? 0600 : 0666, temp);
   if (fd < 0) return false;
   bool ok = (!exists || ::fchmod(fd, info.st_mode & 07777) == 0) && writeAll(fd, bytes) && syncToDisk(fd);
   ok = ::close(fd) == 0 && ok;

@@ -8,8 +8,9 @@
 
 namespace qel::platform {
 
-// Copies src to dst; with failIfExists an existing dst is left alone and the
-// copy fails. The copy is written beside dst and renamed into place.
+// Copies src, which must be a regular file (regular_file.h), to dst; with
+// failIfExists an existing dst is left alone and the copy fails. The copy,
+// with src's permissions, is written beside dst and renamed into place.
 bool copyFile(const std::string& src, const std::string& dst, bool failIfExists);
 
 // Makes an existing file writable by its owner ("normal" attributes).
@@ -29,8 +30,8 @@ int directoryWriteError(const std::string& dir);
 void removeAbandonedProbes(const std::string& dir);
 
 // Why the file at path cannot be read as a plain file ("No such file or
-// directory", "it is a directory", ...); empty when it can. Opening it to
-// see never waits (a FIFO or a device is refused by its kind first).
+// directory", "Is a directory", ...); empty when it can. Opening it to
+// see never waits (a FIFO or a device is refused by what it is).
 std::string unreadableFileCause(const std::string& path);
 // The message of a file that cannot be opened for reading, and its caption.
 inline constexpr char kFileNotOpenedCaption[] = "Error opening file ...";

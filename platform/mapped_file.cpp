@@ -8,11 +8,16 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/regular_file.h"
+
 namespace qel::platform {
 
 MappedFile::MappedFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
+  const int fd = openRegularFile(path, O_RDONLY);
+  if (fd < 0) {
+    error_ = errno;
+    return;
+  }
   map(fd);
   ::close(fd);
 }
@@ -78,7 +83,8 @@ MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       open_(std::exchange(other.open_, false)),
-      read_(std::move(other.read_)) {}
+      read_(std::move(other.read_)),
+      error_(std::exchange(other.error_, 0)) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   if (this != &other) {
@@ -87,6 +93,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     open_ = std::exchange(other.open_, false);
     read_ = std::move(other.read_);
+    error_ = std::exchange(other.error_, 0);
   }
   return *this;
 }

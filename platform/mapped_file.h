@@ -14,8 +14,9 @@ namespace qel::platform {
 class MappedFile {
  public:
   MappedFile() = default;
-  // The file at path mapped whole; isOpen() false when it cannot be opened.
-  // An empty file is open with no bytes.
+  // The file at path mapped whole; isOpen() false when it cannot be opened
+  // or is no regular file (error() says why). An empty file is open with no
+  // bytes.
   explicit MappedFile(const std::string& path);
   // The file of the open descriptor fd mapped whole (fd stays the caller's).
   static MappedFile fromDescriptor(int fd);
@@ -26,6 +27,8 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   bool isOpen() const { return open_; }
+  // The errno of an open by path that failed (regular_file.h: also what the path is instead).
+  int error() const { return error_; }
   const unsigned char* data() const { return data_; }
   size_t size() const { return size_; }
 
@@ -37,6 +40,7 @@ class MappedFile {
   size_t size_ = 0;
   bool open_ = false;
   std::unique_ptr<unsigned char[]> read_;  // a small file's bytes (data_ points into them)
+  int error_ = 0;
 };
 
 }  // namespace qel::platform

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <csignal>
 
 namespace qel::platform {
@@ -101,14 +101,8 @@ long long startDetached(const std::vector<std::string>& args, const std::string&
   return process.startDetached(&pid) ? pid : 0;
 }
 
-WatchedStart startWatched(const std::vector<std::string>& args, int graceMs) {
-  // Children left running by earlier calls are reaped once they have ended.
-  static std::vector<pid_t> unwatched;
-  unwatched.erase(std::remove_if(unwatched.begin(), unwatched.end(),
-                                 [](pid_t p) { return ::waitpid(p, nullptr, WNOHANG) != 0; }),
-                  unwatched.end());
-  WatchedStart result;
-  if (args.empty() || args[0].empty()) return result;
+long long startChild(const std::vector<std::string>& args) {
+  if (args.empty() || args[0].empty()) return 0;
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -122,21 +116,22 @@ WatchedStart startWatched(const std::vector<std::string>& args, int graceMs) {
   const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (failed) return result;
-  result.started = true;
-  constexpr int kPollMs = 20;
-  for (int waited = 0; waited <= graceMs; waited += kPollMs) {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) {
-      result.ended = true;
-      result.crashed = !WIFEXITED(status);
-      result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
-      return result;
-    }
-    ::usleep(kPollMs * 1000);
+  return failed ? 0 : pid;
+}
+
+bool childEnded(long long pid, ChildEnd& end) {
+  int status = 0;
+  const pid_t reaped = ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+  if (reaped < 0 && errno == EINTR) return false;
+  // Gone already (reaped elsewhere): how it ended cannot be learnt.
+  if (reaped < 0) {
+    end = {};
+    return true;
   }
-  unwatched.push_back(pid);
-  return result;
+  if (reaped == 0) return false;
+  end.crashed = !WIFEXITED(status);
+  end.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+  return true;
 }
 
 void terminateProcess(long long pid) {

@@ -32,19 +32,23 @@ ProcessResult runProcess(const std::vector<std::string>& args, const std::string
 // Process id of a detached start, for callers that must end it later; 0 on failure.
 long long startDetached(const std::vector<std::string>& args, const std::string& workingDir);
 
-// A child started by startWatched: whether it ended while watched, and how.
-struct WatchedStart {
-  bool started = false;
-  bool ended = false;  // it ended within the time it was watched
-  int exitCode = 0;    // when ended
-  bool crashed = false;
+// How a child started by startChild ended.
+struct ChildEnd {
+  int exitCode = 0;
+  bool crashed = false;  // ended by a signal
 };
 
-// Starts args as startDetached does and watches it for up to graceMs, for
-// programs that hand their work on at once or fail at once (a text viewer
-// that finds no way to show a file). A child still running then runs on,
-// unwatched; the program does not end it.
-WatchedStart startWatched(const std::vector<std::string>& args, int graceMs);
+// Starts args in a session of its own with an empty standard input, as
+// startDetached does, but as a child of this process, whose end the caller
+// learns with childEnded: for a program that may fail long after it started
+// (a text viewer that finds no way to show a file). The process id, 0 when
+// it could not be started. The program never ends it; one still running
+// when the program ends runs on.
+long long startChild(const std::vector<std::string>& args);
+
+// Whether the child pid of startChild has ended, without waiting: then it is
+// reaped (no zombie is left) and end says how.
+bool childEnded(long long pid, ChildEnd& end);
 
 // Ends a process started by startDetached (no effect when it is gone).
 void terminateProcess(long long pid);

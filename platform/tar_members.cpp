@@ -1,5 +1,7 @@
 // The members of a tar archive, header by header, as tar itself reads them:
-// ustar and old headers, GNU long names and pax extended headers.
+// ustar and old headers, GNU long names and long link names, pax extended
+// headers and pax global headers (whose values hold for every member after
+// them).
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -66,12 +68,15 @@ std::string headerName(const unsigned char* header) {
   return prefix.empty() ? name : prefix + "/" + name;
 }
 
+// What the headers before a member say of it.
 struct PaxValues {
   std::optional<std::string> path;
+  std::optional<std::string> linkPath;
   std::optional<int64_t> size;
 };
 
-// Records "<length> <key>=<value>\n"; false when they do not parse.
+// Records "<length> <key>=<value>\n"; false when they do not parse. A
+// sparse file's real name comes as a key of its own.
 bool readPax(std::string_view text, PaxValues& values) {
   while (!text.empty()) {
     size_t length = 0, digits = 0;
@@ -84,7 +89,8 @@ bool readPax(std::string_view text, PaxValues& values) {
     const size_t equals = record.find('=');
     if (equals == std::string_view::npos) return false;
     const std::string_view key = record.substr(0, equals), value = record.substr(equals + 1);
-    if (key == "path") values.path = std::string(value);
+    if (key == "path" || key == "GNU.sparse.name") values.path = std::string(value);
+    if (key == "linkpath") values.linkPath = std::string(value);
     if (key == "size") {
       int64_t size = 0;
       for (const char c : value) {
@@ -117,37 +123,54 @@ ArchiveRefusal refusalOfType(char type) {
   }
 }
 
+// A name or link target that a long-name or pax header sets, judged where
+// it is set: a global one holds for members that have not come yet.
+ArchiveCheck judgeMetaValues(const PaxValues& values) {
+  if (values.path && leadsOutside(*values.path)) return {ArchiveRefusal::OutsideFolder, *values.path};
+  if (values.linkPath && leadsOutside(*values.linkPath)) return {ArchiveRefusal::LinkOutsideFolder, *values.linkPath};
+  return {};
+}
+
+// Reads the data of a long-name ('L', 'K') or pax ('x', 'g') header into
+// values; false when it cannot be read or does not parse.
+bool readMetaHeader(const ArchiveBytes& bytes, int64_t dataAt, int64_t size, char type, PaxValues& values) {
+  if (size > kLongestMetaData) return false;
+  std::string data(static_cast<size_t>(size), '\0');
+  if (!bytes.read(dataAt, data.data(), data.size())) return false;
+  if (type == 'L') values.path = data.substr(0, data.find('\0'));
+  else if (type == 'K') values.linkPath = data.substr(0, data.find('\0'));
+  else return readPax(data, values);
+  return true;
+}
+
+bool isMetaHeader(char type) { return type == 'L' || type == 'K' || type == 'x' || type == 'g'; }
+
 }  // namespace
 
 ArchiveCheck checkTar(const ArchiveBytes& bytes) {
   const ArchiveCheck unreadable{ArchiveRefusal::Unreadable, {}};
   const int64_t total = bytes.size();
+  PaxValues global;   // of the pax global headers so far
   PaxValues pending;  // what the headers before a member said of it
-  std::string data;
   for (int64_t at = 0; at < total;) {
     unsigned char header[kBlock];
     if (!bytes.read(at, header, sizeof header)) return unreadable;
     if (std::all_of(header, header + kBlock, [](unsigned char c) { return c == 0; })) return {};
     std::optional<int64_t> size = numberField(header + 124, 12);
     if (!checksumMatches(header) || !size) return unreadable;
-    if (pending.size) size = pending.size;
+    const char type = static_cast<char>(header[156]);
+    if (!isMetaHeader(type)) size = pending.size ? pending.size : global.size ? global.size : size;
     // The data fill whole blocks; a member cut short is a damaged archive.
     const int64_t dataAt = at + kBlock;
     if (*size > total - dataAt || roundedToBlocks(*size) > total - dataAt) return unreadable;
     at = dataAt + roundedToBlocks(*size);
-    const char type = static_cast<char>(header[156]);
-    if (type == 'L' || type == 'x') {
-      if (*size > kLongestMetaData) return unreadable;
-      data.resize(static_cast<size_t>(*size));
-      if (!bytes.read(dataAt, data.data(), data.size())) return unreadable;
-      if (type == 'L')
-        pending.path = data.substr(0, data.find('\0'));
-      else if (!readPax(data, pending))
-        return unreadable;
+    if (isMetaHeader(type)) {
+      PaxValues& values = type == 'g' ? global : pending;
+      if (!readMetaHeader(bytes, dataAt, *size, type, values)) return unreadable;
+      if (const ArchiveCheck check = judgeMetaValues(values); check.refusal != ArchiveRefusal::None) return check;
       continue;
     }
-    if (type == 'K' || type == 'g') continue;  // a long link name, global values: no member
-    const std::string name = pending.path ? *pending.path : headerName(header);
+    const std::string name = pending.path ? *pending.path : global.path ? *global.path : headerName(header);
     pending = {};
     if (leadsOutside(name)) return {ArchiveRefusal::OutsideFolder, name};
     if (const ArchiveRefusal refusal = refusalOfType(type); refusal != ArchiveRefusal::None) return {refusal, name};

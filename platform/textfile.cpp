@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/regular_file.h"
+
 namespace qel::platform {
 
 namespace {
@@ -30,7 +32,9 @@ size_t nextBlockBytes(int fd) {
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+LineReader::LineReader(const std::string& path) : fd_(openRegularFile(path, O_RDONLY)) {
+  if (fd_ < 0) error_ = errno;
+}
 
 LineReader::LineReader(std::FILE* stream) : file_(stream) {}
 

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace qel::platform {
 
@@ -35,6 +36,16 @@ std::string loginName() {
 std::string hostName() {
   static const std::string name = lookUpHostName();
   return name;
+}
+
+std::string userNameOf(uid_t uid) {
+  std::vector<char> buffer(16384);
+  passwd entry {};
+  passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+      *found->pw_name)
+    return found->pw_name;
+  return "user " + std::to_string(uid);
 }
 
 }  // namespace qel::platform

@@ -9,7 +9,7 @@ for pkg in "$@"; do
   fi
 done
 [ -z "$missing" ] && exit 0
-echo "Installing missing packages:$missing"
+echo "Installing the missing Debian packages (apt-get update, then install):$missing"
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
 elif command -v sudo >/dev/null 2>&1; then

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "bromlet/byteorder.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/drawing_primitives.h"
+#include "platform/regular_file.h"
 
 namespace bromlet {
 
@@ -120,10 +120,10 @@ void drawBitmapBytes(RasterSurface* hdc, const unsigned char* data, size_t size,
 
 void DrawDIB(RasterSurface* hdc, const char* file, int left, int top, int right, int bottom, int usePalette) {
   if (!hdc || !file) return;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  drawBitmapBytes(hdc, bytes.data(), bytes.size(), left, top, right, bottom, usePalette);
+  std::string bytes;
+  if (!qel::platform::readRegularFile(file, bytes)) return;
+  drawBitmapBytes(hdc, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), left, top, right, bottom,
+                  usePalette);
 }
 
 }  // namespace bromlet

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/regular_file.h"
 
 namespace qel {
 
 bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBytes) {
   close();
   path_ = path;
-  file_ = std::fopen(path.c_str(), mode);
+  file_ = platform::openRegularStream(path, mode);
   if (!file_) {
     noteFileFailure("open", path, errno);
     return false;

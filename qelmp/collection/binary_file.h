@@ -25,7 +25,8 @@ class BinaryFile {
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
 
-  // mode as for fopen ("rb", "rb+", "wb+").
+  // mode as for fopen ("rb", "rb+", "wb+"); a path that is no regular file
+  // is refused (regular_file.h).
   bool open(const std::string& path, const char* mode, size_t bufferBytes = kDefaultBuffer);
   // false when data still buffered could not be written.
   bool close();

@@ -32,7 +32,8 @@ class CollectionLock {
   static std::string pathOf(const std::string& directory, const std::string& name);
   // Why an acquire that did not give Held failed, for a message: the
   // collection (basePath) in use by another instance, or the lock file that
-  // cannot be opened, with the system's reason.
+  // cannot be opened, with the system's reason (what the path is, where it
+  // is no regular file), whose the file is and who can remove it.
   std::string refusalText(Result result, const std::string& basePath) const;
 
  private:

@@ -7,6 +7,7 @@
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "bromlet/rounding.h"
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
@@ -28,7 +29,7 @@ bool RCollection::appendLog(const std::string& text) {
   const std::string path = basePath + ".log";
   bool ok = fileStep("append", path);
   if (ok) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    std::FILE* f = platform::openRegularStream(path, "a");
     ok = f && std::fwrite(line.data(), 1, line.size(), f) == line.size();
     if (f && std::fclose(f) != 0) ok = false;
     if (!ok) noteFileFailure("append", path, errno);

@@ -6,6 +6,7 @@
 #include "bromlet/strings.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/companion_files.h"
 #include "qelmp/collection/rcollection.h"
 
 namespace qel {
@@ -14,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The companions that travel with the station files, in this order.
-const char* const kCompanions[] = {".idv", ".inv", ".cid", ".log", ".cfl", ".info"};
 constexpr char kInUse[] = "\n\nIf it is currently used by another application, close it and try again.";
 
 // The end of a message about a failed change of the collection's files: the
@@ -58,7 +57,7 @@ void RCollection::copyCollection(const std::string& target) {
     platform::showMessage(platform::MessageIcon::Warning, source, failedText);
   } else {
     std::vector<std::string> failed;
-    for (const char* ext : kCompanions)
+    for (const char* ext : kCompanionExtensions)
       if (fs::exists(source + ext, ec) && !platform::copyFile(source + ext, copy + ext, false))
         failed.push_back(copy + ext);
     // The copy's variable file names the copy.
@@ -100,7 +99,7 @@ void RCollection::renameCollection(const std::string& target) {
     return;
   }
   std::vector<std::string> failed;
-  for (const char* ext : kCompanions) {
+  for (const char* ext : kCompanionExtensions) {
     if (!fs::exists(source + ext, ec)) continue;
     fs::rename(source + ext, moved + ext, ec);
     if (ec) failed.push_back(source + ext);

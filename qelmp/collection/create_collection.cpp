@@ -7,6 +7,7 @@
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
 
@@ -114,7 +115,7 @@ bool RCollection::variablesFromTemplate(const std::string& path) {
     return false;
   }
   if (*kind == kinds[1]) {
-    std::FILE* probe = std::fopen(path.c_str(), "r");
+    std::FILE* probe = platform::openRegularStream(path, "r");
     if (!probe) return false;
     std::fclose(probe);
     if (importer_->readQ4xHeader(path, vars.data(), count, type) != 0) return false;

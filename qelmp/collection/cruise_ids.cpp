@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/replace_file.h"
@@ -18,7 +19,7 @@ std::vector<int32_t> RCollection::readCruiseIds(int mode) {
   const bromlet::ByteOrder order = fileByteOrder();
   const size_t bytes = 4 * ids.size();
   if (mode == 0) {
-    if (std::FILE* f = std::fopen((basePath + ".cid").c_str(), "rb")) {
+    if (std::FILE* f = platform::openRegularStream(basePath + ".cid", "rb")) {
       // A shorter file leaves the remaining ids 0.
       std::vector<unsigned char> raw(bytes, 0);
       const size_t got = std::fread(raw.data(), 1, bytes, f);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
+#include "platform/regular_file.h"
 #include "qelmp/collection/replace_file.h"
 
 namespace qel {
@@ -158,13 +158,9 @@ bool decodeEmulationFile(const unsigned char* data, size_t size, const std::stri
 
 namespace {
 std::vector<unsigned char> readWholeFile(const std::string& path, size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes;
-  if (!in) return bytes;
-  char buffer[4096];
-  while (bytes.size() < limit && in.read(buffer, sizeof buffer).gcount() > 0)
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-  return bytes;
+  std::string bytes;
+  platform::readRegularFile(path, bytes, limit);
+  return {bytes.begin(), bytes.end()};
 }
 // Larger than any emulation file of 100 dimensions and 50 variables.
 constexpr size_t kLargestEmulationFile = 16384;

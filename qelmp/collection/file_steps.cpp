@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/regular_file.h"
 
 namespace qel {
 
@@ -110,7 +111,7 @@ const FileFailure& lastFileFailure() { return failure(); }
 std::string describeFileFailure(const FileFailure& f) {
   const std::string file = f.path.empty() ? "a file" : shownFileName(f.path);
   std::string text = std::string(verbOf(f.step)) + " " + file + " failed";
-  if (f.error != 0) text += std::string(": ") + std::strerror(f.error);
+  if (f.error != 0) text += ": " + platform::fileErrorText(f.error);
   return text;
 }
 

@@ -148,11 +148,11 @@ int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulatio
   return makeEmulatedCollection(c, e);
 }
 
-int openNetCdf(RCollection& collection, const std::string& fileName, const std::string& shownName,
-               NetCdfEmulationDialogs* dialogs) {
+int openNetCdf(RCollection& collection, const std::string& fileName, const NetCdfOpenResult& opened,
+               const std::string& shownName, NetCdfEmulationDialogs* dialogs) {
   auto source = std::make_unique<NetCdfCollection>(collection);
   // A file that cannot be read leaves no listing behind.
-  if (!source->open(fileName, shownName)) return 1;
+  if (!source->open(fileName, opened, shownName)) return 1;
   const bool emulated = openNetCdfEmulation(collection, *source, dialogs) != 0;
   // The user may read the listing of a file whose emulation he cancelled; a
   // command file, which cannot answer the wizard, fails and leaves nothing.
@@ -165,9 +165,11 @@ int openNetCdf(RCollection& collection, const std::string& fileName, const std::
 }
 
 RCollection::NetCdfOpener netCdfOpener(NetCdfEmulationDialogs* dialogs) {
-  return [dialogs](RCollection& c, const std::string& path, const std::string& shownName) {
-    return openNetCdf(c, path, shownName, dialogs);
-  };
+  return {[](RCollection& c, const std::string& path, const std::string& shownName) {
+            return connectNetCdf(c.host(), path, shownName);
+          },
+          [dialogs](RCollection& c, const std::string& path, const NetCdfOpenResult& opened,
+                    const std::string& shownName) { return openNetCdf(c, path, opened, shownName, dialogs); }};
 }
 
 int writeEmulationFile(RCollection& collection, const std::string& base) {

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/netcdf_emulation.h"
 #include "qelmp/collection/netcdf_header_values.h"
+#include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/netcdf_station_blocks.h"
 #include "qelmp/collection/rcollection.h"
 
@@ -46,10 +48,13 @@ class NetCdfCollection : public EmulatedStationSource {
   NetCdfCollection(const NetCdfCollection&) = delete;
   NetCdfCollection& operator=(const NetCdfCollection&) = delete;
 
-  // Opens the file, writes its listing and builds the dimension and variable
-  // records; false (reported with the library's reason, nothing left open,
-  // no listing left behind) when that fails. shownName: the file as the user
-  // named it, for messages (fileName may be its unpacked copy; empty: fileName).
+  // Takes the file that connectNetCdf opened, writes its listing and builds
+  // the dimension and variable records; false (reported with the library's
+  // reason, nothing left open, no listing left behind) when that fails.
+  // shownName: the file as the user named it, for messages (fileName may be
+  // its unpacked copy; empty: fileName).
+  bool open(const std::string& fileName, const NetCdfOpenResult& opened, const std::string& shownName = {});
+  // connectNetCdf and open in one.
   bool open(const std::string& fileName, const std::string& shownName = {});
   // The file as the user named it.
   const std::string& shownName() const { return shownName_; }
@@ -98,13 +103,19 @@ class NetCdfCollection : public EmulatedStationSource {
 // A warning of the open operation, captioned "Opening .nc file ...".
 void warnOpeningNetCdf(const std::string& text);
 
+// Opens the netCDF file (a path or URL) for a collection: through the
+// cancellable wait of host for a remote one. A failure is told; nothing is
+// open when the result's ncid is -1.
+NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName, const std::string& shownName = {});
+
 // The emulated source of an open netCDF collection; null for any other.
 NetCdfCollection* netCdfSource(RCollection& collection);
 
-// Opens fileName (a path or URL; shownName as the user named it) as the
-// collection: 0 opened and emulated, 1 not (reported; nothing of the file
-// stays open).
-int openNetCdf(RCollection& collection, const std::string& fileName, const std::string& shownName,
+// Makes the file connectNetCdf opened of fileName (a path or URL; shownName
+// as the user named it) the collection: 0 opened and emulated, 1 not
+// (reported; nothing of the file stays open).
+int openNetCdf(RCollection& collection, const std::string& fileName, const NetCdfOpenResult& opened,
+               const std::string& shownName,
                NetCdfEmulationDialogs* dialogs);
 
 // Sets up the emulation of the freshly opened source: a previous emulation

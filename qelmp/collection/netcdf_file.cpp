@@ -16,6 +16,8 @@
 #include "platform/cnumeric.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
+#include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/netcdf_header_check.h"
 #include "qelmp/collection/netcdf_http_settings.h"
@@ -43,7 +45,7 @@ std::string trimmed(const char* text) {
 // The header listing; every write is skipped while no file is open.
 class Listing {
  public:
-  explicit Listing(const std::string& path) : file_(path.empty() ? nullptr : std::fopen(path.c_str(), "w")) {}
+  explicit Listing(const std::string& path) : file_(path.empty() ? nullptr : platform::openRegularStream(path, "w")) {}
   ~Listing() { close(); }
   Listing(const Listing&) = delete;
   Listing& operator=(const Listing&) = delete;
@@ -392,17 +394,19 @@ Failure readCoordinateValues(int ncid, NetCdfEmulation& e) {
 // answer, which the failure alone does not say.
 std::string timeOutNote(const std::string& fileName, long long waitedSeconds) {
   const NetCdfHttpTimeouts timeouts = netCdfHttpTimeouts();
-  const bool remote = asciiLowered(fileName).find("http://") != std::string::npos;
+  const bool remote = isRemoteAddress(fileName);
   if (!remote || timeouts.requestSeconds <= 0 || waitedSeconds < timeouts.requestSeconds - 1) return {};
   return platform::cformat("\n\nThe server did not answer within %d seconds.", timeouts.requestSeconds);
 }
 
 // Why nc_open failed: the library's text, and for a local file that the
 // library cannot tell, what the file is.
-std::string openFailureCause(const std::string& fileName, int status) {
-  std::string cause = nc_strerror(status);
+// The reason of a failed open, and that the file is empty where the
+// library's "not a netCDF file" does not say so.
+std::string openFailureCause(const std::string& fileName, const NetCdfOpenResult& file) {
+  std::string cause = file.reason;
   std::error_code ec;
-  if (status == NC_ENOTNC && fs::is_regular_file(fileName, ec) && fs::file_size(fileName, ec) == 0)
+  if (file.status == NC_ENOTNC && fs::is_regular_file(fileName, ec) && fs::file_size(fileName, ec) == 0)
     cause += ": the file is empty";
   return cause + ".";
 }
@@ -433,16 +437,19 @@ void NetCdfCollection::close() {
   stationBlocks_ = NetCdfStationBlocks{};
 }
 
-// Beside the file, unless the file is remote or its directory cannot take
-// a new listing; then in the temporary directory, removed at closing.
+// Beside the file, unless the file is remote, its directory cannot take a
+// new listing, or something else than a regular file has the listing's
+// name; then in the temporary directory, removed at closing.
 std::string NetCdfCollection::chooseInfoPath() {
   const std::string beside = collection_.directory + collection_.name + ".info";
   std::error_code ec;
-  const bool remote = asciiLowered(emulation_.filePath).find("http://") != std::string::npos;
-  if (!remote && fs::exists(beside, ec)) return beside;
-  if (!remote && isWritableDirectory(collection_.directory)) {
-    madeInfo_ = true;
-    return beside;
+  const bool remote = isRemoteAddress(emulation_.filePath);
+  if (!remote && platform::notRegularFileError(beside) == 0) {
+    if (fs::exists(beside, ec)) return beside;
+    if (isWritableDirectory(collection_.directory)) {
+      madeInfo_ = true;
+      return beside;
+    }
   }
   const std::string temporary = platform::createUniqueFile(collection_.host().temporaryDirectory(), "QEL",
                                                            "_" + collection_.name + ".info");
@@ -450,28 +457,32 @@ std::string NetCdfCollection::chooseInfoPath() {
   return temporary;
 }
 
-bool NetCdfCollection::open(const std::string& fileName, const std::string& shownName) {
-  close();
-  shownName_ = shownName.empty() ? fileName : shownName;
+NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName, const std::string& shownName) {
+  const std::string& named = shownName.empty() ? fileName : shownName;
   if (!classicNetCdfHeaderFits(fileName)) {
-    warnOpeningNetCdf("Could not open file:\n  " + shownName_ + "\n\nIts header claims more than the file holds.");
-    return false;
+    warnOpeningNetCdf("Could not open file:\n  " + named + "\n\nIts header claims more than the file holds.");
+    return {NC_ENOTNC, -1, false, {}};
   }
   const auto began = std::chrono::steady_clock::now();
-  const NetCdfOpenResult file = openNetCdfFile(collection_.host(), fileName);
-  if (file.cancelled) return false;
-  const int opened = file.status;
-  const int ncid = file.ncid;
-  if (opened != NC_NOERR) {
+  const NetCdfOpenResult file = openNetCdfFile(host, fileName);
+  if (!file.cancelled && file.status != NC_NOERR) {
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
-    // Of a remote file the library tells only that reading failed: the
-    // server's answer, or its silence, is the cause.
-    const bool remote = asciiLowered(fileName).find("http://") != std::string::npos;
-    warnOpeningNetCdf("Could not open file:\n  " + shownName_ +
-                      (remote ? timeOutNote(fileName, waited.count()) : "\n\n" + openFailureCause(fileName, opened)));
-    return false;
+    warnOpeningNetCdf("Could not open file:\n  " + named + "\n\n" + openFailureCause(fileName, file) +
+                      timeOutNote(fileName, waited.count()));
   }
-  emulation_.openStatus = opened;
+  return file;
+}
+
+bool NetCdfCollection::open(const std::string& fileName, const std::string& shownName) {
+  return open(fileName, connectNetCdf(collection_.host(), fileName, shownName), shownName);
+}
+
+bool NetCdfCollection::open(const std::string& fileName, const NetCdfOpenResult& opened, const std::string& shownName) {
+  close();
+  shownName_ = shownName.empty() ? fileName : shownName;
+  if (opened.ncid < 0) return false;
+  const int ncid = opened.ncid;
+  emulation_.openStatus = NC_NOERR;
   emulation_.ncid = ncid;
   emulation_.filePath = fileName;
   infoPath_ = chooseInfoPath();

@@ -11,6 +11,8 @@
 
 #include <netcdf.h>
 
+#include "platform/regular_file.h"
+
 namespace qel {
 
 namespace {
@@ -214,12 +216,11 @@ bool classicNetCdfHeaderFits(const std::string& path) {
   // Read with the system's calls: a stream's buffer is made and freed for
   // every file, which for the many small files of an import costs more than
   // the check.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Anything but a regular file is left to the open, which refuses it.
+  const int fd = platform::openRegularFile(path, O_RDONLY);
   if (fd < 0) return true;
-  // The size of a plain file; for anything else the bytes read stand for
-  // the whole file.
   struct stat info {};
-  const long long end = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
+  const long long end = ::fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
   // The header is read in a first piece that holds any usual header, and
   // only a header that reaches beyond it is read again at full length (the
   // file's data need not be read to check the header).

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 
 #include "platform/cnumeric.h"
+#include "platform/textfile.h"
 
 namespace qel {
 
@@ -85,9 +85,9 @@ std::string netCdfSettingsText(const std::vector<std::string>& userFiles, const 
   std::string text;
   std::optional<int> connect, request;
   for (const std::string& file : userFiles) {
-    std::ifstream in(file);
+    platform::LineReader in(file);
     std::string line;
-    while (std::getline(in, line)) {
+    while (in.next(line)) {
       if (const auto value = settingFor(line, kConnectKey)) connect = value;
       if (const auto value = settingFor(line, kRequestKey)) request = value;
       text += line + "\n";

@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
+#include "qelmp/collection/companion_files.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/rcollection.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int kHintChoose = 1;
 
-bool containsUrl(const std::string& name) {
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower.find("http://") != std::string::npos;
-}
-
 bool isDirWritable(const std::string& dir) { return platform::directoryWriteError(dir) == 0; }
 
 bool isFileWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
@@ -44,6 +39,18 @@ bool exists(const std::string& path) {
 std::string withoutExtension(const std::string& path) {
   const bromlet::PathParts parts = bromlet::splitPath(path);
   return parts.drive + parts.dir + parts.base;
+}
+
+// Companions that are anything but a regular file (a FIFO or a device put in
+// their place) are never read: the user is told so once, at the open.
+void reportIrregularCompanions(const std::string& basePath, const std::string& caption) {
+  std::string list;
+  for (const char* ext : kCompanionExtensions)
+    if (const int error = platform::notRegularFileError(basePath + ext))
+      list += "\n" + basePath + ext + ": " + platform::fileErrorText(error);
+  if (!list.empty())
+    platform::showMessage(platform::MessageIcon::Warning, caption,
+                          "These files of the collection are not regular files; they are not used:\n" + list);
 }
 
 }  // namespace
@@ -107,7 +114,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   const bool wasOpen = isOpen != 0;
   const bool importAtOpen = !isOpen && (kind == kFileQ4x || kind == kFileWoa94 || kind == kFileWhpSummary ||
                                         kind == kFileSpreadsheet);
-  const bool url = containsUrl(fileName);
+  const bool url = isRemoteAddress(fileName);
   const std::string caption = "Opening " + shownName + " ...";
   if (kind == kFileOther) {
     platform::showMessage(platform::MessageIcon::Warning, "Unknown File Type ...",
@@ -144,6 +151,18 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     bool& answered;
     ~AnswerGuard() { answered = false; }
   } answerGuard{configQuestionAnswered_};
+  // A netCDF file is opened (a remote one: its server reached) while the
+  // collection open now stays open: a failed or cancelled open leaves it as
+  // it was. Nothing returns between here and the opener's open, which takes
+  // the file over.
+  NetCdfOpenResult connected;
+  if (kind == kFileNetCdf) {
+    connected = netCdfOpener_.connect(*this, fileName, shownName);
+    if (connected.ncid < 0) {
+      host_.showStateHint(kHintChoose);
+      return 1;
+    }
+  }
   // Station files without their variable file are a damaged collection,
   // which a new one of the same name would replace.
   if (kind == kFileCollection && isNew && !url && hasStationFiles(fileName)) {
@@ -213,7 +232,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     int count = 0;
     switch (kind) {
       case kFileQ4x:
-        if (std::FILE* probe = std::fopen(fileName.c_str(), "r")) {
+        if (std::FILE* probe = platform::openRegularStream(fileName, "r")) {
           std::fclose(probe);
           prepared = importer_->readQ4xHeader(fileName, vars.data(), count, type) == 0;
           storedVarCount = varCount = count;
@@ -240,12 +259,14 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
       return 1;
     }
     netCdfIsTempCopy = kind == kFileNetCdf && temporaryCopy ? 1 : 0;
-    result = kind == kFileNetCdf ? netCdfOpener_(*this, fileName, shownName) : openStationFiles(caption, isNew);
+    result = kind == kFileNetCdf ? netCdfOpener_.open(*this, fileName, connected, shownName)
+                                 : openStationFiles(caption, isNew);
     if (result != 0) {
       abandonOpen();
       host_.showStateHint(kHintChoose);
       return 1;
     }
+    if (kind != kFileNetCdf) reportIrregularCompanions(basePath, caption);
     if (!openStationLists()) {
       abandonOpen();
       return 6;

@@ -19,6 +19,7 @@
 #include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_damage.h"
@@ -82,10 +83,21 @@ class RCollection {
   void setImporter(CollectionImporter* importer) { importer_ = importer; }
   // The dialogs of collection creation; none by default.
   void setDialogs(CollectionDialogs* dialogs) { dialogs_ = dialogs; }
-  // Opens a netCDF file or URL as this collection (data source 2); 0 when
-  // opened. shownName is the file as the user named it (path may be its
-  // unpacked copy). Without one, netCDF files cannot be opened.
-  using NetCdfOpener = std::function<int(RCollection&, const std::string& path, const std::string& shownName)>;
+  // Opens a netCDF file or URL as this collection (data source 2), in two
+  // steps. connect opens the file (a remote one: reaches its server, which
+  // the user may cancel) while the collection open before is still open, and
+  // tells a failure itself; nothing is open when its ncid is -1. open then
+  // makes the opened file this collection, 0 when it did; the file is its
+  // own from then on, whatever the result. shownName is the file as the user
+  // named it, for messages (path may be its unpacked copy). Without an
+  // opener, netCDF files cannot be opened.
+  struct NetCdfOpener {
+    std::function<NetCdfOpenResult(RCollection&, const std::string& path, const std::string& shownName)> connect;
+    std::function<int(RCollection&, const std::string& path, const NetCdfOpenResult& opened,
+                      const std::string& shownName)>
+        open;
+    explicit operator bool() const { return connect && open; }
+  };
   void setNetCdfOpener(NetCdfOpener opener) { netCdfOpener_ = std::move(opener); }
   // Lets the user choose among stations drawn on one map pixel (1-based
   // positions in the valid-station list, in list order); the chosen

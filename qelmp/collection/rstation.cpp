@@ -1,6 +1,10 @@
 #include "qelmp/collection/rstation.h"
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/import_conversions.h"
@@ -9,8 +13,58 @@
 #include "qelmp/collection/subsampling.h"
 
 namespace qel {
+namespace {
 
-RStation::RStation() : values(kStationCapacity), flags(kStationCapacity) { clear(); }
+// The buffers of ended stations, kept for the next ones: every drawing pass
+// and field read takes a work station, and each fresh buffer of a station's
+// capacity (half a megabyte with its flags) is zeroed, and under the
+// sanitizers mapped and faulted in page by page, anew.
+struct KeptBuffers {
+  static constexpr size_t kMostKept = 4;
+  std::mutex lock;
+  std::vector<std::vector<float>> values;
+  std::vector<std::vector<uint8_t>> flags;
+};
+// Never destroyed: stations may end after the program's other statics.
+KeptBuffers& keptBuffers() {
+  static KeptBuffers* kept = new KeptBuffers;
+  return *kept;
+}
+
+// A buffer of the station's capacity, all zero, kept or new.
+template <class T>
+std::vector<T> zeroedBuffer(std::vector<std::vector<T>>& kept) {
+  std::vector<T> buffer;
+  {
+    std::lock_guard<std::mutex> hold(keptBuffers().lock);
+    if (!kept.empty()) {
+      buffer = std::move(kept.back());
+      kept.pop_back();
+    }
+  }
+  if (buffer.empty()) return std::vector<T>(kStationCapacity);
+  std::memset(buffer.data(), 0, sizeof(T) * buffer.size());
+  return buffer;
+}
+
+// Keeps a buffer still of the station's capacity (not moved away or resized).
+template <class T>
+void keepBuffer(std::vector<std::vector<T>>& kept, std::vector<T>& buffer) {
+  if (buffer.size() != static_cast<size_t>(kStationCapacity)) return;
+  std::lock_guard<std::mutex> hold(keptBuffers().lock);
+  if (kept.size() < KeptBuffers::kMostKept) kept.push_back(std::move(buffer));
+}
+
+}  // namespace
+
+RStation::RStation() : values(zeroedBuffer(keptBuffers().values)), flags(zeroedBuffer(keptBuffers().flags)) {
+  clear();
+}
+
+RStation::~RStation() {
+  keepBuffer(keptBuffers().values, values);
+  keepBuffer(keptBuffers().flags, flags);
+}
 
 void RStation::clear() {
   std::fill(std::begin(count), std::end(count), int16_t{0});

@@ -23,6 +23,12 @@ inline constexpr int kStationVarSlots = 51;  // indexed by variable number 1..50
 class RStation {
  public:
   RStation();
+  // Leaves its buffers to the next station made (rstation.cpp).
+  ~RStation();
+  RStation(const RStation&) = default;
+  RStation& operator=(const RStation&) = default;
+  RStation(RStation&&) noexcept = default;
+  RStation& operator=(RStation&&) noexcept = default;
 
   int32_t number = 0;  // 1..number of stations; 0 after construction
   int32_t capacity = kStationCapacity;

@@ -10,6 +10,7 @@
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "bromlet/statistics.h"
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
@@ -94,7 +95,7 @@ constexpr char kRestoreFromCopy[] = "\n\nThe collection is damaged: restore its 
 // (files renamed without their contents).
 void reportUnopenedStationFile(const std::string& caption, const std::string& file, int error,
                                const std::string& varFile, const std::string& basePath) {
-  std::string text = "Collection file\n\n" + file + "\n\ncould not be opened: " + std::strerror(error);
+  std::string text = "Collection file\n\n" + file + "\n\ncould not be opened: " + platform::fileErrorText(error);
   if (varFile != basePath + ".var")
     text += "\n\nThe variable file " + varFile + " names the collection \"" +
             basePath.substr(basePath.find_last_of('/') + 1) + "\": its station files are looked for under that name.";
@@ -202,7 +203,7 @@ int RCollection::openStationFiles(const std::string& caption, int quiet) {
     if (hob_.readDirect(0, stored, kMagicSize) != kMagicSize) {
       platform::showMessage(platform::MessageIcon::Warning, caption,
                             "Collection file\n\n" + basePath + ".hob\n\ncould not be read: " +
-                                std::strerror(lastFileFailure().error));
+                                platform::fileErrorText(lastFileFailure().error));
       closeStationFiles();
       return 3;
     }

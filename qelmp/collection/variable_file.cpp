@@ -1,10 +1,12 @@
 // The variable file (.var): the collection's name, type, station count and
 // stored variables with their print formats.
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_change.h"
@@ -48,6 +50,11 @@ int RCollection::readVarFile(const std::string& path, const std::string& caption
 
 int RCollection::parseVarFile(const std::string& file, const std::string& caption) {
   platform::LineReader reader(file);
+  if (!reader.good() && reader.error() != ENOENT) {
+    refuse(caption, "Collection variable file\n\n" + file + "\n\ncould not be opened: " +
+                        platform::fileErrorText(reader.error()) + ".");
+    return -1;
+  }
   if (!reader.good()) {
     if (!caption.empty()) refuse(caption, "Collection " + file + " does not exist!");
     return 1;

@@ -7,6 +7,7 @@
 #include "platform/archive.h"
 #include "platform/archive_check.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/fileops.h"
 #include "qelmp/mainwin/filepaths.h"
@@ -97,8 +98,11 @@ int copyInputFile(const AppPaths& paths, StatusText& status, const std::string& 
     setFileAttributes(targetPath, kAttrNormal);
     return kCopied;
   }
-  const int button = platform::prompter().ask(MessageIcon::Information, "Copying", "File " + source + " not found!",
-                                              {"&OK", "&Cancel"}, 1, 1);
+  // Something else than a regular file (a FIFO) is never read: said so.
+  const int irregular = platform::notRegularFileError(source);
+  const std::string text = irregular ? "File " + source + " cannot be read: " + platform::fileErrorText(irregular) + "."
+                                     : "File " + source + " not found!";
+  const int button = platform::prompter().ask(MessageIcon::Information, "Copying", text, {"&OK", "&Cancel"}, 1, 1);
   return button == 0 ? kCopyFailedOk : kCopyFailedCancel;
 }
 

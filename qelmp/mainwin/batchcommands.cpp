@@ -3,12 +3,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/cnumeric.h"
+#include "platform/regular_file.h"
 #include "qelmp/mainwin/batchprompter.h"
 
 namespace qel {
@@ -39,7 +39,7 @@ bool readsAsInteger(const std::string& field, int& value) {
 // is not kept beyond it, so that no line of any length costs more.
 class BoundedLineReader {
  public:
-  explicit BoundedLineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb"), &std::fclose) {}
+  explicit BoundedLineReader(const std::string& path) : file_(platform::openRegularStream(path, "rb"), &std::fclose) {}
   bool good() const { return file_ != nullptr; }
   bool failed() const { return file_ && std::ferror(file_.get()); }
   // false at the end; tooLong when the line holds more than the bound.
@@ -115,7 +115,7 @@ BatchRun runLines(const std::string& path, BatchTarget& target, BatchPrompter& p
   BoundedLineReader reader(path);
   if (!reader.good()) {
     run.failed = true;
-    run.reason = std::string("the command file cannot be read: ") + std::strerror(errno);
+    run.reason = "the command file cannot be read: " + platform::fileErrorText(errno);
     return run;
   }
   std::string text;
@@ -157,7 +157,7 @@ BatchRun runLines(const std::string& path, BatchTarget& target, BatchPrompter& p
   run.line = 0;
   if (reader.failed()) {
     run.failed = true;
-    run.reason = std::string("the command file cannot be read: ") + std::strerror(errno);
+    run.reason = "the command file cannot be read: " + platform::fileErrorText(errno);
   } else if (!anyCommand) {
     run.failed = true;
     run.reason = "the command file holds no command";

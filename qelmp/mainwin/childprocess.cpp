@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 #include <unistd.h>
 
@@ -19,8 +20,8 @@ using platform::MessageIcon;
 
 HelpBrowser* installedHelpBrowser = nullptr;
 
-// How long a text viewer is watched for failing at once.
-constexpr int kViewerWatchMs = 3000;
+// How often a text viewer that runs is looked at for its end.
+constexpr int kViewerPollMs = 100;
 
 // The wait cursor while the GUI thread is blocked by a command.
 class WaitCursor {
@@ -47,6 +48,28 @@ std::string joined(const std::vector<std::string>& words) {
 std::string hint(const char* program) {
   return std::string("Use 'Configuration>General Settings>Program Locations'\nto specify the system ") + program +
          " path. Then try again.";
+}
+
+void reportViewerFailure(const std::vector<std::string>& args, const std::string& path) {
+  platform::showMessage(MessageIcon::Information, "Text Browser could not be started ...",
+                        "Command:\n" + joined(args) + "\nfailed!");
+  showTextInWindow(path);
+}
+
+// Watches a viewer from the event loop until it ends, however long it runs,
+// so that none is left behind as a zombie. One that fails (xdg-open, where
+// no program can show text, after seconds) is told then, and the program
+// shows the text in its own window.
+void watchViewer(long long pid, const std::vector<std::string>& args, const std::string& path) {
+  auto* poll = new QTimer(QCoreApplication::instance());
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, pid, args, path] {
+    platform::ChildEnd end;
+    if (!platform::childEnded(pid, end)) return;
+    poll->stop();
+    poll->deleteLater();
+    if (end.crashed || end.exitCode != 0) reportViewerFailure(args, path);
+  });
+  poll->start(kViewerPollMs);
 }
 
 }  // namespace
@@ -136,16 +159,11 @@ int showTextFile(const std::string& path) {
   std::vector<std::string> args = platform::splitCommandLine(gViewerCommand);
   args.push_back(path);
   // A viewer that finds no way to show the file (xdg-open without any
-  // program for text) says so only by its exit code, within moments.
-  const platform::WatchedStart started = [&] {
-    WaitCursor wait;
-    return platform::startWatched(args, kViewerWatchMs);
-  }();
-  if (!started.started || (started.ended && (started.crashed || started.exitCode != 0))) {
-    platform::showMessage(MessageIcon::Information, "Text Browser could not be started ...",
-                          "Command:\n" + joined(args) + "\nfailed!");
-    showTextInWindow(path);
-  }
+  // program for text) says so only by its exit code, when it ends.
+  if (const long long pid = platform::startChild(args); pid != 0)
+    watchViewer(pid, args, path);
+  else
+    reportViewerFailure(args, path);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/regular_file.h"
 #include "qelmp/mainwin/filepaths.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ int setFileAttributes(const std::string& path, int mode) {
 }
 
 void InsertFile(std::FILE* out, const std::string& path) {
-  std::FILE* in = out ? std::fopen(path.c_str(), "r") : nullptr;
+  std::FILE* in = out ? platform::openRegularStream(path, "r") : nullptr;
   if (!in) return;
   char piece[500];
   while (std::fgets(piece, sizeof piece, in)) std::fputs(piece, out);

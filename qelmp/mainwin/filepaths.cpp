@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "qelmp/collection/file_kinds.h"
 #include "qelmp/mainwin/fileops.h"
 
 namespace qel {
@@ -113,7 +114,7 @@ std::string getPaletteFilePath(const AppPaths& paths, const std::string& name) {
 
 std::string getInfoFilePath(const AppPaths& paths, const InfoFileSource& collection) {
   const std::string beside = collection.directory + collection.name + ".info";
-  const bool remote = contains(lowered(collection.sourcePath), "http://");
+  const bool remote = isRemoteAddress(collection.sourcePath);
   const bool unwritableEmulation =
       collection.dataSource == 2 && !QFileInfo::exists(toQPath(beside)) && !isDirWritable(collection.directory);
   if (!remote && !unwritableEmulation) return beside;

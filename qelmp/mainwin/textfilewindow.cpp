@@ -1,11 +1,13 @@
 #include "qelmp/mainwin/textfilewindow.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cerrno>
 
+#include "platform/regular_file.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 
@@ -13,13 +15,14 @@ namespace qel {
 namespace {
 
 // The file's text (Latin-1), at most maxBytes of it, or why there is none.
-QString fileText(const QString& path, qint64 maxBytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return "The text is in the file\n" + path + "\nwhich cannot be read: " + file.errorString() + ".";
-  const QByteArray bytes = file.read(maxBytes);
-  QString text = QString::fromLatin1(bytes);
-  if (!file.atEnd()) text += "\n\n[The rest of the text is in the file " + path + ".]";
+QString fileText(const std::string& path, size_t maxBytes) {
+  std::string bytes;
+  if (!platform::readRegularFile(path, bytes, maxBytes + 1))
+    return "The text is in the file\n" + toQPath(path) + "\nwhich cannot be read: " +
+           QString::fromStdString(platform::fileErrorText(errno)) + ".";
+  const bool cut = bytes.size() > maxBytes;
+  QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(std::min(bytes.size(), maxBytes)));
+  if (cut) text += "\n\n[The rest of the text is in the file " + toQPath(path) + ".]";
   return text;
 }
 
@@ -32,7 +35,7 @@ TextFileWindow::TextFileWindow(const std::string& path, QWidget* parent) : QWidg
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  text_->setPlainText(fileText(toQPath(path), kMaxShownBytes));
+  text_->setPlainText(fileText(path, kMaxShownBytes));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
   auto* layout = new QVBoxLayout(this);

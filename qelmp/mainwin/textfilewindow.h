@@ -12,7 +12,7 @@ namespace qel {
 class TextFileWindow : public QWidget {
  public:
   // How much of a file the window shows; the rest is left to the file.
-  static constexpr qint64 kMaxShownBytes = 1024 * 1024;
+  static constexpr size_t kMaxShownBytes = 1024 * 1024;
 
   // A window of parent (closed with it), not modal, deleted when closed.
   TextFileWindow(const std::string& path, QWidget* parent);

@@ -1,6 +1,7 @@
 #include "qelmp/views/canvas_ink.h"
 
 #include <QPainter>
+#include <QSize>
 #include <algorithm>
 #include <cstring>
 
@@ -55,9 +56,10 @@ void CanvasInk::end(const RCanvas& canvas) {
   for (int y = 0; y < height; ++y) {
     const auto* was = reinterpret_cast<const QRgb*>(before_.constScanLine(y));
     const QRgb* is = now(y);
+    // Most rows are untouched: one comparison of the whole row finds them.
+    if (std::memcmp(was, is, sizeof(QRgb) * static_cast<size_t>(width)) == 0) continue;
     int x = 0;
-    while (x < width && was[x] == is[x]) ++x;
-    if (x == width) continue;
+    while (was[x] == is[x]) ++x;
     int last = width - 1;
     while (was[last] == is[last]) --last;
     left = std::min(left, x);
@@ -65,9 +67,13 @@ void CanvasInk::end(const RCanvas& canvas) {
     top = std::min(top, y);
     bottom = y;
   }
-  under_ = QImage();
-  if (bottom >= 0) {
-    under_ = QImage(right - left + 1, bottom - top + 1, QImage::Format_ARGB32);
+  if (bottom < 0) {
+    under_ = QImage();
+  } else {
+    // A window drawn again changes the rectangle it changed before: its
+    // record is written over in place instead of into fresh pages.
+    const QSize changed(right - left + 1, bottom - top + 1);
+    if (under_.size() != changed) under_ = QImage(changed, QImage::Format_ARGB32);
     for (int y = top; y <= bottom; ++y) {
       const auto* was = reinterpret_cast<const QRgb*>(before_.constScanLine(y)) + left;
       const QRgb* is = now(y) + left;

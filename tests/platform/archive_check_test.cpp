@@ -131,6 +131,42 @@ TEST_F(ArchiveCheckTest, ArchivesAreRefusedByTheirFirstUnsafeMember) {
          return made("pax.tar", {"tar", "-P", "--format=pax", "-cf", "../../pax.tar", "../" + longName}, "in/sub");
        },
        ArchiveFormat::Tar, ArchiveRefusal::OutsideFolder, "../" + longName},
+      {"a pax global header naming \"../..\" for the members after it",
+       [this] {
+         return made("global.tar", {"tar", "--format=pax", "--pax-option=path=../..", "-cf", "../global.tar",
+                                    "casts/a.csv"});
+       },
+       ArchiveFormat::Tar, ArchiveRefusal::OutsideFolder, "../.."},
+      {"a pax global header with a link target outside",
+       [this] {
+         return made("globallink.tar", {"tar", "--format=pax", "--pax-option=linkpath=../../etc", "-cf",
+                                        "../globallink.tar", "casts/a.csv"});
+       },
+       ArchiveFormat::Tar, ArchiveRefusal::LinkOutsideFolder, "../../etc"},
+      {"a pax global header of harmless values",
+       [this] {
+         return made("comment.tar", {"tar", "--format=pax", "--pax-option=comment=casts", "-cf", "../comment.tar",
+                                     "casts/a.csv"});
+       },
+       ArchiveFormat::Tar, ArchiveRefusal::None, ""},
+      {"a pax extended header renaming a short name with \"..\"",
+       [this] {
+         return made("rename.tar", {"tar", "--format=pax", "--pax-option=path:=../../e.csv", "-cf", "../rename.tar",
+                                    "casts/a.csv"});
+       },
+       ArchiveFormat::Tar, ArchiveRefusal::OutsideFolder, "../../e.csv"},
+      {"a GNU long name with \"..\"",
+       [this, &longName] {
+         fs::copy_file(dir.file("in/casts/a.csv"), dir.file("in/" + longName));
+         return made("gnuup.tar", {"tar", "-P", "--format=gnu", "-cf", "../../gnuup.tar", "../" + longName}, "in/sub");
+       },
+       ArchiveFormat::Tar, ArchiveRefusal::OutsideFolder, "../" + longName},
+      {"a GNU long link name leading outside",
+       [this, &longName] {
+         fs::create_symlink("../../" + longName, dir.file("in/casts/far.csv"));
+         return made("gnulink.tar", {"tar", "--format=gnu", "-cf", "../gnulink.tar", "casts/far.csv"});
+       },
+       ArchiveFormat::Tar, ArchiveRefusal::LinkOutsideFolder, "../../" + longName},
       {"a tar holding a symbolic link",
        [this] {
          fs::create_symlink("/etc/hostname", dir.file("in/casts/link.csv"));

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/archive.h"
 #include "platform/files.h"
@@ -148,17 +150,39 @@ TEST(PlatformProcess, ChildrenHaveNoInputNoTerminalAndABoundedWait) {
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
 }
 
-TEST(PlatformProcess, AWatchedChildEndingAtOnceReportsItsExitAndOneRunningOnIsLeft) {
-  const WatchedStart failing = startWatched({"sh", "-c", "exit 3"}, 5000);
-  EXPECT_TRUE(failing.started);
-  EXPECT_TRUE(failing.ended);
-  EXPECT_EQ(failing.exitCode, 3);
-  EXPECT_FALSE(startWatched({"/no/such/program"}, 100).started);
-  const auto began = std::chrono::steady_clock::now();
-  const WatchedStart staying = startWatched({"sleep", "2"}, 200);
-  EXPECT_TRUE(staying.started);
-  EXPECT_FALSE(staying.ended);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+// A child's end is learnt whenever it comes, without waiting for it, and the
+// child is reaped then: no zombie stays.
+TEST(PlatformProcess, AChildsEndIsLearntWithoutWaitingAndItIsReaped) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    ChildEnd end;
+  } cases[] = {
+      {"failing at once", {"sh", "-c", "exit 3"}, {3, false}},
+      {"failing after a while", {"sh", "-c", "sleep 1; exit 4"}, {4, false}},
+      {"killed", {"sh", "-c", "kill -9 $$"}, {0, true}},
+      {"ending well", {"true"}, {0, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const long long pid = startChild(c.args);
+    ASSERT_NE(pid, 0);
+    ChildEnd end;
+    const auto began = std::chrono::steady_clock::now();
+    while (!childEnded(pid, end)) {
+      ASSERT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(end.exitCode, c.end.exitCode);
+    EXPECT_EQ(end.crashed, c.end.crashed);
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid))) << "reaped, no zombie";
+  }
+  EXPECT_EQ(startChild({"/no/such/program"}), 0);
+  const long long running = startChild({"sleep", "30"});
+  ChildEnd end;
+  EXPECT_FALSE(childEnded(running, end)) << "asking does not wait";
+  ::kill(static_cast<pid_t>(running), SIGKILL);
+  while (!childEnded(running, end)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 TEST(PlatformArchives, GzipUnzipAndTarOnGeneratedArchives) {

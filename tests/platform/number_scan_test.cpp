@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <random>
 #include <string>
@@ -86,7 +87,7 @@ TEST(NumberScanner, PlainDecimalsGiveTheLibrarysBits) {
   std::mt19937 random(36);
   for (int i = 0; i < 20000; ++i) {
     std::string digits = std::to_string(random() % 1000000000u);
-    digits.insert(random() % (digits.size() + 1), ".");
+    digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(random() % (digits.size() + 1)), '.');
     texts.push_back((random() % 2 ? "-" : "") + digits);
   }
   for (const std::string& text : texts) {

@@ -148,7 +148,9 @@ void checkStoredLayout(const StoredLayout<Record>& fields, size_t size, Encode e
       std::fill_n(named.begin() + static_cast<std::ptrdiff_t>(f.offset), f.bytes, true);
     }
     for (size_t i = 0; i < size; ++i)
-      if (!named[i]) EXPECT_EQ(bytes[i], 0) << "byte " << i << " holds no field and is written as zero";
+      if (!named[i]) {
+        EXPECT_EQ(bytes[i], 0) << "byte " << i << " holds no field and is written as zero";
+      }
     Record back = decode(bytes.data(), order);
     for (const auto& f : fields)
       EXPECT_EQ(std::memcmp(f.at(back), f.at(record), f.bytes), 0) << "field at byte " << f.offset << " read back";

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -211,7 +212,7 @@ TEST_F(ProgramTest, APaletteFileThatCannotBeReadIsToldAndNotShown) {
                                 "intensities)"},
       {dir.file("empty.pal"), "it is empty"},
       {dir.file("missing.pal"), "No such file or directory"},
-      {dir.file("folder.pal"), "it is no plain file"},
+      {dir.file("folder.pal"), "Is a directory"},
   };
   qel::test::writeFile(cases[0].path, "\x7f\x01 0.5 0.5\n  1 0.000 0.000 0.000\n");
   qel::test::writeFile(cases[1].path, "");

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "bromlet/oa_files.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
+#include "platform/textfile.h"
 #include "qelmp/collection/blank_trim.h"
 #include "qelmp/collection/oa_reference_field.h"
 #include "qelmp/collection/rcollection.h"
@@ -51,11 +53,11 @@ int identifyRole(RCollection& c, const std::string& title, bool compared, int& v
 // missing or does not hold both.
 DerivedVariableData::ReferenceProjection readReferenceProjection(const std::string& path) {
   DerivedVariableData::ReferenceProjection projection;
-  std::ifstream in(path);
+  platform::LineReader in(path);
   std::string line;
   int type = 0;
   float parameter = 0.0f;
-  if (std::getline(in, line) && platform::csscanf(line.c_str(), "%d %f", &type, &parameter) == 2) {
+  if (in.next(line) && platform::csscanf(line.c_str(), "%d %f", &type, &parameter) == 2) {
     projection.type = type;
     projection.parameter = parameter;
   }
@@ -65,7 +67,9 @@ DerivedVariableData::ReferenceProjection readReferenceProjection(const std::stri
 }  // namespace
 
 std::string readExportId(const std::string& path) {
-  std::ifstream in(path);
+  std::string text;
+  platform::readRegularFile(path, text);
+  std::istringstream in(text);
   std::string word;
   if (!(in >> word)) return {};
   return word;

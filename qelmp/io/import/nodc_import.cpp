@@ -8,6 +8,7 @@
 
 #include "platform/archive.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -75,7 +76,7 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
   forEachImportInput(path, single, format.inputs, [&](const ImportInput& input) {
     if (beginImport(&input.path, &input.listed, 0, menuId) != 0) {
       c.criteria = domain;
-      std::unique_ptr<std::FILE, FileCloser> in(std::fopen(input.path.c_str(), "rb"));
+      std::unique_ptr<std::FILE, FileCloser> in(platform::openRegularStream(input.path, "rb"));
       int result = kReaderEnd;
       while (in && (result = format.readStation(in.get(), *this, work)) > 0) {
         host.processPendingEvents();

@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/regular_file.h"
 
 namespace qel {
 
 bool ProblemLog::append(const std::string& path, const std::string& line) {
   if (fd_ >= 0 && path != path_) close();
   if (fd_ < 0) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    fd_ = platform::openRegularFile(path, O_WRONLY | O_CREAT | O_APPEND);
     if (fd_ < 0) return false;
     path_ = path;
   }

@@ -26,7 +26,10 @@ NetCdfInput::NetCdfInput(const std::string& path, const std::string& shownName)
   waitForAbandonedNetCdfOpens();
   // The library sizes its buffers by the header's claims before it compares
   // them with the file: a damaged header must not reach it.
-  status_ = classicNetCdfHeaderFits(path) ? nc_open(path.c_str(), NC_NOWRITE, &ncid_) : NC_ENOTNC;
+  const NetCdfOpenResult opened =
+      classicNetCdfHeaderFits(path) ? openLocalNetCdfFile(path) : NetCdfOpenResult{NC_ENOTNC, -1, false, {}};
+  status_ = opened.status;
+  ncid_ = opened.ncid;
   open_ = status_ == NC_NOERR;
 }
 
@@ -39,10 +42,10 @@ int NetCdfInput::close() {
 }
 
 void NetCdfInput::closeOrReport() {
-  if (const int status = close(); status != NC_NOERR) reportProblem(std::string(nc_strerror(status)) + ".");
+  if (const int status = close(); status != NC_NOERR) reportProblem(netCdfErrorText(status) + ".");
 }
 
-void NetCdfInput::reportOpenFailure() const { reportProblem(std::string(nc_strerror(status_)) + "."); }
+void NetCdfInput::reportOpenFailure() const { reportProblem(netCdfErrorText(status_) + "."); }
 
 void NetCdfInput::reportProblem(const std::string& text) const {
   platform::showMessage(platform::MessageIcon::None, kNetCdfCaption, shownName_ + ":\n" + text);

@@ -23,7 +23,8 @@ inline constexpr char kNetCdfCaption[] = "Error handling netCDF file ...";
 
 class NetCdfInput {
  public:
-  // Opens path read-only; on failure status() holds the library's code.
+  // Opens path read-only; on failure status() holds the library's code (an
+  // errno for a path that is no regular file: netCdfErrorText tells both).
   // shownName: the file as the user named it, for messages (empty: path).
   explicit NetCdfInput(const std::string& path, const std::string& shownName = {});
   ~NetCdfInput();

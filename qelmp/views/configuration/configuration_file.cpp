@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "bromlet/files.h"
 #include "bromlet/paths.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/meta_conversions.h"
 #include "qelmp/collection/rcollection.h"
@@ -543,11 +542,9 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, RC
 int loadConfiguration(const std::string& base, RCollection& collection, ViewFlags& flags,
                       const ConfigurationContext& context) {
   const std::string path = base + ".cfg";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return kConfigUnreadable;
-  std::ostringstream content;
-  content << file.rdbuf();
-  return loadConfigurationBytes(content.str(), path, collection, flags, context);
+  std::string content;
+  if (!platform::readRegularFile(path, content)) return kConfigUnreadable;
+  return loadConfigurationBytes(content, path, collection, flags, context);
 }
 
 int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,

@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
@@ -325,9 +324,8 @@ int exportGObjectFile(const GObject& o, bool mapWindow, const std::string& path)
 }
 
 int importGObjectFile(const std::string& path, int window) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return 0;
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (!platform::readRegularFile(path, text)) return 0;
   GobScanner in(text);
   std::string first;
   if (in.line(first) && first.find(kGobVersion) == std::string::npos) {

@@ -7,6 +7,7 @@
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
+#include "platform/regular_file.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rcollection.h"
@@ -133,7 +134,7 @@ int shiftSpineTowardDomain(SectionDefinition& s, const MapSettings& m) {
 }
 
 bool loadSectionFile(SectionDefinition& section, const MapSettings& map, bool& opened) {
-  std::FILE* file = std::fopen(sectionFileName(section).c_str(), "r");
+  std::FILE* file = platform::openRegularStream(sectionFileName(section), "r");
   opened = file != nullptr;
   if (!file) return false;
   const std::string name(section.name, strnlen(section.name, sizeof section.name));

@@ -456,7 +456,9 @@ TEST_P(DrawingBackEnds, EverySymbolKindStandsOnItsPointOnScreenAndOnThePage) {
       ASSERT_FALSE(shown.image.isNull());
       const QPoint centre = pixelOf(shown, 20, 10);
       // Every kind is filled or crosses its point on the screen.
-      if (!shown.onPage) EXPECT_TRUE(near(shown.image.pixel(centre), colour));
+      if (!shown.onPage) {
+        EXPECT_TRUE(near(shown.image.pixel(centre), colour));
+      }
       expectOnlyNear(shown, centre, colour, reach);
     }
   }

@@ -304,14 +304,14 @@ TEST(ArcticGridTest, PolarStereographicCells) {
 }
 
 std::string installedFile(const std::string& relative) {
-  const std::string path = qel::test::sourceDir() + "/data/include/" + relative;
+  const std::string path = QEL_INSTALL_TREE_DIR "/include/" + relative;
   return std::ifstream(path).good() ? path : std::string();
 }
 
 // Known places on the installation's grids show their orientation.
 TEST(InstalledGridsTest, GlobalGridKnownDepths) {
   const std::string path = installedFile("etopo5.bin");
-  if (path.empty()) GTEST_SKIP() << "data/include/etopo5.bin not generated (make grids)";
+  ASSERT_FALSE(path.empty()) << "the build makes include/etopo5.bin of the installation tree";
   File f(std::fopen(path.c_str(), "rb"));
   EXPECT_LT(GetEtopoHeight(f.get(), 142.5917f, 11.3733f), -10000);  // Challenger Deep
   EXPECT_GT(GetEtopoHeight(f.get(), 90, 32), 4000);                  // Tibetan plateau

@@ -658,16 +658,26 @@ TEST_F(MaintenanceTest, RenameMovesTheFamily) {
   EXPECT_NE(readFile(base("new") + ".var").find("Collection: new\n"), std::string::npos);
   EXPECT_NE(readFile(base("new") + ".log").find("CREATE"), std::string::npos);
 
-  // A companion that cannot be moved is reported and stays behind.
+  // Whether a message since the first `from` prompts holds text.
+  const auto toldSince = [this](size_t from, const std::string& text) {
+    for (size_t k = from; k < prompts.prompts().size(); ++k)
+      if (prompts.prompts()[k].text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  // A companion that cannot be moved is reported and stays behind; the
+  // folder in its place is told at each open of the collection.
   fs::create_directories(base("newer") + ".log/blocked");
+  size_t before = prompts.prompts().size();
   c.renameCollection(base("newer") + ".var");
-  EXPECT_NE(prompts.prompts().back().text.find("could not be moved"), std::string::npos);
+  EXPECT_TRUE(toldSince(before, "could not be moved"));
+  EXPECT_TRUE(toldSince(before, base("newer") + ".log: Is a directory"));
   EXPECT_TRUE(fs::exists(base("new") + ".log"));
   EXPECT_EQ(c.basePath, base("newer"));
   EXPECT_EQ(listing(c), stations);
 
+  before = prompts.prompts().size();
   c.renameCollection(dir.path() + "/missing/x.var");
-  EXPECT_NE(prompts.prompts().back().text.find("Could not rename collection!"), std::string::npos);
+  EXPECT_TRUE(toldSince(before, "Could not rename collection!"));
   EXPECT_EQ(c.basePath, base("newer"));
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_EQ(listing(c), stations);

@@ -341,15 +341,16 @@ class MemorySource : public EmulatedStationSource {
 TEST_F(OpenTest, NetCdfFilesGoThroughTheirOpener) {
   RCollection c(*host);
   std::string opened;
-  c.setNetCdfOpener([&](RCollection& col, const std::string& path, const std::string&) {
-    opened = path;
-    col.storedVarCount = col.varCount = 2;
-    col.stationCount = 2;
-    col.setEmulatedSource(std::make_unique<MemorySource>());
-    col.isOpen = 1;
-    col.dataSource = 2;
-    return 0;
-  });
+  c.setNetCdfOpener({[](RCollection&, const std::string&, const std::string&) { return NetCdfOpenResult{0, 0, false, {}}; },
+                     [&](RCollection& col, const std::string& path, const NetCdfOpenResult&, const std::string&) {
+                       opened = path;
+                       col.storedVarCount = col.varCount = 2;
+                       col.stationCount = 2;
+                       col.setEmulatedSource(std::make_unique<MemorySource>());
+                       col.isOpen = 1;
+                       col.dataSource = 2;
+                       return 0;
+                     }});
   ASSERT_EQ(c.openFile("http://server.org/dods/ctd.nc"), 0);
   EXPECT_EQ(opened, "http://server.org/dods/ctd.nc");
   EXPECT_EQ(c.basePath, "http://server.org/dods/ctd");

@@ -311,7 +311,9 @@ TEST_P(StationHeaderScanCountsTest, RefusesWhatSingleReadsRefuse) {
         << where;
     StationHeader headerOnly;
     EXPECT_EQ(scan.read(n, headerOnly, nullptr), c.readStationHeader(n, nullptr, nullptr)) << where;
-    if (expected == 0) EXPECT_STREQ(scanned.station, std::to_string(n).c_str()) << where;
+    if (expected == 0) {
+      EXPECT_STREQ(scanned.station, std::to_string(n).c_str()) << where;
+    }
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "platform/textfile.h"
 #include "qelmp/mainwin/dialogs/quickinstalldlg.h"
@@ -38,6 +40,13 @@ std::string script(const TempDir& dir, const std::string& name, const std::strin
 }
 
 bool processGone(long long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// Pumps events until done() or limitMs have passed; done() at the end.
+bool pumpUntil(const std::function<bool()>& done, int limitMs = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!done() && std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
 
 class ChildProcessTest : public ::testing::Test {
  protected:
@@ -155,11 +164,12 @@ TEST_F(ChildProcessTest, TextViewer) {
 }
 
 // A viewer that finds no way to show the file (as xdg-open on a machine
-// without any program for text) fails at once: the user is told so, while
-// a viewer that stays open is left alone.
+// without any program for text) fails: the user is told so when it ends,
+// while a viewer that stays open is left alone, and nobody waits for it.
 TEST_F(ChildProcessTest, AViewerThatCannotShowTheFileIsReported) {
   gViewerCommand = script(dir, "no-viewer", "echo \"no method available for opening '$1'\" >&2\nexit 3\n");
   showTextFile("/tmp/QEL1.log");
+  ASSERT_TRUE(pumpUntil([&] { return !prompter.prompts().empty(); }));
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Text Browser could not be started ...");
   EXPECT_EQ(prompter.prompts()[0].text, "Command:\n" + gViewerCommand + " /tmp/QEL1.log\nfailed!");
@@ -169,9 +179,16 @@ TEST_F(ChildProcessTest, AViewerThatCannotShowTheFileIsReported) {
   showTextFile("/tmp/QEL1.log");
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
   EXPECT_EQ(prompter.prompts().size(), 1u);
+  ASSERT_TRUE(waitFor([&] { return !readFile(dir.file("viewer.pid")).empty(); }));
   const long long viewer = std::stoll(readFile(dir.file("viewer.pid")));
+  pumpUntil([] { return false; }, 300);
+  EXPECT_EQ(prompter.prompts().size(), 1u);
   EXPECT_FALSE(processGone(viewer));
+  // Ended at last, and badly: that too is told.
   ::kill(static_cast<pid_t>(viewer), SIGKILL);
+  ASSERT_TRUE(pumpUntil([&] { return prompter.prompts().size() == 2; }));
+  EXPECT_EQ(prompter.prompts()[1].caption, "Text Browser could not be started ...");
+  EXPECT_TRUE(processGone(viewer)) << "reaped";
 }
 
 TEST_F(ChildProcessTest, CommandsRunInTheirDirectoryWithoutMovingTheProgram) {

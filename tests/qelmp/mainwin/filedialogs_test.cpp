@@ -116,7 +116,7 @@ TEST(FileDialogs, FileSize) {
             "Could not open file\n\n" + dir.file("missing") +
                 "\n\nNo such file or directory.\n\nMake sure file exists and is currently not used by another "
                 "application!");
-  EXPECT_NE(prompter.prompts()[1].text.find("it is no plain file"), std::string::npos) << prompter.prompts()[1].text;
+  EXPECT_NE(prompter.prompts()[1].text.find("Is a directory"), std::string::npos) << prompter.prompts()[1].text;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "qelmp/mainwin/textfilewindow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/support/test_paths.h"
 
@@ -16,6 +17,8 @@ using test::writeFile;
 TEST(TextFileWindow, ShowsTheTextOrSaysWhereItIs) {
   TempDir dir;
   const std::string small = dir.file("small.log"), large = dir.file("large.lst"), missing = dir.file("gone.log");
+  const std::string fifo = dir.file("pipe.log");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   writeFile(small,
             "line one\n10 \xB0"
             "C\n");
@@ -30,6 +33,8 @@ TEST(TextFileWindow, ShowsTheTextOrSaysWhereItIs) {
                   QString::fromStdString(large) + ".]"},
       {missing, "The text is in the file\n" + QString::fromStdString(missing) +
                     "\nwhich cannot be read: No such file or directory."},
+      {fifo, "The text is in the file\n" + QString::fromStdString(fifo) +
+                 "\nwhich cannot be read: Is a FIFO (named pipe), not a regular file."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -91,7 +91,9 @@ TEST_F(LayoutGeometryTest, FindsTheWindowUnderAPixelOfEachViewMode) {
       EXPECT_TRUE(geometry.windowRect(-1).contains(centre)) << "window " << n;
     }
     const std::optional<QPoint> outside = background();
-    if (outside) EXPECT_EQ(geometry.windowAt(outside->x(), outside->y()), -1) << "at " << outside->x() << ", " << outside->y();
+    if (outside) {
+      EXPECT_EQ(geometry.windowAt(outside->x(), outside->y()), -1) << "at " << outside->x() << ", " << outside->y();
+    }
   }
 }
 

@@ -7,7 +7,8 @@
 namespace qel::test {
 
 DerivedTest::DerivedTest(int stored) {
-  const char* labels[] = {"Depth [m]", "Temperature [\xB0" "C]", "Salinity [psu]", "Oxygen [umol/kg]",
+  // The Latin-1 degree sign written in octal, which ends after three digits.
+  const char* labels[] = {"Depth [m]", "Temperature [\260C]", "Salinity [psu]", "Oxygen [umol/kg]",
                           "Fifth [units]", "Sixth [units]"};
   c.storedVarCount = c.varCount = stored;
   for (int v = 1; v <= stored; ++v) setVariableLabel(c.vars[v], labels[(v - 1) % 6], 8, 2);

@@ -42,7 +42,7 @@ class ProfileTest : public DerivedTest {
       columns[4].push_back(2.0f + 0.003f * z);  // a straight line
     }
     fill(columns);
-    std::strncpy(st.header.type, type, sizeof st.header.type - 1);
+    st.header.type[0] = type[0];  // the one-letter kind; the field ends in its zero
   }
 };
 

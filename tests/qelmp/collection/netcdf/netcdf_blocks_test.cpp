@@ -213,7 +213,9 @@ TEST_F(NetCdfBlockTest, HeaderValuesLargerThanABlockFollowThePass) {
       values.moveTo(n);
       for (const int meta : {kMetaLon, kMetaLat}) {
         const int64_t i = values.at(meta);
-        if (step > 0) ASSERT_GE(i, 0) << "a pass forward finds every station in a block";
+        if (step > 0) {
+          ASSERT_GE(i, 0) << "a pass forward finds every station in a block";
+        }
         if (i < 0) {
           ++alone;
           continue;

@@ -2,9 +2,9 @@
 // the attributes kept for reading, the limits and the failures.
 #include <netcdf.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
-#include <utility>
 
 #include "bromlet/constants.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
@@ -214,14 +214,21 @@ TEST_F(NetCdfOpenTest, LabelsAndTheAttributesKeptForReading) {
 // Each is told with the netCDF library's reason.
 TEST_F(NetCdfOpenTest, MissingOrForeignFilesAreReportedAndNothingStaysOpen) {
   writeFile(dir.file("text.nc"), "this is no netCDF file\n");
-  const std::pair<std::string, std::string> cases[] = {{dir.file("nothing.nc"), "No such file or directory."},
-                                                       {dir.file("text.nc"), "NetCDF: Unknown file format."}};
-  for (const auto& [file, cause] : cases) {
+  ASSERT_EQ(::mkfifo(dir.file("pipe.nc").c_str(), 0644), 0);
+  const struct {
+    std::string file;
+    const char* reason;
+  } cases[] = {
+      {dir.file("nothing.nc"), "No such file or directory"},
+      {dir.file("text.nc"), "NetCDF: Unknown file format"},
+      {dir.file("pipe.nc"), "Is a FIFO (named pipe), not a regular file"},
+  };
+  for (const auto& [file, reason] : cases) {
     SCOPED_TRACE(file);
     EXPECT_EQ(open(file), 1);
     ASSERT_FALSE(prompts.prompts().empty());
     EXPECT_EQ(prompts.prompts().back().caption, "Opening .nc file ...");
-    EXPECT_EQ(prompts.prompts().back().text, "Could not open file:\n  " + file + "\n\n" + cause);
+    EXPECT_EQ(prompts.prompts().back().text, "Could not open file:\n  " + file + "\n\n" + reason + ".");
     EXPECT_EQ(collection->isOpen, 0);
     EXPECT_EQ(collection->dataSource, 0);
     EXPECT_EQ(collection->emulatedSource(), nullptr);

@@ -93,14 +93,25 @@ TEST_F(RemoteNetCdfTest, AServedFixtureReadsAsTheLocalFile) {
   EXPECT_FALSE(fs::exists(info));
 }
 
-TEST_F(RemoteNetCdfTest, AnUnreachableUrlIsReported) {
-  const std::string url = "http://127.0.0.1:9/none.nc";
-  dialogs.choice = std::make_unique<EmulationChoice>(remoteChoice());
-  EXPECT_EQ(open(url), 1);
-  ASSERT_FALSE(prompts.prompts().empty());
-  EXPECT_EQ(prompts.prompts().back().caption, "Opening .nc file ...");
-  EXPECT_EQ(prompts.prompts().back().text, "Could not open file:\n  " + url);
-  EXPECT_EQ(collection->isOpen, 0);
+// An address whose server cannot be reached, "http://" or "https://" alike,
+// is told with the reason the library's HTTP client gives.
+TEST_F(RemoteNetCdfTest, AnUnreachableAddressIsReportedWithTheReason) {
+  const struct {
+    std::string url;
+    const char* reason;
+  } cases[] = {
+      {"http://127.0.0.1:9/none.nc", "Couldn't connect to server"},
+      {"https://127.0.0.1:9/none.nc", "Couldn't connect to server"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    const size_t before = prompts.prompts().size();
+    EXPECT_EQ(open(c.url), 1);
+    ASSERT_EQ(prompts.prompts().size(), before + 1);
+    EXPECT_EQ(prompts.prompts().back().caption, "Opening .nc file ...");
+    EXPECT_EQ(prompts.prompts().back().text, "Could not open file:\n  " + c.url + "\n\n" + c.reason + ".");
+    EXPECT_EQ(collection->isOpen, 0);
+  }
   EXPECT_EQ(dialogs.wizardRuns, 0);
 }
 

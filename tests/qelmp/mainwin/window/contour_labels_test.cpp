@@ -13,6 +13,8 @@
 // window.
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <cstdio>
 #include <string>

@@ -2,6 +2,8 @@
 // The Window Properties dialog of a data window answered as a user opens
 // its gridding properties from it.
 #include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "qelmp/views/dialogs/dopt2.h"
 #include "tests/support/scripted_prompter.h"

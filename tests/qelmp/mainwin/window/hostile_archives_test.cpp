@@ -131,6 +131,11 @@ TEST_F(HostileArchiveTest, ArchivesLeadingOutsideAreRefusedAndNothingIsImported)
          return made("up.tar.gz", {"tar", "-P", "-czf", "../up.tar.gz", "../F/p.nc"}, "src/sub");
        },
        false, "../F/p.nc", "whose name leads outside the folder it is unpacked into"},
+      {"a tar whose pax global header names \"../..\" for its members",
+       [this] {
+         return made("global.tar.gz", {"tar", "--format=pax", "--pax-option=path=../..", "-czf", "global.tar.gz", "F"});
+       },
+       false, "../..", "whose name leads outside the folder it is unpacked into"},
   };
   const std::string outsideBefore = readFile(root.file("outside/cast_ct1.csv")) + readFile(root.file("outside/p.nc"));
   for (const HostileArchiveCase& c : cases) {

@@ -2,6 +2,7 @@
 // the import into the open collection and the inventory afterwards.
 #include <QDialog>
 #include <QPushButton>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "tests/qelmp/io/import/import_inputs.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/failing_viewer.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/test_paths.h"
@@ -185,8 +187,10 @@ TEST_F(ImportCommandTest, AnInputThatCannotBeOpenedIsToldWithItsCause) {
     std::string cause;
   };
   const Case cases[] = {{root.file("data/gone.q3x"), "No such file or directory"},
-                        {root.file("data/listings.q3x"), "it is no plain file"}};
+                        {root.file("data/listings.q3x"), "Is a directory"},
+                        {root.file("data/pipe.q3x"), "Is a FIFO (named pipe), not a regular file"}};
   std::filesystem::create_directories(root.file("data/listings.q3x"));
+  ASSERT_EQ(::mkfifo(root.file("data/pipe.q3x").c_str(), 0644), 0);
   window->createMenuBar();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -464,6 +468,39 @@ TEST_F(ImportCommandTest, BottleRowsThatLeaveOutTheirLastFieldsAreRead) {
   }
   EXPECT_FALSE(std::filesystem::exists(temp + "QEL_short_hy1.csv"));
   EXPECT_EQ(prompter.captionCount("Import Problems Occurred..."), 0);
+}
+
+// "Click 'Yes' to see a problem report" answered Yes where the viewer fails
+// only after seconds (xdg-open without any program for text): the program
+// notices whenever it fails, says so and shows the report in its own
+// window; the viewer is reaped.
+TEST_F(ImportCommandTest, TheProblemReportIsShownByTheProgramWhenTheViewerFailsLate) {
+  FailingViewer viewer(root.path(), 4);
+  const std::string path = root.file("data/nitrate_hy1.csv");
+  writeFile(path,
+            "BOTTLE,20000101X\n"
+            "EXPOCODE,SECT_ID,STNNBR,DATE,TIME,LATITUDE,LONGITUDE,CTDPRS,CTDTMP,SALNTY,NITRAT\n"
+            ",,,,,,,DBAR,ITS-90,PSS-78,UMOL/KG\n"
+            "E,AB,1,20000101,0930,10.0,-30.0,10,5.0,35.0,20.5\n"
+            "END_DATA\n");
+  window->installDerivedVariableDialogs();  // salinity is asked for, as in the program
+  prompter.chooseFileResult(path);
+  prompter.onDialog([](QDialog&) { return 0; });  // salinity not identified
+  answerImportOptions(prompter, inOrder);
+  prompter.answer("&OK");   // the summary
+  prompter.answer("&Yes");  // the problem report is to be shown
+  dispatch(kImportWhpBottleFile);
+  setVariableQuestions(nullptr);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  EXPECT_EQ(prompter.captionCount("Import Problems Occurred..."), 1);
+  TextFileWindow* shown = FailingViewer::shownWindow();
+  ASSERT_NE(shown, nullptr) << "the program's own window shows the report";
+  const std::string report = shown->windowTitle().toStdString();
+  EXPECT_EQ(shown->shownText(), QString::fromLatin1(readFile(report)));
+  EXPECT_NE(shown->shownText().indexOf("NITRAT"), -1) << shown->shownText().toStdString();
+  EXPECT_EQ(prompter.captionCount("Text Browser could not be started ..."), 1);
+  EXPECT_TRUE(viewer.ranAndWasReaped());
+  shown->close();
 }
 
 TEST_F(ImportCommandTest, NoFileChosenImportsNothing) {

@@ -53,7 +53,7 @@ class KeptMapBaseTest : public UserWindowTest {
   void SetUp() override {
     UserWindowTest::SetUp();
     if (IsSkipped()) return;
-    if (!fs::exists(grid_)) GTEST_SKIP() << grid_ << " is made by make grids";
+    ASSERT_TRUE(fs::exists(grid_)) << grid_ << " is made by the build";
     // The layer files in a folder of the test's own, to change them.
     fs::copy(window->paths.coastDir, coast_, fs::copy_options::recursive);
     window->paths.coastDir = coast_;
@@ -190,7 +190,7 @@ class KeptMapBaseTest : public UserWindowTest {
   // The pixels of the map window in image.
   QImage mapPart(const QImage &image) const { return image.copy(mapBox()); }
 
-  const std::string grid_ = sourceDir() + "/data/include/etopo5.bin";
+  const std::string grid_ = QEL_INSTALL_TREE_DIR "/include/etopo5.bin";
   const std::string coast_ = root.file("coast") + "/";
 };
 

@@ -115,8 +115,8 @@ class MapDecorationTest : public MainWindowTest {
 // deep ocean; the bottom surface (9999) draws nothing. The same area is
 // written as the BathyOverlay object of the PostScript document.
 TEST_F(MapDecorationTest, BathymetryContourOfASurfaceWindow) {
-  const std::string grid = sourceDir() + "/data/include/etopo5.bin";
-  if (!fs::exists(grid)) GTEST_SKIP() << grid << " is made by make grids";
+  const std::string grid = QEL_INSTALL_TREE_DIR "/include/etopo5.bin";
+  ASSERT_TRUE(fs::exists(grid)) << grid << " is made by the build";
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid.c_str(), "rb"), std::fclose);
   dispatch(40704);  // the SURFACE mode: map-type windows
   ASSERT_EQ(window->viewMode, kViewSurface);

@@ -357,7 +357,8 @@ TEST(Program, ACommandFileFailsAtTheLineThatMeetsTheDamage) {
 }
 
 // An OPeNDAP address whose server never answers: the open gives up at the
-// time-out of the user's netCDF settings, which the program keeps, and says so.
+// time-out of the user's netCDF settings, which the program keeps, and says so
+// in the words of the library's HTTP client and its own.
 TEST(Program, AnOpendapServerThatNeverAnswersTimesOut) {
   const TestUser user;
   prepare(user);
@@ -371,8 +372,9 @@ TEST(Program, AnOpendapServerThatNeverAnswersTimesOut) {
   ASSERT_TRUE(run.ended) << "still waiting for the server after a minute";
   EXPECT_LT(run.seconds, 30.0);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.reports(file), std::vector<std::string>{file + ":1: open_collection: Could not open file: " + url +
-                                                        " The server did not answer within 3 seconds."})
+  EXPECT_EQ(run.reports(file),
+            std::vector<std::string>{file + ":1: open_collection: Could not open file: " + url +
+                                     " Timeout was reached. The server did not answer within 3 seconds."})
       << run.standardError.substr(0, 2000);
 }
 

@@ -673,7 +673,7 @@ TEST_F(PublishedOutputTest, SurfaceWindowsOnADepthGreyTheShallowerSeaFloor) {
   // unless a station dot or coastline is drawn there; not where it lies
   // well below (all deeper than 4000 m): round Hawaii, the Line Islands and
   // the atolls in the deep Pacific.
-  const std::string grid = sourceDir() + "/data/include/etopo5.bin";
+  const std::string grid = QEL_INSTALL_TREE_DIR "/include/etopo5.bin";
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid.c_str(), "rb"), std::fclose);
   ASSERT_TRUE(etopo) << grid;
   setupWindowProjection(viewModel(), c, kViewSurface, 1, false);

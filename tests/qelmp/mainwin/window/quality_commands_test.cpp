@@ -21,6 +21,7 @@
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/failing_viewer.h"
 #include "tests/qelmp/mainwin/window/outlier_answers.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -116,9 +117,9 @@ class QualityCommandTest : public MainWindowTest {
     EXPECT_EQ(c.readStation(n, &st, 0), 0);
     return st;
   }
-  // The outlier dialogs: temperature outside [-2, 30], then inspect
-  // without viewing the list, then the actions.
-  void answerOutlierDialogs(const std::vector<int>& actions) {
+  // The outlier dialogs: temperature outside [-2, 30], then the result
+  // with the list viewed or inspected.
+  void answerOutlierRangeAndResult(bool view, bool inspect) {
     prompter.onDialog([](QDialog& d) {
       auto& range = dynamic_cast<outlierDlg&>(d);
       range.ListBox1->setCurrentRow(1);
@@ -127,14 +128,18 @@ class QualityCommandTest : public MainWindowTest {
       range.PushButton1->click();
       return 1;
     });
-    prompter.onDialog([](QDialog& d) {
+    prompter.onDialog([view, inspect](QDialog& d) {
       auto& result = dynamic_cast<outlierresultDlg&>(d);
       EXPECT_EQ(result.TextLabel1->text().toStdString(), "2 outlier(s) found.");
-      result.CBView->setChecked(false);
-      result.CBInspect->setChecked(true);
+      result.CBView->setChecked(view);
+      result.CBInspect->setChecked(inspect);
       result.PushButton1->click();
       return 1;
     });
+  }
+  // The outlier dialogs, inspected without viewing the list, then the actions.
+  void answerOutlierDialogs(const std::vector<int>& actions) {
+    answerOutlierRangeAndResult(false, true);
     for (int action : actions)
       prompter.onDialog([this, action](QDialog& d) {
         auto& dialog = dynamic_cast<outlieractionDlg&>(d);
@@ -169,6 +174,24 @@ TEST_F(QualityCommandTest, FindOutliersFlagsAndDeletesInTheStationFiles) {
   }
   EXPECT_EQ(flagEdits, 1);
   EXPECT_EQ(dataEdits, 1);
+}
+
+// View Outlier List where the viewer fails only after seconds (xdg-open
+// without any program for text): the program notices whenever it fails,
+// says so and shows the list in its own window; the viewer is reaped.
+TEST_F(QualityCommandTest, TheOutlierListIsShownByTheProgramWhenTheViewerFailsLate) {
+  FailingViewer viewer(root.path(), 4);
+  answerOutlierRangeAndResult(true, false);
+  runFromMenu(40510);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  TextFileWindow* shown = FailingViewer::shownWindow();
+  ASSERT_NE(shown, nullptr) << "the program's own window shows the list";
+  const std::string list = shown->windowTitle().toStdString();
+  EXPECT_EQ(shown->shownText(), QString::fromLatin1(readFile(list)));
+  EXPECT_FALSE(shown->shownText().isEmpty());
+  EXPECT_EQ(prompter.captionCount("Text Browser could not be started ..."), 1);
+  EXPECT_TRUE(viewer.ranAndWasReaped());
+  shown->close();
 }
 
 TEST_F(QualityCommandTest, FindRedundantStationsListsTheRepeatedStation) {

@@ -1,7 +1,8 @@
 // Opening a remote (OPeNDAP) netCDF file whose server never answers: while
 // the program waits, a progress window over the main window says for what
 // and how long, and its Cancel button ends the waiting at once; nothing is
-// opened and nothing else is said.
+// opened and nothing else is said. The collection open before stays open
+// through it all, and the next open starts at once.
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -13,7 +14,7 @@
 
 #include "qelmp/collection/netcdf_open.h"
 #include "tests/qelmp/mainwin/window/menu_choice.h"
-#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
 #include "tests/support/silent_server.h"
 
 namespace qel::test {
@@ -47,13 +48,35 @@ class ServerWatchdog {
   std::thread thread_;
 };
 
-class RemoteOpenTest : public MainWindowTest {
+class RemoteOpenTest : public CollectionMenuTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    useInstallationPaths();
-    window->createMenuBar();
+  // Chooses File > Open netCDF File with url while the user looks at the
+  // screen and, once the progress window shows, checks what is open and
+  // cancels; how long the command took.
+  std::chrono::steady_clock::duration openAndCancel(const std::string& url) {
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      auto* progress = window->findChild<QProgressDialog*>();
+      if (!progress || !progress->isVisible()) return;
+      look.stop();
+      shownText = progress->labelText();
+      modal = progress->windowModality() == Qt::WindowModal;
+      openWhileWaiting = window->collection.isOpen ? window->collection.basePath : "";
+      auto* cancel = progress->findChild<QPushButton*>();
+      ASSERT_NE(cancel, nullptr);
+      EXPECT_EQ(cancel->text(), "Cancel");
+      cancel->click();
+    });
+    look.start(50);
+    prompter.chooseFileResult(url);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_TRUE(chooseMenuItem(window->menu(MenuKey::File), kOpenNetCdfFile));
+    return std::chrono::steady_clock::now() - began;
   }
+
+  QString shownText;
+  bool modal = false;
+  std::string openWhileWaiting;
 };
 
 TEST_F(RemoteOpenTest, WaitingForAServerShowsProgressAndCancelEndsIt) {
@@ -62,28 +85,7 @@ TEST_F(RemoteOpenTest, WaitingForAServerShowsProgressAndCancelEndsIt) {
   const std::string url = server.url("ctd.nc");
   ServerWatchdog watchdog(server, 30);
 
-  // The user looks at the screen while the program waits, and cancels.
-  QString shownText;
-  bool modal = false;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    auto* progress = window->findChild<QProgressDialog*>();
-    if (!progress || !progress->isVisible()) return;
-    look.stop();
-    shownText = progress->labelText();
-    modal = progress->windowModality() == Qt::WindowModal;
-    auto* cancel = progress->findChild<QPushButton*>();
-    ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(cancel->text(), "Cancel");
-    cancel->click();
-  });
-  look.start(50);
-
-  prompter.chooseFileResult(url);
-  const auto began = std::chrono::steady_clock::now();
-  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), kOpenNetCdfFile));
-  const auto took = std::chrono::steady_clock::now() - began;
-  look.stop();
+  const auto took = openAndCancel(url);
 
   EXPECT_NE(shownText.toStdString().find("Waiting for the server of\n" + url + "\nto answer ..."), std::string::npos)
       << shownText.toStdString();
@@ -94,9 +96,33 @@ TEST_F(RemoteOpenTest, WaitingForAServerShowsProgressAndCancelEndsIt) {
   EXPECT_EQ(window->runState, kRunNoCollection);
   EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);
 
-  // The open given up ends once the server is gone.
-  watchdog.closeNow();
-  waitForAbandonedNetCdfOpens();
+  EXPECT_FALSE(abandonedNetCdfOpensRunning()) << "the open given up has ended, with the server still there";
+}
+
+// The collection open before stays open while the program waits for a
+// server and after the user gave up; the next open of a collection starts
+// at once, although the server still never answers.
+TEST_F(RemoteOpenTest, ACancelledRemoteOpenLeavesTheOpenCollectionAndHoldsNothingUp) {
+  SilentServer server;
+  ASSERT_NE(server.port(), 0);
+  ServerWatchdog watchdog(server, 30);
+  openCollectionFromMenu();
+  const std::string before = root.file("data/a24");
+
+  openAndCancel(server.url("ctd.nc"));
+  EXPECT_EQ(openWhileWaiting, before) << "open while the program waited";
+  EXPECT_EQ(window->collection.isOpen, 1);
+  EXPECT_EQ(window->collection.basePath, before) << "still open after Cancel";
+  EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
+
+  makeCollection(temp, root.file("data/b12"), 2);
+  prompter.chooseFileResult(root.file("data/b12.var"));
+  const auto began = std::chrono::steady_clock::now();
+  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+  EXPECT_EQ(window->collection.isOpen, 1);
+  EXPECT_EQ(window->collection.basePath, root.file("data/b12"));
+  EXPECT_EQ(window->collection.stationCount, 2);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/failing_viewer.h"
 #include "tests/qelmp/mainwin/window/gridding_dialogs.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
@@ -752,6 +753,28 @@ TEST_F(SectionTest, GridBottomAlongTheSpineAgreesWithTheMeasuredDepths) {
 }
 
 // A pair sheet that cannot be written is no success: the user is told so.
+// "View .msg file now?" answered Yes where the viewer fails only after
+// seconds (xdg-open without any program for text): the program notices
+// whenever it fails, says so and shows the messages in its own window; the
+// viewer is reaped.
+TEST_F(SectionTest, TheGeostrophicMessagesAreShownByTheProgramWhenTheViewerFailsLate) {
+  FailingViewer viewer(root.path(), 4);
+  openPairSection();
+  prompter.chooseFileResult(root.file("GeoVel/run1.txt"));
+  answerReferenceLevel();
+  prompter.answer("&Yes");  // the messages file is to be shown
+  prompter.answer("&No");   // no new session
+  dispatch(40508);
+  EXPECT_EQ(prompter.unusedAnswers(), 0u);
+  TextFileWindow* shown = FailingViewer::shownWindow();
+  ASSERT_NE(shown, nullptr) << "the program's own window shows the messages";
+  EXPECT_EQ(shown->windowTitle().toStdString(), root.file("GeoVel/run1.msg"));
+  EXPECT_EQ(shown->shownText(), QString::fromLatin1(readFile(root.file("GeoVel/run1.msg"))));
+  EXPECT_EQ(prompter.captionCount("Text Browser could not be started ..."), 1);
+  EXPECT_TRUE(viewer.ranAndWasReaped());
+  shown->close();
+}
+
 TEST_F(SectionTest, GeostrophicExportThatCannotWriteItsSheetSaysSo) {
   openPairSection();
   const std::string sheet = root.file("GeoVel/blocked.txt");

@@ -145,9 +145,11 @@ TEST_F(ShortcutTest, PlainKeysKeepTheirMeaningOnTheWindow) {
 TEST_F(ShortcutTest, NoMnemonicOfTheMenuBarTakesAnAccelerator) {
   const QKeySequence mnemonic = QKeySequence::mnemonic(window->menu(MenuKey::Imp)->title());
   for (const KeyCase& c : kKeyCases) EXPECT_NE(QKeySequence(c.keys), mnemonic) << c.keys;
-  for (QAction* title : window->menuBar->actions())
-    if (!title->isSeparator())
+  for (QAction* title : window->menuBar->actions()) {
+    if (!title->isSeparator()) {
       for (const KeyCase& c : kKeyCases) EXPECT_NE(QKeySequence::mnemonic(title->text()), QKeySequence(c.keys));
+    }
+  }
   const QKeyCombination k = mnemonic[0];
   QTest::keyClick(window.data(), k.key(), k.keyboardModifiers());
   EXPECT_TRUE(pumpUntil([this] { return window->menu(MenuKey::Imp)->isVisible(); }));

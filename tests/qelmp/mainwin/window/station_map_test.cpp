@@ -263,8 +263,8 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
 // come from the installation's 5-minute grid at points whose neighbourhood
 // of a degree lies in one band, away from its limits.
 TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
-  const std::string grid = sourceDir() + "/data/include/etopo5.bin";
-  if (!fs::exists(grid)) GTEST_SKIP() << grid << " is made by make grids";
+  const std::string grid = QEL_INSTALL_TREE_DIR "/include/etopo5.bin";
+  ASSERT_TRUE(fs::exists(grid)) << grid << " is made by the build";
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid.c_str(), "rb"), std::fclose);
   ASSERT_TRUE(etopo);
   open("bathymetry", 0);

@@ -3,14 +3,18 @@
 // why and shows the text itself in a window of its own, titled with the
 // file's name. A viewer that starts shows it, and the program adds nothing.
 #include <QApplication>
+#include <filesystem>
 
 #include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/textfilewindow.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
 
 namespace qel::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kViewLogFile = 40506;
 
@@ -58,6 +62,9 @@ TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
     gViewerCommand = c.command;
     const size_t before = prompter.prompts().size();
     ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::Util), kViewLogFile));
+    // A viewer's failure is noticed when it ends, from the event loop.
+    if (!c.caption.empty())
+      ASSERT_TRUE(pumpUntil([&] { return !textWindows().empty(); }, 5000)) << "the program's own window shows";
     const std::vector<TextFileWindow*> open = textWindows();
     if (c.caption.empty()) {
       EXPECT_EQ(prompter.prompts().size(), before);

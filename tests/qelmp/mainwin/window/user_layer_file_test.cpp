@@ -2,6 +2,7 @@
 // window: the file lies in a coastline set of the installation, is added
 // to a layer set through the map's display options and their composer, and
 // every record of it is drawn, those after a record without points too.
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>

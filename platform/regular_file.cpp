@@ -1,0 +1,119 @@
+#include "platform/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace qel::platform {
+
+namespace {
+
+int errorOfMode(mode_t mode) {
+  switch (mode & S_IFMT) {
+    case S_IFREG: return 0;
+    case S_IFDIR: return EISDIR;
+    case S_IFIFO: return kIsFifoError;
+    case S_IFSOCK: return kIsSocketError;
+    case S_IFLNK: return kIsSymbolicLinkError;
+    default: return kIsDeviceError;
+  }
+}
+
+// Why an open failed, told by what the path is where the system's error
+// would hide it: a link not followed (ELOOP) or a FIFO nobody reads, which
+// a non-blocking open for writing finds (ENXIO).
+int refinedOpenError(const std::string& path, int flags, int error) {
+  struct stat st {};
+  if (error == ELOOP && (flags & O_NOFOLLOW) && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return kIsSymbolicLinkError;
+  if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && errorOfMode(st.st_mode) != 0) return errorOfMode(st.st_mode);
+  return error;
+}
+
+int flagsOfMode(const char* mode) {
+  int flags = 0;
+  switch (mode[0]) {
+    case 'w': flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    default: flags = O_RDONLY; break;
+  }
+  if (std::strchr(mode, '+')) flags = (flags & ~O_ACCMODE) | O_RDWR;
+  if (std::strchr(mode, 'x')) flags |= O_EXCL;
+  return flags;
+}
+
+}  // namespace
+
+int openRegularFile(const std::string& path, int flags, mode_t mode) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    errno = refinedOpenError(path, flags, errno);
+    return -1;
+  }
+  struct stat st {};
+  const int refused = ::fstat(fd, &st) != 0 ? errno : errorOfMode(st.st_mode);
+  if (refused != 0) {
+    ::close(fd);
+    errno = refused;
+    return -1;
+  }
+  // Only the open had to be kept from waiting.
+  if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* openRegularStream(const std::string& path, const char* mode) {
+  const int fd = openRegularFile(path, flagsOfMode(mode));
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, mode);
+  if (!stream) {
+    const int why = errno;
+    ::close(fd);
+    errno = why;
+  }
+  return stream;
+}
+
+bool readRegularFile(const std::string& path, std::string& bytes, size_t limit) {
+  bytes.clear();
+  const int fd = openRegularFile(path, O_RDONLY);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(std::min(limit, static_cast<size_t>(st.st_size)));
+  char block[1 << 14];
+  bool ok = true;
+  while (bytes.size() < limit) {
+    const ssize_t n = ::read(fd, block, std::min(sizeof block, limit - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(block, static_cast<size_t>(n));
+  }
+  const int why = errno;
+  ::close(fd);
+  errno = why;
+  return ok;
+}
+
+int notRegularFileError(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? errorOfMode(st.st_mode) : 0;
+}
+
+std::string fileErrorText(int error) {
+  switch (error) {
+    case kIsFifoError: return "Is a FIFO (named pipe), not a regular file";
+    case kIsDeviceError: return "Is a device, not a regular file";
+    case kIsSocketError: return "Is a socket, not a regular file";
+    case kIsSymbolicLinkError: return "Is a symbolic link, which is not followed";
+    default: return std::strerror(error);
+  }
+}
+
+}  // namespace qel::platform

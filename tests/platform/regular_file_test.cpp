@@ -1,0 +1,142 @@
+// Every way the program opens a file of the user's folders takes regular
+// files only: a FIFO, a folder, a device or a link to one of them in their
+// place is refused at once (an open of a FIFO would otherwise wait for a
+// writer for ever), with an error that tells what it is.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/mapped_file.h"
+#include "platform/regular_file.h"
+#include "platform/textfile.h"
+#include "tests/support/special_files.h"
+#include "tests/support/test_paths.h"
+
+namespace qel::test {
+namespace {
+
+using namespace qel::platform;
+
+// One way of opening: whether it opened path, and the error when not.
+struct Opening {
+  const char* what;
+  bool followsLinks;
+  std::function<bool(const std::string& path, int& error)> open;
+};
+
+bool closedStream(std::FILE* stream, int& error) {
+  error = stream ? 0 : errno;
+  if (stream) std::fclose(stream);
+  return stream != nullptr;
+}
+
+const Opening kOpenings[] = {
+    {"a line reader", true,
+     [](const std::string& path, int& error) {
+       LineReader reader(path);
+       error = reader.error();
+       return reader.good();
+     }},
+    {"a mapping", true,
+     [](const std::string& path, int& error) {
+       MappedFile file(path);
+       error = file.error();
+       return file.isOpen();
+     }},
+    {"reading whole", true,
+     [](const std::string& path, int& error) {
+       std::string bytes;
+       const bool read = readRegularFile(path, bytes);
+       error = read ? 0 : errno;
+       return read;
+     }},
+    {"a stream for reading", true,
+     [](const std::string& path, int& error) { return closedStream(openRegularStream(path, "rb"), error); }},
+    {"a stream for changing", true,
+     [](const std::string& path, int& error) { return closedStream(openRegularStream(path, "rb+"), error); }},
+    {"a stream for writing anew", true,
+     [](const std::string& path, int& error) { return closedStream(openRegularStream(path, "w"), error); }},
+    {"a stream for appending", true,
+     [](const std::string& path, int& error) { return closedStream(openRegularStream(path, "a"), error); }},
+    {"a descriptor without following links", false,
+     [](const std::string& path, int& error) {
+       const int fd = openRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
+       error = fd < 0 ? errno : 0;
+       if (fd >= 0) ::close(fd);
+       return fd >= 0;
+     }},
+};
+
+TEST(RegularFile, AnythingButARegularFileIsRefusedAtOnceWithWhatItIs) {
+  for (const SpecialFile& kind : specialFiles()) {
+    for (const Opening& opening : kOpenings) {
+      SCOPED_TRACE(std::string(kind.what) + " opened by " + opening.what);
+      TempDir dir;
+      const std::string path = dir.file("C.inv");
+      ASSERT_TRUE(kind.make(path));
+      const auto began = std::chrono::steady_clock::now();
+      int error = 0;
+      EXPECT_FALSE(opening.open(path, error));
+      EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+      EXPECT_EQ(fileErrorText(error), expectedRefusal(kind, path, opening.followsLinks));
+    }
+  }
+}
+
+TEST(RegularFile, RegularFilesOpenAlsoThroughLinksWhereLinksAreFollowed) {
+  for (const Opening& opening : kOpenings) {
+    SCOPED_TRACE(opening.what);
+    TempDir dir;
+    writeFile(dir.file("C.inv"), "INV1.05\n");
+    ASSERT_EQ(::symlink(dir.file("C.inv").c_str(), dir.file("link.inv").c_str()), 0);
+    int error = 0;
+    EXPECT_TRUE(opening.open(dir.file("C.inv"), error));
+    EXPECT_EQ(opening.open(dir.file("link.inv"), error), opening.followsLinks);
+    // A new file is made where the opening may make one.
+    const bool makes = std::string(opening.what).find("writing") != std::string::npos ||
+                       std::string(opening.what).find("appending") != std::string::npos ||
+                       std::string(opening.what).find("without following") != std::string::npos;
+    EXPECT_EQ(opening.open(dir.file("new.inv"), error), makes);
+    if (!makes) EXPECT_EQ(error, ENOENT);
+  }
+}
+
+TEST(RegularFile, AFileCopyTakesRegularFilesOnly) {
+  TempDir dir;
+  ASSERT_TRUE(makeFifo(dir.file("pipe")));
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(copyFile(dir.file("pipe"), dir.file("copy"), false));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("copy")));
+  writeFile(dir.file("plain"), "bytes");
+  ::chmod(dir.file("plain").c_str(), 0640);
+  ASSERT_TRUE(copyFile(dir.file("plain"), dir.file("copy"), false));
+  EXPECT_EQ(readFile(dir.file("copy")), "bytes");
+  EXPECT_EQ(std::filesystem::status(dir.file("copy")).permissions(),
+            std::filesystem::status(dir.file("plain")).permissions());
+  EXPECT_FALSE(copyFile(dir.file("plain"), dir.file("copy"), true)) << "an existing copy is kept";
+}
+
+TEST(RegularFile, WhatAPathIsBeforeItIsOpened) {
+  TempDir dir;
+  writeFile(dir.file("plain"), "");
+  EXPECT_EQ(notRegularFileError(dir.file("plain")), 0);
+  EXPECT_EQ(notRegularFileError(dir.file("none")), 0);
+  for (const SpecialFile& kind : specialFiles()) {
+    SCOPED_TRACE(kind.what);
+    const std::string path = dir.file(std::string("x") + std::to_string(&kind - specialFiles().data()));
+    ASSERT_TRUE(kind.make(path));
+    EXPECT_EQ(fileErrorText(notRegularFileError(path)), kind.followed);
+  }
+}
+
+}  // namespace
+}  // namespace qel::test
