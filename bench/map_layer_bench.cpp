@@ -3,10 +3,15 @@
 // BM_WorldCoastline times a layer set (0 low, 1 high resolution) on the
 // rectangular world map filled and outlined; BM_WorldCoastlineMollweide the
 // low-resolution set outlined on a Mollweide map; BM_WorldCoastlineToPostScript
-// writes the low-resolution set, filled, as PostScript.
+// writes the low-resolution set, filled, as PostScript. BM_SmallLayerFileRead
+// reads a small layer file (the low-resolution world's first records, about
+// 48 KB, as a user's regional layer or coastline excerpt is) through the
+// library's reader: opened, every record converted, let go.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,6 +22,7 @@
 #include "bromlet/map_layers.h"
 #include "bromlet/postscript.h"
 #include "bromlet/projection.h"
+#include "platform/mapped_file.h"
 
 namespace {
 
@@ -63,6 +69,36 @@ class WorldMap {
   bromlet::RasterSurface surface_;
 };
 
+// The first whole records of the low-resolution world within about 48 KB,
+// written to a file of their own; its path.
+std::string smallLayerFile() {
+  constexpr size_t kExcerptBytes = 48 * 1024;
+  auto world = std::make_shared<const qel::platform::MappedFile>(layerPath(0));
+  size_t end = 0;
+  bromlet::MapLayerRecordView record;
+  for (bromlet::MapLayerReader reader(world); reader.next(record);) {
+    const size_t next = static_cast<size_t>(record.pointBytes - world->data()) + 8 * static_cast<size_t>(record.n);
+    if (next > kExcerptBytes) break;
+    end = next;
+  }
+  const std::string path = std::string(P_tmpdir) + "/qel_map_layer_bench.cdt";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(world->data()), static_cast<std::streamsize>(end));
+  return path;
+}
+
+void BM_SmallLayerFileRead(benchmark::State& state) {
+  const std::string path = smallLayerFile();
+  int64_t points = 0;
+  for (auto _ : state) {
+    bromlet::MapLayerReader reader{path};
+    bromlet::MapLayerRecord record;
+    while (reader.next(record)) points += record.n;
+  }
+  benchmark::DoNotOptimize(points);
+  std::remove(path.c_str());
+}
+
 void BM_WorldCoastline(benchmark::State& state) {
   WorldMap map(bromlet::kProjDefault);
   const std::string path = layerPath(static_cast<int>(state.range(0)));
@@ -92,4 +128,5 @@ void BM_WorldCoastlineToPostScript(benchmark::State& state) {
 BENCHMARK(BM_WorldCoastline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldCoastlineMollweide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldCoastlineToPostScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallLayerFileRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -59,13 +59,9 @@ int MyGetFileSize(const char* path) {
   if (!path) return 0;
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
-  if (ec || !isReadableFile(path)) {
-    char text[600];
-    std::snprintf(text, sizeof text,
-                  "Could not open file\n\n%s\n\nMake sure file exists and is currently not used by another "
-                  "application!",
-                  path);
-    qel::platform::showMessage(MessageIcon::Warning, "MyGetFileSize Error opening file ...", text);
+  if (const std::string cause = qel::platform::unreadableFileCause(path); !cause.empty() || ec) {
+    qel::platform::showMessage(MessageIcon::Warning, qel::platform::kFileNotOpenedCaption,
+                               qel::platform::fileNotOpenedText(path, cause.empty() ? ec.message() : cause));
     return 0;
   }
   return size > static_cast<uintmax_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);

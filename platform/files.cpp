@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -130,6 +132,52 @@ bool copyFile(const std::string& src, const std::string& dst, bool failIfExists)
   }
   if (!ok && !temp.empty()) fs::remove(temp, ec);
   return ok;
+}
+
+namespace {
+constexpr char kProbePrefix[] = ".qelprobe";
+constexpr char kProbeSuffix[] = ".tmp";
+// A named probe lives for a moment; one this old was left by an instance
+// that was ended between making and removing it.
+constexpr auto kAbandonedProbeAge = std::chrono::minutes(1);
+}  // namespace
+
+void removeAbandonedProbes(const std::string& dir) {
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.empty() ? "." : dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(kProbePrefix, 0) != 0 || !name.ends_with(kProbeSuffix) || !e.is_regular_file(ec)) continue;
+    const auto changed = e.last_write_time(ec);
+    if (!ec && now - changed > kAbandonedProbeAge) fs::remove(e.path(), ec);
+  }
+}
+
+int directoryWriteError(const std::string& dir) {
+  const std::string folder = dir.empty() ? "." : dir;
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return 0;
+  }
+  // File systems without unnamed files say so with one of these.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+  const std::string probe = createUniqueFile(folder, kProbePrefix, kProbeSuffix);
+  if (probe.empty()) return errno != 0 ? errno : EACCES;
+  ::unlink(probe.c_str());
+  return 0;
+}
+
+std::string unreadableFileCause(const std::string& path) {
+  const int fd = openRegularFile(path, O_RDONLY);
+  if (fd < 0) return fileErrorText(errno);
+  ::close(fd);
+  return {};
+}
+
+std::string fileNotOpenedText(const std::string& path, const std::string& cause) {
+  return "Could not open file\n\n" + path + "\n\n" + cause +
+         ".\n\nMake sure file exists and is currently not used by another application!";
 }
 
 bool replaceFileContents(const std::string& path, std::string_view bytes) {

@@ -20,6 +20,23 @@ bool makeFileWritable(const std::string& path);
 // The file is created empty so that nobody else takes the name.
 std::string createUniqueFile(const std::string& dir, const std::string& prefix, const std::string& suffix);
 
+// Whether a new file can be made in the directory dir: 0, or the system's
+// error (errno). The probe file has no name where the file system allows
+// (O_TMPFILE), so that nothing is left behind whenever the program ends;
+// elsewhere a named probe (".qelprobe*.tmp") is made and removed.
+int directoryWriteError(const std::string& dir);
+// Removes the named probes of dir that an instance ended between making and
+// removing them left behind (those older than any probe that is in use).
+void removeAbandonedProbes(const std::string& dir);
+
+// Why the file at path cannot be read as a plain file ("No such file or
+// directory", "Is a directory", ...); empty when it can. Opening it to
+// see never waits (a FIFO or a device is refused by what it is).
+std::string unreadableFileCause(const std::string& path);
+// The message of a file that cannot be opened for reading, and its caption.
+inline constexpr char kFileNotOpenedCaption[] = "Error opening file ...";
+std::string fileNotOpenedText(const std::string& path, const std::string& cause);
+
 // Writes all of bytes to the open file fd, going on after a short or
 // interrupted write; false when the system refuses the rest.
 bool writeAll(int fd, std::string_view bytes);

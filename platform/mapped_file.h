@@ -2,7 +2,11 @@
 // A whole file mapped read-only into memory. Reading a large file this way
 // touches only the page cache's pages: no buffer of its size is allocated,
 // zeroed and copied into, which on a first view costs more than the reading.
+// A small file is read into memory of its own instead: mapping it and
+// unmapping it again (which makes every processor of the program drop its
+// view of the pages) would cost more than copying its few pages.
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace qel::platform {
@@ -35,6 +39,7 @@ class MappedFile {
   const unsigned char* data_ = nullptr;
   size_t size_ = 0;
   bool open_ = false;
+  std::unique_ptr<unsigned char[]> read_;  // a small file's bytes (data_ points into them)
   int error_ = 0;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/textfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +18,18 @@ namespace {
 constexpr size_t kFirstBlockBytes = 4 * 1024;
 constexpr size_t kBlockBytes = 64 * 1024;
 constexpr size_t kUnsought = static_cast<size_t>(-1);
+
+// The block after the first: large, but no larger than what is left of a
+// file of its own (and one byte to see its end), so that a file of a few
+// blocks' worth does not get a block it cannot fill.
+size_t nextBlockBytes(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return kBlockBytes;
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (at < 0 || st.st_size < at) return kBlockBytes;
+  return std::clamp(static_cast<size_t>(st.st_size - at) + 1, kFirstBlockBytes, kBlockBytes);
+}
+
 }  // namespace
 
 LineReader::LineReader(const std::string& path) : fd_(openRegularFile(path, O_RDONLY)) {
@@ -32,7 +46,7 @@ bool LineReader::refill() {
   // Not cleared: every byte read from the block was filled by read first.
   // Nothing points into the old block when it is replaced.
   if (!block_ || (end_ == blockSize_ && blockSize_ < kBlockBytes)) {
-    blockSize_ = block_ ? kBlockBytes : kFirstBlockBytes;
+    blockSize_ = block_ ? nextBlockBytes(fd_) : kFirstBlockBytes;
     block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
   }
   at_ = 0;

@@ -37,7 +37,9 @@ namespace {
 // matrix of the control points at the parameters of the entries, with B'B
 // factorized. B depends on the knots, the weights and the entries, not on
 // the intensities: channels fitted with the same ones share it. Each row of
-// B keeps its few non-zero values for the right-hand sides.
+// B keeps its few non-zero values for the right-hand sides. The points' x
+// coordinates fit the entries' numbers, the same for every channel: they
+// are solved once, with the factorization.
 struct FitSystem {
   bool solvable = false;
   int n = 0;
@@ -46,7 +48,21 @@ struct FitSystem {
   std::vector<int> index;
   std::vector<std::array<int, kSplineDegree + 1>> columns;
   std::vector<std::array<double, kSplineDegree + 1>> values;
+  std::array<double, kMaxControlPoints> x = {};
 };
+
+// The solution p of B'B p = B't for the targets t = target(entry).
+template <typename Target>
+std::array<double, kMaxControlPoints> solveFor(const FitSystem& s, Target target) {
+  // On the stack: a fit is solved for each channel of every refit.
+  std::array<double, kMaxControlPoints> rhs = {};
+  for (size_t k = 0; k < s.values.size(); ++k) {
+    const double t = target(s.first + static_cast<int>(k));
+    for (int j = 0; j <= kSplineDegree; ++j) rhs[s.columns[k][j]] += s.values[k][j] * t;
+  }
+  bromlet::LALUSolve(s.n, s.factor.data(), s.index.data(), rhs.data());
+  return rhs;
+}
 
 FitSystem factorFit(const float* weights, const float* knots, int n, int first, int last) {
   FitSystem s;
@@ -78,6 +94,7 @@ FitSystem factorFit(const float* weights, const float* knots, int n, int first, 
   s.index.resize(static_cast<size_t>(n));
   double parity = 0;
   s.solvable = bromlet::LALUDcmp(n, s.factor.data(), s.index.data(), &parity) != 0;
+  if (s.solvable) s.x = solveFor(s, [](int entry) { return static_cast<double>(entry); });
   return s;
 }
 
@@ -85,18 +102,11 @@ FitSystem factorFit(const float* weights, const float* knots, int n, int first, 
 // unchanged when the system has no solution.
 int solveFit(const FitSystem& s, const float* intensities, float* points) {
   if (!s.solvable) return 0;
-  // On the stack: a fit is solved for each channel of every refit.
-  std::array<double, kMaxControlPoints> rhs[2] = {};
-  for (size_t k = 0; k < s.values.size(); ++k) {
-    const int entry = s.first + static_cast<int>(k);
-    const double target[2] = {static_cast<double>(entry), static_cast<double>(intensities[entry])};
-    for (int j = 0; j <= kSplineDegree; ++j)
-      for (int coordinate = 0; coordinate < 2; ++coordinate)
-        rhs[coordinate][s.columns[k][j]] += s.values[k][j] * target[coordinate];
-  }
-  for (int coordinate = 0; coordinate < 2; ++coordinate) {
-    bromlet::LALUSolve(s.n, s.factor.data(), s.index.data(), rhs[coordinate].data());
-    for (int j = 0; j < s.n; ++j) points[2 * j + coordinate] = static_cast<float>(rhs[coordinate][j]);
+  const std::array<double, kMaxControlPoints> y =
+      solveFor(s, [intensities](int entry) { return static_cast<double>(intensities[entry]); });
+  for (int j = 0; j < s.n; ++j) {
+    points[2 * j] = static_cast<float>(s.x[j]);
+    points[2 * j + 1] = static_cast<float>(y[j]);
   }
   return 1;
 }
@@ -104,8 +114,9 @@ int solveFit(const FitSystem& s, const float* intensities, float* points) {
 // The factorized system of the scale for theFit's count and weights. Both
 // change only through the control-point dialog, while every opened palette
 // and every synchronization refits: the system is kept with the count and
-// weights it was made for, and made again when either differs (bit for bit)
-// or the fit is reset.
+// weights it was made for, and made again when either differs (bit for
+// bit). Nothing else goes into it, so a reset of the fit keeps it: the
+// default fit finds the system it needs.
 struct KeptSystem {
   int n = 0;
   float weights[kMaxControlPoints] = {};
@@ -125,10 +136,7 @@ const FitSystem& scaleSystem(const float* knots) {
 
 }  // namespace
 
-void resetColourScaleFit() {
-  theFit = ColourScaleFit{};
-  keptSystem = KeptSystem{};
-}
+void resetColourScaleFit() { theFit = ColourScaleFit{}; }
 
 int FitChannelSpline(float* points, const float* weights, const float* knots, int n, const float* intensities,
                      int first, int last) {

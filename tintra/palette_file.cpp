@@ -3,21 +3,32 @@
 #include <QSaveFile>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "bromlet/colour_table.h"
 #include "platform/cnumeric.h"
+#include "platform/files.h"
 #include "platform/textfile.h"
 
 namespace tintra {
 
-bool readPaletteFile(const std::string& path, PaletteModel& model) {
+bool readPaletteFile(const std::string& path, PaletteModel& model, std::string* problem) {
+  if (const std::string cause = qel::platform::unreadableFileCause(path); !cause.empty()) {
+    if (problem) *problem = cause;
+    return false;
+  }
   qel::platform::LineReader reader(path);
-  if (!reader.good()) return false;
+  if (!reader.good()) {
+    if (problem) *problem = std::strerror(errno);
+    return false;
+  }
   int n = 0;
   std::string line;
-  while (n < kPaletteCapacity && reader.next(line)) {
+  bool lineRead = false;
+  while (n < kPaletteCapacity && (lineRead = reader.next(line))) {
     int number = 0;
     float rgb[3] = {};
     if (qel::platform::csscanf(line.c_str(), "%d%f%f%f", &number, &rgb[0], &rgb[1], &rgb[2]) != 4) break;
@@ -26,6 +37,13 @@ bool readPaletteFile(const std::string& path, PaletteModel& model) {
   }
   model.count = n;
   model.modified = 0;
+  if (problem) {
+    problem->clear();
+    if (n == 0)
+      *problem = lineRead ? "its first line is no palette entry (an entry number and the red, green and blue "
+                            "intensities)"
+                          : "it is empty";
+  }
   return true;
 }
 

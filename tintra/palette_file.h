@@ -13,8 +13,9 @@ namespace tintra {
 // At most kPaletteCapacity entries are read; lines after them are ignored,
 // as the library ignores them. Entries beyond those read keep their values.
 // The entry count becomes the number read and the palette is unmodified.
-// False (model unchanged) when the file cannot be opened.
-bool readPaletteFile(const std::string& path, PaletteModel& model);
+// False (model unchanged) when the file cannot be opened. problem, when
+// given, receives why the file gave no entry (empty when it gave some).
+bool readPaletteFile(const std::string& path, PaletteModel& model, std::string* problem = nullptr);
 
 // The file text of entries 0 .. count - 1, numbered 0, 1, 2, ..., each
 // intensity with three decimals that read back to the byte the editor shows.

@@ -311,8 +311,15 @@ int TintraWindow::OpenPaletteFile() {
     const bromlet::PathParts parts = bromlet::splitPath(path);
     const std::string dir = parts.drive + parts.dir;
     if (!dir.empty()) QDir::setCurrent(QString::fromLocal8Bit(dir.c_str()));
-    setTitle(std::string(kTitle) + " - " + path);
-    if (readPaletteFile(path, thePalette)) FitAllChannels();
+    std::string problem;
+    if (readPaletteFile(path, thePalette, &problem) && thePalette.count != 0) {
+      setTitle(std::string(kTitle) + " - " + path);
+      FitAllChannels();
+    } else {
+      // The window is not titled with a file it does not show.
+      qel::platform::showMessage(qel::platform::MessageIcon::Warning, dialogTitle(),
+                                 "Cannot read the palette file\n" + path + "\n\n" + problem + ".");
+    }
   }
   if (thePalette.count != 0) {
     DrawPaletteRows(bromlet::hdcMem);

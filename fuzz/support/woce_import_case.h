@@ -36,11 +36,11 @@ void importWoceInput(const uint8_t* data, size_t size, void (*variables)(Variabl
 // The read of importWoceInput for the readers that take a whole file into
 // records and then store a station of each (or of some) of them.
 template <class Records>
-auto wholeFileReader(void (*read)(const std::string&, Records&),
+auto wholeFileReader(void (*read)(const std::string&, const std::string&, Records&),
                      int (*storeStations)(const Records&, CollectionImport&, RStation&)) {
   return [read, storeStations](const std::string& path, CollectionImport& run, RStation& work) {
     Records records;
-    read(path, records);
+    read(path, path, records);
     storeStations(records, run, work);
   };
 }

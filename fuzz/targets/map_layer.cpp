@@ -14,6 +14,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/library_case.h"
 #include "qelmp/draw/map_drawing.h"
+#include "qelmp/draw/map_layer_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
@@ -49,5 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ps.discard();
   }
   bromlet::proj = bromlet::MapProjection{};
+  // The records the program keeps for the next draw of the file are this
+  // input's: freed within it, they are not taken for a leak that libFuzzer
+  // would run the input again to look for.
+  forgetMapLayerRecords();
   return 0;
 }

@@ -2,9 +2,14 @@
 // the user once, all together at the end of the command that met them.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/prompter.h"
+#include "qelmp/collection/ordered_station_reader.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header_scan.h"
 
 namespace qel {
 
@@ -30,7 +35,35 @@ void RCollection::noteValuesBeyondEnd(int n) {
   noteDamagedStation(n, "its values lie beyond the end of the data file");
 }
 
+void RCollection::surveyDamage() {
+  // Stations of an emulated file are not stored here; during a change the
+  // files are not as committed.
+  if (damageSurveyed_ || damage_.empty() || dataSource != 1 || change_) return;
+  damageSurveyed_ = true;
+  // What the survey meets is noted, not told station by station.
+  ++damagePasses_;
+  std::vector<StoredStation> stations;
+  stations.reserve(static_cast<size_t>(std::max(stationCount, 0)));
+  {
+    StationHeaderScan headers(*this);
+    StationHeader h;
+    int16_t counts[kStationVarSlots] = {};
+    for (int n = 1; n <= stationCount; ++n) {
+      if (headers.read(n, h, counts) != 0)
+        noteDamagedHeader(n, h, counts);
+      else
+        stations.push_back({n, h.dataOffset, h.valueCount});
+    }
+  }
+  OrderedStationReader blocks(*this, std::move(stations));
+  const auto station = std::make_unique<RStation>();
+  while (blocks.next(*station) >= 0) {
+  }
+  --damagePasses_;
+}
+
 void RCollection::tellDamage() {
+  surveyDamage();
   const std::vector<int> untold = damage_.takeUntold();
   if (untold.empty()) return;
   platform::showMessage(platform::MessageIcon::Warning, "Reading station ...", damage_.message(basePath, untold));
@@ -46,7 +79,15 @@ RCollection::DamagePass::~DamagePass() {
 }
 
 std::string RCollection::DamagePass::metReport() const {
+  if (collection_.damage_.metSince(mark_).empty()) return {};
+  collection_.surveyDamage();
   return collection_.damage_.message(collection_.basePath, collection_.damage_.metSince(mark_));
+}
+
+std::string RCollection::DamagePass::takeReport() {
+  std::string report = metReport();
+  collection_.damage_.markTold(collection_.damage_.metSince(mark_));
+  return report;
 }
 
 }  // namespace qel

@@ -78,7 +78,8 @@ std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& captio
   auto target = std::make_unique<RCollection>(host_);
   rebuilt = reserveRebuildBase();
   if (rebuilt.empty()) {
-    noteFileFailure("write", directory + rebuildPrefix(name) + "...", errno);
+    // Told as the file whose new version could not be begun.
+    noteFileFailure("write", basePath + ".var", errno);
   } else {
     prepareRebuildTarget(*target, rebuilt, variables, list);
     // The rebuilt files' commit writes their variable file again, durably.

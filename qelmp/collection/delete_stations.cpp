@@ -71,10 +71,11 @@ int RCollection::deleteEmptyStations() {
     return 0;
   }
   if (!confirmDeletion(platform::cformat("Really want to delete %d empty stations?", found))) return 0;
-  const int deleted = removeMarkedStations(marks, kEmptyCaption, true) ? found : 0;
+  // A refused removal has told why and changed nothing: nothing to log or rebuild.
+  if (!removeMarkedStations(marks, kEmptyCaption, true)) return 0;
   cruiseCount = checkInventory(1);
-  appendLog(platform::cformat("DELETE %d Empty Stations", deleted));
-  return deleted;
+  appendLog(platform::cformat("DELETE %d Empty Stations", found));
+  return found;
 }
 
 int RCollection::deleteSelectedStations() {
@@ -90,10 +91,11 @@ int RCollection::deleteSelectedStations() {
       ++marked;
     }
   }
-  const int deleted = marked > 0 && removeMarkedStations(marks, kSelectedText, true) ? marked : 0;
+  // A refused removal has told why and changed nothing: nothing to log or rebuild.
+  if (marked > 0 && !removeMarkedStations(marks, kSelectedText, true)) return 0;
   cruiseCount = checkInventory(1);
-  appendLog(platform::cformat("DELETE %d Stations", deleted));
-  return deleted;
+  appendLog(platform::cformat("DELETE %d Stations", marked));
+  return marked;
 }
 
 }  // namespace qel

@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/regular_file.h"
@@ -41,7 +45,49 @@ const char* verbOf(const std::string& step) {
   return "Changing";
 }
 
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The user's file that a file of a change stands for, by the names these
+// files are given beside the collection (replace_file.h,
+// collection_journal.h): ".<file>.<number>.qelnew" is the new content of
+// <file>, ".<name>.rebuild<number><ext>" that of <name><ext>, ".<name>.swap"
+// the journal of the change of collection <name>. Empty for any other.
+std::string standsFor(const std::string& dir, std::string_view name) {
+  if (name.size() < 2 || name.front() != '.') return {};
+  name.remove_prefix(1);
+  if (name.ends_with(".qelnew")) {
+    name.remove_suffix(7);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || !allDigits(name.substr(dot + 1))) return {};
+    return dir + std::string(name.substr(0, dot));
+  }
+  if (const size_t at = name.rfind(".rebuild"); at != std::string_view::npos) {
+    const std::string_view rest = name.substr(at + 8);
+    const size_t dot = rest.find('.');
+    if (!allDigits(rest.substr(0, dot))) return {};
+    return dir + std::string(name.substr(0, at)) + std::string(dot == std::string_view::npos ? "" : rest.substr(dot));
+  }
+  if (name.ends_with(".swap"))
+    return dir + std::string(name.substr(0, name.size() - 5)) + " (the collection's change journal)";
+  return {};
+}
+
 }  // namespace
+
+std::string shownFileName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  // A rebuilt file is itself replaced through a file of its own.
+  std::string shown = path;
+  while (shown.rfind(dir, 0) == 0) {
+    std::string user = standsFor(dir, std::string_view(shown).substr(dir.size()));
+    if (user.empty()) break;
+    shown = std::move(user);
+  }
+  return shown;
+}
 
 void setFileStepHook(FileStepHook hook) { stepHook() = std::move(hook); }
 void setFileFaultHook(FileFaultHook hook) { faultHook() = std::move(hook); }
@@ -63,7 +109,8 @@ void noteFileFailure(const char* step, const std::string& path, int error) {
 const FileFailure& lastFileFailure() { return failure(); }
 
 std::string describeFileFailure(const FileFailure& f) {
-  std::string text = std::string(verbOf(f.step)) + " " + (f.path.empty() ? "a file" : f.path) + " failed";
+  const std::string file = f.path.empty() ? "a file" : shownFileName(f.path);
+  std::string text = std::string(verbOf(f.step)) + " " + file + " failed";
   if (f.error != 0) text += ": " + platform::fileErrorText(f.error);
   return text;
 }

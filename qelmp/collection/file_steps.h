@@ -36,8 +36,12 @@ struct FileFailure {
 };
 void noteFileFailure(const char* step, const std::string& path, int error);
 const FileFailure& lastFileFailure();
-// "Writing /data/a24.dob failed: No space left on device".
+// "Writing /data/a24.dob failed: No space left on device"; a file a change
+// writes before it replaces the user's file is told as that file.
 std::string describeFileFailure(const FileFailure& failure);
+// The file as the user knows it: for the temporary file of a change, the
+// file it stands for ("/data/.a24.hob.123.qelnew" -> "/data/a24.hob").
+std::string shownFileName(const std::string& path);
 
 // Renames or removes a file as a step; false on failure (a file that does
 // not exist is not removed and gives false, without a note).

@@ -12,6 +12,7 @@
 #include "bromlet/dates.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/emulation_file.h"
 #include "qelmp/collection/rstation.h"
 
@@ -126,7 +127,7 @@ int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulatio
   if (!dialogs) {
     warnOpeningNetCdf("A netCDF file is read as a collection through an emulation defined with the emulation wizard,\n"
          "which is not available in this version of the program:\n  " +
-         e.filePath);
+         source.shownName());
     return 0;
   }
   bool previous = false;
@@ -148,9 +149,15 @@ int openNetCdfEmulation(RCollection& c, NetCdfCollection& source, NetCdfEmulatio
 }
 
 int openNetCdf(RCollection& collection, const std::string& fileName, const NetCdfOpenResult& opened,
-               NetCdfEmulationDialogs* dialogs) {
+               const std::string& shownName, NetCdfEmulationDialogs* dialogs) {
   auto source = std::make_unique<NetCdfCollection>(collection);
-  if (!source->open(fileName, opened) || !openNetCdfEmulation(collection, *source, dialogs)) return 1;
+  // A file that cannot be read leaves no listing behind.
+  if (!source->open(fileName, opened, shownName)) return 1;
+  const bool emulated = openNetCdfEmulation(collection, *source, dialogs) != 0;
+  // The user may read the listing of a file whose emulation he cancelled; a
+  // command file, which cannot answer the wizard, fails and leaves nothing.
+  if (emulated || collection.host().batchMode() != 2) source->keepListing();
+  if (!emulated) return 1;
   collection.setEmulatedSource(std::move(source));
   collection.isOpen = 1;
   collection.dataSource = 2;
@@ -158,10 +165,11 @@ int openNetCdf(RCollection& collection, const std::string& fileName, const NetCd
 }
 
 RCollection::NetCdfOpener netCdfOpener(NetCdfEmulationDialogs* dialogs) {
-  return {[](RCollection& c, const std::string& path) { return connectNetCdf(c.host(), path); },
-          [dialogs](RCollection& c, const std::string& path, const NetCdfOpenResult& opened, const std::string&) {
-            return openNetCdf(c, path, opened, dialogs);
-          }};
+  return {[](RCollection& c, const std::string& path, const std::string& shownName) {
+            return connectNetCdf(c.host(), path, shownName);
+          },
+          [dialogs](RCollection& c, const std::string& path, const NetCdfOpenResult& opened,
+                    const std::string& shownName) { return openNetCdf(c, path, opened, shownName, dialogs); }};
 }
 
 int writeEmulationFile(RCollection& collection, const std::string& base) {

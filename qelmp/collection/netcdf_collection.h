@@ -49,11 +49,18 @@ class NetCdfCollection : public EmulatedStationSource {
   NetCdfCollection& operator=(const NetCdfCollection&) = delete;
 
   // Takes the file that connectNetCdf opened, writes its listing and builds
-  // the dimension and variable records; false (reported, nothing left open)
-  // when that fails.
-  bool open(const std::string& fileName, const NetCdfOpenResult& opened);
+  // the dimension and variable records; false (reported with the library's
+  // reason, nothing left open, no listing left behind) when that fails.
+  // shownName: the file as the user named it, for messages (fileName may be
+  // its unpacked copy; empty: fileName).
+  bool open(const std::string& fileName, const NetCdfOpenResult& opened, const std::string& shownName = {});
   // connectNetCdf and open in one.
-  bool open(const std::string& fileName);
+  bool open(const std::string& fileName, const std::string& shownName = {});
+  // The file as the user named it.
+  const std::string& shownName() const { return shownName_; }
+  // The listing beside the file stays when this source goes (a listing this
+  // open made is otherwise removed with it).
+  void keepListing() { madeInfo_ = false; }
   // The file closed and the description cleared.
   void close();
 
@@ -79,7 +86,11 @@ class NetCdfCollection : public EmulatedStationSource {
   RCollection& collection_;
   NetCdfEmulation emulation_;
   std::string infoPath_;
+  std::string shownName_;
   bool temporaryInfo_ = false;
+  // This open wrote a listing where there was none: it goes again when the
+  // open fails.
+  bool madeInfo_ = false;
   // Read at the first header after the emulation was set up.
   NetCdfHeaderValues headerValues_;
   StationHeader headerTemplate_;  // the fields every station's header shares
@@ -95,15 +106,16 @@ void warnOpeningNetCdf(const std::string& text);
 // Opens the netCDF file (a path or URL) for a collection: through the
 // cancellable wait of host for a remote one. A failure is told; nothing is
 // open when the result's ncid is -1.
-NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName);
+NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName, const std::string& shownName = {});
 
 // The emulated source of an open netCDF collection; null for any other.
 NetCdfCollection* netCdfSource(RCollection& collection);
 
-// Makes the file connectNetCdf opened of fileName (a path or URL) the
-// collection: 0 opened and emulated, 1 not (reported; nothing of the file
-// stays open).
+// Makes the file connectNetCdf opened of fileName (a path or URL; shownName
+// as the user named it) the collection: 0 opened and emulated, 1 not
+// (reported; nothing of the file stays open).
 int openNetCdf(RCollection& collection, const std::string& fileName, const NetCdfOpenResult& opened,
+               const std::string& shownName,
                NetCdfEmulationDialogs* dialogs);
 
 // Sets up the emulation of the freshly opened source: a previous emulation

@@ -399,6 +399,18 @@ std::string timeOutNote(const std::string& fileName, long long waitedSeconds) {
   return platform::cformat("\n\nThe server did not answer within %d seconds.", timeouts.requestSeconds);
 }
 
+// Why nc_open failed: the library's text, and for a local file that the
+// library cannot tell, what the file is.
+// The reason of a failed open, and that the file is empty where the
+// library's "not a netCDF file" does not say so.
+std::string openFailureCause(const std::string& fileName, const NetCdfOpenResult& file) {
+  std::string cause = file.reason;
+  std::error_code ec;
+  if (file.status == NC_ENOTNC && fs::is_regular_file(fileName, ec) && fs::file_size(fileName, ec) == 0)
+    cause += ": the file is empty";
+  return cause + ".";
+}
+
 bool isWritableDirectory(const std::string& dir) { return ::access(dir.empty() ? "." : dir.c_str(), W_OK) == 0; }
 
 }  // namespace
@@ -411,7 +423,7 @@ NetCdfCollection::NetCdfCollection(RCollection& collection) : collection_(collec
 
 NetCdfCollection::~NetCdfCollection() {
   close();
-  if (temporaryInfo_) {
+  if (temporaryInfo_ || madeInfo_) {
     std::error_code ec;
     fs::remove(infoPath_, ec);
   }
@@ -432,36 +444,42 @@ std::string NetCdfCollection::chooseInfoPath() {
   const std::string beside = collection_.directory + collection_.name + ".info";
   std::error_code ec;
   const bool remote = isRemoteAddress(emulation_.filePath);
-  if (!remote && platform::notRegularFileError(beside) == 0 &&
-      (fs::exists(beside, ec) || isWritableDirectory(collection_.directory)))
-    return beside;
+  if (!remote && platform::notRegularFileError(beside) == 0) {
+    if (fs::exists(beside, ec)) return beside;
+    if (isWritableDirectory(collection_.directory)) {
+      madeInfo_ = true;
+      return beside;
+    }
+  }
   const std::string temporary = platform::createUniqueFile(collection_.host().temporaryDirectory(), "QEL",
                                                            "_" + collection_.name + ".info");
   temporaryInfo_ = !temporary.empty();
   return temporary;
 }
 
-NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName) {
+NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName, const std::string& shownName) {
+  const std::string& named = shownName.empty() ? fileName : shownName;
   if (!classicNetCdfHeaderFits(fileName)) {
-    warnOpeningNetCdf("Could not open file:\n  " + fileName + "\n\nIts header claims more than the file holds.");
-    return {NC_ENOTNC};
+    warnOpeningNetCdf("Could not open file:\n  " + named + "\n\nIts header claims more than the file holds.");
+    return {NC_ENOTNC, -1, false, {}};
   }
   const auto began = std::chrono::steady_clock::now();
   const NetCdfOpenResult file = openNetCdfFile(host, fileName);
   if (!file.cancelled && file.status != NC_NOERR) {
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
-    warnOpeningNetCdf("Could not open file:\n  " + fileName + "\n\n" + file.reason + "." +
+    warnOpeningNetCdf("Could not open file:\n  " + named + "\n\n" + openFailureCause(fileName, file) +
                       timeOutNote(fileName, waited.count()));
   }
   return file;
 }
 
-bool NetCdfCollection::open(const std::string& fileName) {
-  return open(fileName, connectNetCdf(collection_.host(), fileName));
+bool NetCdfCollection::open(const std::string& fileName, const std::string& shownName) {
+  return open(fileName, connectNetCdf(collection_.host(), fileName, shownName), shownName);
 }
 
-bool NetCdfCollection::open(const std::string& fileName, const NetCdfOpenResult& opened) {
+bool NetCdfCollection::open(const std::string& fileName, const NetCdfOpenResult& opened, const std::string& shownName) {
   close();
+  shownName_ = shownName.empty() ? fileName : shownName;
   if (opened.ncid < 0) return false;
   const int ncid = opened.ncid;
   emulation_.openStatus = NC_NOERR;
@@ -510,7 +528,7 @@ bool NetCdfCollection::open(const std::string& fileName, const NetCdfOpenResult&
   }
   if (failure.status != NC_NOERR || !failure.text.empty()) {
     close();
-    warnOpeningNetCdf("Could not read file:\n  " + fileName + "\n\n" +
+    warnOpeningNetCdf("Could not read file:\n  " + shownName_ + "\n\n" +
          (failure.text.empty() ? std::string(nc_strerror(failure.status)) : failure.text));
     return false;
   }

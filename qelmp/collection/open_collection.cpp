@@ -27,14 +27,7 @@ namespace {
 
 constexpr int kHintChoose = 1;
 
-// A probe file that no user file can be, created and removed again.
-bool isDirWritable(const std::string& dir) {
-  const std::string probe = platform::createUniqueFile(dir.empty() ? "." : dir, ".qelprobe", ".tmp");
-  if (probe.empty()) return false;
-  std::error_code ec;
-  fs::remove(probe, ec);
-  return true;
-}
+bool isDirWritable(const std::string& dir) { return platform::directoryWriteError(dir) == 0; }
 
 bool isFileWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
@@ -70,6 +63,8 @@ bool RCollection::hasStationFiles(const std::string& varPath) {
 void RCollection::checkWriteAccess(int kind, int isNew, const std::string& caption) {
   writable = 0;
   if (kind == kFileNetCdf) return;
+  // An instance ended while it probed the folder may have left its probe.
+  platform::removeAbandonedProbes(directory);
   const std::string files[] = {basePath + ".var", basePath + ".hob", basePath + ".dob"};
   const bool filesWritable = isNew || std::all_of(std::begin(files), std::end(files), isFileWritable);
   writable = isDirWritable(directory) && filesWritable ? 1 : 0;
@@ -101,9 +96,12 @@ bool RCollection::createMissingCollection(const std::string& fileName, const std
   return fresh.writable == 1 && fresh.createCollection() == 0;
 }
 
-int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
+int RCollection::openFile(const std::string& fileName, const std::string& unpackedFrom) {
   // The damaged stations that the open's passes meet are told once, at its end.
   DamagePass damage(*this);
+  const bool temporaryCopy = !unpackedFrom.empty();
+  // What the user opened: messages never name the unpacked copy.
+  const std::string& shownName = temporaryCopy ? unpackedFrom : fileName;
   const int kind = fileTypeFromName(fileName);
   // An unpacked copy that this open does not take over goes at once.
   struct CopyGuard {
@@ -117,10 +115,10 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
   const bool importAtOpen = !isOpen && (kind == kFileQ4x || kind == kFileWoa94 || kind == kFileWhpSummary ||
                                         kind == kFileSpreadsheet);
   const bool url = isRemoteAddress(fileName);
-  const std::string caption = "Opening " + fileName + " ...";
+  const std::string caption = "Opening " + shownName + " ...";
   if (kind == kFileOther) {
     platform::showMessage(platform::MessageIcon::Warning, "Unknown File Type ...",
-                          "Don't know how to handle file:\n\n" + fileName);
+                          "Don't know how to handle file:\n\n" + shownName);
     host_.showStateHint(kHintChoose);
     return 1;
   }
@@ -130,7 +128,7 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
   if ((needsImporter && !importer_) || (kind == kFileNetCdf && !netCdfOpener_)) {
     platform::showMessage(platform::MessageIcon::Warning, caption,
                           std::string(kind == kFileNetCdf ? "Opening netCDF files" : "Importing listings and spreadsheets") +
-                              " is not available in this version of the program:\n\n" + fileName);
+                              " is not available in this version of the program:\n\n" + shownName);
     host_.showStateHint(kHintChoose);
     return 1;
   }
@@ -159,7 +157,7 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
   // the file over.
   NetCdfOpenResult connected;
   if (kind == kFileNetCdf) {
-    connected = netCdfOpener_.connect(*this, fileName);
+    connected = netCdfOpener_.connect(*this, fileName, shownName);
     if (connected.ncid < 0) {
       host_.showStateHint(kHintChoose);
       return 1;
@@ -261,7 +259,7 @@ int RCollection::openFile(const std::string& fileName, bool temporaryCopy) {
       return 1;
     }
     netCdfIsTempCopy = kind == kFileNetCdf && temporaryCopy ? 1 : 0;
-    result = kind == kFileNetCdf ? netCdfOpener_.open(*this, fileName, connected, caption)
+    result = kind == kFileNetCdf ? netCdfOpener_.open(*this, fileName, connected, shownName)
                                  : openStationFiles(caption, isNew);
     if (result != 0) {
       abandonOpen();

@@ -90,12 +90,13 @@ class RCollection {
   // the user may cancel) while the collection open before is still open, and
   // tells a failure itself; nothing is open when its ncid is -1. open then
   // makes the opened file this collection, 0 when it did; the file is its
-  // own from then on, whatever the result. Without an opener, netCDF files
-  // cannot be opened.
+  // own from then on, whatever the result. shownName is the file as the user
+  // named it, for messages (path may be its unpacked copy). Without an
+  // opener, netCDF files cannot be opened.
   struct NetCdfOpener {
-    std::function<NetCdfOpenResult(RCollection&, const std::string& path)> connect;
+    std::function<NetCdfOpenResult(RCollection&, const std::string& path, const std::string& shownName)> connect;
     std::function<int(RCollection&, const std::string& path, const NetCdfOpenResult& opened,
-                      const std::string& caption)>
+                      const std::string& shownName)>
         open;
     explicit operator bool() const { return connect && open; }
   };
@@ -273,6 +274,9 @@ class RCollection {
     // What the user is told of the damaged stations met during this pass,
     // also of those told before; empty when it met none.
     std::string metReport() const;
+    // metReport, those stations then counting as told: the caller tells
+    // them in its own message.
+    std::string takeReport();
 
    private:
     RCollection& collection_;
@@ -341,9 +345,10 @@ class RCollection {
 
   // --- opening (file kinds as fileTypeFromName tells them) -----------------
   // 0 opened (or imported), 1 not opened, 6 a temporary station list failed.
-  // temporaryCopy: fileName is a netCDF file unpacked into the temporary
-  // directory for this open, removed when the collection closes.
-  int openFile(const std::string& fileName, bool temporaryCopy = false);
+  // unpackedFrom, when given: fileName is a netCDF file unpacked from that
+  // file of the user into the temporary directory for this open, removed
+  // when the collection closes; messages name the user's file.
+  int openFile(const std::string& fileName, const std::string& unpackedFrom = {});
   // Whether a station file (.hob or .dob) of the collection of the variable
   // file varPath is there.
   static bool hasStationFiles(const std::string& varPath);
@@ -524,6 +529,10 @@ class RCollection {
   StationWriteResult moveStationToEnd(int n, RStation& station, const unsigned char* block);
   // Tells the user of the damaged stations not told yet.
   void tellDamage();
+  // Once damage has been met, every station of the collection is read once
+  // so that the user learns how many stations are damaged, not only the one
+  // met first, and is not told again of each one stepped to.
+  void surveyDamage();
   // What storing a station settles in its header besides the caller's
   // fields: a type where none is given, the deepest depth of a
   // hydrographic collection (the last depth of its samples).
@@ -561,6 +570,9 @@ class RCollection {
   std::vector<unsigned char> blockBuffer_;  // one station's values and flags as stored
   StationDamage damage_;
   int damagePasses_ = 0;  // DamagePass objects alive
+  // Every station of the open collection was read once to count the damaged
+  // ones (done when the first damage is met).
+  bool damageSurveyed_ = false;
   // Set while openFile closes the previous collection after asking itself.
   bool configQuestionAnswered_ = false;
 };

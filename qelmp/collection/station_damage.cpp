@@ -50,6 +50,11 @@ std::vector<int> StationDamage::takeUntold() {
   return untold;
 }
 
+void StationDamage::markTold(const std::vector<int>& stations) {
+  for (int n : stations)
+    if (auto at = stations_.find(n); at != stations_.end()) at->second.told = true;
+}
+
 std::vector<int> StationDamage::metSince(uint64_t mark) const {
   std::vector<int> met;
   for (const auto& [n, d] : stations_)

@@ -21,6 +21,8 @@ class StationDamage {
   uint64_t mark() const { return meetings_; }
   // The stations not told yet, ascending, which count as told from now on.
   std::vector<int> takeUntold();
+  // These stations count as told.
+  void markTold(const std::vector<int>& stations);
   // The stations met since mark, ascending.
   std::vector<int> metSince(uint64_t mark) const;
   // What the user is told of these stations of the collection at basePath.

@@ -234,6 +234,7 @@ int RCollection::openStationFiles(const std::string& caption, int quiet) {
   foreignByteOrder = magic != host_.stationFileMagic();
   solDateOrder = magic == kBigEndianMagic;
   damage_.clear();
+  damageSurveyed_ = false;
   isOpen = 1;
   dataSource = 1;
   return 0;

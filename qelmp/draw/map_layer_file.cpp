@@ -63,8 +63,9 @@ std::shared_ptr<const MapLayerRecords> readLayerFile(const std::string& path) {
   std::vector<std::pair<size_t, size_t>> convertedAt;  // record, first value
   while (reader.next(record)) {
     const bool stored = record.bigEndian == (bromlet::hostByteOrder() == bromlet::ByteOrder::Big);
-    // The mapping starts on a page and every record's points on a multiple
-    // of 8 bytes after it: they are read in place as floats.
+    // The file's bytes start on a page (mapped) or as the allocator aligns
+    // them (read), and every record's points on a multiple of 8 bytes after
+    // that: they are read in place as floats.
     layer->records.push_back(
         {stored ? reinterpret_cast<const float*>(record.pointBytes) : nullptr, record.n, record.m});
     if (stored || record.n == 0) continue;
@@ -101,6 +102,13 @@ std::shared_ptr<const MapLayerRecords> mapLayerRecords(const std::string& path) 
   c.files[path] = {stamp, records};
   c.bytes += stamp.size;
   return records;
+}
+
+void forgetMapLayerRecords() {
+  LayerCache& c = cache();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.files.clear();
+  c.bytes = 0;
 }
 
 int64_t mapLayerFileReads(const std::string& path) {

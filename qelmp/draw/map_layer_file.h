@@ -38,6 +38,9 @@ struct MapLayerRecords {
 // the file cannot be opened.
 std::shared_ptr<const MapLayerRecords> mapLayerRecords(const std::string& path);
 
+// Drops every file's kept records: each is read again at its next use.
+void forgetMapLayerRecords();
+
 // How often the file at path was read from the disk in this process.
 int64_t mapLayerFileReads(const std::string& path);
 

@@ -46,12 +46,11 @@ std::string refusal(const std::string& path, const std::string& shownPath, platf
 
 // A compressed tar: gzip makes "<name>.tar" of "<name>.tgz", which is looked
 // into before tar unpacks it. False when a step failed; refused then holds
-// the text of a refusal.
-bool unpackTgz(const std::string& archive, const std::string& archivePath, const std::string& dir,
-               std::string& refused) {
+// the text of a refusal naming the archive as shown.
+bool unpackTgz(const std::string& archive, const std::string& shown, const std::string& dir, std::string& refused) {
   if (exitCode(platform::gunzipFile(archive)) != 0) return false;
   const std::string tar = archive.substr(0, archive.size() - 4) + ".tar";
-  refused = refusal(tar, archivePath, platform::ArchiveFormat::Tar);
+  refused = refusal(tar, shown, platform::ArchiveFormat::Tar);
   const bool unpacked = refused.empty() && exitCode(platform::untar(tar, dir, false)) == 0;
   std::error_code ec;
   std::filesystem::remove(tar, ec);
@@ -61,31 +60,32 @@ bool unpackTgz(const std::string& archive, const std::string& archivePath, const
 }  // namespace
 
 int uncompressFile(StatusText& status, const std::string& archivePath, const std::string& workingDirectory,
-                   const std::string& archiveName) {
+                   const std::string& archiveName, const std::string& shownName) {
   const int type = archiveType(archiveName);
   if (type == kArchiveNone) return kNotAnArchive;
   std::string dir = workingDirectory;
   addTrailingBackslash(dir);
   const std::string archive = dir + archiveName;
+  const std::string& shown = shownName.empty() ? archivePath : shownName;
 
   bool failed = false;
   std::string refused;
   {
-    ScopedStatusText shown(status, "Unzipping " + archivePath + "...");
+    ScopedStatusText unzipping(status, "Unzipping " + shown + "...");
     if (type == kArchiveGzip) {
-      refused = refusal(archive, archivePath, platform::ArchiveFormat::Gzip);
+      refused = refusal(archive, shown, platform::ArchiveFormat::Gzip);
       failed = !refused.empty() || exitCode(platform::gunzipFile(archive)) != 0;
     } else if (type == kArchiveZip) {
-      refused = refusal(archive, archivePath, platform::ArchiveFormat::Zip);
+      refused = refusal(archive, shown, platform::ArchiveFormat::Zip);
       failed = !refused.empty() || exitCode(platform::unzipJunkPaths(archive, dir)) > 2;
       std::error_code ec;
       std::filesystem::remove(archivePath, ec);
     } else {
-      failed = !unpackTgz(archive, archivePath, dir, refused);
+      failed = !unpackTgz(archive, shown, dir, refused);
     }
   }
   if (!failed) return kUncompressed;
-  return toldFailure(refused.empty() ? "Could not unzip " + archivePath + "!" : refused);
+  return toldFailure(refused.empty() ? "Could not unzip " + shown + "!" : refused);
 }
 
 int copyInputFile(const AppPaths& paths, StatusText& status, const std::string& source, std::string& targetPath,
@@ -109,7 +109,7 @@ int copyInputFile(const AppPaths& paths, StatusText& status, const std::string& 
 int prepareArchiveInput(const AppPaths& paths, StatusText& status, std::string& path, int& temporaryInput) {
   std::string copy, directory, name;
   if (copyInputFile(paths, status, path, copy, directory, name) != kCopied) return 0;
-  if (uncompressFile(status, copy, directory, name) > kUncompressed) return 0;
+  if (uncompressFile(status, copy, directory, name, path) > kUncompressed) return 0;
   const size_t dot = copy.rfind('.');
   if (dot != std::string::npos && copy.find('/', dot) == std::string::npos) copy.erase(dot);
   if (!hasNetCdfEnding(copy)) copy += ".nc";

@@ -18,8 +18,10 @@ inline constexpr int kNotAnArchive = 10;
 // the archive is removed afterwards in any case), ".tgz" with tar. Returns -1
 // on success, 10 for a name without those endings, and after a failure the
 // button ("&OK" 0, "&Cancel" 1) that closed "Could not unzip %s!".
+// shownName: the archive as the user named it, for the messages (empty:
+// archivePath, which may be a copy of it).
 int uncompressFile(StatusText& status, const std::string& archivePath, const std::string& workingDirectory,
-                   const std::string& archiveName);
+                   const std::string& archiveName, const std::string& shownName = {});
 
 // Results of copyInputFile.
 enum CopyInputResult { kCopied = 0, kCopyFailedOk = 1, kCopyFailedCancel = 2 };

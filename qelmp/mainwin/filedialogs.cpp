@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/prompter.h"
 #include "qelmp/mainwin/filepaths.h"
 
@@ -65,12 +66,13 @@ bool YesNoQuery(const char* text, const char* caption, bool* ask) {
 }
 
 uint64_t myGetFileSize(const QString& name) {
-  const QFileInfo info(name);
-  if (info.isFile() && info.isReadable()) return static_cast<uint64_t>(info.size());
-  platform::showMessage(MessageIcon::Information, "myGetFileSize Error opening file ...",
-                        fromQPath("Could not open file\n\n" + name +
-                                  "\n\nMake sure file exists and is currently not used by another application!"));
-  return 0;
+  const std::string path = fromQPath(name);
+  if (const std::string cause = platform::unreadableFileCause(path); !cause.empty()) {
+    platform::showMessage(MessageIcon::Information, platform::kFileNotOpenedCaption,
+                          platform::fileNotOpenedText(path, cause));
+    return 0;
+  }
+  return static_cast<uint64_t>(QFileInfo(name).size());
 }
 
 }  // namespace qel

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -92,15 +91,7 @@ int64_t getMatchingFilesSize(const std::string& pathPattern) {
   return total;
 }
 
-int dirWriteError(const std::string& directory) {
-  std::string dir = directory;
-  addTrailingBackslash(dir);
-  const std::string probe = platform::createUniqueFile(dir, ".qelprobe", ".tmp");
-  if (probe.empty()) return errno != 0 ? errno : EACCES;
-  std::error_code ec;
-  fs::remove(probe, ec);
-  return 0;
-}
+int dirWriteError(const std::string& directory) { return platform::directoryWriteError(directory); }
 
 bool isDirWritable(const std::string& directory) { return dirWriteError(directory) == 0; }
 

@@ -104,6 +104,11 @@ class RAppWindow : public QMainWindow {
   // 0 when the collection refused to close (a save question was cancelled);
   // otherwise the logo is shown and the close result returned.
   int closeAppFile(bool force);
+  // Opens a file the user named as the collection's open does; an archive
+  // (.gz, .zip, .tgz) is first unpacked into the temporary directory and its
+  // netCDF file opened under the user's name. The open's result; 1 when the
+  // archive could not be unpacked (told).
+  int openUserFile(const std::string& path);
   // Sizes the canvas, the text strip and the page from the desktop and the
   // text strip's font of ptSize points.
   void computeCanvasLayout(int ptSize);

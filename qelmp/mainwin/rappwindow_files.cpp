@@ -45,9 +45,16 @@ void RAppWindow::newAppFile() {
   collection.openFile(fromQPath(name));
 }
 
+int RAppWindow::openUserFile(const std::string& path) {
+  if (archiveType(path) == kArchiveNone) return collection.openFile(path);
+  std::string unpacked = path;
+  int temporaryInput = 0;
+  if (prepareArchiveInput(paths, statusText(), unpacked, temporaryInput) != 1) return 1;
+  return collection.openFile(unpacked, path);
+}
+
 void RAppWindow::openAppFile(int which) {
   QString name;
-  int temporaryInput = 0;
   // A recent-file item names its file by its slot (the menu skips empty slots).
   const int slot = selectedId - kCmdRecentFile0;
   if (slot >= 0 && slot < kRecentFileCount && !settings.recentFiles[slot].empty()) {
@@ -61,12 +68,8 @@ void RAppWindow::openAppFile(int which) {
       appendDefaultExtension(&name, kDefaultExtension);
     }
     if (!MyGetFileName(kOpenCaption, kOpenNamed, openFilter(which), directory, &name)) return;
-    std::string path = fromQPath(name);
-    if (archiveType(path) != kArchiveNone && prepareArchiveInput(paths, statusText(), path, temporaryInput) != 1)
-      return;
-    name = toQPath(path);
   }
-  collection.openFile(fromQPath(name), temporaryInput != 0);
+  openUserFile(fromQPath(name));
 }
 
 void RAppWindow::openAppFileNCDODS() {

@@ -14,7 +14,6 @@
 #include "bromlet/interactive.h"
 #include "platform/nested_events.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 
@@ -129,9 +128,7 @@ void RAppWindow::dropEvent(QDropEvent* event) {
   std::string name = droppedFileName(text);
   if (name.empty()) return;
   event->acceptProposedAction();
-  int temporaryInput = 0;
-  if (archiveType(name) != kArchiveNone && prepareArchiveInput(paths, statusText(), name, temporaryInput) != 1) return;
-  collection.openFile(name, temporaryInput != 0);
+  openUserFile(name);
 }
 
 void RAppWindow::execPopupMenu(QMenu* popup, const QPoint& pos) {

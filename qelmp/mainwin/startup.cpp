@@ -35,16 +35,20 @@ class WindowArguments : public StartupArgumentHandler {
     return done;
   }
   bool prepareArchive(std::string& path) override {
-    return prepareArchiveInput(window_.paths, window_.statusText(), path, temporaryInput_) == 1;
+    const std::string archive = path;
+    int temporaryInput = 0;
+    if (prepareArchiveInput(window_.paths, window_.statusText(), path, temporaryInput) != 1) return false;
+    unpackedFrom_ = archive;
+    return true;
   }
   void openFile(const std::string& path) override {
-    startupOpenFile(window_.collection, path, temporaryInput_ != 0);
-    temporaryInput_ = 0;
+    startupOpenFile(window_.collection, path, unpackedFrom_);
+    unpackedFrom_.clear();
   }
 
  private:
   RAppWindow& window_;
-  int temporaryInput_ = 0;  // the file to open is an unpacked copy
+  std::string unpackedFrom_;  // the archive the file to open was unpacked from
 };
 
 // Everything the program writes for itself goes into a folder of this run

@@ -24,8 +24,8 @@ void startupInitNeutralDensity(bromlet::NeutralDensityTables& tables, RCollectio
   collection.derived.neutralDensity = &tables;
 }
 
-void startupOpenFile(RCollection& collection, const std::string& path, bool temporaryCopy) {
-  collection.openFile(path, temporaryCopy);
+void startupOpenFile(RCollection& collection, const std::string& path, const std::string& unpackedFrom) {
+  collection.openFile(path, unpackedFrom);
 }
 
 }  // namespace qel

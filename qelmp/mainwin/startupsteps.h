@@ -34,7 +34,7 @@ void startupInitNeutralDensity(bromlet::NeutralDensityTables& tables, RCollectio
 
 // Hands a file named on the command line to the collection's open
 // operation, whose result is not examined (it reports its own failures);
-// temporaryCopy: the file is an unpacked copy of an archive.
-void startupOpenFile(RCollection& collection, const std::string& path, bool temporaryCopy);
+// unpackedFrom: the archive the file is an unpacked copy of (empty: none).
+void startupOpenFile(RCollection& collection, const std::string& path, const std::string& unpackedFrom);
 
 }  // namespace qel

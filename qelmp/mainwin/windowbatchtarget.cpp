@@ -1,12 +1,11 @@
 #include "qelmp/mainwin/windowbatchtarget.h"
 
 #include <QFileInfo>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/cnumeric.h"
+#include "platform/files.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/filepaths.h"
@@ -30,11 +29,8 @@ std::string whyFolderNotWritable(const std::string& path) {
   const std::string folder = fromQPath(QFileInfo(toQPath(path)).absolutePath());
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return "the folder " + folder + " does not exist";
-  std::string probe = folder + "/.qelprobeXXXXXX";
-  const int fd = ::mkstemp(probe.data());
-  if (fd < 0) return "no file can be written into the folder " + folder + ": " + std::strerror(errno);
-  ::close(fd);
-  ::unlink(probe.c_str());
+  if (const int error = platform::directoryWriteError(folder); error != 0)
+    return "no file can be written into the folder " + folder + ": " + std::strerror(error);
   return {};
 }
 
@@ -66,7 +62,7 @@ CommandOutcome WindowBatchTarget::openCollection(const std::string& file) {
       !RCollection::hasStationFiles(file))
     return CommandOutcome::failed("Collection " + file + " does not exist!");
   return readingStations([&] {
-    return window_.collection.openFile(file) != 0 ? CommandOutcome::failed() : CommandOutcome::ok();
+    return window_.openUserFile(file) != 0 ? CommandOutcome::failed() : CommandOutcome::ok();
   });
 }
 

@@ -39,10 +39,11 @@ TEST(FileQueries, UnreadableFileSizeShowsTheMessage) {
   TempDir dir;
   EXPECT_EQ(MyGetFileSize(dir.file("missing.dat").c_str()), 0);
   ASSERT_EQ(prompter.prompts().size(), 1u);
-  EXPECT_EQ(prompter.prompts()[0].caption, "MyGetFileSize Error opening file ...");
+  // The caption names no routine of the program; the text says why.
+  EXPECT_EQ(prompter.prompts()[0].caption, "Error opening file ...");
   EXPECT_EQ(prompter.prompts()[0].text, "Could not open file\n\n" + dir.file("missing.dat") +
-                                            "\n\nMake sure file exists and is currently not used by another "
-                                            "application!");
+                                            "\n\nNo such file or directory.\n\nMake sure file exists and is "
+                                            "currently not used by another application!");
 }
 
 TEST(Questions, AllowFileWriteAndYesNoQuery) {

@@ -1,10 +1,12 @@
 // A whole file mapped for reading: what a reader sees of missing, empty and
-// ordinary files, and that a moved mapping stays with its new owner.
+// ordinary files, small ones (read) and large ones (mapped) alike, and that a
+// moved mapping stays with its new owner.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -36,6 +38,26 @@ TEST(MappedFile, ShowsWhatTheFileHolds) {
   ::close(fd);
   EXPECT_EQ(bytesOf(byDescriptor), content) << "the mapping outlives the descriptor";
 }
+
+// Sizes on both sides of the bound below which a file is read instead of
+// mapped: every byte is there, in a move too.
+class MappedFileSizes : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(MappedFileSizes, EveryByteIsThereAndAMoveKeepsThem) {
+  TempDir dir;
+  std::string content(GetParam(), '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 131 + i / 4096) & 0xff);
+  writeFile(dir.path() + "/f", content);
+  MappedFile file(dir.path() + "/f");
+  ASSERT_TRUE(file.isOpen());
+  EXPECT_TRUE(bytesOf(file) == content);
+  const MappedFile moved = std::move(file);
+  EXPECT_TRUE(bytesOf(moved) == content);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallAndLarge, MappedFileSizes,
+                         ::testing::Values(size_t{1}, size_t{4096}, size_t{256 * 1024 - 1}, size_t{256 * 1024},
+                                           size_t{1024 * 1024 + 3}));
 
 TEST(MappedFile, AnEmptyFileIsOpenWithoutBytesAndAMissingOneIsNotOpen) {
   TempDir dir;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bromlet/lifecycle.h"
 #include "platform/prompter.h"
@@ -196,6 +197,42 @@ void chooseFromMenu(const QString& title, int id) {
     return;
   }
   ADD_FAILURE() << "no menu " << title.toStdString();
+}
+
+// Palette files the editor cannot read, the first named on the command
+// line, the others chosen with File > Open: each is told with its name and
+// why, and the window stays empty, titled with no file.
+TEST_F(ProgramTest, APaletteFileThatCannotBeReadIsToldAndNotShown) {
+  struct Case {
+    std::string path;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {dir.file("damaged.pal"), "its first line is no palette entry (an entry number and the red, green and blue "
+                                "intensities)"},
+      {dir.file("empty.pal"), "it is empty"},
+      {dir.file("missing.pal"), "No such file or directory"},
+      {dir.file("folder.pal"), "Is a directory"},
+  };
+  qel::test::writeFile(cases[0].path, "\x7f\x01 0.5 0.5\n  1 0.000 0.000 0.000\n");
+  qel::test::writeFile(cases[1].path, "");
+  fs::create_directories(cases[3].path);
+  for (size_t i = 1; i < cases.size(); ++i) prompter->chooseFileResult(cases[i].path);
+  const int result = runUntil("\"" + cases[0].path + "\"", programDir, [&] {
+    if (prompter->prompts().empty()) return false;
+    for (size_t i = 1; i < cases.size(); ++i) chooseFromMenu("File", kCmdOpen);
+    EXPECT_EQ(mainWindow()->windowTitle().toStdString(), "Palette Editor");
+    EXPECT_EQ(theEditor.viewMode, kNoPalette);
+    mainWindow()->command(kCmdExit);
+    return true;
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(prompter->prompts().size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(prompter->prompts()[i].caption, "Open Palette File");
+    EXPECT_EQ(prompter->prompts()[i].text,
+              "Cannot read the palette file\n" + cases[i].path + "\n\n" + cases[i].cause + ".");
+  }
 }
 
 // Opened on its command line, the editor shows the whole palette drawing

@@ -167,14 +167,19 @@ TEST_F(MainWindowTest, CommandLinePathOpensWithoutADialogOnlyOnce) {
   EXPECT_EQ(status(), kChooseFile);
 }
 
+// The editor stays empty, titled with no file, and says which file gave no
+// entry and why.
 TEST_F(MainWindowTest, AFileWithoutEntriesLeavesTheEditorEmpty) {
   writeFile(dir.file("empty.pal"), "not a palette\n");
   prompter->chooseFileResult(dir.file("empty.pal"));
   EXPECT_EQ(window->OpenPaletteFile(), 1);
   EXPECT_EQ(theEditor.viewMode, kNoPalette);
   EXPECT_EQ(status(), kChooseFile);
-  EXPECT_EQ(title(), "Palette Editor - " + dir.file("empty.pal"));
-  EXPECT_TRUE(prompter->prompts().empty()) << "no message";
+  EXPECT_EQ(title(), "Palette Editor");
+  ASSERT_EQ(prompter->prompts().size(), 1u);
+  EXPECT_NE(prompter->prompts()[0].text.find(dir.file("empty.pal") + "\n\nits first line is no palette entry"),
+            std::string::npos)
+      << prompter->prompts()[0].text;
 }
 
 TEST_F(MainWindowTest, EditedPaletteIsSavedAndReadBackByTheLibrary) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -110,22 +111,28 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
     buffers = false;
   }
   // Without work buffers the new collection stays without stations.
-  bool failed = false;
+  RCollection::DamagePass damage(c);
+  std::optional<StationListEntry> unread;
   exporting::StationLoopResult run;
   if (buffers)
     run = exporting::forEachValidStation(c, kCollectionExportCaption, "Really Want to Abort and Delete Export Collection?",
                                          progressStep, [&](int, const StationListEntry& entry) {
-                                           if (failed || c.readStation(entry.station, station, 1) != 0) return;
+                                           if (c.readStation(entry.station, station, 1) != 0) {
+                                             unread = entry;
+                                             return false;
+                                           }
                                            if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1)
-                                             return;
+                                             return true;
                                            repack(*station, chosen, values, flags);
                                            // A station without samples is refused, silently.
                                            const StationWriteResult written = target.writeStation(0, station, 0);
-                                           failed = written != kStationWritten && written != kStationWithoutValues;
+                                           return written == kStationWritten || written == kStationWithoutValues;
                                          });
-  // The commit writes the variable file with the count; a write that failed
-  // is reported by it, with its file.
-  const bool committed = !run.aborted && target.commitChange(kCollectionExportCaption);
+  // A station that could not be read fails the export; the commit writes
+  // the variable file with the count, and a write that failed is reported
+  // by it, with its file.
+  const bool readAll = !unread;
+  const bool committed = !run.aborted && readAll && target.commitChange(kCollectionExportCaption);
   if (!committed) target.rollbackChange();
   target.closeStationFiles();
   // The new collection was never the program's open one: closing it as such
@@ -135,6 +142,9 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   if (!committed) {
     targetLock.release();
     target.deleteCollection(1, 1, 0);
+    if (!readAll)
+      platform::showMessage(platform::MessageIcon::Warning, kCollectionExportCaption,
+                            exporting::notWrittenText(base, exporting::unreadStationText(damage, *unread)));
     return run.aborted ? run.processed : 0;
   }
   target.appendLog("CREATE");

@@ -1,7 +1,11 @@
 #include "qelmp/io/export/export_support.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -9,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
@@ -39,13 +44,23 @@ ExportFile::ExportFile(std::string target) : target_(std::move(target)) {}
 
 ExportFile::~ExportFile() { discard(); }
 
+void ExportFile::fail(int error) {
+  if (failed_) return;
+  failed_ = true;
+  error_ = error;
+}
+
 bool ExportFile::open() {
   fs::path dir = fs::path(target_).parent_path();
   if (dir.empty()) dir = ".";
   temp_ = platform::createUniqueFile(dir.string(), ".qelexport", ".tmp");
-  if (temp_.empty()) return false;
+  if (temp_.empty()) {
+    fail(errno);
+    return false;
+  }
   file_ = std::fopen(temp_.c_str(), "w");
   if (!file_) {
+    fail(errno);
     std::error_code ec;
     fs::remove(temp_, ec);
     temp_.clear();
@@ -55,25 +70,28 @@ bool ExportFile::open() {
 }
 
 void ExportFile::write(const char* text, size_t n) {
-  if (file_ && !failed_ && n > 0 && std::fwrite(text, 1, n, file_) != n) failed_ = true;
+  if (!file_ || failed_ || n == 0) return;
+  if (!fileStep("write", temp_) || std::fwrite(text, 1, n, file_) != n) fail(errno);
 }
 
 void ExportFile::write(const std::string& text) { write(text.data(), text.size()); }
 
 bool ExportFile::commit() {
   if (!file_) return false;
+  if (!failed_ && (!fileStep("flush", temp_) || std::fflush(file_) != 0)) fail(errno);
+  // On the disk before the rename, so that the name never stands for a
+  // file whose content a crash could still lose.
+  if (!failed_ && (!fileStep("sync", temp_) || !platform::syncToDisk(::fileno(file_)))) fail(errno);
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  std::error_code ec;
-  if (!failed_ && closed) {
-    fs::rename(temp_, target_, ec);
-    if (!ec) {
-      temp_.clear();
-      return true;
-    }
+  if (!closed) fail(errno);
+  if (!failed_ && !renameFile(temp_, target_)) fail(lastFileFailure().error);
+  if (failed_) {
+    discard();
+    return false;
   }
-  discard();
-  return false;
+  temp_.clear();
+  return true;
 }
 
 void ExportFile::discard() {
@@ -86,9 +104,14 @@ void ExportFile::discard() {
   }
 }
 
+std::string ExportFile::cause() const {
+  if (!failed_) return {};
+  return error_ != 0 ? std::strerror(error_) : "the file could not be written";
+}
+
 StationLoopResult forEachValidStation(RCollection& collection, const std::string& caption,
                                       const std::string& abortQuestion, int progressStep,
-                                      const std::function<void(int index, const StationListEntry& entry)>& body) {
+                                      const std::function<bool(int index, const StationListEntry& entry)>& body) {
   CollectionHost& host = collection.host();
   StationLoopResult result;
   const int count = collection.validCount;
@@ -103,11 +126,24 @@ StationLoopResult forEachValidStation(RCollection& collection, const std::string
     if (i % step == 0) host.setProgress(static_cast<int>(int64_t{i} * 100 / count));
     StationListEntry entry;
     if (!collection.readValidStation(i + 1, entry)) entry.station = 0;
-    body(i, entry);
+    const bool goOn = body(i, entry);
     ++result.processed;
+    if (!goOn) {
+      result.stopped = true;
+      break;
+    }
   }
   host.endProgress();
   return result;
+}
+
+std::string notWrittenText(const std::string& file, const std::string& cause) {
+  return "Could not write " + file + "!\n\n" + cause + (cause.empty() || cause.back() == '.' ? "" : ".");
+}
+
+std::string unreadStationText(RCollection::DamagePass& damage, const StationListEntry& entry) {
+  std::string damaged = damage.takeReport();
+  return damaged.empty() ? "Station " + std::to_string(entry.station) + " cannot be read." : damaged;
 }
 
 std::vector<int> chosenVariables(const RCollection& collection, const int32_t* flags) {

@@ -42,7 +42,9 @@ class ExportScope {
 
 // A text file written under a temporary name beside its target and renamed
 // over it by commit, so that an abort or a failure never leaves part of it
-// behind (nor destroys a file of that name that was there before).
+// behind (nor destroys a file of that name that was there before). Its
+// writes are steps of the file layer (file_steps.h), so that a full disk
+// can be made to fail any of them.
 class ExportFile {
  public:
   explicit ExportFile(std::string target);
@@ -57,27 +59,43 @@ class ExportFile {
   bool commit();
   // Removes what was written; the target stays as it was.
   void discard();
+  // The system's reason why open or commit failed ("No space left on
+  // device"); empty when nothing failed.
+  std::string cause() const;
 
  private:
+  void fail(int error);
+
   std::string target_;
   std::string temp_;
   FILE* file_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 struct StationLoopResult {
   int processed = 0;
-  bool aborted = false;
+  bool aborted = false;  // the user ended the loop
+  bool stopped = false;  // the body ended it
 };
 
 // For every entry of the valid-station list in order: lets events through,
 // asks abortQuestion (caption) when Escape was pressed (Yes ends the loop),
-// calls body with the 0-based index and the entry and counts the entry.
-// The progress bar is set every progressStep entries. The progress display
-// runs with caption + "     ESC aborts" for the duration.
+// calls body with the 0-based index and the entry and counts the entry; a
+// body that returns false ends the loop. The progress bar is set every
+// progressStep entries. The progress display runs with caption +
+// "     ESC aborts" for the duration.
 StationLoopResult forEachValidStation(RCollection& collection, const std::string& caption,
                                       const std::string& abortQuestion, int progressStep,
-                                      const std::function<void(int index, const StationListEntry& entry)>& body);
+                                      const std::function<bool(int index, const StationListEntry& entry)>& body);
+
+// "Could not write <file>!" and why (cause): an export that failed, nothing
+// of it left behind.
+std::string notWrittenText(const std::string& file, const std::string& cause);
+// Why an export stopped at a station it could not read: the damage met
+// (told here instead of again at the end of the command), else the station
+// named.
+std::string unreadStationText(RCollection::DamagePass& damage, const StationListEntry& entry);
 
 // The chosen variables 1..varCount (flag 1) in variable order.
 std::vector<int> chosenVariables(const RCollection& collection, const int32_t* flags);

@@ -129,22 +129,32 @@ int exportListing(RCollection& c, const std::string& file, RStation* station, co
     out.write(q4xHeader(c, file, chosen));
   }
   std::string block;
+  RCollection::DamagePass damage(c);
+  StationListEntry unread;
   const exporting::StationLoopResult run =
       exporting::forEachValidStation(c, format.caption, exporting::kAbortFileQuestion, 1,
                                      [&](int, const StationListEntry& entry) {
-                                       if (c.readStation(entry.station, station, 1) != 0) return;
-                                       if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1) return;
+                                       if (c.readStation(entry.station, station, 1) != 0) {
+                                         unread = entry;
+                                         return false;
+                                       }
+                                       if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1)
+                                         return true;
                                        block.clear();
                                        appendBlock(block, format, *station, chosen);
                                        out.write(block);
+                                       return true;
                                      });
-  if (run.aborted || !out.commit()) {
+  if (run.aborted || run.stopped || !out.commit()) {
     out.discard();
     if (format.version == 3) {
       std::error_code ec;
       fs::remove(varPath, ec);
     }
-    if (!run.aborted) platform::showMessage(platform::MessageIcon::Warning, format.caption, "Could not write " + file + "!");
+    if (!run.aborted)
+      platform::showMessage(platform::MessageIcon::Warning, format.caption,
+                            exporting::notWrittenText(file, run.stopped ? exporting::unreadStationText(damage, unread)
+                                                                        : out.cause()));
     return run.aborted ? run.processed : 0;
   }
   platform::showMessage(platform::MessageIcon::None, format.caption,

@@ -106,21 +106,37 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
 
   out.write(headerLine(c, chosen));
   std::string lines;
+  RCollection::DamagePass damage(c);
+  StationListEntry unread;
   const exporting::StationLoopResult run =
       exporting::forEachValidStation(c, kSpreadsheetExportCaption, exporting::kAbortFileQuestion, 1,
                                      [&](int, const StationListEntry& entry) {
-                                       if (c.readStation(entry.station, station, 1) != 0) return;
-                                       if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1) return;
+                                       // A file without a station that could not be read would pass for
+                                       // the whole export.
+                                       if (c.readStation(entry.station, station, 1) != 0) {
+                                         unread = entry;
+                                         return false;
+                                       }
+                                       if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1)
+                                         return true;
                                        lines.clear();
                                        appendStationLines(lines, *station, chosen, missingText);
                                        out.write(lines);
+                                       return true;
                                      });
   if (run.aborted) {
     out.discard();
     return run.processed;
   }
+  if (run.stopped) {
+    out.discard();
+    platform::showMessage(platform::MessageIcon::Warning, kSpreadsheetExportCaption,
+                          exporting::notWrittenText(file, exporting::unreadStationText(damage, unread)));
+    return 0;
+  }
   if (!out.commit()) {
-    platform::showMessage(platform::MessageIcon::Warning, kSpreadsheetExportCaption, "Could not write " + file + "!");
+    platform::showMessage(platform::MessageIcon::Warning, kSpreadsheetExportCaption,
+                          exporting::notWrittenText(file, out.cause()));
     return 0;
   }
   if (interactive)

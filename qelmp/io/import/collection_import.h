@@ -66,6 +66,11 @@ struct ImportOptionsStep {
   bool subsampling = false;
 };
 
+// Size of the input file path, a readable plain file; 0 after a message
+// naming the file as shownName (path may be its staged copy) and why, when
+// it is missing, unreadable or empty.
+int64_t importFileSize(const std::string& path, const std::string& shownName);
+
 class CollectionImport {
  public:
   explicit CollectionImport(RCollection& collection) : collection_(collection) {}
@@ -105,6 +110,9 @@ class CollectionImport {
   // Whether the collection has variables to store stations in; when it has
   // none the user is told so, before any input is read.
   bool collectionTakesStations();
+  // The input file at path as the user knows it, for messages: a file
+  // unpacked from the input the user gave is named with it.
+  std::string shownInput(const std::string& path) const;
   // Size of the input (0: none given, or missing/unreadable, reported).
   int64_t beginImport(const std::string* inputPath, const std::string* displayName, int64_t firstLine, int menuId);
   int finishImport(int interactive);
@@ -122,6 +130,11 @@ class CollectionImport {
   std::string openImportListFile(const std::string& inputPath, bool oneFile);
   // Names of the list (blank lines dropped); empty when it cannot be read.
   static std::vector<std::string> readImportList(const std::string& listPath);
+  // Whether path (the one file when oneFile, else a list of files) gives an
+  // import that reads only archives under rule anything to read: a file
+  // that is no such archive, and a list naming none, are refused with a
+  // message before any dialog. true for rules that read other files too.
+  bool inputsGiven(const std::string& path, bool oneFile, const ImportInputRule& rule);
   // Hands each input of the list at path (the one file path when oneFile) to
   // read, as rule takes it, until read returns false. A copy or unpacking
   // that fails ends the whole import at once, the rest of the list included:

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
+#include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -50,6 +52,26 @@ ImportInputsEnd CollectionImport::forEachImportInput(const std::string& path, bo
   }
   if (oneFile && !listPath.empty()) std::remove(listPath.c_str());
   return end;
+}
+
+bool CollectionImport::inputsGiven(const std::string& path, bool oneFile, const ImportInputRule& rule) {
+  if (rule.otherLines != OtherImportLines::Skip) return true;
+  const std::string archive = std::string(rule.archiveExtension) + " archive";
+  std::string refusal;
+  if (oneFile) {
+    if (namesArchive(path, rule.archiveExtension)) return true;
+    refusal = "File\n\n" + path + "\n\nis no " + archive + ", the kind of file this import reads.";
+  } else {
+    if (importFileSize(path, path) == 0) return false;
+    const std::vector<std::string> names = readImportList(path);
+    if (std::any_of(names.begin(), names.end(),
+                    [&](const std::string& name) { return namesArchive(name, rule.archiveExtension); }))
+      return true;
+    refusal = "The list\n\n" + path + "\n\nnames no " + archive + ", the kind of file this import reads.";
+  }
+  platform::showMessage(platform::MessageIcon::Warning, "Importing Station-Data ...",
+                        refusal + "\n\nNothing was imported.");
+  return false;
 }
 
 bool CollectionImport::endedByUser(ImportInputsEnd end) {

@@ -1,13 +1,11 @@
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <filesystem>
 
 #include "platform/cnumeric.h"
+#include "platform/files.h"
 #include "platform/prompter.h"
-#include "platform/regular_file.h"
 #include "qelmp/collection/collection_log.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -19,26 +17,8 @@ namespace qel {
 
 namespace {
 
+namespace fs = std::filesystem;
 using platform::MessageIcon;
-
-// Size of a readable plain file; 0 after a message otherwise.
-int64_t importFileSize(const std::string& path) {
-  struct stat info {};
-  const int fd = platform::openRegularFile(path, O_RDONLY);
-  if (fd < 0 || ::fstat(fd, &info) != 0) {
-    const std::string cause = platform::fileErrorText(errno);
-    if (fd >= 0) ::close(fd);
-    platform::showMessage(MessageIcon::None, "myGetFileSize Error opening file ...",
-                          "Could not open file\n\n" + path + "\n\n" + cause +
-                              ".\n\nMake sure file exists and is currently not used by another application!");
-    return 0;
-  }
-  ::close(fd);
-  if (info.st_size == 0)
-    platform::showMessage(MessageIcon::Warning, "Importing Station-Data ...",
-                          "File\n\n" + path + "\n\nis empty: there is nothing to import.");
-  return static_cast<int64_t>(info.st_size);
-}
 
 // A problem line as a sentence: without the report's markers (" !ERROR: ", " >").
 std::string problemText(const std::string& line) {
@@ -49,6 +29,26 @@ std::string problemText(const std::string& line) {
 }
 
 }  // namespace
+
+int64_t importFileSize(const std::string& path, const std::string& shownName) {
+  if (const std::string cause = platform::unreadableFileCause(path); !cause.empty()) {
+    platform::showMessage(MessageIcon::None, platform::kFileNotOpenedCaption,
+                          platform::fileNotOpenedText(shownName, cause));
+    return 0;
+  }
+  struct stat info {};
+  const int64_t size = ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+  if (size == 0)
+    platform::showMessage(MessageIcon::Warning, "Importing Station-Data ...",
+                          "File\n\n" + shownName + "\n\nis empty: there is nothing to import.");
+  return size;
+}
+
+std::string CollectionImport::shownInput(const std::string& path) const {
+  const std::string& given = state.displayName;
+  if (given.empty() || given == path) return path;
+  return fs::path(path).filename().string() + " (from " + given + ")";
+}
 
 int64_t CollectionImport::beginImport(const std::string* inputPath, const std::string* displayName,
                                       int64_t firstLine, int menuId) {
@@ -82,7 +82,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
     s.checkExisting = 0;
   }
   if (inputPath) {
-    s.fileSize = importFileSize(*inputPath);
+    s.fileSize = importFileSize(*inputPath, shownInput(*inputPath));
     if (s.fileSize == 0) return 0;
   }
   collection_.resetSelectionCriteria(collection_.criteria);

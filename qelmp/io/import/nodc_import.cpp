@@ -4,7 +4,9 @@
 // the domain that keep a sample are stored.
 #include <cstdio>
 #include <memory>
+#include <string>
 
+#include "platform/archive.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "qelmp/collection/default_variable_lists.h"
@@ -35,6 +37,29 @@ struct FileCloser {
 // unpacked in its staged folder, any other is read where it lies.
 constexpr ImportInputRule kWodInputs{".gz", ArchiveUnpacking::Gzip, OtherImportLines::ReadInPlace};
 
+constexpr char kImportCaption[] = "Importing Station-Data ...";
+
+std::string notOfWodEditionText(const std::string& file) {
+  return "File " + file +
+         "\n\nis not a World Ocean Database file of the WOD98 or WOD01 edition (the only editions this import "
+         "reads).\n\nNo station was read from it.";
+}
+
+// The first character of the first record of a World Ocean Database file,
+// looked for inside a gzip file; 0 when none can be read (the import then
+// tells why).
+int firstWodRecordMark(const std::string& path) {
+  std::string head;
+  if (namesArchive(path, kWodInputs.archiveExtension)) {
+    head = platform::gunzippedHead(path, 64);
+  } else if (std::unique_ptr<std::FILE, FileCloser> in{std::fopen(path.c_str(), "rb")}) {
+    head.resize(64);
+    head.resize(std::fread(head.data(), 1, head.size(), in.get()));
+  }
+  const size_t first = head.find_first_not_of("\r\n");
+  return first == std::string::npos ? 0 : static_cast<unsigned char>(head[first]);
+}
+
 }  // namespace
 
 void CollectionImport::importInDomain(const std::string& path, int interactive, RStation& work, int menuId,
@@ -64,14 +89,14 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
         reportImportLineError(result);
         host.setAbortFlag(true);
       }
+      // The summary of a single file tells it; a file of a list is told here.
+      const bool summary = interactive && single;
       if (result == kWodOtherEdition) {
-        platform::showMessage(platform::MessageIcon::Warning, "Importing Station-Data ...",
-                              "File " + input.listed +
-                                  "\n\nis not a World Ocean Database file of the WOD98 or WOD01 edition "
-                                  "(the only editions this import reads).\n\nNo station was read from it.");
+        if (!summary)
+          platform::showMessage(platform::MessageIcon::Warning, kImportCaption, notOfWodEditionText(input.listed));
         logProblem(" !ERROR: " + input.listed + ": not of the WOD98 or WOD01 edition; not imported.");
       }
-      finishImport(interactive && single);
+      finishImport(summary);
     }
     return !host.abortFlag();
   });
@@ -88,6 +113,14 @@ void CollectionImport::importWoa94(const std::string& path, int interactive, RSt
 }
 
 void CollectionImport::importWod(const std::string& path, int interactive, RStation& work, int menuId) {
+  // A file of an edition this import does not read is refused before any dialog.
+  if (menuId == kImportWodFile) {
+    const int mark = firstWodRecordMark(path);
+    if (mark != 0 && !isKnownWodEditionMark(mark)) {
+      platform::showMessage(platform::MessageIcon::Warning, kImportCaption, notOfWodEditionText(path));
+      return;
+    }
+  }
   importInDomain(path, interactive, work, menuId,
                  {kImportWodFile, setWodDefaultVariables, readWodStation, 20, false, kWodInputs});
 }

@@ -29,6 +29,9 @@ int readWoa94Station(std::FILE* in, CollectionImport& run, RStation& station);
 // --- World Ocean Database -----------------------------------------------------------
 // Result of readWodStation for a record of another edition of the format.
 inline constexpr int kWodOtherEdition = -4;
+// Whether a record beginning with this character is of an edition the
+// reader knows: WOD98 (a digit) or WOD01 ('A').
+inline bool isKnownWodEditionMark(int c) { return c == 'A' || (c >= '0' && c <= '9'); }
 
 // Kinds of numeric fields: counted integer, counted real, fixed-width integer.
 enum WodFieldKind { kWodCounted = 0, kWodReal = 1, kWodFixed = 2 };

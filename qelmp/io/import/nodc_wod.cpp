@@ -76,14 +76,9 @@ int32_t wodValueFlag(int digit) {
 int parseWodCast(std::FILE* in, CollectionImport& run, StationHeader& h, WodCast& cast) {
   const int mark = nextChar(in);
   if (mark == EOF) return 0;
-  bool wod01 = false;
-  if (mark == 'A') {
-    wod01 = true;
-  } else if (std::isdigit(mark)) {
-    std::ungetc(mark, in);
-  } else {
-    return kWodOtherEdition;
-  }
+  if (!isKnownWodEditionMark(mark)) return kWodOtherEdition;
+  const bool wod01 = mark == 'A';
+  if (!wod01) std::ungetc(mark, in);
   const char* edition = wod01 ? "WOD01" : "WOD98";
   int bytes = 0, castNumber = 0, cruiseNumber = 0;
   int w = 2;

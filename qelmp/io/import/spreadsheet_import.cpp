@@ -125,6 +125,7 @@ int readSpreadsheetStation(platform::LineReader& in, CollectionImport& run, RSta
 int CollectionImport::prepareSpreadsheetImport(const std::string& path, int interactive) {
   SpreadsheetImportSettings& settings = spreadsheet;
   initImportSettings(settings, path);
+  if (importFileSize(path, path) == 0) return 0;
   std::string first;
   {
     platform::LineReader in(path);
@@ -149,7 +150,12 @@ int CollectionImport::prepareSpreadsheetImport(const std::string& path, int inte
     collection_.storedVarCount = collection_.varCount = n;
     for (int k = 1; k <= n; ++k) collection_.vars[k] = state.sourceVariables[k];
   }
-  if (n < 1) return 0;
+  if (n < 1) {
+    platform::showMessage(platform::MessageIcon::Warning, "Importing Station-Data ...",
+                          "File\n\n" + path + "\n\nhas no data column to import: each of its columns is a station "
+                                               "header, a quality flag or has no label.");
+    return 0;
+  }
   state.mode = kImportAddReplace;
   state.checkExisting = 1;
   if (!askImportOptions(kImportSpreadsheet, interactive)) return 0;

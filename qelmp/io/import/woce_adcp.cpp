@@ -63,11 +63,11 @@ std::string adcpCruiseLabel(const std::string& text) {
   return label.substr(0, kLabelLength);
 }
 
-void readAdcpNetCdf(const std::string& path, AdcpRecords& r) {
+void readAdcpNetCdf(const std::string& path, const std::string& shownName, AdcpRecords& r) {
   r = AdcpRecords{};
-  woce::NetCdfInput nc(path);
+  woce::NetCdfInput nc(path, shownName);
   if (!nc.isOpen()) {
-    woce::reportNetCdfError(nc.status());
+    nc.reportOpenFailure();
     return;
   }
   size_t bins = 0;
@@ -80,9 +80,9 @@ void readAdcpNetCdf(const std::string& path, AdcpRecords& r) {
   if (!sized || bins == 0 || bins > kStationCapacity / 3 || profiles > INT_MAX ||
       !nc.readInts("woce_date", profiles, read.dates) || !nc.readFloats("woce_time", profiles, read.times) ||
       !nc.readFloats("latitude", profiles, read.latitudes) || !nc.readFloats("longitude", profiles, read.longitudes)) {
-    woce::reportNetCdfProblem(path + ":\nnot a shipboard ADCP file: it needs the dimension depth of 1 to " +
-                              std::to_string(kStationCapacity / 3) +
-                              " bins and woce_date, woce_time, latitude and longitude for every profile.");
+    nc.reportProblem("not a shipboard ADCP file: it needs the dimension depth of 1 to " +
+                     std::to_string(kStationCapacity / 3) +
+                     " bins and woce_date, woce_time, latitude and longitude for every profile.");
     return;
   }
   read.depthCount = static_cast<int32_t>(bins);
@@ -98,7 +98,7 @@ void readAdcpNetCdf(const std::string& path, AdcpRecords& r) {
       break;
     }
   }
-  if (const int status = nc.close(); status != NC_NOERR) woce::reportNetCdfError(status);
+  nc.closeOrReport();
   r = std::move(read);
 }
 
@@ -156,9 +156,10 @@ bool CollectionImport::importWoceAdcp(const std::string& path, int interactive, 
   useWoceSources(setAdcpVariables, 1);
   if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kPlainImportFiles, [&](const ImportInput& input) {
-    beginImport(&input.path, &input.listed, 0, menuId);
+    // A file that is missing or empty has been told: nothing to read.
+    if (beginImport(&input.path, &input.listed, 0, menuId) == 0) return true;
     AdcpRecords records;
-    readAdcpNetCdf(input.path, records);
+    readAdcpNetCdf(input.path, shownInput(input.path), records);
     splitAdcpStations(records, *this, work);
     finishImport(single ? interactive : 0);
     return true;

@@ -77,9 +77,9 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
   setHeaderText(h.type, sizeof h.type, "C");
   info.clear();
 
-  woce::NetCdfInput nc(path);
+  woce::NetCdfInput nc(path, run.shownInput(path));
   if (!nc.isOpen()) {
-    woce::reportNetCdfError(nc.status());
+    nc.reportOpenFailure();
     return 0;
   }
   const int attributes = std::min(nc.attributeCount(), kDescriptiveAttributes);
@@ -104,13 +104,13 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
   std::vector<float> times;
   if (!nc.dimensionLength("time", records) || !nc.readInts("woce_date", records, dates) ||
       !nc.readFloats("woce_time", records, times) || records == 0) {
-    woce::reportNetCdfProblem(path + ":\nno records with woce_date and woce_time over the dimension time.");
+    nc.reportProblem("no records with woce_date and woce_time over the dimension time.");
     return 0;
   }
   const size_t fileVariables = static_cast<size_t>(std::max(nc.variableCount(), 1));
   std::vector<float> sources[std::size(kCmVariables)];
   for (size_t i = 0; i < std::size(kCmVariables); ++i) nc.readFloats(kCmVariables[i], records, sources[i]);
-  if (const int status = nc.close(); status != NC_NOERR) woce::reportNetCdfError(status);
+  nc.closeOrReport();
 
   const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
   auto sourceOf = [&](int v) { return assocSource(s.sourceVariables[v]); };
@@ -164,6 +164,7 @@ bool CollectionImport::importWoceCurrentMeter(const std::string& path, int inter
   const bool single = menuId == kImportWoceCurrentMeterFile;
   const int summary = single ? interactive : 0;
   const std::string infoPath = collection_.basePath + ".info";
+  if (!inputsGiven(path, single, kZipImportArchives)) return false;
   useWoceSources(setCurrentMeterVariables, 1);
   if (!askImportOptions(menuId, interactive, {.subsampling = true})) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {

@@ -19,14 +19,15 @@
 
 namespace qel::woce {
 
-NetCdfInput::NetCdfInput(const std::string& path) {
+NetCdfInput::NetCdfInput(const std::string& path, const std::string& shownName)
+    : shownName_(shownName.empty() ? path : shownName) {
   // The library serves one thread at a time: a remote open the user gave
   // up may still run.
   waitForAbandonedNetCdfOpens();
   // The library sizes its buffers by the header's claims before it compares
   // them with the file: a damaged header must not reach it.
   const NetCdfOpenResult opened =
-      classicNetCdfHeaderFits(path) ? openLocalNetCdfFile(path) : NetCdfOpenResult{NC_ENOTNC};
+      classicNetCdfHeaderFits(path) ? openLocalNetCdfFile(path) : NetCdfOpenResult{NC_ENOTNC, -1, false, {}};
   status_ = opened.status;
   ncid_ = opened.ncid;
   open_ = status_ == NC_NOERR;
@@ -38,6 +39,16 @@ int NetCdfInput::close() {
   if (!open_) return NC_NOERR;
   open_ = false;
   return nc_close(ncid_);
+}
+
+void NetCdfInput::closeOrReport() {
+  if (const int status = close(); status != NC_NOERR) reportProblem(netCdfErrorText(status) + ".");
+}
+
+void NetCdfInput::reportOpenFailure() const { reportProblem(netCdfErrorText(status_) + "."); }
+
+void NetCdfInput::reportProblem(const std::string& text) const {
+  platform::showMessage(platform::MessageIcon::None, kNetCdfCaption, shownName_ + ":\n" + text);
 }
 
 bool NetCdfInput::attributeText(int var, const char* name, std::string& text) const {
@@ -200,12 +211,6 @@ std::string stripped(const std::string& text) {
 int64_t fileSize(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
-}
-
-void reportNetCdfError(int status) { reportNetCdfProblem(netCdfErrorText(status)); }
-
-void reportNetCdfProblem(const std::string& text) {
-  platform::showMessage(platform::MessageIcon::None, kNetCdfCaption, text);
 }
 
 int storeRecordStations(CollectionImport& run, RStation& station, size_t count, size_t step, int everyStations,

@@ -25,7 +25,8 @@ class NetCdfInput {
  public:
   // Opens path read-only; on failure status() holds the library's code (an
   // errno for a path that is no regular file: netCdfErrorText tells both).
-  explicit NetCdfInput(const std::string& path);
+  // shownName: the file as the user named it, for messages (empty: path).
+  explicit NetCdfInput(const std::string& path, const std::string& shownName = {});
   ~NetCdfInput();
   NetCdfInput(const NetCdfInput&) = delete;
   NetCdfInput& operator=(const NetCdfInput&) = delete;
@@ -35,6 +36,14 @@ class NetCdfInput {
   int id() const { return ncid_; }
   // Closes the file; the library's status (NC_NOERR when closed).
   int close();
+  // Closes the file and tells the user when the library refused.
+  void closeOrReport();
+
+  // kNetCdfCaption with the file's name and the library's reason why it
+  // could not be opened.
+  void reportOpenFailure() const;
+  // kNetCdfCaption with the file's name and a text of our own.
+  void reportProblem(const std::string& text) const;
 
   // The global text attribute name; false when absent or not text.
   bool textAttribute(const char* name, std::string& text) const;
@@ -69,6 +78,7 @@ class NetCdfInput {
   template <typename T, typename Get>
   bool readWhole(const char* name, size_t expected, std::vector<T>& out, Get get) const;
 
+  std::string shownName_;
   int ncid_ = -1;
   int status_ = NC_NOERR;
   bool open_ = false;
@@ -96,11 +106,6 @@ std::string stripped(const std::string& text);
 
 // Size of the file in bytes (0 when it cannot be inquired).
 int64_t fileSize(const std::string& path);
-
-// Shows kNetCdfCaption with the library's text for status.
-void reportNetCdfError(int status);
-// Shows kNetCdfCaption with a text of our own.
-void reportNetCdfProblem(const std::string& text);
 
 // Stores the stations of a file read whole: one for each record i = 0,
 // step, 2 x step, ... below count that build(i) puts into the station (false:

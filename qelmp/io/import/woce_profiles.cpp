@@ -53,7 +53,7 @@ int finishProfileStation(NetCdfInput& nc, size_t levels, const std::vector<float
   enum Source { kDepth = 1, kTemperature, kSalinity };
   const ProfileColumn temperature = readProfileColumn(nc, "temperature", "TEMP_qparm", levels);
   const ProfileColumn salinity = readProfileColumn(nc, "salinity", "PSAL_qparm", levels);
-  if (const int status = nc.close(); status != NC_NOERR) reportNetCdfError(status);
+  nc.closeOrReport();
   StationHeader& h = st.header;
   if (!depth.empty()) h.deepestDepth = depth.back();
   h.bottomDepth = 0.0f;

@@ -52,9 +52,9 @@ std::vector<fs::path> profileFiles(const std::string& folder, int64_t& total) {
 int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RStation& st) {
   woce::resetStation(st);
   StationHeader& h = st.header;
-  woce::NetCdfInput nc(path);
+  woce::NetCdfInput nc(path, run.shownInput(path));
   if (!nc.isOpen()) {
-    woce::reportNetCdfError(nc.status());
+    nc.reportOpenFailure();
     return 0;
   }
   std::string label = "unknown";
@@ -70,8 +70,8 @@ int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RSt
   if (!nc.dimensionLength("pressure", levels) || levels == 0 || levels > woce::kMaxProfileLevels ||
       !nc.readInts("woce_date", 1, date) || !nc.readInts("woce_time", 1, time) || !nc.readFloats("longitude", 1, lon) ||
       !nc.readFloats("latitude", 1, lat)) {
-    woce::reportNetCdfProblem(path + ":\nnot a float profile: it needs 1 to 20000 pressure levels, "
-                                     "woce_date, woce_time, longitude and latitude.");
+    nc.reportProblem("not a float profile: it needs 1 to 20000 pressure levels, woce_date, woce_time, longitude and "
+                     "latitude.");
     return 0;
   }
   woce::setHeaderDate(h, woce::splitDateTime(date[0], time[0]));
@@ -87,6 +87,7 @@ int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RSt
 
 bool CollectionImport::importWoceProfilingFloats(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == kImportWoceProfilingFloatFile;
+  if (!inputsGiven(path, single, kFloatArchives)) return false;
   CollectionHost& host = collection_.host();
   useWoceSources(setHydrographicVariables, 0, 3);
   if (!askImportOptions(menuId, interactive)) return true;

@@ -60,7 +60,7 @@ struct AdcpRecords {
 // The cruise label of a "CRUISE_NAME:" attribute text.
 std::string adcpCruiseLabel(const std::string& text);
 // Fills the record (left empty when the file cannot be used, reported).
-void readAdcpNetCdf(const std::string& path, AdcpRecords& records);
+void readAdcpNetCdf(const std::string& path, const std::string& shownName, AdcpRecords& records);
 // Stores one station per profile; the number stored in this run.
 int splitAdcpStations(const AdcpRecords& records, CollectionImport& run, RStation& station);
 // Profile i into the station; 1.
@@ -88,7 +88,7 @@ struct DrifterRecords {
 };
 
 // Fills the set (left empty when the file cannot be used, reported).
-void readSvpNetCdf(const std::string& path, DrifterRecords& records);
+void readSvpNetCdf(const std::string& path, const std::string& shownName, DrifterRecords& records);
 // Stores a station of every fourth record; the number stored in this run.
 int splitDrifterStations(const DrifterRecords& records, CollectionImport& run, RStation& station);
 // Record k into the station: 1, or 0 for a record of platform number 0.

@@ -42,9 +42,9 @@ int readSeaLevelNetCdf(const std::string& path, CollectionImport& run, RStation&
   ImportState& s = run.state;
   const RCollection& c = run.collection();
   st.header = StationHeader{};
-  woce::NetCdfInput nc(path);
+  woce::NetCdfInput nc(path, run.shownInput(path));
   if (!nc.isOpen()) {
-    woce::reportNetCdfError(nc.status());
+    nc.reportOpenFailure();
     return 0;
   }
   std::string gauge = "unknown_cruise";
@@ -71,7 +71,7 @@ int readSeaLevelNetCdf(const std::string& path, CollectionImport& run, RStation&
   std::vector<float> times;
   if (!nc.dimensionLength("time", records) || !nc.readInts("woce_date", records, dates) ||
       !nc.readFloats("woce_time", records, times)) {
-    woce::reportNetCdfProblem(path + ":\nno records with woce_date and woce_time over the dimension time.");
+    nc.reportProblem("no records with woce_date and woce_time over the dimension time.");
     return 0;
   }
   std::vector<float> level;
@@ -84,7 +84,7 @@ int readSeaLevelNetCdf(const std::string& path, CollectionImport& run, RStation&
   StationHeader position{};
   if (nc.readFloats("latitude", 1, lat)) position.lat = lat[0];
   if (nc.readFloats("longitude", 1, lon)) position.lon = lon[0] < 0.0f ? lon[0] + 360.0f : lon[0];
-  if (const int status = nc.close(); status != NC_NOERR) woce::reportNetCdfError(status);
+  nc.closeOrReport();
 
   const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
   for (size_t offset = 0, chunk = 1; offset < records; offset += kChunkRecords, ++chunk) {
@@ -156,6 +156,7 @@ bool CollectionImport::importWoceSeaLevelFast(const std::string& path, int inter
 bool CollectionImport::importWoceSeaLevelDelayed(const std::string& path, int interactive, RStation& work,
                                                  int menuId) {
   const bool single = menuId == kImportWoceSeaLevelDelayedFile;
+  if (!inputsGiven(path, single, kZipImportArchives)) return false;
   useWoceSources(setSeaLevelVariables, 1);
   if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {

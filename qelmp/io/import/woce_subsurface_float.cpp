@@ -142,6 +142,7 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
 bool CollectionImport::importWoceSubsurfaceFloats(const std::string& path, int interactive, RStation& work,
                                                   int menuId) {
   const bool single = menuId == kImportWoceSubsurfaceFloatFile;
+  if (!inputsGiven(path, single, kZipImportArchives)) return false;
   CollectionHost& host = collection_.host();
   useWoceSources(setDrifterVariables, 0, 7);
   AssociationRecord& pressure = state.sourceVariables[7];

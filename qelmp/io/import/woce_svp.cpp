@@ -66,11 +66,11 @@ DrifterColumn columnOf(int src, const DrifterRecords& r) {
 
 }  // namespace
 
-void readSvpNetCdf(const std::string& path, DrifterRecords& r) {
+void readSvpNetCdf(const std::string& path, const std::string& shownName, DrifterRecords& r) {
   r = DrifterRecords{};
-  woce::NetCdfInput nc(path);
+  woce::NetCdfInput nc(path, shownName);
   if (!nc.isOpen()) {
-    woce::reportNetCdfError(nc.status());
+    nc.reportOpenFailure();
     return;
   }
   DrifterRecords read;
@@ -81,8 +81,8 @@ void readSvpNetCdf(const std::string& path, DrifterRecords& r) {
   if (!nc.readInts("plat_num", n, read.platforms) || !nc.readInts("exp_num", n, read.experiments) ||
       !nc.readInts("woce_date", n, read.dates) || !nc.readFloats("woce_time", n, read.times) ||
       !nc.readFloats("latitude", n, read.latitudes) || !nc.readFloats("longitude", n, read.longitudes)) {
-    woce::reportNetCdfProblem(path + ":\nnot a drifter file: it needs plat_num, exp_num, woce_date, woce_time, "
-                                     "latitude and longitude for every record.");
+    nc.reportProblem("not a drifter file: it needs plat_num, exp_num, woce_date, woce_time, latitude and longitude "
+                     "for every record.");
     return;
   }
   read.platformCount = static_cast<int32_t>(platforms);
@@ -94,7 +94,7 @@ void readSvpNetCdf(const std::string& path, DrifterRecords& r) {
   nc.readFloats("error_latitude", n, read.latitudeErrors);
   nc.readFloats("error_longitude", n, read.longitudeErrors);
   nc.readFloats("drogue", n, read.drogue);
-  if (const int status = nc.close(); status != NC_NOERR) woce::reportNetCdfError(status);
+  nc.closeOrReport();
   r = std::move(read);
 }
 
@@ -146,13 +146,15 @@ int splitDrifterStations(const DrifterRecords& r, CollectionImport& run, RStatio
 
 bool CollectionImport::importWoceSvp(const std::string& path, int interactive, RStation& work, int menuId) {
   const bool single = menuId == kImportWoceSvpFile;
+  if (!inputsGiven(path, single, kZipImportArchives)) return false;
   useWoceSources(setDrifterVariables, 0);
   if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kZipImportArchives, [&](const ImportInput& input) {
     const std::string ncPath = withExtension(input.path, ".nc");
-    beginImport(&ncPath, &input.listed, 0, menuId);
+    // A file that is missing or empty has been told: nothing to read.
+    if (beginImport(&ncPath, &input.listed, 0, menuId) == 0) return true;
     DrifterRecords records;
-    readSvpNetCdf(ncPath, records);
+    readSvpNetCdf(ncPath, shownInput(ncPath), records);
     splitDrifterStations(records, *this, work);
     finishImport(single ? interactive : 0);
     return true;

@@ -85,9 +85,9 @@ int readUotNetCdf(const std::string& path, CollectionImport& run, RStation& st, 
   woce::resetStation(st);
   StationHeader& h = st.header;
   setHeaderText(h.cruise, sizeof h.cruise, cruiseLabel.c_str());
-  woce::NetCdfInput nc(path);
+  woce::NetCdfInput nc(path, run.shownInput(path));
   if (!nc.isOpen()) {
-    woce::reportNetCdfError(nc.status());
+    nc.reportOpenFailure();
     return 0;
   }
   size_t levels = 0;
@@ -98,9 +98,8 @@ int readUotNetCdf(const std::string& path, CollectionImport& run, RStation& st, 
   if (!nc.dimensionLength("depth", levels) || levels == 0 || levels > woce::kMaxProfileLevels ||
       !readWoceDate(nc, date) || !nc.readInts("woce_time", 1, time) || !nc.readFloats("longitude", 1, lon) ||
       !nc.readFloats("latitude", 1, lat)) {
-    woce::reportNetCdfProblem(path +
-                              ":\nnot an upper-ocean thermal profile: it needs 1 to 20000 depth levels, "
-                              "woce_date, woce_time, longitude and latitude.");
+    nc.reportProblem("not an upper-ocean thermal profile: it needs 1 to 20000 depth levels, woce_date, woce_time, "
+                     "longitude and latitude.");
     return 0;
   }
   woce::setHeaderDate(h, woce::splitDateTime(date, time[0]));
@@ -124,6 +123,7 @@ bool CollectionImport::importWoceUot(const std::string& path, int interactive, R
   RCollection& c = collection_;
   CollectionHost& host = c.host();
   const bool single = menuId == kImportWoceUotFile;
+  if (!inputsGiven(path, single, kUotArchives)) return false;
   useWoceSources(setHydrographicVariables, 0, kUotSources);
   SelectionCriteria domain;
   if (!askImportOptions(menuId, interactive, {.domain = &domain, .subsampling = true})) return true;

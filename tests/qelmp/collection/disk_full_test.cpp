@@ -1,5 +1,6 @@
 // What a change of a collection's station files does when the disk fills
-// up: it stops, says which file could not be written and why, and leaves
+// up: it stops, says which of the user's files could not be written and why
+// (never a file it writes for itself), and leaves
 // the collection's files as they were. On a small disk (a tmpfs, or a limit
 // on file sizes where no mount is allowed) with less and less room, and
 // with every single step of the change made to fail as a full disk would.
@@ -29,6 +30,14 @@ bool toldDiskFull(const std::string& text) {
          text.find("Not enough disk space available") != std::string::npos;
 }
 
+// A message naming a file the change writes for itself instead of the
+// user's file it stands for.
+bool namesAChangesOwnFile(const std::string& text) {
+  for (const char* mark : {".qelnew", ".rebuild", ".swap"})
+    if (text.find(mark) != std::string::npos) return true;
+  return false;
+}
+
 class DiskFullTest : public StationFileChangeTest {
  protected:
   ~DiskFullTest() override { setFileFaultHook(nullptr); }
@@ -47,7 +56,8 @@ class DiskFullTest : public StationFileChangeTest {
       const bool done = change.run(c, prompts);
       c.close(true);
       if (done) return kDone;
-      if (prompts.prompts().size() == told || !toldDiskFull(prompts.lastText())) {
+      if (prompts.prompts().size() == told || !toldDiskFull(prompts.lastText()) ||
+          namesAChangesOwnFile(prompts.lastText())) {
         std::fprintf(stderr, "%s, room %ld: not told (%s)\n", change.name, room, prompts.lastText().c_str());
         return kNotTold;
       }
@@ -115,6 +125,7 @@ TEST_F(DiskFullTest, EveryStepOfEveryChangeMayFail) {
       if (!toldDiskFull(told)) {
         EXPECT_TRUE(step.rfind("remove ", 0) == 0 || step == "sync ") << where;
       }
+      EXPECT_FALSE(namesAChangesOwnFile(told)) << where;
       EXPECT_EQ(leftovers(at), std::vector<std::string>{}) << where;
     }
   }

@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/inventory.h"
 #include "tests/qelmp/collection/collection_fixture.h"
@@ -259,6 +262,24 @@ TEST_F(OpenTest, WriteProtectedCollectionOpensReadOnly) {
   EXPECT_EQ(result, 0);
 }
 
+// The probe an instance makes to see whether the folder takes new files
+// leaves no file, and one that an instance ended between making and
+// removing it left goes at the next open; one being made now stays.
+TEST_F(OpenTest, AProbeAnEndedInstanceLeftGoesAtTheNextOpen) {
+  makeCollection("probed");
+  writeFile(dir.path() + "/.qelprobe123456.tmp", "");
+  fs::last_write_time(dir.path() + "/.qelprobe123456.tmp", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  writeFile(dir.path() + "/.qelprobe654321.tmp", "");
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("probed") + ".var"), 0);
+  EXPECT_EQ(c.writable, 1);
+  c.close(true);
+  std::vector<std::string> probes;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind(".qelprobe", 0) == 0) probes.push_back(e.path().filename());
+  EXPECT_EQ(probes, std::vector<std::string>{".qelprobe654321.tmp"});
+}
+
 TEST_F(OpenTest, SampleSelectionWarning) {
   makeCollection("warn");
   RCollection c(*host);
@@ -320,7 +341,7 @@ class MemorySource : public EmulatedStationSource {
 TEST_F(OpenTest, NetCdfFilesGoThroughTheirOpener) {
   RCollection c(*host);
   std::string opened;
-  c.setNetCdfOpener({[](RCollection&, const std::string&) { return NetCdfOpenResult{0, 0}; },
+  c.setNetCdfOpener({[](RCollection&, const std::string&, const std::string&) { return NetCdfOpenResult{0, 0, false, {}}; },
                      [&](RCollection& col, const std::string& path, const NetCdfOpenResult&, const std::string&) {
                        opened = path;
                        col.storedVarCount = col.varCount = 2;

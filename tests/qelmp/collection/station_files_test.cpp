@@ -335,7 +335,9 @@ TEST_F(CollectionTest, DamagedStationRecordsAreRefusedWithAMessage) {
   EXPECT_EQ(c.readStation(1, &st, 0), 3);
   EXPECT_EQ(st.count[1], 0) << "nothing of the damaged station is kept";
   ASSERT_FALSE(prompts.prompts().empty());
-  EXPECT_NE(prompts.prompts().back().text.find("Station 1 of"), std::string::npos);
+  // Both damaged stations are counted in the one message the first read gives.
+  EXPECT_NE(prompts.prompts().back().text.find("2 stations of"), std::string::npos) << prompts.prompts().back().text;
+  EXPECT_NE(prompts.prompts().back().text.find(": 1 and 2."), std::string::npos) << prompts.prompts().back().text;
   EXPECT_NE(prompts.prompts().back().text.find("200000"), std::string::npos);
   EXPECT_EQ(c.readStation(2, &st, 0), 3);
 }

@@ -111,10 +111,12 @@ TEST(FileDialogs, FileSize) {
   EXPECT_EQ(myGetFileSize(QString::fromStdString(dir.file("missing"))), 0u);
   EXPECT_EQ(myGetFileSize(QString::fromStdString(dir.path())), 0u);
   ASSERT_EQ(prompter.prompts().size(), 2u);
-  EXPECT_EQ(prompter.prompts()[0].caption, "myGetFileSize Error opening file ...");
+  EXPECT_EQ(prompter.prompts()[0].caption, "Error opening file ...");
   EXPECT_EQ(prompter.prompts()[0].text,
             "Could not open file\n\n" + dir.file("missing") +
-                "\n\nMake sure file exists and is currently not used by another application!");
+                "\n\nNo such file or directory.\n\nMake sure file exists and is currently not used by another "
+                "application!");
+  EXPECT_NE(prompter.prompts()[1].text.find("Is a directory"), std::string::npos) << prompter.prompts()[1].text;
 }
 
 }  // namespace

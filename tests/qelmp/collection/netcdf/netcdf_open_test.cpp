@@ -211,6 +211,7 @@ TEST_F(NetCdfOpenTest, LabelsAndTheAttributesKeptForReading) {
   }
 }
 
+// Each is told with the netCDF library's reason.
 TEST_F(NetCdfOpenTest, MissingOrForeignFilesAreReportedAndNothingStaysOpen) {
   writeFile(dir.file("text.nc"), "this is no netCDF file\n");
   ASSERT_EQ(::mkfifo(dir.file("pipe.nc").c_str(), 0644), 0);

@@ -121,7 +121,7 @@ TEST_F(ExportTest, FileThatCannotReplaceItsTargetIsReportedAndRemoved) {
     fs::create_directories(out(k.file));  // a directory is in the way
     chooseAll();
     EXPECT_EQ(k.run(c, out(k.file), &work), 0);
-    EXPECT_EQ(lastMessage(), "Could not write " + out(k.file) + "!");
+    EXPECT_EQ(lastMessage(), "Could not write " + out(k.file) + "!\n\nIs a directory.") << "with the cause";
     EXPECT_TRUE(fs::is_empty(out(k.file)));
     for (const auto& entry : fs::directory_iterator(dir.path()))
       EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();

@@ -190,7 +190,9 @@ TEST_F(StoreStationTest, RunWithoutStationsLogsAnErrorLineAndMissingInputIsSkipp
   const std::string missing = dir.path() + "/nothing.csv";
   prompts.answer("OK");
   EXPECT_EQ(run->beginImport(&missing, &missing, 0, 40324), 0);
-  EXPECT_EQ(prompts.prompts().back().caption, "myGetFileSize Error opening file ...");
+  EXPECT_EQ(prompts.prompts().back().caption, "Error opening file ...");
+  EXPECT_NE(prompts.prompts().back().text.find(missing + "\n\nNo such file or directory."), std::string::npos)
+      << prompts.prompts().back().text;
 }
 
 TEST_F(StoreStationTest, LineErrorsNameTheLineAndItsText) {

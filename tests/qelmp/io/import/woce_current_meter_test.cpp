@@ -224,6 +224,8 @@ TEST_F(WoceCurrentMeterImportTest, UnreadableRecordsAreReportedAndSkipped) {
     const RecordedPrompt& p = prompts.prompts()[before];
     EXPECT_EQ(p.caption, "Error handling netCDF file ...");
     EXPECT_NE(p.text.find(c.message), std::string::npos) << p.text;
+    // Named as the member of the user's archive, not as its unpacked copy.
+    EXPECT_EQ(p.text.rfind("bad.nc (from " + zip + "):\n", 0), 0u) << p.text;
   }
 }
 

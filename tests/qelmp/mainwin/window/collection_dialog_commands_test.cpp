@@ -196,6 +196,37 @@ TEST_F(CollectionFailureTest, EditsOnAFullDiskAreToldAndChangeNothing) {
   EXPECT_STREQ(h.station, "2") << "the collection in memory is as before too";
 }
 
+// Each deletion command refused by a full disk: the question, then one
+// message naming the file and the error; no log line, no inventory rebuilt
+// to tell of the same failure again.
+TEST_F(CollectionFailureTest, DeletionsOnAFullDiskAreToldOnceAndNotLogged) {
+  // Station 2 holds depths only, for Delete Empty Stations.
+  base = root.file("data/b24");
+  makeCollection(temp, base, 3, {2});
+  ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
+  window->createMenuBar();
+  const std::string before = stationFiles();
+  const std::string logBefore = readFile(base + ".log");
+  const std::string inventory = readFile(base + ".inv");
+  for (const int command : {40106, 40107, 40108}) {
+    SCOPED_TRACE(command);
+    window->collection.loadStation(1, 0);
+    fillTheDisk();
+    const size_t told = prompter.prompts().size();
+    prompter.answer("&Yes");
+    chooseFromMenu(*window, MenuKey::Coll, command);
+    setFileFaultHook(nullptr);
+    ASSERT_EQ(prompter.prompts().size(), told + 2) << prompter.lastText();
+    EXPECT_NE(prompter.lastText().find(": No space left on device"), std::string::npos) << prompter.lastText();
+    EXPECT_NE(prompter.lastText().find("Nothing was changed"), std::string::npos) << prompter.lastText();
+    EXPECT_NE(prompter.lastText().find(root.file("data/")), std::string::npos) << "the file is named";
+    EXPECT_EQ(stationFiles(), before);
+    EXPECT_EQ(readFile(base + ".log"), logBefore) << "a refused deletion writes no log line";
+    EXPECT_EQ(readFile(base + ".inv"), inventory);
+    EXPECT_EQ(window->collection.stationCount, 3);
+  }
+}
+
 // Random bytes over a station's flags: stepping to that station names it as
 // damaged, and none of its values reaches the window.
 TEST_F(CollectionFailureTest, ADamagedStationIsNamedInsteadOfShown) {
@@ -338,6 +369,39 @@ TEST_F(NetCdfCommandTest, AnUnpackedCopyGoesWhenItsCollectionCloses) {
   EXPECT_FALSE(fs::exists(temp + "pair.cfl"));
   EXPECT_TRUE(fs::exists(nc + ".gz")) << "the archive stays";
   EXPECT_EQ(c.netCdfIsTempCopy, 0);
+}
+
+// Files that File > Open cannot read as netCDF: each is told with the name
+// the user chose (not the copy an archive is unpacked into) and the netCDF
+// library's reason, and no listing of it is left behind.
+TEST_F(NetCdfCommandTest, AFileThatIsNoNetCdfIsToldWithItsNameAndTheLibrarysReason) {
+  std::string randomBytes;
+  for (int i = 0; i < 3000; ++i) randomBytes += static_cast<char>((i * 7919 + 13) % 256);
+  writeFile(root.file("data/empty.nc"), "");
+  writeFile(root.file("data/random.nc"), randomBytes);
+  writeFile(root.file("data/packed.nc"), randomBytes);
+  ASSERT_EQ(platform::runProcess({"gzip", "-f", root.file("data/packed.nc")}, "", true).exitCode, 0);
+  window->createMenuBar();
+  const struct {
+    std::string file;
+    std::string cause;
+  } cases[] = {
+      {root.file("data/empty.nc"), "NetCDF: Unknown file format: the file is empty."},
+      {root.file("data/random.nc"), "NetCDF: Unknown file format."},
+      {root.file("data/packed.nc.gz"), "NetCDF: Unknown file format."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const size_t told = prompter.prompts().size();
+    prompter.chooseFileResult(c.file);
+    chooseFromMenu(*window, MenuKey::File, 40002);  // Open Collection
+    ASSERT_EQ(prompter.prompts().size(), told + 1);
+    EXPECT_EQ(prompter.prompts().back().caption, "Opening .nc file ...");
+    EXPECT_EQ(prompter.lastText(), "Could not open file:\n  " + c.file + "\n\n" + c.cause);
+    EXPECT_EQ(window->collection.isOpen, 0);
+  }
+  for (const char* listing : {"empty.info", "random.info", "packed.info"})
+    EXPECT_FALSE(fs::exists(root.file("data/") + listing)) << listing;
 }
 
 }  // namespace

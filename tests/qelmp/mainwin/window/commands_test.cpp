@@ -5,9 +5,12 @@
 #include <QComboBox>
 #include <QImage>
 #include <QMenu>
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 
 #include "qelmp/collection/collection_dialogs.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/mainwin/configfile.h"
 #include "qelmp/draw/drawing_state.h"
@@ -508,6 +511,61 @@ TEST_F(CommandTest, ExportDataOfACommandFileWritesTheSpreadsheetWithoutAQuestion
   window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
   EXPECT_EQ(prompter.prompts().size(), before);
   EXPECT_EQ(readFile(root.file("sel.txt")).rfind("Cruise\tStation\t", 0), 0u);
+}
+
+// export_data failing midway, the disk full after the header and a station,
+// or at a station whose values cannot be read: the command file stops at
+// that line and says why, and the target is as it was, not there or the old
+// file untouched, with nothing of the export beside it.
+TEST_F(CommandTest, AnExportThatFailsMidwayLeavesTheTargetAsItWas) {
+  openCollection("a24", 4);
+  const std::string base = collectionBase("a24");
+  const std::string out = root.file("out/"), target = out + "sel.txt", file = root.file("run.cmd");
+  writeFile(file, "export_data " + target + "\n");
+  // Station 3, the flag of its second value (four stations of six values).
+  std::string damaged = readFile(base + ".dob");
+  ASSERT_EQ(damaged.size(), 4u * 30u);
+  damaged[2 * 30 + 6 * 4 + 1] = '\xFE';
+  struct Case {
+    const char* what;
+    bool oldFile;
+    bool fullDisk;  // else the damaged station
+    std::string reason;
+  };
+  const std::string noSpace = "Could not write " + target + "! No space left on device.";
+  const std::string unreadable =
+      "Station 3 of " + base + " cannot be read: its value 2 has the quality flag 254. The collection is damaged.";
+  const Case cases[] = {
+      {"full disk, no file before", false, true, noSpace},
+      {"full disk, an old file", true, true, noSpace},
+      {"damaged station, no file before", false, false, unreadable},
+      {"damaged station, an old file", true, false, unreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    if (c.oldFile) writeFile(target, "the old export\n");
+    if (!c.fullDisk) writeFile(base + ".dob", damaged);
+    ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
+    selectAllStations();
+    int writes = 0;
+    if (c.fullDisk)
+      setFileFaultHook([&](const char* step, const std::string& path) {
+        return path.rfind(out, 0) == 0 && std::string(step) == "write" && ++writes > 2 ? ENOSPC : 0;
+      });
+    const size_t told = prompter.prompts().size();
+    window->executeCommandFile(QString::fromStdString(file));
+    setFileFaultHook(nullptr);
+    ASSERT_GT(prompter.prompts().size(), told);
+    EXPECT_EQ(prompter.lastText(), "The command file stopped:\n\n" + file + ":1: export_data: " + c.reason);
+    if (c.oldFile)
+      EXPECT_EQ(readFile(target), "the old export\n");
+    else
+      EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), c.oldFile ? 1 : 0)
+        << "nothing of the export is left beside the target";
+  }
 }
 
 TEST_F(CommandTest, CollectionExportProposesTheNameWithUnderscoresAndKeepsTheChosenDirectory) {

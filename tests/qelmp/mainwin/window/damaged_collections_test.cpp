@@ -1,7 +1,10 @@
 // Damaged copies of the P16C collection opened as the user opens them, with
 // File > Open Collection, and then shown in the SCATTER layout, which reads
 // every station's values: the user is told which file is damaged, or which
-// stations, once; the collection's files stay as they are.
+// stations, once, all of them counted; stepping through the stations tells
+// nothing more; the collection's files stay as they are.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <filesystem>
 
 #include "tests/qelmp/mainwin/window/damaged_copies.h"
@@ -16,6 +19,13 @@ constexpr int kCmdScatterTwoWindows = 40222;
 class DamagedCollectionTest : public P16CWindowTest {
  protected:
   void choose(MenuKey menu, int id) { chooseFromMenu(*window, menu, id); }
+  // The next stations, as the user steps to them with the Right key.
+  void stepThroughStations(int count) {
+    for (int i = 0; i < count; ++i) {
+      QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+      QCoreApplication::sendEvent(window, &right);
+    }
+  }
   std::vector<std::string> promptTexts(size_t from) const {
     std::vector<std::string> texts;
     for (size_t i = from; i < prompter.prompts().size(); ++i) texts.push_back(prompter.prompts()[i].text);
@@ -45,8 +55,9 @@ TEST_F(DamagedCollectionTest, TheUserIsToldWhatIsDamagedOnceAndNothingChanges) {
     // The stations' values, all of them: a layout of scatter windows.
     choose(MenuKey::Template, kCmdScatterTwoWindows);
     EXPECT_EQ(promptTexts(before), told);
-    // Told once: drawn again, the same stations say nothing more.
+    // Told once: drawn again, or stepped through, the same stations say nothing more.
     choose(MenuKey::Template, kCmdScatterTwoWindows);
+    if (window->collection.isOpen) stepThroughStations(3);
     EXPECT_EQ(prompter.prompts().size(), before + told.size());
     EXPECT_EQ(collectionBytes(c.base), c.files) << "the collection's files are as they were";
     window->closeAppFile(true);

@@ -175,12 +175,6 @@ inline std::vector<CollectionDamage> collectionDamages() {
     const std::string reason = "its values lie beyond the end of the data file";
     return std::vector<std::string>{damagedStationsMessage(c.base, beyond, reason)};
   };
-  // The open shows the first station, whose values it reads; a command
-  // that reads them all finds the others.
-  const auto firstThenOthers = [](const DamagedCollection& c) {
-    const auto faulty = faultyBlocks(c);
-    return std::vector<std::string>{faultyMessage(c, faulty, 0, 1), faultyMessage(c, faulty, 1, faulty.size())};
-  };
   const auto allTogether = [](const DamagedCollection& c) {
     const auto faulty = faultyBlocks(c);
     return std::vector<std::string>{faultyMessage(c, faulty, 0, faulty.size())};
@@ -237,8 +231,10 @@ inline std::vector<CollectionDamage> collectionDamages() {
          return "Collection data file " + c.base + ".dob" + stationsNote(c, "empty") + restore;
        })},
       {".dob cut", [](const std::string& base, int) { cutToHalf(base + ".dob"); }, DamageFound::AtOpen, blocksBeyond},
+      // The open reads the first station's values; finding them damaged, it
+      // counts every damaged station at once.
       {".dob random", [](const std::string& base, int) { overwriteWithRandom(base + ".dob", 13); }, DamageFound::AtOpen,
-       firstThenOthers},
+       allTogether},
       {"random bytes inside the data file",
        [](const std::string& base, int recordSize) {
          // Over the flags of the station whose block holds the data file's middle byte.

@@ -1,5 +1,6 @@
 // The import commands of the main window: the file dialog of each command,
 // the import into the open collection and the inventory afterwards.
+#include <QDialog>
 #include <QPushButton>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/process.h"
@@ -196,10 +199,64 @@ TEST_F(ImportCommandTest, AnInputThatCannotBeOpenedIsToldWithItsCause) {
     prompter.chooseFileResult(root.file("data/a24.var"));  // the listing's source collection
     chooseFromMenu(*window, MenuKey::Imp, kImportQ3xListing);
     ASSERT_EQ(prompter.prompts().size(), before + 1);
+    EXPECT_EQ(prompter.prompts().back().caption, "Error opening file ...") << "no routine of the program is named";
     EXPECT_EQ(prompter.lastText(), "Could not open file\n\n" + c.path + "\n\n" + c.cause +
                                        ".\n\nMake sure file exists and is currently not used by another application!");
   }
   EXPECT_EQ(window->collection.stationCount, 3);
+}
+
+// A file of a format the chosen import does not read, chosen from its menu:
+// one message names the file and what it is not, before any dialog; nothing
+// is imported.
+TEST_F(ImportCommandTest, AFileOfAFormatTheImportDoesNotReadIsRefusedBeforeAnyDialog) {
+  const std::string record = root.file("data/record.nc"), list = root.file("data/records.lst");
+  writeFile(record, "netCDF or not, it is no zip archive\n");
+  writeFile(list, record + "\n");
+  // A record of a later edition of the World Ocean Database (its first character 'C'), plain and gzip-packed.
+  const std::string wod18 = root.file("data/later.osd");
+  writeFile(wod18, "C41303567064US5112310011991 8 7 4.5 7-32.5 6-50.0\n");
+  writeFile(root.file("data/packed.osd"), readFile(wod18));
+  ASSERT_EQ(platform::runProcess({"gzip", "-f", root.file("data/packed.osd")}, "", true).exitCode, 0);
+  const std::string wodRefusal = "\n\nis not a World Ocean Database file of the WOD98 or WOD01 edition (the only "
+                                 "editions this import reads).\n\nNo station was read from it.";
+  const std::string notZip = "\n\nis no .zip archive, the kind of file this import reads.\n\nNothing was imported.";
+  struct Case {
+    const char* what;
+    MenuKey subMenu;
+    int id;
+    std::string file;
+    std::string told;
+  };
+  std::vector<Case> cases = {
+      {"current meter", importSubMenu(3), kImportWoceCurrentMeterFile, record, "File\n\n" + record + notZip},
+      {"SVP", importSubMenu(6), kImportWoceSvpFile, record, "File\n\n" + record + notZip},
+      {"current meter list", importSubMenu(3), kImportWoceCurrentMeterList, list,
+       "The list\n\n" + list + "\n\nnames no .zip archive, the kind of file this import reads.\n\nNothing was "
+                                "imported."},
+      {"WOD, later edition", importSubMenu(11), kImportWodFile, wod18, "File " + wod18 + wodRefusal},
+      {"WOD, later edition packed", importSubMenu(11), kImportWodFile, root.file("data/packed.osd.gz"),
+       "File " + root.file("data/packed.osd.gz") + wodRefusal},
+  };
+  if (const std::string osd = sharedDataFile("wod/ocldb1543698377.11445.OSD.gz"); !osd.empty())
+    cases.push_back({"WOD18 as delivered", importSubMenu(11), kImportWodFile, osd, "File " + osd + wodRefusal});
+  std::vector<std::string> dialogs;
+  window->createMenuBar();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs.clear();
+    prompter.onDialog([&dialogs](QDialog& d) {
+      dialogs.push_back(d.metaObject()->className());
+      return 0;
+    });
+    const size_t before = prompter.prompts().size();
+    prompter.chooseFileResult(c.file);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(*window, c.subMenu, c.id));
+    EXPECT_TRUE(dialogs.empty()) << dialogs.front();
+    ASSERT_EQ(prompter.prompts().size(), before + 1);
+    EXPECT_EQ(prompter.lastText(), c.told);
+    EXPECT_EQ(window->collection.stationCount, 3);
+  }
 }
 
 // An import on a full disk: the user is told once which file could not be
@@ -214,6 +271,8 @@ TEST_F(ImportCommandTest, AFullDiskIsToldOnceWithTheFileAndTheError) {
   ASSERT_GE(prompter.prompts().size(), 2u);
   const std::string& told = prompter.prompts()[0].text;
   EXPECT_EQ(told.rfind("Writing " + folder, 0), 0u) << told;
+  for (const char* own : {".qelnew", ".rebuild", ".swap"})
+    EXPECT_EQ(told.find(own), std::string::npos) << "a file the change writes for itself is not named: " << told;
   const std::string cause =
       " failed: No space left on device.\n\nNothing was changed: the collection is as it was before.";
   EXPECT_TRUE(told.size() > cause.size() && told.compare(told.size() - cause.size(), cause.size(), cause) == 0) << told;

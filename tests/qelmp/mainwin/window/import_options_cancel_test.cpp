@@ -28,26 +28,31 @@ struct OptionsCase {
   const char* format;
   std::vector<MenuKey> menus;  // the Import menu and the format's sub-menu
   int id;
-  // The input chosen, written by the test; the import reads none of it
-  // before the options except where it must recognise the format first.
+  // The input chosen, written by the test under this name: an import that
+  // reads only archives refuses any other name before its options; the
+  // content is read before the options only where the format must be
+  // recognised first.
+  const char* name;
   std::string (*input)();
 };
 
 std::string anyInput() { return "not read before the options\n"; }
+// Only its first character, which names an edition the import reads, is read first.
+std::string wodInput() { return "A record not read before the options\n"; }
 
 const OptionsCase kOptionsCases[] = {
-    {"UOT", {MenuKey::Imp, importSubMenu(2)}, kImportWoceUotFile, anyInput},
-    {"current meter", {MenuKey::Imp, importSubMenu(3)}, kImportWoceCurrentMeterFile, anyInput},
-    {"sea level fast", {MenuKey::Imp, importSubMenu(4)}, kImportWoceSeaLevelFastFile, anyInput},
-    {"sea level delayed", {MenuKey::Imp, importSubMenu(5)}, kImportWoceSeaLevelDelayedFile, anyInput},
-    {"SVP", {MenuKey::Imp, importSubMenu(6)}, kImportWoceSvpFile, anyInput},
-    {"subsurface floats", {MenuKey::Imp, importSubMenu(7)}, kImportWoceSubsurfaceFloatFile, anyInput},
-    {"profiling floats", {MenuKey::Imp, importSubMenu(8)}, kImportWoceProfilingFloatFile, anyInput},
-    {"ADCP", {MenuKey::Imp, importSubMenu(9)}, kImportWoceAdcpFile, anyInput},
-    {"WOA94", {MenuKey::Imp, importSubMenu(10)}, kImportWoa94File, anyInput},
-    {"WOD", {MenuKey::Imp, importSubMenu(11)}, kImportWodFile, anyInput},
-    {"SD2", {MenuKey::Imp, importSubMenu(12)}, kImportSd2File, anyInput},
-    {"JOA spreadsheet", {MenuKey::Imp}, kImportJoaSpreadsheet, joaFixture},
+    {"UOT", {MenuKey::Imp, importSubMenu(2)}, kImportWoceUotFile, "input.tgz", anyInput},
+    {"current meter", {MenuKey::Imp, importSubMenu(3)}, kImportWoceCurrentMeterFile, "input.zip", anyInput},
+    {"sea level fast", {MenuKey::Imp, importSubMenu(4)}, kImportWoceSeaLevelFastFile, "input.dat", anyInput},
+    {"sea level delayed", {MenuKey::Imp, importSubMenu(5)}, kImportWoceSeaLevelDelayedFile, "input.zip", anyInput},
+    {"SVP", {MenuKey::Imp, importSubMenu(6)}, kImportWoceSvpFile, "input.zip", anyInput},
+    {"subsurface floats", {MenuKey::Imp, importSubMenu(7)}, kImportWoceSubsurfaceFloatFile, "input.zip", anyInput},
+    {"profiling floats", {MenuKey::Imp, importSubMenu(8)}, kImportWoceProfilingFloatFile, "input.gz", anyInput},
+    {"ADCP", {MenuKey::Imp, importSubMenu(9)}, kImportWoceAdcpFile, "input.dat", anyInput},
+    {"WOA94", {MenuKey::Imp, importSubMenu(10)}, kImportWoa94File, "input.dat", anyInput},
+    {"WOD", {MenuKey::Imp, importSubMenu(11)}, kImportWodFile, "input.dat", wodInput},
+    {"SD2", {MenuKey::Imp, importSubMenu(12)}, kImportSd2File, "input.dat", anyInput},
+    {"JOA spreadsheet", {MenuKey::Imp}, kImportJoaSpreadsheet, "input.dat", joaFixture},
 };
 
 class ImportOptionsCancelTest : public P16CWindowTest {
@@ -90,7 +95,7 @@ TEST_F(ImportOptionsCancelTest, CancelledOptionsEndTheImportAndKeepTheCollection
   prompter.onDialog(cancelDialog);
   for (const OptionsCase& c : kOptionsCases) {
     SCOPED_TRACE(c.format);
-    const std::string input = root.file("input.dat");
+    const std::string input = root.file(c.name);
     writeFile(input, c.input());
     prompter.chooseFileResult(input);
     prompter.onDialog(cancelDialog);

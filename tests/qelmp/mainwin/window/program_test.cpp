@@ -9,10 +9,13 @@
 #include <chrono>
 #include <memory>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/configfile.h"
+#include "platform/process.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/command_file_runs.h"
@@ -282,6 +285,57 @@ TEST(Program, ACommandFileEndsTheProgramWithItsOutcome) {
   }
 }
 
+// Files that open_collection cannot open: each failure names the file as
+// the user gave it (not the copy a compressed file is unpacked into) and
+// the cause (the netCDF library's text where it has one), and no listing
+// of a netCDF file that did not open is left beside it.
+TEST(Program, AnOpenThatFailsNamesTheUsersFileAndTheCause) {
+  namespace fs = std::filesystem;
+  const TestUser user;
+  prepare(user);
+  const std::string dir = user.root.file("in/");
+  fs::create_directories(dir);
+  std::string randomBytes;
+  for (int i = 0; i < 3000; ++i) randomBytes += static_cast<char>((i * 7919 + 13) % 256);
+  writeFile(dir + "empty.txt", "");
+  writeFile(dir + "empty.nc", "");
+  writeFile(dir + "random.nc", randomBytes);
+  writeFile(dir + "packed.nc", randomBytes);
+  ASSERT_EQ(platform::runProcess({"gzip", "-f", dir + "packed.nc"}, "", true).exitCode, 0);  // packed.nc.gz
+  writeFile(dir + "notgzip.nc.gz", randomBytes);
+  writeFile(dir + "pair.cdl", "netcdf pair {\ndimensions:\n\tz = 2 ;\nvariables:\n\tfloat z(z) ;\ndata:\n z = 5, 15 ;\n}\n");
+  ASSERT_EQ(platform::runProcess({"ncgen", "-o", dir + "pair.nc", dir + "pair.cdl"}, "", true).exitCode, 0);
+  struct Case {
+    std::string file;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"empty.txt", "File " + dir + "empty.txt is empty: there is nothing to import."},
+      {"empty.nc", "Could not open file: " + dir + "empty.nc NetCDF: Unknown file format: the file is empty."},
+      {"random.nc", "Could not open file: " + dir + "random.nc NetCDF: Unknown file format."},
+      {"packed.nc.gz", "Could not open file: " + dir + "packed.nc.gz NetCDF: Unknown file format."},
+      {"notgzip.nc.gz", "The file " + dir + "notgzip.nc.gz cannot be read as a gzip file"},
+      {"pair.nc", "it needs the dialog \"Define netCDF Emulation\", which a command file cannot answer"},
+  };
+  std::vector<std::string> commandFiles;
+  for (const Case& c : cases) {
+    commandFiles.push_back(user.root.file(c.file + ".cmd"));
+    writeFile(commandFiles.back(), "open_collection " + dir + c.file + "\nquit\n");
+  }
+  const std::vector<CommandFileRun> runs = runOnCommandFiles(commandFiles, 120);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].file);
+    ASSERT_TRUE(runs[i].ended);
+    EXPECT_EQ(runs[i].exitCode, 1);
+    const std::vector<std::string> reports = runs[i].reports(commandFiles[i]);
+    ASSERT_EQ(reports.size(), 1u) << runs[i].standardError.substr(0, 2000);
+    EXPECT_EQ(reports[0].rfind(commandFiles[i] + ":1: open_collection: " + cases[i].report, 0), 0u) << reports[0];
+    EXPECT_EQ(reports[0].find(user.temp), std::string::npos) << "no temporary copy is named";
+  }
+  for (const char* listing : {"empty.info", "random.info", "pair.info"})
+    EXPECT_FALSE(fs::exists(dir + listing)) << listing << " left beside the file that did not open";
+}
+
 // The lines a command file skips (a command that may not run yet, a picture
 // without its window or resolution) each leave a warning on standard error,
 // and the next line runs; the program then ends with 1.
@@ -320,8 +374,8 @@ TEST(Program, ASkippedLineWarnsAndTheNextLineRuns) {
 // Damaged copies of P16C through a command file that opens the collection
 // and exports its stations: the line that meets the damage fails with what
 // the user is told of it (the open: a damaged file, or the damaged stations
-// it reads; the export: those it reads), the program ends with 1, and the
-// collection's files stay as they were.
+// it reads; the export: those it reads), the program ends with 1, no export
+// file is left, and the collection's files stay as they were.
 TEST(Program, ACommandFileFailsAtTheLineThatMeetsTheDamage) {
   namespace fs = std::filesystem;
   const TestUser user;
@@ -358,7 +412,7 @@ TEST(Program, ACommandFileFailsAtTheLineThatMeetsTheDamage) {
     EXPECT_EQ(run.reports(commandFiles[i]),
               std::vector<std::string>{commandFiles[i] + line + asOneLine(damages[i].told(collections[i]).front())})
         << run.standardError.substr(0, 2000);
-    EXPECT_EQ(fs::exists(exports[i]), byExport) << "the export runs only after a good open";
+    EXPECT_FALSE(fs::exists(exports[i])) << "a failed export leaves no file";
     EXPECT_EQ(collectionBytes(collections[i].base), collections[i].files) << "the collection's files are as they were";
   }
 }

@@ -77,7 +77,7 @@ TEST_F(StartupTest, QuitClosesTheWindowWhereverItStands) {
 
 // The archive is unpacked into the run's folder in the temporary directory
 // and the copy opened there; a copy that is no netCDF file after all is not
-// left behind.
+// left behind, and the message names the user's file, not the copy.
 TEST_F(StartupTest, ArchiveOnTheCommandLineIsUnpackedIntoTheTemporaryDirectory) {
   writeInstallation();
   fs::create_directories(root.file("in"));
@@ -87,7 +87,8 @@ TEST_F(StartupTest, ArchiveOnTheCommandLineIsUnpackedIntoTheTemporaryDirectory) 
   ASSERT_EQ(prompter.captionCount("Opening .nc file ..."), 1);
   const std::string unpacked = window->paths.tempDir + "section.nc";
   EXPECT_EQ(unpacked.rfind(temp + "qelmp-", 0), 0u) << unpacked;
-  EXPECT_NE(prompter.lastText().find(unpacked), std::string::npos) << prompter.lastText();
+  EXPECT_NE(prompter.lastText().find(root.file("in/section.nc.gz")), std::string::npos) << prompter.lastText();
+  EXPECT_EQ(prompter.lastText().find(window->paths.tempDir), std::string::npos) << prompter.lastText();
   EXPECT_FALSE(fs::exists(unpacked));
   EXPECT_TRUE(fs::exists(root.file("in/section.nc.gz")));
 }
