@@ -373,7 +373,8 @@ TEST_F(NetCdfCommandTest, AnUnpackedCopyGoesWhenItsCollectionCloses) {
 
 // Files that File > Open cannot read as netCDF: each is told with the name
 // the user chose (not the copy an archive is unpacked into) and the netCDF
-// library's reason, and no listing of it is left behind.
+// library's reason, no listing of it is left behind, and the collection open
+// before stays open.
 TEST_F(NetCdfCommandTest, AFileThatIsNoNetCdfIsToldWithItsNameAndTheLibrarysReason) {
   std::string randomBytes;
   for (int i = 0; i < 3000; ++i) randomBytes += static_cast<char>((i * 7919 + 13) % 256);
@@ -390,6 +391,8 @@ TEST_F(NetCdfCommandTest, AFileThatIsNoNetCdfIsToldWithItsNameAndTheLibrarysReas
       {root.file("data/random.nc"), "NetCDF: Unknown file format."},
       {root.file("data/packed.nc.gz"), "NetCDF: Unknown file format."},
   };
+  const int wasOpen = window->collection.isOpen;
+  const std::string openName = window->collection.name;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const size_t told = prompter.prompts().size();
@@ -398,7 +401,8 @@ TEST_F(NetCdfCommandTest, AFileThatIsNoNetCdfIsToldWithItsNameAndTheLibrarysReas
     ASSERT_EQ(prompter.prompts().size(), told + 1);
     EXPECT_EQ(prompter.prompts().back().caption, "Opening .nc file ...");
     EXPECT_EQ(prompter.lastText(), "Could not open file:\n  " + c.file + "\n\n" + c.cause);
-    EXPECT_EQ(window->collection.isOpen, 0);
+    EXPECT_EQ(window->collection.isOpen, wasOpen);
+    EXPECT_EQ(window->collection.name, openName);
   }
   for (const char* listing : {"empty.info", "random.info", "packed.info"})
     EXPECT_FALSE(fs::exists(root.file("data/") + listing)) << listing;
