@@ -31,12 +31,19 @@ constexpr int kStationsPerCruise = 1000;
 float lonOf(int n) { return static_cast<float>(n % 3600) * 0.1f; }
 float latOf(int n) { return -80.0f + static_cast<float>(n / 3600) * 0.5f; }
 
+// The name of the collection's cruise number n: "C1", "C2", ...
+std::string cruiseName(int n) {
+  std::string name(1, 'C');
+  name += std::to_string(n);
+  return name;
+}
+
 const std::string& collectionBase() {
   static const std::string base = benchCollection(
       "qel_station_passes_bench", "million", {{"Depth [m]", 6, 0}, {"Temperature [~$d~#C]", 7, 2}}, kStations,
       [](int n, qel::RStation& st) {
-        const std::string cruise = "C" + std::to_string(1 + (n - 1) / kStationsPerCruise);
-        qel::setHeaderText(st.header.cruise, sizeof st.header.cruise, cruise.c_str());
+        qel::setHeaderText(st.header.cruise, sizeof st.header.cruise,
+                           cruiseName(1 + (n - 1) / kStationsPerCruise).c_str());
         qel::setHeaderText(st.header.station, sizeof st.header.station,
                            std::to_string(1 + (n - 1) % kStationsPerCruise).c_str());
         qel::setHeaderText(st.header.type, sizeof st.header.type, "B");
@@ -118,8 +125,7 @@ void BM_DataRetrieval(benchmark::State& state) {
 // The station searched for by name is the last one: every header is read.
 void BM_PickStationByName(benchmark::State& state) {
   timePass(state, [](qel::RCollection& c) {
-    const std::string cruise = "C" + std::to_string(kStations / kStationsPerCruise);
-    c.selectStationByName(cruise.c_str(), std::to_string(kStationsPerCruise).c_str(), "B");
+    c.selectStationByName(cruiseName(kStations / kStationsPerCruise).c_str(), std::to_string(kStationsPerCruise).c_str(), "B");
     benchmark::DoNotOptimize(c.host().stationCursor().index);
   });
 }

@@ -220,7 +220,10 @@ namespace {
 
 std::string reportLine(const std::string& path, long line, const std::string& command, const std::string& text) {
   std::string report = path;
-  if (line > 0) report += ":" + std::to_string(line);
+  if (line > 0) {
+    report += ':';
+    report += std::to_string(line);
+  }
   report += ": ";
   if (!command.empty()) report += command + ": ";
   return report + text;

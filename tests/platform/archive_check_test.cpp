@@ -240,10 +240,11 @@ TEST_F(ArchiveCheckTest, ArchivesAreRefusedByTheirFirstUnsafeMember) {
     const ArchiveCheck check = checkArchiveFile(archive, c.format);
     EXPECT_EQ(check.refusal, c.refusal);
     // An absolute name is the test folder's own: only its start is known.
-    if (c.refusal == ArchiveRefusal::OutsideFolder && c.member.empty())
+    if (c.refusal == ArchiveRefusal::OutsideFolder && c.member.empty()) {
       EXPECT_EQ(check.member.rfind(dir.path(), 0), 0u) << check.member;
-    else
+    } else {
       EXPECT_EQ(check.member, c.member);
+    }
     // The same bytes in memory give the same answer.
     const ArchiveCheck inMemory = checkArchiveBytes(readFile(archive), c.format);
     EXPECT_EQ(inMemory.refusal, check.refusal);

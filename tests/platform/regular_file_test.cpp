@@ -105,7 +105,9 @@ TEST(RegularFile, RegularFilesOpenAlsoThroughLinksWhereLinksAreFollowed) {
                        std::string(opening.what).find("appending") != std::string::npos ||
                        std::string(opening.what).find("without following") != std::string::npos;
     EXPECT_EQ(opening.open(dir.file("new.inv"), error), makes);
-    if (!makes) EXPECT_EQ(error, ENOENT);
+    if (!makes) {
+      EXPECT_EQ(error, ENOENT);
+    }
   }
 }
 
@@ -132,7 +134,9 @@ TEST(RegularFile, WhatAPathIsBeforeItIsOpened) {
   EXPECT_EQ(notRegularFileError(dir.file("none")), 0);
   for (const SpecialFile& kind : specialFiles()) {
     SCOPED_TRACE(kind.what);
-    const std::string path = dir.file(std::string("x") + std::to_string(&kind - specialFiles().data()));
+    std::string name(1, 'x');
+    name += std::to_string(&kind - specialFiles().data());
+    const std::string path = dir.file(name);
     ASSERT_TRUE(kind.make(path));
     EXPECT_EQ(fileErrorText(notRegularFileError(path)), kind.followed);
   }

@@ -38,8 +38,9 @@ constexpr Sd2Field kSd2LevelFields[kSd2Slots] = {
 // The record cut to 80 columns and padded with blanks, so that every column
 // of the layout exists.
 std::string sd2Record(const std::string& line) {
-  std::string r = line.substr(0, kSd2RecordWidth);
-  r.resize(kSd2RecordWidth, ' ');
+  std::string r(kSd2RecordWidth, ' ');
+  const std::string_view kept = std::string_view(line).substr(0, kSd2RecordWidth);
+  std::copy(kept.begin(), kept.end(), r.begin());
   return r;
 }
 
@@ -70,7 +71,10 @@ float position(const std::string& r, int degreesColumn, int degreesWidth) {
 }
 
 void readMasterRecord(const std::string& r, StationHeader& h) {
-  const std::string cruise = nodc::trimSpaces(columns(r, 3, 2) + columns(r, 50, 2) + columns(r, 6, 4));
+  std::string joined(columnsView(r, 3, 2));
+  joined += columnsView(r, 50, 2);
+  joined += columnsView(r, 6, 4);
+  const std::string cruise = nodc::trimSpaces(joined);
   setHeaderText(h.cruise, sizeof h.cruise, cruise.c_str());
   float lat = position(r, 28, 2);
   if (hemisphere(r, 27, 'N') == 'S') lat = -lat;

@@ -86,8 +86,10 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
     setHeaderText(h.station, sizeof h.station, std::to_string(lineNumber).c_str());
     std::string cruise = woce::stripped(columns(line, 1, 3));
     int number = 0;
-    if (platform::scanInt(columns(line, 4, 9), number) && number >= 0)
-      cruise += "_" + std::to_string(number);
+    if (platform::scanInt(columns(line, 4, 9), number) && number >= 0) {
+      cruise += '_';
+      cruise += std::to_string(number);
+    }
     setHeaderText(h.cruise, sizeof h.cruise, cruise.c_str());
 
     float lat = 0.0f, lon = 0.0f;

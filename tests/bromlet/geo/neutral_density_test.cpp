@@ -112,10 +112,11 @@ TEST_F(NeutralDensityTest, GeneratedCastsKeepTheirReferenceLabels) {
       ASSERT_EQ(l.result, r[0]) << "cast " << i;
       const float* got[3] = {&l.gamma[k], &l.lo[k], &l.hi[k]};
       for (int v = 0; v < 3; ++v) {
-        if (r[1 + v] == kMissing || r[1 + v] == -1.0)
+        if (r[1 + v] == kMissing || r[1 + v] == -1.0) {
           EXPECT_EQ(*got[v], r[1 + v]) << "cast " << i << " sample " << k << " value " << v;
-        else
+        } else {
           EXPECT_NEAR(*got[v], r[1 + v], 1e-5) << "cast " << i << " sample " << k << " value " << v;
+        }
       }
       missing += r[1] == kMissing ? 1 : 0;
     }

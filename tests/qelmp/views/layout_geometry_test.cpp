@@ -80,10 +80,11 @@ TEST_F(LayoutGeometryTest, FindsTheWindowUnderAPixelOfEachViewMode) {
     geometry.layoutWindowRects();
     const int mode = viewHost.viewMode();
     const QPoint map = centreOf(placementOf(viewModel().map));
-    if (row.mapShown)
+    if (row.mapShown) {
       EXPECT_EQ(geometry.windowAt(map.x(), map.y()), 0);
-    else
+    } else {
       EXPECT_NE(geometry.windowAt(map.x(), map.y()), 0) << "the map is no part of this view mode's layout";
+    }
     for (int n = 1; mode >= kViewStation && n <= viewModel().windowCounts[mode]; ++n) {
       const QPoint centre = centreOf(placementOf(viewModel().window(mode, n)));
       EXPECT_EQ(geometry.windowAt(centre.x(), centre.y()), n) << "window " << n;

@@ -156,7 +156,9 @@ TEST_F(CollectionLockTest, OnlyAHeldLockMakesTheCollectionReadOnly) {
                   removalAdvice(c.asNobody ? 0 : ::geteuid(), !c.stickyRootFolder) + kOpenedReadOnly;
     }
     EXPECT_EQ(told, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
-    if (c.stickyRootFolder) ASSERT_EQ(::chmod(root.file("data").c_str(), 0755), 0);
+    if (c.stickyRootFolder) {
+      ASSERT_EQ(::chmod(root.file("data").c_str(), 0755), 0);
+    }
     if (heldElsewhere >= 0) {
       EXPECT_TRUE(fs::exists(lockFile)) << "another's lock file stays";
       ::close(heldElsewhere);

@@ -104,8 +104,9 @@ TEST_F(CurrentStationDisplayTest, FirstAndLastSampleKeepTheProfile) {
     press(step.key);
     const int samples = window->currentStation.count[1];
     const bool last = step.key == Qt::Key_End || step.key == Qt::Key_Up;
-    if (step.key != Qt::Key_Right && step.key != Qt::Key_Left)
+    if (step.key != Qt::Key_Right && step.key != Qt::Key_Left) {
       ASSERT_EQ(window->stationCursor.sample, last ? samples - 1 : 0) << step.name;
+    }
     expectCurrentStationShown(step.name);
   }
 }

@@ -50,8 +50,9 @@ TEST_F(DamagedCollectionTest, TheUserIsToldWhatIsDamagedOnceAndNothingChanges) {
     // What the open tells, under its caption for a file it cannot open.
     const size_t byOpen = damage.found == DamageFound::WhenRead ? 0 : 1;
     EXPECT_EQ(promptTexts(before), std::vector<std::string>(told.begin(), told.begin() + byOpen));
-    if (damage.found == DamageFound::Never && prompter.prompts().size() > before)
+    if (damage.found == DamageFound::Never && prompter.prompts().size() > before) {
       EXPECT_EQ(prompter.prompts().back().caption, "Opening " + c.base + ".var ...");
+    }
     // The stations' values, all of them: a layout of scatter windows.
     choose(MenuKey::Template, kCmdScatterTwoWindows);
     EXPECT_EQ(promptTexts(before), told);

@@ -57,7 +57,9 @@ TEST_F(SpecialCollectionFileTest, TheOpenReturnsAtOnceAndNamesTheFileAndWhatItIs
       ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
       EXPECT_LT(std::chrono::steady_clock::now() - began, intact + std::chrono::seconds(1));
       EXPECT_EQ(window->collection.isOpen, file.opens ? 1 : 0);
-      if (file.opens) EXPECT_EQ(window->collection.writable, file.name[0] == '.' ? 0 : 1);
+      if (file.opens) {
+        EXPECT_EQ(window->collection.writable, file.name[0] == '.' ? 0 : 1);
+      }
       const std::string what = expectedRefusal(kind, path, file.followsLinks);
       bool told = false;
       for (size_t k = before; k < prompter.prompts().size(); ++k) {

@@ -63,8 +63,9 @@ TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
     const size_t before = prompter.prompts().size();
     ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::Util), kViewLogFile));
     // A viewer's failure is noticed when it ends, from the event loop.
-    if (!c.caption.empty())
+    if (!c.caption.empty()) {
       ASSERT_TRUE(pumpUntil([&] { return !textWindows().empty(); }, 5000)) << "the program's own window shows";
+    }
     const std::vector<TextFileWindow*> open = textWindows();
     if (c.caption.empty()) {
       EXPECT_EQ(prompter.prompts().size(), before);
