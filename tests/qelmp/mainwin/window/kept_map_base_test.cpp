@@ -35,6 +35,7 @@
 #include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/command_file_runs.h"
