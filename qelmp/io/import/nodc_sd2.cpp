@@ -151,7 +151,7 @@ int readSd2Station(std::FILE* in, CollectionImport& run, RStation& st) {
   const std::string second = sd2Record(line);
   if (second[kSd2RecordWidth - 1] != '2') return kReaderBadHeaderLine;
   std::string label = nodc::trimSpaces(columns(second, 18, 9));
-  if (label.empty()) label = "0";
+  if (label.empty()) label.push_back('0');
   setHeaderText(h.station, sizeof h.station, label.c_str());
   setHeaderText(h.type, sizeof h.type, "B");
   h.deepestDepth = miss;

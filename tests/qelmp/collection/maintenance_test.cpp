@@ -69,7 +69,14 @@ class MaintenanceTest : public CollectionTest {
       std::string row = std::string(st.header.cruise) + "/" + st.header.station + "/" + st.header.type + ":";
       for (const std::vector<float>& column : columnsOf(st, c.storedVarCount)) {
         // The missing-value mark is far outside int in tenths.
-        for (float x : column) row += x == bromlet::xmiss ? " miss" : " " + std::to_string(static_cast<int>(x * 10));
+        for (float x : column) {
+          if (x == bromlet::xmiss) {
+            row += " miss";
+          } else {
+            row += ' ';
+            row += std::to_string(static_cast<int>(x * 10));
+          }
+        }
         row += ";";
       }
       out.push_back(row);
@@ -313,7 +320,7 @@ TEST_F(MaintenanceTest, SortOfManyScatteredStationsKeepsEveryStationWhole) {
   }
   std::vector<std::string> labels(stations.size());
   for (size_t n = 0; n < stations.size(); ++n) {
-    labels[n] = n % 50 == 0 ? "X" + std::to_string(n) : std::to_string(random() % 400);
+    labels[n] = n % 50 == 0 ? std::string(1, 'X').append(std::to_string(n)) : std::to_string(random() % 400);
     stations[n].label = labels[n].c_str();
   }
   makeCollection("many", stations);

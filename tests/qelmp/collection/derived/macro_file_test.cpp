@@ -16,11 +16,14 @@ constexpr int kMacroChoice = 20;  // "Macro File"
 // The ruler and a label line as the macro editor writes them.
 const std::string kRuler = ">|--->----------------------------------------------------------|>--|\n";
 std::string labelLine(const std::string& label, int width, int decimals) {
-  std::string line = "     " + label;
+  std::string line(5, ' ');
+  line += label;
   line.resize(65, ' ');
   return line + std::to_string(width).insert(0, width < 10 ? " " : "") + "." + std::to_string(decimals) + "\n";
 }
-std::string inputLine(int n, const std::string& label) { return "#" + std::to_string(n) + "   " + label + "\n"; }
+std::string inputLine(int n, const std::string& label) {
+  return std::string(1, '#').append(std::to_string(n)).append("   ").append(label).append("\n");
+}
 
 class MacroFileTest : public DerivedTest {
  protected:

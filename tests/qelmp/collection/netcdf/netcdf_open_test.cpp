@@ -245,7 +245,7 @@ void writeManyVariables(const std::string& path, int n) {
   NC_OK(nc_def_dim(ncid, "x", 2, &dim));
   for (int i = 0; i < n; ++i) {
     int var = -1;
-    NC_OK(nc_def_var(ncid, ("v" + std::to_string(i)).c_str(), NC_FLOAT, 1, &dim, &var));
+    NC_OK(nc_def_var(ncid, std::string(1, 'v').append(std::to_string(i)).c_str(), NC_FLOAT, 1, &dim, &var));
   }
   NC_OK(nc_close(ncid));
 }
@@ -362,7 +362,7 @@ TEST_F(NetCdfOpenTest, VariableWithMoreThanFiftyDimensionsIsRefusedWithAMessage)
     int ncid = -1, var = -1;
     int dims[51];
     NC_OK(nc_create(file.c_str(), NC_CLOBBER, &ncid));
-    for (int i = 0; i < 51; ++i) NC_OK(nc_def_dim(ncid, ("d" + std::to_string(i)).c_str(), 1, &dims[i]));
+    for (int i = 0; i < 51; ++i) NC_OK(nc_def_dim(ncid, std::string(1, 'd').append(std::to_string(i)).c_str(), 1, &dims[i]));
     NC_OK(nc_def_var(ncid, "deep", NC_FLOAT, 51, dims, &var));
     NC_OK(nc_close(ncid));
   }

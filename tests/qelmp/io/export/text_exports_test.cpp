@@ -18,8 +18,10 @@ namespace fs = std::filesystem;
 std::string left(const std::string& s, size_t n) { return s + std::string(n > s.size() ? n - s.size() : 0, ' '); }
 std::string right(const std::string& s, size_t n) { return std::string(n > s.size() ? n - s.size() : 0, ' ') + s; }
 // One column of a version-4 sample line, and of a version-3 one.
-std::string q4(const std::string& value, int flag) { return " " + right(value, 12) + " " + std::to_string(flag); }
-std::string q3(const std::string& value) { return " " + right(value, 12); }
+std::string q4(const std::string& value, int flag) {
+  return std::string(1, ' ').append(right(value, 12)).append(" ").append(std::to_string(flag));
+}
+std::string q3(const std::string& value) { return std::string(1, ' ').append(right(value, 12)); }
 
 const std::string kMeta3 = "ABCDEFGHIJKLMNO\t3\tB\t7/14/1998\t09:30\t0.125\t45.5\t4000";
 const std::string kMeta1 = "CR1\t1\tB\t7/14/1998\t09:30\t350.5\t-10.25\t4000";
