@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QListWidget>
 #include <filesystem>
 #include <random>
 #include <string>

@@ -5,6 +5,9 @@
 // ones, from the opening of the file on (the first map of a session); the
 // whole stations from the opening on, as their python peer reads them.
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <netcdf.h>
 #include <unistd.h>
 

@@ -13,11 +13,14 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/bench_collections.h"
 #include "bench/default_prompter.h"

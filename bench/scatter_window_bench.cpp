@@ -5,10 +5,12 @@
 // reports its scatter plots.
 #include <benchmark/benchmark.h>
 
+#include <QPainter>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>

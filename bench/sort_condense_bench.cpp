@@ -9,6 +9,7 @@
 // files of $TMPDIR/qel_bench_sort/shuffled).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -12,9 +12,9 @@
 // within the time of the PNG.
 #include <benchmark/benchmark.h>
 
-#include <QImage>
 #include <QPainter>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>

@@ -6,6 +6,8 @@
 // $TMPDIR/qel_station_passes_bench/million.hob, peer_read_limit.py).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 // time the station map is drawn; it must stay well under 100 ns a station.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>

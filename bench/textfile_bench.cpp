@@ -2,6 +2,7 @@
 // megabytes through this reader.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 

@@ -1,6 +1,8 @@
 // The current colour of the drawing state; in an object file of its own, so
 // that a program with a drawing layer of its own can give it its own
 // definition.
+#include <cstdint>
+
 #include "bromlet/colormap.h"
 #include "bromlet/colour_table.h"
 #include "bromlet/drawing_state.h"

@@ -1,7 +1,10 @@
 // A whole field's contours traced in the plane of the current user system,
 // labelled and cut round their labels.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 #include "bromlet/axis_system.h"
 #include "bromlet/contour_line_gaps.h"

@@ -1,5 +1,6 @@
 #include "bromlet/lifecycle.h"
 
+#include <string>
 #include <sys/utsname.h>
 
 #include <cstdio>

@@ -2,7 +2,6 @@
 #include "bromlet/map_layers.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "bromlet/byteorder.h"

@@ -1,7 +1,6 @@
 #include "bromlet/neutral_density_batch.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <type_traits>
 
 #include "bromlet/neutral_density_eos.h"

@@ -1,6 +1,5 @@
 // A B-spline curve drawn through the back end's DrawPoly; in an object file
 // of its own, so that programs that only evaluate curves need no back end.
-#include <algorithm>
 
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/lifecycle.h"

@@ -1,5 +1,7 @@
 #include "bromlet/oa_files.h"
 
+#include <cstdlib>
+#include <string_view>
 #include <sys/stat.h>
 
 #include <algorithm>

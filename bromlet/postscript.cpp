@@ -2,7 +2,6 @@
 // runs and text escaping.
 #include <algorithm>
 #include <cstdint>
-#include <string>
 
 #include "bromlet/colour_table.h"
 #include "bromlet/drawing_state.h"

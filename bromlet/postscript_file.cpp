@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "bromlet/postscript.h"
 #include "platform/cnumeric.h"

@@ -2,6 +2,9 @@
 // file of their own, so that a program with a drawing layer of its own can
 // give PSOpenFile its own definition.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "bromlet/files.h"

@@ -1,6 +1,8 @@
 #include "bromlet/registry.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace bromlet {
 namespace {

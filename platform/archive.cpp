@@ -1,6 +1,8 @@
 #include "platform/archive.h"
 
+#include <QByteArray>
 #include <QProcess>
+#include <QString>
 
 namespace qel::platform {
 

@@ -1,5 +1,6 @@
 #include "platform/archive_check.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #include "platform/cnumeric.h"
 
 #include <locale.h>
+#include <system_error>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers in files, listings and PostScript always use the C numeric
 // conventions ('.' as decimal point), whatever the user's locale.
+#include <cstdio>
 #include <string>
 #include <string_view>
 

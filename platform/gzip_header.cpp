@@ -2,6 +2,8 @@
 // after the name the header may carry, so only whether the file is gzip at
 // all decides here.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/archive_formats.h"

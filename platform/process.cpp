@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,5 +1,6 @@
 #include "platform/run_folder.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

@@ -3,8 +3,10 @@
 // headers and pax global headers (whose values hold for every member after
 // them).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/archive_formats.h"

@@ -1,7 +1,9 @@
 // The members of a zip archive, from its central directory: the list the
 // unpacking tool goes by, with each member's flags and Unix file mode.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/archive_formats.h"

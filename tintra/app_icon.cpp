@@ -1,5 +1,6 @@
 #include "tintra/app_icon.h"
 
+#include <QColor>
 #include <QPainter>
 #include <QPixmap>
 

@@ -1,10 +1,19 @@
 #include "tintra/graph_window.h"
 
+#include <QAbstractSlider>
+#include <QColor>
+#include <QFrame>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSize>
 #include <QStyle>
+#include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "bromlet/draw/raster_surface.h"

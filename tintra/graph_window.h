@@ -3,6 +3,10 @@
 // draws the intensity curves and control points over it at each paint, and
 // turns the mouse into hovering, control-point drags and colour picks.
 #include <QAbstractScrollArea>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QWidget>
 #include <memory>
 
 #include "tintra/host_widget.h"

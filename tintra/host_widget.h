@@ -3,7 +3,7 @@
 // windows: the library repaints it, captures the mouse for it and takes
 // messages through it.
 #include <QCoreApplication>
-#include <QWidget>
+#include <QEventLoop>
 #include <string>
 
 #include "bromlet/host_window.h"

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QString>
 #include <cstdlib>
 
 #include "platform/registry.h"

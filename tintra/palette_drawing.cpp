@@ -1,5 +1,6 @@
 #include "tintra/palette_drawing.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPoint>

@@ -1,6 +1,8 @@
 #include "tintra/palette_edit.h"
 
+#include <QColor>
 #include <QColorDialog>
+#include <QDialog>
 #include <cmath>
 
 #include "bromlet/axis_system.h"

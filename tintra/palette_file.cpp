@@ -1,5 +1,6 @@
 #include "tintra/palette_file.h"
 
+#include <QIODevice>
 #include <QSaveFile>
 #include <QString>
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 #include "bromlet/colour_table.h"
 #include "platform/cnumeric.h"

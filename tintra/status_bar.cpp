@@ -1,5 +1,7 @@
 #include "tintra/status_bar.h"
 
+#include <QFrame>
+#include <QWidget>
 #include <algorithm>
 
 #include "platform/latin1.h"

@@ -3,6 +3,7 @@
 // menu is open it shows the highlighted command's help text instead.
 #include <QLabel>
 #include <QStatusBar>
+#include <QWidget>
 #include <string>
 
 #include "tintra/host_widget.h"

@@ -1,7 +1,9 @@
 #include "tintra/text_line_window.h"
 
 #include <QFont>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

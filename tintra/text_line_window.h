@@ -1,6 +1,7 @@
 #pragma once
 // The one-line text window above the graph window: the number, intensities
 // and bytes of the palette entry under the mouse.
+#include <QPaintEvent>
 #include <QWidget>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "tintra/tintra_program.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <memory>
 
 #include "bromlet/lifecycle.h"

@@ -2,17 +2,29 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QSize>
+#include <QString>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "bromlet/axis_system.h"
 #include "bromlet/colour_table.h"

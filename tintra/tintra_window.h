@@ -2,7 +2,13 @@
 // The main window of the palette editor: menus and accelerators, the text
 // line, the graph window and the status bar, the back buffer the library
 // draws into, and the file commands.
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QResizeEvent>
+#include <QSize>
+#include <QWidget>
 #include <map>
 #include <memory>
 #include <string>

@@ -1,11 +1,14 @@
 // Bitmap files (BMP) drawn stretched into a rectangle of the surface.
 #include "bromlet/draw/bitmap_file.h"
 
+#include <QImage>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "bromlet/byteorder.h"

@@ -1,8 +1,9 @@
 // The colour bar on the raster surface, its interactive range drag and the
 // colour swatches of owner-drawn lists.
+#include <QPoint>
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <cstdint>
 
 #include "bromlet/colormap.h"
 #include "bromlet/colour_bar.h"

@@ -2,7 +2,6 @@
 // the library's entry points over the raster device. A whole field shows a
 // progress bar meanwhile; a single path is the one the tracer left in the
 // point buffers, and its labels are placed here.
-#include <vector>
 
 #include "bromlet/contour_output.h"
 #include "bromlet/draw/raster_device.h"

@@ -2,7 +2,8 @@
 // and the pen, brush and palette wrappers of the raster back end.
 #include <QGuiApplication>
 #include <QScreen>
-#include <cmath>
+#include <QSize>
+#include <cstdint>
 
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/raster_device.h"

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the raster back end's drawing routines.
+#include <QFont>
+#include <QPoint>
 #include <cmath>
 
 #include "bromlet/axis_system.h"

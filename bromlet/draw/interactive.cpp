@@ -1,5 +1,9 @@
 // Interactive zooming, point picking, polygon moving and panning.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 

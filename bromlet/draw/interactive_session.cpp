@@ -1,7 +1,5 @@
 #include "bromlet/draw/interactive_session.h"
 
-#include <cstdio>
-
 #include "bromlet/drawing_state.h"
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"

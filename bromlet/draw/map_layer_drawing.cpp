@@ -1,6 +1,7 @@
 // Map layer files on the raster back end and in PostScript: the library's
 // entry points, drawn over the raster device from the file's reader.
 #include <algorithm>
+#include <string>
 
 #include "bromlet/draw/raster_device.h"
 #include "bromlet/drawing/map_layer.h"

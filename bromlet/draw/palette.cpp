@@ -1,6 +1,12 @@
 // The library palette: the colour table loaded from a palette file and the
 // logical palette made from it.
+#include <QColor>
+#include <QRgb>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/drawing/colour_table_loading.h"

@@ -1,5 +1,7 @@
 // Curves, polylines, polygons, arrows, boxes and the rubber-band box.
+#include <QPoint>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "bromlet/draw/drawing_support.h"

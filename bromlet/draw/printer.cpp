@@ -3,7 +3,10 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "bromlet/draw/raster_surface.h"
 #include "platform/latin1.h"

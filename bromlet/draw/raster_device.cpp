@@ -2,10 +2,13 @@
 
 #include <QFontMetricsF>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "bromlet/contour.h"

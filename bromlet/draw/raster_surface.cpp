@@ -1,7 +1,18 @@
 #include "bromlet/draw/raster_surface.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QFontMetrics>
+#include <QList>
+#include <QPen>
+#include <QPoint>
+#include <QPolygon>
 #include <QPrinter>
+#include <QRect>
+#include <QRegion>
+#include <QRgb>
+#include <QSize>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -7,11 +7,20 @@
 // the selected palette (black when no palette holds the entry). Lines leave
 // out their end pixel, filled rectangles their right column and bottom row,
 // and an ellipse lies inside its box's right and bottom edges.
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QPrinter>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/drawing_state.h"

@@ -1,5 +1,10 @@
 // The back buffer written out: as a page of coloured PostScript cells and
 // as a GIF file.
+#include <QColor>
+#include <QImage>
+#include <QRgb>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>

@@ -1,6 +1,9 @@
 // Fonts and label alignment of the raster surface, and the library's text
 // entry points over its raster device.
+#include <QFont>
 #include <QFontMetricsF>
+#include <QString>
+#include <algorithm>
 #include <cmath>
 #include <map>
 

@@ -1,7 +1,6 @@
 #include "bromlet/drawing/symbols.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "bromlet/drawing/text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <vector>

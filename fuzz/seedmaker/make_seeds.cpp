@@ -5,12 +5,15 @@
 // text through ncgen, and archives made by zip, tar and gzip. Run by
 // fuzz/make_seeds.sh.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/byteorder.h"

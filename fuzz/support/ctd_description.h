@@ -2,6 +2,7 @@
 // The emulation description of a small CTD file (dimensions station = 3 and
 // pressure = 4; variables pressure, temp, sal, lon, lat and time), shared by
 // the emulation-file target and the seed maker that encodes its seeds.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>

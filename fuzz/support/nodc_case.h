@@ -9,6 +9,7 @@
 //
 // A target per format: reading every input as all three formats took three
 // import runs of every input, where mostly one of them could read anything.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

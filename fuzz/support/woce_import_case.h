@@ -4,6 +4,7 @@
 // reads it, into the kept empty collection of the import's default
 // variables (see import_collection.h), with the stations stored as the
 // import stores them.
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -1,7 +1,9 @@
 // The Arctic polar-stereographic bathymetry grid (float32 cells): read at
 // positions. Input: two positions (longitude, latitude as float32), then the
 // grid file.
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "bromlet/bathymetry.h"
 #include "fuzz/support/fuzz_support.h"

@@ -1,6 +1,8 @@
 // Atmospheric histories of the transient tracers (.his): a header line, then
 // rows "year north south".
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/collection/atm_history.h"

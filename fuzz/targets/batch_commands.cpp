@@ -1,6 +1,9 @@
 // Batch command files (*.cmd): a command a line, run against a stand-in of
 // the main window whose commands the input's first byte lets fail (and
 // decides whether the file ends the program), and the failure's report.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/fuzz_support.h"
 #include "platform/prompter.h"
 #include "qelmp/mainwin/batchcommands.h"

@@ -1,6 +1,8 @@
 // Bitmap files drawn into a rectangle of a 256-colour device, whose colour
 // table then becomes the library palette. The bytes are drawn as DrawDIB
 // draws a file's, straight from memory.
+#include <cstdint>
+
 #include "bromlet/colour_table.h"
 #include "bromlet/draw/bitmap_file.h"
 #include "bromlet/draw/raster_surface.h"

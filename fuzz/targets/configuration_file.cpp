@@ -1,6 +1,9 @@
 // Configuration files (.cfg) of every version and byte order, read into the
 // view model, the graphics objects and a collection of six variables with
 // its station lists open.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"

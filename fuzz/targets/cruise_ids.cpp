@@ -1,6 +1,9 @@
 // The cruise-id file (.cid): an inventory index per station, in the byte
 // order of the station files. The first input byte gives the station count
 // and the magic of the station files, the rest is the file.
+#include <cstdint>
+#include <vector>
+
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"

@@ -4,6 +4,7 @@
 // opening uses them: station count, station dimensions and every station's
 // slab of every variable.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "fuzz/support/ctd_description.h"

@@ -2,7 +2,9 @@
 // opened and read at positions under both longitude rules, and the same
 // bytes read as the global 5-minute grid without a header. Input: two
 // positions (longitude, latitude as float32), then the grid file.
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "bromlet/bathymetry.h"
 #include "fuzz/support/fuzz_support.h"

@@ -1,7 +1,10 @@
 // Gazetteer files: loaded with and without filters, the features marked
 // over the whole globe and over a domain west of 0 (without a device), and
 // each walked as the host redraws a highlighted one.
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "bromlet/gazetteer.h"
 #include "bromlet/projection.h"

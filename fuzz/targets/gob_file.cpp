@@ -1,5 +1,8 @@
 // Graphics-object text files (.gob) read into the table of a window, and
 // each object read written back as its section.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/gob_file.h"

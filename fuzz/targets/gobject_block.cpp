@@ -1,5 +1,7 @@
 // The graphics-object block of configuration files: a version byte
 // (26..31 by its value), a byte-order byte, then the block.
+#include <cstdint>
+
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/views/configuration/gobject_block.h"
 

@@ -1,6 +1,9 @@
 // The inventory (.inv): one record per cruise label and type, read for a
 // collection of the station and variable counts the first two input bytes
 // give, then formatted again as the inventory listing does.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"

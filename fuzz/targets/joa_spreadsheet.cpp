@@ -3,6 +3,10 @@
 // label without a dialog), every station stored.
 // Seeds: ab12.jos, two stations with a missing value and flag columns, and
 // one whose second station starts with an impossible date.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
 #include "fuzz/support/work_station.h"

@@ -2,7 +2,10 @@
 // and a postfix formula. Input: the macro file, then the collection's
 // identification file that answers the input labels; questions the file
 // does not answer pick variable 2. A loaded formula is evaluated.
-#include <algorithm>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/collection/derived_var_choices.h"

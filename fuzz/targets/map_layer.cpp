@@ -5,6 +5,8 @@
 // max as float32), a projection type byte, then the layer file.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "bromlet/axis_system.h"
 #include "bromlet/draw/raster_surface.h"

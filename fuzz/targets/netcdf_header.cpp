@@ -3,7 +3,11 @@
 // accepts the wizard's proposal would: every dimension selected, every
 // numeric variable used, the first coordinate variable (else a dummy) as the
 // primary coordinate. The first stations are then read.
+#include <cstdint>
 #include <netcdf.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <algorithm>
 #include <filesystem>

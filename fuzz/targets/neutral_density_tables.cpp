@@ -5,10 +5,11 @@
 // makes llp.fdt a byte longer), the cast's longitude and latitude (float32),
 // then changes of 8 bytes each: a byte offset into llp.fdt followed by
 // stga.fdt (uint32, taken modulo their size) and the 4 bytes put there.
-#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "bromlet/neutral_density.h"
 #include "bromlet/neutral_density_bytes.h"

@@ -2,6 +2,8 @@
 // fuzz/support/nodc_case.h).
 // Seed: a small file written from the documented record layout
 // (sd2_two_stations.sd2).
+#include <cstdint>
+
 #include "fuzz/support/nodc_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,6 +2,8 @@
 // (see fuzz/support/nodc_case.h).
 // Seed: a small file written from the documented record layout
 // (woa94_observed_standard.ol).
+#include <cstdint>
+
 #include "fuzz/support/nodc_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

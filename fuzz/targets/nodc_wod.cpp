@@ -4,6 +4,8 @@
 // (wod98_cast.wod, wod01_cast.wod); wod98_two_casts.wod holds the first
 // cast twice: Escape comes in its second run after two stations, which
 // are undone.
+#include <cstdint>
+
 #include "fuzz/support/nodc_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,5 +1,9 @@
 // Palette files: the entries read into a table of 256, and the nearest
 // colours searched in what was read.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "bromlet/colour_table.h"
 #include "bromlet/drawing_state.h"
 #include "fuzz/support/fuzz_support.h"

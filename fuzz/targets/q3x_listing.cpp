@@ -4,6 +4,10 @@
 // the companion, then the listing (fuzz::splitFiles).
 // Seeds: a companion and listing as the version-3 export writes them, and
 // one whose second station is dated before 1900.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
 #include "fuzz/support/work_station.h"

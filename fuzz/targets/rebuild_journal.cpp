@@ -3,8 +3,12 @@
 // Input: the journal, in which "@DIR@" stands for the collection's directory
 // (whose name changes from process to process), then a list of file names
 // (one a line) that exist in the collection's directory before the open.
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/collection/headless_collection_host.h"

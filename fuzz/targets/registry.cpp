@@ -1,7 +1,10 @@
 // The registry key file: "[ROOT\path]" section lines and "name=value"
 // lines, queried and changed as the program does.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "fuzz/support/fuzz_support.h"
 #include "platform/registry.h"

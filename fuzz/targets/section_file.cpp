@@ -2,8 +2,12 @@
 // point count, bathymetry source and colour, then the spine points. A file
 // read is loaded again on two map domains (the longitude vote) and written
 // back.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/views/model/map_settings.h"

@@ -1,7 +1,10 @@
 // The settings file (RConfigFile): "[Group]" lines and "key = value" lines,
 // read, queried and written back normalised.
+#include <QMessageLogContext>
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
+#include <string_view>
 
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/mainwin/configfile.h"

@@ -1,6 +1,9 @@
 // Gzip files as a staged import looks at them before gzip may unpack them:
 // the header with its optional fields.
 // Seeds: files made by gzip, with and without the original name.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/io/import/staging.h"
 

@@ -2,6 +2,9 @@
 // them: header after header, GNU long names and pax headers included.
 // Seeds: archives made by tar: files in a folder, long names in both GNU
 // and POSIX forms, a symbolic link, a device.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/io/import/staging.h"
 

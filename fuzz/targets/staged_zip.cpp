@@ -3,6 +3,9 @@
 // file mode, behind other bytes too.
 // Seeds: archives made by zip: plain members in a folder, a symbolic link,
 // an encrypted member, a zip64 archive.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/io/import/staging.h"
 

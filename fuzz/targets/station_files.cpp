@@ -2,8 +2,10 @@
 // file (.dob), of either magic ("QEL4.0", "QELsol"), opened through the
 // collection as the program opens them and every station read in both modes.
 // Input: the three files, separated by the fuzz file separator.
-#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/work_station.h"

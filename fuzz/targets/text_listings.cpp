@@ -5,6 +5,11 @@
 // Seeds: sheet.txt and list.q4x are the layout the spreadsheet and listing
 // exports write for a small collection (three stations, missing values,
 // flags), written out as those exports write them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
 #include "fuzz/support/work_station.h"

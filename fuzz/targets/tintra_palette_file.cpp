@@ -2,6 +2,10 @@
 // what it read: the text it writes, the fit of the three intensity curves,
 // the curve of one channel written back into the colour scale, a control
 // point picked in the intensity plot, and the channels synchronized.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "bromlet/axis_system.h"
 #include "bromlet/drawing_state.h"
 #include "fuzz/support/fuzz_support.h"

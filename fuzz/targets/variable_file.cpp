@@ -1,6 +1,9 @@
 // The variable file (.var): name, type, station count and the stored
 // variables with their print formats, read as opening a collection does and
 // written back.
+#include <cstdint>
+#include <string_view>
+
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"

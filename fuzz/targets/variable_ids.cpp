@@ -1,6 +1,10 @@
 // The identification file (.idv, rewritten through ".id"): lines of
 // key=value naming the variable of a role. Keys are looked up and set as the
 // identification of derived variables does.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"

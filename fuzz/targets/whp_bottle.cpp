@@ -7,6 +7,9 @@
 // head of 00101_ct1.csv of i08s_33RR20070204_ct1.zip of the same repository
 // and licence. wide_hy1.csv and wide_ct1.csv (fuzz/make_seeds.sh) name more
 // parameters than an import has source variables for.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/whp_case.h"
 #include "platform/textfile.h"
 #include "qelmp/io/import/whp_readers.h"

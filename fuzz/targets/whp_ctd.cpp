@@ -7,6 +7,9 @@
 // 64PE20050907_hy1.csv of the same repository (tests/samples/bottle_exchange)
 // and licence. wide_ct1.csv and wide_hy1.csv (fuzz/make_seeds.sh) name more
 // parameters than an import has source variables for.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/whp_case.h"
 #include "qelmp/io/import/whp_readers.h"
 

@@ -1,6 +1,8 @@
 // WOCE shipboard ADCP files, one netCDF file as input, read as the ADCP
 // import reads it: the whole file, then a station per profile.
 // Seeds: profiles on depth bins made from CDL through ncgen, with fill values.
+#include <cstdint>
+
 #include "fuzz/support/netcdf_file_table.h"
 #include "fuzz/support/woce_import_case.h"
 #include "qelmp/collection/default_variable_lists.h"

@@ -3,6 +3,9 @@
 // on odd sizes; the record is stored when read.
 // Seeds: records made from CDL through ncgen: speeds, directions and
 // components with missing values, the descriptive global attributes.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/netcdf_file_table.h"
 #include "fuzz/support/woce_import_case.h"
 #include "qelmp/collection/default_variable_lists.h"

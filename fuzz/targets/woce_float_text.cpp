@@ -2,6 +2,9 @@
 // an empty collection of the float variables: every line a stored station,
 // with time subsampling on odd sizes.
 // Seeds: lines written for this target in the fixed columns of the format.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/woce_import_case.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/io/import/woce_readers.h"

@@ -2,6 +2,9 @@
 // the profiling-float import reads each file of an archive; the profile is
 // stored when read.
 // Seeds: profiles made from CDL through ncgen, pressures with quality codes.
+#include <cstdint>
+#include <string>
+
 #include "fuzz/support/netcdf_file_table.h"
 #include "fuzz/support/woce_import_case.h"
 #include "qelmp/collection/default_variable_lists.h"

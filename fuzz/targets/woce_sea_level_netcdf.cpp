@@ -3,6 +3,8 @@
 // reads it; the reader stores its stations itself.
 // Seeds: hourly records of both kinds made from CDL through ncgen, with
 // missing values and quality codes.
+#include <cstdint>
+
 #include "fuzz/support/netcdf_file_table.h"
 #include "fuzz/support/woce_import_case.h"
 #include "qelmp/collection/default_variable_lists.h"

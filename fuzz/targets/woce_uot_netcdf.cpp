@@ -3,6 +3,10 @@
 // hydrographic collection; the profile is stored when read.
 // Seeds: profiles made from CDL through ncgen: depths in metres with
 // quality codes and missing values, pressures with a date as text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
 #include "fuzz/support/netcdf_file_table.h"

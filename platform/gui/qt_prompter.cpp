@@ -1,9 +1,16 @@
 #include "platform/gui/qt_prompter.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/latin1.h"
 #include "platform/nested_events.h"

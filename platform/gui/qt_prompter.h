@@ -2,7 +2,10 @@
 // The prompter of the GUI programs: Qt message boxes and file dialogs, parented
 // to the program's main window.
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "platform/prompter.h"
 

@@ -1,8 +1,11 @@
 // The main program: creates the application and the main window, runs the
 // start-up sequence and then the event loop.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
 #include <clocale>
 #include <cstdlib>
 #include <cstdio>

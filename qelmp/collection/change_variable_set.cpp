@@ -1,8 +1,12 @@
 // Changing the variable set: every station is rewritten for the new list of
 // stored variables into a rebuilt pair of station files.
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"

@@ -7,8 +7,11 @@
 // journal by a committed one (the one atomic step), and only then writes
 // the patches and renames the new header and variable files into place.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -4,9 +4,14 @@
 // opening a collection settles a journal that an interruption left behind.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/files.h"

@@ -1,6 +1,9 @@
 // Copying, renaming and deleting a collection's whole family of files.
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"

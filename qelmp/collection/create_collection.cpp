@@ -2,7 +2,11 @@
 // or a list given by the user, then its first variable file and log line.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"

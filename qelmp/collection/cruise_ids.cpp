@@ -1,8 +1,12 @@
 // The cruise-id file (.cid): for every station the index of its inventory
 // record, in the byte order of the collection's station files.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/prompter.h"
 #include "platform/regular_file.h"

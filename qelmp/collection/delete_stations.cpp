@@ -2,6 +2,9 @@
 // change of the station files); their values stay in the data file until
 // the collection is sorted and condensed.
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"

@@ -5,8 +5,6 @@
 // atmospheric tracer histories, the program's neutral-density tables and
 // the reference dates of the time-variable kinds.
 #include <array>
-#include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "qelmp/collection/atm_history.h"

@@ -1,7 +1,9 @@
 // The derived-variable engine: the dispatcher and the point-wise kinds.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/patch_files.h"

@@ -1,8 +1,10 @@
 #include "qelmp/collection/emulation_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "platform/regular_file.h"
 #include "qelmp/collection/replace_file.h"

@@ -1,7 +1,9 @@
 // Expression and Macro File variables: the collection's formula text of the
 // variable's slot, evaluated at every sample of the station.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "qelmp/collection/derived_calculator.h"
 #include "qelmp/collection/postfix_formula.h"

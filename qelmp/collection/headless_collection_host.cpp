@@ -1,6 +1,5 @@
 #include "qelmp/collection/headless_collection_host.h"
 
-#include <cctype>
 #include <chrono>
 #include <thread>
 #include <utility>

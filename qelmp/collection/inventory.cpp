@@ -3,9 +3,9 @@
 #include "qelmp/collection/inventory.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "bromlet/constants.h"
 #include "bromlet/dates.h"

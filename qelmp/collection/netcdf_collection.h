@@ -8,7 +8,7 @@
 // The dialogs that let the user choose a previous emulation or define a new
 // one (source dialog and emulation wizard) only fill in the description;
 // without them a file cannot be emulated and opening says so.
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 

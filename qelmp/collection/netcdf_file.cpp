@@ -1,8 +1,11 @@
 // Opening a netCDF file for its emulation: the inquiry of its dimensions,
 // variables and attributes, the CDL listing of its header (".info"), the
 // labels, the made-up coordinates and the coordinate values.
+#include <cstdint>
 #include <netcdf.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <algorithm>
 #include <cctype>

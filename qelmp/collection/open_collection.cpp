@@ -1,5 +1,9 @@
 // Opening a file: a collection, a netCDF file, or a listing or spreadsheet to
 // import; the one entry through which any file becomes the open collection.
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <string>
 #include <unistd.h>
 
 #include <algorithm>

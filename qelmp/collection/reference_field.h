@@ -5,7 +5,6 @@
 // derived-variable engine reads it through this interface only; the
 // objective analysis that grids and estimates the field implements it.
 // A slot without a field leaves its Difference variable absent.
-#include <memory>
 
 namespace qel {
 

@@ -1,7 +1,6 @@
 #include "qelmp/collection/selection_criteria.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace qel {

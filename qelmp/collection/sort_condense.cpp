@@ -2,8 +2,13 @@
 // the inventory and ordered by station label within a group, each station's
 // values written compactly.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"

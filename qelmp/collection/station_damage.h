@@ -4,6 +4,7 @@
 // many stations notes them as it meets them, so that the user is told once,
 // of all of them together, instead of once per station or not at all.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // (with the choice among stations drawn on the same pixel), by cruise and
 // station label, by internal number; and taking a station off the picked
 // stations. Each search is one sequential pass over the valid-station list.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>

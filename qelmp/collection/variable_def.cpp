@@ -1,5 +1,6 @@
 #include "qelmp/collection/variable_def.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "bromlet/strings.h"

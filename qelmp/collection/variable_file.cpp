@@ -1,7 +1,9 @@
 // The variable file (.var): the collection's name, type, station count and
 // stored variables with their print formats.
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <string>
 #include <string_view>
 
 #include "platform/cnumeric.h"

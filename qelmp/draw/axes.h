@@ -2,6 +2,8 @@
 // Axes of a data or map window on the canvas: ticks, tick labels, grid lines
 // at major ticks (when mCGS.gridLines is set) and titles; screen only (the
 // PostScript window frame has axis procedures of its own).
+#include <QPainter>
+
 #include "bromlet/axes.h"
 #include "bromlet/drawing/named_axes.h"
 

@@ -1,8 +1,12 @@
 #include "qelmp/draw/canvas.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPen>
+#include <QPoint>
+#include <QSize>
 #include <QWheelEvent>
 #include <QPainter>
 #include <cstdlib>

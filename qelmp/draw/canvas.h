@@ -7,8 +7,13 @@
 // (mCGS.idle 0), into entries of the key buffer it reads.
 #include <QColor>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <array>
 

@@ -1,15 +1,23 @@
 #include "qelmp/draw/canvas_device.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QPointF>
 #include <QPolygon>
 #include <QPolygonF>
+#include <QRect>
 #include <QRegion>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "bromlet/contour.h"
 #include "bromlet/contour_label_layout.h"

@@ -1,8 +1,14 @@
 #include "qelmp/draw/colour_list_item.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QIcon>
+#include <QModelIndex>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
+#include <QSize>
+#include <QStyleOptionViewItem>
 
 #include "qelmp/draw/drawing_state.h"
 

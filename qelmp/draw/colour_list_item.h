@@ -5,7 +5,10 @@
 // switch of each entry in the item roles below; ColourSwatchDelegate paints
 // the popup list from them, and the closed combo shows the swatch as the
 // entry's icon beside its text.
+#include <QModelIndex>
+#include <QSize>
 #include <QString>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 
 class QComboBox;

@@ -1,6 +1,8 @@
 #include "qelmp/draw/combo_fillers.h"
 
 #include <QComboBox>
+#include <QString>
+#include <QStringLiteral>
 
 #include "bromlet/constants.h"
 #include "qelmp/draw/colour_list_item.h"

@@ -1,9 +1,13 @@
 #include "qelmp/draw/curves.h"
 
 #include <QFontDatabase>
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "bromlet/drawing/primitives.h"
 #include "bromlet/drawing_state.h"

@@ -1,6 +1,7 @@
 #include "qelmp/draw/direct_pixels.h"
 
 #include <QImage>
+#include <QInternal>
 #include <QPainter>
 #include <QRegion>
 

@@ -12,8 +12,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 

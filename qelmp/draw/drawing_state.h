@@ -21,6 +21,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPen>
 #include <cstdint>
 
 #include "bromlet/axis_system.h"

@@ -4,14 +4,15 @@
 #include <QColor>
 #include <QImage>
 #include <QPaintEngine>
+#include <QPaintEngineState>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPen>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
-#include <QTransform>
 
 #include "qelmp/draw/drawing_state.h"
 

@@ -1,5 +1,7 @@
 #include "qelmp/draw/symbol_font.h"
 
+#include <QChar>
+
 #include "qelmp/draw/drawing_state.h"
 
 namespace qel {

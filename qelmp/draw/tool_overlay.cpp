@@ -1,6 +1,7 @@
 #include "qelmp/draw/tool_overlay.h"
 
 #include <QPainter>
+#include <QPen>
 
 namespace qel {
 

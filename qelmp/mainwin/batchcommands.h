@@ -14,6 +14,7 @@
 // longer than kMaxBatchLineLength) ends the file with one report naming the
 // line, the command and the reason.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qelmp/mainwin/menutable.h"

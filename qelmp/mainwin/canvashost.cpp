@@ -1,8 +1,10 @@
 #include "qelmp/mainwin/canvashost.h"
 
 #include <QLabel>
+#include <QPoint>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QString>
 
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/rappwindow.h"

@@ -1,6 +1,9 @@
 #pragma once
 // The main window as the canvas sees it: run state, message text and the
 // scroll view over the canvas.
+#include <QPoint>
+#include <QString>
+
 #include "qelmp/draw/canvas.h"
 
 namespace qel {

@@ -1,11 +1,14 @@
 #include "qelmp/mainwin/childprocess.h"
 
-#include <QCursor>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QObject>
 #include <QProcess>
+#include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/process.h"
 #include "platform/prompter.h"

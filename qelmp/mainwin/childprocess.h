@@ -3,6 +3,8 @@
 // browser (one at a time), text viewers and detached programs. Everything is
 // started from an argument list, never through a shell, and never changes the
 // program's own working directory.
+#include <QProcess>
+#include <QString>
 #include <QStringList>
 #include <memory>
 #include <string>

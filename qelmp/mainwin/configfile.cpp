@@ -1,7 +1,8 @@
 #include "qelmp/mainwin/configfile.h"
 
+#include <QByteArray>
 #include <QFile>
-#include <QStringTokenizer>
+#include <QStringView>
 #include <QtGlobal>
 #include <string>
 #include <string_view>

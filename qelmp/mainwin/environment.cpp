@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QString>
 #include <cstring>
 
 #include "platform/prompter.h"

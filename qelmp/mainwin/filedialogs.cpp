@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"

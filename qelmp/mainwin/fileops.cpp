@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileInfoList>
 #include <QRegularExpression>
 #include <filesystem>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "qelmp/mainwin/filepaths.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,8 @@
 #include "qelmp/mainwin/gifpicture.h"
 
+#include <QColor>
+#include <QRgb>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>

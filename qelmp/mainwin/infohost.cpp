@@ -1,6 +1,8 @@
 #include "qelmp/mainwin/infohost.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QPoint>
 #include <QScrollArea>
 #include <QScrollBar>
 

@@ -1,5 +1,7 @@
 #pragma once
 // The main window as the text strip and the popup window see it.
+#include <QPoint>
+
 #include "qelmp/views/info/info_host.h"
 
 namespace qel {

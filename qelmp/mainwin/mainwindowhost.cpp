@@ -1,6 +1,9 @@
 #include "qelmp/mainwin/mainwindowhost.h"
 
 #include <QLabel>
+#include <QProgressBar>
+#include <functional>
+#include <string>
 
 #include "platform/latin1.h"
 #include "platform/nested_events.h"

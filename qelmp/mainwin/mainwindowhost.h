@@ -2,7 +2,9 @@
 // The main window as the collection store and the installation set-up see
 // it: directories and names, the status text, progress with its abort flag,
 // the current station and the caption.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "qelmp/collection/collection_host.h"

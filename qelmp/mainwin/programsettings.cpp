@@ -1,13 +1,19 @@
 #include "qelmp/mainwin/programsettings.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPoint>
 #include <QScreen>
+#include <QSize>
+#include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "bromlet/fonts.h"
 #include "platform/cnumeric.h"

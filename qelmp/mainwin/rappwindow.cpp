@@ -1,16 +1,27 @@
 #include "qelmp/mainwin/rappwindow.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPalette>
+#include <QPointF>
 #include <QPrinter>
+#include <QRect>
+#include <QRectF>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSize>
 #include <QStatusBar>
 #include <QSysInfo>
 #include <algorithm>

@@ -3,7 +3,13 @@
 // text strip, the status bar with its progress display, the menus, the
 // collection and the current station, and it holds the run state, the view
 // mode and the directories that every other part of the program reads.
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QPoint>
+#include <QPrinter>
+#include <QRect>
+#include <QResizeEvent>
 #include <QString>
 #include <array>
 #include <functional>

@@ -1,6 +1,7 @@
 // Clipboard Copy: the points of the window under the pointer, or the
 // station list of the map, as text on the clipboard.
 #include <QLabel>
+#include <QString>
 
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/plotvalues/clipboard_copy.h"

@@ -1,5 +1,6 @@
 // The command dispatcher of the main window: every menu command id runs its
 // command here, once the command rules let it.
+#include <string>
 #include <sys/stat.h>
 
 #include <algorithm>

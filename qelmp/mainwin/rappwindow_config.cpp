@@ -1,5 +1,8 @@
 // The Configuration menu's load and save commands and the batch file's
 // load_cfg: the view state of the collection from and to ".cfg" files.
+#include <QString>
+#include <string>
+
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_views.h"

@@ -1,5 +1,7 @@
 // The main window's commands that define derived variables, and the
 // dialogs the collection store asks its questions with.
+#include <string>
+
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/add_derived_variable.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"

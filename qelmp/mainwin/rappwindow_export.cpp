@@ -1,7 +1,9 @@
 // The Export menu's commands that write the selected stations as a new
 // collection, as exchange listings or as a spreadsheet.
 #include <QFileInfo>
+#include <QString>
 #include <algorithm>
+#include <string>
 
 #include "qelmp/common/runstate.h"
 #include "qelmp/io/export/exports.h"

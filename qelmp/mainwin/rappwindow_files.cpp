@@ -1,6 +1,8 @@
 // The File menu's collection commands and batch command files.
 #include <QFileInfo>
+#include <QString>
 #include <cstdio>
+#include <string>
 
 #include "platform/prompter.h"
 #include "qelmp/mainwin/archiveinput.h"

@@ -3,6 +3,7 @@
 // the program on the pairs when the user wants one.
 #include <QString>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "bromlet/paths.h"

@@ -1,6 +1,10 @@
 // The import commands of the main window: the file dialog of each command
 // and the hand-over to the format's import.
 #include <QFileInfo>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"

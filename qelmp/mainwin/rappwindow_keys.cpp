@@ -1,11 +1,16 @@
 // The main window's keys (stepping through stations and samples, plotting
 // the current station, the popup window, abort, removing a picked station),
 // files dropped on it and the context menus of the canvas and the text strip.
+#include <QAction>
+#include <QByteArray>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPoint>
+#include <QString>
 #include <QUrl>
 #include <algorithm>
 #include <array>

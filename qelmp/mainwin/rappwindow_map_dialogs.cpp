@@ -1,6 +1,9 @@
 // The dialogs of the station map: its display options (Window Properties:
 // Map, and Display Options over the map) and the gazetteer settings, with
 // the gazetteer loaded and marked afterwards.
+#include <QPainter>
+#include <string>
+
 #include "bromlet/gazetteer.h"
 #include "platform/prompter.h"
 #include "qelmp/draw/canvas.h"

@@ -1,10 +1,13 @@
 // The main window's menus, built from the menu table: each item is a QAction
 // carrying its command id. Activating an item stores the id and dispatches it;
 // hovering shows the item's help in the status bar.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QString>
+#include <string>
 #include <vector>
 
 #include "platform/cnumeric.h"

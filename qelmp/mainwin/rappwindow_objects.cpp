@@ -1,7 +1,10 @@
 // The graphics-object commands of the canvas menus and the commands of the
 // layout view.
 #include <QFileInfo>
+#include <QPainter>
+#include <QString>
 #include <algorithm>
+#include <string>
 
 #include "bromlet/axis_system.h"
 #include "platform/latin1.h"

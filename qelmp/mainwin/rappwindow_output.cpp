@@ -2,16 +2,18 @@
 // more for the printer or into a fresh picture instead of copying the
 // screen, with every piece of drawing state it changes saved and put back,
 // so that the screen plot stays as it was.
+#include <QDialog>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QImage>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrinter>
+#include <QRect>
 #include <QSaveFile>
+#include <QString>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

@@ -2,8 +2,15 @@
 // change, picking it on the canvas and by name or number, the choice among
 // stations drawn on one pixel, and the popup information window.
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointF>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "bromlet/lifecycle.h"
 #include "platform/prompter.h"

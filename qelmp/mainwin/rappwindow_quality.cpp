@@ -1,6 +1,9 @@
 // Utilities commands of the views and of the exports: Temporal Distribution,
 // Find Redundant Stations, Data Retrieval and Find Outliers.
 #include <QLabel>
+#include <QString>
+#include <QWidget>
+#include <string>
 
 #include "platform/latin1.h"
 #include "qelmp/io/export/data_retrieval.h"

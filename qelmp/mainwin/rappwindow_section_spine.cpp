@@ -2,6 +2,7 @@
 // a new section, its set-up and the characteristics dialog.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bromlet/paths.h"

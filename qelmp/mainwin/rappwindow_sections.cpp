@@ -3,6 +3,7 @@
 // saved, and the section file written with a configuration.
 #include <QString>
 #include <cstdio>
+#include <string>
 
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"

@@ -2,6 +2,7 @@
 // the progress display of long operations with its abort request.
 #include <QLabel>
 #include <QProgressBar>
+#include <QString>
 
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/filepaths.h"

@@ -1,9 +1,11 @@
 // The commands of the main window that work with the interactive tools of
 // the canvas: the zoom commands of a window, the selection criteria with
 // their domain dragged or clicked on the station map, and Define Patch.
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "bromlet/interactive.h"

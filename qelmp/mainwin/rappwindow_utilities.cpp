@@ -1,6 +1,8 @@
 // Utilities and Help commands: a comment in the collection's log, the
 // palette editor, and the version box.
-#include <QStringList>
+
+#include <QString>
+#include <string>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"

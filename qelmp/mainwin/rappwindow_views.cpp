@@ -2,7 +2,9 @@
 // hit test and context menus, the position readout and the view commands.
 #include <QLabel>
 #include <QMenu>
-#include <cmath>
+#include <QPoint>
+#include <QString>
+#include <memory>
 #include <optional>
 
 #include "bromlet/lifecycle.h"

@@ -3,7 +3,7 @@
 // a view-undo snapshot and finishes through finishViewCommand, which puts
 // the snapshot back when the dialog changed nothing.
 #include <QLabel>
-#include <cstring>
+#include <string>
 
 #include "bromlet/colormap.h"
 #include "platform/cnumeric.h"

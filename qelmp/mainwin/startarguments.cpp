@@ -1,5 +1,6 @@
 #include "qelmp/mainwin/startarguments.h"
 
+#include <QString>
 #include <cstdio>
 
 #include "qelmp/mainwin/filepaths.h"

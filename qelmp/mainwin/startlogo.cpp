@@ -1,7 +1,11 @@
 #include "qelmp/mainwin/startlogo.h"
 
+#include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
 #include <cstring>
 #include <filesystem>
 #include <utility>

@@ -1,6 +1,8 @@
 #include "qelmp/mainwin/startup.h"
 
+#include <QRect>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "platform/prompter.h"

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QString>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>

@@ -2,6 +2,7 @@
 // The program's own window for a text file, for when no text viewer can be
 // started: the user still gets the text (a problem report, an outlier
 // list, a collection's log), and the window's title names the file.
+#include <QString>
 #include <QWidget>
 #include <string>
 

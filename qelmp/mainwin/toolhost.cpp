@@ -1,6 +1,8 @@
 #include "qelmp/mainwin/toolhost.h"
 
+#include <QEventLoop>
 #include <QLabel>
+#include <QString>
 
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/rappwindow.h"

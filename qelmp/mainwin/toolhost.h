@@ -1,5 +1,7 @@
 #pragma once
 // The main window as the interactive tools of the canvas see it.
+#include <QString>
+
 #include "qelmp/views/tools/tool_host.h"
 
 namespace qel {

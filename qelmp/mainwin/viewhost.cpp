@@ -1,5 +1,9 @@
 #include "qelmp/mainwin/viewhost.h"
 
+#include <QRect>
+#include <QString>
+#include <string>
+
 #include "platform/latin1.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/filepaths.h"

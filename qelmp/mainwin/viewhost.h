@@ -1,5 +1,8 @@
 #pragma once
 // The main window as the views see it.
+#include <QRect>
+#include <string>
+
 #include "qelmp/views/view_host.h"
 
 namespace qel {

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "platform/cnumeric.h"
 #include "platform/files.h"

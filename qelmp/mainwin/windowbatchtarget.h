@@ -2,6 +2,8 @@
 // The main window as the target of a command file: each command runs as its
 // menu command would, and a command that fails says why in words a command
 // file's author can act on.
+#include <string>
+
 #include "qelmp/mainwin/batchcommands.h"
 
 namespace qel {

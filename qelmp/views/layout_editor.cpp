@@ -1,6 +1,8 @@
 #include "qelmp/views/layout_editor.h"
 
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
 #include <string>
 #include <utility>
 

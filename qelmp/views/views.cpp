@@ -1,5 +1,7 @@
 #include "qelmp/views/views.h"
 
+#include <QPainter>
+
 #include "bromlet/constants.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"

@@ -9,12 +9,7 @@
 // controller, the layout geometry and editor, the layout document, the
 // object commands, the view undo and the zoom commands are its
 // collaborators.
-#include <QImage>
-#include <QRect>
-#include <array>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/model/view_model.h"

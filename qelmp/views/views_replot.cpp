@@ -1,7 +1,6 @@
 // The replot driver: every change of the view ends here, and the map or the
 // marked data windows are brought up to date from the redraw flags.
 #include <QPainter>
-#include <cmath>
 #include <utility>
 
 #include "bromlet/interactive.h"

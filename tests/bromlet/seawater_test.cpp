@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "bromlet/constants.h"
 #include "bromlet/seawater.h"

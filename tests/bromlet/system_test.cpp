@@ -1,9 +1,11 @@
 // Registry with defaults, child processes and the error log.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
+#include <string>
 
 #include "bromlet/errorlog.h"
 #include "bromlet/lifecycle.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "bromlet/axis_system.h"
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"

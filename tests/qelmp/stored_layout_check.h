@@ -6,6 +6,9 @@
 // nothing beyond the record, and the decoder must give every field back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <initializer_list>

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a test's numbers in a locale with a decimal comma, so that a file
 // writer or reader relying on the C locale shows itself.
+#include <gtest/gtest.h>
 #include <string>
 
 #include "tests/support/test_paths.h"

@@ -1,5 +1,6 @@
 #include "tests/support/ghostscript.h"
 
+#include <QChar>
 #include <QRegularExpression>
 #include <QString>
 

@@ -2,8 +2,10 @@
 // Pixels of smoothed (antialiased) lines: a line's colour shows exactly
 // along its middle only where the line runs along the pixel grid; elsewhere
 // its edge pixels are its colour laid over the background beside it.
+#include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRgb>
 #include <cmath>
 
 namespace qel::test {

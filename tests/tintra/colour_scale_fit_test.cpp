@@ -6,8 +6,10 @@
 // inner knots (for the linear x coordinate, the Greville abscissae).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "bromlet/axis_system.h"

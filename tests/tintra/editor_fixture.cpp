@@ -1,5 +1,7 @@
 #include "tests/tintra/editor_fixture.h"
 
+#include <QRgb>
+
 #include "bromlet/axis_system.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/lifecycle.h"

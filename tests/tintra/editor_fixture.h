@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRgb>
 #include <memory>
-#include <string>
 
 #include "bromlet/draw/raster_surface.h"
 

@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPalette>
+#include <QRgb>
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 #include "bromlet/axis_system.h"
 #include "bromlet/drawing_state.h"

@@ -2,8 +2,7 @@
 // the round trip through the library's own reader.
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 

@@ -1,21 +1,31 @@
 // The program as a whole: its installation paths, its command line, the one
 // prompter it shares with the library, and a run from start to exit.
+#include <algorithm>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
+#include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
+#include <QRect>
+#include <QString>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <string>

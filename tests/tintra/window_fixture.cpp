@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <cstdlib>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
 #include <filesystem>
 
 #include "bromlet/lifecycle.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QString>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "tests/support/scoped_env.h"

@@ -3,18 +3,27 @@
 // accelerators, scrolling.
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QColorDialog>
+#include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QString>
+#include <QStringList>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "bromlet/axis_system.h"
 #include "bromlet/colour_table.h"

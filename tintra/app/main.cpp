@@ -1,5 +1,6 @@
 // The palette editor: Tintra [palette file]
 #include <QApplication>
+#include <QCoreApplication>
 #include <clocale>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // "Define No. of Control Points": the number of control points of each
 // intensity curve.
 #include <QDialog>
+#include <QWidget>
 #include <string>
 
 class QLineEdit;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's version box.
 #include <QDialog>
+#include <QWidget>
 
 namespace tintra {
 

@@ -1,6 +1,8 @@
 #include "qelmp/collection/dialogs/add_derived_variable.h"
 
+#include <QDialog>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string_view>

@@ -1,5 +1,8 @@
 #include "qelmp/collection/dialogs/collection_creation_dialogs.h"
 
+#include <QWidget>
+#include <string>
+
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/colvardefdlg.h"
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"

@@ -2,6 +2,8 @@
 // The windowed questions of creating a collection: the choice of the
 // variable source and the variable list editor, run modally (through the
 // prompter) under parent.
+#include <string>
+
 #include "qelmp/collection/collection_dialogs.h"
 
 class QWidget;

@@ -2,6 +2,7 @@
 // Form of the variable list editor: the defined variables, a line for a new
 // label, and the buttons that add, edit, move and delete.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -3,7 +3,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QWidget>
 #include <algorithm>
+#include <string>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

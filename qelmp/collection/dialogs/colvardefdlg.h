@@ -4,6 +4,8 @@
 // OK. The collection is not changed: the edited list is the dialog's, each
 // record's param holding the position the variable had before (0 for one
 // added here), as RCollection::changeVariableSet takes it.
+#include <QWidget>
+#include <QtGlobal>
 #include <vector>
 
 #include "qelmp/collection/dialogs/colvardef.h"

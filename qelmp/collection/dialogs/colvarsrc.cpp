@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QWidget>
 
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // Form of the choice where a new collection's variables come from.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

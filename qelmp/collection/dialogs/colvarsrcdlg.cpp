@@ -1,6 +1,7 @@
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
 
 #include <QComboBox>
+#include <QWidget>
 #include <iterator>
 
 #include "platform/latin1.h"

@@ -2,6 +2,9 @@
 // Where a new collection's variables come from. DlgParamBlock in: caption.
 // Out: index the choice code of the entry taken (kVariableSourceCodes), -1
 // when cancelled.
+#include <QWidget>
+#include <QtGlobal>
+
 #include "qelmp/collection/dialogs/colvarsrc.h"
 
 namespace qel {

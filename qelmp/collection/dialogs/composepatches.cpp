@@ -1,8 +1,7 @@
 #include "qelmp/collection/dialogs/composepatches.h"
 
-#include <QGroupBox>
 #include <QListWidget>
-#include <QPushButton>
+#include <QWidget>
 #include <algorithm>
 #include <cstring>
 

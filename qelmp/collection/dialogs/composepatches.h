@@ -1,6 +1,7 @@
 #pragma once
 // "Compose Patches": which patch files make up the Patches variable's list
 // of patch polygons.
+#include <QWidget>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "qelmp/collection/dialogs/defdrvvar.h"
 
-#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWidget>
 #include <algorithm>
 
 #include "platform/latin1.h"

@@ -1,6 +1,8 @@
 #pragma once
 // "Derived Variables": adds built-in derived variables to the open
 // collection and deletes derived variables with their dependants.
+#include <QWidget>
+
 #include "qelmp/widgets/smalldialogs/list_pair_form.h"
 
 namespace qel {

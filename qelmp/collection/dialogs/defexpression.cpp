@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

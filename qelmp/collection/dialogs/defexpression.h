@@ -1,6 +1,10 @@
 #pragma once
 // The expression variable dialog: label, print format, input variables and
 // the postfix formula of a new Expression variable.
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+
 #include "qelmp/widgets/smalldialogs/list_pair_form.h"
 
 namespace qel {

@@ -1,5 +1,6 @@
 #include "qelmp/collection/dialogs/defisovar.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"

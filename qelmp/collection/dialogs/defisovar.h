@@ -2,6 +2,7 @@
 // Form of the iso-surface variables dialog: a definition being added or
 // edited, and the list of those already defined.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -1,12 +1,16 @@
 #include "qelmp/collection/dialogs/defisovardlg.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QString>
+#include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"

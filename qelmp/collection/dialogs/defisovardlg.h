@@ -3,6 +3,8 @@
 // synchronise the user's definitions (table positions 4..18). DlgParamBlock
 // in: ptr1 the collection. Out: result 1 when OK follows a change. The
 // records are changed in place; Cancel keeps what was changed.
+#include <QWidget>
+
 #include "qelmp/collection/dialogs/defisovar.h"
 
 namespace qel {

@@ -2,6 +2,7 @@
 // The linear conversion Y = a * X + b. DlgParamBlock in: caption. Out:
 // result 1 with fval1 = a and fval2 = b when both numbers were read.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"

@@ -2,6 +2,7 @@
 // Form of the variables settings dialog: label, display range, print format
 // and display position of each variable.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

@@ -5,6 +5,7 @@
 // (null without windows: no range is shown or changed), index the variable
 // shown first, mode the view mode. Out: result 1 when anything changed.
 // Cancel restores the variable records; ranges already applied stay.
+#include <QWidget>
 #include <vector>
 
 #include "qelmp/collection/dialogs/defvarsettings.h"

@@ -1,8 +1,11 @@
 #include "qelmp/collection/dialogs/dialog_buttons.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QObject>
 #include <QPushButton>
+#include <QRect>
 
 namespace qel {
 

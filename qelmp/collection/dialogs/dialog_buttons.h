@@ -1,5 +1,6 @@
 #pragma once
 // Buttons and button rows of the collection store's dialog forms.
+#include <QRect>
 #include <initializer_list>
 
 class QBoxLayout;

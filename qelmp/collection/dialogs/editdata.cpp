@@ -1,5 +1,6 @@
 #include "qelmp/collection/dialogs/editdata.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>

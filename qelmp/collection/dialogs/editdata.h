@@ -2,6 +2,7 @@
 // Form of the station data editor: the samples of one variable, a value
 // field, the quality flags and the scope of an edit.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -1,11 +1,17 @@
 #include "qelmp/collection/dialogs/editdatadlg.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "bromlet/constants.h"
 #include "bromlet/rounding.h"

@@ -4,7 +4,9 @@
 // (read with every value and flag), index the variable, caption. Out: result
 // 1 when a value or flag changed; edit() describes the change for the log.
 #include <QString>
+#include <QWidget>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "qelmp/collection/dialogs/editdata.h"

@@ -2,6 +2,7 @@
 // Form of the station header editor: labels, type, position, date, time
 // and bottom depth of one station.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QWidget>
+#include <cstdint>
 #include <cstring>
 #include <string>
 

@@ -3,6 +3,7 @@
 // header is edited. Out: result = the number of header fields changed.
 #include <QHash>
 #include <QString>
+#include <QWidget>
 
 #include "qelmp/collection/dialogs/editheader.h"
 

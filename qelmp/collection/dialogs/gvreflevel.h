@@ -1,6 +1,7 @@
 #pragma once
 // Form of the reference level dialog: a variable and a value of it.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QWidget>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

@@ -2,8 +2,10 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <tuple>
 
 #include "platform/latin1.h"

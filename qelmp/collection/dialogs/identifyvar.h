@@ -4,6 +4,8 @@
 // by the key. Runs for the imports, the derived variables and the
 // resetting of identifications alike.
 #include <QDialog>
+#include <QWidget>
+#include <string>
 
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/common/widget_fwd.h"

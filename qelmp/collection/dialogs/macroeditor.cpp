@@ -1,11 +1,11 @@
 #include "qelmp/collection/dialogs/macroeditor.h"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QString>
 #include <algorithm>
 #include <filesystem>
 

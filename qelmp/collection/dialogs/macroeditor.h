@@ -1,6 +1,9 @@
 #pragma once
 // The macro editor: creates, opens, edits and saves macro files (".mac"),
 // reusable definitions of formula variables.
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
 #include <array>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "qelmp/collection/dialogs/multistatselect.h"
 
 #include <QFont>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>

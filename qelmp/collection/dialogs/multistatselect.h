@@ -2,6 +2,7 @@
 // Form of the choice among several stations drawn on one map pixel: one
 // row per station in a list box.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -1,7 +1,9 @@
 #include "qelmp/collection/dialogs/multistatselectdlg.h"
 
 #include <QListWidget>
+#include <QWidget>
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

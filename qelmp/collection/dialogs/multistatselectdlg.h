@@ -4,6 +4,7 @@
 // std::vector<int32_t> of at least n 1-based positions in the valid-station
 // list, in list order. Out: result 1 when a station was chosen, with index
 // its list position and mode its internal number; else result 0.
+#include <QWidget>
 #include <cstdint>
 #include <vector>
 

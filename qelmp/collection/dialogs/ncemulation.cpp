@@ -1,15 +1,17 @@
 #include "qelmp/collection/dialogs/ncemulation.h"
 
+#include <QAbstractItemView>
 #include <QGridLayout>
-#include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QString>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdint>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
 #include "platform/cnumeric.h"

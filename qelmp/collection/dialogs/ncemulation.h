@@ -8,6 +8,7 @@
 // DlgParamBlock in: ptr1 the collection, ptr2 the NetCdfCollection being set
 // up, text3 the help topic. Accepted (Finish) means the description is
 // complete.
+#include <QWidget>
 #include <QWizard>
 #include <QWizardPage>
 #include <array>

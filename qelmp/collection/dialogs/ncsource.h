@@ -1,6 +1,7 @@
 #pragma once
 // Form of the emulation source dialog: a previous emulation file or a new one.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -1,7 +1,9 @@
 #include "qelmp/collection/dialogs/ncsourcedlg.h"
 
 #include <QListWidget>
+#include <QListWidgetItem>
 #include <QRadioButton>
+#include <QWidget>
 #include <string>
 #include <vector>
 

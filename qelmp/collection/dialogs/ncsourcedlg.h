@@ -4,6 +4,8 @@
 // the file names (std::vector<std::string>, without directory). Out: result
 // 1 OK, 0 cancelled; index 1 with text2 = the chosen file's directory and
 // name without extension, 0 for a new emulation.
+#include <QWidget>
+
 #include "qelmp/collection/dialogs/ncsource.h"
 
 namespace qel {

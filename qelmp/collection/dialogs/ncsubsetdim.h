@@ -2,6 +2,7 @@
 // Form of the subset dialog of one netCDF dimension: start, increment and
 // end index, with the dimension's coordinate values to choose from.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -2,7 +2,11 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QString>
+#include <QWidget>
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

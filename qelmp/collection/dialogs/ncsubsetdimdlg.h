@@ -2,7 +2,8 @@
 // The subset dialog of one dimension of a netCDF emulation. DlgParamBlock
 // in: ptr2 the NetCdfEmulation being defined (not yet the collection's),
 // index the dimension. Out: result 1 when OK changed the subset, else 0.
-#include <string>
+
+#include <QWidget>
 
 #include "qelmp/collection/dialogs/ncsubsetdim.h"
 

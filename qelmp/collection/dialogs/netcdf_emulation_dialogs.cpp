@@ -1,5 +1,10 @@
 #include "qelmp/collection/dialogs/netcdf_emulation_dialogs.h"
 
+#include <QDialog>
+#include <QWidget>
+#include <string>
+#include <vector>
+
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/ncemulation.h"
 #include "qelmp/collection/dialogs/ncsourcedlg.h"

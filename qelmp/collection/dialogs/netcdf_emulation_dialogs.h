@@ -1,6 +1,9 @@
 #pragma once
 // The windowed questions of the netCDF emulation set-up: the source dialog
 // and the emulation wizard, run modally (through the prompter) under parent.
+#include <string>
+#include <vector>
+
 #include "qelmp/collection/netcdf_collection.h"
 
 class QWidget;

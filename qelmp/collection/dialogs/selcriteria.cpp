@@ -1,5 +1,6 @@
 #include "qelmp/collection/dialogs/selcriteria.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +13,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWidget>
+#include <tuple>
 #include <utility>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"

@@ -7,6 +7,7 @@
 // or 2 when the user asked to drag a rectangle or click a polygon on the
 // map, which the caller then does.
 #include <array>
+#include <cstdint>
 
 #include "qelmp/collection/dialogs/selcriteria.h"
 #include "qelmp/collection/selection_criteria.h"

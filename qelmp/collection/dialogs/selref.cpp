@@ -4,9 +4,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <algorithm>
+#include <QWidget>
 #include <filesystem>
-#include <vector>
 #include <tuple>
 
 #include "bromlet/oa_files.h"

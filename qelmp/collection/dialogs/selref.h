@@ -2,6 +2,7 @@
 // The choice of a reference gridding set among those exported into one
 // folder of the user's reference data.
 #include <QDialog>
+#include <QWidget>
 #include <string>
 
 #include "qelmp/common/widget_fwd.h"

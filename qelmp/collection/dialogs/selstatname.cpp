@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 
 #include "qelmp/collection/dialogs/dialog_buttons.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"

@@ -2,6 +2,7 @@
 // Form of Select Station by Name: a cruise of the inventory, a station
 // label and a station type.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QWidget>
 #include <cstring>
+#include <string>
 
 #include "platform/latin1.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"

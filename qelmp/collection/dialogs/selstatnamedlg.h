@@ -3,6 +3,8 @@
 // current RStation. The dialog writes no result: OK makes the station
 // current (or reports that it is not found); the cruise chosen in the list
 // is marked on the map while the dialog is open.
+#include <QWidget>
+
 #include "qelmp/collection/dialogs/selstatname.h"
 
 namespace qel {

@@ -1,6 +1,7 @@
 #pragma once
 // Form of Select Station by Number: the internal sequence number.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -1,6 +1,8 @@
 #include "qelmp/collection/dialogs/selstatnumberdlg.h"
 
 #include <QLineEdit>
+#include <QString>
+#include <QWidget>
 
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/rcollection.h"

@@ -3,6 +3,8 @@
 // the current RStation. The dialog writes no result: OK makes the station
 // of the number current (or reports that it is not valid); a text that is
 // no integer is ignored.
+#include <QWidget>
+
 #include "qelmp/collection/dialogs/selstatnumber.h"
 
 namespace qel {

@@ -1,6 +1,7 @@
 #include "qelmp/collection/dialogs/value_text_edit.h"
 
 #include <QLineEdit>
+#include <string>
 
 #include "platform/latin1.h"
 #include "qelmp/collection/value_text.h"

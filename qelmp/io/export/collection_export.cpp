@@ -2,10 +2,11 @@
 // are copied into a collection of their own; chosen derived variables are
 // computed per station and stored there as ordinary variables.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <new>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "qelmp/io/export/export_support.h"
 
 #include <unistd.h>
+#include <vector>
 
 #include <algorithm>
 #include <cerrno>

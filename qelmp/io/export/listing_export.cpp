@@ -1,9 +1,11 @@
 // The exchange listings: the version-4 listing (.q4x, values and flags under
 // a self-describing header) and the version-3 listing (.q3x, values only,
 // with a companion variable file beside it).
-#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"

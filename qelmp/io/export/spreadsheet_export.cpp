@@ -1,9 +1,13 @@
 // The spreadsheet export: one tab-separated line per kept sample, the
 // station's metadata first, then a value and a flag per chosen variable.
 #include <QInputDialog>
+#include <QString>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "bromlet/strings.h"

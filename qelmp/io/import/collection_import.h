@@ -4,6 +4,7 @@
 // inventory), storing each station the reader delivers (append, replace,
 // merge, update, with the per-station questions), the association of WHP
 // parameters by name, and the format drivers built on it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "qelmp/io/import/file_importer.h"
 
+#include <string>
+
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/listing_readers.h"
 

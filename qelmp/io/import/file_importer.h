@@ -4,6 +4,8 @@
 // run with the import state of the collection's run.
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "qelmp/collection/collection_importer.h"
 

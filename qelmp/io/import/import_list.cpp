@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/prompter.h"
 #include "platform/textfile.h"

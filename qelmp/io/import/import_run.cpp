@@ -1,4 +1,7 @@
+#include <cstdint>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include <algorithm>
 #include <filesystem>

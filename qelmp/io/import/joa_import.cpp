@@ -2,6 +2,9 @@
 // station's header comes from its first row.
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "bromlet/paths.h"
 #include "platform/cnumeric.h"

@@ -2,6 +2,7 @@
 // Reader of JOA spreadsheets: tab-separated text whose header line begins
 // with "Section", eight station columns, then the variables, each
 // optionally followed by its "_FLAG_I" quality column.
+#include <cstdint>
 #include <string>
 
 #include "platform/textfile.h"

@@ -2,9 +2,7 @@
 // Readers of the NODC station formats that the domain imports read: SD2
 // 80-column records, World Ocean Atlas 1994 station files and the native
 // ASCII records of the World Ocean Database (editions WOD98 and WOD01).
-#include <cstdint>
 #include <cstdio>
-#include <string>
 
 namespace qel {
 

@@ -3,6 +3,9 @@
 // by their own length (and, for reals, precision), running on across lines.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bromlet/constants.h"

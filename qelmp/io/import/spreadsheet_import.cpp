@@ -3,6 +3,10 @@
 // of equal station identity into stations.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"

@@ -1,6 +1,7 @@
 #include "qelmp/io/import/spreadsheet_settings.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"

@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "platform/archive.h"

@@ -1,6 +1,5 @@
 #include "qelmp/io/import/whp_fields.h"
 
-#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cstring>

@@ -2,6 +2,7 @@
 // Readers of the WHP exchange formats: the bottle file (all stations of one
 // or more cruises, one sample per row) and the CTD cast file (one station).
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/textfile.h"

@@ -2,8 +2,12 @@
 // becomes one station at the ship's position, one sample per depth bin.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/collection_host.h"

@@ -1,10 +1,10 @@
 // WOCE current-meter records: one zipped netCDF file per instrument, each
 // imported as one time-series station.
 #include <algorithm>
-#include <climits>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "bromlet/constants.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/rcollection.h"

@@ -1,8 +1,10 @@
 // WOCE profiling floats: one gzip-compressed tar archive per float holding a
 // netCDF file per profile; each profile becomes one station.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 

@@ -2,6 +2,8 @@
 // delayed-mode zip archives of netCDF files. A gauge record becomes a series
 // of stations of at most 19000 consecutive records each.
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bromlet/constants.h"

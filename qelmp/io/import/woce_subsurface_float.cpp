@@ -1,8 +1,11 @@
 // WOCE subsurface floats: zipped fixed-column text files, one line per float
 // position; every line becomes a one-sample station.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "bromlet/dates.h"

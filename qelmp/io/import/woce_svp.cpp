@@ -2,7 +2,10 @@
 // records; every fourth record becomes a one-sample station, so that the
 // station map shows the tracks.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/collection_host.h"

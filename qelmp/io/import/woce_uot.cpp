@@ -2,8 +2,10 @@
 // directory of netCDF files, a profile per file. Only the profiles inside
 // the domain the user chooses are stored.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 

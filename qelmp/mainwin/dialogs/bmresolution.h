@@ -2,6 +2,7 @@
 // Form of the raster resolution question of picture files: dots per inch,
 // or the screen's own resolution.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -3,6 +3,7 @@
 // point size, the collection stamp on printouts, the good-coverage criteria
 // and the commands of the browser and the text viewer.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -4,8 +4,12 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "bromlet/fonts.h"
 #include "platform/cnumeric.h"

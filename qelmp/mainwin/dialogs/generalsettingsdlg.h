@@ -6,8 +6,8 @@
 // into the font settings, the criteria into the collection, index the new
 // print flag; result is 1 when at least one of them changed. The browser and
 // viewer commands are always taken over and never count as a change.
-#include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include "qelmp/mainwin/dialogs/generalsettings.h"
 #include "qelmp/mainwin/programsettings.h"

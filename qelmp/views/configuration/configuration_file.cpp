@@ -1,6 +1,8 @@
 #include "qelmp/views/configuration/configuration_file.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>

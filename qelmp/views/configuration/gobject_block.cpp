@@ -1,5 +1,10 @@
 #include "qelmp/views/configuration/gobject_block.h"
 
+#include <cstdint>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "bromlet/record_fields.h"
 #include "qelmp/views/model/gobject_table_screen.h"
 #include "qelmp/views/geometry/window_geometry.h"

@@ -3,6 +3,7 @@
 // and y components of the arrows of a data window, the arrow scale, line
 // width and colour.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -1,5 +1,7 @@
 #include "qelmp/views/dialogs/display_options.h"
 
+#include <QDialog>
+
 #include "platform/prompter.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/dopt1.h"

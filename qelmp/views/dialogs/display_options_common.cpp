@@ -1,7 +1,10 @@
 #include "qelmp/views/dialogs/display_options_common.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QFrame>
+#include <QString>
 
 #include "platform/cnumeric.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"

@@ -3,6 +3,10 @@
 // share (forms dopt1 and dopt3): "General" with palette, axis colour and
 // background, "Style" with the preview, a size spin box and one combo, the
 // three check boxes and the four buttons.
+#include <QComboBox>
+#include <QWidget>
+#include <QtGlobal>
+
 #include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/dialogs/general_options_form.h"
 #include "qelmp/views/dialogs/palette_controls.h"

@@ -2,6 +2,9 @@
 // Display options of a SCATTER, SECTION or SURFACE window without a Z
 // variable: palette, axis and background colours, grid, automatic axis
 // labels, and the size and colour of its dots.
+#include <QWidget>
+#include <QtGlobal>
+
 #include "qelmp/views/dialogs/display_options_form.h"
 
 namespace qel {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStringLiteral>
 #include <algorithm>
 #include <tuple>
 

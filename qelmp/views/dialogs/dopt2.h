@@ -3,6 +3,9 @@
 // variable: the plot mode (dots, numbers or arrows at the data points, or a
 // field by quick or VG gridding), palette, colours, grid, colour bar, axis
 // labels, dot size, gridding scale lengths and the marks at the data points.
+#include <QWidget>
+#include <QtGlobal>
+
 #include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/dialogs/general_options_form.h"
 

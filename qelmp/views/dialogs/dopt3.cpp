@@ -1,6 +1,5 @@
 #include "qelmp/views/dialogs/dopt3.h"
 
-#include <QComboBox>
 #include <QSpinBox>
 
 #include "qelmp/draw/combo_fillers.h"

@@ -2,6 +2,9 @@
 // Display options of a STATION window: palette, axis and background
 // colours, grid, automatic axis labels, and the symbol size and line width
 // of the profiles.
+#include <QWidget>
+#include <QtGlobal>
+
 #include "qelmp/views/dialogs/display_options_form.h"
 
 namespace qel {

@@ -3,6 +3,7 @@
 // colour shading, hiding of unreliable cells, outlier exclusion, and the
 // list of contour levels with their line and label attributes.
 #include <QDialog>
+#include <QWidget>
 #include <vector>
 
 #include "qelmp/common/widget_fwd.h"

@@ -1,5 +1,6 @@
 #include "qelmp/views/dialogs/form_widgets.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QWidget>
 
 #include "platform/cnumeric.h"
 

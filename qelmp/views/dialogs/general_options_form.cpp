@@ -1,7 +1,9 @@
 #include "qelmp/views/dialogs/general_options_form.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"

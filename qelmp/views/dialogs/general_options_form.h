@@ -4,6 +4,7 @@
 // dot preview frame, the three check boxes behind GeneralControls, and the
 // slots their Dlg classes override.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/dialogs/display_options_common.h"

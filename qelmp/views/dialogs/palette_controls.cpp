@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QString>
+#include <QStringList>
+#include <utility>
 
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringLiteral>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <tuple>
 

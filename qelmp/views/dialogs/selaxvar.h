@@ -2,6 +2,8 @@
 // "X-Variable", "Y-Variable", "Z-Variable": the variable of one axis of a
 // data window picked from a list, optionally on a reversed axis.
 #include <QDialog>
+#include <QWidget>
+#include <cstdint>
 
 #include "qelmp/common/widget_fwd.h"
 

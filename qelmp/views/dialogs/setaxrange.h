@@ -2,6 +2,7 @@
 // "Set Axis Ranges": the X, Y and Z ranges of a data window typed in, for
 // the window or for every window of the view mode that shows its variables.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -3,6 +3,7 @@
 // colour scale, shaped with two sliders and shown in a preview colour bar.
 #include <QDialog>
 #include <QString>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

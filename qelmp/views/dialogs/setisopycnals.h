@@ -2,6 +2,7 @@
 // "T/S Isopycnals - Window %d": lines of equal density referred to a chosen
 // pressure drawn over a temperature-salinity window, and their colour.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -1,7 +1,6 @@
 #include "qelmp/views/dialogs/setsecchar.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>

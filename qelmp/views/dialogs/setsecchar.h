@@ -2,6 +2,7 @@
 // Form of the section characteristics: title, section coordinate, mean band
 // width, bathymetry source and colour of the current section.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

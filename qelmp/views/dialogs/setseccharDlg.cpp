@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QWidget>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "bromlet/files.h"
 #include "platform/cnumeric.h"

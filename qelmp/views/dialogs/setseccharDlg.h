@@ -5,6 +5,7 @@
 // only when it exists). Out: result 1 when OK stored the choices in
 // the section. While the width is edited the band is previewed on the map
 // through preview, with the section's width set to the text's for the call.
+#include <QWidget>
 #include <functional>
 
 #include "qelmp/views/dialogs/setsecchar.h"

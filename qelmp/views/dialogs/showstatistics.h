@@ -3,6 +3,7 @@
 // the points inside the window, their extremes over all points, and the
 // straight line fitted to the inside points.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -1,6 +1,7 @@
 #include "qelmp/views/dialogs/showstatisticsdlg.h"
 
 #include <QLineEdit>
+#include <QWidget>
 #include <cstdlib>
 #include <string>
 

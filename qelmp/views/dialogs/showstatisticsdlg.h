@@ -3,6 +3,8 @@
 // the view mode, ptr1 the collection, ptr2 the window record. In the STATION
 // mode the statistics are computed now; otherwise those of the window's last
 // plot are shown.
+#include <QWidget>
+
 #include "qelmp/views/dialogs/showstatistics.h"
 
 namespace qel {

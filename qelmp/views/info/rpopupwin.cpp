@@ -1,10 +1,15 @@
 #include "qelmp/views/info/rpopupwin.h"
 
+#include <QColor>
+#include <QFont>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

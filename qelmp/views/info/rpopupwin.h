@@ -4,8 +4,11 @@
 // strip, a gazetteer feature on the map. It measures its content, places
 // itself inside the main window, shows itself at once and lives until its
 // owner deletes it; deleting it repaints the canvas.
+#include <QFont>
 #include <QFrame>
-#include <QString>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
 #include <string>
 #include <vector>
 

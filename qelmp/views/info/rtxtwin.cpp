@@ -2,7 +2,11 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPoint>
+#include <algorithm>
+#include <string>
 
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"

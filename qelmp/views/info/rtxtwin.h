@@ -7,8 +7,11 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
+#include <string>
 
 #include "qelmp/views/info/strip_text.h"
 

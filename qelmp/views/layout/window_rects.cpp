@@ -1,5 +1,6 @@
 #include "qelmp/views/layout/window_rects.h"
 
+#include <QPoint>
 #include <algorithm>
 
 #include "qelmp/draw/curves.h"

@@ -1,8 +1,12 @@
 #include "qelmp/views/map/kept_overlay.h"
 
+#include <QBrush>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QInternal>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QRect>
 #include <QRegion>
 
 #include "platform/cnumeric.h"

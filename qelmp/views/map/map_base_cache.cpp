@@ -1,5 +1,6 @@
 #include "qelmp/views/map/map_base_cache.h"
 
+#include <QSize>
 #include <sys/stat.h>
 #include <unistd.h>
 

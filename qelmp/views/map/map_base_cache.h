@@ -17,6 +17,7 @@
 // put over the dots instead of projecting and stroking the coastline again.
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <cstdint>
 #include <list>
 #include <string>

@@ -1,8 +1,14 @@
 #include "qelmp/views/map/map_decorations.h"
 
+#include <QColor>
 #include <QDir>
 #include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
 #include <QRegion>
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <charconv>
 #include <cmath>

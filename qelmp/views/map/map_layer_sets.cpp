@@ -1,6 +1,8 @@
 #include "qelmp/views/map/map_layer_sets.h"
 
 #include <QDir>
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,10 @@
 // The markers of the current station: a circle on the map, a cross at the
 // current sample in every drawn data window.
+#include <QPoint>
+#include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "bromlet/constants.h"
 #include "bromlet/projection.h"

@@ -1,7 +1,11 @@
 // What the canvas draws over its image on the screen, besides the markers:
 // the current station's profile in each data window that does not show it
 // already, and the gazetteer feature that a popup window names.
+#include <QColor>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 

@@ -2,8 +2,12 @@
 // (the base of the map put back from a kept one where it is kept) and the
 // frame, coastline, colour bar and stamp that decorate them.
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
 #include <algorithm>
+#include <string>
 
 #include "bromlet/colour_table.h"
 #include "bromlet/interactive.h"

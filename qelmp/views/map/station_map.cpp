@@ -3,7 +3,12 @@
 // map takes between passes (a cruise's stations, an imported station, the
 // section band being defined, the gazetteer features).
 #include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "bromlet/interactive.h"

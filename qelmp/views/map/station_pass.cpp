@@ -1,6 +1,7 @@
 #include "qelmp/views/map/station_pass.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 

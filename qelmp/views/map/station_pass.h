@@ -3,7 +3,6 @@
 // collection read in order, the cruise filter and the selection test, the
 // projection, a dot per valid station and its record in the valid-station
 // list. The map's projection and user system must be set up beforehand.
-#include <cstdint>
 
 class QPainter;
 

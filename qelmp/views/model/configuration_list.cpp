@@ -1,6 +1,7 @@
 #include "qelmp/views/model/configuration_list.h"
 
 #include <cstring>
+#include <string>
 
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"

@@ -3,7 +3,6 @@
 // collection's current configuration and its four working directories
 // (PostScript output, import, export, graphics-object files), each relative
 // to the collection's directory when it lies inside it.
-#include <string>
 
 namespace qel {
 

@@ -1,5 +1,7 @@
 #include "qelmp/views/model/gobjects.h"
 
+#include <utility>
+
 #include "bromlet/drawing_state.h"
 #include "bromlet/rounding.h"
 

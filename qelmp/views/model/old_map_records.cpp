@@ -1,8 +1,10 @@
 #include "qelmp/views/model/old_map_records.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "bromlet/record_fields.h"

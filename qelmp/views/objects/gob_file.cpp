@@ -1,6 +1,10 @@
 #include "qelmp/views/objects/gob_file.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 #include <cctype>
 #include <cstdio>

@@ -1,8 +1,11 @@
 #include "qelmp/views/objects/gobject_drawing.h"
 
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "bromlet/constants.h"

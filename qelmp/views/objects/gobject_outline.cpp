@@ -2,10 +2,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <tuple>
+#include <variant>
 #include <vector>
 
 #include "bromlet/geometry.h"

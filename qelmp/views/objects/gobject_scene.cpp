@@ -1,5 +1,7 @@
 #include "qelmp/views/objects/gobject_scene.h"
 
+#include <QPainter>
+
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_outline.h"

@@ -4,6 +4,7 @@
 // data and pre-data ones by replotting their window. While they live they
 // are the canvas the objects are drawn on, and new objects take their
 // default sizes from the window they are made in.
+#include <QPainter>
 #include <functional>
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/cnumeric.h"
 #include "qelmp/collection/rcollection.h"

@@ -3,6 +3,7 @@
 // or the base map, and the points or the gridded field of a SCATTER,
 // SECTION or SURFACE window.
 #include <QPainter>
+#include <QRect>
 #include <string>
 
 #include "bromlet/colormap.h"

@@ -1,6 +1,7 @@
 // The gridded field of a gridded data window, on the canvas or in PostScript:
 // the window's points gridded, then shaded, contoured, erased and marked.
 #include <QPainter>
+#include <algorithm>
 
 #include "bromlet/objective_analysis.h"
 #include "qelmp/collection/collection_host.h"

@@ -1,11 +1,13 @@
 #include "qelmp/views/plotvalues/plot_value_export.h"
 
+#include <QWidget>
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "bromlet/constants.h"
 #include "bromlet/geometry.h"

@@ -3,6 +3,7 @@
 // or written as an Encapsulated PostScript page, with the view state that
 // this drawing changes kept and put back. The main window prints and saves
 // pictures through it.
+#include <QPainter>
 #include <QRect>
 #include <functional>
 #include <optional>

@@ -8,10 +8,10 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRect>
+#include <QString>
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <ctime>
 #include <string>
 
 #include "bromlet/axis_system.h"

@@ -1,6 +1,8 @@
 // The sea floor under a section window, on the canvas and in PostScript.
 #include <QPainter>
+#include <QPen>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 // the painter and writes its PostScript object, either may be null, in the
 // user system the caller set up.
 #include <QRect>
+#include <string>
 
 #include "qelmp/draw/postscript.h"
 

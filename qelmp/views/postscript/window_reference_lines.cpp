@@ -1,6 +1,7 @@
 #include "qelmp/views/postscript/window_reference_lines.h"
 
 #include <QPainter>
+#include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <string>

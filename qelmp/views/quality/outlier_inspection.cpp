@@ -1,5 +1,8 @@
 #include "qelmp/views/quality/outlier_inspection.h"
 
+#include <QWidget>
+#include <cstdint>
+
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"

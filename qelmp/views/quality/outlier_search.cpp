@@ -1,5 +1,6 @@
 #include "qelmp/views/quality/outlier_search.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 

@@ -6,7 +6,6 @@
 // are listed once and compared no more. Stations are binned by position and
 // time in cells as wide as the tolerances, so that a station is compared
 // only with the stations of its own and the neighbouring cells.
-#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>

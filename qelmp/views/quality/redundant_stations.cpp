@@ -1,8 +1,10 @@
 #include "qelmp/views/quality/redundant_stations.h"
 
+#include <QWidget>
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <new>
 
 #include "bromlet/dates.h"

@@ -2,6 +2,7 @@
 // Find Redundant Stations: stations of the whole collection that repeat an
 // earlier one within tolerances of time and position (one cast stored
 // twice), listed in groups in a file the user names.
+#include <functional>
 #include <string>
 #include <vector>
 

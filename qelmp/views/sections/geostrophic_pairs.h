@@ -6,7 +6,6 @@
 // level (thermal wind from the specific-volume anomalies), its north and
 // east components, and the cross-section area each level represents.
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "qelmp/collection/station_header.h"

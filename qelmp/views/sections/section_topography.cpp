@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "bromlet/bathymetry.h"
 #include "bromlet/geometry.h"

@@ -1,4 +1,7 @@
 // Utilities > Temporal Distribution.
+#include <QWidget>
+#include <string>
+
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/views/temporal/dialogs/tempdistr.h"

@@ -5,6 +5,7 @@
 // Encapsulated PostScript.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "qelmp/draw/stamps.h"

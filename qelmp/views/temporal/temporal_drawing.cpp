@@ -1,9 +1,14 @@
 // The temporal-distribution page on a painter: the screen dialog's
 // picture or a printer page.
+#include <QBrush>
 #include <QPainter>
+#include <QPoint>
 #include <QPolygon>
+#include <QRect>
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "qelmp/draw/axes.h"

@@ -1,7 +1,9 @@
 // Point entry: points added by left clicks and removed by right clicks.
-#include <QColor>
+#include <QPoint>
+#include <QSize>
 #include <Qt>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "bromlet/interactive.h"

@@ -1,5 +1,5 @@
 // Dragging the outline of a pixel polygon.
-#include <QColor>
+#include <QSize>
 #include <Qt>
 #include <vector>
 

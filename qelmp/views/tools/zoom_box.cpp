@@ -1,4 +1,6 @@
 // The rectangle of the zoom tools with its handles.
+#include <QPoint>
+#include <QRect>
 #include <algorithm>
 
 #include "bromlet/constants.h"

@@ -1,6 +1,7 @@
 #include "qelmp/views/windows/default_view.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

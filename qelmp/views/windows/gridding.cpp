@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/views/model/window_settings.h"

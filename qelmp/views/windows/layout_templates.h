@@ -1,7 +1,6 @@
 #pragma once
 // The layout templates of the View menu (40220 "STATION 2 Win" .. 40233
 // "SURFACE 12 Win"): a fixed window set of one view mode.
-#include <string>
 
 namespace qel {
 

@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QRgb>
 #include <algorithm>
 
 #include "qelmp/draw/direct_pixels.h"

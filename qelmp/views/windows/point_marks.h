@@ -5,6 +5,7 @@
 // once through a painter and its pixels are stored into the canvas image for
 // each point; a painter on another device draws every mark itself.
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "qelmp/views/windows/window_management.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 

@@ -2,7 +2,10 @@
 
 #include <QGroupBox>
 #include <QListWidget>
+#include <QObject>
 #include <QPushButton>
+#include <QString>
+#include <QWidget>
 
 namespace qel {
 

@@ -3,7 +3,9 @@
 // name, modality, initial size and caption; named widgets at fixed places,
 // push buttons; and panes of a titled list with one button under it.
 #include <QDialog>
+#include <QObject>
 #include <QPushButton>
+#include <QWidget>
 #include <utility>
 
 #include "qelmp/common/widget_fwd.h"

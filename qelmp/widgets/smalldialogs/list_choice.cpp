@@ -1,6 +1,8 @@
 #include "qelmp/widgets/smalldialogs/list_choice.h"
 
+#include <QList>
 #include <QListWidget>
+#include <QListWidgetItem>
 
 namespace qel {
 

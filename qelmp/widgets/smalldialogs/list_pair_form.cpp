@@ -1,5 +1,6 @@
 #include "qelmp/widgets/smalldialogs/list_pair_form.h"
 
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 

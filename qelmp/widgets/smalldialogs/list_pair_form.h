@@ -5,6 +5,7 @@
 // override, and the wiring of buttons and lists to those slots; the form
 // of two panes of lists that two of them share.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QString>
+#include <QWidget>
 
 #include "platform/latin1.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The version box: the start-logo picture in a frame.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QWidget>
 #include <cstring>
+#include <string_view>
 #include <tuple>
 
 #include "platform/latin1.h"

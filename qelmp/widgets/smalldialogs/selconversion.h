@@ -1,6 +1,7 @@
 #pragma once
 // The choice of one conversion from a list of conversion records.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

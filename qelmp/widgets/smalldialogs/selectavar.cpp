@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QWidget>
 #include <algorithm>
 #include <cctype>
 #include <string>

@@ -2,6 +2,7 @@
 // The choice of one variable of a collection, or of one of its iso-surface
 // variables, preselected by number or by a search text.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWidget>
 #include <tuple>
 
 #include "platform/latin1.h"

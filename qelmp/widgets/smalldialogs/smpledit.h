@@ -2,6 +2,7 @@
 // The one-line text entry: caption and initial text from the dialog
 // parameter block, the edited text back into it on OK.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

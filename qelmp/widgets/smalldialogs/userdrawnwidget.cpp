@@ -1,11 +1,13 @@
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 
+#include <QBrush>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <cmath>
 #include <algorithm>
-#include <string>
 #include <utility>
 
 #include "bromlet/autoscale.h"

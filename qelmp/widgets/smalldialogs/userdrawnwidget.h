@@ -12,6 +12,7 @@
 //   kind 5  the number of stations per year, drawn by the views from what
 //           the temporal-distribution dialog left in the parameter block.
 // Any other kind draws nothing.
+#include <QPaintEvent>
 #include <QString>
 #include <QWidget>
 #include <functional>

@@ -1,6 +1,11 @@
 // Axes with ticks, labels and titles, and the graduated bars of map frames.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
 #include "bromlet/axes.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"

@@ -2,7 +2,11 @@
 // library palette on devices of 256 colours, and damaged files refused.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
 #include <cstring>
 #include <string>
 

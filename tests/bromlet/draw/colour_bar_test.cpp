@@ -2,6 +2,13 @@
 // PostScript block, and the owner-drawn colour swatches.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 

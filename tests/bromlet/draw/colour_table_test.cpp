@@ -2,8 +2,10 @@
 // nearest-colour searches.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QtGlobal>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "bromlet/colour_table.h"

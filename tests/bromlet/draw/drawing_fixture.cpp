@@ -1,5 +1,9 @@
 #include "tests/bromlet/draw/drawing_fixture.h"
 
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

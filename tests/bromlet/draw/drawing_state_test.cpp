@@ -1,8 +1,11 @@
 // User coordinate systems, line widths, colours and the state resets.
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QRect>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "bromlet/colormap.h"
 #include "bromlet/colour_table.h"

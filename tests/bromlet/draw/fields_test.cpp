@@ -2,8 +2,13 @@
 // colour map's colours, the PostScript blocks and their rendering.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QRgb>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/colormap.h"

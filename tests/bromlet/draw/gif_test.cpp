@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QImageReader>
+#include <QRgb>
+#include <QSize>
+#include <QString>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/colour_table.h"

@@ -2,9 +2,14 @@
 // script of mouse and key events.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bromlet/colormap.h"
 #include "bromlet/colour_bar.h"

@@ -2,8 +2,13 @@
 // the raster surface and its path in PostScript.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QRgb>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/drawing_state.h"

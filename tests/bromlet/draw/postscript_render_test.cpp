@@ -2,9 +2,13 @@
 // rendered by Ghostscript: geometry and colours on the page.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
-#include <cmath>
+#include <QPoint>
+#include <QRgb>
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "bromlet/colormap.h"
 #include "bromlet/colour_bar.h"

@@ -2,7 +2,7 @@
 // table, pixel runs, text escaping and the state it keeps.
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>

@@ -2,6 +2,10 @@
 // raster surface, and what the same operations write to PostScript.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <cmath>
 #include <functional>
 #include <limits>

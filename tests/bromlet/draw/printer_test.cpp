@@ -3,6 +3,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QString>
 #include <filesystem>
 #include <string>
 

@@ -3,7 +3,10 @@
 // checked.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
 #include <string>
 
 #include "bromlet/colour_table.h"

@@ -7,10 +7,17 @@
 // tall, with its corner, edge middle or centre on the anchor.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QRgb>
+#include <QString>
+#include <QStringLiteral>
 #include <algorithm>
 #include <cmath>
 #include <ostream>

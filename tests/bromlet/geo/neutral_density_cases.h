@@ -10,6 +10,7 @@
 // Only integer hashing and float arithmetic go into the values, so every
 // machine builds the same casts bit for bit.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "bromlet/neutral_density.h"

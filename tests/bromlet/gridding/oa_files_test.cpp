@@ -3,9 +3,12 @@
 // refused without touching the set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "bromlet/oa_files.h"

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/bromlet/gridding/oa_fixed_case.h"
 #include "tests/support/test_paths.h"

@@ -2,7 +2,11 @@
 // geometry and colours.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
 #include <string>
 
 #include "bromlet/colour_table.h"

@@ -3,9 +3,14 @@
 // page, and the shape of what is written.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QRgb>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "bromlet/colour_table.h"
 #include "bromlet/constants.h"

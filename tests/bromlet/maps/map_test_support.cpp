@@ -1,6 +1,7 @@
 #include "tests/bromlet/maps/map_test_support.h"
 
 #include <cstring>
+#include <utility>
 
 #include "bromlet/axis_system.h"
 #include "bromlet/byteorder.h"

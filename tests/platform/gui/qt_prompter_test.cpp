@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QString>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/gui/qt_prompter.h"
 

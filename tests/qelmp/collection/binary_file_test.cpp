@@ -2,6 +2,7 @@
 // the file, mixed with the handle's own buffered writes before and after.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sys/uio.h>
 
 #include <cctype>

@@ -1,8 +1,10 @@
 #include "tests/qelmp/collection/change_fixture.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <tuple>
 
 #include "qelmp/collection/file_steps.h"

@@ -1,5 +1,6 @@
 #include "tests/qelmp/collection/collection_fixture.h"
 
+#include <cstdint>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -4,8 +4,8 @@
 // stations through the collection's own writers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>

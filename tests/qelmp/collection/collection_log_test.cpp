@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ctime>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/collection_log.h"
 #include "tests/qelmp/collection/collection_fixture.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_journal.h"

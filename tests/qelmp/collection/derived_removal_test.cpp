@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/patch_files.h"

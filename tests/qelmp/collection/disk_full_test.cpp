@@ -6,9 +6,10 @@
 // with every single step of the change made to fail as a full disk would.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/file_steps.h"
 #include "tests/qelmp/collection/change_fixture.h"

@@ -1,8 +1,13 @@
 // The inventory: records per cruise and type, the .inv file and its text.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/inventory.h"
 #include "tests/qelmp/collection/collection_fixture.h"

@@ -2,8 +2,13 @@
 // changing the variable set, copying, renaming and deleting collections.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <algorithm>
 #include <filesystem>

@@ -2,6 +2,10 @@
 // labels and the first guess of which source fills which header field.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "bromlet/dates.h"
 #include "qelmp/collection/meta_conversions.h"
 #include "qelmp/collection/netcdf_emulation.h"

@@ -1,8 +1,13 @@
 // Opening files: collections, new collections, hand-offs and failures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include <chrono>
 #include <filesystem>

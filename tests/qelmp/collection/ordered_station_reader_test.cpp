@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "qelmp/collection/ordered_station_reader.h"
 #include "tests/qelmp/collection/collection_fixture.h"

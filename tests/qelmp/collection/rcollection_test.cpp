@@ -2,7 +2,11 @@
 // iso-surface defaults, the current station and temporary files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/qelmp/collection/collection_fixture.h"
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "qelmp/collection/import_conversions.h"
 #include "qelmp/collection/subsampling.h"

@@ -1,8 +1,9 @@
 // The selection criteria record: layout, defaults and the relax steps.
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "qelmp/collection/selection_criteria.h"
 #include "tests/qelmp/collection/collection_fixture.h"

@@ -1,5 +1,6 @@
 #include "tests/qelmp/collection/small_disk.h"
 
+#include <cstdint>
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>

@@ -1,11 +1,14 @@
 // The station header (.hob) and data (.dob) files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <csignal>
 #include <filesystem>

@@ -3,6 +3,7 @@
 // number; and taking a station off the picked stations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -1,9 +1,11 @@
 // The station selection test and the cruise wildcard patterns.
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "qelmp/collection/cruise_pattern.h"
 #include "qelmp/collection/station_selection.h"

@@ -1,6 +1,8 @@
 // Dates and times of day decoded from the numbered date and time forms.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "bromlet/dates.h"
 #include "qelmp/collection/time_conversions.h"
 

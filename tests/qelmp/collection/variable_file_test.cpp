@@ -1,6 +1,10 @@
 // The variable file (.var).
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "tests/qelmp/collection/collection_fixture.h"
 
 namespace qel::test {

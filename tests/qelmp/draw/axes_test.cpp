@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
 
 #include "qelmp/draw/drawing_state.h"
 #include "tests/qelmp/draw/canvas_fixture.h"

@@ -1,5 +1,7 @@
 #include "tests/qelmp/draw/canvas_fixture.h"
 
+#include <QColor>
+#include <QRgb>
 #include <cstdlib>
 
 #include "bromlet/fonts.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRgb>
 #include <array>
 #include <functional>
 #include <string>

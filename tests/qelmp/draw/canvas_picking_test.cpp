@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QEvent>
 #include <QEventLoop>
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
 #include <QTimer>
 #include <QMouseEvent>
+#include <QWidget>
 #include <memory>
 #include <vector>
 

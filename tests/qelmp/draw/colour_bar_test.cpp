@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "bromlet/colormap.h"
 #include "qelmp/draw/drawing_state.h"

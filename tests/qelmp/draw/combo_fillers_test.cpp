@@ -2,11 +2,16 @@
 // colour combos paint.
 #include "qelmp/draw/combo_fillers.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
+#include <QRgb>
 #include <QStringList>
+#include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "qelmp/draw/colour_list_item.h"
 #include "qelmp/draw/drawing_state.h"

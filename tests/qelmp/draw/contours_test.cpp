@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QRgb>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bromlet/colormap.h"

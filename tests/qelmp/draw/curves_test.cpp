@@ -5,8 +5,14 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QImage>
 #include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "bromlet/constants.h"

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QString>
 #include <cmath>
 #include <string>
 

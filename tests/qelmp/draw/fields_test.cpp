@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRgb>
+#include <array>
+#include <string>
 
 #include "bromlet/colormap.h"
 #include "qelmp/draw/drawing_state.h"

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QPainter>
+#include <QRgb>
+#include <cstdint>
+#include <vector>
 
 #include "bromlet/lifecycle.h"
 #include "bromlet/projection.h"

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
+#include <QColor>
 #include <QPainter>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <sstream>
+#include <string>
 
 #include "bromlet/map_frame.h"
 #include "bromlet/projection.h"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
+#include <QColor>
+#include <cstdio>
+#include <string>
 
 #include "bromlet/fonts.h"
 #include "qelmp/draw/drawing_state.h"

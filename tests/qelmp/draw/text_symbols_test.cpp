@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include <QChar>
+#include <QColor>
 #include <QFont>
-#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QString>
 
 #include "bromlet/constants.h"
 #include "qelmp/draw/drawing_state.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "qelmp/mainwin/childprocess.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"

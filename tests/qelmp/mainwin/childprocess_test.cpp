@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QString>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>

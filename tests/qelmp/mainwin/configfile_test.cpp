@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/test_paths.h"

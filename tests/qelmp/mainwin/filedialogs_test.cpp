@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <string>
+#include <vector>
+
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 

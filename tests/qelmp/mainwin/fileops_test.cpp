@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/test_paths.h"

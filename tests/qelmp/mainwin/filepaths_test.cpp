@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QString>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/test_paths.h"

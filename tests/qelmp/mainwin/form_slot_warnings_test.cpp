@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QMetaObject>
 #include <functional>
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <string>
 
 #include "tests/support/test_paths.h"
 

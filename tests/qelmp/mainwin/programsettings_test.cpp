@@ -5,8 +5,14 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
+#include <QString>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/registry.h"
 #include "qelmp/mainwin/configfile.h"

@@ -3,7 +3,9 @@
 // be read.
 #include "qelmp/mainwin/textfilewindow.h"
 
+#include <QString>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 
 #include "tests/support/test_paths.h"

@@ -5,7 +5,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "bromlet/colormap.h"
 #include "qelmp/common/viewmode.h"

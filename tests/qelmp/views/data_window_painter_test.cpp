@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QPoint>
 #include <QRect>
 
 #include "qelmp/common/viewmode.h"

@@ -3,12 +3,18 @@
 // gridding properties, isopycnals and arrows.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/arrowproperties.h"

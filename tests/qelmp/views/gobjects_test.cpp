@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <tuple>
 
 #include "qelmp/views/configuration/gobject_block.h"
 #include "qelmp/views/model/gobjects.h"

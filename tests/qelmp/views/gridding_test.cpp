@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "bromlet/contour.h"
 #include "bromlet/lifecycle.h"

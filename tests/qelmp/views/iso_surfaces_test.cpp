@@ -1,5 +1,9 @@
 // Values of variables on iso-surfaces: the bottom, the first sample, the
 // first crossing of a surface from the top, and the table of all stations.
+#include <gtest/gtest.h>
+
+#include <vector>
+
 #include "qelmp/views/windows/iso_surfaces.h"
 
 #include "qelmp/common/viewmode.h"

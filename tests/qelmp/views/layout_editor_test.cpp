@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QRgb>
 #include <string>
 #include <vector>
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QRect>
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "qelmp/views/map/map_domain.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "bromlet/projection.h"
 #include "tests/qelmp/views/window_data_fixture.h"

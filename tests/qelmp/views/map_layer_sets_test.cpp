@@ -3,6 +3,7 @@
 // a full set refusing every file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>

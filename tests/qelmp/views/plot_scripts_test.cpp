@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRect>
 #include <filesystem>
+#include <string>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"

@@ -3,7 +3,9 @@
 // symbol-font escape draws the Greek letter of the Symbol font.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QString>
 #include <string>
 
 #include "platform/process.h"

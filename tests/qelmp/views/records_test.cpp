@@ -1,6 +1,7 @@
 // Byte layout of the view records as configuration files store them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 

@@ -4,8 +4,11 @@
 // boxes put them, the station dots of the map where the map's pixel box is.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QRgb>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>

@@ -5,8 +5,12 @@
 // frames of the data windows are looked for where their pixel boxes say.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QRgb>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>

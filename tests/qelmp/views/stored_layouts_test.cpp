@@ -2,6 +2,8 @@
 // byte orders, and read back.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/views/model/collection_records.h"
 #include "qelmp/views/configuration/gobject_block.h"

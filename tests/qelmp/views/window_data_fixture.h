@@ -5,6 +5,7 @@
 // list, the view model reset.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
+#include <QRgb>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/postscript/window_blocks.h"

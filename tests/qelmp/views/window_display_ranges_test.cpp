@@ -1,6 +1,8 @@
 // The display ranges of variables as the variable settings see and change
 // them: through the windows' axes, and in the SURFACE mode through the
 // iso-surface variables built on the variable.
+#include <gtest/gtest.h>
+
 #include "qelmp/views/windows/window_display_ranges.h"
 
 #include "qelmp/common/viewmode.h"

@@ -1,4 +1,8 @@
 // The points a window shows, read into a gridding set, and the grid set-up.
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
+
 #include "qelmp/views/windows/window_field_data.h"
 
 #include "bromlet/projection.h"

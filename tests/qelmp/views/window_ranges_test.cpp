@@ -2,6 +2,9 @@
 #include "qelmp/views/windows/window_ranges.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/common/viewmode.h"

@@ -2,11 +2,15 @@
 // the "QEL_ScatterData" PostScript object.
 #include "qelmp/views/windows/window_symbols.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 
 #include "bromlet/colormap.h"
 #include "platform/cnumeric.h"

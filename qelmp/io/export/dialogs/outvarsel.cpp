@@ -1,7 +1,9 @@
 #include "qelmp/io/export/dialogs/outvarsel.h"
 
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWidget>
 #include <cstdio>
 
 namespace qel {

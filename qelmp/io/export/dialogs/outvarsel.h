@@ -2,6 +2,7 @@
 // Form of the variable choice dialog of the exports: a list of the
 // collection's variables in extended selection mode and four buttons.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

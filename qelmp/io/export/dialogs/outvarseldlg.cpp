@@ -1,6 +1,7 @@
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 
 #include <QListWidget>
+#include <QWidget>
 #include <algorithm>
 
 #include "platform/latin1.h"

@@ -3,6 +3,7 @@
 // ptr1 the collection, ptr2 its per-variable flag array (int32 indexed by
 // variable number 1..n). OK writes the flags (1 chosen, 0 not) and sets
 // result to the number chosen; Cancel leaves both, result 0.
+#include <QWidget>
 #include <cstdint>
 
 #include "qelmp/io/export/dialogs/outvarsel.h"

@@ -1,6 +1,7 @@
 #include "qelmp/io/import/dialogs/hvarassoc.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>

@@ -3,6 +3,7 @@
 // (source variables) beside the eight station header items (target
 // variables), with the buttons that pair them.
 #include <QDialog>
+#include <QWidget>
 
 class QListWidget;
 class QPushButton;

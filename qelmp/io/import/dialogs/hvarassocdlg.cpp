@@ -1,8 +1,11 @@
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"
 
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWidget>
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

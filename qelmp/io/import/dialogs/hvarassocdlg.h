@@ -5,6 +5,7 @@
 // the SpreadsheetImportSettings, text3 the help topic. Out: result 1 after
 // OK. The settings are changed as the buttons are pressed, also when the
 // dialog is cancelled afterwards.
+#include <QWidget>
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 // goes under which collection cruise, and which source variable fills which
 // collection variable (with a unit conversion).
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/collection/meta_conversions.h"
 

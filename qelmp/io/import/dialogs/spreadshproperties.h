@@ -3,6 +3,7 @@
 // line, the missing-value text and the column separator of a spreadsheet,
 // with the file's first lines and the column labels they give.
 #include <QDialog>
+#include <QWidget>
 
 class QComboBox;
 class QLineEdit;

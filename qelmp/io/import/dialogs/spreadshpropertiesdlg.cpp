@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QWidget>
 #include <algorithm>
 
 #include "platform/cnumeric.h"

@@ -4,6 +4,7 @@
 // ImportState, text the file's path. Out: result 1 after OK; the settings
 // hold header line, first data line, separator and missing value, and the
 // state's line buffer the header line's text.
+#include <QWidget>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // "Subsampling Parameters": import every level of a profile, or only levels
 // that lie more than a + b * z below the last kept one.
 #include <QDialog>
+#include <QWidget>
 
 class QLineEdit;
 class QRadioButton;

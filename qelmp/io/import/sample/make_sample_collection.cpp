@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/prompter.h"
 #include "qelmp/collection/default_variable_lists.h"

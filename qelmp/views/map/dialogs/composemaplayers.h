@@ -3,6 +3,7 @@
 // the layer files of the set's folder ("Available") with the line and fill
 // choices for the files added, and the buttons between them.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -2,8 +2,9 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QString>
+#include <QWidget>
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 

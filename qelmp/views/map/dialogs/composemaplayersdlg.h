@@ -3,7 +3,10 @@
 // the set (0..6). Out: result 1 when OK closes a changed set. Additions,
 // deletions and defaults act on the live set at once; every way of leaving
 // but OK puts the map settings and the set back as they were.
+#include <QWidget>
+#include <QtGlobal>
 #include <array>
+#include <cstdint>
 
 #include "qelmp/views/map/dialogs/composemaplayers.h"
 #include "qelmp/views/map/dialogs/map_dialog_folders.h"

@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QWidget>
 
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"

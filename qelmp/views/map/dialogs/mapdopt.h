@@ -4,6 +4,7 @@
 // colour bar ("Layers"); the map domain ("Domain"); station labels
 // ("Annotations").
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -2,13 +2,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QString>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bromlet/filelists.h"

@@ -4,6 +4,10 @@
 // the map's redraw flag) when OK changed anything. OK writes the settings;
 // only the layer sets edited through Compose or set by the Layers defaults
 // change at once.
+#include <QComboBox>
+#include <QWidget>
+#include <QtGlobal>
+
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/map/dialogs/map_dialog_folders.h"
 #include "qelmp/views/map/dialogs/mapdopt.h"

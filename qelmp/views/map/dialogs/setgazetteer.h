@@ -2,6 +2,7 @@
 // Form of the gazetteer settings: the database, the features marked (by
 // name and type) and their markers.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
 #include <cstdio>
 #include <filesystem>
 #include <string>

@@ -3,6 +3,9 @@
 // in: index 1 while the gazetteer is shown. Out: index 1 when a database is
 // chosen, 0 for "none"; result 1 when the caller must reload and redraw the
 // gazetteer.
+#include <QWidget>
+#include <QtGlobal>
+
 #include "qelmp/views/map/dialogs/map_dialog_folders.h"
 #include "qelmp/views/map/dialogs/setgazetteer.h"
 

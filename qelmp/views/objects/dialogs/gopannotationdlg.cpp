@@ -1,8 +1,10 @@
 #include "qelmp/views/objects/dialogs/gopannotationdlg.h"
 
+#include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QString>
 #include <cstdio>
 
 #include "qelmp/draw/combo_fillers.h"

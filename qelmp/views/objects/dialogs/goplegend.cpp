@@ -1,6 +1,7 @@
 #include "qelmp/views/objects/dialogs/goplegend.h"
 
 #include <QPushButton>
+#include <QWidget>
 
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 

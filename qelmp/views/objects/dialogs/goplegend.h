@@ -2,6 +2,7 @@
 // Form of the properties of a window's legend: text colour and size, the box
 // behind it, and the drawing flags.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/views/objects/dialogs/boxed_text_form.h"
 

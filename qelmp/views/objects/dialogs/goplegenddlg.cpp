@@ -1,5 +1,9 @@
 #include "qelmp/views/objects/dialogs/goplegenddlg.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
 namespace qel {
 
 goplegendDlg::goplegendDlg(QWidget* parent) : goplegend(parent) { showBoxedText(*this, in_.palette.c_str(), fields()); }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QString>
 
 #include "platform/cnumeric.h"
 #include "qelmp/draw/combo_fillers.h"

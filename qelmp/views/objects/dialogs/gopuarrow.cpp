@@ -1,6 +1,7 @@
 #include "qelmp/views/objects/dialogs/gopuarrow.h"
 
 #include <QPushButton>
+#include <QWidget>
 
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 

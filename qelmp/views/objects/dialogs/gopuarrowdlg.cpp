@@ -1,5 +1,9 @@
 #include "qelmp/views/objects/dialogs/gopuarrowdlg.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
 namespace qel {
 
 gopuarrowDlg::gopuarrowDlg(QWidget* parent) : gopuarrow(parent) { showBoxedText(*this, in_.palette.c_str(), fields()); }

@@ -3,6 +3,8 @@
 // box behind it and the drawing flags. DlgParamBlock in: ptr1 the
 // GOUnitArrow, index its object number, text2 the palette file. Out: result
 // 1 on OK (a size that does not read keeps the old one).
+#include <QWidget>
+
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/dialogs/gopuarrow.h"
 #include "qelmp/views/objects/dialogs/object_dialog_input.h"

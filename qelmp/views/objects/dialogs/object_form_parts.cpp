@@ -1,7 +1,9 @@
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialog>
+#include <QObject>
 #include <QPushButton>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWidget>
 #include <algorithm>
 
 #include "platform/cnumeric.h"

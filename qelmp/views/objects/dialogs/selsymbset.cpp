@@ -1,5 +1,6 @@
 #include "qelmp/views/objects/dialogs/selsymbset.h"
 
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

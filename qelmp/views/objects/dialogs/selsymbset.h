@@ -2,6 +2,7 @@
 // Form of the selection of a symbol set's points: the selected entries on
 // the left; cruises, stations and samples to choose from on the right.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

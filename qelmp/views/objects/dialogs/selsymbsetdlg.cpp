@@ -1,8 +1,11 @@
 #include "qelmp/views/objects/dialogs/selsymbsetdlg.h"
 
 #include <QListWidget>
+#include <QListWidgetItem>
 #include <QStringList>
+#include <QWidget>
 #include <cstring>
+#include <string>
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"

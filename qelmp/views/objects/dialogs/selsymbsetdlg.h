@@ -6,6 +6,7 @@
 // station, window the window (0 the map), mode the arrays' capacity. Out
 // (OK): result the number of points; text the label of the last entry added.
 #include <QString>
+#include <QWidget>
 #include <vector>
 
 #include "qelmp/views/objects/dialogs/selsymbset.h"

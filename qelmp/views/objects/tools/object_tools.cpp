@@ -2,11 +2,14 @@
 #include "qelmp/views/objects/tools/object_tools.h"
 
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <tuple>
+#include <variant>
 #include <vector>
 
 #include "bromlet/projection.h"

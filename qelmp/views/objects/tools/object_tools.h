@@ -9,6 +9,7 @@
 // undo levels as before.
 #include <functional>
 #include <string>
+#include <utility>
 
 class QWidget;
 

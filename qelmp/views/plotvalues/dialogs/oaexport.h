@@ -1,6 +1,7 @@
 #pragma once
 // Form of the export identifier: the name of the folder the plot values go to.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

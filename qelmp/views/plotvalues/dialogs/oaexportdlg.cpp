@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QWidget>
+#include <string>
 
 #include "platform/latin1.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -2,6 +2,7 @@
 // Form of the PostScript settings: fit to page, show map, collection
 // information and the page orientation.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QWidget>
 
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -2,6 +2,8 @@
 // The PostScript settings on the program's page options. The orientation
 // changes as soon as a button is clicked; Fit to Page, Show Map and Show
 // Collection Info only on OK. DlgParamBlock out: result 1 on OK.
+#include <QWidget>
+
 #include "qelmp/views/postscript/dialogs/pssettings.h"
 
 namespace qel {

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QString>
+#include <QStringLiteral>
+#include <QWidget>
 #include <algorithm>
 #include <tuple>
 

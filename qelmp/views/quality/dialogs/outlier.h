@@ -1,6 +1,7 @@
 #pragma once
 // "Find Outliers": the variable to scan and its accepted range.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

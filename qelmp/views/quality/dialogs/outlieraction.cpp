@@ -1,8 +1,12 @@
 #include "qelmp/views/quality/dialogs/outlieraction.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QString>
+#include <QWidget>
 
 #include "platform/latin1.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -2,6 +2,7 @@
 // What to do with one outlier: leave it, flag it questionable or bad, or
 // delete it; for this value, for this and all that follow, or not now.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringLiteral>
+#include <QWidget>
 
 #include "platform/latin1.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -2,6 +2,7 @@
 // "Identifying Outliers": how many were found, and whether to view the list
 // and to inspect the values.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

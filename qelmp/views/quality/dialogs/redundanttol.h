@@ -2,6 +2,7 @@
 // "Redundant Station Tolerances": how close in time and position two
 // stations must be to count as one.
 #include <QDialog>
+#include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
 

@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QWidget>
 
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"

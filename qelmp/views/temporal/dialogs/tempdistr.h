@@ -2,6 +2,7 @@
 // "Temporal Distribution": the page of the two histograms on the screen,
 // with Print and PostScript.
 #include <QDialog>
+#include <QWidget>
 #include <memory>
 
 #include "qelmp/common/widget_fwd.h"

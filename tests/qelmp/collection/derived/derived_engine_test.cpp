@@ -2,10 +2,11 @@
 // and the point-wise kinds, checked against published values.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "bromlet/neutral_density.h"
 #include "bromlet/seawater.h"

@@ -1,6 +1,7 @@
 #include "tests/qelmp/collection/derived/derived_fixture.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "bromlet/seawater.h"
 

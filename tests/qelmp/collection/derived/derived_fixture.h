@@ -1,6 +1,7 @@
 #pragma once
 // A collection in memory with stored variables and derived ones added by
 // kind, and one station to compute them on.
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>

@@ -3,8 +3,12 @@
 // from a reference field and dates of time variables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "bromlet/dates.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"

@@ -1,9 +1,10 @@
 // The postfix formula language and the Expression and Macro File variables.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "qelmp/collection/postfix_formula.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"

@@ -1,7 +1,9 @@
 // Loading macro files into Macro File variables.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "qelmp/collection/macro_file.h"
 #include "qelmp/collection/variable_ids.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "bromlet/seawater.h"
 #include "qelmp/collection/level_scale.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "qelmp/collection/variable_ids.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "bromlet/dates.h"
 #include "qelmp/collection/derived_var_choices.h"

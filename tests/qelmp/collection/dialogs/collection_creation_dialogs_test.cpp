@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QString>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/dialogs/colvardefdlg.h"

@@ -7,8 +7,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_views.h"

@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QString>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "qelmp/collection/dialogs/defvarsettingsdlg.h"
 #include "qelmp/collection/dialogs/display_ranges.h"

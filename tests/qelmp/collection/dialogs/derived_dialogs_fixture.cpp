@@ -1,7 +1,10 @@
 #include "tests/qelmp/collection/dialogs/derived_dialogs_fixture.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
+#include <gtest/gtest.h>
 
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

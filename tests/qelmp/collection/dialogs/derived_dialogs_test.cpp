@@ -3,11 +3,14 @@
 // variable-choice dialog.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/add_derived_variable.h"

@@ -2,10 +2,14 @@
 // binding it to a new variable, and the reference field read from it.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "bromlet/oa_files.h"
 #include "qelmp/collection/derived_var_choices.h"

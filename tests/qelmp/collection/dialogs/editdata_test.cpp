@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <cstdint>
 #include <filesystem>
 
 #include "bromlet/constants.h"

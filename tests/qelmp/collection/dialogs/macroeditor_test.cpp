@@ -2,10 +2,12 @@
 // driven through its slots.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <string>
 
 #include "qelmp/collection/dialogs/macroeditor.h"
 #include "qelmp/collection/macro_file.h"

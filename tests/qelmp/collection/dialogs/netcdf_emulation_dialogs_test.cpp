@@ -3,13 +3,17 @@
 // WOCE file, with the emulated collection opened and read afterwards.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/process.h"
 #include "qelmp/collection/dialogs/deflinconversiondlg.h"

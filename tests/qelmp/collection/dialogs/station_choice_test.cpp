@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/dialogs/multistatselectdlg.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"

@@ -2,8 +2,14 @@
 // big-endian writer read here, and the files that are refused.
 #include "qelmp/collection/emulation_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
 

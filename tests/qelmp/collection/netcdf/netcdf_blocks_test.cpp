@@ -2,10 +2,12 @@
 // the same stations and headers as reading each station on its own, through
 // subsets with increments, fill values, scaling and variables without the
 // sample dimension; header values larger than their block follow a pass.
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
 #include <netcdf.h>
 
-#include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 

@@ -1,7 +1,12 @@
 // The emulation: station count and the station-to-index mapping, slabs with
 // strides, scale, offset and missing values, the set-up with its questions
 // and the stations read through it.
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
 #include <netcdf.h>
+#include <string>
+#include <vector>
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/process.h"

@@ -1,8 +1,12 @@
 // Opening a netCDF file: its header listing, the description records, labels,
 // the attributes kept for reading, the limits and the failures.
+#include <cstdint>
+#include <gtest/gtest.h>
 #include <netcdf.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <vector>
 
 #include <filesystem>
 

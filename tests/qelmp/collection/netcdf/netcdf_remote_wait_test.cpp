@@ -4,6 +4,7 @@
 // although the server still never answers.
 #include <gtest/gtest.h>
 #include <netcdf.h>
+#include <string>
 #include <sys/stat.h>
 
 #include <chrono>

@@ -2,6 +2,9 @@
 // DAP2 server on 127.0.0.1 reads as the same collection as the local file.
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/process.h"

@@ -1,6 +1,9 @@
 // The public WOCE netCDF bottle and CTD files (one cast each) opened as
 // collections: their listing, their variables and the cast's header.
+#include <gtest/gtest.h>
+#include <memory>
 #include <netcdf.h>
+#include <string>
 
 #include <filesystem>
 #include <vector>

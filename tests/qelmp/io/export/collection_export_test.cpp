@@ -1,6 +1,8 @@
 // Export to a new collection: the new collection opened again and read back.
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "qelmp/io/export/exports.h"
 #include "tests/qelmp/io/export/export_fixture.h"

@@ -2,9 +2,13 @@
 // search box and its weights, and whole runs over a retrieval file.
 #include "qelmp/io/export/data_retrieval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"

@@ -1,6 +1,9 @@
 #include "tests/qelmp/io/export/export_fixture.h"
 
 #include <QListWidget>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
 
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"

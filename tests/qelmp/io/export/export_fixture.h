@@ -2,6 +2,8 @@
 // A small source collection for the exports: three stored variables, one
 // derived ratio, four stations of which three are selected (in the order
 // 3, 1, 2), with missing values, odd flags and a long cruise label.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>

@@ -3,6 +3,7 @@
 // they were.
 #include <QDialog>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -2,8 +2,8 @@
 // texts of the fixture's three selected stations.
 #include <QDialog>
 #include <QInputDialog>
-#include <clocale>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "qelmp/io/export/exports.h"

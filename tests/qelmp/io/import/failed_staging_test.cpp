@@ -4,6 +4,7 @@
 // the user ended the import ("&Cancel") or only took note ("&OK").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/qelmp/io/import/import_fixture.h"

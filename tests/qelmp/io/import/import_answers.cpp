@@ -1,10 +1,12 @@
 #include "tests/qelmp/io/import/import_answers.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QString>
 
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"

@@ -5,10 +5,13 @@
 // instances of the program on one collection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "platform/files.h"

@@ -1,5 +1,6 @@
 #include "tests/qelmp/io/import/import_fixture.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 

@@ -4,6 +4,7 @@
 // run, and reading back what was stored.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>

@@ -3,9 +3,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"

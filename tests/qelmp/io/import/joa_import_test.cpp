@@ -2,6 +2,10 @@
 // variables, so that the association is made by label without a dialog.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/joa_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"

@@ -2,7 +2,9 @@
 // the listing export, and hand-made blocks with faults.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "qelmp/io/import/collection_import.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 #include "platform/process.h"
 #include "qelmp/io/import/collection_import.h"

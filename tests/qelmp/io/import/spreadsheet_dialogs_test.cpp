@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QSpinBox>
+#include <string>
+#include <vector>
 
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/spreadsheet_settings.h"

@@ -4,7 +4,10 @@
 // shared temporary directory nor one that an unpacked archive holds.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include <filesystem>
 

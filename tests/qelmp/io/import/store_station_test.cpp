@@ -2,6 +2,9 @@
 // questions, Undo, the search for the same station, merge and update.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/qelmp/io/import/import_fixture.h"
 
 namespace qel::test {

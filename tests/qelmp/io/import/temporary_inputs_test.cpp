@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/io/import/staging.h"

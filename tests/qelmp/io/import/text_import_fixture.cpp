@@ -1,6 +1,8 @@
 #include "tests/qelmp/io/import/text_import_fixture.h"
 
 #include <QListWidget>
+#include <gtest/gtest.h>
+#include <vector>
 
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/export/exports.h"

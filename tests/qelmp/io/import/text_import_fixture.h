@@ -3,6 +3,7 @@
 // with three stations that the exports write, and a target collection with
 // the same variables that the imports fill.
 #include <string>
+#include <vector>
 
 #include "tests/qelmp/io/import/import_fixture.h"
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/io/import/woce_readers.h"

@@ -3,7 +3,11 @@
 // are checked against the published UNESCO (1983) depth check values.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"

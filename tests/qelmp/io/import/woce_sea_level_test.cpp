@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "bromlet/dates.h"
 #include "qelmp/collection/default_variable_lists.h"

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/io/import/dialogs/subsampling_dialog.h"

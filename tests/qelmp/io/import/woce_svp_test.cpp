@@ -2,6 +2,9 @@
 // into a collection with the drifter variables.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "bromlet/dates.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/io/import/woce_readers.h"

@@ -4,8 +4,10 @@
 // pressure are checked against the published UNESCO (1983) check values.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/io/import/woce_readers.h"

@@ -3,13 +3,19 @@
 // checked, never glyphs.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QScreen>
+#include <QSize>
+#include <QString>
 #include <QThread>
 #include <filesystem>
+#include <string>
 
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 

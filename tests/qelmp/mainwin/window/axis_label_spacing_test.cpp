@@ -11,17 +11,22 @@
 // axis's ends). Labels stand centred on their ticks: two neighbouring
 // labels keep apart when the ink of the labels' strip between their ticks
 // leaves a gap wider than the spacing of a label's own characters.
+#include <QColor>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPoint>
 #include <QPushButton>
 #include <QRect>
+#include <QRgb>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qelmp/common/viewmode.h"

@@ -8,11 +8,16 @@
 // band come ready made.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMouseEvent>
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "bromlet/axis_system.h"

@@ -2,7 +2,9 @@
 // the rectangle dragged from the press on the map becomes the map domain,
 // and Undo brings the earlier one back; a Ctrl press released where it
 // started changes nothing, and with Shift as well it picks instead.
+#include <QPoint>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "bromlet/lifecycle.h"
 #include "qelmp/collection/rcollection.h"

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QString>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

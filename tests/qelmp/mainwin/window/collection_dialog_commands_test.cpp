@@ -4,6 +4,8 @@
 // netCDF emulation wizard the window runs when a file needs an emulation,
 // also for a file opened over the network.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +13,8 @@
 #include <QTest>
 #include <cerrno>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 
 #include "platform/process.h"
 #include "qelmp/collection/binary_file.h"

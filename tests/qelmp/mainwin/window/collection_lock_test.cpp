@@ -4,9 +4,12 @@
 // that cannot be opened to be locked is told as such, with its name, whose
 // it is and who can remove it.
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 // collection store's own writers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>

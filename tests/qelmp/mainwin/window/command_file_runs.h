@@ -4,8 +4,10 @@
 #include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QString>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>

@@ -5,9 +5,16 @@
 #include <QComboBox>
 #include <QImage>
 #include <QMenu>
+#include <QRect>
+#include <QString>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/file_steps.h"

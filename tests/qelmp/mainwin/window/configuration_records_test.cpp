@@ -1,7 +1,8 @@
 // A configuration saved and loaded through the Configuration menu: the file
 // holds the view's records at their documented places (in the byte order of
 // this machine), and loading it brings the view back after another layout.
-#include <filesystem>
+#include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <tuple>
 

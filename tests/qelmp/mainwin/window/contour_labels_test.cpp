@@ -12,11 +12,26 @@
 // lines left out, its labels' size by the text Ghostscript finds in the
 // window.
 #include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QImage>
 #include <QMenu>
+#include <QPoint>
+#include <QPointF>
 #include <QPushButton>
+#include <QRect>
+#include <QRectF>
+#include <QRgb>
 #include <QSpinBox>
+#include <QString>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

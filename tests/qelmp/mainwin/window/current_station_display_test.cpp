@@ -6,11 +6,12 @@
 // out from its values and each window's ranges and pixel box, and the
 // profile's colour must be there on the screen (current_station_oracle.h).
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
-#include <vector>
 
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/setaxrange.h"

@@ -7,14 +7,16 @@
 // of the marker colour must stand round the station's position. Only the
 // pixels these checks look at are read from the screen.
 #include <QApplication>
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
+#include <QRgb>
 #include <QScreen>
 #include <QScrollArea>
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <string>
 #include <vector>
 

@@ -4,8 +4,12 @@
 // stations, once, all of them counted; stepping through the stations tells
 // nothing more; the collection's files stay as they are.
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
-#include <filesystem>
+#include <QMenu>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "tests/qelmp/mainwin/window/damaged_copies.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"

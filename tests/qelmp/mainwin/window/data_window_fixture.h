@@ -4,7 +4,7 @@
 // canvas, colours of the palette near a pixel, and the user system a
 // window writes into PostScript.
 #include <QImage>
-#include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -7,11 +7,16 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRgb>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "bromlet/seawater.h"
 #include "platform/process.h"

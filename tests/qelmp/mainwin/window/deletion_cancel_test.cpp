@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
+#include <string>
 
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/defisovardlg.h"

@@ -2,6 +2,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"

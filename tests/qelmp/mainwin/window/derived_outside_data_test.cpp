@@ -5,7 +5,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bromlet/neutral_density.h"
 #include "bromlet/seawater.h"

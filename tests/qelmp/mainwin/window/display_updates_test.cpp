@@ -5,16 +5,26 @@
 // names its file, a section's distance axis runs the way the section runs,
 // the layout view follows an axis variable, the status bar names the object
 // under the pointer, and closing leaves nothing of the collection behind.
+#include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
+#include <QRgb>
 #include <QScreen>
+#include <QString>
 #include <QTest>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"

@@ -8,8 +8,8 @@
 // marks.
 #include <QImage>
 #include <QRect>
-#include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <tuple>
 

@@ -6,6 +6,8 @@
 // viewer, so that no zombie stays.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QWidget>
 #include <filesystem>
 #include <string>
 

@@ -7,14 +7,18 @@
 // menus. After each the view shows the page's left edge with the titles of
 // the left column, and the station map's frame whole.
 #include <QApplication>
+#include <QColor>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QPushButton>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWidget>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

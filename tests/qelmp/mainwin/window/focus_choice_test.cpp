@@ -4,14 +4,20 @@
 // acts on a chosen item where the focus lands on it), the dialog looks as
 // it did when it opened, and OK leaves the data as they were.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QListWidgetItem>
+#include <QMenu>
 #include <QPushButton>
+#include <QString>
+#include <QWidget>
 #include <algorithm>
-#include <filesystem>
 #include <functional>
-#include <map>
+#include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 

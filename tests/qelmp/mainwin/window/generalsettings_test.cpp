@@ -1,14 +1,23 @@
 // The general settings dialog, driven through its slots, and the command
 // that runs it on the main window.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSize>
+#include <QString>
+#include <QTabWidget>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/draw/canvas.h"

@@ -5,12 +5,21 @@
 // by Save As and by a command file; the P16C map annotated and saved.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QTest>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+#include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "bromlet/projection.h"
 #include "qelmp/draw/drawing_state.h"

@@ -4,11 +4,16 @@
 // temperature 0..20, and the helpers that run the object tools with clicks
 // on the canvas and answer their dialogs.
 #include <QDialog>
+#include <QImage>
+#include <QPoint>
 #include <QTest>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "qelmp/common/runstate.h"

@@ -2,16 +2,21 @@
 // by clicks on the canvas lands where it was clicked, a dragged object moves
 // by the drag, the topmost object is hit and deleting it puts the canvas
 // back, every kind travels through ".gob" files, and the layout view.
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPoint>
+#include <QRect>
 #include <QTest>
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "bromlet/projection.h"

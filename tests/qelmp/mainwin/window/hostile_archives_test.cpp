@@ -10,8 +10,14 @@
 // there (the rest of a list is not tried, whichever button closes the
 // message), and the collection, its log, its selection criteria and the
 // temporary directory are as they were.
+#include <QMenu>
+#include <QPushButton>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "platform/process.h"
 #include "qelmp/collection/dialogs/selcriteriadlg.h"

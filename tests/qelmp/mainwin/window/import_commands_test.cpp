@@ -2,9 +2,13 @@
 // the import into the open collection and the inventory afterwards.
 #include <QDialog>
 #include <QPushButton>
+#include <QString>
+#include <cerrno>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include <algorithm>
 #include <chrono>

@@ -3,11 +3,16 @@
 // its handles, the quick rectangle, the colour-bar range, point entry and
 // the dragged outline. Each leaves the window as it found it.
 #include <QApplication>
+#include <QColor>
 #include <QCursor>
 #include <QImage>
 #include <QLabel>
+#include <QPoint>
+#include <QString>
 #include <QTest>
-#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 #include "bromlet/colormap.h"

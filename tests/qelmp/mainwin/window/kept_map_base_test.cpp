@@ -9,15 +9,22 @@
 // drawn without a kept base. A saved base whose
 // middle rows were painted in a colour of no palette shows whether a run
 // puts the saved file back.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utility>
 
+#include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QPoint>
 #include <QProcess>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
+#include <QRect>
+#include <QRgb>
+#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>

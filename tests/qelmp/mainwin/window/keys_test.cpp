@@ -1,10 +1,21 @@
 // Keys on the main window, files dropped on it and context menus.
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
 #include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "bromlet/interactive.h"
 #include "qelmp/draw/drawing_state.h"

@@ -3,9 +3,11 @@
 // stand: the ink that labels add to a picture, grouped label by label, the
 // smallest turned rectangle round a label's ink, whether two such
 // rectangles overlap, and the other ink right round one.
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QRgb>
 #include <algorithm>
 #include <array>
 #include <cmath>

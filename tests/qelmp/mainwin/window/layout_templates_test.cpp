@@ -1,7 +1,12 @@
 // The public P16C section under the default layout template of each view
 // mode with data windows: every window shows data where the samples are.
 #include <QImage>
+#include <QPoint>
+#include <QRgb>
+#include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
+#include <string>
 #include <utility>
 #include <vector>
 

@@ -3,13 +3,20 @@
 // PostScript, and the PostScript objects of the map (layers, colour bar,
 // station positions with a picked station, section outline) rendered by
 // Ghostscript where the map's user system puts them.
+#include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "bromlet/bathymetry.h"
 #include "bromlet/projection.h"

@@ -2,18 +2,21 @@
 // options move the dots to where the new projection or domain puts them,
 // the layer composer adds a layer file that the map then draws in its
 // colour, and the gazetteer settings decide which features are marked.
-#include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPoint>
 #include <QPushButton>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/gazetteer.h"

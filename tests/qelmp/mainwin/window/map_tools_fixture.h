@@ -2,8 +2,10 @@
 // The real main window with a collection of eight stations along a
 // diagonal, for the tests that drive the canvas tools through commands:
 // a command runs while a CanvasScript feeds its tool QTest events.
+#include <QPoint>
 #include <QTest>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>

@@ -4,9 +4,12 @@
 // made current and Return pressed; the command has run when this returns.
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPoint>
 #include <QString>
+#include <QWidget>
 
 namespace qel::test {
 

@@ -10,10 +10,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <vector>
 

@@ -2,7 +2,9 @@
 // A main window with its menus and a small collection on disk (data/a24, of
 // three stations), which the test opens as the user does: File > Open
 // Collection.
+#include <QMenu>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/menu_choice.h"

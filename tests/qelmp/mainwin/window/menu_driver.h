@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
-#include <functional>
+#include <QWidget>
 #include <vector>
 
 #include "qelmp/mainwin/menutable.h"

@@ -13,22 +13,28 @@
 // abort check, progress); under the sanitizers a menu or dialog deleted
 // under its own signal, or a command run inside another, ends the run.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QObject>
+#include <QPoint>
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>

@@ -3,10 +3,15 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QList>
 #include <QMenu>
 #include <QMenuBar>
+#include <QString>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 

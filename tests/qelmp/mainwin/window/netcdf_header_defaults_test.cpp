@@ -8,8 +8,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QString>
+#include <QTest>
 #include <QWizard>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "qelmp/collection/dialogs/ncemulation.h"

@@ -4,10 +4,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/derived_var_choices.h"

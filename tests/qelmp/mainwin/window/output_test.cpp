@@ -2,14 +2,24 @@
 // and compared by pixels, the drawing state put back, and the views' part
 // through a recording stand-in.
 #include <QCheckBox>
+#include <QColor>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPoint>
 #include <QPrinter>
+#include <QRect>
+#include <QSize>
 #include <QSpinBox>
+#include <QString>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "bromlet/colour_table.h"
 #include "qelmp/draw/canvas.h"

@@ -8,9 +8,13 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
+#include <QRgb>
+#include <QString>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

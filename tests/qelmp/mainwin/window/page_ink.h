@@ -2,11 +2,12 @@
 // Ink on a picture of the canvas, a picture file or a rendered page: where
 // the dark pixels of an area lie, how they group into runs of columns or
 // rows, and whether the solid colours of one picture come back in another.
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRgb>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>

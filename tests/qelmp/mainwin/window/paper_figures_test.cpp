@@ -8,14 +8,22 @@
 // its EPS file; the label of the zero meridian.
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
+#include <QRgb>
+#include <QString>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>

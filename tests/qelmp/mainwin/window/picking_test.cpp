@@ -4,18 +4,27 @@
 // Shift offers the stations drawn on one pixel, a click in a data window
 // picks a sample, and the stations can be chosen by name and by number.
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QPushButton>
+#include <QRgb>
+#include <QSize>
+#include <QString>
 #include <QTest>
+#include <QWidget>
 #include <algorithm>
-#include <cmath>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include "bromlet/lifecycle.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"

@@ -4,8 +4,13 @@
 // window that is not drawn (the SECTION windows once the section is
 // undefined) only the window's number.
 #include <QLabel>
+#include <QPoint>
 #include <QRegularExpression>
+#include <QRegularExpressionMatch>
+#include <QString>
 #include <cmath>
+#include <gtest/gtest.h>
+#include <string>
 
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/sections/section_controller.h"

@@ -5,8 +5,10 @@
 // pass the quality limit and lie within the window's ranges (ends
 // included), at the pixel its values take on the line from one end of the
 // box to the other.
+#include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRgb>
 #include <algorithm>
 #include <cmath>
 #include <string>

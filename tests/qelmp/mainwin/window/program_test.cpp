@@ -1,16 +1,19 @@
 // The qelmp program of the build's installation tree, started as a user would.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
+#include <QString>
+#include <QStringList>
 #include <algorithm>
-#include <chrono>
-#include <memory>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
-#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "qelmp/mainwin/batchcommands.h"

@@ -1,9 +1,11 @@
 // The status bar: hints, the progress display of long operations and the
 // abort request.
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <gtest/gtest.h>
 
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/progressguard.h"

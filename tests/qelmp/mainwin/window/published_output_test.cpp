@@ -6,10 +6,14 @@
 // equal to Save As, the fonts of the settings file and of General Settings,
 // objects outside every window, and a printed page whose axis titles keep
 // clear of the tick labels.
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
 #include <QSpinBox>
 #include <QFont>
 #include <QFontMetricsF>
@@ -19,12 +23,18 @@
 #include <QPushButton>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "bromlet/bathymetry.h"
 #include "bromlet/fonts.h"

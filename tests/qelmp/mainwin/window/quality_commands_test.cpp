@@ -3,12 +3,23 @@
 // started on the build's installation tree.
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRgb>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"

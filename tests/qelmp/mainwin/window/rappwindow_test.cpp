@@ -1,15 +1,27 @@
 // The main window: what its constructor sets up, its layout, the start logo
 // and its close handling.
+#include <QColor>
+#include <QCoreApplication>
+#include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPalette>
+#include <QPoint>
+#include <QRect>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSize>
 #include <QStatusBar>
+#include <QString>
 #include <QSysInfo>
+#include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/draw/canvas.h"

@@ -4,13 +4,16 @@
 // replaces are replaced only once it has returned. Under the sanitizers a
 // menu deleted under its own signal would end the run.
 #include <QCheckBox>
+#include <QMenu>
+#include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-#include <vector>
 
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"

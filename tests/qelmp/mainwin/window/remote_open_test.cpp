@@ -3,13 +3,17 @@
 // and how long, and its Cancel button ends the waiting at once; nothing is
 // opened and nothing else is said. The collection open before stays open
 // through it all, and the next open starts at once.
-#include <QApplication>
+#include <QMenu>
+#include <QObject>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QString>
 #include <QTimer>
 #include <chrono>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "qelmp/collection/netcdf_open.h"

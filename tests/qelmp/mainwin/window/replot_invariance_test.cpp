@@ -6,18 +6,24 @@
 // again: the two images are equal pixel for pixel, and every data window of
 // the view mode has its frame. Both images come from the same drawing
 // code, so they are compared without a tolerance.
+#include <QColor>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
+#include <QList>
 #include <QListWidget>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QRect>
+#include <QString>
 #include <QTest>
-#include <cmath>
-#include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/interactive.h"

@@ -3,11 +3,17 @@
 // view the way they point, a replot keeps the view where it is while a new
 // layout shows the page from its top-left corner, and the whole page can be
 // brought into view.
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
 
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"

@@ -6,8 +6,14 @@
 // outliers inspected from the Utilities menu. The title must stay whole:
 // as many rows of ink as its font size asks for, the same rows as after
 // Redraw (All), and clear of the frames of the other windows.
+#include <QImage>
+#include <QPoint>
+#include <QRadioButton>
+#include <QRect>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 

@@ -4,17 +4,27 @@
 // under the section windows; the characteristics dialog, saving and
 // undefining a section; the section kept by Save Configuration As.
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <QTest>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/bathymetry.h"

@@ -4,14 +4,20 @@
 // those inside the box; the dialog as the domain step of an SD2 import;
 // Define Patch writes the polygon clicked in a data window.
 #include <QCheckBox>
-#include <QComboBox>
+#include <QColor>
+#include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPoint>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
-#include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bromlet/interactive.h"
 #include "platform/cnumeric.h"

@@ -3,13 +3,21 @@
 // nothing, so OK keeps every sample in the windows and in a command file's
 // export; a validation variable chosen with the keys gets the range a click
 // gives it.
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRgb>
 #include <QTabBar>
 #include <QTabWidget>
-#include <cmath>
-#include <map>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
 #include "qelmp/collection/selection_criteria.h"

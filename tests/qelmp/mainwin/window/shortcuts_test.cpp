@@ -2,9 +2,15 @@
 // command id of its item in the menu that a right click where the pointer is
 // would open (the menu-bar menus' wherever it is), as clicking it would.
 #include <QAction>
+#include <QApplication>
+#include <QKeyCombination>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
+#include <QObject>
+#include <QPoint>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "qelmp/mainwin/programsettings.h"

@@ -7,8 +7,8 @@
 // station by its new number.
 #include <QTest>
 #include <algorithm>
-#include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>

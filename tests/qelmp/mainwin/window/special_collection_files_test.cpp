@@ -4,8 +4,11 @@
 // tells which file it is and what; the station files and the variable file
 // are needed, so the collection does not open without them, while it opens
 // (read-only for a lock file that cannot be locked) without the others.
+#include <QMenu>
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
 #include "tests/support/special_files.h"

@@ -1,10 +1,18 @@
 // The start-up sequence on a main window, in this process: installation
 // set-up, logo, command line, and the window closing on the way.
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPoint>
+#include <QRect>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSize>
+#include <QString>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/configfile.h"

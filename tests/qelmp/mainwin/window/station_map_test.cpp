@@ -2,20 +2,34 @@
 // them, the valid-station list, the configuration list kept across a close,
 // the map's context menu, undo of a map command and a public section.
 #include <QApplication>
+#include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+#include <QStringLiteral>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "bromlet/bathymetry.h"
 #include "bromlet/gazetteer.h"

@@ -3,7 +3,10 @@
 // which goes when the program ends; folders that killed runs left are
 // removed at the next start, and a temporary directory that cannot be
 // written is told as such.
+#include <QMenu>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -3,15 +3,28 @@
 // strip's context menu reaches Edit Header, a new current station closes
 // the popup, 'Y' toggles it, and a gazetteer feature under the pointer on
 // the map is named and highlighted.
+#include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QString>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "bromlet/gazetteer.h"
 #include "bromlet/interactive.h"

@@ -3,7 +3,13 @@
 // why and shows the text itself in a window of its own, titled with the
 // file's name. A viewer that starts shows it, and the program adds nothing.
 #include <QApplication>
+#include <QMenu>
+#include <QString>
+#include <QWidget>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/textfilewindow.h"

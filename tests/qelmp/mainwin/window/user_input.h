@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
+#include <QModelIndex>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <string>
 

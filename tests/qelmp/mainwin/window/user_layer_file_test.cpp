@@ -3,13 +3,19 @@
 // to a layer set through the map's display options and their composer, and
 // every record of it is drawn, those after a record without points too.
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
+#include <QPoint>
 #include <QPushButton>
+#include <QRgb>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qelmp/views/map/dialogs/composemaplayersdlg.h"

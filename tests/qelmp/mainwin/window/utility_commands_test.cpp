@@ -1,8 +1,13 @@
 // The Utilities and Help commands that start other programs or show small
 // dialogs, and the caption through the commands that rebuild a collection.
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "platform/textfile.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -3,9 +3,15 @@
 // the public P16C section, in the SCATTER layout of two windows. The other
 // window and the map keep every pixel; the changed window is framed where
 // its pixel box says and shows the x range typed into the dialog.
+#include <QColor>
+#include <QImage>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QRect>
+#include <QRgb>
+#include <QString>
+#include <gtest/gtest.h>
 
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/dialogs/setaxrange.h"

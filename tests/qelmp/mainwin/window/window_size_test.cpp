@@ -2,14 +2,22 @@
 // whole page reachable in its scroll view, and every label of the station
 // map on the page in the layouts that put the map at the page's left edge,
 // at the opening size and enlarged.
+#include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QRect>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSize>
+#include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
 
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"

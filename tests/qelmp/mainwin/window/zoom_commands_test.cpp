@@ -3,9 +3,11 @@
 // triples it, Undo brings the earlier one back; the colour range dragged on
 // a window's colour bar becomes its Z range; a SURFACE map window's zoom is
 // the station map's.
-#include <QLabel>
+#include <QPoint>
 #include <QTest>
 #include <cmath>
+#include <gtest/gtest.h>
+#include <utility>
 
 #include "bromlet/colormap.h"
 #include "bromlet/interactive.h"

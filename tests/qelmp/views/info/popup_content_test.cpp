@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/collection_views.h"

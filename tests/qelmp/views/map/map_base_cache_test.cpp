@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <cstdint>
 #include <string>
 
 #include "tests/support/test_paths.h"

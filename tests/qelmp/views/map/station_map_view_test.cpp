@@ -6,9 +6,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "qelmp/common/viewmode.h"

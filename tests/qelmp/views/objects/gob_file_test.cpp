@@ -5,6 +5,13 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPainter>
+#include <QString>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 #include "tests/qelmp/views/objects/objects_fixture.h"

@@ -1,9 +1,17 @@
 // Graphics objects drawn on a canvas image and written as PostScript: the
 // saved background brings back every pixel, outlines give hits and moves,
 // map objects follow the domain's seam, and every block reads as written.
-#include <QTransform>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <variant>
+#include <vector>
 
 #include "qelmp/views/configuration/gobject_block.h"
 #include "qelmp/views/objects/gobject_outline.h"

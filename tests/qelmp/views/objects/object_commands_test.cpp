@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QPainter>
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>

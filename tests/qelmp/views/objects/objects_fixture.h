@@ -6,12 +6,11 @@
 // places from their window, as the views have them.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
-#include <QPainter>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "bromlet/fonts.h"

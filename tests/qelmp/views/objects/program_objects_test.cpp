@@ -2,7 +2,10 @@
 // the unit arrow of a vector window.
 #include "qelmp/views/objects/program_objects.h"
 
+#include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"

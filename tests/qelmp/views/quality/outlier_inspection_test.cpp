@@ -5,7 +5,10 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "qelmp/common/runstate.h"
 #include "qelmp/views/quality/dialogs/outlieraction.h"

@@ -1,5 +1,9 @@
 #include "tests/qelmp/views/quality/quality_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "platform/textfile.h"
 
 namespace qel::test {

@@ -6,11 +6,11 @@
 // that continue a shallow profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "bromlet/seawater.h"
 #include "qelmp/views/model/map_settings.h"

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "qelmp/common/viewmode.h"

@@ -3,13 +3,15 @@
 // near the window, and not at all on an axis of another property.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QRgb>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <sstream>
+#include <string>
 
 #include "bromlet/seawater.h"
 #include "platform/cnumeric.h"

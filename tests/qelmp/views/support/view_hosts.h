@@ -3,6 +3,8 @@
 // the views drawn without one (tests and benchmarks): the canvas's host and
 // the views' host. The installation folders the views read are empty until
 // set.
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <string>
 

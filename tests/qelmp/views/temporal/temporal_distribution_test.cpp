@@ -3,15 +3,27 @@
 // EPS file, the dialog's picture and its printout.
 #include "qelmp/views/temporal/temporal_distribution.h"
 
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRgb>
+#include <QSize>
+#include <QString>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "bromlet/fonts.h"
 #include "platform/textfile.h"

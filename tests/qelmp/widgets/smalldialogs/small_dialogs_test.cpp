@@ -1,12 +1,18 @@
 // The common small dialogs, driven through their slots offscreen.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QComboBox>
+#include <QDialog>
+#include <QFrame>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSize>
+#include <QString>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "qelmp/collection/headless_collection_host.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFrame>
 #include <QImage>
 #include <cmath>
