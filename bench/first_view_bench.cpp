@@ -104,7 +104,7 @@ int firstViewRun(int argc, char** argv, const std::string& collection) {
   if (qel::runStartup(*window, {"qelmp"}, kTree + "bin_lx/qelmp") != qel::StartupResult::Running) return 1;
   untilIdle();
   const double empty = cpuSeconds();
-  qel::startupOpenFile(window->collection, collection, false);
+  qel::startupOpenFile(window->collection, collection, {});
   untilIdle();
   const double opened = cpuSeconds();
   for (const std::string& said : unattended.prompter().said()) std::fprintf(stderr, "asked: %s\n", said.c_str());
