@@ -62,7 +62,9 @@ std::string collectionOf(int stations, const std::string& name) {
                              h.hour = static_cast<int16_t>(hour(random));
                              h.minute = static_cast<int16_t>(minute(random));
                            }
-                           qel::setHeaderText(h.cruise, sizeof h.cruise, ("R" + std::to_string(n / 1000)).c_str());
+                           // Appended, not "R" + ...: GCC 12 takes that for an overlapping copy (-Wrestrict).
+                           const std::string cruise = std::string("R").append(std::to_string(n / 1000));
+                           qel::setHeaderText(h.cruise, sizeof h.cruise, cruise.c_str());
                            qel::setHeaderText(h.station, sizeof h.station, std::to_string(n).c_str());
                            qel::setHeaderText(h.type, sizeof h.type, "C");
                            made.push_back(h);

@@ -65,7 +65,9 @@ TEST(CNumeric, AppendsNumbersAsTheGeneralFormatWritesThem) {
   for (const double v : values) {
     std::string appended = "x";
     appendGeneral(appended, v);
-    EXPECT_EQ(appended, "x" + cformat("%g", v)) << v;
+    // Compared without the prefix: GCC 12 takes "x" + a string for an overlapping copy (-Wrestrict).
+    EXPECT_EQ(appended.front(), 'x') << v;
+    EXPECT_EQ(appended.substr(1), cformat("%g", v)) << v;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bromlet/colour_table.h"
@@ -380,11 +381,15 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
   std::string dotsText;
   const auto gridDot = [&](float x, float y) {
     if (!ps) return;
+    // Any float's shortest form fits in 40 characters; the checks keep the
+    // separator inside the buffer whatever to_chars says.
     char line[40];
-    char* end = std::to_chars(line, line + sizeof line, stationGridX(m, x)).ptr;
-    *end++ = ' ';
-    end = std::to_chars(end, line + sizeof line, stationGridY(m, y)).ptr;
-    dotsText.append(line, end).append(" D\n");
+    const std::to_chars_result gx = std::to_chars(line, line + sizeof line - 1, stationGridX(m, x));
+    if (gx.ec != std::errc()) return;
+    *gx.ptr = ' ';
+    const std::to_chars_result gy = std::to_chars(gx.ptr + 1, line + sizeof line, stationGridY(m, y));
+    if (gy.ec != std::errc()) return;
+    dotsText.append(line, gy.ptr).append(" D\n");
     if (dotsText.size() < kDotsChunk) return;
     ps->write(dotsText);
     dotsText.clear();

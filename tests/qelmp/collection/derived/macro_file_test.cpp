@@ -21,7 +21,9 @@ std::string labelLine(const std::string& label, int width, int decimals) {
   std::string line(5, ' ');
   line += label;
   line.resize(65, ' ');
-  return line + std::to_string(width).insert(0, width < 10 ? " " : "") + "." + std::to_string(decimals) + "\n";
+  // Appended piece by piece: GCC 12 takes a chain of + for overlapping copies (-Wrestrict).
+  if (width < 10) line += ' ';
+  return line.append(std::to_string(width)).append(".").append(std::to_string(decimals)).append("\n");
 }
 std::string inputLine(int n, const std::string& label) {
   return std::string(1, '#').append(std::to_string(n)).append("   ").append(label).append("\n");

@@ -188,7 +188,9 @@ void expectLabelsApart(const QImage& image, const QRect& viewport, bool bottom, 
   const std::vector<InkRun> runs = side.runsFrom(*frame + 1);
   const auto labels = std::find_if(runs.begin(), runs.end(), [&](const InkRun& r) { return !side.ticksOnly(r); });
   ASSERT_NE(labels, runs.end()) << "no labels";
-  if (labelsOffFrame) EXPECT_GT(labels->first, *frame + 1) << "the labels touch the frame";
+  if (labelsOffFrame) {
+    EXPECT_GT(labels->first, *frame + 1) << "the labels touch the frame";
+  }
   const std::vector<int> ticks = labelledTicks(image, viewport, bottom, pixelsPerCm);
   ASSERT_GE(ticks.size(), 3u) << "no grid line";
   // Apart: a gap wider than a quarter of the characters' height, wider than
@@ -246,7 +248,9 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
       ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), 40221}));
     }
     ASSERT_EQ(window->viewMode, c.viewMode);
-    if (c.globalMap) ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 0), {40961}));
+    if (c.globalMap) {
+      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 0), {40961}));
+    }
   }
 
   // A canvas page as wide as a wide screen gives (1600 x 1000 pixels: 37.9

@@ -296,6 +296,8 @@ TEST_F(GraphicsObjectsTest, EveryKindTravelsThroughObjectFiles) {
   openScatter("files");
   placeOneOfEachKind();
   const int count = gobjectTable().count();
+  // Appended, not "o" + ...: GCC 12 takes that for an overlapping copy (-Wrestrict).
+  const auto objectFile = [&](int i) { return root.file(std::string("o").append(std::to_string(i)).append(".gob")); };
   std::vector<std::string> sections;
   std::vector<int> kinds;
   for (int i = 0; i < count; ++i) {
@@ -304,7 +306,7 @@ TEST_F(GraphicsObjectsTest, EveryKindTravelsThroughObjectFiles) {
     sections.push_back(gobjectSection(o, false, -2, -2));
     kinds.push_back(o.type == GO_LINE ? GO_POLYLINE : o.type);
     window->hitObject = i;
-    prompter.chooseFileResult(root.file("o" + std::to_string(i) + ".gob"));
+    prompter.chooseFileResult(objectFile(i));
     prompter.onDialog([](QDialog& d) {
       dynamic_cast<smpleditDlg&>(d).processOK();
       return 1;
@@ -317,9 +319,10 @@ TEST_F(GraphicsObjectsTest, EveryKindTravelsThroughObjectFiles) {
   for (int i = 0; i < gobjectTable().count(); ++i)
     EXPECT_TRUE(isAutomaticGObject(gobjectTable().at(i))) << "only the axis titles of the new plot";
   for (int i = 0; i < count; ++i) {
-    if (!fs::exists(root.file("o" + std::to_string(i) + ".gob"))) continue;
+    const std::string file = objectFile(i);
+    if (!fs::exists(file)) continue;
     window->hitTestCanvas(pixelOf(35.0f, 10.0f).x(), pixelOf(35.0f, 10.0f).y());
-    prompter.chooseFileResult(root.file("o" + std::to_string(i) + ".gob"));
+    prompter.chooseFileResult(file);
     dispatch(40811);
   }
   std::vector<std::string> back;

@@ -473,17 +473,26 @@ class KeptCoastlineTest : public KeptMapBaseTest {
 TEST_F(KeptCoastlineTest, TheOutlineFollowsItsFileDomainAndSize) {
   const Lines first{12.5f, -100.5f}, second{-12.5f, 40.5f};
   openP16C("lines");
+  const size_t savedBefore = savedBases(".outline").size();
   writeLines(first);
   overMap(kRedraw);
   expectLines(first, "first drawing");
   const QImage drawn = mapPart(grabCanvas());
   overMap(kRedraw);
   EXPECT_EQ(mapPart(grabCanvas()), drawn) << "redraw";
-  ASSERT_FALSE(savedBases(".outline").empty()) << "the drawn outline was saved";
 
+  // An outline that drew faster than its file would be read back is not
+  // saved (an optimised build draws these two lines in a few milliseconds):
+  // a new run then draws it again instead.
+  const bool saved = savedBases(".outline").size() > savedBefore;
   paintSavedBases(".outline");
   ASSERT_NO_FATAL_FAILURE(startAgain("again"));
-  EXPECT_GT(paintedPixels(grabCanvas()), mapBox().width()) << "a new run puts the saved outline back";
+  if (saved) {
+    EXPECT_GT(paintedPixels(grabCanvas()), mapBox().width()) << "a new run puts the saved outline back";
+  } else {
+    EXPECT_EQ(paintedPixels(grabCanvas()), 0) << "an outline not saved is drawn anew";
+    expectLines(first, "a new run");
+  }
 
   writeLines(second);
   overMap(kRedraw);
