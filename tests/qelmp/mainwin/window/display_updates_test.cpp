@@ -308,7 +308,7 @@ TEST_F(DisplayUpdateTest, ReplacingTheCollectionLeavesNothingOfItWhileTheWizardA
     EXPECT_EQ(stripPixels(), blankStrip) << "while the wizard asks";
     return 0;
   });
-  dispatch(kOpenNetCdfFile);
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, kOpenNetCdfFile));
   EXPECT_TRUE(asked);
   EXPECT_FALSE(window->collection.isOpen);
   EXPECT_EQ(screenPixels(*window, window->canvas->rect()), logo) << "after the wizard was cancelled";
