@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bromlet/axes.h"
 #include "bromlet/constants.h"
 #include "bromlet/drawing/axes.h"
+#include "bromlet/drawing/map_labels.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/map_axes.h"
@@ -70,42 +72,32 @@ void drawGraticuleLine(Device& dev, int nPoints, int widthIndex,
   }
 }
 
-void drawMapLabel(Device& dev, float lon, float lat, float value, float lonSpan, float fontSize, int labelOrigin,
-                  void (*makeLabel)(float, char*, int), bool longitude) {
-  float x = 0, y = 0;
-  bool turned = false;
-  const float a = mapLabelAngle(lon, lat, lonSpan, &x, &y, &turned);
-  if (longitude && turned && labelOrigin == 2) labelOrigin = 1;
-  char text[kMapLabelChars];
-  if (dev.onScreen()) {
-    dev.setLabelOrigin(labelOrigin);
-    makeLabel(value, text, 0);
-    dev.text(text, x, y, a, fontSize);
-  }
-  if (PostScriptFile* ps = dev.ps()) {
-    makeLabel(value, text, 1);
-    dev.psFont(fontSize);
-    ps->write(cformat("/lorg %d def %g SetMyFont\n", labelOrigin, fontSize));
-    ps->write(cformat("/labl [(%s)] def\n%g  %g %g rotlabl\n", text, a, x, y));
-  }
-}
-
 struct Ticks {
   float start = 0, minor = 0, step = 0;
   int first = 0, last = -1;
 };
 
 // One side of the rectangular frame in PostScript: the graduated bars
-// ("<start> <minor> <frame>") and per labelled tick its grid line (lineFormat
-// of the value twice) and label ("(<text>) <value> <labelProc>").
+// ("<start> <minor> <frame>"), the side's label texts for the prolog to
+// thin them in the page's font ("[(<text>) ...] <start> <step> <across?>
+// MapLabelSpacing") and per labelled tick its grid line (lineFormat of the
+// value twice) and label ("(<text>) <value> <labelProc>"). Labels stacked
+// stand one above the other (latitudes), else side by side.
 void psFrameSide(PostScriptFile* ps, Ticks t, float lo, float hi, float length, int grid, const char* frame,
-                 const char* lineFormat, void (*makeLabel)(float, char*, int), const char* labelProc) {
+                 const char* lineFormat, MakeMapLabel makeLabel, const char* labelProc, bool stacked) {
   char text[kMapLabelChars];
   ps->write(cformat("%9.3f %9.3f %s\n", t.start, t.minor, frame));
   int first = 0, last = -1;
   SetAxisAnnotationPos(&first, &last, &t.step, t.start, lo, hi, length);
+  const auto value = [&](int i) { return t.start + static_cast<float>(i) * t.step; };
+  std::string texts = "[";
   for (int i = first; i <= last; ++i) {
-    const float v = t.start + static_cast<float>(i) * t.step;
+    makeLabel(value(i), text, 1);
+    texts += cformat("(%s) ", text);
+  }
+  ps->write(texts + cformat("] %g %g %s MapLabelSpacing\n", t.start, t.step, stacked ? "true" : "false"));
+  for (int i = first; i <= last; ++i) {
+    const float v = value(i);
     if (grid) ps->write(cformat(lineFormat, v, v));
     makeLabel(v, text, 1);
     ps->write(cformat("(%s) %9.3f %s\n", text, v, labelProc));
@@ -121,9 +113,9 @@ void psRectangularFrame(Device& dev, const MapDomain& d, const MapWindow& w, flo
   dev.psFont(fontSize);
   ps->write(cformat("%s %g SetMyFont\n", "very_thin_line", fontSize));
   psFrameSide(ps, lon, d.lonMin, d.lonMax, w.xLength, grid, "xmapframe", "%g ymin %g ymax Line\n", MkeLonLabel,
-              "xmaplabl");
+              "xmaplabl", false);
   psFrameSide(ps, lat, d.latMin, d.latMax, w.yLength, grid, "ymapframe", "xmin %g xmax %g Line\n", MkeLatLabel,
-              "ymaplabl");
+              "ymaplabl", true);
 }
 
 // Meridians, parallels and their labels of a projected map.
@@ -135,27 +127,33 @@ void projectedGraticule(Device& dev, const MapDomain& d, const MapWindow& w, flo
   const bool fullCircle = lonSpan == 360.0f && (type == kProjNorthPolar || type == kProjSouthPolar ||
                                                 type == kProjOblique);
   const float largestFraction = fullCircle ? 0.98f : 1.0f;
-  StrokeMapClippingPath(dev, 2, d, w);
+  StrokeMapClippingPath(dev, kMapOutlineWidthIndex, d, w);
   int labelOrigin = 0;
   const float labelLon = LatMapLabelXPos(d.lonMin, d.lonMax, &labelOrigin, type, proj.centreLon);
   float latRef = 90.0f;
+  const Outline outline(d, kMapOutlinePoints);
+  MapLabelRows rows(dev, {outline.x, outline.x + outline.n}, {outline.y, outline.y + outline.n});
+  std::vector<MapLabel> row;
   for (int i = lat.first; i <= lat.last; ++i) {
     const float v = lat.start + static_cast<float>(i) * lat.step;
     if (std::fabs(v) < std::fabs(latRef)) latRef = v;
-    if (labels) DrawLatLabel(dev, labelLon, v, lonSpan, fontSize, labelOrigin);
+    if (labels) row.push_back(placeMapLabel(labelLon, v, v, lonSpan, labelOrigin, false));
     if (grid) DrawParallel(dev, d.lonMin, d.lonMax, v, kGraticulePoints, 0);
   }
+  rows.draw(row, fontSize, MkeLatLabel);
   const float labelLat = LonMapLabelYPos(d.lonMin, d.lonMax, d.latMin, d.latMax, latRef, std::fabs(latRef),
                                          &labelOrigin, type, proj.centreLon);
   if (dev.onScreen()) dev.setLabelOrigin(labelOrigin);
   if (dev.ps()) dev.ps()->write(cformat("/lorg %d def\n", labelOrigin));
+  row.clear();
   for (int i = lon.first; i <= lon.last; ++i) {
     const float v = lon.start + static_cast<float>(i) * lon.step;
     const float fraction = (v - d.lonMin) / lonSpan;
     if (!(fraction >= 0.0f && fraction <= largestFraction)) continue;
-    if (labels) DrawLonLabel(dev, v, labelLat, lonSpan, fontSize, labelOrigin);
+    if (labels) row.push_back(placeMapLabel(v, labelLat, v, lonSpan, labelOrigin, true));
     if (grid) DrawMeridian(dev, d.latMin, d.latMax, v, kGraticulePoints, 0);
   }
+  rows.draw(row, fontSize, MkeLonLabel);
 }
 
 }  // namespace
@@ -216,11 +214,11 @@ void DrawParallel(Device& dev, float lonMin, float lonMax, float lat, int nPoint
 }
 
 void DrawLatLabel(Device& dev, float lon, float lat, float lonSpan, float fontSize, int labelOrigin) {
-  drawMapLabel(dev, lon, lat, lat, lonSpan, fontSize, labelOrigin, MkeLatLabel, false);
+  drawMapLabel(dev, placeMapLabel(lon, lat, lat, lonSpan, labelOrigin, false), fontSize, MkeLatLabel);
 }
 
 void DrawLonLabel(Device& dev, float lon, float lat, float lonSpan, float fontSize, int labelOrigin) {
-  drawMapLabel(dev, lon, lat, lon, lonSpan, fontSize, labelOrigin, MkeLonLabel, true);
+  drawMapLabel(dev, placeMapLabel(lon, lat, lon, lonSpan, labelOrigin, true), fontSize, MkeLonLabel);
 }
 
 void DrawMapFrame(Device& dev, const MapDomain& d, const MapWindow& w, float fontSize, int colour, int grid,

@@ -479,6 +479,157 @@ TEST_P(DrawingBackEnds, LabelsThatWouldTouchInTheLabelFontAreThinnedUntilTheySta
   }
 }
 
+// The frame of a Mollweide map of the world, 8 cm wide, in a label font of
+// fontSize: latitude labels every 30 degrees right-aligned left of the
+// outline at 180 W, longitude labels every 90 degrees below the equator.
+struct ProjectedFrame {
+  const bromlet::MapWindow& w;
+  float fontSize;
+  int labels;
+  void raster(bromlet::RasterSurface* hdc, bromlet::PostScriptFile* ps) const {
+    bromlet::DrawMapFrame(hdc, ps, -180, 180, -90, 90, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax,
+                          w.yLength, w.yOffset, fontSize, kColour, 0, labels);
+  }
+  void canvas(QPainter* p, PostScriptStream* ps) const {
+    DrawMapFrame(p, ps, -180, 180, -90, 90, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength,
+                 w.yOffset, fontSize, kColour, 0, labels);
+  }
+};
+
+// The Mollweide projection of (lon, lat) in degrees, worked out here: x =
+// 2 sqrt(2) / pi lon cos t, y = sqrt(2) sin t, 2 t + sin 2 t = pi sin lat.
+QPointF mollweide(double lon, double lat) {
+  const double phi = lat * M_PI / 180.0, lambda = lon * M_PI / 180.0;
+  double t = phi;
+  for (int i = 0; i < 50 && std::fabs(std::fabs(phi) - M_PI / 2) > 1e-9; ++i)
+    t -= (2 * t + std::sin(2 * t) - M_PI * std::sin(phi)) / (2 + 2 * std::cos(2 * t));
+  return {2 * std::sqrt(2.0) / M_PI * lambda * std::cos(t), std::sqrt(2.0) * std::sin(t)};
+}
+
+// The label ink of a picture: inked pixels that the picture without labels
+// leaves white, in clusters of pixels at most `join` pixels apart.
+class LabelInk {
+ public:
+  LabelInk(const QImage& labelled, const QImage& bare, int join) : width_(labelled.width()) {
+    cluster_.assign(static_cast<size_t>(labelled.width() * labelled.height()), -1);
+    std::vector<QPoint> ink;
+    for (int y = 0; y < labelled.height(); ++y)
+      for (int x = 0; x < labelled.width(); ++x)
+        if (isInk(labelled.pixel(x, y)) && !isInk(bare.pixel(x, y))) ink.emplace_back(x, y);
+    for (const QPoint& p : ink) at(p) = -2;
+    int next = 0;
+    for (const QPoint& seed : ink) {
+      if (at(seed) != -2) continue;
+      std::vector<QPoint> todo{seed};
+      at(seed) = next;
+      while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        for (int dy = -join; dy <= join; ++dy)
+          for (int dx = -join; dx <= join; ++dx) {
+            const QPoint q = p + QPoint(dx, dy);
+            if (!labelled.rect().contains(q) || at(q) != -2) continue;
+            at(q) = next;
+            todo.push_back(q);
+          }
+      }
+      ++next;
+    }
+    ink_ = std::move(ink);
+  }
+  static bool isInk(QRgb c) { return qGray(c) < 200; }
+  // The cluster of the label ink nearest to p within reach pixels on the
+  // side where wanted(pixel) holds; -1 when none is.
+  int nearest(QPoint p, int reach, const std::function<bool(QPoint)>& wanted) const {
+    int best = -1;
+    double bestDistance = reach;
+    for (const QPoint& q : ink_) {
+      const double d = std::hypot(q.x() - p.x(), q.y() - p.y());
+      if (d <= bestDistance && wanted(q)) best = clusterOf(q), bestDistance = d;
+    }
+    return best;
+  }
+  // The bounding box of the cluster's pixels.
+  QRect box(int cluster) const {
+    QRect r;
+    for (const QPoint& p : ink_)
+      if (clusterOf(p) == cluster) r |= QRect(p, QSize(1, 1));
+    return r;
+  }
+  // Whether a pixel of the cluster lies next to ink of the picture without
+  // labels.
+  bool touches(int cluster, const QImage& bare) const {
+    for (const QPoint& p : ink_) {
+      if (clusterOf(p) != cluster) continue;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (bare.rect().contains(p + QPoint(dx, dy)) && isInk(bare.pixel(p + QPoint(dx, dy)))) return true;
+    }
+    return false;
+  }
+
+ private:
+  int& at(QPoint p) { return cluster_[static_cast<size_t>(p.y() * width_ + p.x())]; }
+  int clusterOf(QPoint p) const { return cluster_[static_cast<size_t>(p.y() * width_ + p.x())]; }
+  int width_;
+  std::vector<int> cluster_;
+  std::vector<QPoint> ink_;
+};
+
+// In a font large enough that neighbouring labels of each row would touch,
+// the rows are thinned on the screen and on the page: the label ink of no
+// two labels joins, at least one label of each row is left, and the
+// latitude labels keep off the outline they stand beside, wholly left of
+// where it reaches their latitude.
+TEST_P(DrawingBackEnds, ProjectedMapLabelsStandApartAndOffTheOutlineOnScreenAndOnThePage) {
+  w_ = setUpMap(bromlet::kProjMollweide, -180, 180, -90, 90, 0, 0, 8, 1.5f, 5, 4);
+  for (const float fontSize : {10.0f, 16.0f}) {
+    SCOPED_TRACE(fontSize);
+    const ProjectedFrame labelled{w_, fontSize, 1}, bare{w_, fontSize, 0};
+    const std::vector<Picture> withLabels = pictures([&](auto* hdc, auto* ps) { labelled.raster(hdc, ps); },
+                                                     [&](auto* p, auto* ps) { labelled.canvas(p, ps); });
+    const std::vector<Picture> without = pictures([&](auto* hdc, auto* ps) { bare.raster(hdc, ps); },
+                                                  [&](auto* p, auto* ps) { bare.canvas(p, ps); });
+    for (size_t k = 0; k < withLabels.size(); ++k) {
+      const Picture& shown = withLabels[k];
+      SCOPED_TRACE(shown.where());
+      ASSERT_FALSE(shown.image.isNull());
+      const QImage& outline = without[k].image;
+      const LabelInk ink(shown.image, outline, 2);
+      const int reach = static_cast<int>(0.25 * (shown.onPage ? kPixelsPerCm : VX.pixPerPage));
+      const auto anchor = [&](double lon, double lat) {
+        const QPointF m = mollweide(lon, lat);
+        return pixelOf(shown, static_cast<float>(m.x()), static_cast<float>(m.y()));
+      };
+      std::vector<std::pair<std::string, int>> drawn;
+      int latitudes = 0, longitudes = 0;
+      for (const int lat : {-60, -30, 0, 30, 60}) {
+        const QPoint a = anchor(-180, lat);
+        // Level with the anchor, left of it (as far as the outline bulges).
+        const int c = ink.nearest(a, 2 * reach, [&](QPoint q) { return q.x() < a.x() && std::abs(q.y() - a.y()) <= 1; });
+        if (c < 0) continue;
+        ++latitudes;
+        drawn.emplace_back("latitude " + std::to_string(lat), c);
+        EXPECT_FALSE(ink.touches(c, outline)) << "the label of latitude " << lat << " touches the outline";
+        EXPECT_LT(ink.box(c).right(), a.x()) << "the label of latitude " << lat << " reaches over the outline";
+      }
+      for (const int lon : {-180, -90, 0, 90, 180}) {
+        const QPoint a = anchor(lon, 0);
+        // Below the anchor, across its column.
+        const int c = ink.nearest(a, 2 * reach, [&](QPoint q) { return q.y() > a.y() && std::abs(q.x() - a.x()) <= 1; });
+        if (c < 0) continue;
+        ++longitudes;
+        drawn.emplace_back("longitude " + std::to_string(lon), c);
+      }
+      EXPECT_GT(latitudes, 0);
+      EXPECT_GT(longitudes, 0);
+      for (size_t i = 0; i < drawn.size(); ++i)
+        for (size_t j = i + 1; j < drawn.size(); ++j)
+          EXPECT_NE(drawn[i].second, drawn[j].second) << "the labels of " << drawn[i].first << " and " << drawn[j].first << " touch";
+    }
+  }
+}
+
 // Every symbol kind, filled, 4 mm across at the middle of the map; a
 // second point that is no number is left out everywhere.
 constexpr float kSymbolSize = 0.4f;

@@ -6,8 +6,11 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/cnumeric.h"
 #include "platform/process.h"
 #include "tests/support/test_paths.h"
 
@@ -95,6 +98,80 @@ TEST(Prolog, AxisLabelsThatWouldTouchInThePagesFontAreThinned) {
   };
   for (const int value : {2000, 4000}) EXPECT_TRUE(labelled(value)) << value;
   for (const int value : {1000, 3000, 5000}) EXPECT_FALSE(labelled(value)) << value;
+}
+
+// Map labels that would touch in the page's 10-point font (0.4 cm high,
+// "100\312E" about 1.1 cm wide): the rectangular frame's longitude labels
+// every 1 cm side by side and its latitude labels every 0.25 cm one above
+// the other, and a projected map's row of labels every 1 cm. The page shows
+// every second, third and second of them and nothing between.
+TEST(Prolog, MapLabelsThatWouldTouchInThePagesFontAreThinned) {
+  if (!ghostscriptPresent()) GTEST_SKIP() << "Ghostscript is not available";
+  struct Point {
+    double x, y;  // user units (cm from the system's corner at 2, 2 cm)
+  };
+  // line(text, value) for count labels, the i-th reading 100 + i degrees
+  // of the hemisphere at value i * step.
+  using Line = std::function<std::string(const std::string& text, const std::string& value)>;
+  const auto lines = [](int count, double step, const char* hemisphere, const Line& line) {
+    std::string body;
+    for (int i = 0; i < count; ++i)
+      body += line("(" + std::to_string(100 + i) + "\\312" + hemisphere + ")", platform::cformat("%g", i * step));
+    return body;
+  };
+  const auto array = [](const std::string& text, const std::string&) { return text + " "; };
+  const struct {
+    const char* name;
+    std::string body;
+    std::vector<Point> labelled, bare;
+    double halfWidth, halfHeight;  // of the box looked into, cm
+  } cases[] = {
+      {"longitudes",
+       "10 SetMyFont [" + lines(11, 1, "E", array) + "] 0 1 false MapLabelSpacing\n" +
+           lines(11, 1, "E", [](const std::string& t, const std::string& v) { return t + " " + v + " xmaplabl\n"; }),
+       {{2, -0.4}, {4, -0.4}, {6, -0.4}},
+       {{1, -0.4}, {3, -0.4}, {5, -0.4}},
+       0.12,
+       0.1},
+      {"latitudes",
+       "10 SetMyFont [" + lines(41, 0.25, "N", array) + "] 0 0.25 true MapLabelSpacing\n" +
+           lines(41, 0.25, "N", [](const std::string& t, const std::string& v) { return t + " " + v + " ymaplabl\n"; }),
+       {{-0.5, 1.5}, {-0.5, 2.25}, {-0.5, 3}},
+       {{-0.5, 1.75}, {-0.5, 2}, {-0.5, 2.5}},
+       0.1,
+       0.04},
+      {"projected row",
+       "10 SetMyFont [" +
+           lines(11, 1, "E", [](const std::string& t, const std::string& v) { return t + " 0 " + v + " 5 0\n"; }) +
+           "] MapLabelStride /lorg 0 def\n" +
+           lines(11, 1, "E",
+                 [](const std::string& t, const std::string& v) {
+                   return "/labl [" + t + "] def 0 " + v + " 5 maprotlabl\n";
+                 }),
+       {{2, 5}, {4, 5}, {6, 5}},
+       {{1, 5}, {3, 5}, {5, 5}},
+       0.12,
+       0.1},
+  };
+  test::TempDir dir;
+  constexpr double kPixelsPerCm = 72 / 2.54;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage page = renderBody(dir, "map", c.body);
+    ASSERT_FALSE(page.isNull()) << "Ghostscript refused the page";
+    const auto ink = [&](Point p) {
+      const int x0 = static_cast<int>((2 + p.x - c.halfWidth) * kPixelsPerCm);
+      const int x1 = static_cast<int>((2 + p.x + c.halfWidth) * kPixelsPerCm);
+      const int y0 = page.height() - static_cast<int>((2 + p.y + c.halfHeight) * kPixelsPerCm);
+      const int y1 = page.height() - static_cast<int>((2 + p.y - c.halfHeight) * kPixelsPerCm);
+      int n = 0;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += qGray(page.pixel(x, y)) < 128;
+      return n;
+    };
+    for (const Point p : c.labelled) EXPECT_GT(ink(p), 0) << p.x << ", " << p.y;
+    for (const Point p : c.bare) EXPECT_EQ(ink(p), 0) << p.x << ", " << p.y;
+  }
 }
 
 // "~$s" shows what the Symbol font shows for s (a sigma), not the text
