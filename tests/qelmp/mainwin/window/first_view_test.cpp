@@ -4,8 +4,9 @@
 // screen), scrolled away to the canvas's far corner as a user may have left
 // it; then a start on the public P16C section, File > Open, File > New, each
 // layout template, Load Configuration and each view mode chosen from the
-// menus. After each the view shows the page's left edge with the titles of
-// the left column, and the station map's frame whole.
+// menus, and the open of a collection whose configuration is kept beside
+// it. After each the view shows the page's left edge with the titles of the
+// left column, and the station map's frame whole.
 #include <QApplication>
 #include <QColor>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
@@ -160,6 +162,22 @@ TEST_F(FirstViewTest, OpenNewTemplatesConfigurationsAndModesShowThePageFromItsLe
   prompter.chooseFileResult(configuration);
   ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf}, 40209));
   expectFirstView("Configuration > Load Configuration");
+
+  // A collection whose configuration is kept beside it ("<name>.cfg"): the
+  // open lays the canvas out as that file says, here SCATTER 6 Win saved
+  // from the collection open before (a collection opened without one shows
+  // the STATION mode).
+  const std::string stored = copyP16C("stored");
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, 40223));
+  prompter.chooseFileResult(root.file("stored.cfg"));
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf}, 40208));
+  ASSERT_NO_FATAL_FAILURE(scrollAway());
+  prompter.chooseFileResult(stored);
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40002));
+  ASSERT_TRUE(window->collection.isOpen);
+  ASSERT_EQ(window->viewMode, kViewScatter) << "the stored configuration was not read";
+  ASSERT_EQ(viewModel().windowCounts[kViewScatter], 6);
+  expectFirstView("File > Open Collection with its stored configuration");
 
   for (const ModeEntry& mode : kModes) {
     ASSERT_NO_FATAL_FAILURE(scrollAway());
