@@ -355,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, AxisLabelSpacingTest,
                                            LayoutCase{"Station6Win", kViewStation, false, 0.0f, 0.0f},
                                            LayoutCase{"Section6WinWidePage", kViewSection, true, 0.0f, 37.9f},
                                            LayoutCase{"Station6WinWidePage", kViewStation, false, 0.0f, 37.9f},
+                                           LayoutCase{"Section6WinLargerFont", kViewSection, true, 1.1f, 0.0f},
                                            LayoutCase{"Section6WinWidePageLargerFont", kViewSection, true, 1.1f,
                                                       37.9f}),
                          [](const auto& info) { return std::string(info.param.name); });
