@@ -4,7 +4,9 @@
 // each drawn data window are worked out from its values and the window's
 // ranges and pixel box (profile_oracle.h), and the profile's colour must be
 // there, with the cross of the current sample; on the station map a circle
-// of the marker colour must stand round the station's position. Only the
+// of the marker colour must stand round the station's position. A SURFACE
+// window over the stations' projected positions must show the cross of the
+// marker colour at the current station's position in its ranges. Only the
 // pixels these checks look at are read from the screen.
 #include <QApplication>
 #include <QColor>
@@ -17,7 +19,10 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/projection.h"
@@ -132,17 +137,48 @@ inline bool crossAround(const ScreenPart& screen, QPoint p, QRgb colour, const s
   return true;
 }
 
+// A SURFACE window whose axes are the projected longitude and latitude
+// (iso-surface records 0 and 1): the map-type windows of the templates.
+inline bool onProjectedPosition(const WindowSettings& w) { return std::abs(w.xVar) == 0 && std::abs(w.yVar) == 1; }
+
 // The data windows the oracle judges: drawn, nothing pending, with the
-// current station's variables on both axes.
+// current station's variables on both axes; in the SURFACE mode the
+// windows over the stations' projected positions.
 inline std::vector<int> judgedWindows(const RAppWindow& window) {
   std::vector<int> windows;
   const int mode = window.viewMode;
-  if (mode < kViewStation || mode == kViewSurface) return windows;
+  if (mode < kViewStation) return windows;
   for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
     const WindowSettings& w = viewModel().window(mode, n);
-    if (w.valid && w.painted == 1 && w.redraw == 0 && w.xVar != 0 && w.yVar != 0) windows.push_back(n);
+    const bool axes = mode == kViewSurface ? onProjectedPosition(w) : w.xVar != 0 && w.yVar != 0;
+    if (w.valid && w.painted == 1 && w.redraw == 0 && axes) windows.push_back(n);
   }
   return windows;
+}
+
+// Where a SURFACE window over the projected positions must mark the
+// current station: its position, brought into the map's domain and
+// projected as the map projects it, in the window's ranges and pixel box;
+// none when it lies outside the ranges.
+inline std::optional<QPoint> surfaceMarkPixel(const RStation& s, const WindowSettings& w) {
+  const MapSettings& m = viewModel().map;
+  float x = m.lonMin < 0.0f && s.header.lon > m.lonMax ? s.header.lon - 360.0f : s.header.lon;
+  float y = s.header.lat;
+  if (bromlet::proj.type != bromlet::kProjDefault) bromlet::Project(&x, &y);
+  const double fx = (static_cast<double>(x) - w.xMin) / (static_cast<double>(w.xMax) - w.xMin);
+  const double fy = (static_cast<double>(y) - w.yMin) / (static_cast<double>(w.yMax) - w.yMin);
+  if (!(fx >= 0 && fx <= 1 && fy >= 0 && fy <= 1)) return std::nullopt;
+  const int* box = w.pixelBox;
+  return QPoint(static_cast<int>(std::lround(box[0] + fx * (box[2] - box[0]))),
+                static_cast<int>(std::lround(box[3] - fy * (box[3] - box[1]))));
+}
+
+// The cross of the marker colour round p, drawn over whatever the window
+// shows there: each arm's pixel three out of the colour, within a pixel.
+inline bool markerCrossAround(const ScreenPart& screen, QPoint p, QRgb colour) {
+  for (const QPoint arm : {QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3)})
+    if (!screen.colourNear(p + arm, colour, 1)) return false;
+  return true;
 }
 
 // What the screen shows wrong of the current station, as text ("window 2:
@@ -169,8 +205,16 @@ inline std::string currentStationFaults(RAppWindow& window) {
     std::vector<ProfilePoint> points;
   };
   std::vector<Judged> windows;
+  std::vector<std::pair<int, QPoint>> surfaceMarks;
   for (const int n : judgedWindows(window)) {
     const WindowSettings& w = model.window(window.viewMode, n);
+    if (window.viewMode == kViewSurface) {
+      if (const std::optional<QPoint> p = surfaceMarkPixel(s, w)) {
+        surfaceMarks.emplace_back(n, *p);
+        needed |= QRect(*p, *p).adjusted(-5, -5, 5, 5);
+      }
+      continue;
+    }
     Judged judged{n, profileInWindow(s, limit, w)};
     for (const ProfilePoint& p : judged.points) needed |= QRect(p.pixel, p.pixel).adjusted(-5, -5, 5, 5);
     windows.push_back(std::move(judged));
@@ -180,6 +224,10 @@ inline std::string currentStationFaults(RAppWindow& window) {
   const ScreenPart screen{screenPixels(window, needed), needed.topLeft()};
   if (mapShown && !circleAround(screen, station, marker))
     faults += "map: no circle round (" + std::to_string(station.x()) + ", " + std::to_string(station.y()) + "); ";
+  for (const auto& [n, p] : surfaceMarks)
+    if (!markerCrossAround(screen, p, marker))
+      faults += "window " + std::to_string(n) + ": no cross at the station's position (" + std::to_string(p.x()) +
+                ", " + std::to_string(p.y()) + "); ";
   for (const Judged& judged : windows) {
     const WindowSettings& w = model.window(window.viewMode, judged.n);
     const std::vector<QRgb> beneath = beneathProfile(w);
