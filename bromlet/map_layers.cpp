@@ -76,7 +76,7 @@ MapRecordPass mapRecordPass(float lonMin, float lonMax, float latMin, float latM
   MapRecordPass pass;
   if (!points || n < 1) return pass;
   drawing::LayerPass layer{.lonMin = lonMin, .lonMax = lonMax, .latMin = latMin, .latMax = latMax, .window = {},
-                           .fill = fill, .outline = 0, .xs = {}, .ys = {}};
+                           .fill = fill, .outline = 0, .xs = {}, .ys = {}, .placed = {}};
   pass.draw = drawing::placeRecord(layer, shift, {points, n, n}, false, &pass.fill);
   pass.x = std::move(layer.xs);
   pass.y = std::move(layer.ys);

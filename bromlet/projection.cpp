@@ -176,6 +176,20 @@ void Project(float* lon, float* lat) {
   *lat = static_cast<float>(y);
 }
 
+bool projectionIsIdentity() {
+  switch (proj.type) {
+    case kProjNorthPolar:
+    case kProjEquatorial:
+    case kProjSouthPolar:
+    case kProjMollweide:
+    case kProjOblique:
+    case kProjObliqueMollweide:
+      return false;
+    default:
+      return true;
+  }
+}
+
 void UnProject(float* x, float* y) {
   double px = *x, py = *y;
   switch (proj.type) {

@@ -39,6 +39,9 @@ extern MapProjection proj;
 
 // In place: longitude/latitude to map x/y in the current projection.
 void Project(float* lon, float* lat);
+// Whether Project leaves every point as it is (the default projection and
+// the types that behave like it): a loop over many points can skip it.
+bool projectionIsIdentity();
 // In place: map x/y to longitude/latitude. Points outside the disk or ellipse
 // are pulled onto its rim first.
 void UnProject(float* x, float* y);

@@ -29,7 +29,7 @@ class ReadRecords final : public drawing::LayerRecords {
 drawing::LayerPass layerPass(float lonMin, float lonMax, float latMin, float latMax, const MapWindow& w, int fill,
                              int outline) {
   return {.lonMin = lonMin, .lonMax = lonMax, .latMin = latMin, .latMax = latMax, .window = w, .fill = fill,
-          .outline = outline, .xs = {}, .ys = {}};
+          .outline = outline, .xs = {}, .ys = {}, .placed = {}};
 }
 
 }  // namespace

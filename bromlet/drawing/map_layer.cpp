@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "bromlet/geometry.h"
 #include "bromlet/postscript.h"
@@ -14,14 +13,6 @@ namespace bromlet::drawing {
 namespace {
 
 using qel::platform::cformat;
-
-// The box round a record's points: a point outside it lies outside the
-// record's polygon, whatever the polygon's shape.
-struct PointBox {
-  float xMin = std::numeric_limits<float>::infinity(), xMax = -std::numeric_limits<float>::infinity();
-  float yMin = std::numeric_limits<float>::infinity(), yMax = -std::numeric_limits<float>::infinity();
-  bool holds(float x, float y) const { return xMin <= x && x <= xMax && yMin <= y && y <= yMax; }
-};
 
 // Moves the record's points by -lonShift into the pass's buffers; whether
 // one of them lies in the domain, and the box round them (on maps other
@@ -88,6 +79,22 @@ void toGrid(const Device& dev, LayerPass& pass, int n) {
   }
 }
 
+// Whether the record, drawn unmoved just before, may be drawn a turn west
+// too: only when a point of it can lie in the domain or the domain's corner
+// in its box (where placeRecord would look for one), as the box round its
+// unmoved points tells without placing them again. The moved box is the
+// unmoved one moved, the subtraction keeping the order of the points. An
+// oblique orthographic map moves points onto the visible side's edge and is
+// always placed.
+bool mayDrawTurnedWest(const LayerPass& pass, const LayerRecord& record) {
+  if (record.n < 1 || proj.type == kProjOblique) return record.n >= 1;
+  const PointBox& unmoved = pass.placed;
+  const PointBox box{unmoved.xMin - 360.0f, unmoved.xMax - 360.0f, unmoved.yMin, unmoved.yMax};
+  const bool meetsDomain =
+      box.xMax >= pass.lonMin && box.xMin <= pass.lonMax && box.yMax >= pass.latMin && box.yMin <= pass.latMax;
+  return meetsDomain || box.holds(0.0f, pass.latMin);
+}
+
 }  // namespace
 
 bool placeRecord(LayerPass& pass, float lonShift, const LayerRecord& record, bool singlePrecision, bool* fill) {
@@ -96,7 +103,8 @@ bool placeRecord(LayerPass& pass, float lonShift, const LayerRecord& record, boo
   *fill = pass.fill && points[0] == points[2 * (n - 1)] && points[1] == points[2 * (n - 1) + 1];
   pass.xs.resize(static_cast<size_t>(n));
   pass.ys.resize(static_cast<size_t>(n));
-  PointBox box;
+  PointBox& box = pass.placed;
+  box = PointBox();
   if (shiftedInDomain(pass, lonShift, record, singlePrecision, box)) return true;
   // A closed land polygon around the whole domain has no point inside it,
   // yet covers it: it holds the domain's corner at the test longitude.
@@ -114,7 +122,8 @@ void DrawWorldPass(Device& dev, LayerPass& pass, float lonShift, const LayerReco
   if (!placeRecord(pass, lonShift, record, dev.conventions().mapLayerInSinglePrecision, &fill)) return;
   float* xs = pass.xs.data();
   float* ys = pass.ys.data();
-  for (int k = 0; k < n; ++k) Project(&xs[k], &ys[k]);
+  if (!projectionIsIdentity())
+    for (int k = 0; k < n; ++k) Project(&xs[k], &ys[k]);
   if (dev.onScreen()) {
     if (fill) dev.fillLayerPolygon(xs, ys, n);
     if (pass.outline && m > 1) dev.strokeLayerLine(xs, ys, m);
@@ -139,7 +148,7 @@ void DrawWorld(Device& dev, LayerRecords& records, const char* path, LayerPass& 
   LayerRecord record;
   while (records.next(record)) {
     DrawWorldPass(dev, pass, 0.0f, record);
-    if (pass.lonMin < 0.0f) DrawWorldPass(dev, pass, 360.0f, record);
+    if (pass.lonMin < 0.0f && mayDrawTurnedWest(pass, record)) DrawWorldPass(dev, pass, 360.0f, record);
   }
   if (dev.onScreen()) dev.endLayer();
   if (ps) {

@@ -2,6 +2,7 @@
 // Map layer files (coastlines, depth contours, topography) over a drawing
 // device: each record in the current projection, filled and/or outlined on
 // the surface and on the 0..5000 grid of the map viewport in PostScript.
+#include <limits>
 #include <vector>
 
 #include "bromlet/drawing/device.h"
@@ -27,14 +28,25 @@ class LayerRecords {
   virtual bool next(LayerRecord& record) = 0;
 };
 
+// The box round a record's points: a point outside it lies outside the
+// record's polygon, whatever the polygon's shape.
+struct PointBox {
+  float xMin = std::numeric_limits<float>::infinity(), xMax = -std::numeric_limits<float>::infinity();
+  float yMin = std::numeric_limits<float>::infinity(), yMax = -std::numeric_limits<float>::infinity();
+  bool holds(float x, float y) const { return xMin <= x && x <= xMax && yMin <= y && y <= yMax; }
+};
+
 // What every record of a file is drawn with: the map domain in degrees, the
-// map window, whether closed records are filled and outlines drawn; and the
-// buffers reused from record to record, as a file holds thousands of them.
+// map window, whether closed records are filled and outlines drawn; the
+// buffers reused from record to record, as a file holds thousands of them;
+// and the box round the points placeRecord placed last (left empty on an
+// oblique orthographic map).
 struct LayerPass {
   float lonMin = 0, lonMax = 0, latMin = 0, latMax = 0;
   MapWindow window;
   int fill = 0, outline = 0;
   std::vector<float> xs, ys;
+  PointBox placed;
 };
 
 // Moves the record's n >= 1 points by -lonShift into the pass's buffers;

@@ -199,12 +199,15 @@ class CanvasDevice final : public bromlet::drawing::Device {
   }
 
   // Map layers: one painter state for a whole file, a file holding
-  // thousands of records; every record sets its pen and brush.
+  // thousands of records; the painter is set for fills or for lines only
+  // when a record needs the other.
   void beginLayer() override {
     const auto style = static_cast<Qt::PenStyle>(mCGSCanvas.penStyle);
     layerFillPen_ = QPen(currentColor, 1, style);
     layerLinePen_ = QPen(currentColor, mCGS.lineWidth, style);
     antialiased_ = p_->testRenderHint(QPainter::Antialiasing);
+    layerTransform_ = p_->worldTransform();
+    layerDrawing_ = LayerDrawing::None;
     p_->save();
   }
   void endLayer() override { p_->restore(); }
@@ -217,23 +220,16 @@ class CanvasDevice final : public bromlet::drawing::Device {
     for (int k = 0; k < n; ++k)
       if (bromlet::drawing::drawable(x[k], y[k]))
         appendNewPixel(farClamped(VX.pixel(x[k])), farClamped(VY.pixel(y[k])));
-    p_->setBrush(layerFillPen_.color());
-    p_->setPen(layerFillPen_);
+    setLayerDrawing(LayerDrawing::Fills);
     p_->drawPolygon(layerLine_, Qt::OddEvenFill);
   }
-  // Smoothed as smoothLines does, and put back without a painter state per
-  // record; fills stay exact. A point on the pixel of the one before is
-  // left out, as for the fills.
+  // Smoothed as smoothLines does; fills stay exact. A point on the pixel of
+  // the one before is left out, as for the fills.
   void strokeLayerLine(float* x, float* y, int n) override {
     layerLine_.clear();
     for (int k = 0; k < n; ++k) appendNewPixel(VX.pixel(x[k]), VY.pixel(y[k]));
-    p_->setRenderHint(QPainter::Antialiasing);
-    p_->translate(0.5, 0.5);
-    p_->setPen(layerLinePen_);
-    p_->setBrush(Qt::NoBrush);
+    setLayerDrawing(LayerDrawing::Lines);
     p_->drawPolyline(layerLine_);
-    p_->translate(-0.5, -0.5);
-    p_->setRenderHint(QPainter::Antialiasing, antialiased_);
   }
   void psPathDrawn(float* x, float* y, int n, bool fill) override {
     DrawPoly(nullptr, ps_, x, y, n, 0, fill ? kPolyFill : kPolyOutline);
@@ -375,9 +371,28 @@ class CanvasDevice final : public bromlet::drawing::Device {
     if (layerLine_.isEmpty() || layerLine_.constLast() != pixel) layerLine_.append(pixel);
   }
 
+  enum class LayerDrawing { None, Fills, Lines };
+  // Fills: the painter's own smoothing and placement, the fill colour's
+  // brush and a one-pixel pen; lines: smoothed, moved by half a pixel, the
+  // layer's pen without a brush.
+  void setLayerDrawing(LayerDrawing drawing) {
+    if (layerDrawing_ == drawing) return;
+    layerDrawing_ = drawing;
+    const bool lines = drawing == LayerDrawing::Lines;
+    p_->setRenderHint(QPainter::Antialiasing, lines || antialiased_);
+    p_->setWorldTransform(lines ? QTransform(layerTransform_).translate(0.5, 0.5) : layerTransform_);
+    p_->setPen(lines ? layerLinePen_ : layerFillPen_);
+    if (lines)
+      p_->setBrush(Qt::NoBrush);
+    else
+      p_->setBrush(layerFillPen_.color());
+  }
+
   QPen layerFillPen_, layerLinePen_;
   bool antialiased_ = false;  // the painter's own setting, which fills keep
-  QPolygon layerLine_;        // of the record being drawn
+  QTransform layerTransform_;  // the painter's own placement, which fills keep
+  LayerDrawing layerDrawing_ = LayerDrawing::None;
+  QPolygon layerLine_;  // of the record being drawn
 };
 
 }  // namespace

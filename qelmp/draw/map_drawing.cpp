@@ -44,7 +44,8 @@ void DrawWorld(QPainter* p, PostScriptStream* ps, const char* file, float lonMin
                                    .fill = fill,
                                    .outline = outline,
                                    .xs = {},
-                                   .ys = {}};
+                                   .ys = {},
+                                   .placed = {}};
   bromlet::drawing::DrawWorld(*dev, records, file, pass);
 }
 
