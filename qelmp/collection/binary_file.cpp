@@ -31,6 +31,7 @@ bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBy
   pos_ = 0;
   last_ = Access::None;
   writebackEnd_ = 0;
+  streamBehind_ = false;
   return true;
 }
 
@@ -83,9 +84,10 @@ void BinaryFile::discardBuffer() {
 bool BinaryFile::seekFor(int64_t pos, Access access) {
   // The C library needs a positioning call between a write and a read.
   const bool turning = last_ != Access::None && last_ != access;
-  if (pos != pos_ || turning) {
+  if (pos != pos_ || turning || streamBehind_) {
     if (fseeko(file_, static_cast<off_t>(pos), SEEK_SET) != 0) return failed(access == Access::Write ? "write" : "read");
     pos_ = pos;
+    streamBehind_ = false;
   }
   last_ = access;
   return true;
@@ -159,8 +161,10 @@ bool BinaryFile::writeGathered(int64_t pos, std::span<iovec> pieces) {
     }
   }
   // The stream goes on behind the pieces.
-  pos_ = -1;
-  return seekFor(at, Access::Write);
+  pos_ = at;
+  last_ = Access::None;
+  streamBehind_ = true;
+  return true;
 }
 
 bool BinaryFile::flush() {

@@ -83,6 +83,10 @@ class BinaryFile {
   int64_t pos_ = -1;
   Access last_ = Access::None;
   bool unflushed_ = false;  // written since the last flush
+  // A gathered write went past the stream: the next access seeks. Seeking
+  // at once would make the C library read back a buffer of what was just
+  // written.
+  bool streamBehind_ = false;
   int64_t writebackEnd_ = 0;  // where startWriteback has reached
 };
 

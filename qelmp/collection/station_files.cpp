@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -19,6 +18,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_change.h"
 #include "qelmp/collection/station_record_fault.h"
+#include "qelmp/collection/station_values_fault.h"
 
 namespace qel {
 
@@ -550,25 +550,18 @@ StationWriteResult RCollection::moveStationToEnd(int n, RStation& st, const unsi
   return kStationWritten;
 }
 
-// Reasons a block read from the data file cannot be the station's values:
-// a flag above the worst defined one, a value that is not a number.
+// Reasons a block read from the data file cannot be the station's values.
 std::string RCollection::checkStationValues(const RStation& st) const {
-  const int values = st.header.valueCount;
-  // Every value of every station read passes here: one branch-free sweep
-  // over flags and exponent bits finds a fault, the searches below name it.
-  uint8_t highestFlag = 0;
-  uint32_t notFinite = 0;
-  for (int k = 0; k < values; ++k) {
-    highestFlag = std::max(highestFlag, st.flags[static_cast<size_t>(k)]);
-    notFinite |= static_cast<uint32_t>((std::bit_cast<uint32_t>(st.values[static_cast<size_t>(k)]) & 0x7f800000u) == 0x7f800000u);
+  const ValuesFault fault = findValuesFault(reinterpret_cast<const unsigned char*>(st.values.data()), st.flags.data(),
+                                            st.header.valueCount);
+  switch (fault.kind) {
+    case ValuesFault::Flag:
+      return platform::cformat("its value %d has the quality flag %d", fault.value, fault.flag);
+    case ValuesFault::NotANumber:
+      return platform::cformat("its value %d is not a number", fault.value);
+    case ValuesFault::None:
+      break;
   }
-  if (highestFlag <= kFlagBad && notFinite == 0) return {};
-  const auto flag = std::find_if(st.flags.begin(), st.flags.begin() + values, [](uint8_t f) { return f > kFlagBad; });
-  if (flag != st.flags.begin() + values)
-    return platform::cformat("its value %d has the quality flag %d", static_cast<int>(flag - st.flags.begin()) + 1, *flag);
-  const auto value = std::find_if(st.values.begin(), st.values.begin() + values, [](float x) { return !std::isfinite(x); });
-  if (value != st.values.begin() + values)
-    return platform::cformat("its value %d is not a number", static_cast<int>(value - st.values.begin()) + 1);
   return {};
 }
 

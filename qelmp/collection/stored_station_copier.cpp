@@ -9,6 +9,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_record_fault.h"
+#include "qelmp/collection/station_values_fault.h"
 
 namespace qel {
 
@@ -24,21 +25,6 @@ float valueAt(const unsigned char* values, int i) {
   float v;
   std::memcpy(&v, values + 4 * static_cast<size_t>(i), sizeof v);
   return v;
-}
-
-// Whether a stored block can be shown as it is: every flag defined, every
-// value a number (checkStationValues' test).
-bool soundBlock(const unsigned char* block, int valueCount) {
-  uint8_t highestFlag = 0;
-  uint32_t notFinite = 0;
-  const unsigned char* flags = block + 4 * static_cast<size_t>(valueCount);
-  for (int k = 0; k < valueCount; ++k) {
-    highestFlag = std::max(highestFlag, flags[k]);
-    uint32_t bits;
-    std::memcpy(&bits, block + 4 * static_cast<size_t>(k), sizeof bits);
-    notFinite |= static_cast<uint32_t>((bits & 0x7f800000u) == 0x7f800000u);
-  }
-  return highestFlag <= kFlagBad && notFinite == 0;
 }
 
 int presentValues(const unsigned char* values, int samples) {
@@ -129,7 +115,9 @@ StoredStationCopier::Result StoredStationCopier::copy(const StoredStation& s, RS
     return copyThroughStation(s, work);
   const unsigned char* block = dob_.data() + h.dataOffset;
   const int samples = counts[1];
-  if (!soundBlock(block, values)) return copyThroughStation(s, work);
+  // The reader's own rule: a station it would refuse goes its way, and is refused there with its report.
+  if (findValuesFault(block, block + 4 * static_cast<size_t>(values), values).kind != ValuesFault::None)
+    return copyThroughStation(s, work);
   if (samples < 1 || values < 1) return {0, kStationWithoutValues};
   // Each variable's count made anew from its values; a variable without
   // any loses its block, which a copy cannot do.

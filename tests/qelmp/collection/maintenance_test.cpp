@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <filesystem>
 #include <cctype>
 #include <cstring>
@@ -411,6 +413,66 @@ TEST_F(MaintenanceTest, SortKeepsTheSourceWhenAStationWouldBeLost) {
             "Sorted collection contains fewer stations than source!\n\nOriginal source collection will be kept.");
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(host->abortFlag());
+}
+
+// Sort and Condense copies sound stations as they are stored, past the
+// reader: it must judge a stored station as the reader does, or the sorted
+// collection holds a station that reading refuses.
+TEST_F(MaintenanceTest, SortCopiesAsSoundExactlyTheStoredStationsTheReaderTakes) {
+  struct Stored {
+    const char* what;
+    uint32_t valueBits;  // the temperature at 5 m as stored
+    uint8_t flag;        // its quality flag
+    bool sound;
+  };
+  const uint32_t wellFormed = std::bit_cast<uint32_t>(9.0f);
+  const Stored table[] = {
+      {"a plain value", wellFormed, kFlagGood, true},
+      {"the worst defined flag", wellFormed, kFlagBad, true},
+      {"a flag beyond the worst", wellFormed, kFlagBad + 1, false},
+      {"the highest flag byte", wellFormed, 255, false},
+      {"the missing-value mark", std::bit_cast<uint32_t>(kMiss), kFlagGood, true},
+      {"the largest float", 0x7f7fffffu, kFlagGood, true},
+      {"the smallest subnormal", 0x00000001u, kFlagGood, true},
+      {"negative zero", 0x80000000u, kFlagGood, true},
+      {"plus infinity", 0x7f800000u, kFlagGood, false},
+      {"minus infinity", 0xff800000u, kFlagGood, false},
+      {"a quiet NaN", 0x7fc00000u, kFlagGood, false},
+      {"a signalling NaN", 0x7f800001u, kFlagGood, false},
+  };
+  for (size_t i = 0; i < std::size(table); ++i) {
+    const Stored& row = table[i];
+    SCOPED_TRACE(row.what);
+    const std::string name = "sound" + std::to_string(i);
+    makeCollection(name);
+    // Station 2 (AB12 7): three samples of three variables, the
+    // temperature at 5 m its fourth value.
+    constexpr size_t kRecord = 80 + 2 * 3;
+    std::string hob = readFile(base(name) + ".hob"), dob = readFile(base(name) + ".dob");
+    int32_t offset;
+    std::memcpy(&offset, hob.data() + 6 + kRecord + 72, 4);
+    std::memcpy(dob.data() + offset + 4 * 3, &row.valueBits, 4);
+    dob[static_cast<size_t>(offset) + 4 * 9 + 3] = static_cast<char>(row.flag);
+    writeFile(base(name) + ".dob", dob);
+
+    RCollection c(*host);
+    ASSERT_EQ(c.openFile(base(name) + ".var"), 0);
+    RStation read;
+    const bool readerTakes = c.readStation(2, &read, 0) == 0;
+    EXPECT_EQ(readerTakes, row.sound);
+    RStation work;
+    EXPECT_EQ(c.sortAndCondense(&work), readerTakes ? 1 : 0);
+    if (!readerTakes) continue;
+    // The one station of cruise AB12, wherever the sort put it.
+    RStation sorted;
+    for (int n = 1; n <= c.stationCount; ++n) {
+      ASSERT_EQ(c.readStation(n, &sorted, 0), 0);
+      if (std::string(sorted.header.cruise) == "AB12") break;
+    }
+    ASSERT_STREQ(sorted.header.cruise, "AB12");
+    EXPECT_EQ(std::bit_cast<uint32_t>(sorted.getValue(2, 0, 0.0f)), row.valueBits);
+    EXPECT_EQ(sorted.flags[static_cast<size_t>(sorted.start[2])], row.flag);
+  }
 }
 
 TEST_F(MaintenanceTest, AbortedSortLeavesEverythingAsItWas) {
