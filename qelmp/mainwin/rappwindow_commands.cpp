@@ -15,11 +15,11 @@
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/collectionfiles.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/sections/section_controller.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
@@ -52,13 +52,13 @@ FileStamp stampOf(const std::string& path) {
 
 CommandState RAppWindow::commandState() const {
   CommandState state;
-  state.runState = runState;
-  state.viewMode = viewMode;
+  state.runState = session_.runState;
+  state.viewMode = session_.viewMode;
   state.canvasCleared = canvasCleared;
-  state.collection = &collection;
-  state.station = &currentStation;
-  state.paths = &paths;
-  state.windowCount = viewMode >= 0 ? dataWindowCount(viewMode) : 0;
+  state.collection = &session_.collection;
+  state.station = &session_.currentStation;
+  state.paths = &session_.paths;
+  state.windowCount = session_.viewMode >= 0 ? dataWindowCount(session_.viewMode) : 0;
   state.graphicsObjectCount = graphicsObjectCount();
   state.viewUndoLevel = views_->viewUndo().level();
   state.sectionReady = views_->sections().ready();
@@ -77,7 +77,7 @@ void RAppWindow::processMenuItem() {
   if (!isCommandEnabled(commandState(), selectedId, context)) return;
   {
     // Whatever the command reads, its damaged stations are told once, at its end.
-    RCollection::DamagePass damage(collection);
+    RCollection::DamagePass damage(session_.collection);
     runCommand(selectedId);
   }
   selectedId = kNoCommand;
@@ -113,7 +113,7 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40202: defineDerivedVariables(); break;
     case 40203: editIsoSurfaceVariables(); break;
     case 40205: editVariableSettings(); break;
-    case 40206: resetVariableIds(collection); break;
+    case 40206: resetVariableIds(session_.collection); break;
     case 40207: generalSettings(); break;
     case 40208: saveConfigurationAs(); break;
     case 40209: loadConfigurationCommand(); break;
@@ -138,10 +138,10 @@ void RAppWindow::runCommand(MenuCommandId id) {
     case 40501: writeInventoryTable(); break;
     case 40502: case 40503: case 40504: case 40510: runUtilityTool(id); break;
     case 40505: addLogComment(); break;
-    case 40506: showTextFile(collectionFile(collection, ".log")); break;
-    case 40507: showTextFile(collectionFile(collection, ".inv")); break;
+    case 40506: showTextFile(collectionFile(session_.collection, ".log")); break;
+    case 40507: showTextFile(collectionFile(session_.collection, ".inv")); break;
     case 40509: expOA(1, 0); break;
-    case 40511: showTextFile(collectionInfoFile(paths, collection)); break;
+    case 40511: showTextFile(collectionInfoFile(session_.paths, session_.collection)); break;
     case 40512: chooseCommandFile(); break;
     case 40601: helpBrowser->showHelpTopic(""); break;
     case 40602: showReference(); break;
@@ -196,16 +196,16 @@ void RAppWindow::runCommand(MenuCommandId id) {
 void RAppWindow::chooseCommandFile() {
   QString name;
   if (MyGetFileName("Select QEL Command File...", kOpenEmpty, "QEL Command Files (*.cmd);;All Files (*.*)",
-                    toQPath(paths.localDir + "cmd_files"), &name))
+                    toQPath(session_.paths.localDir + "cmd_files"), &name))
     executeCommandFile(name);
 }
 
 void RAppWindow::copyCollectionAs() {
-  QString target = toQPath(collection.directory + "copy_of_" + collection.name);
+  QString target = toQPath(session_.collection.directory + "copy_of_" + session_.collection.name);
   if (!MyGetFileName(kCollectionTargetCaption, kSaveNamed, kCollectionTargetFilter, QString(), &target)) return;
   // The copy is made of the closed files; the source is kept before closing,
   // so that nothing the close resets can change what is copied.
-  const std::string source = collection.basePath;
+  const std::string source = session_.collection.basePath;
   const ConfigChange configChange = viewModel().configChange;
   const bool sectionChanged = views_->sections().changed();
   viewModel().configChange = ConfigChange::None;
@@ -213,42 +213,42 @@ void RAppWindow::copyCollectionAs() {
   closeAppFile(true);
   viewModel().configChange = configChange;
   views_->sections().setChanged(sectionChanged);
-  collection.setBasePath(source);
-  collection.copyCollection(fromQPath(target));
+  session_.collection.setBasePath(source);
+  session_.collection.copyCollection(fromQPath(target));
 }
 
 void RAppWindow::renameCollectionAs() {
-  QString target = toQPath(collection.basePath);
+  QString target = toQPath(session_.collection.basePath);
   if (!MyGetFileName(kCollectionTargetCaption, kSaveNamed, kCollectionTargetFilter, QString(), &target)) return;
-  collection.renameCollection(fromQPath(target));
+  session_.collection.renameCollection(fromQPath(target));
 }
 
 void RAppWindow::deleteCollectionFiles() {
-  const std::string file = collectionFile(collection, ".var");
+  const std::string file = collectionFile(session_.collection, ".var");
   bool ask = true;
   if (!YesNoQuery("Really want to delete current collection?", "Confirm Deletion ...", &ask)) return;
   viewModel().configChange = ConfigChange::None;
   views_->sections().setChanged(false);
   closeAppFile(true);
-  if (collection.deleteCollection(1, 1, 1) == 0) collection.openFile(file);
+  if (session_.collection.deleteCollection(1, 1, 1) == 0) session_.collection.openFile(file);
 }
 
 void RAppWindow::deleteStations(MenuCommandId id) {
   // The station behind the deleted one takes its number.
-  const int following = currentStation.number;
+  const int following = session_.currentStation.number;
   int deleted = 0;
   switch (id) {
-    case 40106: deleted = collection.deleteSelectedStations(); break;
-    case 40107: deleted = collection.deleteEmptyStations(); break;
-    default: deleted = collection.deleteCurrentStation(&currentStation); break;
+    case 40106: deleted = session_.collection.deleteSelectedStations(); break;
+    case 40107: deleted = session_.collection.deleteEmptyStations(); break;
+    default: deleted = session_.collection.deleteCurrentStation(&session_.currentStation); break;
   }
   if (deleted == 0) return;
-  if (id == 40106) collection.resetSelectionCriteria(collection.criteria);
-  collection.host().pickedStations().clear();
-  if (collection.stationCount == 0) collection.sortAndCondense(&currentStation);
+  if (id == 40106) session_.collection.resetSelectionCriteria(session_.collection.criteria);
+  session_.collection.host().pickedStations().clear();
+  if (session_.collection.stationCount == 0) session_.collection.sortAndCondense(&session_.currentStation);
   // The full map pass renumbers the valid stations after the header file.
   finishViewCommand(1, {.map = true});
-  if (id == 40108 && collection.stationCount > 0) makeStationCurrent(std::min(following, collection.stationCount));
+  if (id == 40108 && session_.collection.stationCount > 0) makeStationCurrent(std::min(following, session_.collection.stationCount));
 }
 
 // The sort works in the current station's buffer. Once the collection is
@@ -256,37 +256,37 @@ void RAppWindow::deleteStations(MenuCommandId id) {
 // after a deletion, and a full map pass lists the valid ones again.
 // Otherwise the current station is read back into the buffer.
 void RAppWindow::sortAndCondense() {
-  if (collection.sortAndCondense(&currentStation) == 0) {
-    collection.reloadCurrentStation();
+  if (session_.collection.sortAndCondense(&session_.currentStation) == 0) {
+    session_.collection.reloadCurrentStation();
     return;
   }
-  collection.host().pickedStations().clear();
+  session_.collection.host().pickedStations().clear();
   finishViewCommand(1, {.map = true});
 }
 
 void RAppWindow::replotViews() {
-  if (CollectionViews* views = collection.views())
-    views->replotWindows(collection, currentStation);
+  if (CollectionViews* views = session_.collection.views())
+    views->replotWindows(session_.collection, session_.currentStation);
   else
-    host_.showCurrentStation(collection);
+    host_.showCurrentStation(session_.collection);
 }
 
 void RAppWindow::makeStationCurrent(int number) {
-  const int k = collection.validListPosition(number);
-  if (k > 0 && k != stationCursor.index) collection.loadStation(k, 0);
+  const int k = session_.collection.validListPosition(number);
+  if (k > 0 && k != session_.stationCursor.index) session_.collection.loadStation(k, 0);
 }
 
 // Tells where the table went, or that it could not be written there (a
 // write-protected collection keeps the table it had).
 void RAppWindow::writeInventoryTable() {
-  const std::string file = collectionFile(collection, ".inv");
+  const std::string file = collectionFile(session_.collection, ".inv");
   const FileStamp before = stampOf(file);
-  collection.cruiseCount = collection.checkInventory(1);
+  session_.collection.cruiseCount = session_.collection.checkInventory(1);
   const bool written = stampOf(file).exists && !(stampOf(file) == before);
   platform::showMessage(MessageIcon::Information, "Writing Inventory File ...",
                         platform::cformat(written ? "Inventory table written to: %s.inv"
                                                   : "Inventory table could not be written to: %s.inv",
-                                          collection.basePath.c_str()));
+                                          session_.collection.basePath.c_str()));
 }
 
 void RAppWindow::showReference() {
