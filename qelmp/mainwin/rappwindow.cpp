@@ -134,6 +134,7 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   startupInitDrawingState(canvasWidth, canvasHeight, pageWidth, pageHeight);
   installViews();
   installStationPicking();
+  installCommandGroups();
 
   txtWin = new RTxtWin(this, infoHost_.get(), kTextStripHover, 0, menuBarHeight, txtWinWidth, txtWinHeight,
                        kTextStripBackground);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bromlet/neutral_density.h"
 #include "qelmp/collection/picked_stations.h"
@@ -27,6 +28,7 @@
 #include "qelmp/mainwin/canvashost.h"
 #include "qelmp/mainwin/canvaslayout.h"
 #include "qelmp/mainwin/commandrules.h"
+#include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/mainwindowhost.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/startlogo.h"
@@ -282,6 +284,8 @@ class RAppWindow : public QMainWindow {
   void addCommand(QMenu* target, const MenuEntry& entry, const QString& text);
   void addExit(QMenu* target);
   void runCommand(MenuCommandId id);
+  // The groups runCommand dispatches to, made once with the window.
+  void installCommandGroups();
   // Asks for the export file starting from file and runs exporter on it.
   void runExport(QString file, const char* caption, const char* filter, const char* extension,
                  int (*exporter)(RCollection&, const std::string&, RStation*));
@@ -296,7 +300,6 @@ class RAppWindow : public QMainWindow {
   void deleteStations(MenuCommandId id);
   // Sort and Condense, and the views brought to the stations' new numbers.
   void sortAndCondense();
-  void writeInventoryTable();
   // Utilities > Add log File Comment and Invoke Palette Editor; Help > Version.
   void addLogComment();
   void invokePaletteEditor();
@@ -397,6 +400,7 @@ class RAppWindow : public QMainWindow {
   std::unique_ptr<Views> views_;  // made once the canvas exists
   std::unique_ptr<CollectionViewsBridge> collectionViews_;  // what the collection calls of the views
   std::unique_ptr<MainWindowInfoHost> infoHost_;
+  std::vector<std::unique_ptr<CommandGroup>> commandGroups_;
 
  public:
   // Members other parts of the program read and set.
