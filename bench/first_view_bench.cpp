@@ -35,10 +35,10 @@
 #include "platform/heap_policy.h"
 #include "qelmp/collection/netcdf_http_settings.h"
 #include "qelmp/mainwin/batchprompter.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
 #include "qelmp/mainwin/startupsteps.h"
+#include "qelmp/session/filepaths.h"
 
 extern char** environ;
 
@@ -104,11 +104,11 @@ int firstViewRun(int argc, char** argv, const std::string& collection) {
   if (qel::runStartup(*window, {"qelmp"}, kTree + "bin_lx/qelmp") != qel::StartupResult::Running) return 1;
   untilIdle();
   const double empty = cpuSeconds();
-  qel::startupOpenFile(window->collection, collection, {});
+  qel::startupOpenFile(window->session().collection, collection, {});
   untilIdle();
   const double opened = cpuSeconds();
   for (const std::string& said : unattended.prompter().said()) std::fprintf(stderr, "asked: %s\n", said.c_str());
-  if (!unattended.prompter().said().empty() || window->collection.validCount < 1) return 1;
+  if (!unattended.prompter().said().empty() || window->session().collection.validCount < 1) return 1;
   std::printf("%.6f\n", opened - empty);
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

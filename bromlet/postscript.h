@@ -82,6 +82,29 @@ class PostScriptFile {
 // (if a path is given) does not exist or the file cannot be created.
 std::unique_ptr<PostScriptFile> PSOpenFile(const char* name, const char* preamble, const char* header1,
                                            const char* header2, int eps);
+
+// The message texts of a PostScript document's opening; each caller keeps
+// its own wording.
+struct PostScriptOpenTexts {
+  const char* caption;
+  const char* preambleMissing;  // after "PS-Preamble <path>"
+  const char* notOpened;        // before the file's path
+};
+// Whether the preamble (when a path is given) exists; told otherwise.
+bool postScriptPreambleFound(const char* preamble, const PostScriptOpenTexts& texts);
+// Writes the document's head into ps as PSOpenFile tells; false, with ps
+// discarded and the user told, when ps could not be created at name.
+bool beginPostScriptDocument(PostScriptFile& ps, const char* name, const char* preamble, const char* header1,
+                             const char* header2, int eps, const PostScriptOpenTexts& texts);
+// The one opener of PostScript documents, of the writer type File.
+template <class File>
+std::unique_ptr<File> openPostScriptDocument(const char* name, const char* preamble, const char* header1,
+                                             const char* header2, int eps, const PostScriptOpenTexts& texts) {
+  if (!postScriptPreambleFound(preamble, texts)) return nullptr;
+  auto ps = std::make_unique<File>(name ? name : "");
+  if (!beginPostScriptDocument(*ps, name, preamble, header1, header2, eps, texts)) return nullptr;
+  return ps;
+}
 // prefix, then the eight values and "UsrSys".
 void PSUsrSys(PostScriptFile* ps, const char* prefix, float xmin, float xmax, float xlen, float xoff, float ymin,
               float ymax, float ylen, float yoff);

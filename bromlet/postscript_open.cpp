@@ -18,36 +18,43 @@ namespace bromlet {
 namespace {
 
 constexpr const char* kOpenCaption = "Opening PostScript File";
+constexpr PostScriptOpenTexts kOpenTexts{kOpenCaption, " not Found!\n\nNo PostScript File will be Written.",
+                                         "Could not Open "};
 
 }  // namespace
 
-std::unique_ptr<PostScriptFile> PSOpenFile(const char* name, const char* preamble, const char* header1,
-                                           const char* header2, int eps) {
-  using qel::platform::MessageIcon;
-  if (preamble && !IsFileExisting(preamble)) {
-    qel::platform::showMessage(MessageIcon::Warning, kOpenCaption,
-                               std::string("PS-Preamble ") + preamble +
-                                   " not Found!\n\nNo PostScript File will be Written.");
-    return nullptr;
+bool postScriptPreambleFound(const char* preamble, const PostScriptOpenTexts& texts) {
+  if (!preamble || IsFileExisting(preamble)) return true;
+  qel::platform::showMessage(qel::platform::MessageIcon::Warning, texts.caption,
+                             std::string("PS-Preamble ") + preamble + texts.preambleMissing);
+  return false;
+}
+
+bool beginPostScriptDocument(PostScriptFile& ps, const char* name, const char* preamble, const char* header1,
+                             const char* header2, int eps, const PostScriptOpenTexts& texts) {
+  if (!name || !*name || !ps.good()) {
+    ps.discard();
+    qel::platform::showMessage(qel::platform::MessageIcon::Warning, texts.caption,
+                               texts.notOpened + std::string(name ? name : ""));
+    return false;
   }
-  auto ps = std::make_unique<PostScriptFile>(name ? name : "");
-  if (!name || !ps->good()) {
-    ps->discard();
-    qel::platform::showMessage(MessageIcon::Warning, kOpenCaption, std::string("Could not Open ") + (name ? name : ""));
-    return nullptr;
-  }
-  ps->write(eps ? "%!PS-Adobe-3.0 EPSF-3.0\n" : "%!PS-Adobe-3.0\n");
-  if (header1) ps->write(header1);
+  ps.write(eps ? "%!PS-Adobe-3.0 EPSF-3.0\n" : "%!PS-Adobe-3.0\n");
+  if (header1) ps.write(header1);
   if (preamble) {
     qel::platform::LineReader reader(preamble);
     std::string line;
     while (reader.next(line)) {
-      ps->write(line);
-      ps->write("\n");
+      ps.write(line);
+      ps.write("\n");
     }
   }
-  if (header2) ps->write(header2);
-  return ps;
+  if (header2) ps.write(header2);
+  return true;
+}
+
+std::unique_ptr<PostScriptFile> PSOpenFile(const char* name, const char* preamble, const char* header1,
+                                           const char* header2, int eps) {
+  return openPostScriptDocument<PostScriptFile>(name, preamble, header1, header2, eps, kOpenTexts);
 }
 
 bool writePixelDump(const char* name, const char* preamble, int width, int height,

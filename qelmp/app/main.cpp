@@ -18,9 +18,9 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/netcdf_http_settings.h"
 #include "qelmp/collection/netcdf_open.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
+#include "qelmp/session/filepaths.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "qelmp/mainwin/childprocess.h"
-#include "qelmp/mainwin/fileops.h"
-#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/session/fileops.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 namespace {

@@ -3,8 +3,8 @@
 // unpacking them with the system's gzip, unzip and tar.
 #include <string>
 
-#include "qelmp/mainwin/apppaths.h"
 #include "qelmp/mainwin/statustext.h"
+#include "qelmp/session/apppaths.h"
 
 namespace qel {
 

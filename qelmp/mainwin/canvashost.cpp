@@ -8,17 +8,18 @@
 
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/programsession.h"
 #include "qelmp/views/info/rpopupwin.h"
-#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
 
-int MainWindowCanvasHost::runState() const { return window_.runState; }
+int MainWindowCanvasHost::runState() const { return session_.runState; }
 void MainWindowCanvasHost::setRunState(int state) { window_.setRunState(state); }
-int MainWindowCanvasHost::savedRunState() const { return window_.savedRunState; }
-void MainWindowCanvasHost::setSavedRunState(int state) { window_.savedRunState = state; }
+int MainWindowCanvasHost::savedRunState() const { return session_.savedRunState; }
+void MainWindowCanvasHost::setSavedRunState(int state) { session_.savedRunState = state; }
 bool MainWindowCanvasHost::canvasScrollable() const { return window_.canvasScrollable != 0; }
 
 QString MainWindowCanvasHost::messageText() const {

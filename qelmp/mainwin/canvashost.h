@@ -8,11 +8,12 @@
 
 namespace qel {
 
+class ProgramSession;
 class RAppWindow;
 
 class MainWindowCanvasHost final : public CanvasHost {
  public:
-  explicit MainWindowCanvasHost(RAppWindow& window) : window_(window) {}
+  MainWindowCanvasHost(RAppWindow& window, ProgramSession& session) : window_(window), session_(session) {}
   virtual ~MainWindowCanvasHost() = default;
   MainWindowCanvasHost(const MainWindowCanvasHost&) = delete;
   MainWindowCanvasHost& operator=(const MainWindowCanvasHost&) = delete;
@@ -41,6 +42,7 @@ class MainWindowCanvasHost final : public CanvasHost {
 
  private:
   RAppWindow& window_;
+  ProgramSession& session_;
 };
 
 }  // namespace qel

@@ -12,9 +12,9 @@
 
 #include "platform/process.h"
 #include "platform/prompter.h"
-#include "qelmp/mainwin/filepaths.h"
-#include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/textfilewindow.h"
+#include "qelmp/session/filepaths.h"
+#include "qelmp/session/programsettings.h"
 
 namespace qel {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "qelmp/mainwin/apppaths.h"
 #include "qelmp/mainwin/statustext.h"
+#include "qelmp/session/apppaths.h"
 
 class QProcess;
 

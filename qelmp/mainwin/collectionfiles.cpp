@@ -1,7 +1,7 @@
 #include "qelmp/mainwin/collectionfiles.h"
 
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 

@@ -2,7 +2,7 @@
 // Files beside the open collection that commands show or look for.
 #include <string>
 
-#include "qelmp/mainwin/apppaths.h"
+#include "qelmp/session/apppaths.h"
 
 namespace qel {
 

@@ -9,10 +9,10 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_ids.h"
-#include "qelmp/mainwin/collectionfiles.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/collectionfiles.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 namespace {

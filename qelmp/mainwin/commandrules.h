@@ -4,8 +4,8 @@
 // and every menu greys out its items that they refuse when it opens.
 #include <functional>
 
-#include "qelmp/mainwin/apppaths.h"
 #include "qelmp/mainwin/menutable.h"
+#include "qelmp/session/apppaths.h"
 
 namespace qel {
 

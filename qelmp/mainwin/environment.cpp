@@ -8,11 +8,11 @@
 #include "platform/prompter.h"
 #include "platform/registry.h"
 #include "platform/userinfo.h"
-#include "qelmp/mainwin/configfile.h"
 #include "qelmp/mainwin/dialogs/quickinstalldlg.h"
-#include "qelmp/mainwin/fileops.h"
-#include "qelmp/mainwin/filepaths.h"
-#include "qelmp/mainwin/programsettings.h"
+#include "qelmp/session/configfile.h"
+#include "qelmp/session/fileops.h"
+#include "qelmp/session/filepaths.h"
+#include "qelmp/session/programsettings.h"
 
 namespace qel {
 namespace {

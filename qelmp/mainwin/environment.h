@@ -3,8 +3,8 @@
 // where temporary files go, who runs it, and the user's own directory tree.
 #include <string>
 
-#include "qelmp/mainwin/apppaths.h"
 #include "qelmp/mainwin/statustext.h"
+#include "qelmp/session/apppaths.h"
 
 namespace qel {
 

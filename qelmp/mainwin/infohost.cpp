@@ -7,13 +7,14 @@
 #include <QScrollBar>
 
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/programsession.h"
 
 namespace qel {
 
-int MainWindowInfoHost::runState() const { return window_.runState; }
-int MainWindowInfoHost::viewMode() const { return window_.viewMode; }
-RCollection& MainWindowInfoHost::collection() { return window_.collection; }
-RStation& MainWindowInfoHost::currentStation() { return window_.currentStation; }
+int MainWindowInfoHost::runState() const { return session_.runState; }
+int MainWindowInfoHost::viewMode() const { return session_.viewMode; }
+RCollection& MainWindowInfoHost::collection() { return session_.collection; }
+RStation& MainWindowInfoHost::currentStation() { return session_.currentStation; }
 bool MainWindowInfoHost::popupOpen() const { return window_.popupWin != nullptr; }
 void MainWindowInfoHost::closePopupWindow() { window_.closePopupWindow(); }
 void MainWindowInfoHost::openPopupWindow(int kind) { window_.openPopupWindow(kind); }
@@ -28,7 +29,7 @@ void MainWindowInfoHost::pointerOverTextStrip() {
 
 void MainWindowInfoHost::openTextStripMenu(const QPoint& global) {
   QMenu* popup = window_.menu(MenuKey::TxtWin);
-  if (!popup || !window_.collection.isOpen) return;
+  if (!popup || !session_.collection.isOpen) return;
   window_.enableMenu(MenuKey::TxtWin);
   window_.execPopupMenu(popup, global);
 }

@@ -6,11 +6,12 @@
 
 namespace qel {
 
+class ProgramSession;
 class RAppWindow;
 
 class MainWindowInfoHost final : public InfoHost {
  public:
-  explicit MainWindowInfoHost(RAppWindow& window) : window_(window) {}
+  MainWindowInfoHost(RAppWindow& window, ProgramSession& session) : window_(window), session_(session) {}
 
   int runState() const override;
   int viewMode() const override;
@@ -31,6 +32,7 @@ class MainWindowInfoHost final : public InfoHost {
 
  private:
   RAppWindow& window_;
+  ProgramSession& session_;
 };
 
 }  // namespace qel

@@ -8,23 +8,25 @@
 #include "platform/latin1.h"
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/cancellablewait.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/progressguard.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
+#include "qelmp/session/programsession.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/views.h"
 
 namespace qel {
 
-MainWindowHost::MainWindowHost(RAppWindow& window) : window_(window) {}
+MainWindowHost::MainWindowHost(RAppWindow& window, ProgramSession& session)
+    : window_(window), session_(session) {}
 MainWindowHost::~MainWindowHost() = default;
 
-std::string MainWindowHost::temporaryDirectory() const { return window_.paths.tempDir; }
-std::string MainWindowHost::userName() const { return window_.paths.userName; }
-std::string MainWindowHost::computerName() const { return window_.paths.computerName; }
+std::string MainWindowHost::temporaryDirectory() const { return session_.paths.tempDir; }
+std::string MainWindowHost::userName() const { return session_.paths.userName; }
+std::string MainWindowHost::computerName() const { return session_.paths.computerName; }
 std::string MainWindowHost::stationFileMagic() const { return window_.collectionMagic; }
-int MainWindowHost::batchMode() const { return window_.batchMode; }
-int MainWindowHost::viewMode() const { return window_.viewMode; }
+int MainWindowHost::batchMode() const { return session_.batchMode; }
+int MainWindowHost::viewMode() const { return session_.viewMode; }
 
 void MainWindowHost::setStatusText(const std::string& text) { window_.setStatusText(platform::toQString(text)); }
 void MainWindowHost::showStateHint(int hint) { window_.showStateHint(window_.messageLabel, hint); }
@@ -44,24 +46,24 @@ void MainWindowHost::endProgress() {
 void MainWindowHost::processPendingEvents() { platform::processNestedEvents(); }
 
 bool MainWindowHost::waitCancellable(const std::string& message, const std::function<bool()>& finished) {
-  if (window_.batchMode == 2) return CollectionHost::waitCancellable(message, finished);
+  if (session_.batchMode == 2) return CollectionHost::waitCancellable(message, finished);
   // No command runs meanwhile, before the progress window shows too.
-  const int runState = window_.runState;
+  const int runState = session_.runState;
   window_.setRunState(kRunLongOperation);
   const bool waited = waitWithCancel(&window_, platform::toQString(message), finished);
   window_.setRunState(runState);
   return waited;
 }
-bool MainWindowHost::abortFlag() const { return window_.abortFlag; }
-void MainWindowHost::setAbortFlag(bool on) { window_.abortFlag = on; }
-RStation& MainWindowHost::currentStation() { return window_.currentStation; }
-StationCursor& MainWindowHost::stationCursor() { return window_.stationCursor; }
-PickedStations& MainWindowHost::pickedStations() { return window_.pickedStations; }
+bool MainWindowHost::abortFlag() const { return session_.abortFlag; }
+void MainWindowHost::setAbortFlag(bool on) { session_.abortFlag = on; }
+RStation& MainWindowHost::currentStation() { return session_.currentStation; }
+StationCursor& MainWindowHost::stationCursor() { return session_.stationCursor; }
+PickedStations& MainWindowHost::pickedStations() { return session_.pickedStations; }
 
 void MainWindowHost::showCurrentStation(RCollection&) { window_.showCurrentStation(); }
-bool MainWindowHost::offerStationChoice() const { return window_.settings.offerStationChoice != 0; }
+bool MainWindowHost::offerStationChoice() const { return session_.settings.offerStationChoice != 0; }
 
-bool MainWindowHost::showsCollection(const RCollection& collection) const { return &collection == &window_.collection; }
+bool MainWindowHost::showsCollection(const RCollection& collection) const { return &collection == &session_.collection; }
 
 void MainWindowHost::setCollectionCaption(const std::string& basePath) {
   window_.setWindowTitle(basePath.empty() ? gAppName : gAppName + " - " + toQPath(basePath));
@@ -70,14 +72,14 @@ void MainWindowHost::setCollectionCaption(const std::string& basePath) {
 void MainWindowHost::collectionOpened(RCollection& collection) {
   window_.setRunState(kRunIdle);
   showStateHint(0);
-  if (window_.settingsReadOnly) return;
+  if (session_.settingsReadOnly) return;
   OpenedCollection opened;
   opened.open = collection.isOpen != 0;
   opened.temporaryInput = collection.netCdfIsTempCopy != 0;
   opened.basePath = collection.basePath;
   opened.extension = collection.extension;
   opened.dataSource = collection.dataSource;
-  updateRecentFiles(window_.settings, settingsFilePath(window_.paths.homeDir), opened, window_.windowPlacement());
+  updateRecentFiles(session_.settings, settingsFilePath(session_.paths.homeDir), opened, window_.windowPlacement());
 }
 
 void MainWindowHost::releaseGazetteer() {

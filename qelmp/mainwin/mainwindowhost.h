@@ -13,11 +13,12 @@
 namespace qel {
 
 class ProgressGuard;
+class ProgramSession;
 class RAppWindow;
 
 class MainWindowHost final : public CollectionHost, public StatusText {
  public:
-  explicit MainWindowHost(RAppWindow& window);
+  MainWindowHost(RAppWindow& window, ProgramSession& session);
   ~MainWindowHost() override;
   MainWindowHost(const MainWindowHost&) = delete;
   MainWindowHost& operator=(const MainWindowHost&) = delete;
@@ -59,6 +60,7 @@ class MainWindowHost final : public CollectionHost, public StatusText {
 
  private:
   RAppWindow& window_;
+  ProgramSession& session_;
   std::vector<std::unique_ptr<ProgressGuard>> progress_;
 };
 

@@ -39,13 +39,13 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/childprocess.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/infohost.h"
 #include "qelmp/mainwin/startarguments.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/startupsteps.h"
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/mainwin/workarrays.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/tools/interactive_tools.h"
@@ -87,21 +87,21 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   bigEndian = QSysInfo::ByteOrder == QSysInfo::BigEndian;
   collectionMagic = bigEndian ? "QELsol" : "QEL4.0";
 
-  paths.homeDir = homeDirectory();
+  session_.paths.homeDir = homeDirectory();
   std::vector<std::string> arguments;
   for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(fromQPath(argument));
-  settingsReadOnly = hasCommandFileOption(arguments);
-  readSettings(settings, settingsFilePath(paths.homeDir),
-               settingsReadOnly ? RConfigFile::Access::ReadOnly : RConfigFile::Access::ReadWrite);
+  session_.settingsReadOnly = hasCommandFileOption(arguments);
+  readSettings(session_.settings, settingsFilePath(session_.paths.homeDir),
+               session_.settingsReadOnly ? RConfigFile::Access::ReadOnly : RConfigFile::Access::ReadWrite);
   // netCDF files open as collections through the emulation's source dialog
   // and wizard.
   netCdfDialogs = std::make_unique<NetCdfEmulationWindows>(this);
-  collection.setNetCdfOpener(netCdfOpener(netCdfDialogs.get()));
+  session_.collection.setNetCdfOpener(netCdfOpener(netCdfDialogs.get()));
   creationDialogs = std::make_unique<CollectionCreationWindows>(this);
-  collection.setDialogs(creationDialogs.get());
+  session_.collection.setDialogs(creationDialogs.get());
   installImporter();
   clearPopupPointers();
-  helpBrowser = std::make_unique<HelpBrowser>(paths);
+  helpBrowser = std::make_unique<HelpBrowser>(session_.paths);
   printer = std::make_unique<QPrinter>();
   setHelpBrowser(helpBrowser.get());
   setDialogViewers({[](const std::string& topic) { return showHelpTopic(topic); },
@@ -118,7 +118,7 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   progressLabel = statusField(statusBar);
   windowLabel = statusField(statusBar);
 
-  computeCanvasLayout(settings.font.txtFontPtSize);
+  computeCanvasLayout(session_.settings.font.txtFontPtSize);
   scrollView = new QScrollArea(this);
   // No frame: a window as large as the canvas shows all of it, without bars.
   scrollView->setFrameShape(QFrame::NoFrame);
@@ -134,13 +134,14 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
   startupInitDrawingState(canvasWidth, canvasHeight, pageWidth, pageHeight);
   installViews();
   installStationPicking();
+  installCommandGroups();
 
   txtWin = new RTxtWin(this, infoHost_.get(), kTextStripHover, 0, menuBarHeight, txtWinWidth, txtWinHeight,
                        kTextStripBackground);
   QPalette stripColours = txtWin->palette();
   stripColours.setColor(QPalette::Window, kTextStripBackground);
   txtWin->setPalette(stripColours);
-  txtWin->setTextFont(settings.font.txtFontPtSize);
+  txtWin->setTextFont(session_.settings.font.txtFontPtSize);
   txtWin->show();
 }
 
@@ -148,10 +149,10 @@ RAppWindow::~RAppWindow() {
   // A window destroyed without close() closes its collection as a close
   // does: the views ask to save and write the configuration list. Nothing
   // can stop the destruction, so the close is forced.
-  collection.close(true);
+  session_.collection.close(true);
   // The popup repaints the canvas as it goes: before anything it reads goes.
   closePopupWindow();
-  collection.setViews(nullptr);
+  session_.collection.setViews(nullptr);
   layoutOutput = nullptr;
   deletePopupMenus();
   setDialogViewers({});
@@ -212,7 +213,7 @@ void RAppWindow::layoutChildren(int w, int h) {
   progressLabel->setGeometry(fields.progress);
   windowLabel->setGeometry(fields.window);
   canvasScrollable = scrollView->width() < canvasWidth || scrollView->height() < canvasHeight ? 1 : 0;
-  settings.startMaximized = isMaximized() ? 1 : 0;
+  session_.settings.startMaximized = isMaximized() ? 1 : 0;
 }
 
 void RAppWindow::centerCanvas(float x, float y) {
@@ -232,8 +233,8 @@ void RAppWindow::showPageOrigin(const QRect& layout) {
 }
 
 void RAppWindow::setRunState(int state) {
-  if (canvas && showsCurrentStation(state) != showsCurrentStation(runState)) canvas->update();
-  runState = state;
+  if (canvas && showsCurrentStation(state) != showsCurrentStation(session_.runState)) canvas->update();
+  session_.runState = state;
 }
 
 void RAppWindow::showLogo() {
@@ -242,23 +243,23 @@ void RAppWindow::showLogo() {
   canvas->clear();
   // Without an installation there is no logo to load, and nothing is looked
   // for in the current directory.
-  const QImage logo = paths.programDir.empty() ? QImage() : logoFiles_.bitmap(paths.programDir + kLogoBitmapName);
+  const QImage logo = session_.paths.programDir.empty() ? QImage() : logoFiles_.bitmap(session_.paths.programDir + kLogoBitmapName);
   const QRect area = paintStartLogo(*canvas->painter, canvas->pixmap->size(), logo,
-                                    {gAppName, gAppVersion, toQPath(settings.font.fontName)});
+                                    {gAppName, gAppVersion, toQPath(session_.settings.font.fontName)});
   const QPointF centre = QRectF(area).center();
   centerCanvas(static_cast<float>(centre.x() / pixelsPerUnitX),
                static_cast<float>((canvasHeight - centre.y()) / pixelsPerUnitY));
   txtWin->repaint();
   canvas->repaint();
-  if (!logo.isNull() && !paths.tempDir.empty())
-    logoFiles_.writeCopy(*canvas->pixmap, area, paths.tempDir + kLogoPictureName);
+  if (!logo.isNull() && !session_.paths.tempDir.empty())
+    logoFiles_.writeCopy(*canvas->pixmap, area, session_.paths.tempDir + kLogoPictureName);
   setRunState(kRunNoCollection);
   canvasCleared = 1;
   showStateHint(messageLabel, 1);
 }
 
 int RAppWindow::closeAppFile(bool force) {
-  const int closed = collection.close(force);
+  const int closed = session_.collection.close(force);
   if (closed == 0) return 0;
   showLogo();
   return closed;
@@ -278,7 +279,7 @@ WindowPlacement RAppWindow::windowPlacement() const {
   return placement;
 }
 
-void RAppWindow::writeSettings() { qel::writeSettings(settings, settingsFilePath(paths.homeDir), windowPlacement()); }
+void RAppWindow::writeSettings() { qel::writeSettings(session_.settings, settingsFilePath(session_.paths.homeDir), windowPlacement()); }
 
 // Reached through close() only (File > Exit, "-q", a failed set-up, the
 // window's close box), so it runs once per close.
@@ -295,7 +296,7 @@ void RAppWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   helpBrowser->terminate();
-  if (!settingsReadOnly) writeSettings();
+  if (!session_.settingsReadOnly) writeSettings();
   event->accept();
 }
 

@@ -15,25 +15,28 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bromlet/neutral_density.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
-#include "qelmp/mainwin/apppaths.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/canvashost.h"
 #include "qelmp/mainwin/canvaslayout.h"
 #include "qelmp/mainwin/commandrules.h"
+#include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/mainwindowhost.h"
 #include "qelmp/mainwin/menutable.h"
-#include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/toolhost.h"
+#include "qelmp/session/apppaths.h"
+#include "qelmp/session/programsession.h"
+#include "qelmp/session/programsettings.h"
 #include "qelmp/views/configuration/configuration_file.h"
-#include "qelmp/common/runstate.h"
-#include "qelmp/common/viewmode.h"
 
 class QApplication;
 class QDragEnterEvent;
@@ -49,13 +52,8 @@ class QStatusBar;
 
 namespace qel {
 
-namespace platform {
-class RunFolder;
-}
-
 class CollectionImport;
 class RCanvas;
-class CollectionImporter;
 class HelpBrowser;
 class LayoutOutput;
 class MainWindowInfoHost;
@@ -100,6 +98,9 @@ class RAppWindow : public QMainWindow {
   RAppWindow(const RAppWindow&) = delete;
   RAppWindow& operator=(const RAppWindow&) = delete;
 
+  // The collection, the current station and the run's state.
+  ProgramSession& session() { return session_; }
+  const ProgramSession& session() const { return session_; }
   // What the collection store and the set-up use of the window.
   CollectionHost& collectionHost() { return host_; }
   StatusText& statusText() { return host_; }
@@ -283,6 +284,8 @@ class RAppWindow : public QMainWindow {
   void addCommand(QMenu* target, const MenuEntry& entry, const QString& text);
   void addExit(QMenu* target);
   void runCommand(MenuCommandId id);
+  // The groups runCommand dispatches to, made once with the window.
+  void installCommandGroups();
   // Asks for the export file starting from file and runs exporter on it.
   void runExport(QString file, const char* caption, const char* filter, const char* extension,
                  int (*exporter)(RCollection&, const std::string&, RStation*));
@@ -297,7 +300,6 @@ class RAppWindow : public QMainWindow {
   void deleteStations(MenuCommandId id);
   // Sort and Condense, and the views brought to the stations' new numbers.
   void sortAndCondense();
-  void writeInventoryTable();
   // Utilities > Add log File Comment and Invoke Palette Editor; Help > Version.
   void addLogComment();
   void invokePaletteEditor();
@@ -389,16 +391,16 @@ class RAppWindow : public QMainWindow {
   void mapDisplayOptionsCommand();
   void gazetteerCommand();
 
-  MainWindowHost host_{*this};  // before the collection, which keeps a reference
+  MainWindowHost host_{*this, session_};  // before the session, whose collection keeps a reference
   StartLogoFiles logoFiles_;
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
-  MainWindowCanvasHost canvasHost_{*this};
-  MainWindowToolHost toolHost_{*this};
-  std::shared_ptr<CollectionImporter> importer_;
+  MainWindowCanvasHost canvasHost_{*this, session_};
+  MainWindowToolHost toolHost_{*this, session_};
   std::unique_ptr<MainWindowViewHost> viewHost_;
   std::unique_ptr<Views> views_;  // made once the canvas exists
   std::unique_ptr<CollectionViewsBridge> collectionViews_;  // what the collection calls of the views
   std::unique_ptr<MainWindowInfoHost> infoHost_;
+  std::vector<std::unique_ptr<CommandGroup>> commandGroups_;
 
  public:
   // Members other parts of the program read and set.
@@ -407,27 +409,12 @@ class RAppWindow : public QMainWindow {
   RTxtWin* txtWin = nullptr;      // the station text strip
   RPopupWin* popupWin = nullptr;  // the popup information window while it is open
   QScrollArea* scrollView = nullptr;
-  AppPaths paths;            // home, installation, program, temporary, ... directories; user and computer
-  // The run's private folder in the user's temporary directory, which the
-  // set-up makes paths.tempDir; declared before the collection, whose
-  // files in it go first.
-  std::unique_ptr<platform::RunFolder> runFolder;
-  ProgramSettings settings;  // geometry, start maximised, recent files, fonts, ...
-  int viewMode = kViewMap;
-  int runState = kRunNoCollection;
-  int savedRunState = kRunNoCollection;
-  int batchMode = 1;  // 2 while a batch command file runs
-  // A run on a command file ("-x" among the program's arguments) reads the
-  // user's settings but writes none back: neither its window nor the
-  // collections it opens are what the user's next start should show.
-  bool settingsReadOnly = false;
   int drawingForOutput = 0;
   int wordSize = 0;
   int canvasCleared = 0;
   int canvasScrollable = 0;
   int recentMenuCount = 0;
   bool bigEndian = false;
-  bool abortFlag = false;
   bool gazetteerShown = false;
   std::string collectionMagic;  // "QEL4.0" little-endian host, "QELsol" big-endian
   QMenuBar* menuBar = nullptr;
@@ -465,12 +452,6 @@ class RAppWindow : public QMainWindow {
   int menuWindow = -10;
   int hoverKey = 0;       // widget the pointer was last over: 2 the canvas, 1 the text strip
   int hoverVariable = 0;  // variable of the text-strip field under the pointer
-  RCollection collection{host_};
-  RStation currentStation;
-  StationCursor stationCursor;
-  PickedStations pickedStations;
-  // The neutral-density reference data the derived variables label with.
-  bromlet::NeutralDensityTables neutralDensity;
   QString lastStatusText;
   // What the views, the graphics objects and the text strip tell of themselves:
   // the number of data windows of a view mode, data window n of the current
@@ -490,6 +471,11 @@ class RAppWindow : public QMainWindow {
   std::function<void()> togglePopupWindow = [] {};
   std::function<bool()> removeCurrentPickedStation = [] { return false; };
   std::function<void()> replotDataWindows = [] {};
+
+ private:
+  // Last, so that the collection closes before the windows and dialogs it
+  // calls go.
+  ProgramSession session_{host_};
 };
 
 }  // namespace qel

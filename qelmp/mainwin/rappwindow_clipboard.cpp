@@ -9,11 +9,11 @@
 namespace qel {
 
 void RAppWindow::copyWindowToClipboard() {
-  const int savedState = runState;
+  const int savedState = session_.runState;
   const QString savedText = messageLabel->text();
   setRunState(kRunLongOperation);
   setStatusText("Copying data to clipboard ...");
-  copyToClipboard(collection, viewMode, hitWindow, this);
+  copyToClipboard(session_.collection, session_.viewMode, hitWindow, this);
   repaintCanvas();
   setStatusText(savedText);
   setRunState(savedState);

@@ -8,11 +8,11 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/configuration/configuration_file.h"
-#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 
@@ -33,7 +33,7 @@ std::string withoutExtension(const std::string& name) {
 }  // namespace
 
 ConfigurationContext RAppWindow::configurationContext() const {
-  return {paths.coastDir, getReferencePath(paths), paths.includeDir};
+  return {session_.paths.coastDir, getReferencePath(session_.paths), session_.paths.includeDir};
 }
 
 int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
@@ -41,10 +41,10 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
     if (views->askSaveConfiguration(c) == 1) return 0;
   c.freeReferenceDatasets();
   const std::string base = withoutExtension(fromQPath(fileName));
-  ViewFlags flags{viewMode, gazetteerShown};
+  ViewFlags flags{session_.viewMode, gazetteerShown};
   if (loadConfigurationChecked(base, c, flags, configurationContext(), kLoadCaption, true) != 0)
     return 0;
-  viewMode = flags.viewMode;
+  session_.viewMode = flags.viewMode;
   // The section comes from the configuration's section file now.
   views_->sections().setChanged(false);
   viewModel().configuration = base;
@@ -59,7 +59,7 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
 void RAppWindow::loadConfigurationCommand() {
   QString name = toQPath(viewModel().configuration + ".cfg");
   if (!MyGetFileName(kLoadCaption, kOpenNamed, kConfigFilter, QString(), &name)) return;
-  loadCFG(collection, name);
+  loadCFG(session_.collection, name);
 }
 
 bool RAppWindow::saveConfigurationAs() {
@@ -70,11 +70,11 @@ bool RAppWindow::saveConfigurationAs() {
   QString directory;
   QString file;
   dcmpnam(toQPath(base), &directory, &file);
-  collection.configDir = directory.isEmpty() ? collection.directory : fromQPath(directory);
-  if (viewMode == kViewSection) saveSectionWithConfiguration();
-  if (collection.dataSource == 2) writeEmulationFile(collection, base);
-  const ViewFlags flags{viewMode, gazetteerShown};
-  if (saveConfiguration(base, collection, flags, 0) != 0) {
+  session_.collection.configDir = directory.isEmpty() ? session_.collection.directory : fromQPath(directory);
+  if (session_.viewMode == kViewSection) saveSectionWithConfiguration();
+  if (session_.collection.dataSource == 2) writeEmulationFile(session_.collection, base);
+  const ViewFlags flags{session_.viewMode, gazetteerShown};
+  if (saveConfiguration(base, session_.collection, flags, 0) != 0) {
     platform::showMessage(platform::MessageIcon::Information, "Write Error!",
                           "cfg file could not be saved!\n\n Check whether file is read-only?");
     return false;

@@ -8,13 +8,13 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/plotvalues/plot_value_export.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/painter/data_window_painter.h"
 #include <QLabel>
 
 namespace qel {
@@ -34,14 +34,14 @@ void RAppWindow::runExport(QString file, const char* caption, const char* filter
                            int (*exporter)(RCollection&, const std::string&, RStation*)) {
   if (!MyGetFileName(caption, kSaveNamed, filter, QString(), &file)) return;
   if (extension && QFileInfo(file).suffix().isEmpty()) file += extension;
-  if (exporter(collection, fromQPath(file), &currentStation) != 0)
-    collection.companionPaths[kExportDirectorySlot] = fromQPath(QFileInfo(file).absolutePath() + "/");
+  if (exporter(session_.collection, fromQPath(file), &session_.currentStation) != 0)
+    session_.collection.companionPaths[kExportDirectorySlot] = fromQPath(QFileInfo(file).absolutePath() + "/");
 }
 
 void RAppWindow::expCollection() {
-  std::string name = collection.name;
+  std::string name = session_.collection.name;
   std::replace(name.begin(), name.end(), '.', '_');
-  runExport(proposedName(collection, name, ""), "Export to QEL Collection ...", "Collection Files (*.var)", nullptr,
+  runExport(proposedName(session_.collection, name, ""), "Export to QEL Collection ...", "Collection Files (*.var)", nullptr,
             exportToCollection);
 }
 
@@ -54,7 +54,7 @@ void RAppWindow::expQEL30List() {
       !YesNoQuery("Only data that satisfy current selection criteria are exported!\n\nProceed?", "Exporting data ...",
                   &ask))
     return;
-  runExport(proposedName(collection, collection.name, ".q3x"), "Export to QEL3.x File ...",
+  runExport(proposedName(session_.collection, session_.collection.name, ".q3x"), "Export to QEL3.x File ...",
             "QEL3.x List Files (*.q3x)", ".q3x", exportQ3xListing);
 }
 
@@ -64,22 +64,22 @@ void RAppWindow::expQEL4xList() {
                   "crucial, use QEL SpreadSheet export instead.\n\nProceed with .q4x export?",
                   "Exporting to .q4x file ...", &ask))
     return;
-  runExport(proposedName(collection, collection.name, ".q4x"), "Export to QEL4.x File ...",
+  runExport(proposedName(session_.collection, session_.collection.name, ".q4x"), "Export to QEL4.x File ...",
             "QEL4.x List Files (*.q4x)", ".q4x", exportQ4xListing);
 }
 
 void RAppWindow::expSpreadSheet() {
-  runExport(proposedName(collection, collection.name, ".txt"), "Export to QEL Spreadsheet File ...",
+  runExport(proposedName(session_.collection, session_.collection.name, ".txt"), "Export to QEL Spreadsheet File ...",
             "QEL Spreadsheet Files (*.txt)", ".txt", exportSpreadsheet);
 }
 
 void RAppWindow::expOA(int reference, int gridding) {
   if (!layoutOutput) return;
-  const int savedState = runState;
+  const int savedState = session_.runState;
   const QString savedText = messageLabel->text();
   setRunState(kRunLongOperation);
   setStatusText("Exporting Plot Values ...");
-  PlotValueContext context{views_->dataWindows().windowOutput(), paths.localDir, paths.programDir + "PSGraph.ps",
+  PlotValueContext context{views_->dataWindows().windowOutput(), session_.paths.localDir, session_.paths.programDir + "PSGraph.ps",
                            layoutOutput->windowRect(-1), this};
   context.output.pageOffsetX = context.output.pageOffsetY = 0.0f;
   context.sectionReady = views_->sections().ready();

@@ -9,9 +9,9 @@
 #include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/batchprompter.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/windowbatchtarget.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 namespace {
@@ -32,7 +32,7 @@ QString openFilter(int which) {
 }  // namespace
 
 QString RAppWindow::lastFileDirectory() const {
-  const std::string& last = settings.recentFiles[0];
+  const std::string& last = session_.settings.recentFiles[0];
   if (last.empty()) return {};
   QString directory = QFileInfo(toQPath(last)).absolutePath() + "/";
   directory.replace("//", "/");
@@ -40,33 +40,33 @@ QString RAppWindow::lastFileDirectory() const {
 }
 
 void RAppWindow::newAppFile() {
-  const QString directory = settings.recentFiles[0].empty() ? toQPath(paths.homeDir) : lastFileDirectory();
+  const QString directory = session_.settings.recentFiles[0].empty() ? toQPath(session_.paths.homeDir) : lastFileDirectory();
   QString name = "NewCol";
   if (!MyGetFileName("Create New Collection ...", kSaveNamed, kCollectionFilter, directory, &name)) return;
   appendDefaultExtension(&name, kDefaultExtension);
-  collection.openFile(fromQPath(name));
+  session_.collection.openFile(fromQPath(name));
 }
 
 int RAppWindow::openUserFile(const std::string& path) {
-  if (archiveType(path) == kArchiveNone) return collection.openFile(path);
+  if (archiveType(path) == kArchiveNone) return session_.collection.openFile(path);
   std::string unpacked = path;
   int temporaryInput = 0;
-  if (prepareArchiveInput(paths, statusText(), unpacked, temporaryInput) != 1) return 1;
-  return collection.openFile(unpacked, path);
+  if (prepareArchiveInput(session_.paths, statusText(), unpacked, temporaryInput) != 1) return 1;
+  return session_.collection.openFile(unpacked, path);
 }
 
 void RAppWindow::openAppFile(int which) {
   QString name;
   // A recent-file item names its file by its slot (the menu skips empty slots).
   const int slot = selectedId - kCmdRecentFile0;
-  if (slot >= 0 && slot < kRecentFileCount && !settings.recentFiles[slot].empty()) {
-    name = toQPath(settings.recentFiles[slot]);
+  if (slot >= 0 && slot < kRecentFileCount && !session_.settings.recentFiles[slot].empty()) {
+    name = toQPath(session_.settings.recentFiles[slot]);
     appendDefaultExtension(&name, kDefaultExtension);
   } else {
-    QString directory = toQPath(paths.localDir + "data/");
-    if (!settings.recentFiles[0].empty()) {
+    QString directory = toQPath(session_.paths.localDir + "data/");
+    if (!session_.settings.recentFiles[0].empty()) {
       directory.clear();
-      name = toQPath(settings.recentFiles[0]);
+      name = toQPath(session_.settings.recentFiles[0]);
       appendDefaultExtension(&name, kDefaultExtension);
     }
     if (!MyGetFileName(kOpenCaption, kOpenNamed, openFilter(which), directory, &name)) return;
@@ -77,16 +77,16 @@ void RAppWindow::openAppFile(int which) {
 void RAppWindow::openAppFileNCDODS() {
   // A netCDF path or a network address goes to the netCDF library as typed:
   // no extension added, no archive unpacked.
-  const QString directory = settings.recentFiles[0].empty() ? toQPath(paths.installDir) : lastFileDirectory();
+  const QString directory = session_.settings.recentFiles[0].empty() ? toQPath(session_.paths.installDir) : lastFileDirectory();
   QString name;
   if (!MyGetFileName(kOpenCaption, kOpenEmpty, "netCDF Files (*.nc *.cdf)", directory, &name)) return;
-  collection.openFile(fromQPath(name));
+  session_.collection.openFile(fromQPath(name));
 }
 
 BatchRun RAppWindow::runBatchFile(const QString& file, bool quitAtEnd) {
   // Only an Escape pressed during this file's own commands may end it.
-  abortFlag = false;
-  WindowBatchTarget target(*this);
+  session_.abortFlag = false;
+  WindowBatchTarget target(*this, session_);
   const std::string path = fromQPath(file);
   const BatchRun run = runCommandFile(path, target, quitAtEnd);
   for (const std::string& warning : batchWarningLines(path, run))

@@ -11,29 +11,29 @@
 #include "qelmp/io/export/geostrophic_export.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/model/view_model.h"
 
 namespace qel {
 
 void RAppWindow::expGeostrophicFlows() {
-  const std::string results = collection.directory + kGeostrophicResults;
+  const std::string results = session_.collection.directory + kGeostrophicResults;
   std::error_code ec;
   std::filesystem::create_directories(results, ec);
   const std::string configuration = bromlet::splitPath(viewModel().configuration).base;
-  QString name = toQPath(results + "/" + (configuration.empty() ? collection.name : configuration));
+  QString name = toQPath(results + "/" + (configuration.empty() ? session_.collection.name : configuration));
   if (!MyGetFileName(kGeostrophicCaption, kSaveNamed, "QEL Spreadsheet Files (*.txt)", QString(), &name)) return;
   clearDisplay();
   const std::string sheet = fromQPath(name);
-  const GeostrophicExportResult done = exportGeostrophicVelocities(collection, sheet, currentStation);
+  const GeostrophicExportResult done = exportGeostrophicVelocities(session_.collection, sheet, session_.currentStation);
   if (!done.calculated) return;
   bool ask = true;
   const std::string view = "Geostrophic velocities successfully calculated.\n\nFor details see file:\n " +
                            done.messagesFile + ".\n\nView .msg file now?";
   if (YesNoQuery(view.c_str(), kGeostrophicCaption, &ask)) showTextFile(done.messagesFile);
   if (YesNoQuery("Start new QEL session on station-pair data?", kGeostrophicCaption, &ask))
-    startDetachedProcess({toQPath(paths.programDir + "qelmp"), name}, QString());
+    startDetachedProcess({toQPath(session_.paths.programDir + "qelmp"), name}, QString());
 }
 
 }  // namespace qel

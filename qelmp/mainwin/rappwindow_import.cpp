@@ -13,8 +13,8 @@
 #include "qelmp/io/import/import_formats.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/redraw/redraw_request.h"
@@ -36,7 +36,7 @@ void RAppWindow::installImportHooks(CollectionImport& run) {
   run.showInputLine = [this](const std::string& line) { txtWin->showLine(line); };
   run.markStoredStation = [this](float lon, float lat) { views_->stationMap().markStationDot(lon, lat); };
   run.showHelpTopic = [](const std::string& topic) { showHelpTopic(topic); };
-  run.editImportDomain = [this] { return editSelectionCriteria(collection) != 0; };
+  run.editImportDomain = [this] { return editSelectionCriteria(session_.collection) != 0; };
   run.spreadsheetPropertiesDialog = runSpreadsheetPropertiesDialog;
   run.headerAssociationDialog = [](const std::vector<std::string>& labels, SpreadsheetImportSettings& settings) {
     return runHeaderAssociationDialog(labels, settings, kSpreadsheetHelpTopic);
@@ -45,16 +45,16 @@ void RAppWindow::installImportHooks(CollectionImport& run) {
 
 CollectionImport& RAppWindow::importRun() {
   if (!importRun_) {
-    importRun_ = std::make_shared<CollectionImport>(collection);
+    importRun_ = std::make_shared<CollectionImport>(session_.collection);
     installImportHooks(*importRun_);
   }
   return *importRun_;
 }
 
 void RAppWindow::installImporter() {
-  importer_ = std::make_shared<FileImporter>([this]() -> CollectionImport& { return importRun(); },
+  session_.importer = std::make_shared<FileImporter>([this]() -> CollectionImport& { return importRun(); },
                                              [this](CollectionImport& run) { installImportHooks(run); });
-  collection.setImporter(importer_.get());
+  session_.collection.setImporter(session_.importer.get());
 }
 
 void RAppWindow::importData(MenuCommandId id) {
@@ -64,13 +64,13 @@ void RAppWindow::importData(MenuCommandId id) {
   CollectionImport& run = importRun();
   if (!run.collectionTakesStations()) return;
   QString name;
-  std::string& directory = collection.companionPaths[kImportDirectory];
+  std::string& directory = session_.collection.companionPaths[kImportDirectory];
   if (MyGetFileName(command.caption, kOpenEmpty, command.filter, toQPath(directory), &name)) {
     directory = fromQPath(QFileInfo(name).absolutePath() + "/");
-    if (format->import) format->import(run, fromQPath(name), currentStation, id);
+    if (format->import) format->import(run, fromQPath(name), session_.currentStation, id);
   }
-  collection.cruiseCount = collection.checkInventory(1);
-  if (!collection.isOpen) return;
+  session_.collection.cruiseCount = session_.collection.checkInventory(1);
+  if (!session_.collection.isOpen) return;
   // The new stations reach the valid-station list only through a full map
   // pass; the mode's windows follow it, the first ones of a collection
   // that had no stations too.

@@ -19,8 +19,8 @@
 #include "bromlet/interactive.h"
 #include "platform/nested_events.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 namespace {
@@ -63,18 +63,18 @@ std::string droppedFileName(const QString& text) {
 void RAppWindow::keyPressEvent(QKeyEvent* event) {
   // Stepping redraws: not while a command lets events through.
   if (mCGS.idle == 0 || platform::insideNestedEvents()) return;
-  const int n = currentStation.count[1];
+  const int n = session_.currentStation.count[1];
   const int step = std::max(n / 8, 2);
-  int s = stationCursor.sample;
-  const bool movable = s >= 0 && viewMode != kViewSurface;
-  const int count = collection.validCount;
-  int k = stationCursor.index;
+  int s = session_.stationCursor.sample;
+  const bool movable = s >= 0 && session_.viewMode != kViewSurface;
+  const int count = session_.collection.validCount;
+  int k = session_.stationCursor.index;
   switch (event->key()) {
     case Qt::Key_Left:
-      if (count > 0) collection.loadStation(k - 1 < 1 ? count : k - 1, s);
+      if (count > 0) session_.collection.loadStation(k - 1 < 1 ? count : k - 1, s);
       return;
     case Qt::Key_Right:
-      if (count > 0) collection.loadStation(k + 1 > count || k + 1 < 1 ? 1 : k + 1, s);
+      if (count > 0) session_.collection.loadStation(k + 1 > count || k + 1 < 1 ? 1 : k + 1, s);
       return;
     case Qt::Key_Up: s = s - 1 < 0 ? n - 1 : s - 1; break;
     case Qt::Key_Down: s = s + 1 >= n ? 0 : s + 1; break;
@@ -85,8 +85,8 @@ void RAppWindow::keyPressEvent(QKeyEvent* event) {
     default: QMainWindow::keyPressEvent(event); return;
   }
   if (!movable) return;
-  stationCursor.sample = s;
-  host_.showCurrentStation(collection);
+  session_.stationCursor.sample = s;
+  host_.showCurrentStation(session_.collection);
 }
 
 void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
@@ -106,14 +106,14 @@ void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Y:
       // While the layout is edited, Y is the Y-Variable accelerator.
-      if (runState != kRunLayoutView) togglePopupWindow();
+      if (session_.runState != kRunLayoutView) togglePopupWindow();
       break;
     case Qt::Key_Escape:
-      if (runState == kRunLongOperation || runState == kRunOutliers) abortDlg();
+      if (session_.runState == kRunLongOperation || session_.runState == kRunOutliers) abortDlg();
       break;
     case Qt::Key_Delete:
-      if (runState == kRunIdle && (viewMode == kViewMap || viewMode == kViewStation) &&
-          removeCurrentPickedStation() && viewMode == kViewStation)
+      if (session_.runState == kRunIdle && (session_.viewMode == kViewMap || session_.viewMode == kViewStation) &&
+          removeCurrentPickedStation() && session_.viewMode == kViewStation)
         replotDataWindows();
       break;
     default: QMainWindow::keyReleaseEvent(event); break;

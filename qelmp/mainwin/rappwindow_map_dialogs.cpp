@@ -7,15 +7,15 @@
 #include "bromlet/gazetteer.h"
 #include "platform/prompter.h"
 #include "qelmp/draw/canvas.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/dialogs/setgazetteerdlg.h"
 #include "qelmp/views/map/map_gazetteer.h"
-#include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
@@ -34,11 +34,11 @@ MapDialogFolders mapDialogFolders(const AppPaths& paths) {
 
 int RAppWindow::openMapDisplayOptions() {
   DlgParamBlock.window = 0;
-  DlgParamBlock.mode = viewMode;
-  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.mode = session_.viewMode;
+  DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.result = 0;
-  DlgParamBlock.setText2(paths.coastDir);
-  mapdoptDlg dialog(mapDialogFolders(paths), this);
+  DlgParamBlock.setText2(session_.paths.coastDir);
+  mapdoptDlg dialog(mapDialogFolders(session_.paths), this);
   platform::prompter().runDialog(dialog);
   return DlgParamBlock.result;
 }
@@ -53,7 +53,7 @@ void RAppWindow::gazetteerCommand() {
   closePopupWindow();
   DlgParamBlock.index = gazetteerShown ? 1 : 0;
   {
-    setgazetteerDlg dialog(mapDialogFolders(paths), this);
+    setgazetteerDlg dialog(mapDialogFolders(session_.paths), this);
     platform::prompter().runDialog(dialog);
   }
   gazetteerShown = DlgParamBlock.index != 0;
@@ -63,7 +63,7 @@ void RAppWindow::gazetteerCommand() {
   views_->stationMap().drawStationMap(canvas->painter);
   if (!gazetteerShown) return;
   applyGazetteerSettings(viewModel().gazetteer, gazetteer);
-  const std::string path = getGazetteerPath(paths, viewModel().gazetteer.gazetteerName);
+  const std::string path = getGazetteerPath(session_.paths, viewModel().gazetteer.gazetteerName);
   if (bromlet::GazetteerLoad(path.c_str(), &gazetteer) == 0) {
     gazetteerShown = false;
     return;

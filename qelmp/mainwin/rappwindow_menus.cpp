@@ -12,10 +12,10 @@
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/menuenabling.h"
 #include "qelmp/mainwin/menuhelp.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 namespace {
@@ -114,7 +114,7 @@ void RAppWindow::fillMenu(MenuKey key) {
       case MenuEntry::RecentFiles:
         recentMenuCount = 0;
         for (int slot = 0; slot < kRecentFileCount; ++slot) {
-          const std::string& path = settings.recentFiles[slot];
+          const std::string& path = session_.settings.recentFiles[slot];
           if (path.empty()) continue;
           const MenuEntry recent{MenuEntry::Command, kCmdRecentFile0 + slot, "", "", MenuKey::File};
           addCommand(target, recent, toQPath(path).replace('&', "&&"));  // a path's '&' is no mnemonic
@@ -123,8 +123,8 @@ void RAppWindow::fillMenu(MenuKey key) {
         if (recentMenuCount > 0) target->addSeparator();
         break;
       case MenuEntry::WindowItems: {
-        const bool windowsShown = collection.isOpen && runState == kRunIdle && viewMode >= 0;
-        const int count = windowsShown ? dataWindowCount(viewMode) : 0;
+        const bool windowsShown = session_.collection.isOpen && session_.runState == kRunIdle && session_.viewMode >= 0;
+        const int count = windowsShown ? dataWindowCount(session_.viewMode) : 0;
         for (int k = 1; k <= count; ++k) {
           const MenuEntry window{MenuEntry::Command, kCmdWindowProperties + k, "", "", MenuKey::File};
           addCommand(target, window, platform::toQString(platform::cformat(entry.text, k)));

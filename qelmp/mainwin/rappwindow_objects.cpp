@@ -9,8 +9,8 @@
 #include "bromlet/axis_system.h"
 #include "platform/latin1.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/layout_editor.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/view_model.h"
@@ -34,10 +34,10 @@ constexpr int kObjectDirectorySlot = 3;
 
 ObjectTools RAppWindow::objectTools() {
   return ObjectTools({views_->objectCommands(), views_->viewUndo(),
-                      [this](const RedrawRequest& request) { views_->redraw(request); }, collection, *canvas, this,
-                      [this] { return runState; },
+                      [this](const RedrawRequest& request) { views_->redraw(request); }, session_.collection, *canvas, this,
+                      [this] { return session_.runState; },
                       [this](int state) { setRunState(state); },
-                      [this](const std::string& name) { return getPaletteFilePath(paths, name); }, viewMode});
+                      [this](const std::string& name) { return getPaletteFilePath(session_.paths, name); }, session_.viewMode});
 }
 
 void RAppWindow::runObjectCommand(MenuCommandId id) {
@@ -69,7 +69,7 @@ void RAppWindow::runObjectCommand(MenuCommandId id) {
 }
 
 void RAppWindow::importObjectFile() {
-  std::string& directory = collection.companionPaths[kObjectDirectorySlot];
+  std::string& directory = session_.collection.companionPaths[kObjectDirectorySlot];
   QString name;
   if (!MyGetFileName(kObjectFileCaption, kOpenEmpty, kObjectFileFilter, toQPath(directory), &name)) return;
   views_->objectCommands().importObjects(fromQPath(name), hitWindow);
@@ -92,7 +92,7 @@ void RAppWindow::runLayoutCommand(MenuCommandId id) {
       if (views_->layoutEditor().deleteLayoutWindow(menuWindow)) views_->layoutEditor().drawLayoutGrid(1);
       break;
     case 40924:
-      if (createTwinWindow(viewModel(), viewMode, menuWindow, bromlet::VX.pageLength, bromlet::VY.pageLength))
+      if (createTwinWindow(viewModel(), session_.viewMode, menuWindow, bromlet::VX.pageLength, bromlet::VY.pageLength))
         views_->layoutEditor().drawLayoutGrid(1);
       break;
     case 40946: views_->layoutEditor().leaveLayoutView(0); break;

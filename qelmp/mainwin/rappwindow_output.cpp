@@ -22,10 +22,10 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/gifpicture.h"
 #include "qelmp/mainwin/progressguard.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -93,14 +93,14 @@ void RAppWindow::printScreen() {
   drawingForOutput = 1;
   mCGSCanvas.printing = 1;
   if (layoutOutput)
-    layoutOutput->drawLayout(painter, -1, settings.printStamp != 0);
+    layoutOutput->drawLayout(painter, -1, session_.settings.printStamp != 0);
   else
     drawCanvasImage(painter, *canvas->pixmap, static_cast<int>(scale * VX.pageLength),
                     static_cast<int>(scale * VY.pageLength));
   saved.restore();
   if (layoutOutput) layoutOutput->restoreViewState();
   setStatusText(savedText);
-  if (collection.isOpen) collection.reloadCurrentStation();
+  if (session_.collection.isOpen) session_.collection.reloadCurrentStation();
   drawingForOutput = 0;
   mCGSCanvas.printing = 0;
   painter.end();
@@ -108,7 +108,7 @@ void RAppWindow::printScreen() {
 
 void RAppWindow::saveScreenAs() {
   const int window = std::max(hitWindow, -1);
-  QString name = toQPath(collection.companionPaths[kGraphicsDirectorySlot]) +
+  QString name = toQPath(session_.collection.companionPaths[kGraphicsDirectorySlot]) +
                  QFileInfo(toQPath(viewModel().configuration)).fileName();
   if (window == 0) name += "_map";
   if (window > 0) name += QString("_%1").arg(window);
@@ -120,8 +120,8 @@ void RAppWindow::saveScreenAs() {
     return;
   }
   const QString directory = QFileInfo(name).path();
-  collection.companionPaths[kGraphicsDirectorySlot] =
-      directory.isEmpty() || !name.contains('/') ? collection.directory : fromQPath(directory + "/");
+  session_.collection.companionPaths[kGraphicsDirectorySlot] =
+      directory.isEmpty() || !name.contains('/') ? session_.collection.directory : fromQPath(directory + "/");
   platform::showMessage(platform::MessageIcon::Information, kSaveCaption, "Plot written to: " + fromQPath(name));
 }
 
@@ -171,7 +171,7 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
   int result = 0;
   QImage picture(VX.pixExtent, VY.pixExtent, QImage::Format_RGB32);
   if (!picture.isNull()) {
-    const int savedState = runState;
+    const int savedState = session_.runState;
     setRunState(kRunLongOperation);
     picture.fill(Qt::white);
     {
@@ -202,7 +202,7 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
     layoutOutput->restoreViewState();
     layoutOutput->redrawScreen();
   }
-  if (collection.isOpen) collection.reloadCurrentStation();
+  if (session_.collection.isOpen) session_.collection.reloadCurrentStation();
   return result;
 }
 

@@ -26,10 +26,10 @@
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
-#include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/station_picker.h"
 #include "qelmp/views/zoom_commands.h"
@@ -38,8 +38,8 @@
 namespace qel {
 
 void RAppWindow::installStationPicking() {
-  infoHost_ = std::make_unique<MainWindowInfoHost>(*this);
-  collection.setStationChooser([this](RCollection& c, const std::vector<int32_t>& positions) {
+  infoHost_ = std::make_unique<MainWindowInfoHost>(*this, session_);
+  session_.collection.setStationChooser([this](RCollection& c, const std::vector<int32_t>& positions) {
     DlgParamBlock.ptr1 = &c;
     DlgParamBlock.ptr2 = const_cast<std::vector<int32_t>*>(&positions);
     DlgParamBlock.window = static_cast<int32_t>(positions.size());
@@ -60,7 +60,7 @@ void RAppWindow::installStationPicking() {
 void RAppWindow::showCurrentStation() {
   closePopupWindow();
   if (txtWin) {
-    txtWin->setStationText(&collection, &currentStation);
+    txtWin->setStationText(&session_.collection, &session_.currentStation);
     txtWin->showText();
   }
   if (!canvas || !views_) return;
@@ -75,9 +75,9 @@ void RAppWindow::showCurrentStation() {
 }
 
 void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
-  settings.offerStationChoice = offerChoice ? 1 : 0;
+  session_.settings.offerStationChoice = offerChoice ? 1 : 0;
   if (hitWindow == 0)
-    collection.findNearestStation(x, y);
+    session_.collection.findNearestStation(x, y);
   else if (hitWindow >= 1 && hitWindow <= kMaxWindows)
     views_->picker().pickWindowSample(x, y, hitWindow);
 }
@@ -100,15 +100,15 @@ void RAppWindow::openPopupWindow(int kind, int feature) {
 }
 
 void RAppWindow::showGazetteerPopup(int x, int y) {
-  if (runState != kRunIdle || popupWin) return;
+  if (session_.runState != kRunIdle || popupWin) return;
   const int feature = nearestGazetteerFeature(currentGazetteer(), x, y);
   if (feature < 0) return;
   openPopupWindow(kPopupGazetteer, feature);
 }
 
 void RAppWindow::selectStationByName() {
-  DlgParamBlock.ptr1 = &collection;
-  DlgParamBlock.ptr2 = &currentStation;
+  DlgParamBlock.ptr1 = &session_.collection;
+  DlgParamBlock.ptr2 = &session_.currentStation;
   selstatnameDlg dialog(this);
   platform::prompter().runDialog(dialog);
   // Marking a cruise redrew the map under the section's outline.
@@ -119,8 +119,8 @@ void RAppWindow::selectStationByName() {
 }
 
 void RAppWindow::selectStationByNumber() {
-  DlgParamBlock.ptr1 = &collection;
-  DlgParamBlock.ptr2 = &currentStation;
+  DlgParamBlock.ptr1 = &session_.collection;
+  DlgParamBlock.ptr2 = &session_.currentStation;
   selstatnumberDlg dialog(this);
   platform::prompter().runDialog(dialog);
 }

@@ -9,8 +9,8 @@
 #include "qelmp/io/export/data_retrieval.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/quality/outlier_search.h"
 #include "qelmp/views/quality/redundant_stations.h"
 #include "qelmp/views/temporal/temporal_distribution.h"
@@ -21,7 +21,7 @@ namespace qel {
 UtilityServices RAppWindow::utilityServices() {
   UtilityServices services;
   services.parent = this;
-  services.runState = [this] { return runState; };
+  services.runState = [this] { return session_.runState; };
   services.setRunState = [this](int state) { setRunState(state); };
   services.statusText = [this] { return platform::fromQString(messageLabel->text()); };
   services.showTextFile = [](const std::string& path) { showTextFile(path); };
@@ -35,10 +35,10 @@ UtilityServices RAppWindow::utilityServices() {
       return std::string();
     return fromQPath(name);
   };
-  services.preamblePath = paths.programDir + "PSGraph.ps";
+  services.preamblePath = session_.paths.programDir + "PSGraph.ps";
   services.appName = platform::fromQString(gAppName);
   services.versionText = platform::fromQString(gAppVersion);
-  services.userName = paths.userName;
+  services.userName = session_.paths.userName;
   return services;
 }
 
@@ -46,16 +46,16 @@ void RAppWindow::runUtilityTool(MenuCommandId id) {
   const UtilityServices services = utilityServices();
   switch (id) {
     case 40502:
-      showTemporalDistribution(collection, services, viewMode);
+      showTemporalDistribution(session_.collection, services, session_.viewMode);
       break;
     case 40503:
-      findRedundantStations(collection, currentStation, services);
+      findRedundantStations(session_.collection, session_.currentStation, services);
       break;
     case 40504:
       retrieveDataFromFile();
       break;
     case 40510:
-      findOutliers(collection, currentStation, services);
+      findOutliers(session_.collection, session_.currentStation, services);
       break;
     default:
       break;
@@ -65,9 +65,9 @@ void RAppWindow::runUtilityTool(MenuCommandId id) {
 void RAppWindow::retrieveDataFromFile() {
   QString name;
   if (!MyGetFileName("Select QEL Retrieval File ...", kOpenEmpty, "QEL Retrieval Files (*.rtv)",
-                     toQPath(collection.directory), &name))
+                     toQPath(session_.collection.directory), &name))
     return;
-  retrieveData(collection, fromQPath(name), &currentStation);
+  retrieveData(session_.collection, fromQPath(name), &session_.currentStation);
 }
 
 }  // namespace qel

@@ -10,12 +10,12 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/views/sections/section_file.h"
-#include "qelmp/views/windows/section_windows.h"
-#include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/sections/section_controller.h"
+#include "qelmp/views/sections/section_file.h"
+#include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/views.h"
+#include "qelmp/views/windows/section_windows.h"
 
 namespace qel {
 namespace {
@@ -34,7 +34,7 @@ float newSectionWidth(const MapSettings& m) {
 
 void RAppWindow::defineSectionSpine() {
   clearDisplay();
-  const int state = runState;
+  const int state = session_.runState;
   setRunState(kRunLongOperation);
   if (!views_->sections().undefine()) {
     setRunState(state);
@@ -46,7 +46,7 @@ void RAppWindow::defineSectionSpine() {
   const int count = GetPoints(x.data(), y.data(), kSectionPoints, 0, kSpineColour);
   setRunState(state);
   if (count < 1) {
-    host_.showCurrentStation(collection);
+    host_.showCurrentStation(session_.collection);
     return;
   }
   SectionDefinition& s = viewModel().section;
@@ -62,7 +62,7 @@ void RAppWindow::defineSectionSpine() {
   s.coordinateKind = 0;
   s.bathymetrySource = 0;
   const std::string name =
-      viewModel().configuration.empty() ? collection.name : bromlet::splitPath(viewModel().configuration).base;
+      viewModel().configuration.empty() ? session_.collection.name : bromlet::splitPath(viewModel().configuration).base;
   std::snprintf(s.name, sizeof s.name, "%s", name.c_str());
   SectionController& sections = views_->sections();
   sections.setup(1);
@@ -72,7 +72,7 @@ void RAppWindow::defineSectionSpine() {
   // would show only a piece of it.
   freeSectionCoordinateRanges(viewModel());
   if (changeSectionCharacteristics() && sections.ready()) {
-    makeSectionFilePath(s, collection);
+    makeSectionFilePath(s, session_.collection);
     viewModel().configChange = ConfigChange::Unsaved;
   } else if (sections.ready()) {
     sections.undefine();

@@ -9,13 +9,13 @@
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/sections/section_file.h"
-#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
@@ -28,9 +28,9 @@ constexpr char kSectionFilter[] = "Section Files (*.sec)";
 }  // namespace
 
 bool RAppWindow::changeSectionCharacteristics() {
-  DlgParamBlock.ptr1 = &collection;
-  DlgParamBlock.setText(getPaletteFilePath(paths, viewModel().map.palette));
-  DlgParamBlock.setText2(paths.includeDir + "Etopo.cdt");
+  DlgParamBlock.ptr1 = &session_.collection;
+  DlgParamBlock.setText(getPaletteFilePath(session_.paths, viewModel().map.palette));
+  DlgParamBlock.setText2(session_.paths.includeDir + "Etopo.cdt");
   setseccharDlg dialog(this, [this] { views_->stationMap().previewSectionBand(1); });
   platform::prompter().runDialog(dialog);
   if (DlgParamBlock.result != 1) {
@@ -47,14 +47,14 @@ bool RAppWindow::changeSectionCharacteristics() {
 void RAppWindow::loadSectionCommand() {
   if (!views_->sections().undefine()) return;
   QString name;
-  if (!MyGetFileName(kSectionFileCaption, kOpenEmpty, kSectionFilter, toQPath(collection.sectionDir), &name)) return;
+  if (!MyGetFileName(kSectionFileCaption, kOpenEmpty, kSectionFilter, toQPath(session_.collection.sectionDir), &name)) return;
   SectionDefinition& s = viewModel().section;
   char path[bromlet::kPathCapacity] = {};
   std::snprintf(path, sizeof path, "%s", fromQPath(name).c_str());
   bromlet::rmext(path);
   std::snprintf(s.path, sizeof s.path, "%s", path);
   const bromlet::PathParts parts = bromlet::splitPath(path);
-  collection.sectionDir = parts.drive + parts.dir;
+  session_.collection.sectionDir = parts.drive + parts.dir;
   if (!views_->sections().loadFile()) {
     platform::showMessage(platform::MessageIcon::Information, "Setting Up Section ...",
                           std::string("Section: ") + path + "\n\nis Outside Map-Domain!");
@@ -79,7 +79,7 @@ void RAppWindow::saveSectionAsCommand() {
 void RAppWindow::saveSectionWithConfiguration() {
   SectionDefinition& s = viewModel().section;
   if (s.pointCount < 2) return;
-  makeSectionFilePath(s, collection);
+  makeSectionFilePath(s, session_.collection);
   if (writeSectionFile(sectionFileName(s), s)) views_->sections().setChanged(false);
 }
 

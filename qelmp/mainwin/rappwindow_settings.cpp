@@ -7,31 +7,31 @@
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rtxtwin.h"
-#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 
 void RAppWindow::generalSettings() {
-  DlgParamBlock.ptr1 = &collection;
-  DlgParamBlock.index = settings.printStamp;
-  DlgParamBlock.mode = settings.offerStationChoice;
+  DlgParamBlock.ptr1 = &session_.collection;
+  DlgParamBlock.index = session_.settings.printStamp;
+  DlgParamBlock.mode = session_.settings.offerStationChoice;
   {
-    generalsettingsDlg dialog(settings.font, this, nullptr, true);
+    generalsettingsDlg dialog(session_.settings.font, this, nullptr, true);
     platform::prompter().runDialog(dialog);
   }
   if (DlgParamBlock.result == 0) return;
-  settings.printStamp = DlgParamBlock.index;
-  settings.offerStationChoice = DlgParamBlock.mode;
+  session_.settings.printStamp = DlgParamBlock.index;
+  session_.settings.offerStationChoice = DlgParamBlock.mode;
   writeSettings();
   // A new text size changes the strip's height and with it the canvas.
-  computeCanvasLayout(settings.font.txtFontPtSize);
+  computeCanvasLayout(session_.settings.font.txtFontPtSize);
   applyCanvasLayout();
-  txtWin->setTextFont(settings.font.txtFontPtSize);
+  txtWin->setTextFont(session_.settings.font.txtFontPtSize);
   // The font tab sets the font of the drawings; the window's own widgets keep theirs.
-  setDrawingFonts(settings.font);
+  setDrawingFonts(session_.settings.font);
   // The menus are rebuilt once this command has returned to the main loop:
   // the menu item that started it, and any command's item whose signal is
   // below a nested run of the redraw, are still on the stack until then.

@@ -5,8 +5,8 @@
 #include <QString>
 
 #include "qelmp/draw/canvas.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/model/view_model.h"
 
@@ -46,7 +46,7 @@ void RAppWindow::showStateHint(QLabel* label, int hint) {
     progressLabel->clear();
     windowLabel->clear();
   }
-  label->setText(stateHintText(hint, viewMode));
+  label->setText(stateHintText(hint, session_.viewMode));
   label->repaint();
   lastStatusText = messageLabel->text();
 }
@@ -54,21 +54,21 @@ void RAppWindow::showStateHint(QLabel* label, int hint) {
 void RAppWindow::updateCollectionLabel() {
   QString directory, fileName;
   dcmpnam(toQPath(viewModel().configuration), &directory, &fileName);
-  windowLabel->setText(QString(viewModeWord(viewMode)) + ": " + fileName);
+  windowLabel->setText(QString(viewModeWord(session_.viewMode)) + ": " + fileName);
   windowLabel->repaint();
 }
 
 void RAppWindow::repaintCanvas() { canvas->repaint(); }
 
-void RAppWindow::abortDlg() { abortFlag = true; }
+void RAppWindow::abortDlg() { session_.abortFlag = true; }
 
 QProgressBar* RAppWindow::startProgress(const QString& message, QString* savedText, int* savedState) {
   *savedText = messageLabel->text();
-  *savedState = runState;
+  *savedState = session_.runState;
   setStatusText(message);
   txtWin->repaint();
   canvas->repaint();
-  abortFlag = false;
+  session_.abortFlag = false;
   setRunState(kRunLongOperation);
   auto* bar = new QProgressBar(progressLabel);
   bar->setRange(0, 100);

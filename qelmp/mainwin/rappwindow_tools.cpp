@@ -17,14 +17,14 @@
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
@@ -109,7 +109,7 @@ void RAppWindow::zoomCommand(MenuCommandId id) {
 int RAppWindow::editSelectionCriteria(RCollection& c) {
   DlgParamBlock.index = 0;
   // On the SURFACE mode's canvas the map is there once its windows are.
-  DlgParamBlock.mode = viewMode != kViewSurface || viewModel().isoSurfaces.valid ? 1 : 0;
+  DlgParamBlock.mode = session_.viewMode != kViewSurface || viewModel().isoSurfaces.valid ? 1 : 0;
   DlgParamBlock.ptr1 = &c;
   DlgParamBlock.ptr2 = canvas->painter;
   {
@@ -121,7 +121,7 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
   const int choice = DlgParamBlock.index;
   if (choice != kDomainRectangle && choice != kDomainPolygon) return DlgParamBlock.result;
   const MapSettings& m = viewModel().map;
-  setWindowCoordinates(viewModel(), viewMode, 0);
+  setWindowCoordinates(viewModel(), session_.viewMode, 0);
   const bool picked = choice == kDomainPolygon ? pickSelectionPolygon(m, c.criteria, c.polygon)
                                                : pickSelectionRectangle(m, c.criteria);
   if (!picked) DlgParamBlock.result = 0;
@@ -130,19 +130,19 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
 
 void RAppWindow::selectionCriteriaCommand() {
   views_->viewUndo().push();
-  const int result = editSelectionCriteria(collection);
-  const SelectionCriteria& k = collection.criteria;
+  const int result = editSelectionCriteria(session_.collection);
+  const SelectionCriteria& k = session_.collection.criteria;
   if (result == 0 || (k.stationCriteriaChanged == 0 && k.sampleCriteriaChanged == 0)) {
     finishViewCommand(0, {});
     return;
   }
   if (k.stationCriteriaChanged != 0) {
-    collection.host().pickedStations().clear();
+    session_.collection.host().pickedStations().clear();
     views_->redraw({.map = true});
   } else {
-    if (viewMode == kViewSurface) viewModel().isoSurfaces.clear();
+    if (session_.viewMode == kViewSurface) viewModel().isoSurfaces.clear();
     if (canvasCleared)
-      collection.reloadCurrentStation();
+      session_.collection.reloadCurrentStation();
     else
       views_->redraw({.allWindows = true});
   }
@@ -150,14 +150,14 @@ void RAppWindow::selectionCriteriaCommand() {
 }
 
 void RAppWindow::definePatchCommand() {
-  if (viewMode < kViewStation || hitWindow < 1 || hitWindow > kMaxWindows) return;
-  const WindowSettings& w = viewModel().window(viewMode, hitWindow);
+  if (session_.viewMode < kViewStation || hitWindow < 1 || hitWindow > kMaxWindows) return;
+  const WindowSettings& w = viewModel().window(session_.viewMode, hitWindow);
   int xVar = w.xVar, yVar = w.yVar;
-  if (viewMode == kViewSurface) {
-    xVar = collection.isoVars[static_cast<size_t>(std::abs(xVar))].variable;
-    yVar = collection.isoVars[static_cast<size_t>(std::abs(yVar))].variable;
+  if (session_.viewMode == kViewSurface) {
+    xVar = session_.collection.isoVars[static_cast<size_t>(std::abs(xVar))].variable;
+    yVar = session_.collection.isoVars[static_cast<size_t>(std::abs(yVar))].variable;
   }
-  setWindowCoordinates(viewModel(), viewMode, hitWindow);
+  setWindowCoordinates(viewModel(), session_.viewMode, hitWindow);
   // A definition holds kPatchPoints points, the closing one included.
   std::array<float, kPatchPoints> x{}, y{};
   int count = GetPoints(x.data(), y.data(), kPatchPoints - 1, 0, kPickColour);
@@ -172,9 +172,9 @@ void RAppWindow::definePatchCommand() {
   smpleditDlg dialog(this);
   if (platform::prompter().runDialog(dialog) == 0 || DlgParamBlock.result == 0 || DlgParamBlock.text[0] == '\0')
     return;
-  const std::string path = collection.directory + DlgParamBlock.text;
+  const std::string path = session_.collection.directory + DlgParamBlock.text;
   if (AllowFileWrite(toQPath(path + ".ptc")) != 1) return;
-  writePatchFile(collection, path, xVar, yVar, count, x.data(), y.data());
+  writePatchFile(session_.collection, path, xVar, yVar, count, x.data(), y.data());
 }
 
 }  // namespace qel

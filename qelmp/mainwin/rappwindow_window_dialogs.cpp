@@ -9,18 +9,18 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/draw/postscript.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/dialogs/display_options.h"
 #include "qelmp/views/dialogs/selaxvar.h"
 #include "qelmp/views/dialogs/setaxrange.h"
 #include "qelmp/views/dialogs/setcolmap.h"
 #include "qelmp/views/dialogs/setisopycnals.h"
+#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/geometry/z_variable.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/geometry/window_geometry.h"
-#include "qelmp/views/geometry/z_variable.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -31,15 +31,15 @@ constexpr MenuCommandId kMapDisplayOptions = 40250;
 }  // namespace
 
 bool RAppWindow::hitDataWindow() const {
-  return viewMode >= kViewStation && hitWindow >= 1 && hitWindow <= dataWindowCount(viewMode);
+  return session_.viewMode >= kViewStation && hitWindow >= 1 && hitWindow <= dataWindowCount(session_.viewMode);
 }
 
 void RAppWindow::setAxisRangesCommand() {
   if (!hitDataWindow()) return;
   DlgParamBlock.window = hitWindow;
-  DlgParamBlock.index = viewMode;
-  DlgParamBlock.ptr1 = &collection;
-  DlgParamBlock.ptr2 = &viewModel().window(viewMode, hitWindow);
+  DlgParamBlock.index = session_.viewMode;
+  DlgParamBlock.ptr1 = &session_.collection;
+  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, hitWindow);
   views_->viewUndo().push();
   setaxrangeDlg dialog(this);
   platform::prompter().runDialog(dialog);
@@ -48,11 +48,11 @@ void RAppWindow::setAxisRangesCommand() {
 
 void RAppWindow::selectAxisVariableCommand(MenuCommandId id) {
   if (!hitDataWindow()) return;
-  DlgParamBlock.index = viewMode;
+  DlgParamBlock.index = session_.viewMode;
   DlgParamBlock.mode = id;
   DlgParamBlock.window = hitWindow;
-  DlgParamBlock.ptr1 = &collection;
-  DlgParamBlock.ptr2 = &viewModel().window(viewMode, hitWindow);
+  DlgParamBlock.ptr1 = &session_.collection;
+  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, hitWindow);
   views_->viewUndo().push();
   selaxvarDlg dialog(this);
   platform::prompter().runDialog(dialog);
@@ -64,17 +64,17 @@ void RAppWindow::colourMappingCommand() {
   const ViewModel& model = viewModel();
   int zVar = 0, absZVar = 0;
   float zMin = 0, zMax = 0;
-  if (!getWindowAxisRange(model, collection, viewMode, hitWindow, 3, zVar, absZVar, zMin, zMax) || zVar == 0) return;
-  const WindowSettings& window = model.window(viewMode, hitWindow);
-  std::string label = windowZVariable(collection, viewMode, zVar).label;
+  if (!getWindowAxisRange(model, session_.collection, session_.viewMode, hitWindow, 3, zVar, absZVar, zMin, zMax) || zVar == 0) return;
+  const WindowSettings& window = model.window(session_.viewMode, hitWindow);
+  std::string label = windowZVariable(session_.collection, session_.viewMode, zVar).label;
   label = label.substr(0, label.find('['));
-  DlgParamBlock.index = viewMode;
+  DlgParamBlock.index = session_.viewMode;
   DlgParamBlock.window = hitWindow - 1;
   DlgParamBlock.setCaption(platform::cformat("%s Color Mapping", label.c_str()));
   float low = 0, high = 0;
-  getWindowColorMapping(model, viewMode, hitWindow, low, high);
+  getWindowColorMapping(model, session_.viewMode, hitWindow, low, high);
   bromlet::CMapInitialize(zMin, zMax, low, high);
-  LoadPaletteFile(getPaletteFilePath(paths, window.palette).c_str());
+  LoadPaletteFile(getPaletteFilePath(session_.paths, window.palette).c_str());
   DlgParamBlock.ptr1 = progressLabel;
   views_->viewUndo().push();
   setcolmapDlg dialog(this);
@@ -89,19 +89,19 @@ void RAppWindow::displayOptionsCommand(int n) {
     runCommand(kMapDisplayOptions);
     return;
   }
-  if (viewMode < kViewStation || n < 1 || n > dataWindowCount(viewMode)) return;
+  if (session_.viewMode < kViewStation || n < 1 || n > dataWindowCount(session_.viewMode)) return;
   views_->viewUndo().push();
-  const int accepted = openDisplayOptions(this, collection, viewMode, n, getPaletteFilePath(paths, ""));
+  const int accepted = openDisplayOptions(this, session_.collection, session_.viewMode, n, getPaletteFilePath(session_.paths, ""));
   finishViewCommand(accepted, {.layout = true});
 }
 
 void RAppWindow::isopycnalsCommand() {
   if (!hitDataWindow()) return;
   views_->viewUndo().push();
-  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.setCaption(platform::cformat("T/S Isopycnals - Window %d", hitWindow));
-  DlgParamBlock.ptr2 = &viewModel().window(viewMode, hitWindow);
-  DlgParamBlock.setText2(getPaletteFilePath(paths, ""));
+  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, hitWindow);
+  DlgParamBlock.setText2(getPaletteFilePath(session_.paths, ""));
   setisopycnalsDlg dialog(this);
   platform::prompter().runDialog(dialog);
   finishViewCommand(DlgParamBlock.result, {.layout = true});

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 namespace {

@@ -10,10 +10,10 @@
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/batchprompter.h"
 #include "qelmp/mainwin/environment.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startarguments.h"
 #include "qelmp/mainwin/startupsteps.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 namespace {
@@ -39,12 +39,12 @@ class WindowArguments : public StartupArgumentHandler {
   bool prepareArchive(std::string& path) override {
     const std::string archive = path;
     int temporaryInput = 0;
-    if (prepareArchiveInput(window_.paths, window_.statusText(), path, temporaryInput) != 1) return false;
+    if (prepareArchiveInput(window_.session().paths, window_.statusText(), path, temporaryInput) != 1) return false;
     unpackedFrom_ = archive;
     return true;
   }
   void openFile(const std::string& path) override {
-    startupOpenFile(window_.collection, path, unpackedFrom_);
+    startupOpenFile(window_.session().collection, path, unpackedFrom_);
     unpackedFrom_.clear();
   }
 
@@ -57,12 +57,12 @@ class WindowArguments : public StartupArgumentHandler {
 // in the user's temporary directory, which nobody else can enter. False,
 // told to the user, when it cannot be made.
 bool useRunFolder(RAppWindow& window) {
-  window.runFolder = std::make_unique<platform::RunFolder>(window.paths.tempDir);
-  if (window.runFolder->path().empty()) {
-    showTempDirProblem(window.paths.tempDir, window.runFolder->error());
+  window.session().runFolder = std::make_unique<platform::RunFolder>(window.session().paths.tempDir);
+  if (window.session().runFolder->path().empty()) {
+    showTempDirProblem(window.session().paths.tempDir, window.session().runFolder->error());
     return false;
   }
-  window.paths.tempDir = window.runFolder->path();
+  window.session().paths.tempDir = window.session().runFolder->path();
   return true;
 }
 
@@ -74,20 +74,20 @@ StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& arg
   std::optional<ScopedBatchPrompter> unattended;
   if (hasCommandFileOption(args)) {
     unattended.emplace();
-    window.settingsReadOnly = true;
+    window.session().settingsReadOnly = true;
   }
-  const QRect& geometry = window.settings.geometry;
+  const QRect& geometry = window.session().settings.geometry;
   window.resize(geometry.width(), geometry.height());
   window.move(geometry.left(), geometry.top());
-  if (window.settings.startMaximized)
+  if (window.session().settings.startMaximized)
     window.showMaximized();
   else
     window.show();
   window.setWindowTitle(gAppName);
 
   window.createMenuBar();
-  const int setUp = setupEnvironment(window.paths, programPath, window.statusText());
-  const bool installed = setUp == 1 && !window.paths.installDir.empty();
+  const int setUp = setupEnvironment(window.session().paths, programPath, window.statusText());
+  const bool installed = setUp == 1 && !window.session().paths.installDir.empty();
   if (!installed || !useRunFolder(window)) {
     if (!installed && setUp != kTempDirUnusable)
       platform::showMessage(platform::MessageIcon::Information, "Bad QEL installation...",
@@ -101,8 +101,8 @@ StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& arg
 
   startupLoadDefaultPalette();
   window.showLogo();
-  startupReadAtmosphericHistories(window.paths, window.collection);
-  startupInitNeutralDensity(window.neutralDensity, window.collection);
+  startupReadAtmosphericHistories(window.session().paths, window.session().collection);
+  startupInitNeutralDensity(window.session().neutralDensity, window.session().collection);
   window.installDerivedVariableDialogs();
 
   WindowArguments handler(window);

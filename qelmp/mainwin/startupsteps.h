@@ -5,7 +5,7 @@
 // start-up calls each step at its place in the sequence.
 #include <string>
 
-#include "qelmp/mainwin/apppaths.h"
+#include "qelmp/session/apppaths.h"
 
 namespace bromlet {
 struct NeutralDensityTables;

@@ -9,8 +9,8 @@
 #include <cerrno>
 
 #include "platform/regular_file.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 namespace {

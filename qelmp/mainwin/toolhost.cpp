@@ -6,11 +6,12 @@
 
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/programsession.h"
 
 namespace qel {
 
 RCanvas& MainWindowToolHost::canvas() { return *window_.canvas; }
-int MainWindowToolHost::runState() const { return window_.runState; }
+int MainWindowToolHost::runState() const { return session_.runState; }
 void MainWindowToolHost::setRunState(int state) { window_.setRunState(state); }
 
 QString MainWindowToolHost::messageText() const {

@@ -6,11 +6,12 @@
 
 namespace qel {
 
+class ProgramSession;
 class RAppWindow;
 
 class MainWindowToolHost final : public ToolHost {
  public:
-  explicit MainWindowToolHost(RAppWindow& window) : window_(window) {}
+  MainWindowToolHost(RAppWindow& window, ProgramSession& session) : window_(window), session_(session) {}
   virtual ~MainWindowToolHost() = default;
   MainWindowToolHost(const MainWindowToolHost&) = delete;
   MainWindowToolHost& operator=(const MainWindowToolHost&) = delete;
@@ -25,6 +26,7 @@ class MainWindowToolHost final : public ToolHost {
 
  private:
   RAppWindow& window_;
+  ProgramSession& session_;
 };
 
 }  // namespace qel

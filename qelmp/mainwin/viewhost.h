@@ -7,11 +7,12 @@
 
 namespace qel {
 
+class ProgramSession;
 class RAppWindow;
 
 class MainWindowViewHost final : public ViewHost {
  public:
-  explicit MainWindowViewHost(RAppWindow& window) : window_(window) {}
+  MainWindowViewHost(RAppWindow& window, ProgramSession& session) : window_(window), session_(session) {}
 
   RCanvas& canvas() override;
   int viewMode() const override;
@@ -41,6 +42,7 @@ class MainWindowViewHost final : public ViewHost {
 
  private:
   RAppWindow& window_;
+  ProgramSession& session_;
 };
 
 }  // namespace qel

@@ -10,8 +10,9 @@
 #include "platform/files.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/io/export/exports.h"
-#include "qelmp/mainwin/filepaths.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/filepaths.h"
+#include "qelmp/session/programsession.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/model/view_model.h"
 
@@ -38,20 +39,20 @@ std::string whyFolderNotWritable(const std::string& path) {
 
 template <typename Command>
 CommandOutcome WindowBatchTarget::readingStations(Command command) {
-  RCollection::DamagePass damage(window_.collection);
+  RCollection::DamagePass damage(session_.collection);
   CommandOutcome outcome = command();
   if (std::string damaged = damage.metReport(); !damaged.empty()) return CommandOutcome::failed(std::move(damaged));
   return outcome;
 }
 
-void WindowBatchTarget::setBatchMode(int mode) { window_.batchMode = mode; }
+void WindowBatchTarget::setBatchMode(int mode) { session_.batchMode = mode; }
 
 bool WindowBatchTarget::commandAllowed(MenuCommandId id) {
   return isCommandEnabled(window_.commandState(), id, 0);
 }
 
 std::string WindowBatchTarget::whyNotAllowed(MenuCommandId) {
-  if (!window_.collection.isOpen) return "no collection is open";
+  if (!session_.collection.isOpen) return "no collection is open";
   return "its menu command is not available in the program's current state";
 }
 
@@ -70,7 +71,7 @@ CommandOutcome WindowBatchTarget::openCollection(const std::string& file) {
 
 CommandOutcome WindowBatchTarget::loadConfiguration(const std::string& file) {
   return readingStations([&] {
-    return window_.loadCFG(window_.collection, toQPath(file)) != 0 ? CommandOutcome::ok() : CommandOutcome::failed();
+    return window_.loadCFG(session_.collection, toQPath(file)) != 0 ? CommandOutcome::ok() : CommandOutcome::failed();
   });
 }
 
@@ -101,7 +102,7 @@ CommandOutcome WindowBatchTarget::writePicture(const GraphicsExport& request) {
 
 CommandOutcome WindowBatchTarget::exportData(const std::string& file) {
   return readingStations([&] {
-    if (exportSpreadsheet(window_.collection, file, &window_.currentStation) != 0) return CommandOutcome::ok();
+    if (exportSpreadsheet(session_.collection, file, &session_.currentStation) != 0) return CommandOutcome::ok();
     if (const std::string why = whyFolderNotWritable(file); !why.empty()) return CommandOutcome::failed(why);
     return CommandOutcome::failed();
   });
@@ -109,6 +110,6 @@ CommandOutcome WindowBatchTarget::exportData(const std::string& file) {
 
 void WindowBatchTarget::quit() { window_.close(); }
 
-bool WindowBatchTarget::abortRequested() { return window_.abortFlag; }
+bool WindowBatchTarget::abortRequested() { return session_.abortFlag; }
 
 }  // namespace qel

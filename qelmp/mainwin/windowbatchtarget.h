@@ -8,6 +8,7 @@
 
 namespace qel {
 
+class ProgramSession;
 class RAppWindow;
 
 // The resolutions a command file may ask a picture for, in dots per inch;
@@ -17,7 +18,7 @@ inline constexpr int kBatchMaxResolution = 1200;
 
 class WindowBatchTarget final : public BatchTarget {
  public:
-  explicit WindowBatchTarget(RAppWindow& window) : window_(window) {}
+  WindowBatchTarget(RAppWindow& window, ProgramSession& session) : window_(window), session_(session) {}
 
   void setBatchMode(int mode) override;
   bool commandAllowed(MenuCommandId id) override;
@@ -37,6 +38,7 @@ class WindowBatchTarget final : public BatchTarget {
   CommandOutcome writePicture(const GraphicsExport& request);
 
   RAppWindow& window_;
+  ProgramSession& session_;
 };
 
 // Why no new file can be written into the folder of path; empty when one can.

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "qelmp/mainwin/dialogs/generalsettings.h"
-#include "qelmp/mainwin/programsettings.h"
+#include "qelmp/session/programsettings.h"
 
 namespace qel {
 

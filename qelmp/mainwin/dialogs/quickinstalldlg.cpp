@@ -4,7 +4,7 @@
 
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/environment.h"
-#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/session/filepaths.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/configfile.h"
+#include "qelmp/session/configfile.h"
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/registry.h"
-#include "qelmp/mainwin/configfile.h"
 #include "qelmp/mainwin/dialogs/quickinstalldlg.h"
-#include "qelmp/mainwin/programsettings.h"
+#include "qelmp/session/configfile.h"
+#include "qelmp/session/programsettings.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"

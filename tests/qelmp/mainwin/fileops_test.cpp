@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/fileops.h"
+#include "qelmp/session/fileops.h"
 
 #include <gtest/gtest.h>
 

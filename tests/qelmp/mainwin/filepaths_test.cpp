@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/session/filepaths.h"
 
 #include <gtest/gtest.h>
 

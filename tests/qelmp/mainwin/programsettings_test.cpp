@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/programsettings.h"
+#include "qelmp/session/programsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/registry.h"
-#include "qelmp/mainwin/configfile.h"
+#include "qelmp/session/configfile.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/test_paths.h"

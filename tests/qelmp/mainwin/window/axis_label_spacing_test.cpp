@@ -247,7 +247,7 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
     } else {
       ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), 40221}));
     }
-    ASSERT_EQ(window->viewMode, c.viewMode);
+    ASSERT_EQ(window->session().viewMode, c.viewMode);
     if (c.globalMap) {
       ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 0), {40961}));
     }
@@ -325,8 +325,8 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
   std::vector<std::pair<int, QRect>> viewports() const {
     const auto rect = [](const int box[4]) { return QRect(QPoint(box[0], box[1]), QPoint(box[2], box[3])); };
     std::vector<std::pair<int, QRect>> all{{0, rect(viewModel().map.pixelBox)}};
-    for (int n = 1; n <= viewModel().windowCounts[window->viewMode]; ++n) {
-      const WindowSettings& w = viewModel().window(window->viewMode, n);
+    for (int n = 1; n <= viewModel().windowCounts[window->session().viewMode]; ++n) {
+      const WindowSettings& w = viewModel().window(window->session().viewMode, n);
       EXPECT_EQ(w.gridOn, 1) << "window " << n << " has no grid lines to find its labelled ticks by";
       all.emplace_back(n, rect(w.pixelBox));
     }

@@ -10,8 +10,8 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
-#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/map_tools_fixture.h"
 
@@ -54,7 +54,7 @@ TEST_F(CanvasZoomTest, ACtrlDragOnTheMapBecomesItsDomain) {
   const MapSettings before = viewModel().map;
   const QPoint start = inMap(0.3f, 0.7f), end = inMap(0.6f, 0.4f);
   const float west = lonAt(start.x()), east = lonAt(end.x()), north = latAt(start.y()), south = latAt(end.y());
-  const int current = window->stationCursor.index;
+  const int current = window->session().stationCursor.index;
   ctrlDrag(start, end);
   const MapSettings& m = viewModel().map;
   // Within a pixel's worth of the dragged corners.
@@ -63,9 +63,9 @@ TEST_F(CanvasZoomTest, ACtrlDragOnTheMapBecomesItsDomain) {
   EXPECT_NEAR(m.lonMax, east, xPixel);
   EXPECT_NEAR(m.latMin, south, yPixel);
   EXPECT_NEAR(m.latMax, north, yPixel);
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
-  EXPECT_EQ(window->stationCursor.index, current) << "the release of a zoom picks nothing";
+  EXPECT_EQ(window->session().stationCursor.index, current) << "the release of a zoom picks nothing";
 
   dispatch(40981);  // Undo
   EXPECT_FLOAT_EQ(viewModel().map.lonMin, before.lonMin);
@@ -83,12 +83,12 @@ TEST_F(CanvasZoomTest, ACtrlClickChangesNothingAndWithShiftPicks) {
 
   // Ctrl with Shift: no zoom, and the release picks the nearest station.
   StationListEntry e;
-  ASSERT_TRUE(window->collection.readValidStation(5, e));
+  ASSERT_TRUE(window->session().collection.readValidStation(5, e));
   const QPoint dot(e.x, e.y);
   movePointer(window->canvas, dot);
   QTest::mouseClick(window->canvas, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, dot);
   EXPECT_FLOAT_EQ(viewModel().map.lonMin, before.lonMin);
-  EXPECT_EQ(window->stationCursor.index, 5);
+  EXPECT_EQ(window->session().stationCursor.index, 5);
 }
 
 }  // namespace

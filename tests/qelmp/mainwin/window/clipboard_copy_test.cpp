@@ -15,9 +15,9 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -44,9 +44,9 @@ class ClipboardCopyTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
     makeProfileCollection(temp, root.file("clip"), clipStations());
-    ASSERT_EQ(window->collection.openFile(root.file("clip.var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file("clip.var")), 0);
     QGuiApplication::clipboard()->setText("before");
   }
   // Clipboard Copy with the pointer over window n.
@@ -77,7 +77,7 @@ class ClipboardCopyTest : public MainWindowTest {
   void scatterWindowWithDepth() {
     window->getSelectedID(40702);
     window->processMenuItem();
-    ASSERT_EQ(window->viewMode, kViewScatter);
+    ASSERT_EQ(window->session().viewMode, kViewScatter);
     WindowSettings& w = viewModel().window(kViewScatter, 1);
     w.xVar = 3;
     w.yVar = 2;
@@ -113,8 +113,8 @@ TEST_F(ClipboardCopyTest, WindowPointsWithTheirStationsInTheWindowsOrder) {
 
 // A STATION window has no colour column, whatever its Z variable says.
 TEST_F(ClipboardCopyTest, StationWindowsCopyTwoValuesPerPoint) {
-  ASSERT_EQ(window->viewMode, kViewStation);
-  RCollection& c = window->collection;
+  ASSERT_EQ(window->session().viewMode, kViewStation);
+  RCollection& c = window->session().collection;
   StationListEntry e;
   ASSERT_TRUE(c.readValidStation(2, e));
   c.host().pickedStations().append({2, e.station, 1.0f, 0.0f});
@@ -132,9 +132,9 @@ TEST_F(ClipboardCopyTest, StationWindowsCopyTwoValuesPerPoint) {
 // The valid stations with their header data; the station at 350 E is shown
 // west of Greenwich as the map shows it, dates blank-padded.
 TEST_F(ClipboardCopyTest, MapCopiesTheStationList) {
-  ASSERT_EQ(clampMapDomain(viewModel(), window->collection, -30.0f, -60.0f, 30.0f, 60.0f), 1);
+  ASSERT_EQ(clampMapDomain(viewModel(), window->session().collection, -30.0f, -60.0f, 30.0f, 60.0f), 1);
   window->views().redraw({.map = true});
-  ASSERT_EQ(window->collection.validCount, 3);
+  ASSERT_EQ(window->session().collection.validCount, 3);
   copyWindow(0);
   std::string expected =
       "No\tiSeqNo\tCruise\tStation\tType\tLongitude\tLatitude\tmm/dd/yyyy\tBottom Depth [m]\tDeepest [m]\n";
@@ -161,9 +161,9 @@ TEST_F(ClipboardCopyTest, NothingCopiedLeavesTheClipboardAlone) {
   w.zVar = 0;
   w.xMin = 0.0f;
   answerIdentifier("none", false);
-  window->collection.criteria.latMin = 80.0f;  // no station passes
+  window->session().collection.criteria.latMin = 80.0f;  // no station passes
   window->views().redraw({.map = true});
-  ASSERT_EQ(window->collection.validCount, 0);
+  ASSERT_EQ(window->session().collection.validCount, 0);
   copyWindow(2);
   copyWindow(-1);
   EXPECT_EQ(clipboard(), "before");

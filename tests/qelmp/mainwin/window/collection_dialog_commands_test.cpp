@@ -40,10 +40,10 @@ class CollectionDialogCommandTest : public MainWindowTest {
     fs::create_directories(root.file("data"));
     base = root.file("data/a24");
     makeCollection(temp, base, 3);
-    ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
-    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(window->collection.appendValidStation({n, 0, 0, 0.0f, 0.0f}));
-    window->collection.loadStation(2, 1);  // station 2, its second sample
-    ASSERT_EQ(window->currentStation.number, 2);
+    ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(window->session().collection.appendValidStation({n, 0, 0, 0.0f, 0.0f}));
+    window->session().collection.loadStation(2, 1);  // station 2, its second sample
+    ASSERT_EQ(window->session().currentStation.number, 2);
   }
   void dispatch(int id) {
     window->getSelectedID(id);
@@ -73,7 +73,7 @@ TEST_F(CollectionDialogCommandTest, EditHeaderWritesLogsAndKeepsAnUnchangedHeade
   dispatch(40969);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   StationHeader h;
-  ASSERT_EQ(window->collection.readStationHeader(2, &h, nullptr), 0);
+  ASSERT_EQ(window->session().collection.readStationHeader(2, &h, nullptr), 0);
   EXPECT_STREQ(h.station, "2A");
   EXPECT_FLOAT_EQ(h.lon, 340.0f);
   EXPECT_NE(log().find("EDITHEADER <A24 2A B>"), std::string::npos) << log();
@@ -81,7 +81,7 @@ TEST_F(CollectionDialogCommandTest, EditHeaderWritesLogsAndKeepsAnUnchangedHeade
 
 TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
   window->hoverVariable = 2;
-  window->collection.criteria.qualityLimit = 0;  // the user sees good values only
+  window->session().collection.criteria.qualityLimit = 0;  // the user sees good values only
   prompter.onDialog([](QDialog& d) {
     auto& dlg = dynamic_cast<editdataDlg&>(d);
     EXPECT_EQ(dlg.windowTitle().toStdString().rfind("Edit Data - Temperature", 0), 0u);
@@ -91,11 +91,11 @@ TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
   });
   dispatch(40970);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  EXPECT_EQ(window->collection.criteria.qualityLimit, 0) << "the user's criteria come back";
+  EXPECT_EQ(window->session().collection.criteria.qualityLimit, 0) << "the user's criteria come back";
   EXPECT_NE(log().find("EDITFLAGS"), std::string::npos) << log();
-  window->collection.criteria.qualityLimit = 8;
+  window->session().collection.criteria.qualityLimit = 8;
   RStation st;
-  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  ASSERT_EQ(window->session().collection.readStation(2, &st, 0), 0);
   EXPECT_EQ(st.getFlag(2, 1), kFlagBad);
   EXPECT_EQ(st.getFlag(2, 0), kFlagGood);
 }
@@ -105,10 +105,10 @@ TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
 // logs nothing.
 TEST_F(CollectionDialogCommandTest, EditDataOkWithoutAnEditKeepsTheStoredValue) {
   RStation st;
-  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  ASSERT_EQ(window->session().collection.readStation(2, &st, 0), 0);
   st.values[static_cast<size_t>(st.start[1] + 1)] = 20.123f;
-  ASSERT_EQ(window->collection.writeStation(2, &st, 0), 0);
-  window->collection.loadStation(2, 1);
+  ASSERT_EQ(window->session().collection.writeStation(2, &st, 0), 0);
+  window->session().collection.loadStation(2, 1);
   window->hoverVariable = 1;
   const std::string before = log();
   prompter.onDialog([](QDialog& d) {
@@ -119,7 +119,7 @@ TEST_F(CollectionDialogCommandTest, EditDataOkWithoutAnEditKeepsTheStoredValue) 
   });
   dispatch(40970);
   EXPECT_EQ(log(), before);
-  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  ASSERT_EQ(window->session().collection.readStation(2, &st, 0), 0);
   EXPECT_EQ(st.getValue(1, 1, 0.0f), 20.123f);
 }
 
@@ -138,7 +138,7 @@ TEST_F(CollectionDialogCommandTest, EditDataEditsTheSampleTheKeyboardMovedTo) {
   });
   dispatch(40970);
   RStation st;
-  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  ASSERT_EQ(window->session().collection.readStation(2, &st, 0), 0);
   EXPECT_FLOAT_EQ(st.getValue(2, 0, 0.0f), 6.5f);
   EXPECT_FLOAT_EQ(st.getValue(2, 1, 0.0f), 4.0f);
   EXPECT_NE(log().find("EDITDATA"), std::string::npos) << log();
@@ -196,7 +196,7 @@ TEST_F(CollectionFailureTest, EditsOnAFullDiskAreToldAndChangeNothing) {
   EXPECT_EQ(stationFiles(), before);
   EXPECT_EQ(readFile(base + ".log"), log) << "no edit is logged that did not reach the collection";
   StationHeader h;
-  ASSERT_EQ(window->collection.readStationHeader(2, &h, nullptr), 0);
+  ASSERT_EQ(window->session().collection.readStationHeader(2, &h, nullptr), 0);
   EXPECT_STREQ(h.station, "2") << "the collection in memory is as before too";
 }
 
@@ -207,14 +207,14 @@ TEST_F(CollectionFailureTest, DeletionsOnAFullDiskAreToldOnceAndNotLogged) {
   // Station 2 holds depths only, for Delete Empty Stations.
   base = root.file("data/b24");
   makeCollection(temp, base, 3, {2});
-  ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
+  ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
   window->createMenuBar();
   const std::string before = stationFiles();
   const std::string logBefore = readFile(base + ".log");
   const std::string inventory = readFile(base + ".inv");
   for (const int command : {40106, 40107, 40108}) {
     SCOPED_TRACE(command);
-    window->collection.loadStation(1, 0);
+    window->session().collection.loadStation(1, 0);
     fillTheDisk();
     const size_t told = prompter.prompts().size();
     prompter.answer("&Yes");
@@ -227,7 +227,7 @@ TEST_F(CollectionFailureTest, DeletionsOnAFullDiskAreToldOnceAndNotLogged) {
     EXPECT_EQ(stationFiles(), before);
     EXPECT_EQ(readFile(base + ".log"), logBefore) << "a refused deletion writes no log line";
     EXPECT_EQ(readFile(base + ".inv"), inventory);
-    EXPECT_EQ(window->collection.stationCount, 3);
+    EXPECT_EQ(window->session().collection.stationCount, 3);
   }
 }
 
@@ -238,15 +238,15 @@ TEST_F(CollectionFailureTest, ADamagedStationIsNamedInsteadOfShown) {
   ASSERT_EQ(dob.size(), 3u * 30u) << "three stations of six values";
   dob[2 * 30 + 6 * 4 + 1] = '\xFE';  // station 3, the flag of its second value
   writeFile(base + ".dob", dob);
-  ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
-  window->collection.loadStation(2, 1);
+  ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
+  window->session().collection.loadStation(2, 1);
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
   QCoreApplication::sendEvent(window, &right);
-  EXPECT_EQ(window->stationCursor.index, 2) << "the damaged station does not become the current one";
+  EXPECT_EQ(window->session().stationCursor.index, 2) << "the damaged station does not become the current one";
   EXPECT_EQ(prompter.lastText(), "Station 3 of " + base +
                                      " cannot be read: its value 2 has the quality flag 254.\n\nThe collection is "
                                      "damaged.");
-  EXPECT_EQ(window->currentStation.count[1], 0) << "nothing of the damaged station is shown";
+  EXPECT_EQ(window->session().currentStation.count[1], 0) << "nothing of the damaged station is shown";
 }
 
 // A two-level netCDF file made with ncgen, and the wizard's answers that
@@ -279,9 +279,9 @@ class NetCdfCommandTest : public CollectionDialogCommandTest {
   }
   void expectEmulatedPair() {
     EXPECT_EQ(prompter.unusedAnswers(), 0u);
-    EXPECT_EQ(window->collection.dataSource, 2);
+    EXPECT_EQ(window->session().collection.dataSource, 2);
     RStation st;
-    ASSERT_EQ(window->collection.readStation(1, &st, 0), 0);
+    ASSERT_EQ(window->session().collection.readStation(1, &st, 0), 0);
     EXPECT_EQ(st.count[1], 2);
     EXPECT_FLOAT_EQ(st.getValue(2, 1, 0.0f), 2.5f);
   }
@@ -291,7 +291,7 @@ TEST_F(NetCdfCommandTest, ANetCdfFileOpensThroughTheWizard) {
   window->closeAppFile(true);
   const std::string nc = makeNetCdf();
   answerWizard();
-  ASSERT_EQ(window->collection.openFile(nc), 0);
+  ASSERT_EQ(window->session().collection.openFile(nc), 0);
   expectEmulatedPair();
 }
 
@@ -301,19 +301,19 @@ TEST_F(NetCdfCommandTest, ANetCdfFileOpensThroughTheWizard) {
 TEST_F(NetCdfCommandTest, OverTheNetworkOpensTheNameAsTyped) {
   window->closeAppFile(true);
   const std::string nc = makeNetCdf();
-  window->settings.recentFiles[0].clear();
+  window->session().settings.recentFiles[0].clear();
   prompter.chooseFileResult("");
   window->openAppFileNCDODS();
   ASSERT_EQ(prompter.fileRequests().size(), 1u);
   const platform::FileDialogRequest& first = prompter.fileRequests().back();
   EXPECT_EQ(first.caption, "Open Collection ...");
-  EXPECT_EQ(first.directory, window->paths.installDir);
+  EXPECT_EQ(first.directory, window->session().paths.installDir);
   EXPECT_EQ(first.fileName, "");
   ASSERT_EQ(first.filters.size(), 1u);
   EXPECT_EQ(first.filters[0].description, "netCDF Files (*.nc *.cdf)");
-  EXPECT_EQ(window->collection.isOpen, 0);
+  EXPECT_EQ(window->session().collection.isOpen, 0);
 
-  window->settings.recentFiles[0] = base;
+  window->session().settings.recentFiles[0] = base;
   prompter.chooseFileResult(nc);
   answerWizard();
   window->openAppFileNCDODS();
@@ -328,13 +328,13 @@ TEST_F(NetCdfCommandTest, ANewEmulationIsOfferedForSavingAtClose) {
   window->closeAppFile(true);
   const std::string nc = makeNetCdf();
   answerWizard();
-  ASSERT_EQ(window->collection.openFile(nc), 0);
+  ASSERT_EQ(window->session().collection.openFile(nc), 0);
   ASSERT_EQ(viewModel().configChange, ConfigChange::None) << "only the emulation is new";
   prompter.answer("&Yes");
   prompter.chooseFileResult(root.file("data/pair.cfg"));
   dispatch(40005);  // Close
   ASSERT_EQ(prompter.captionCount("Saving Configuration As ..."), 1);
-  EXPECT_EQ(window->collection.isOpen, 0);
+  EXPECT_EQ(window->session().collection.isOpen, 0);
   EXPECT_TRUE(fs::exists(root.file("data/pair.nce")));
   EXPECT_TRUE(fs::exists(root.file("data/pair.cfg")));
 
@@ -344,7 +344,7 @@ TEST_F(NetCdfCommandTest, ANewEmulationIsOfferedForSavingAtClose) {
     source.PushButton2->click();
     return source.result();
   });
-  ASSERT_EQ(window->collection.openFile(nc), 0);
+  ASSERT_EQ(window->session().collection.openFile(nc), 0);
   expectEmulatedPair();
   dispatch(40005);
   EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 1) << "nothing new to save";
@@ -356,17 +356,17 @@ TEST_F(NetCdfCommandTest, ANewEmulationIsOfferedForSavingAtClose) {
 TEST_F(NetCdfCommandTest, AnUnpackedCopyGoesWhenItsCollectionCloses) {
   const std::string nc = makeNetCdf();
   ASSERT_EQ(platform::runProcess({"gzip", "-f", nc}, "", true).exitCode, 0);
-  const auto recent = window->settings.recentFiles;
+  const auto recent = window->session().settings.recentFiles;
   prompter.chooseFileResult(nc + ".gz");
   answerWizard();
   dispatch(40002);  // Open Collection
   expectEmulatedPair();
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   EXPECT_EQ(c.netCdfIsTempCopy, 1);
   const std::string copy = c.basePath + c.extension;
   EXPECT_EQ(copy, temp + "pair.nc");
   EXPECT_TRUE(fs::exists(copy));
-  EXPECT_EQ(window->settings.recentFiles, recent) << "an unpacked copy is no recent file";
+  EXPECT_EQ(window->session().settings.recentFiles, recent) << "an unpacked copy is no recent file";
   dispatch(40005);  // Close
   EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 0);
   EXPECT_FALSE(fs::exists(copy));
@@ -395,8 +395,8 @@ TEST_F(NetCdfCommandTest, AFileThatIsNoNetCdfIsToldWithItsNameAndTheLibrarysReas
       {root.file("data/random.nc"), "NetCDF: Unknown file format."},
       {root.file("data/packed.nc.gz"), "NetCDF: Unknown file format."},
   };
-  const int wasOpen = window->collection.isOpen;
-  const std::string openName = window->collection.name;
+  const int wasOpen = window->session().collection.isOpen;
+  const std::string openName = window->session().collection.name;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const size_t told = prompter.prompts().size();
@@ -405,8 +405,8 @@ TEST_F(NetCdfCommandTest, AFileThatIsNoNetCdfIsToldWithItsNameAndTheLibrarysReas
     ASSERT_EQ(prompter.prompts().size(), told + 1);
     EXPECT_EQ(prompter.prompts().back().caption, "Opening .nc file ...");
     EXPECT_EQ(prompter.lastText(), "Could not open file:\n  " + c.file + "\n\n" + c.cause);
-    EXPECT_EQ(window->collection.isOpen, wasOpen);
-    EXPECT_EQ(window->collection.name, openName);
+    EXPECT_EQ(window->session().collection.isOpen, wasOpen);
+    EXPECT_EQ(window->session().collection.name, openName);
   }
   for (const char* listing : {"empty.info", "random.info", "packed.info"})
     EXPECT_FALSE(fs::exists(root.file("data/") + listing)) << listing;

@@ -143,11 +143,11 @@ TEST_F(CollectionLockTest, OnlyAHeldLockMakesTheCollectionReadOnly) {
         ASSERT_TRUE(nobody->active());
       }
       openCollectionFromMenu();
-      EXPECT_EQ(window->collection.writable, c.writable);
+      EXPECT_EQ(window->session().collection.writable, c.writable);
       if (c.writable) {
         EXPECT_TRUE(lockHeld()) << "the window holds the lock";
       }
-      window->collection.close(true);
+      window->session().collection.close(true);
     }
     std::vector<std::string> told;
     for (size_t k = before; k < prompter.prompts().size(); ++k) told.push_back(prompter.prompts()[k].text);

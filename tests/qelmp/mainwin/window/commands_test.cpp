@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "qelmp/collection/collection_dialogs.h"
-#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
-#include "qelmp/mainwin/configfile.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/views/layout_output.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/export/exports.h"
+#include "qelmp/session/configfile.h"
+#include "qelmp/views/layout_output.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
@@ -37,7 +37,7 @@ class CommandTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.localDir = home + "qel_local/";
+    window->session().paths.localDir = home + "qel_local/";
     fs::create_directories(root.file("data"));
   }
 
@@ -46,14 +46,14 @@ class CommandTest : public MainWindowTest {
   // A collection of stations, opened in the window.
   void openCollection(const std::string& name, int stations = 3, const std::set<int>& empty = {}) {
     makeCollection(temp, collectionBase(name), stations, empty);
-    ASSERT_EQ(window->collection.openFile(collectionBase(name) + ".var"), 0);
-    ASSERT_EQ(window->runState, kRunIdle);
+    ASSERT_EQ(window->session().collection.openFile(collectionBase(name) + ".var"), 0);
+    ASSERT_EQ(window->session().runState, kRunIdle);
   }
 
   // Every station of the collection passes the selection, as the station map records it.
   void selectAllStations() {
-    for (int n = 1; n <= window->collection.stationCount; ++n)
-      ASSERT_TRUE(window->collection.appendValidStation({n, 0, 0, 0.0f, 0.0f}));
+    for (int n = 1; n <= window->session().collection.stationCount; ++n)
+      ASSERT_TRUE(window->session().collection.appendValidStation({n, 0, 0, 0.0f, 0.0f}));
   }
 
   void dispatch(int id) {
@@ -152,8 +152,8 @@ TEST_F(CommandTest, MenusGreyOutWhatMayNotRunWhenTheyOpen) {
 TEST_F(CommandTest, ContextMenusAskWithTheirWindowOrTheSelectedVariable) {
   window->createMenuBar();
   openCollection("a24");
-  window->viewMode = kViewStation;
-  window->currentStation.count[2] = 2;
+  window->session().viewMode = kViewStation;
+  window->session().currentStation.count[2] = 2;
   QMenu* background = window->menu(MenuKey::Bckgrd);
   window->menuWindow = -1;
   emit background->aboutToShow();
@@ -182,7 +182,7 @@ class DefaultListDialogs : public CollectionDialogs {
 
 TEST_F(CommandTest, NewAppendsVarToTheChosenName) {
   DefaultListDialogs dialogs;
-  window->collection.setDialogs(&dialogs);
+  window->session().collection.setDialogs(&dialogs);
   prompter.chooseFileResult(root.file("data/MyCol"), 0);
   dispatch(40001);
   ASSERT_EQ(prompter.fileRequests().size(), 1u);
@@ -195,21 +195,21 @@ TEST_F(CommandTest, NewAppendsVarToTheChosenName) {
   EXPECT_EQ(request.filters[0].description, "Collection Files (*.var)");
   EXPECT_TRUE(fs::exists(root.file("data/MyCol.var")));
   EXPECT_TRUE(fs::exists(root.file("data/MyCol.hob")));
-  EXPECT_EQ(window->collection.isOpen, 1);
-  EXPECT_EQ(window->collection.basePath, root.file("data/MyCol"));
-  window->collection.setDialogs(nullptr);
+  EXPECT_EQ(window->session().collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.basePath, root.file("data/MyCol"));
+  window->session().collection.setDialogs(nullptr);
 }
 
 TEST_F(CommandTest, NewStartsBesideTheLastFileAndStopsWhenTheOverwriteQuestionIsRefused) {
   makeCollection(temp, collectionBase("a24"), 2);
-  window->settings.recentFiles[0] = collectionBase("a24");
+  window->session().settings.recentFiles[0] = collectionBase("a24");
   prompter.chooseFileResult(collectionBase("a24.var"), 0);
   prompter.answer("&No");
   dispatch(40001);
   EXPECT_EQ(prompter.fileRequests()[0].directory, root.file("data/"));
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Confirm Overwrite ...");
-  EXPECT_EQ(window->collection.isOpen, 0);
+  EXPECT_EQ(window->session().collection.isOpen, 0);
   EXPECT_EQ(window->selectedId, kNoCommand);
 }
 
@@ -227,7 +227,7 @@ TEST_F(CommandTest, OpenProposesTheLastFileOrStartsInTheUsersDataFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    window->settings.recentFiles[0] = c.recent;
+    window->session().settings.recentFiles[0] = c.recent;
     prompter.chooseFileResult("");  // cancelled
     dispatch(c.id);
     const platform::FileDialogRequest& request = prompter.fileRequests().back();
@@ -236,7 +236,7 @@ TEST_F(CommandTest, OpenProposesTheLastFileOrStartsInTheUsersDataFolder) {
     EXPECT_EQ(request.fileName, c.fileName);
     ASSERT_EQ(request.filters.size(), 3u);
     EXPECT_EQ(request.filters[0].description, c.firstFilter);
-    EXPECT_EQ(window->collection.isOpen, 0);
+    EXPECT_EQ(window->session().collection.isOpen, 0);
   }
   EXPECT_TRUE(prompter.prompts().empty());
 }
@@ -245,16 +245,16 @@ TEST_F(CommandTest, RecentItemOpensTheFileOfItsSlotWithoutAsking) {
   makeCollection(temp, collectionBase("a24"), 2);
   makeCollection(temp, collectionBase("s04"), 4);
   // Slots 0, 1 and 3 filled: the menu shows three items, the last with id 40011.
-  window->settings.recentFiles = {collectionBase("a24"), "/gone/b", "", collectionBase("s04")};
+  window->session().settings.recentFiles = {collectionBase("a24"), "/gone/b", "", collectionBase("s04")};
   window->createMenuBar();
   emit window->menu(MenuKey::File)->aboutToShow();
   ASSERT_EQ(window->recentMenuCount, 3);
   findAction(window->menu(MenuKey::File), 40011)->trigger();
   EXPECT_TRUE(prompter.fileRequests().empty());
-  EXPECT_EQ(window->collection.basePath, collectionBase("s04"));
-  EXPECT_EQ(window->collection.stationCount, 4);
+  EXPECT_EQ(window->session().collection.basePath, collectionBase("s04"));
+  EXPECT_EQ(window->session().collection.stationCount, 4);
   EXPECT_EQ(window->selectedId, kNoCommand);
-  EXPECT_EQ(window->settings.recentFiles[0], collectionBase("s04"));
+  EXPECT_EQ(window->session().settings.recentFiles[0], collectionBase("s04"));
 }
 
 // Every collection opened or created goes to the head of the recent files,
@@ -274,12 +274,12 @@ TEST_F(CommandTest, RecentFilesHoldTheCollectionsOpenedAndCreated) {
     return 1;
   });
   dispatch(40001);  // New
-  ASSERT_EQ(window->collection.basePath, collectionBase("fresh"));
+  ASSERT_EQ(window->session().collection.basePath, collectionBase("fresh"));
   prompter.chooseFileResult(temp + "work/inside.var");
   dispatch(40002);
-  ASSERT_EQ(window->collection.basePath, temp + "work/inside");
+  ASSERT_EQ(window->session().collection.basePath, temp + "work/inside");
   const std::vector<std::string> expected = {temp + "work/inside", collectionBase("fresh"), collectionBase("a24")};
-  EXPECT_EQ(std::vector<std::string>(window->settings.recentFiles.begin(), window->settings.recentFiles.begin() + 3),
+  EXPECT_EQ(std::vector<std::string>(window->session().settings.recentFiles.begin(), window->session().settings.recentFiles.begin() + 3),
             expected);
   RConfigFile file(QString::fromStdString(home + ".qel_lx"));
   file.setGroup("Recent Files");
@@ -299,7 +299,7 @@ TEST_F(CommandTest, TheSaveQuestionComesOnlyAfterAChangeAndOnce) {
   openCollection("a24");
   prompter.chooseFileResult(collectionBase("s04.var"));
   dispatch(40002);
-  ASSERT_EQ(window->collection.basePath, collectionBase("s04"));
+  ASSERT_EQ(window->session().collection.basePath, collectionBase("s04"));
   EXPECT_EQ(prompter.captionCount(kSave), 0) << "nothing changed";
 
   dispatch(40222);  // SCATTER 2 Win
@@ -314,7 +314,7 @@ TEST_F(CommandTest, TheSaveQuestionComesOnlyAfterAChangeAndOnce) {
   prompter.answer("&No");
   prompter.chooseFileResult(collectionBase("a24.var"));
   dispatch(40002);
-  ASSERT_EQ(window->collection.basePath, collectionBase("a24"));
+  ASSERT_EQ(window->session().collection.basePath, collectionBase("a24"));
   EXPECT_EQ(prompter.captionCount(kSave), 2) << "asked once";
 
   viewModel().configChange = ConfigChange::Unsaved;
@@ -327,15 +327,15 @@ TEST_F(CommandTest, TheSaveQuestionComesOnlyAfterAChangeAndOnce) {
     return 1;
   });
   dispatch(40001);  // New
-  ASSERT_EQ(window->collection.basePath, collectionBase("other"));
+  ASSERT_EQ(window->session().collection.basePath, collectionBase("other"));
   EXPECT_EQ(prompter.captionCount(kSave), 3) << "asked once";
 }
 
 TEST_F(CommandTest, CloseShowsTheLogo) {
   openCollection("a24");
   dispatch(40005);
-  EXPECT_EQ(window->collection.isOpen, 0);
-  EXPECT_EQ(window->runState, kRunNoCollection);
+  EXPECT_EQ(window->session().collection.isOpen, 0);
+  EXPECT_EQ(window->session().runState, kRunNoCollection);
 }
 
 // --- Collection commands ------------------------------------------------------
@@ -352,8 +352,8 @@ TEST_F(CommandTest, CopyMakesTheCopyAndReopensTheSource) {
   EXPECT_EQ(request.filters[0].description, "Collection Name (*.var)");
   for (const char* ext : {".var", ".hob", ".dob"}) EXPECT_TRUE(fs::exists(collectionBase("twin") + ext)) << ext;
   EXPECT_EQ(readFile(collectionBase("twin.dob")), readFile(collectionBase("a24.dob")));
-  EXPECT_EQ(window->collection.isOpen, 1);
-  EXPECT_EQ(window->collection.basePath, collectionBase("a24"));
+  EXPECT_EQ(window->session().collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.basePath, collectionBase("a24"));
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
@@ -362,8 +362,8 @@ TEST_F(CommandTest, CancelledTargetLeavesTheCollectionOpen) {
   for (int id : {40101, 40102}) {
     prompter.chooseFileResult("");
     dispatch(id);
-    EXPECT_EQ(window->collection.isOpen, 1);
-    EXPECT_EQ(window->collection.basePath, collectionBase("a24"));
+    EXPECT_EQ(window->session().collection.isOpen, 1);
+    EXPECT_EQ(window->session().collection.basePath, collectionBase("a24"));
   }
 }
 
@@ -374,8 +374,8 @@ TEST_F(CommandTest, RenameMovesTheCollection) {
   EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("a24"));
   EXPECT_FALSE(fs::exists(collectionBase("a24.hob")));
   EXPECT_TRUE(fs::exists(collectionBase("a24_1998.hob")));
-  EXPECT_EQ(window->collection.basePath, collectionBase("a24_1998"));
-  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(window->session().collection.basePath, collectionBase("a24_1998"));
+  EXPECT_EQ(window->session().collection.stationCount, 3);
 }
 
 TEST_F(CommandTest, DeleteAsksFirst) {
@@ -385,11 +385,11 @@ TEST_F(CommandTest, DeleteAsksFirst) {
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Confirm Deletion ...");
   EXPECT_EQ(prompter.prompts()[0].text, "Really want to delete current collection?");
-  EXPECT_EQ(window->collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.isOpen, 1);
 
   prompter.answer("&Yes");
   dispatch(40103);
-  EXPECT_EQ(window->collection.isOpen, 0);
+  EXPECT_EQ(window->session().collection.isOpen, 0);
   for (const char* ext : {".var", ".hob", ".dob"}) EXPECT_FALSE(fs::exists(collectionBase("a24") + ext)) << ext;
 }
 
@@ -404,13 +404,13 @@ TEST_F(CommandTest, DeletingStationsResetsThePickedStations) {
     SCOPED_TRACE(c.id);
     openCollection("a24", 3, {2});
     selectAllStations();
-    ASSERT_TRUE(window->pickedStations.append({1, 1, 1.0f, 0.0f}));
-    std::snprintf(window->collection.criteria.cruise, sizeof window->collection.criteria.cruise, "B*");
+    ASSERT_TRUE(window->session().pickedStations.append({1, 1, 1.0f, 0.0f}));
+    std::snprintf(window->session().collection.criteria.cruise, sizeof window->session().collection.criteria.cruise, "B*");
     prompter.answer("&Yes");
     dispatch(c.id);
-    EXPECT_EQ(window->collection.stationCount, c.left);
-    EXPECT_EQ(window->pickedStations.count(), 0);
-    EXPECT_EQ(std::string(window->collection.criteria.cruise) == "B*", !c.criteriaReset);
+    EXPECT_EQ(window->session().collection.stationCount, c.left);
+    EXPECT_EQ(window->session().pickedStations.count(), 0);
+    EXPECT_EQ(std::string(window->session().collection.criteria.cruise) == "B*", !c.criteriaReset);
     window->closeAppFile(true);
   }
 }
@@ -421,9 +421,9 @@ TEST_F(CommandTest, InventoryTableTellsWhereItWentOrThatItCouldNot) {
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Writing Inventory File ...");
   EXPECT_EQ(prompter.prompts()[0].text, "Inventory table written to: " + collectionBase("a24") + ".inv");
-  EXPECT_EQ(window->collection.cruiseCount, 1);
+  EXPECT_EQ(window->session().collection.cruiseCount, 1);
 
-  window->collection.writable = 0;  // a write-protected collection keeps its table
+  window->session().collection.writable = 0;  // a write-protected collection keeps its table
   dispatch(40501);
   ASSERT_EQ(prompter.prompts().size(), 2u);
   EXPECT_EQ(prompter.prompts()[1].text, "Inventory table could not be written to: " + collectionBase("a24") + ".inv");
@@ -439,7 +439,7 @@ class CountingViews : public CollectionViews {
   int askSaveConfiguration(RCollection&) override { return 0; }
   void saveConfigurationList(RCollection&) override {}
   void loadConfigurationList(RCollection&, const std::string&) override { ++interactiveOpens; }
-  void setDefaultViewAndLayout(RCollection&) override { batchModes.push_back(window_.batchMode); }
+  void setDefaultViewAndLayout(RCollection&) override { batchModes.push_back(window_.session().batchMode); }
   void resetWindows(RCollection&) override {}
   void resetViewUndo(RCollection&) override {}
   void replotWindows(RCollection&, RStation&) override {}
@@ -457,7 +457,7 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtAConfigurationThatDoesN
   makeCollection(temp, collectionBase("a24"), 3);
   makeCollection(temp, collectionBase("s04"), 2);
   CountingViews views(*window);
-  window->collection.setViews(&views);
+  window->session().collection.setViews(&views);
   const std::string file = root.file("run.cmd");
   writeFile(file, "open_collection " + collectionBase("a24.var") + "\n" +
                       "load_cfg " + collectionBase("a24.cfg") + "   # there is none\n" +
@@ -465,14 +465,14 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtAConfigurationThatDoesN
   window->executeCommandFile(QString::fromStdString(file));
   EXPECT_EQ(views.batchModes, std::vector<int>{2});
   EXPECT_EQ(views.interactiveOpens, 0);
-  EXPECT_EQ(window->batchMode, 1);
+  EXPECT_EQ(window->session().batchMode, 1);
   // Nothing asked while the file ran; the user who started it from the menu
   // is told afterwards where and why it stopped.
   EXPECT_EQ(texts(), std::vector<std::string>{"The command file stopped:\n\n" + file + ":2: load_cfg: Configuration file " +
                                               collectionBase("a24") + " not found!"});
-  EXPECT_EQ(window->collection.basePath, collectionBase("a24"));  // the file stopped before s04
-  window->collection.close(true);
-  window->collection.setViews(nullptr);
+  EXPECT_EQ(window->session().collection.basePath, collectionBase("a24"));  // the file stopped before s04
+  window->session().collection.close(true);
+  window->session().collection.setViews(nullptr);
 }
 
 // The station map (window 0) and the whole layout (-1) at 150 dots per
@@ -554,7 +554,7 @@ TEST_F(CommandTest, AnExportThatFailsMidwayLeavesTheTargetAsItWas) {
     fs::create_directories(out);
     if (c.oldFile) writeFile(target, "the old export\n");
     if (!c.fullDisk) writeFile(base + ".dob", damaged);
-    ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
+    ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
     selectAllStations();
     int writes = 0;
     if (c.fullDisk)
@@ -578,7 +578,7 @@ TEST_F(CommandTest, AnExportThatFailsMidwayLeavesTheTargetAsItWas) {
 TEST_F(CommandTest, CollectionExportProposesTheNameWithUnderscoresAndKeepsTheChosenDirectory) {
   openCollection("a24");
   selectAllStations();
-  window->collection.name = "a.b";  // a collection name with a point
+  window->session().collection.name = "a.b";  // a collection name with a point
   fs::create_directories(root.file("out"));
   prompter.chooseFileResult(root.file("out/copy.var"));
   prompter.onDialog([](QDialog& dialog) {
@@ -592,13 +592,13 @@ TEST_F(CommandTest, CollectionExportProposesTheNameWithUnderscoresAndKeepsTheCho
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Export to QEL Collection ...");
   EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("data_from_a_b"));
   EXPECT_TRUE(fs::exists(root.file("out/copy.hob")));
-  EXPECT_EQ(window->collection.companionPaths[kExportDirectorySlot], root.file("out/"));
+  EXPECT_EQ(window->session().collection.companionPaths[kExportDirectorySlot], root.file("out/"));
 }
 
 TEST_F(CommandTest, ListingExportsAskTheirQuestionsBeforeTheFile) {
   openCollection("a24");
   selectAllStations();
-  window->collection.name = "a.b";
+  window->session().collection.name = "a.b";
   prompter.answer("&Yes");
   prompter.answer("&No");
   dispatch(40401);  // q3x: Yes, then No to the selection question
@@ -610,7 +610,7 @@ TEST_F(CommandTest, ListingExportsAskTheirQuestionsBeforeTheFile) {
   dispatch(40402);  // q4x: the file dialog proposes the name with its extension; cancelled
   ASSERT_EQ(prompter.fileRequests().size(), 1u);
   EXPECT_EQ(prompter.fileRequests()[0].fileName, collectionBase("data_from_a.b.q4x"));
-  EXPECT_EQ(window->collection.companionPaths[kExportDirectorySlot], collectionBase(""));
+  EXPECT_EQ(window->session().collection.companionPaths[kExportDirectorySlot], collectionBase(""));
 }
 
 TEST_F(CommandTest, QuitClosesTheWindowAndEndsTheFile) {
@@ -621,8 +621,8 @@ TEST_F(CommandTest, QuitClosesTheWindowAndEndsTheFile) {
                                       collectionBase("s04.var") + "\n");
   window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
   EXPECT_TRUE(window->isHidden());
-  EXPECT_EQ(window->collection.isOpen, 0);  // closed as File > Exit does, s04 never opened
-  EXPECT_EQ(window->settings.recentFiles[0], collectionBase("a24"));
+  EXPECT_EQ(window->session().collection.isOpen, 0);  // closed as File > Exit does, s04 never opened
+  EXPECT_EQ(window->session().settings.recentFiles[0], collectionBase("a24"));
   deleteClosedWindows();
   EXPECT_TRUE(window.isNull());
 }
@@ -639,8 +639,8 @@ TEST_F(CommandTest, ExecuteBatchFileAsksForTheCommandFile) {
   ASSERT_EQ(request.filters.size(), 2u);
   EXPECT_EQ(request.filters[0].description, "QEL Command Files (*.cmd)");
   EXPECT_EQ(request.filters[1].description, "All Files (*.*)");
-  EXPECT_EQ(window->collection.basePath, collectionBase("a24"));
-  EXPECT_EQ(window->collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.basePath, collectionBase("a24"));
+  EXPECT_EQ(window->session().collection.isOpen, 1);
 }
 
 }  // namespace

@@ -39,14 +39,14 @@ void expectSameView(const WindowView& a, const WindowView& b, int n) {
 TEST_F(ConfigurationRecordsTest, SavedRecordsLieAtTheirPlacesAndLoadBackTheView) {
   openP16C("p16c");
   ASSERT_TRUE(fromBar({subMenuStep(MenuKey::Template), 40222}));  // SCATTER, 2 windows
-  ASSERT_EQ(window->viewMode, kViewScatter);
+  ASSERT_EQ(window->session().viewMode, kViewScatter);
   const ViewModel& model = viewModel();
   const MapSettings map = model.map;
   const int scatterWindows = model.windowCounts[kViewScatter];
   ASSERT_GE(scatterWindows, 2);
   WindowView shown[3] = {};
   for (int n = 1; n <= 2; ++n) shown[n] = windowView(model.window(kViewScatter, n));
-  const SelectionCriteria criteria = window->collection.criteria;
+  const SelectionCriteria criteria = window->session().collection.criteria;
 
   const std::string cfg = root.file("scatter.cfg");
   prompter.chooseFileResult(cfg);
@@ -105,12 +105,12 @@ TEST_F(ConfigurationRecordsTest, SavedRecordsLieAtTheirPlacesAndLoadBackTheView)
   EXPECT_EQ(r.text(at + 124, 13), std::string(criteria.months));
 
   ASSERT_TRUE(fromBar({subMenuStep(MenuKey::Template), 40224}));
-  ASSERT_NE(window->viewMode, kViewScatter);
+  ASSERT_NE(window->session().viewMode, kViewScatter);
   prompter.chooseFileResult(cfg);
   prompter.answer("&No");  // the layout changed since the save: not saved again
   ASSERT_TRUE(fromBar({40209}));
   EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 1);
-  ASSERT_EQ(window->viewMode, kViewScatter);
+  ASSERT_EQ(window->session().viewMode, kViewScatter);
   EXPECT_EQ(viewModel().map.lonMin, map.lonMin);
   EXPECT_EQ(viewModel().map.latMax, map.latMax);
   EXPECT_STREQ(viewModel().map.coastlineSet, map.coastlineSet);

@@ -178,7 +178,7 @@ class ContourLabelTest : public P16CWindowTest {
   }
   // The pointer moved over the middle of data window 1.
   void pointAtWindow1() {
-    const int* box = viewModel().window(window->viewMode, 1).pixelBox;
+    const int* box = viewModel().window(window->session().viewMode, 1).pixelBox;
     QTest::mouseMove(window->canvas, QPoint((box[0] + box[2]) / 2, (box[1] + box[3]) / 2));
     QCoreApplication::processEvents();
     ASSERT_EQ(window->hitWindow, 1);
@@ -189,9 +189,9 @@ class ContourLabelTest : public P16CWindowTest {
   void showContouredSection() {
     prompter.chooseFileResult(copyP16C("labels"));
     choose(MenuKey::File, 40002);  // Open Collection
-    ASSERT_GT(window->collection.validCount, 30);
+    ASSERT_GT(window->session().collection.validCount, 30);
     choose(MenuKey::Template, 40224);  // SECTION 2 Win
-    ASSERT_EQ(window->viewMode, kViewSection);
+    ASSERT_EQ(window->session().viewMode, kViewSection);
     const std::string section = root.file("p16c.sec");
     writeFile(section, ">P16C\n0 0.32 2 0 8\n-152 -20 \n-152 20 \n");
     prompter.chooseFileResult(section);

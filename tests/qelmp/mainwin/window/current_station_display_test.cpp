@@ -34,8 +34,8 @@ class CurrentStationDisplayTest : public P16CWindowTest {
   void openFromMenu() {
     prompter.chooseFileResult(copyP16C("p16c"));
     ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40002));
-    ASSERT_TRUE(window->collection.isOpen);
-    ASSERT_GT(window->collection.validCount, 30);
+    ASSERT_TRUE(window->session().collection.isOpen);
+    ASSERT_GT(window->session().collection.validCount, 30);
   }
   void useTemplateFromMenu(int id) {
     ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Conf, MenuKey::Template}, id));
@@ -55,9 +55,9 @@ class CurrentStationDisplayTest : public P16CWindowTest {
   // at the current sample when it lies there.
   void expectCurrentStationShown(const std::string& when) {
     SCOPED_TRACE(when);
-    const RStation& s = window->currentStation;
-    const int limit = window->collection.criteria.qualityLimit;
-    const int mode = window->viewMode;
+    const RStation& s = window->session().currentStation;
+    const int limit = window->session().collection.criteria.qualityLimit;
+    const int mode = window->session().viewMode;
     int windows = 0;
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
       const WindowSettings& w = viewModel().window(mode, n);
@@ -73,7 +73,7 @@ class CurrentStationDisplayTest : public P16CWindowTest {
 
 TEST_F(CurrentStationDisplayTest, EveryStationWindowShowsTheCurrentStationAtStartUp) {
   ASSERT_NO_FATAL_FAILURE(openFromMenu());
-  ASSERT_EQ(window->viewMode, kViewStation);
+  ASSERT_EQ(window->session().viewMode, kViewStation);
   ASSERT_EQ(viewModel().windowCounts[kViewStation], 6);
   expectCurrentStationShown("opened");
 }
@@ -84,7 +84,7 @@ TEST_F(CurrentStationDisplayTest, EveryLayoutTemplateShowsTheCurrentStation) {
   ASSERT_NO_FATAL_FAILURE(openFromMenu());
   for (const int id : {40220, 40221, 40222, 40223}) {
     ASSERT_NO_FATAL_FAILURE(useTemplateFromMenu(id));
-    ASSERT_EQ(window->viewMode, id <= 40221 ? kViewStation : kViewScatter);
+    ASSERT_EQ(window->session().viewMode, id <= 40221 ? kViewStation : kViewScatter);
     expectCurrentStationShown("template " + std::to_string(id));
   }
 }
@@ -103,10 +103,10 @@ TEST_F(CurrentStationDisplayTest, FirstAndLastSampleKeepTheProfile) {
                {"station before", Qt::Key_Left},       {"its first sample", Qt::Key_Home}};
   for (const auto& step : steps) {
     press(step.key);
-    const int samples = window->currentStation.count[1];
+    const int samples = window->session().currentStation.count[1];
     const bool last = step.key == Qt::Key_End || step.key == Qt::Key_Up;
     if (step.key != Qt::Key_Right && step.key != Qt::Key_Left) {
-      ASSERT_EQ(window->stationCursor.sample, last ? samples - 1 : 0) << step.name;
+      ASSERT_EQ(window->session().stationCursor.sample, last ? samples - 1 : 0) << step.name;
     }
     expectCurrentStationShown(step.name);
   }
@@ -129,9 +129,9 @@ TEST_F(CurrentStationDisplayTest, ProfileStaysWhileTheCurrentSampleLiesOutsideTh
   const WindowSettings& w = viewModel().window(kViewStation, kOxygenWindow);
   ASSERT_EQ(std::max(w.yMin, w.yMax), 1000.0f);
   press(Qt::Key_End);
-  const int last = window->currentStation.count[1] - 1;
-  ASSERT_EQ(window->stationCursor.sample, last);
-  ASSERT_GT(window->currentStation.getValue(1, last, 0.0f), 1000.0f) << "the last sample lies below the window";
+  const int last = window->session().currentStation.count[1] - 1;
+  ASSERT_EQ(window->session().stationCursor.sample, last);
+  ASSERT_GT(window->session().currentStation.getValue(1, last, 0.0f), 1000.0f) << "the last sample lies below the window";
   expectCurrentStationShown("last sample");
 }
 
@@ -142,8 +142,8 @@ TEST_F(CurrentStationDisplayTest, ImportIntoANewCollectionDrawsTheWindows) {
   const std::string bottles = sharedDataFile("whp-bottle/33RR20080204_mini_hy1.csv");
   if (bottles.empty()) GTEST_SKIP() << "the public bottle file is not available";
   ASSERT_NO_FATAL_FAILURE(newBottleCollectionFromMenu("fresh"));
-  ASSERT_EQ(window->collection.stationCount, 0);
-  ASSERT_EQ(window->viewMode, kViewStation);
+  ASSERT_EQ(window->session().collection.stationCount, 0);
+  ASSERT_EQ(window->session().viewMode, kViewStation);
 
   prompter.chooseFileResult(bottles);
   answerVariableIdentification(prompter, 2);  // the third variable is the salinity
@@ -151,7 +151,7 @@ TEST_F(CurrentStationDisplayTest, ImportIntoANewCollectionDrawsTheWindows) {
   prompter.answer("&OK");                     // the summary
   prompter.answer("&No");                     // no problem report
   ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::Imp, importSubMenu(0)}, 40324));
-  ASSERT_EQ(window->collection.stationCount, 5);
+  ASSERT_EQ(window->session().collection.stationCount, 5);
   expectWindowFramesDrawn(grabCanvas());
   expectCurrentStationShown("imported");
 }

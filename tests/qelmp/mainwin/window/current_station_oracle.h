@@ -81,11 +81,11 @@ inline std::vector<QRgb> beneathProfile(const WindowSettings& w) {
 // The place of the current station in the picked-station list (1-based,
 // the last entry naming it), 0 when it is not picked.
 inline int pickedPlace(RAppWindow& window) {
-  PickedStations& picked = window.pickedStations;
+  PickedStations& picked = window.session().pickedStations;
   int place = 0;
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
-    if (picked.read(k, e) && e.station == window.currentStation.number) place = k;
+    if (picked.read(k, e) && e.station == window.session().currentStation.number) place = k;
   }
   return place;
 }
@@ -94,7 +94,7 @@ inline int pickedPlace(RAppWindow& window) {
 // colour of its place among the picked stations, the marker colour when it
 // is not picked (or its line is hidden).
 inline QRgb profileColour(RAppWindow& window, const WindowSettings& w) {
-  const int place = window.viewMode == kViewStation && w.profileLineWidth >= 0 ? pickedPlace(window) : 0;
+  const int place = window.session().viewMode == kViewStation && w.profileLineWidth >= 0 ? pickedPlace(window) : 0;
   return paletteColour(place > 0 ? kProfileColors[(place - 1) % 16] : kCurrentStationColour);
 }
 
@@ -146,7 +146,7 @@ inline bool onProjectedPosition(const WindowSettings& w) { return std::abs(w.xVa
 // windows over the stations' projected positions.
 inline std::vector<int> judgedWindows(const RAppWindow& window) {
   std::vector<int> windows;
-  const int mode = window.viewMode;
+  const int mode = window.session().viewMode;
   if (mode < kViewStation) return windows;
   for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
     const WindowSettings& w = viewModel().window(mode, n);
@@ -186,11 +186,11 @@ inline bool markerCrossAround(const ScreenPart& screen, QPoint p, QRgb colour) {
 // MAP mode and beside the data windows the station map carries the circle
 // when the map is drawn and the station lies within it.
 inline std::string currentStationFaults(RAppWindow& window) {
-  RCollection& c = window.collection;
-  if (!c.isOpen || c.validCount < 1 || window.stationCursor.index < 1) return {};
-  if (!showsCurrentStation(window.runState))
-    return "the run state " + std::to_string(window.runState) + " shows no current station";
-  const RStation& s = window.currentStation;
+  RCollection& c = window.session().collection;
+  if (!c.isOpen || c.validCount < 1 || window.session().stationCursor.index < 1) return {};
+  if (!showsCurrentStation(window.session().runState))
+    return "the run state " + std::to_string(window.session().runState) + " shows no current station";
+  const RStation& s = window.session().currentStation;
   const ViewModel& model = viewModel();
   std::string faults;
   const QRgb marker = paletteColour(kCurrentStationColour);
@@ -207,8 +207,8 @@ inline std::string currentStationFaults(RAppWindow& window) {
   std::vector<Judged> windows;
   std::vector<std::pair<int, QPoint>> surfaceMarks;
   for (const int n : judgedWindows(window)) {
-    const WindowSettings& w = model.window(window.viewMode, n);
-    if (window.viewMode == kViewSurface) {
+    const WindowSettings& w = model.window(window.session().viewMode, n);
+    if (window.session().viewMode == kViewSurface) {
       if (const std::optional<QPoint> p = surfaceMarkPixel(s, w)) {
         surfaceMarks.emplace_back(n, *p);
         needed |= QRect(*p, *p).adjusted(-5, -5, 5, 5);
@@ -229,19 +229,19 @@ inline std::string currentStationFaults(RAppWindow& window) {
       faults += "window " + std::to_string(n) + ": no cross at the station's position (" + std::to_string(p.x()) +
                 ", " + std::to_string(p.y()) + "); ";
   for (const Judged& judged : windows) {
-    const WindowSettings& w = model.window(window.viewMode, judged.n);
+    const WindowSettings& w = model.window(window.session().viewMode, judged.n);
     const std::vector<QRgb> beneath = beneathProfile(w);
     const QRgb colour = profileColour(window, w);
     std::string missing;
     int without = 0;
     // A gridded field stands for the stations' values: no profile is drawn over it.
-    const bool profileDrawn = window.viewMode == kViewStation || (w.plotMode != 1 && w.plotMode != 2);
+    const bool profileDrawn = window.session().viewMode == kViewStation || (w.plotMode != 1 && w.plotMode != 2);
     for (const ProfilePoint& p : judged.points) {
       // The first few samples without ink are named, the others counted.
       if (profileDrawn && !screen.inkNear(p.pixel, colour, beneath, 1) && ++without <= 3)
         missing += "sample " + std::to_string(p.sample) + " at (" + std::to_string(p.pixel.x()) + ", " +
                    std::to_string(p.pixel.y()) + ") ";
-      if (p.sample == window.stationCursor.sample && !crossAround(screen, p.pixel, marker, beneath))
+      if (p.sample == window.session().stationCursor.sample && !crossAround(screen, p.pixel, marker, beneath))
         missing += "no cross at sample " + std::to_string(p.sample) + " ";
     }
     if (without > 3) missing += "and " + std::to_string(without - 3) + " more ";

@@ -50,7 +50,7 @@ TEST_F(DamagedCollectionTest, TheUserIsToldWhatIsDamagedOnceAndNothingChanges) {
     const size_t before = prompter.prompts().size();
     prompter.chooseFileResult(c.base + ".var");
     choose(MenuKey::File, kCmdOpenCollection);
-    EXPECT_EQ(window->collection.isOpen, damage.found == DamageFound::Never ? 0 : 1);
+    EXPECT_EQ(window->session().collection.isOpen, damage.found == DamageFound::Never ? 0 : 1);
     // What the open tells, under its caption for a file it cannot open.
     const size_t byOpen = damage.found == DamageFound::WhenRead ? 0 : 1;
     EXPECT_EQ(promptTexts(before), std::vector<std::string>(told.begin(), told.begin() + byOpen));
@@ -62,7 +62,7 @@ TEST_F(DamagedCollectionTest, TheUserIsToldWhatIsDamagedOnceAndNothingChanges) {
     EXPECT_EQ(promptTexts(before), told);
     // Told once: drawn again, or stepped through, the same stations say nothing more.
     choose(MenuKey::Template, kCmdScatterTwoWindows);
-    if (window->collection.isOpen) stepThroughStations(3);
+    if (window->session().collection.isOpen) stepThroughStations(3);
     EXPECT_EQ(prompter.prompts().size(), before + told.size());
     EXPECT_EQ(collectionBytes(c.base), c.files) << "the collection's files are as they were";
     window->closeAppFile(true);

@@ -54,11 +54,11 @@ class DataWindowTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
   }
   void open(const std::string& name, const std::vector<ProfileSpec>& stations) {
     makeProfileCollection(temp, root.file(name), stations);
-    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file(name + ".var")), 0);
   }
   void dispatch(int id) {
     window->getSelectedID(id);

@@ -26,11 +26,11 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/undo/view_undo.h"
-#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "tests/qelmp/mainwin/window/data_window_fixture.h"
 #include "tests/support/test_paths.h"
@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 TEST_F(DataWindowTest, ScatterSamplesLandOnThePixelsOfTheirValues) {
   open("ts", tsStations());
   dispatch(40702);  // SCATTER Mode
-  ASSERT_EQ(window->viewMode, kViewScatter);
+  ASSERT_EQ(window->session().viewMode, kViewScatter);
   WindowSettings& w = tsWindow();
   window->views().replot(0);
   ASSERT_EQ(w.painted, 1);
@@ -85,7 +85,7 @@ TEST_F(DataWindowTest, TheIsopycnalOf27RunsWhereSigmaIs27) {
 TEST_F(DataWindowTest, StationWindowDrawsOneCurvePerPickedStationInCyclingColours) {
   std::vector<ProfileSpec> stations = tsStations();
   open("profiles", stations);
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   for (int k = 1; k <= 3; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
@@ -205,7 +205,7 @@ TEST_F(EveryWindowKindTest, StationProfilesFallWhereTheScreenDrawsThem) {
   if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
   const std::vector<ProfileSpec> stations = tsStations();
   open("profiles", stations);
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   for (int k = 1; k <= 2; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
@@ -239,7 +239,7 @@ TEST_F(EveryWindowKindTest, SurfaceMapWindowsRender) {
   if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
   open("surface", tsStations());
   dispatch(40230);  // SURFACE 4 Win
-  ASSERT_EQ(window->viewMode, kViewSurface);
+  ASSERT_EQ(window->session().viewMode, kViewSurface);
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(viewModel().window(kViewSurface, n).painted, 1) << n;
   const std::string document = writeAndRender("surface");
   EXPECT_NE(document.find("%%PS-OBJECT: PSBaseMap1 begin"), std::string::npos);
@@ -366,7 +366,7 @@ TEST_F(DataWindowTest, CommandFileWritesWindowOneAsPicture) {
   dispatch(40702);
   tsWindow();
   window->views().replot(0);
-  ASSERT_EQ(saveConfiguration(root.file("scatter_view"), window->collection, ViewFlags{kViewScatter, false}, 0), 0);
+  ASSERT_EQ(saveConfiguration(root.file("scatter_view"), window->session().collection, ViewFlags{kViewScatter, false}, 0), 0);
   window->closeAppFile(true);
   writeSettings(QEL_INSTALL_TREE_DIR "/");
   const std::string picture = root.file("win1.png");

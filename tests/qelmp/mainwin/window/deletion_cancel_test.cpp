@@ -61,7 +61,7 @@ class DeletionCancelTest : public P16CWindowTest {
   // Whether a window of the view mode refers to a variable beyond the count.
   bool windowBeyond(int count) const {
     const ViewModel& model = viewModel();
-    const int mode = window->viewMode;
+    const int mode = window->session().viewMode;
     for (int n = 1; n <= model.windowCounts[mode]; ++n) {
       const WindowSettings& w = model.window(mode, n);
       for (int v : {w.xVar, w.yVar, w.zVar})
@@ -73,10 +73,10 @@ class DeletionCancelTest : public P16CWindowTest {
 
 TEST_F(DeletionCancelTest, ADerivedVariableDeletedThenCancelledLeavesNoWindowShowingIt) {
   openP16C("nd");
-  const int stored = window->collection.varCount;
+  const int stored = window->session().collection.varCount;
   ASSERT_NO_FATAL_FAILURE(addNeutralDensity());
-  ASSERT_EQ(window->collection.varCount, stored + 1);
-  ASSERT_EQ(std::strncmp(window->collection.vars[stored + 1].label, "Neutral Density", 15), 0);
+  ASSERT_EQ(window->session().collection.varCount, stored + 1);
+  ASSERT_EQ(std::strncmp(window->session().collection.vars[stored + 1].label, "Neutral Density", 15), 0);
   showInWindow(1, "Neutral Density");
   ASSERT_EQ(viewModel().window(kViewStation, 1).xVar, stored + 1);
 
@@ -91,7 +91,7 @@ TEST_F(DeletionCancelTest, ADerivedVariableDeletedThenCancelledLeavesNoWindowSho
   });
   chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  EXPECT_EQ(window->collection.varCount, stored) << "Cancel takes no deletion back";
+  EXPECT_EQ(window->session().collection.varCount, stored) << "Cancel takes no deletion back";
   EXPECT_FALSE(windowBeyond(stored)) << "a window still shows the deleted variable";
   const WindowSettings& w = viewModel().window(kViewStation, 1);
   EXPECT_EQ(w.valid, 1);
@@ -103,7 +103,7 @@ TEST_F(DeletionCancelTest, ADerivedVariableDeletedThenCancelledLeavesNoWindowSho
 TEST_F(DeletionCancelTest, AnIsoSurfaceDeletedThenCancelledLeavesNoWindowShowingIt) {
   openP16C("iso");
   useTemplate(40228);  // SURFACE 1 Win
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   const int count = c.isoVarCount;
   ASSERT_GE(count, 6) << "the template's iso-surfaces";
   WindowSettings& w = viewModel().window(kViewSurface, 1);

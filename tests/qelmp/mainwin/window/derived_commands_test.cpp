@@ -23,7 +23,7 @@ class DerivedCommandTest : public MainWindowTest {
     useInstallationPaths();
     std::filesystem::create_directories(temp + "data");
     makeCollection(temp, temp + "data/derived", 2);
-    ASSERT_EQ(window->collection.openFile(temp + "data/derived.var"), 0);
+    ASSERT_EQ(window->session().collection.openFile(temp + "data/derived.var"), 0);
     viewModel().configChange = ConfigChange::None;
   }
 
@@ -50,8 +50,8 @@ TEST_F(DerivedCommandTest, AddingMarksTheConfigurationChanged) {
   });
   dispatch(40202);
   EXPECT_EQ(window->selectedId, kNoCommand);
-  ASSERT_EQ(window->collection.varCount, 4);
-  EXPECT_STREQ(window->collection.vars[4].label, "Station Number []");
+  ASSERT_EQ(window->session().collection.varCount, 4);
+  EXPECT_STREQ(window->session().collection.vars[4].label, "Station Number []");
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   EXPECT_TRUE(prompter.prompts().empty());
 }
@@ -62,7 +62,7 @@ TEST_F(DerivedCommandTest, NothingChangedLeavesTheConfiguration) {
     return 1;
   });
   dispatch(40202);
-  EXPECT_EQ(window->collection.varCount, 3);
+  EXPECT_EQ(window->session().collection.varCount, 3);
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
 }
 

@@ -45,7 +45,7 @@ class OutsideDataTest : public MainWindowTest {
     MainWindowTest::SetUp();
     writeSettings(kTree);
     ASSERT_EQ(runStartup(*window, {"qelmp"}, kTree + "bin_lx/qelmp"), StartupResult::Running);
-    ASSERT_EQ(window->paths.includeDir, kTree + "include/");
+    ASSERT_EQ(window->session().paths.includeDir, kTree + "include/");
     fs::create_directories(root.file("data"));
   }
   void dispatch(int id) {
@@ -77,7 +77,7 @@ TEST_F(OutsideDataTest, NeutralDensityOfAnImportedBottleFileIsThatOfTheTables) {
   makeEmptyWhpBottleCollection(temp, base);
   // The roles were identified before (Identify Key Variables).
   writeFile(base + ".idv", "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
-  ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
+  ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
 
   prompter.chooseFileResult(bottles);
   prompter.onDialog([](QDialog& d) {
@@ -88,10 +88,10 @@ TEST_F(OutsideDataTest, NeutralDensityOfAnImportedBottleFileIsThatOfTheTables) {
   prompter.answer("&OK");  // the summary
   prompter.answer("&No");  // no problem report
   dispatch(kImportWhpBottleFile);
-  ASSERT_EQ(window->collection.stationCount, 5);
+  ASSERT_EQ(window->session().collection.stationCount, 5);
 
   addDerived({"Neutral Density"});
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   ASSERT_EQ(c.varCount, c.storedVarCount + 1) << "the tables of the installation were found";
   const int v = c.varCount;
   EXPECT_STREQ(c.vars[static_cast<size_t>(v)].label, "Neutral Density ~$g~#~^n [kg/m~^3]");
@@ -106,7 +106,7 @@ TEST_F(OutsideDataTest, NeutralDensityOfAnImportedBottleFileIsThatOfTheTables) {
   c.setVariablesToLoad(0, nullptr, nullptr);
   int labelled = 0;
   for (int n = 1; n <= c.stationCount; ++n) {
-    RStation& st = window->currentStation;
+    RStation& st = window->session().currentStation;
     ASSERT_EQ(c.readStation(n, &st, 1), 0);
     const int samples = st.count[1];
     ASSERT_GT(samples, 0);
@@ -150,13 +150,13 @@ TEST_F(OutsideDataTest, NeutralDensityOfAnImportedBottleFileIsThatOfTheTables) {
 }
 
 TEST_F(OutsideDataTest, NeutralDensityWithoutTheTablesTellsTheUserAndAddsNothing) {
-  window->paths.includeDir = root.file("no-include/");
+  window->session().paths.includeDir = root.file("no-include/");
   window->installDerivedVariableDialogs();
   makeCollection(temp, root.file("data/a24"), 2);
   writeFile(root.file("data/a24.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
-  ASSERT_EQ(window->collection.openFile(root.file("data/a24.var")), 0);
+  ASSERT_EQ(window->session().collection.openFile(root.file("data/a24.var")), 0);
   addDerived({"Neutral Density"});
-  EXPECT_EQ(window->collection.varCount, 3);
+  EXPECT_EQ(window->session().collection.varCount, 3);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "gamma_n support files not found ...");
   EXPECT_EQ(prompter.prompts()[0].text, "You should install the <gamma_n> optional package!");
@@ -168,14 +168,14 @@ class ReferenceConfigurationTest : public OutsideDataTest {
  protected:
   void SetUp() override {
     OutsideDataTest::SetUp();
-    reference = window->paths.localDir + "reference/";
+    reference = window->session().paths.localDir + "reference/";
     fs::create_directories(reference + "WOA01");
     writeFile(reference + "WOA01/ExportID.txt", "WOA01 annual means\n");
     writeSet(reference + "WOA01/temp");
     base = root.file("data/a24");
     makeCollection(temp, base, 3);
     writeFile(base + ".idv", std::string("Salinity [psu]=3\nDepth [m]=1\nTemperature [\xB0" "C]=2\n"));
-    ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
+    ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
   }
 
   // Temperature on salinity (x) and depth (y).
@@ -208,7 +208,7 @@ class ReferenceConfigurationTest : public OutsideDataTest {
       return 1;
     });
     dispatch(40202);
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     ASSERT_EQ(c.varCount, 5);
     ASSERT_EQ(c.vars[4].kind, 18);
     ASSERT_EQ(c.vars[5].kind, 10);
@@ -229,7 +229,7 @@ class ReferenceConfigurationTest : public OutsideDataTest {
 
 TEST_F(ReferenceConfigurationTest, LoadsWithItsReferenceField) {
   addDifferenceAndItsDerivative();
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   saveAndLoad();
   ASSERT_EQ(c.varCount, 5);
   EXPECT_EQ(c.vars[4].kind, 18);
@@ -244,7 +244,7 @@ TEST_F(ReferenceConfigurationTest, LoadsWithItsReferenceField) {
   // its salinity and depth (5 °C, 35 psu, 10 m at the first sample of
   // station 1), the set read here on its own.
   c.setVariablesToLoad(0, nullptr, nullptr);
-  RStation& st = window->currentStation;
+  RStation& st = window->session().currentStation;
   ASSERT_EQ(c.readStation(1, &st, 1), 0);
   ASSERT_GT(st.count[4], 0);
   const std::unique_ptr<ReferenceField> field = loadReferenceField(reference + "WOA01/temp");
@@ -256,7 +256,7 @@ TEST_F(ReferenceConfigurationTest, LoadsWithItsReferenceField) {
 
 TEST_F(ReferenceConfigurationTest, WithoutItsReferenceSetLoadsWithoutTheVariableAndItsDependants) {
   addDifferenceAndItsDerivative();
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   prompter.chooseFileResult(base + "_ref.cfg");
   dispatch(40208);
   fs::remove_all(reference + "WOA01");

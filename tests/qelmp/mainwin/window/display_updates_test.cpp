@@ -46,7 +46,7 @@ class DisplayUpdateTest : public P16CWindowTest {
  protected:
   StationListEntry listed(int k) {
     StationListEntry e;
-    EXPECT_TRUE(window->collection.readValidStation(k, e));
+    EXPECT_TRUE(window->session().collection.readValidStation(k, e));
     return e;
   }
   // A dot of the map's dot colour within reach of p on the canvas.
@@ -56,14 +56,14 @@ class DisplayUpdateTest : public P16CWindowTest {
   // near it, searched from the given fraction of the list on.
   int openOnTheMiddle(const std::string& name, float from) {
     openP16C(name);
-    clampMapDomain(viewModel(), window->collection, -165.0f, -12.0f, -140.0f, 12.0f);
+    clampMapDomain(viewModel(), window->session().collection, -165.0f, -12.0f, -140.0f, 12.0f);
     dispatch(40700);
-    return isolatedStation(static_cast<int>(from * static_cast<float>(window->collection.validCount)));
+    return isolatedStation(static_cast<int>(from * static_cast<float>(window->session().collection.validCount)));
   }
   // The valid-list position of a station whose dot has no other dot within
   // five pixels, searched from k on.
   int isolatedStation(int k) {
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     for (; k <= c.validCount; ++k) {
       const StationListEntry e = listed(k);
       bool alone = true;
@@ -80,7 +80,7 @@ class DisplayUpdateTest : public P16CWindowTest {
 TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTakesItsDot) {
   const int k = openOnTheMiddle("delete", 0.3f);
   ASSERT_GT(k, 0);
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   const StationListEntry gone = listed(k);
   ASSERT_LT(gone.station, c.stationCount);
   StationHeader next;
@@ -93,11 +93,11 @@ TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTake
   prompter.answer("&Yes");
   dispatch(40108);
   EXPECT_EQ(c.validCount, before - 1) << "the valid stations follow the header file";
-  EXPECT_EQ(window->currentStation.number, gone.station) << "the next station took the number";
-  EXPECT_STREQ(window->currentStation.header.station, next.station);
+  EXPECT_EQ(window->session().currentStation.number, gone.station) << "the next station took the number";
+  EXPECT_STREQ(window->session().currentStation.header.station, next.station);
   EXPECT_STREQ(window->txtWin->text().line1.substr(window->txtWin->text().stationStart, std::strlen(next.station)).c_str(),
                next.station);
-  EXPECT_EQ(listed(window->stationCursor.index).station, gone.station);
+  EXPECT_EQ(listed(window->session().stationCursor.index).station, gone.station);
   EXPECT_FALSE(dotAt(QPoint(gone.x, gone.y), dot, 2)) << "the deleted station's dot is gone";
   // Every station left is listed where its dot is.
   for (int j = 1; j <= c.validCount; ++j) {
@@ -111,7 +111,7 @@ TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTake
 TEST_F(DisplayUpdateTest, EditingThePositionMovesTheDot) {
   const int k = openOnTheMiddle("header", 0.5f);
   ASSERT_GT(k, 0);
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   c.loadStation(k, 0);
   const StationListEntry old = listed(k);
   const int number = old.station;
@@ -122,8 +122,8 @@ TEST_F(DisplayUpdateTest, EditingThePositionMovesTheDot) {
   editPosition(lon, lat);
   EXPECT_TRUE(dotAt(target, dot, 1)) << "the dot at the new position";
   EXPECT_FALSE(dotAt(QPoint(old.x, old.y), dot, 2)) << "none left at the old one";
-  EXPECT_EQ(window->currentStation.number, number) << "the edited station stays current";
-  const StationListEntry now = listed(window->stationCursor.index);
+  EXPECT_EQ(window->session().currentStation.number, number) << "the edited station stays current";
+  const StationListEntry now = listed(window->session().stationCursor.index);
   EXPECT_EQ(now.station, number);
   EXPECT_NEAR(now.x, target.x(), 1);
   EXPECT_NEAR(now.y, target.y(), 1);
@@ -135,7 +135,7 @@ TEST_F(DisplayUpdateTest, EditingThePositionMovesTheDot) {
 TEST_F(DisplayUpdateTest, AnImportMarksEachStoredStationAndNamesItsFile) {
   QEL_SHARED_DATA_OR_SKIP(bottles, "whp-bottle/33RR20080204_mini_hy1.csv");
   makeEmptyWhpBottleCollection(temp, root.file("i06s"));
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   ASSERT_EQ(c.openFile(root.file("i06s.var")), 0);
   // The stations lie south of Africa.
   clampMapDomain(viewModel(), c, 20.0f, -70.0f, 60.0f, -25.0f);
@@ -205,7 +205,7 @@ TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
   openP16C("layout");
   useTemplate(40223);
   dispatch(40204);  // Graphics Layout
-  ASSERT_EQ(window->runState, kRunLayoutView);
+  ASSERT_EQ(window->session().runState, kRunLayoutView);
   const QImage before = grabCanvas();
   pointAt(2);
   const int xVar = viewModel().window(kViewScatter, 2).xVar;
@@ -217,7 +217,7 @@ TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
   });
   dispatch(40921);  // X-Variable
   EXPECT_NE(viewModel().window(kViewScatter, 2).xVar, xVar);
-  EXPECT_EQ(window->runState, kRunLayoutView);
+  EXPECT_EQ(window->session().runState, kRunLayoutView);
   const QImage shown = grabCanvas();
   EXPECT_NE(shown, before) << "the caption changed";
   window->views().layoutEditor().drawLayoutGrid(0);
@@ -230,7 +230,7 @@ TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
 TEST_F(DisplayUpdateTest, PositionReadoutNamesTheObjectUnderThePointer) {
   openP16C("readout");
   useTemplate(40223);
-  ASSERT_EQ(window->runState, kRunIdle);
+  ASSERT_EQ(window->session().runState, kRunIdle);
   // An axis title of window 1 is an automatic annotation below its frame.
   const WindowSettings& w = viewModel().window(kViewScatter, 1);
   QPoint over(-1, -1);
@@ -260,11 +260,11 @@ TEST_F(DisplayUpdateTest, ClosingLeavesNothingOfTheCollection) {
   const QImage blankStrip = window->txtWin->grab().toImage();
   openP16C("close");
   useTemplate(40223);
-  window->collection.loadStation(5, 0);
+  window->session().collection.loadStation(5, 0);
   ASSERT_GE(window->canvas->markers.x[0], 0) << "the current station's circle";
   prompter.answer("&No");  // the changed configuration is not saved
   dispatch(40005);
-  EXPECT_EQ(window->runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runState, kRunNoCollection);
   for (int n = 0; n < CanvasMarkers::kCount; ++n) EXPECT_EQ(window->canvas->markers.x[n], -1) << n;
   EXPECT_EQ(grabCanvas(), logo);
   EXPECT_EQ(window->txtWin->grab().toImage(), blankStrip) << "no station in the strip";
@@ -295,7 +295,7 @@ TEST_F(DisplayUpdateTest, ReplacingTheCollectionLeavesNothingOfItWhileTheWizardA
   const QImage logo = screenPixels(*window, window->canvas->rect());
   const QImage blankStrip = stripPixels();
   openP16C("replaced");
-  window->collection.loadStation(5, 3);
+  window->session().collection.loadStation(5, 3);
   ASSERT_EQ(currentStationFaults(*window), "");
   ASSERT_NE(stripPixels(), blankStrip);
 
@@ -310,7 +310,7 @@ TEST_F(DisplayUpdateTest, ReplacingTheCollectionLeavesNothingOfItWhileTheWizardA
   });
   ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, kOpenNetCdfFile));
   EXPECT_TRUE(asked);
-  EXPECT_FALSE(window->collection.isOpen);
+  EXPECT_FALSE(window->session().collection.isOpen);
   EXPECT_EQ(screenPixels(*window, window->canvas->rect()), logo) << "after the wizard was cancelled";
   EXPECT_EQ(stripPixels(), blankStrip) << "after the wizard was cancelled";
 }

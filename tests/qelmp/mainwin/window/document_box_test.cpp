@@ -72,12 +72,12 @@ class DocumentBoxTest : public P16CWindowTest, public ::testing::WithParamInterf
       return;
     }
     if (layout >= 40228) {
-      RCollection& c = window->collection;
+      RCollection& c = window->session().collection;
       ASSERT_EQ(clampMapDomain(viewModel(), c, -170.0f, -25.0f, -130.0f, 25.0f), 1);
     }
     dispatch(layout);
     if (layout == 40220 || layout == 40221) {
-      RCollection& c = window->collection;
+      RCollection& c = window->session().collection;
       for (int k : {3, 30, 60}) {
         c.loadStation(k, 0);
         window->views().picker().addCurrentStationToSelList(0, 0);
@@ -90,7 +90,7 @@ TEST_P(DocumentBoxTest, HoldsThePageMarksWithinAPointAndFourPointsOfWhite) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   const BoxCase& c = GetParam();
   arrange(c.layout);
-  const int mode = window->viewMode;
+  const int mode = window->session().viewMode;
   if (c.change) {
     c.change(viewModel(), mode);
     for (int n = 1; mode >= kViewStation && n <= viewModel().windowCounts[mode]; ++n)

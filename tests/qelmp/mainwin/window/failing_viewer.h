@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/textfilewindow.h"
+#include "qelmp/session/programsettings.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {

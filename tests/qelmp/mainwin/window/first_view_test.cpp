@@ -90,7 +90,7 @@ class FirstViewTest : public P16CWindowTest {
     const QImage shown = viewPixels();
     EXPECT_EQ(inView(QPoint(0, 0)).x(), 0) << "the page's left edge at the view's left edge";
     const MapSettings& m = viewModel().map;
-    const int mode = window->viewMode;
+    const int mode = window->session().viewMode;
     // In the SURFACE mode the windows take the map's place.
     if (mode != kViewSurface) {
       ASSERT_EQ(m.painted, 1);
@@ -114,7 +114,7 @@ class FirstViewTest : public P16CWindowTest {
   void openFromMenu(const std::string& name) {
     prompter.chooseFileResult(copyP16C(name));
     ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40002));
-    ASSERT_TRUE(window->collection.isOpen);
+    ASSERT_TRUE(window->session().collection.isOpen);
   }
 };
 
@@ -131,7 +131,7 @@ class StartOnP16CTest : public FirstViewTest {
 };
 
 TEST_F(StartOnP16CTest, TheStartShowsThePageFromItsLeftEdge) {
-  ASSERT_TRUE(window->collection.isOpen);
+  ASSERT_TRUE(window->session().collection.isOpen);
   ASSERT_EQ(window->canvasScrollable, 1);
   expectFirstView("started");
 }
@@ -174,15 +174,15 @@ TEST_F(FirstViewTest, OpenNewTemplatesConfigurationsAndModesShowThePageFromItsLe
   ASSERT_NO_FATAL_FAILURE(scrollAway());
   prompter.chooseFileResult(stored);
   ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40002));
-  ASSERT_TRUE(window->collection.isOpen);
-  ASSERT_EQ(window->viewMode, kViewScatter) << "the stored configuration was not read";
+  ASSERT_TRUE(window->session().collection.isOpen);
+  ASSERT_EQ(window->session().viewMode, kViewScatter) << "the stored configuration was not read";
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], 6);
   expectFirstView("File > Open Collection with its stored configuration");
 
   for (const ModeEntry& mode : kModes) {
     ASSERT_NO_FATAL_FAILURE(scrollAway());
     ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {mode.item})) << mode.name;
-    ASSERT_EQ(window->viewMode, mode.viewMode);
+    ASSERT_EQ(window->session().viewMode, mode.viewMode);
     expectFirstView(mode.name);
   }
 }

@@ -161,14 +161,14 @@ class FocusChoiceTest : public UserWindowTest, public ::testing::WithParamInterf
       return 0;
     });
   }
-  RCollection& collection() { return window->collection; }
+  RCollection& collection() { return window->session().collection; }
   WindowSettings& sectionWindow() { return viewModel().window(kViewSection, 1); }
-  std::string idFile() const { return window->collection.basePath + ".idv"; }
+  std::string idFile() const { return window->session().collection.basePath + ".idv"; }
   std::string p16cFile() const { return sharedDataFile(kP16CFile); }
   // A new, empty collection of the WHP bottle variables, opened.
   void openEmptyCollection() {
     makeEmptyWhpBottleCollection(temp, root.file("fresh"));
-    ASSERT_EQ(window->collection.openFile(root.file("fresh.var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file("fresh.var")), 0);
   }
   std::vector<std::string> labelsBefore;
   int variablesBefore = 0;

@@ -21,8 +21,8 @@
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/draw/canvas.h"
-#include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
+#include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -209,10 +209,10 @@ class GeneralSettingsCommand : public MainWindowTest {
     MainWindowTest::SetUp();
     useInstallationPaths();
     makeCollection(temp, root.file("c1"), 2);
-    ASSERT_EQ(window->collection.openFile(root.file("c1.var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file("c1.var")), 0);
     std::filesystem::remove(home + ".qel_lx");
     // A family that is installed, so that the dialog shows it unchanged.
-    window->settings.font.fontName = QFontDatabase::families().value(0).toStdString();
+    window->session().settings.font.fontName = QFontDatabase::families().value(0).toStdString();
   }
   void run() {
     window->getSelectedID(40207);
@@ -230,11 +230,11 @@ TEST_F(GeneralSettingsCommand, AChangeIsSavedAndTheMenusRebuilt) {
     dialog.processOK();
     return 1;
   });
-  window->settings.printStamp = 1;
+  window->session().settings.printStamp = 1;
   const QPointer<QMenu> before = window->menu(MenuKey::File);
   run();
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  EXPECT_EQ(window->settings.printStamp, 0);
+  EXPECT_EQ(window->session().settings.printStamp, 0);
   ASSERT_TRUE(std::filesystem::exists(home + ".qel_lx"));
   ProgramSettings reread;
   readSettings(reread, home + ".qel_lx");
@@ -244,7 +244,7 @@ TEST_F(GeneralSettingsCommand, AChangeIsSavedAndTheMenusRebuilt) {
 }
 
 TEST_F(GeneralSettingsCommand, ANewTextSizeResizesTheTextStripAndTheCanvas) {
-  window->settings.font.txtFontPtSize = 8;
+  window->session().settings.font.txtFontPtSize = 8;
   window->computeCanvasLayout(8);
   window->applyCanvasLayout();
   const int stripBefore = window->txtWin->height();
@@ -279,8 +279,8 @@ using GeneralSettingsMenuTest = P16CWindowTest;
 TEST_F(GeneralSettingsMenuTest, DefaultFontSettingsNameTheFamilyStandingInForArial) {
   openP16C("p16c");
   // Another installed family, so that the default must be chosen anew.
-  window->settings.font.fontName = QFontDatabase::families().value(0).toStdString();
-  ASSERT_NE(window->settings.font.fontName, familyStandingInForArial());
+  window->session().settings.font.fontName = QFontDatabase::families().value(0).toStdString();
+  ASSERT_NE(window->session().settings.font.fontName, familyStandingInForArial());
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
     dialog.PushButton1->click();
@@ -288,8 +288,8 @@ TEST_F(GeneralSettingsMenuTest, DefaultFontSettingsNameTheFamilyStandingInForAri
     return dialog.result();
   });
   chooseCommand(*window, MenuKey::Conf, 40207);
-  EXPECT_EQ(window->settings.font.fontName, familyStandingInForArial());
-  EXPECT_EQ(window->settings.font.txtFontPtSize, 10);
+  EXPECT_EQ(window->session().settings.font.fontName, familyStandingInForArial());
+  EXPECT_EQ(window->session().settings.font.txtFontPtSize, 10);
   EXPECT_EQ(QApplication::font().family().toStdString(), familyStandingInForArial());
   ProgramSettings reread;
   readSettings(reread, home + ".qel_lx");
@@ -297,7 +297,7 @@ TEST_F(GeneralSettingsMenuTest, DefaultFontSettingsNameTheFamilyStandingInForAri
 }
 
 TEST_F(GeneralSettingsCommand, PassesAndKeepsTheStationChoiceOffer) {
-  window->settings.offerStationChoice = 0;
+  window->session().settings.offerStationChoice = 0;
   int handed = -1;
   prompter.onDialog([&handed](QDialog& d) {
     handed = DlgParamBlock.mode;
@@ -310,7 +310,7 @@ TEST_F(GeneralSettingsCommand, PassesAndKeepsTheStationChoiceOffer) {
   });
   run();
   EXPECT_EQ(handed, 0);
-  EXPECT_EQ(window->settings.offerStationChoice, 1);
+  EXPECT_EQ(window->session().settings.offerStationChoice, 1);
 }
 
 TEST_F(GeneralSettingsCommand, NoChangeWritesNoSettings) {

@@ -24,12 +24,12 @@
 #include "bromlet/projection.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/configuration/configuration_file.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/objects/dialogs/gopannotationdlg.h"
 #include "qelmp/views/objects/dialogs/goppathdlg.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/postscript_settings.h"
-#include "qelmp/views/geometry/window_geometry.h"
 #include "tests/qelmp/mainwin/window/graphics_objects_fixture.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/page_ink.h"
@@ -83,7 +83,7 @@ TEST_F(GraphicsDocumentTest, TheLayoutWithEveryObjectRendersInsideItsBoxWhereThe
     EXPECT_NE(document.find(std::string("%%PS-OBJECT: ") + object + " begin"), std::string::npos) << object;
   EXPECT_NE(document.find("(Cruise report)"), std::string::npos) << "the canvas's own object";
   // Texts are set in the PostScript font of the settings.
-  EXPECT_NE(document.find("/dfltFont (" + window->settings.font.PSFontName + ") def"), std::string::npos);
+  EXPECT_NE(document.find("/dfltFont (" + window->session().settings.font.PSFontName + ") def"), std::string::npos);
 
   // Fit to page on a portrait page: what the page draws, the collection
   // stamp right below the layout included, fills the printable area along
@@ -257,7 +257,7 @@ TEST_F(GraphicsDocumentTest, SaveAsWritesOneWindowAfterTheSettings) {
 // layout as Encapsulated PostScript, without a question.
 TEST_F(GraphicsDocumentTest, ACommandFileWritesAWindowAndTheLayoutAsEps) {
   openScatter("batch");
-  ASSERT_EQ(saveConfiguration(root.file("scatter"), window->collection, ViewFlags{kViewScatter, false}, 1), 0);
+  ASSERT_EQ(saveConfiguration(root.file("scatter"), window->session().collection, ViewFlags{kViewScatter, false}, 1), 0);
   viewModel().configChange = ConfigChange::None;
   window->closeAppFile(true);
   writeFile(root.file("run.cmd"), "open_collection " + root.file("batch.var") + "\nload_cfg " +
@@ -283,7 +283,7 @@ TEST_F(GraphicsDocumentTest, ACommandFileWritesAWindowAndTheLayoutAsEps) {
 TEST_F(GraphicsDocumentTest, TheP16CMapTakesALabelAndAnArrowAndIsSavedAsEps) {
   QEL_SHARED_DATA_OR_SKIP(bottle, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
   importP16CCollection(temp, root.file("p16c"), bottle, prompter);
-  ASSERT_EQ(window->collection.openFile(root.file("p16c.var")), 0);
+  ASSERT_EQ(window->session().collection.openFile(root.file("p16c.var")), 0);
   dispatch(40700);  // MAP mode
   window->canvasScrollable = 0;
   const MapSettings& m = viewModel().map;

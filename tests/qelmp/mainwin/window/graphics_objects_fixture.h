@@ -35,7 +35,7 @@ class GraphicsObjectsTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
     std::filesystem::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps");
   }
 
@@ -56,7 +56,7 @@ class GraphicsObjectsTest : public MainWindowTest {
 
   void openScatter(const std::string& name) {
     makeProfileCollection(temp, root.file(name), stations());
-    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file(name + ".var")), 0);
     dispatch(40702);
     const WindowSettings& w = temperatureSalinityWindow(1);
     window->views().replot(0);

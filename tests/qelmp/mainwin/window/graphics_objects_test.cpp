@@ -24,7 +24,9 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/objects/dialogs/gopannotationdlg.h"
 #include "qelmp/views/objects/dialogs/goppathdlg.h"
 #include "qelmp/views/objects/dialogs/gopsymboldlg.h"
@@ -33,9 +35,7 @@
 #include "qelmp/views/objects/gob_file.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/undo/view_undo.h"
-#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
@@ -65,7 +65,7 @@ TEST_F(GraphicsObjectsTest, AnAnnotationStandsWhereItWasClicked) {
   EXPECT_NEAR(o.outlineY[0], at.y(), 1);
   EXPECT_TRUE(colourNear(canvas(), at + QPoint(12, -6), paletteColour(0), 6)) << "black text right of the click";
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
 }
 
 TEST_F(GraphicsObjectsTest, ACancelledOrEmptyAnnotationLeavesNothing) {
@@ -78,7 +78,7 @@ TEST_F(GraphicsObjectsTest, ACancelledOrEmptyAnnotationLeavesNothing) {
   runTool(40801, at, {[&] { click(at); }});
   EXPECT_EQ(gobjectTable().count(), objects);
   EXPECT_EQ(window->views().viewUndo().level(), level);
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
 }
 
 TEST_F(GraphicsObjectsTest, SymbolsAndLinesAreDrawnAtTheClickedPixels) {
@@ -181,7 +181,7 @@ TEST_F(GraphicsObjectsTest, TheSymbolSetSelectionAddsAndRemovesEntries) {
   std::vector<float> x(100), y(100);
   RStation scratch;
   resetDlgParamBlock();
-  DlgParamBlock.ptr1 = &window->collection;
+  DlgParamBlock.ptr1 = &window->session().collection;
   DlgParamBlock.ptr2 = x.data();
   DlgParamBlock.ptr3 = y.data();
   DlgParamBlock.ptr4 = &scratch;
@@ -263,7 +263,7 @@ TEST_F(GraphicsObjectsTest, DraggingMovesAnObjectByTheDragDistance) {
   EXPECT_NEAR(s.y, y + static_cast<float>(by.y()) / w.yPixPerUser, 1e-2);
   EXPECT_TRUE(colourNear(canvas(), at + by, paletteColour(s.FillColor)));
   EXPECT_FALSE(colourNear(canvas(), at, paletteColour(s.FillColor), 2)) << "gone from where it was";
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
 }
 
@@ -342,7 +342,7 @@ TEST_F(GraphicsObjectsTest, TheLayoutViewFramesTheWindowsAndCancelKeepsTheLayout
   openScatter("layout");
   const int count = viewModel().windowCounts[kViewScatter];
   dispatch(40204);
-  ASSERT_EQ(window->runState, kRunLayoutView);
+  ASSERT_EQ(window->session().runState, kRunLayoutView);
   // Vertical grid lines every half centimetre, seen in the canvas's top row.
   const int ppc = static_cast<int>(VX.pixPerPage);
   int lines = 0, expected = 0;
@@ -361,16 +361,16 @@ TEST_F(GraphicsObjectsTest, TheLayoutViewFramesTheWindowsAndCancelKeepsTheLayout
   ASSERT_EQ(window->menuWindow, 1);
   dispatch(40924);
   EXPECT_EQ(viewModel().windowCounts[kViewScatter], count + 1);
-  EXPECT_EQ(window->runState, kRunLayoutView);
+  EXPECT_EQ(window->session().runState, kRunLayoutView);
   dispatch(40947);
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
   EXPECT_EQ(viewModel().windowCounts[kViewScatter], count);
   // Again with Accept: the twin stays and is plotted.
   dispatch(40204);
   window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
   dispatch(40924);
   dispatch(40946);
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], count + 1);
   EXPECT_EQ(viewModel().window(kViewScatter, count + 1).painted, 1);
 }
@@ -416,7 +416,7 @@ TEST_F(GraphicsObjectsTest, AnnotationsTakeTheirSizeAndTheFontFactorOfTheSetting
   EXPECT_GT(small, 50);
   EXPECT_GT(large, 3 * small) << "twice the size, four times the box";
   generalSettings("2.00");
-  EXPECT_FLOAT_EQ(window->settings.font.fontScaleFac, 2.0f);
+  EXPECT_FLOAT_EQ(window->session().settings.font.fontScaleFac, 2.0f);
   EXPECT_NEAR(boxPixels(10), large, large / 5) << "size 10 at factor 2 as size 20 at factor 1";
 }
 

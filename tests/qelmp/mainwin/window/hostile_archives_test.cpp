@@ -149,7 +149,7 @@ TEST_F(HostileArchiveTest, ArchivesLeadingOutsideAreRefusedAndNothingIsImported)
     const size_t before = prompter.prompts().size();
     const std::string archive = c.archive();
     importFromMenu(archive, c.ctd);
-    EXPECT_EQ(window->collection.stationCount, 3) << "nothing imported";
+    EXPECT_EQ(window->session().collection.stationCount, 3) << "nothing imported";
     std::vector<RecordedPrompt> told(prompter.prompts().begin() + static_cast<std::ptrdiff_t>(before),
                                      prompter.prompts().end());
     ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told.back().text);
@@ -169,10 +169,10 @@ TEST_F(HostileArchiveTest, ArchivesLeadingOutsideAreRefusedAndNothingIsImported)
 TEST_F(HostileArchiveTest, PlainArchivesAreImported) {
   prompter.answer("&OK");  // the summary
   importFromMenu(made("casts.zip", {"zip", "-q", "casts.zip", "cast_ct1.csv"}), true);
-  EXPECT_EQ(window->collection.stationCount, 4);
+  EXPECT_EQ(window->session().collection.stationCount, 4);
   prompter.answer("&OK");
   importFromMenu(made("F.tar.gz", {"tar", "-czf", "F.tar.gz", "F"}), false);
-  EXPECT_EQ(window->collection.stationCount, 5);
+  EXPECT_EQ(window->session().collection.stationCount, 5);
   EXPECT_EQ(prompter.captionCount("Importing Station-Data ..."), 2);
 }
 
@@ -232,8 +232,8 @@ class FailedUnpackingTest : public CollectionMenuTest {
   // What the collection and the temporary directory hold.
   std::string collectionState() {
     std::vector<unsigned char> criteria(kSelectionCriteriaSize);
-    encodeSelectionCriteria(window->collection.criteria, criteria.data(), bromlet::ByteOrder::Little);
-    std::string state = std::to_string(window->collection.stationCount) + " stations\n";
+    encodeSelectionCriteria(window->session().collection.criteria, criteria.data(), bromlet::ByteOrder::Little);
+    std::string state = std::to_string(window->session().collection.stationCount) + " stations\n";
     state += std::string(criteria.begin(), criteria.end());
     state += fs::exists(root.file("data/a24.log")) ? readFile(root.file("data/a24.log")) : "no log";
     for (const auto& entry : fs::directory_iterator(temp)) state += "\n" + entry.path().filename().string();
@@ -242,7 +242,7 @@ class FailedUnpackingTest : public CollectionMenuTest {
 };
 
 TEST_F(FailedUnpackingTest, EveryImportEndsAtAnArchiveItCannotUnpackAndKeepsTheCollection) {
-  window->collection.criteria.latMin = -30.0f;  // the user's own criteria, which domain imports put aside
+  window->session().collection.criteria.latMin = -30.0f;  // the user's own criteria, which domain imports put aside
   const std::string before = collectionState();
   for (const UnpackingImport& format : kUnpackingImports) {
     const std::string archive = damaged(format.archive);

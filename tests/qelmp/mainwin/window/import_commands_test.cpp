@@ -41,7 +41,7 @@ class ImportCommandTest : public MainWindowTest {
     useInstallationPaths();
     std::filesystem::create_directories(root.file("data"));
     makeCollection(temp, root.file("data/a24"), 3);
-    ASSERT_EQ(window->collection.openFile(root.file("data/a24.var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file("data/a24.var")), 0);
   }
   void dispatch(int id) {
     window->getSelectedID(id);
@@ -50,7 +50,7 @@ class ImportCommandTest : public MainWindowTest {
   // Station n of the open collection as stored.
   RStation stored(int n) {
     RStation st;
-    EXPECT_EQ(window->collection.readStation(n, &st, 0), 0) << "station " << n;
+    EXPECT_EQ(window->session().collection.readStation(n, &st, 0), 0) << "station " << n;
     return st;
   }
   // The JOA spreadsheet of two stations through its menu item, the options,
@@ -72,13 +72,13 @@ class ImportCommandTest : public MainWindowTest {
 TEST_F(ImportCommandTest, JoaSpreadsheetIsImportedFromItsMenuItem) {
   importJoaSpreadsheet();
   EXPECT_EQ(captionAsked(), "Select JOA SpreadSheet File ...");
-  ASSERT_EQ(window->collection.stationCount, 5);
+  ASSERT_EQ(window->session().collection.stationCount, 5);
   const RStation joa = stored(4);
   EXPECT_STREQ(joa.header.cruise, "ab12_3");
   EXPECT_FLOAT_EQ(joa.header.lat, -20.5f);
   EXPECT_FLOAT_EQ(joa.getValue(3, 0, kMiss), 35.1f);
   EXPECT_FLOAT_EQ(joa.getValue(2, 1, kMiss), kMiss);
-  EXPECT_EQ(window->collection.cruiseCount, 2) << "the inventory is checked afterwards";
+  EXPECT_EQ(window->session().collection.cruiseCount, 2) << "the inventory is checked afterwards";
 }
 
 TEST_F(ImportCommandTest, VersionThreeListingIsImportedWithItsCompanion) {
@@ -98,7 +98,7 @@ TEST_F(ImportCommandTest, VersionThreeListingIsImportedWithItsCompanion) {
   prompter.answer("&OK");
   dispatch(kImportQ3xListing);
   EXPECT_EQ(captionAsked(), "Select .q3x Data File ...");
-  ASSERT_EQ(window->collection.stationCount, 4);
+  ASSERT_EQ(window->session().collection.stationCount, 4);
   const RStation old = stored(4);
   EXPECT_STREQ(old.header.cruise, "OLD");
   EXPECT_EQ(old.header.year, 1991);
@@ -125,7 +125,7 @@ TEST_F(ImportCommandTest, UpperOceanThermalArchiveAndListAreImported) {
   prompter.answer("&OK");
   dispatch(kImportWoceUotFile);
   EXPECT_EQ(captionAsked(), "Select WOCE UOT File ...");
-  ASSERT_EQ(window->collection.stationCount, 5);
+  ASSERT_EQ(window->session().collection.stationCount, 5);
   const RStation a = stored(4);
   EXPECT_STREQ(a.header.type, "C");
   EXPECT_EQ(a.header.minute, 45);
@@ -139,7 +139,7 @@ TEST_F(ImportCommandTest, UpperOceanThermalArchiveAndListAreImported) {
   acceptDomain(prompter);
   dispatch(kImportWoceUotList);
   EXPECT_EQ(prompter.fileRequests().back().caption, "Select UOT File List ...");
-  EXPECT_EQ(window->collection.stationCount, 9) << "each archive of the list, without a summary";
+  EXPECT_EQ(window->session().collection.stationCount, 9) << "each archive of the list, without a summary";
 }
 
 TEST_F(ImportCommandTest, ForeignSpreadsheetGoesThroughBothLayoutDialogs) {
@@ -151,7 +151,7 @@ TEST_F(ImportCommandTest, ForeignSpreadsheetGoesThroughBothLayoutDialogs) {
   answerImportOptions(prompter, {{0, 0}, {1, 1}, {2, 2}});
   prompter.answer("&OK");
   dispatch(kImportSpreadsheet);
-  ASSERT_EQ(window->collection.stationCount, 5);
+  ASSERT_EQ(window->session().collection.stationCount, 5);
   const RStation ctd = stored(4);
   EXPECT_STREQ(ctd.header.cruise, "CTD01");
   EXPECT_STREQ(ctd.header.station, "7");
@@ -180,7 +180,7 @@ TEST_F(ImportCommandTest, AStationWithoutValuesIsNamedNotTakenForAFailedWrite) {
   EXPECT_EQ(prompter.prompts()[0].text,
             "0 Stations Imported from\n\n" + path +
                 "\n\nNothing was read: Station G1  - 1  - B holds no values; not imported.");
-  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(window->session().collection.stationCount, 3);
 }
 
 // An input that cannot be opened is named with the reason, chosen from the
@@ -207,7 +207,7 @@ TEST_F(ImportCommandTest, AnInputThatCannotBeOpenedIsToldWithItsCause) {
     EXPECT_EQ(prompter.lastText(), "Could not open file\n\n" + c.path + "\n\n" + c.cause +
                                        ".\n\nMake sure file exists and is currently not used by another application!");
   }
-  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(window->session().collection.stationCount, 3);
 }
 
 // A file of a format the chosen import does not read, chosen from its menu:
@@ -259,7 +259,7 @@ TEST_F(ImportCommandTest, AFileOfAFormatTheImportDoesNotReadIsRefusedBeforeAnyDi
     EXPECT_TRUE(dialogs.empty()) << dialogs.front();
     ASSERT_EQ(prompter.prompts().size(), before + 1);
     EXPECT_EQ(prompter.lastText(), c.told);
-    EXPECT_EQ(window->collection.stationCount, 3);
+    EXPECT_EQ(window->session().collection.stationCount, 3);
   }
 }
 
@@ -283,7 +283,7 @@ TEST_F(ImportCommandTest, AFullDiskIsToldOnceWithTheFileAndTheError) {
   EXPECT_EQ(prompter.prompts()[1].text, "0 Stations Imported from\n\n" + folder + "ab12.jos");
   for (const RecordedPrompt& p : prompter.prompts()) EXPECT_EQ(p.text.find("Write-Error"), std::string::npos) << p.text;
   EXPECT_EQ(readFile(folder + "a24.var") + readFile(folder + "a24.hob") + readFile(folder + "a24.dob"), before);
-  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(window->session().collection.stationCount, 3);
 }
 
 TEST_F(ImportCommandTest, BottleFileListIsImportedIntoTheOpenCollection) {
@@ -297,8 +297,8 @@ TEST_F(ImportCommandTest, BottleFileListIsImportedIntoTheOpenCollection) {
   dispatch(kImportWhpBottleList);
   ASSERT_FALSE(prompter.fileRequests().empty());
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WHP Bottle File List ...");
-  EXPECT_EQ(window->collection.stationCount, 6);
-  EXPECT_EQ(window->collection.cruiseCount, 2);
+  EXPECT_EQ(window->session().collection.stationCount, 6);
+  EXPECT_EQ(window->session().collection.cruiseCount, 2);
 }
 
 // A real bottle file imported twice: the second run replaces the stations
@@ -317,14 +317,14 @@ TEST_F(ImportCommandTest, BottleFileImportedAgainReplacesItsStationsAndSurvivesR
     dispatch(kImportWhpBottleList);
   };
   importList(false);
-  ASSERT_EQ(window->collection.stationCount, 6);
+  ASSERT_EQ(window->session().collection.stationCount, 6);
   importList(true);
   EXPECT_EQ(prompter.captionCount("Confirm Station Replace"), 1);
-  EXPECT_EQ(window->collection.stationCount, 6) << "replaced, not appended";
+  EXPECT_EQ(window->session().collection.stationCount, 6) << "replaced, not appended";
 
-  ASSERT_EQ(window->collection.openFile(root.file("data/a24.var")), 0);
+  ASSERT_EQ(window->session().collection.openFile(root.file("data/a24.var")), 0);
   EXPECT_NE(readFile(root.file("data/a24.var")).find("     Nstat: 6\n"), std::string::npos);
-  ASSERT_EQ(window->collection.stationCount, 6);
+  ASSERT_EQ(window->session().collection.stationCount, 6);
   // Station 45 of the file: bottles at 7, 48 and 117 dbar, as published.
   const RStation st = stored(6);
   EXPECT_STREQ(st.header.station, "45");
@@ -344,7 +344,7 @@ TEST_F(ImportCommandTest, BottleFileImportedAgainReplacesItsStationsAndSurvivesR
 // Another instance of the program holds the collection open for changes:
 // the window opens it read-only and says why, and an import changes nothing.
 TEST_F(ImportCommandTest, CollectionOpenInAnotherInstanceIsOpenedReadOnly) {
-  window->collection.close(true);
+  window->session().collection.close(true);
   int opened[2], done[2];
   ASSERT_EQ(pipe(opened), 0);
   ASSERT_EQ(pipe(done), 0);
@@ -360,13 +360,13 @@ TEST_F(ImportCommandTest, CollectionOpenInAnotherInstanceIsOpenedReadOnly) {
   char byte = 0;
   ASSERT_EQ(read(opened[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'h');
-  ASSERT_EQ(window->collection.openFile(root.file("data/a24.var")), 0);
-  EXPECT_EQ(window->collection.writable, 0);
+  ASSERT_EQ(window->session().collection.openFile(root.file("data/a24.var")), 0);
+  EXPECT_EQ(window->session().collection.writable, 0);
   EXPECT_NE(prompter.lastText().find("is open for changes in another instance of the program"), std::string::npos)
       << prompter.lastText();
   const std::string before = readFile(root.file("data/a24.dob")) + readFile(root.file("data/a24.hob"));
   importJoaSpreadsheet({"OK"});  // the collection is read-only
-  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(window->session().collection.stationCount, 3);
   EXPECT_EQ(prompter.captionCount(root.file("data/a24")), 1) << "told once that the collection is read-only";
   EXPECT_EQ(readFile(root.file("data/a24.dob")) + readFile(root.file("data/a24.hob")), before);
   ASSERT_EQ(write(done[1], "d", 1), 1);
@@ -398,7 +398,7 @@ TEST_F(ImportCommandTest, AnEncryptedCtdArchiveIsReportedWithoutWaiting) {
                                      "\n\nholds \"00101_ct1.csv\", which is encrypted and cannot be read without its "
                                      "password.\n\nArchives with links, devices, encrypted members or members outside "
                                      "their folder are refused: nothing is unpacked from it.");
-  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(window->session().collection.stationCount, 3);
 }
 
 // A file that is no bottle file at all: the summary says why nothing was
@@ -415,7 +415,7 @@ TEST_F(ImportCommandTest, TheSummaryOfAnImportThatReadNothingSaysWhy) {
                                     [](const RecordedPrompt& p) { return p.caption == "Importing Station-Data ..."; });
   EXPECT_EQ(summary->text, "0 Stations Imported from\n\n" + path +
                                "\n\nNothing was read: Not a standard WHP bottle exchange data file.");
-  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(window->session().collection.stationCount, 3);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
 }
 
@@ -426,7 +426,7 @@ TEST_F(ImportCommandTest, TheSummarySaysWhenTheProblemReportCouldNotBeWritten) {
   const std::string path = root.file("data/picture_hy1.csv");
   writeFile(path, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(500, '\x07'));
   const std::string report =
-      window->collection.host().temporaryDirectory() + window->collection.tempPrefix + ".log";
+      window->session().collection.host().temporaryDirectory() + window->session().collection.tempPrefix + ".log";
   ASSERT_TRUE(std::filesystem::create_directory(report));
   prompter.chooseFileResult(path);
   prompter.answer("&OK");  // the summary
@@ -438,7 +438,7 @@ TEST_F(ImportCommandTest, TheSummarySaysWhenTheProblemReportCouldNotBeWritten) {
   EXPECT_EQ(summary->text, "0 Stations Imported from\n\n" + path +
                                "\n\nNothing was read: Not a standard WHP bottle exchange data file."
                                "\n\nThe problem report " + report + " could not be written in full.");
-  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(window->session().collection.stationCount, 3);
 }
 
 // A bottle file written with lone CR line ends whose second row leaves out
@@ -462,7 +462,7 @@ TEST_F(ImportCommandTest, BottleRowsThatLeaveOutTheirLastFieldsAreRead) {
   dispatch(kImportWhpBottleFile);
   setVariableQuestions(nullptr);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  ASSERT_EQ(window->collection.stationCount, 4);
+  ASSERT_EQ(window->session().collection.stationCount, 4);
   const RStation st = stored(4);
   ASSERT_EQ(st.count[1], 3) << "every row is a sample";
   const float temperatures[] = {5.0f, 4.0f, 3.5f}, salinities[] = {35.0f, kMiss, 34.9f};
@@ -512,7 +512,7 @@ TEST_F(ImportCommandTest, NoFileChosenImportsNothing) {
   dispatch(kImportWhpCtdFile);
   ASSERT_FALSE(prompter.fileRequests().empty());
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WOCE CTD File ...");
-  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(window->session().collection.stationCount, 3);
   EXPECT_TRUE(prompter.prompts().empty());
 }
 

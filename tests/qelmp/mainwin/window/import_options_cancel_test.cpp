@@ -73,7 +73,7 @@ class ImportOptionsCancelTest : public P16CWindowTest {
   }
   std::string criteriaBytes() {
     unsigned char bytes[kSelectionCriteriaSize];
-    encodeSelectionCriteria(window->collection.criteria, bytes, bromlet::ByteOrder::Little);
+    encodeSelectionCriteria(window->session().collection.criteria, bytes, bromlet::ByteOrder::Little);
     return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
   }
 };
@@ -81,10 +81,10 @@ class ImportOptionsCancelTest : public P16CWindowTest {
 TEST_F(ImportOptionsCancelTest, CancelledOptionsEndTheImportAndKeepTheCollection) {
   openP16C("p16c");
   // Criteria of the user's own, which no import's domain starts from.
-  window->collection.criteria.qualityLimit = 3;
-  window->collection.criteria.latMin = -12.5f;
+  window->session().collection.criteria.qualityLimit = 3;
+  window->session().collection.criteria.latMin = -12.5f;
   const std::string criteria = criteriaBytes();
-  const int stations = window->collection.stationCount;
+  const int stations = window->session().collection.stationCount;
   const std::map<std::string, std::string> files = collectionFiles("p16c");
   // Every dialog is cancelled and noted; one answer more than the options
   // need stays queued, so that a dialog after them would be noted too.
@@ -106,7 +106,7 @@ TEST_F(ImportOptionsCancelTest, CancelledOptionsEndTheImportAndKeepTheCollection
     EXPECT_EQ(prompter.unusedAnswers(), 1u) << "the file dialog and the options ran, nothing after them";
     EXPECT_EQ(dialogs, std::vector<std::string>{"qel::ImportOptionsDialog"});
     EXPECT_EQ(prompter.prompts().size(), prompts) << "no question or summary follows";
-    EXPECT_EQ(window->collection.stationCount, stations);
+    EXPECT_EQ(window->session().collection.stationCount, stations);
     EXPECT_TRUE(criteriaBytes() == criteria) << "the user's selection criteria are back";
     EXPECT_TRUE(collectionFiles("p16c") == files) << "the collection's files are unchanged";
   }

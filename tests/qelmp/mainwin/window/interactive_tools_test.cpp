@@ -46,7 +46,7 @@ class InteractiveToolsTest : public MainWindowTest {
   void TearDown() override {
     EXPECT_EQ(mCGS.idle, 1);
     EXPECT_EQ(bromlet::KBEmpty, 1);
-    EXPECT_EQ(window->runState, kRunNoCollection);
+    EXPECT_EQ(window->session().runState, kRunNoCollection);
     EXPECT_EQ(window->messageLabel->text(), "Ready");
     EXPECT_TRUE(window->progressLabel->text().isEmpty());
     EXPECT_FALSE(canvas->toolOverlay.shown());
@@ -108,7 +108,7 @@ TEST_F(InteractiveToolsTest, RubberBandCornerDraggedAndAccepted) {
          during = shown();
          message = window->messageLabel->text();
          coordinates = window->progressLabel->text();
-         state = window->runState;
+         state = window->session().runState;
          type(Qt::Key_Return);
        }},
       [&] { return ZoomViewPort(&x0, &x1, 1, &y0, &y1, 1); });
@@ -287,7 +287,7 @@ TEST_F(InteractiveToolsTest, OutlineDraggedByThePointer) {
   int state = 0;
   runScripted({[&] { drag(to); }, [&] {
                  during = shown();
-                 state = window->runState;
+                 state = window->session().runState;
                  release(to);
                }},
               [&] {

@@ -39,10 +39,10 @@
 #include <vector>
 
 #include "bromlet/bathymetry.h"
-#include "qelmp/views/map/map_layer_sets.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/layer_colours.h"
-#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/map/map_layer_sets.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/command_file_runs.h"
@@ -67,8 +67,8 @@ class KeptMapBaseTest : public UserWindowTest {
     if (IsSkipped()) return;
     ASSERT_TRUE(fs::exists(grid_)) << grid_ << " is made by the build";
     // The layer files in a folder of the test's own, to change them.
-    fs::copy(window->paths.coastDir, coast_, fs::copy_options::recursive);
-    window->paths.coastDir = coast_;
+    fs::copy(window->session().paths.coastDir, coast_, fs::copy_options::recursive);
+    window->session().paths.coastDir = coast_;
   }
 
   // A main window started again as the program starts (a new run with the
@@ -80,7 +80,7 @@ class KeptMapBaseTest : public UserWindowTest {
     resetProgramTables();
     window = new RAppWindow(qApp);
     ASSERT_EQ(runStartup(*window, {"qelmp"}, kP16CInstallTree + "bin_lx/qelmp"), StartupResult::Running);
-    window->paths.coastDir = coast_;
+    window->session().paths.coastDir = coast_;
     openP16C(name);
   }
 
@@ -216,7 +216,7 @@ TEST_F(KeptMapBaseTest, RedrawsAndReturnsShowWhatTheFirstDrawingShowed) {
   overMap(kRedraw);
   EXPECT_EQ(mapPart(grabCanvas()), mapPart(first)) << "redraw";
   overBackground(kMapMode);
-  ASSERT_EQ(window->viewMode, kViewMap);
+  ASSERT_EQ(window->session().viewMode, kViewMap);
   const QImage whole = grabCanvas();
   expectReliefShown(whole, "MAP mode");
   overBackground(kStationMode);
@@ -349,7 +349,7 @@ TEST_F(KeptMapBaseTest, ADamagedOrCutSavedBaseIsIgnored) {
     SCOPED_TRACE(what);
     writeFile(base.string(), bytes);
     ASSERT_NO_FATAL_FAILURE(startAgain("run" + std::to_string(++run)));
-    EXPECT_EQ(window->runState, kRunIdle);
+    EXPECT_EQ(window->session().runState, kRunIdle);
     EXPECT_EQ(mapPart(grabCanvas()), first);
     expectReliefShown(grabCanvas(), what);
     EXPECT_EQ(readFile(base.string()), whole) << "a sound base saved again";
@@ -505,7 +505,7 @@ TEST_F(KeptCoastlineTest, TheOutlineFollowsItsFileDomainAndSize) {
   overMap(kFullDomain);
   expectLines(second, "full domain again");
   overBackground(kMapMode);
-  ASSERT_EQ(window->viewMode, kViewMap);
+  ASSERT_EQ(window->session().viewMode, kViewMap);
   expectLines(second, "MAP mode");
 }
 

@@ -42,10 +42,10 @@ class KeysTest : public MainWindowTest {
   // station 1 current at sample 0.
   void openCollection(int stations) {
     makeCollection(temp, root.file("keys"), stations);
-    ASSERT_EQ(window->collection.openFile(root.file("keys.var")), 0);
-    ASSERT_EQ(window->collection.validCount, stations);
-    window->collection.loadStation(1, 0);
-    ASSERT_EQ(window->stationCursor.index, 1);
+    ASSERT_EQ(window->session().collection.openFile(root.file("keys.var")), 0);
+    ASSERT_EQ(window->session().collection.validCount, stations);
+    window->session().collection.loadStation(1, 0);
+    ASSERT_EQ(window->session().stationCursor.index, 1);
   }
 
   void press(int key, const QString& text = {}) {
@@ -56,12 +56,12 @@ class KeysTest : public MainWindowTest {
     QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(window, &event);
   }
-  int station() const { return window->stationCursor.index; }
-  int sample() const { return window->stationCursor.sample; }
+  int station() const { return window->session().stationCursor.index; }
+  int sample() const { return window->session().stationCursor.sample; }
   // The current station as if it held n samples, at sample s.
   void samples(int n, int s) {
-    window->currentStation.count[1] = static_cast<int16_t>(n);
-    window->stationCursor.sample = s;
+    window->session().currentStation.count[1] = static_cast<int16_t>(n);
+    window->session().stationCursor.sample = s;
   }
 };
 
@@ -74,7 +74,7 @@ TEST_F(KeysTest, LeftAndRightWrapThroughTheSelectedStations) {
   press(Qt::Key_Right);
   EXPECT_EQ(station(), 2);
   EXPECT_EQ(sample(), 0) << "the sample is kept";
-  window->stationCursor.index = -1;
+  window->session().stationCursor.index = -1;
   press(Qt::Key_Right);
   EXPECT_EQ(station(), 1) << "without a current station Right starts at the first";
 }
@@ -102,7 +102,7 @@ TEST_F(KeysTest, SamplesStayWithoutACurrentSampleOrOnSurfaces) {
   samples(10, -1);
   for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown}) press(key);
   EXPECT_EQ(sample(), -1);
-  window->viewMode = kViewSurface;
+  window->session().viewMode = kViewSurface;
   samples(10, 4);
   for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown}) press(key);
   EXPECT_EQ(sample(), 4);
@@ -144,10 +144,10 @@ TEST_F(KeysTest, EscapeAbortsOnlyLongOperations) {
     bool aborts;
   } cases[] = {{kRunIdle, false}, {kRunLongOperation, true}, {kRunOutliers, true}, {kRunNoCollection, false}};
   for (const auto& c : cases) {
-    window->abortFlag = false;
-    window->runState = c.state;
+    window->session().abortFlag = false;
+    window->session().runState = c.state;
     release(Qt::Key_Escape, "\x1b");
-    EXPECT_EQ(window->abortFlag, c.aborts) << "run state " << c.state;
+    EXPECT_EQ(window->session().abortFlag, c.aborts) << "run state " << c.state;
   }
 }
 
@@ -168,8 +168,8 @@ TEST_F(KeysTest, DeleteTakesTheStationOffThePickedStations) {
       return c.picked;
     };
     window->replotDataWindows = [&] { ++replots; };
-    window->viewMode = c.mode;
-    window->runState = c.state;
+    window->session().viewMode = c.mode;
+    window->session().runState = c.state;
     release(Qt::Key_Delete);
     EXPECT_EQ(removals, c.removals) << "mode " << c.mode << " state " << c.state;
     EXPECT_EQ(replots, c.replots) << "mode " << c.mode << " state " << c.state;
@@ -198,8 +198,8 @@ TEST_F(KeysTest, ADroppedCollectionIsOpened) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(window, &drop);
-  EXPECT_EQ(window->collection.isOpen, 1);
-  EXPECT_EQ(window->collection.basePath, root.file("dropped"));
+  EXPECT_EQ(window->session().collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.basePath, root.file("dropped"));
 }
 
 TEST_F(KeysTest, DropsWithoutAKnownExtensionOrAddressAreRefused) {
@@ -214,7 +214,7 @@ TEST_F(KeysTest, DropsWithoutAKnownExtensionOrAddressAreRefused) {
   plain.setText(QString::fromStdString(root.file("plain.var")));
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &plain, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(window, &drop);
-  EXPECT_EQ(window->collection.isOpen, 0) << "no \"file:\", nothing opened";
+  EXPECT_EQ(window->session().collection.isOpen, 0) << "no \"file:\", nothing opened";
   EXPECT_TRUE(prompter.prompts().empty());
 }
 

@@ -16,17 +16,17 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/view_model.h"
-#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "qelmp/views/windows/station_picker.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
-#include "tests/support/test_paths.h"
 #include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
@@ -38,13 +38,13 @@ class LayoutTemplateTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
   }
   bool openP16C() {
     const std::string path = sharedDataFile("whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
     if (path.empty()) return false;
     importP16CCollection(temp, root.file("p16c"), path, prompter);
-    return window->collection.openFile(root.file("p16c.var")) == 0;
+    return window->session().collection.openFile(root.file("p16c.var")) == 0;
   }
   void dispatch(int id) {
     window->getSelectedID(id);
@@ -59,7 +59,7 @@ class LayoutTemplateTest : public MainWindowTest {
   };
   template <typename ColourOf>
   Tally tallySamples(const WindowSettings& w, bool picked, ColourOf colourOf) {
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     RStation st;
     Tally t;
     const int n = picked ? c.host().pickedStations().count() : c.validCount;
@@ -87,7 +87,7 @@ class LayoutTemplateTest : public MainWindowTest {
 TEST_F(LayoutTemplateTest, ScatterTemplateShowsTheSamplesInEveryWindow) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   dispatch(40223);  // SCATTER 6 Win
-  ASSERT_EQ(window->viewMode, kViewScatter);
+  ASSERT_EQ(window->session().viewMode, kViewScatter);
   const ViewModel& model = viewModel();
   ASSERT_EQ(model.windowCounts[kViewScatter], 6);
   for (int n = 1; n <= 6; ++n) {
@@ -103,8 +103,8 @@ TEST_F(LayoutTemplateTest, ScatterTemplateShowsTheSamplesInEveryWindow) {
 TEST_F(LayoutTemplateTest, StationTemplateShowsTheProfilesOfThePickedStationsInEveryWindow) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   dispatch(40221);  // STATION 6 Win
-  ASSERT_EQ(window->viewMode, kViewStation);
-  RCollection& c = window->collection;
+  ASSERT_EQ(window->session().viewMode, kViewStation);
+  RCollection& c = window->session().collection;
   for (int k : {3, 30, 60}) {
     c.loadStation(k, 0);
     window->views().picker().addCurrentStationToSelList(0, 0);
@@ -130,7 +130,7 @@ TEST_F(LayoutTemplateTest, StationTemplateShowsTheProfilesOfThePickedStationsInE
 TEST_F(LayoutTemplateTest, SectionTemplateWithoutASectionSaysHowToDefineOne) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   dispatch(40227);  // SECTION 6 Win
-  ASSERT_EQ(window->viewMode, kViewSection);
+  ASSERT_EQ(window->session().viewMode, kViewSection);
   ASSERT_FALSE(prompter.prompts().empty());
   EXPECT_EQ(prompter.prompts().back().caption, "Plotting section ...");
   EXPECT_EQ(prompter.prompts().back().text.rfind("No section defined yet!", 0), 0u);
@@ -143,7 +143,7 @@ TEST_F(LayoutTemplateTest, SectionTemplateWithoutASectionSaysHowToDefineOne) {
 TEST_F(LayoutTemplateTest, SurfaceTemplateShowsOneColouredMarkPerStationInEveryWindow) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   // The stations' extent as the domain, so that their marks stand apart.
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   float lonMin = 360, lonMax = -360, latMin = 90, latMax = -90;
   for (int k = 1; k <= c.validCount; ++k) {
     StationListEntry e;
@@ -155,7 +155,7 @@ TEST_F(LayoutTemplateTest, SurfaceTemplateShowsOneColouredMarkPerStationInEveryW
   }
   ASSERT_EQ(clampMapDomain(viewModel(), c, lonMin - 10, latMin - 2, lonMax + 10, latMax + 2), 1);
   dispatch(40230);  // SURFACE 4 Win
-  ASSERT_EQ(window->viewMode, kViewSurface);
+  ASSERT_EQ(window->session().viewMode, kViewSurface);
   ASSERT_TRUE(viewModel().isoSurfaces.valid);
   const ViewModel& model = viewModel();
   ASSERT_EQ(model.windowCounts[kViewSurface], 4);

@@ -26,11 +26,11 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
-#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/session/filepaths.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/geometry/window_geometry.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/ghostscript.h"
@@ -59,17 +59,17 @@ class MapDecorationTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
     makeCollection(temp, root.file("decorated"), 6, {}, decoratedStation);
-    ASSERT_EQ(window->collection.openFile(root.file("decorated.var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file("decorated.var")), 0);
   }
   void dispatch(int id) {
     window->getSelectedID(id);
     window->processMenuItem();
   }
   MapDrawContext context() const {
-    return MapDrawContext{viewModel(), window->viewMode, window->paths.coastDir,
-                          getPaletteFilePath(window->paths, viewModel().map.palette), {}};
+    return MapDrawContext{viewModel(), window->session().viewMode, window->session().paths.coastDir,
+                          getPaletteFilePath(window->session().paths, viewModel().map.palette), {}};
   }
 
   // A landscape A4 page with the map's user system, what draw writes, and
@@ -126,10 +126,10 @@ TEST_F(MapDecorationTest, BathymetryContourOfASurfaceWindow) {
   ASSERT_TRUE(fs::exists(grid)) << grid << " is made by the build";
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid.c_str(), "rb"), std::fclose);
   dispatch(40704);  // the SURFACE mode: map-type windows
-  ASSERT_EQ(window->viewMode, kViewSurface);
+  ASSERT_EQ(window->session().viewMode, kViewSurface);
   ViewModel& model = viewModel();
   QPainter* p = window->canvas->painter;
-  setupWindowProjection(model, window->collection, kViewSurface, 1, true);
+  setupWindowProjection(model, window->session().collection, kViewSurface, 1, true);
   const WindowParams w = getWindowParams(model, kViewSurface, 1, false);
   UsrSys(p, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
   const QImage before = window->canvas->pixmap->copy();
@@ -182,8 +182,8 @@ TEST_F(MapDecorationTest, BathymetryContourOfASurfaceWindow) {
 TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "no Ghostscript";
   dispatch(40700);  // the MAP mode
-  ASSERT_EQ(window->viewMode, kViewMap);
-  RCollection& c = window->collection;
+  ASSERT_EQ(window->session().viewMode, kViewMap);
+  RCollection& c = window->session().collection;
   ASSERT_EQ(c.validCount, 6);
   MapSettings& m = viewModel().map;
   m.annotationMode = 1;

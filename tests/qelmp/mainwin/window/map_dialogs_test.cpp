@@ -61,11 +61,11 @@ class MapDialogTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
   }
   void open(const std::string& name) {
     makeCollection(temp, root.file(name), 8, {}, atlanticStation);
-    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file(name + ".var")), 0);
   }
   // A command from the map's menus: the pointer over the map.
   void dispatch(int id) {
@@ -101,7 +101,7 @@ class MapDialogTest : public MainWindowTest {
   // Every valid station sits at the pixel of its position, with its dot; the
   // list holds exactly the stations inside the domain.
   void expectDotsWhereTheProjectionPutsThem(const std::function<bool(float lon, float lat)>& inside) {
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     const QColor dot = mapColour(viewModel().map.dotColor);
     int k = 0;
     for (int n = 1; n <= 8; ++n) {
@@ -156,8 +156,8 @@ TEST_F(MapDialogTest, NewProjectionOrDomainMovesTheDots) {
     ASSERT_EQ(m.projection, c.projection);
     EXPECT_EQ(m.redraw, 0) << "the map was drawn again";
     EXPECT_LT(m.lonMin, m.lonMax);
-    EXPECT_EQ(window->collection.criteria.lonMin, m.lonMin) << "the selection follows the domain";
-    EXPECT_EQ(window->collection.criteria.latMax, m.latMax);
+    EXPECT_EQ(window->session().collection.criteria.lonMin, m.lonMin) << "the selection follows the domain";
+    EXPECT_EQ(window->session().collection.criteria.latMax, m.latMax);
     EXPECT_NE(mapPixel(atlanticStation(3).first, atlanticStation(3).second), before);
     expectDotsWhereTheProjectionPutsThem(c.inside);
     if (c.projection == bromlet::kProjOblique) {
@@ -185,7 +185,7 @@ TEST_F(MapDialogTest, PoleLongitudeTurnsTheDomain) {
   EXPECT_FLOAT_EQ(m.lonMin, -150.0f);
   EXPECT_FLOAT_EQ(m.lonMax, 210.0f);
   EXPECT_FLOAT_EQ(m.centerLon, 30.0f);
-  EXPECT_FLOAT_EQ(window->collection.criteria.lonMin, -150.0f);
+  EXPECT_FLOAT_EQ(window->session().collection.criteria.lonMin, -150.0f);
   expectDotsWhereTheProjectionPutsThem([](float, float) { return true; });
 }
 
@@ -277,7 +277,7 @@ class LayerComposerTest : public MapDialogTest {
     writeFile(coast + "Test/overlays/box.cdt",
               polygonFile({100.0f, -55.0f, 120.0f, -55.0f, 120.0f, -45.0f, 100.0f, -45.0f, 100.0f, -55.0f}));
     writeFile(coast + "Test/overlays/strait.cdt", polygonFile({1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 1.0f}));
-    window->paths.coastDir = coast;
+    window->session().paths.coastDir = coast;
     open("layers");
   }
   // Display options, Layers tab: the data set "Test/", Compose of set 6 with
@@ -364,7 +364,7 @@ class GazetteerTest : public MapDialogTest {
               "% GZT01: ridges\n%\n%\n%\n%\n%\n%\n%\nFeature;Type;Pieces\n%---\n"
               "Mid-Atlantic Ridge;Ridge;1;330;10\nWalvis Ridge;Ridge;1;5;-25\nRidge Deep;Deep;1;60;-40\n"
               "Romanche Trench;Trench;1;341;0\n");
-    window->paths.includeDir = temp + "include/";
+    window->session().paths.includeDir = temp + "include/";
     open("gazetteer");
   }
   // Gazetteer settings: database, name and type filters, marker colour 12.

@@ -28,12 +28,12 @@ class MapToolsTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
     window->canvasScrollable = 0;
   }
   void open(const std::string& name) {
     makeCollection(temp, root.file(name), 8, {}, diagonalPosition);
-    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file(name + ".var")), 0);
   }
   void dispatch(int id) {
     window->getSelectedID(id);

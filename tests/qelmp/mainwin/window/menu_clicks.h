@@ -25,8 +25,8 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/programsettings.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
@@ -47,7 +47,7 @@ class ToolEnder {
  public:
   explicit ToolEnder(RAppWindow& window) {
     QObject::connect(&timer_, &QTimer::timeout, &window, [&window] {
-      if (mCGS.idle == 0 || window.runState == kRunOutliers) QTest::keyClick(&window, Qt::Key_Escape);
+      if (mCGS.idle == 0 || window.session().runState == kRunOutliers) QTest::keyClick(&window, Qt::Key_Escape);
     });
     timer_.start(5);
   }
@@ -158,7 +158,7 @@ inline QPoint backgroundPoint(RAppWindow& window) {
 
 // The middle of window n (0 the map) of the current view mode.
 inline QPoint windowCentre(const RAppWindow& window, int n) {
-  const int* box = n == 0 ? viewModel().map.pixelBox : viewModel().window(window.viewMode, n).pixelBox;
+  const int* box = n == 0 ? viewModel().map.pixelBox : viewModel().window(window.session().viewMode, n).pixelBox;
   return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
 }
 

@@ -26,7 +26,7 @@ class CollectionMenuTest : public MainWindowTest {
   void openCollectionFromMenu() {
     prompter.chooseFileResult(root.file("data/a24.var"));
     ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
-    ASSERT_EQ(window->collection.isOpen, 1);
+    ASSERT_EQ(window->session().collection.isOpen, 1);
   }
 };
 

@@ -175,9 +175,9 @@ class MenuSweepTest : public UserWindowTest {
     return clicked;
   }
   void enterMode(const ModeEntry& mode) {
-    if (window->viewMode == mode.viewMode) return;
+    if (window->session().viewMode == mode.viewMode) return;
     ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {mode.item})) << mode.name;
-    ASSERT_EQ(window->viewMode, mode.viewMode) << mode.name;
+    ASSERT_EQ(window->session().viewMode, mode.viewMode) << mode.name;
     expectCurrentStationShown(std::string("switched to ") + mode.name);
   }
 
@@ -193,7 +193,7 @@ class MenuSweepTest : public UserWindowTest {
     const std::string where = std::string(mode.name) + ": " + what;
     EXPECT_EQ(mCGS.idle, 1) << where;
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where;
-    if (window->runState == kRunLayoutView) {
+    if (window->session().runState == kRunLayoutView) {
       if (layoutSwept && !*layoutSwept) {
         *layoutSwept = true;
         const QPoint at = backgroundPoint(*window);
@@ -204,7 +204,7 @@ class MenuSweepTest : public UserWindowTest {
       }
       EXPECT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {40947})) << where;
     }
-    EXPECT_EQ(window->runState, kRunIdle) << where;
+    EXPECT_EQ(window->session().runState, kRunIdle) << where;
     expectCurrentStationShown(where);
     enterMode(mode);
   }
@@ -250,8 +250,8 @@ class MenuSweepTest : public UserWindowTest {
 
   // The current station moved off the first, which a full map pass makes current.
   void stepToAnotherStation() {
-    if (window->stationCursor.index == 1) QTest::keyClick(window.data(), Qt::Key_Right);
-    ASSERT_GT(window->stationCursor.index, 1);
+    if (window->session().stationCursor.index == 1) QTest::keyClick(window.data(), Qt::Key_Right);
+    ASSERT_GT(window->session().stationCursor.index, 1);
   }
 
   // A text placed with Ctrl+A and a click at `at` (the pointer resting
@@ -261,12 +261,12 @@ class MenuSweepTest : public UserWindowTest {
   // and the screen shows it after each step.
   void graphicsObjectCommands(const ModeEntry& mode, QPoint at) {
     ASSERT_NO_FATAL_FAILURE(stepToAnotherStation());
-    const StationCursor current = window->stationCursor;
+    const StationCursor current = window->session().stationCursor;
     const auto expectKept = [&](const std::string& step) {
       const std::string where = std::string(mode.name) + ": " + step;
-      EXPECT_EQ(window->stationCursor.index, current.index) << where;
-      EXPECT_EQ(window->stationCursor.sample, current.sample) << where;
-      EXPECT_EQ(window->runState, kRunIdle) << where;
+      EXPECT_EQ(window->session().stationCursor.index, current.index) << where;
+      EXPECT_EQ(window->session().stationCursor.sample, current.sample) << where;
+      EXPECT_EQ(window->session().runState, kRunIdle) << where;
       expectCurrentStationShown(where);
     };
     const int objects = gobjectTable().count();
@@ -312,8 +312,8 @@ class MenuSweepTest : public UserWindowTest {
   void inspectOutliers(const ModeEntry& mode) {
     const std::string where = std::string(mode.name) + ": Find Outliers, inspecting";
     int salinity = 0;
-    for (int v = 1; v <= window->collection.varCount && !salinity; ++v)
-      if (std::string(window->collection.vars[static_cast<size_t>(v)].label).rfind("SALNTY", 0) == 0) salinity = v;
+    for (int v = 1; v <= window->session().collection.varCount && !salinity; ++v)
+      if (std::string(window->session().collection.vars[static_cast<size_t>(v)].label).rfind("SALNTY", 0) == 0) salinity = v;
     ASSERT_GT(salinity, 0);
     prompter.onDialog([](QDialog& d) {
       auto& range = dynamic_cast<outlierDlg&>(d);
@@ -334,22 +334,22 @@ class MenuSweepTest : public UserWindowTest {
     bool asked = false;
     prompter.onDialog([&](QDialog& d) {
       asked = true;
-      EXPECT_EQ(window->runState, kRunOutliers) << where;
-      const int sample = window->stationCursor.sample;
-      EXPECT_LT(window->currentStation.getValue(salinity, sample, 99.0f), 34.6f) << where << ": the sample marked";
+      EXPECT_EQ(window->session().runState, kRunOutliers) << where;
+      const int sample = window->session().stationCursor.sample;
+      EXPECT_LT(window->session().currentStation.getValue(salinity, sample, 99.0f), 34.6f) << where << ": the sample marked";
       expectCurrentStationShown(where);
       dynamic_cast<outlieractionDlg&>(d).PBCancel->click();
       return 0;
     });
     ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Util, {40510})) << where;
     EXPECT_TRUE(asked) << where;
-    EXPECT_EQ(window->runState, kRunIdle) << where;
+    EXPECT_EQ(window->session().runState, kRunIdle) << where;
     expectCurrentStationShown(std::string(mode.name) + ": Find Outliers, inspected");
   }
 
   // The "Top" value of a variable at each valid station: its first sample's.
   std::vector<float> topValues(int variable) {
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     std::vector<float> values;
     RStation s;
     for (int k = 1; k <= c.validCount; ++k) {
@@ -368,7 +368,7 @@ class MenuSweepTest : public UserWindowTest {
   void deleteIsoSurfaceVariables() {
     ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), 40228}));
     const WindowSettings& w = viewModel().window(kViewSurface, 1);
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     for (const bool ok : {false, true}) {
       const int z = std::abs(w.zVar);
       ASSERT_GE(z, 4);
@@ -390,7 +390,7 @@ class MenuSweepTest : public UserWindowTest {
       EXPECT_GE(inRange, static_cast<long>(values.size()) * 9 / 10)
           << where << ": the colour range " << w.zMin << " .. " << w.zMax << " holds " << inRange << " of "
           << values.size() << " values";
-      EXPECT_EQ(window->runState, kRunIdle) << where;
+      EXPECT_EQ(window->session().runState, kRunIdle) << where;
       expectCurrentStationShown(where);
     }
   }
@@ -445,7 +445,7 @@ TEST_F(MenuSweepTest, EscapeEndsAPointEntryStartedFromAContextMenu) {
     EXPECT_TRUE(waited) << "the point entry ran";
     EXPECT_FALSE(clicked) << "Escape did not end the point entry";
     EXPECT_EQ(mCGS.idle, 1);
-    EXPECT_EQ(window->runState, kRunIdle);
+    EXPECT_EQ(window->session().runState, kRunIdle);
     EXPECT_EQ(gobjectTable().count(), objects) << "an entry left with Escape adds nothing";
   }
 }

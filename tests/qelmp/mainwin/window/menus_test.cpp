@@ -116,9 +116,9 @@ TEST_F(MenuTest, MenusAreTheWindowsAndSubMenusAreShared) {
 }
 
 TEST_F(MenuTest, FileMenuListsTheRecentFilesBySlot) {
-  window->settings.recentFiles[0] = "/data/a24";
-  window->settings.recentFiles[1] = "/data/woa.nc";
-  window->settings.recentFiles[3] = "/data/r&d";
+  window->session().settings.recentFiles[0] = "/data/a24";
+  window->session().settings.recentFiles[1] = "/data/woa.nc";
+  window->session().settings.recentFiles[3] = "/data/r&d";
   aboutToShow(MenuKey::File);
   QMenu* file = window->menu(MenuKey::File);
   EXPECT_EQ(ids(file), (std::vector<int>{40001, 40002, 40003, 40005, 40512, 40007, 40006, 40008, 40009, 40011, 40016}));
@@ -129,7 +129,7 @@ TEST_F(MenuTest, FileMenuListsTheRecentFilesBySlot) {
   EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());  // between the recent files and Exit
 
   // Opened again after the list changed: built anew, not appended.
-  window->settings.recentFiles = {};
+  window->session().settings.recentFiles = {};
   aboutToShow(MenuKey::File);
   EXPECT_EQ(window->recentMenuCount, 0);
   EXPECT_EQ(ids(file), (std::vector<int>{40001, 40002, 40003, 40005, 40512, 40007, 40006, 40016}));
@@ -147,9 +147,9 @@ TEST_F(MenuTest, WindowPropertiesListsTheWindowsOnlyWhenIdleWithACollection) {
                         {1, kRunLongOperation, kViewScatter, 40250}, {1, kRunLayoutView, kViewScatter, 40250},
                         {1, kRunIdle, kViewScatter, 40270},          {1, kRunIdle, kViewStation, 40253}};
   for (const Case& c : cases) {
-    window->collection.isOpen = c.isOpen;
-    window->runState = c.runState;
-    window->viewMode = c.viewMode;
+    window->session().collection.isOpen = c.isOpen;
+    window->session().runState = c.runState;
+    window->session().viewMode = c.viewMode;
     aboutToShow(MenuKey::WinPr);
     const std::vector<int> shown = ids(properties);
     EXPECT_EQ(shown.front(), 40250);
@@ -157,7 +157,7 @@ TEST_F(MenuTest, WindowPropertiesListsTheWindowsOnlyWhenIdleWithACollection) {
     EXPECT_EQ(static_cast<int>(shown.size()), c.lastId - 40250 + 1);
   }
   EXPECT_EQ(text(findAction(properties, 40253)->text()), "Window 3");
-  window->collection.isOpen = 0;
+  window->session().collection.isOpen = 0;
 }
 
 TEST_F(MenuTest, RebuildLeavesExactlyOneOfEachMenu) {
@@ -184,12 +184,12 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
   // (both ask for their file), and a context-menu item.
   const Case cases[] = {{importSubMenu(10), 40306}, {importSubMenu(0), 40324}, {MenuKey::Map, 40930}};
   // A hydrographic collection with stations, idle: every one of them may run.
-  window->collection.isOpen = 1;
-  window->collection.dataSource = 1;
-  window->collection.type = "HYD";
-  window->collection.stationCount = 3;
-  window->collection.storedVarCount = 3;  // imports need variables to store into
-  window->runState = kRunIdle;
+  window->session().collection.isOpen = 1;
+  window->session().collection.dataSource = 1;
+  window->session().collection.type = "HYD";
+  window->session().collection.stationCount = 3;
+  window->session().collection.storedVarCount = 3;  // imports need variables to store into
+  window->session().runState = kRunIdle;
   QString dialogShown;
   prompter.onDialog([&](QDialog& dialog) {
     dialogShown = dialog.windowTitle();
@@ -211,7 +211,7 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
   ASSERT_EQ(prompter.fileRequests().size(), 2u);
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WOA94 File List ...");
   EXPECT_EQ(prompter.fileRequests()[1].caption, "Select WHP Bottle File (exchange format) ...");
-  window->collection.isOpen = 0;
+  window->session().collection.isOpen = 0;
 }
 
 TEST_F(MenuTest, DispatcherIgnoresNoIdAndOpenContextMenus) {
@@ -248,7 +248,7 @@ TEST_F(MenuTest, HoveringShowsHelpAndClosingPutsTheStatusBack) {
   findAction(window->menu(MenuKey::GLay), 40922)->hover();
   EXPECT_EQ(text(window->messageLabel->text()), "No help available on this item.");
   aboutToShow(MenuKey::File);
-  window->settings.recentFiles[2] = "/data/x";
+  window->session().settings.recentFiles[2] = "/data/x";
   aboutToShow(MenuKey::File);
   findAction(window->menu(MenuKey::File), 40010)->hover();
   EXPECT_EQ(text(window->messageLabel->text()), "Opens specified QEL collection or netCDF file.");

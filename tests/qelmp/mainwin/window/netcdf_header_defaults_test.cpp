@@ -155,9 +155,9 @@ TEST_F(NetCdfHeaderDefaultsTest, NextAsksWhenTheFileGivesNoDateOrPosition) {
       for (const std::string& part : c.told) EXPECT_NE(question.text.find(part), std::string::npos) << question.text;
       for (const std::string& part : c.untold) EXPECT_EQ(question.text.find(part), std::string::npos) << question.text;
     }
-    ASSERT_EQ(window->collection.dataSource, 2);
+    ASSERT_EQ(window->session().collection.dataSource, 2);
     RStation st;
-    ASSERT_EQ(window->collection.readStation(1, &st, 0), 0);
+    ASSERT_EQ(window->session().collection.readStation(1, &st, 0), 0);
     EXPECT_EQ(st.header.month, c.month);
     EXPECT_EQ(st.header.day, c.day);
     EXPECT_EQ(st.header.year, c.year);

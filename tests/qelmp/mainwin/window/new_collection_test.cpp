@@ -38,7 +38,7 @@ class NewCollectionTest : public MainWindowTest {
     window->createMenuBar();
     fs::create_directories(root.file("data"));
     makeCollection(temp, root.file("data/a24"), 3);
-    ASSERT_EQ(window->collection.openFile(root.file("data/a24.var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file("data/a24.var")), 0);
   }
   void dispatch(int id) {
     window->getSelectedID(id);
@@ -70,7 +70,7 @@ class NewCollectionTest : public MainWindowTest {
       return 1;
     });
     dispatch(40202);
-    ASSERT_EQ(window->collection.varCount, 3 + static_cast<int>(labels.size()));
+    ASSERT_EQ(window->session().collection.varCount, 3 + static_cast<int>(labels.size()));
   }
   // Add/Delete Variables with the list edited by edit and OK.
   void changeVariables(std::function<void(colvardefDlg&)> edit) {
@@ -84,7 +84,7 @@ class NewCollectionTest : public MainWindowTest {
   }
   // Every derived value of station n, samples in order.
   std::vector<float> derivedValues(int n) {
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     c.setVariablesToLoad(0, nullptr, nullptr);
     RStation st;
     EXPECT_EQ(c.readStation(n, &st, 1), 0);
@@ -95,7 +95,7 @@ class NewCollectionTest : public MainWindowTest {
   }
   std::vector<std::string> variableLabels() const {
     std::vector<std::string> out;
-    for (int v = 1; v <= window->collection.storedVarCount; ++v) out.push_back(window->collection.vars[v].label);
+    for (int v = 1; v <= window->session().collection.storedVarCount; ++v) out.push_back(window->session().collection.vars[v].label);
     return out;
   }
 };
@@ -106,9 +106,9 @@ TEST_F(NewCollectionTest, DefaultListGivesACollectionThatOpens) {
   dispatch(kCmdNew);
   ASSERT_FALSE(prompter.fileRequests().empty());
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Create New Collection ...");
-  EXPECT_EQ(window->collection.isOpen, 1);
-  EXPECT_EQ(window->collection.basePath, root.file("data/ctd"));
-  EXPECT_EQ(window->collection.stationCount, 0);
+  EXPECT_EQ(window->session().collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.basePath, root.file("data/ctd"));
+  EXPECT_EQ(window->session().collection.stationCount, 0);
   EXPECT_EQ(variableLabels(), (std::vector<std::string>{"DEPTH [M]",
                                                         "TEMPERATURE [\xB0"
                                                         "C]",
@@ -130,7 +130,7 @@ TEST_F(NewCollectionTest, SpreadsheetTemplateGivesItsColumns) {
   dispatch(kCmdNew);
   ASSERT_EQ(prompter.fileRequests().size(), 2u);
   EXPECT_EQ(prompter.fileRequests()[1].caption, "Select Template for " + root.file("data/fromsheet") + " ...");
-  EXPECT_EQ(window->collection.basePath, root.file("data/fromsheet"));
+  EXPECT_EQ(window->session().collection.basePath, root.file("data/fromsheet"));
   EXPECT_EQ(variableLabels(), (std::vector<std::string>{"Depth [m]", "Temp [C]"}));
 }
 
@@ -162,8 +162,8 @@ TEST_F(NewCollectionTest, ATemplateWithoutVariablesIsRefused) {
                                        "collection (.var), a spreadsheet (.txt) or a listing (.q4x) whose header "
                                        "names the variables.\n\nThe collection is not created.");
     for (const char* ext : {".var", ".hob", ".dob"}) EXPECT_FALSE(fs::exists(root.file("data/fromtemplate") + ext));
-    EXPECT_EQ(window->collection.basePath, root.file("data/a24"));
-    EXPECT_EQ(window->collection.stationCount, 3);
+    EXPECT_EQ(window->session().collection.basePath, root.file("data/a24"));
+    EXPECT_EQ(window->session().collection.stationCount, 3);
   }
 }
 
@@ -177,7 +177,7 @@ TEST_F(NewCollectionTest, AnImportIntoACollectionWithoutVariablesIsRefusedBefore
   writeFile(none + ".dob", "");
   prompter.chooseFileResult(none + ".var");
   choose(MenuKey::File, 40002);
-  ASSERT_EQ(window->collection.basePath, none);
+  ASSERT_EQ(window->session().collection.basePath, none);
   const std::string refused = "Collection\n\n" + none +
                               "\n\nhas no variables: nothing can be imported into it.\n\nGive it its variables "
                               "first (Collection > Add/Delete Variables).";
@@ -194,7 +194,7 @@ TEST_F(NewCollectionTest, AnImportIntoACollectionWithoutVariablesIsRefusedBefore
   choose(MenuKey::File, 40002);
   ASSERT_EQ(prompter.prompts().size(), before + 1);
   EXPECT_EQ(prompter.lastText(), refused);
-  EXPECT_EQ(window->collection.stationCount, 0);
+  EXPECT_EQ(window->session().collection.stationCount, 0);
   EXPECT_EQ(readFile(none + ".hob").size(), 6u) << "nothing was stored";
 }
 
@@ -215,24 +215,24 @@ TEST_F(NewCollectionTest, ListTheUserEditsBecomesTheVariables) {
                                                "Temperature [\xC2\xB0"
                                                "C]",
                                                "Salinity [psu]"}));
-  EXPECT_EQ(window->collection.basePath, root.file("data/mine"));
+  EXPECT_EQ(window->session().collection.basePath, root.file("data/mine"));
   EXPECT_EQ(variableLabels(), (std::vector<std::string>{"Depth [m]",
                                                         "Temperature [\xB0"
                                                         "C]",
                                                         "Salinity [psu]", "Oxygen [umol/kg]"}));
-  EXPECT_EQ(window->collection.vars[3].decimals, 3);
+  EXPECT_EQ(window->session().collection.vars[3].decimals, 3);
 }
 
 TEST_F(NewCollectionTest, CancelledNewKeepsTheOpenCollection) {
   prompter.chooseFileResult(root.file("data/never.var"));
   prompter.onDialog([](QDialog&) { return 0; });
   dispatch(kCmdNew);
-  EXPECT_EQ(window->collection.isOpen, 1);
-  EXPECT_EQ(window->collection.basePath, root.file("data/a24"));
-  EXPECT_EQ(window->collection.stationCount, 3);
+  EXPECT_EQ(window->session().collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.basePath, root.file("data/a24"));
+  EXPECT_EQ(window->session().collection.stationCount, 3);
   EXPECT_FALSE(fs::exists(root.file("data/never.var")));
   RStation st;
-  EXPECT_EQ(window->collection.readStation(2, &st, 0), 0) << "its files are still open";
+  EXPECT_EQ(window->session().collection.readStation(2, &st, 0), 0) << "its files are still open";
 }
 
 TEST_F(NewCollectionTest, AddDeleteVariablesRewritesEveryStation) {
@@ -246,7 +246,7 @@ TEST_F(NewCollectionTest, AddDeleteVariablesRewritesEveryStation) {
     return 1;
   });
   dispatch(kCmdAddDeleteVariables);
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   EXPECT_EQ(variableLabels(), (std::vector<std::string>{"Depth [m]", "Salinity [psu]", "Oxygen [umol/kg]"}));
   ASSERT_EQ(c.stationCount, 3);
   RStation st;
@@ -271,7 +271,7 @@ TEST_F(NewCollectionTest, AddDeleteVariablesRewritesEveryStation) {
 // find their inputs at their new numbers and compute what they did.
 TEST_F(NewCollectionTest, DerivedVariablesFollowTheirInputsToTheirNewNumbers) {
   addDerived({"Sound Speed", "Freezing Temperature"});
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   const std::vector<float> before = derivedValues(2);
   ASSERT_EQ(std::count(before.begin(), before.end(), bromlet::xmiss), 0);
   changeVariables([](colvardefDlg& d) {
@@ -294,7 +294,7 @@ TEST_F(NewCollectionTest, DerivedVariablesFollowTheirInputsToTheirNewNumbers) {
 // message names them; one without inputs stays.
 TEST_F(NewCollectionTest, DerivedVariablesWithoutTheirInputsAreDroppedByName) {
   addDerived({"Sound Speed", "Station Number", "Freezing Temperature"});
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   const std::string sound = c.vars[4].plainLabel, freezing = c.vars[6].plainLabel;
   changeVariables([](colvardefDlg& d) {
     d.ListBox1->setCurrentRow(2);
@@ -316,7 +316,7 @@ TEST_F(NewCollectionTest, DerivedVariablesWithoutTheirInputsAreDroppedByName) {
 // is refused; one saved afterwards loads.
 TEST_F(NewCollectionTest, AConfigurationOfTheFormerVariablesIsRefused) {
   addDerived({"Sound Speed"});
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   prompter.chooseFileResult(root.file("data/before.cfg"));
   dispatch(40208);  // Save Configuration As
   ASSERT_TRUE(fs::exists(root.file("data/before.cfg")));

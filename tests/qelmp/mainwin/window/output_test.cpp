@@ -113,7 +113,7 @@ class OutputTest : public MainWindowTest {
   QImage picture(const std::string& name) const { return QImage(QString::fromStdString(root.file(name))); }
   void openCollection() {
     makeCollection(temp, root.file("out"), 2);
-    ASSERT_EQ(window->collection.openFile(root.file("out.var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file("out.var")), 0);
   }
 
   const QRect red{100, 50, 50, 50};
@@ -158,7 +158,7 @@ TEST_F(OutputTest, DrawingStateIsPutBackAfterwards) {
   EXPECT_FLOAT_EQ(VX.pixPerPage, vx.pixPerPage);
   EXPECT_FLOAT_EQ(VY.pixPerPage, vy.pixPerPage);
   EXPECT_EQ(window->drawingForOutput, 0);
-  EXPECT_EQ(window->runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runState, kRunNoCollection);
 }
 
 // Other extensions, single windows that are not on the canvas (no
@@ -251,7 +251,7 @@ TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
   openCollection();
   RecordingLayout views;
   window->layoutOutput = &views;
-  window->collection.companionPaths[0] = root.file("pics/");
+  window->session().collection.companionPaths[0] = root.file("pics/");
   viewModel().configuration = root.file("cfgs/summer");
   const struct {
     int hit;
@@ -280,7 +280,7 @@ TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
   window->saveScreenAs();
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].text, "Plot written to: " + root.file("elsewhere/all.png"));
-  EXPECT_EQ(window->collection.companionPaths[0], root.file("elsewhere/"));
+  EXPECT_EQ(window->session().collection.companionPaths[0], root.file("elsewhere/"));
 
   prompter.chooseFileResult(root.file("elsewhere/all.eps"));
   views.calls.clear();
@@ -289,13 +289,13 @@ TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
   ASSERT_EQ(prompter.prompts().size(), 2u);
   EXPECT_EQ(prompter.prompts()[1].text, "File " + root.file("elsewhere/all.eps") + " could not be written.");
   EXPECT_EQ(prompter.prompts()[1].caption, "Save Screen to File ...");
-  window->collection.close(true);
+  window->session().collection.close(true);
 }
 
 TEST_F(OutputTest, PrintDrawsTheLayoutOnThePrinterPage) {
   RecordingLayout views;
   window->layoutOutput = &views;
-  window->settings.printStamp = 1;
+  window->session().settings.printStamp = 1;
   window->printer->setOutputFormat(QPrinter::PdfFormat);
   window->printer->setOutputFileName(QString::fromStdString(root.file("plot.pdf")));
 

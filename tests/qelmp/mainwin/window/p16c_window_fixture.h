@@ -25,11 +25,11 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
-#include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
-#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
@@ -60,8 +60,8 @@ class P16CWindowTest : public MainWindowTest {
   // A fresh copy of the imported section as collection `name`, opened.
   void openP16C(const std::string& name) {
     copyP16C(name);
-    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
-    ASSERT_GT(window->collection.validCount, 30);
+    ASSERT_EQ(window->session().collection.openFile(root.file(name + ".var")), 0);
+    ASSERT_GT(window->session().collection.validCount, 30);
   }
   // File > New: collection `name` with the WOCE bottle variables, no stations yet.
   void newBottleCollectionFromMenu(const std::string& name) {
@@ -73,7 +73,7 @@ class P16CWindowTest : public MainWindowTest {
       return 1;
     });
     ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40001));
-    ASSERT_TRUE(window->collection.isOpen);
+    ASSERT_TRUE(window->session().collection.isOpen);
   }
   // A fresh copy of the imported section as collection `name`; the path of
   // its variable file.
@@ -104,7 +104,7 @@ class P16CWindowTest : public MainWindowTest {
   // A layout template (switching templates asks nothing).
   void useTemplate(int id) { dispatch(id); }
   // The map domain round the section, without drawing (a later command draws).
-  void sectionDomain() { clampMapDomain(viewModel(), window->collection, -170.0f, -25.0f, -130.0f, 25.0f); }
+  void sectionDomain() { clampMapDomain(viewModel(), window->session().collection, -170.0f, -25.0f, -130.0f, 25.0f); }
   // The section of the spine text (coordinate 0 distance, 1 longitude, 2
   // latitude) loaded; by default along 152 W from 20 S to 20 N.
   void loadSection(const std::string& spine = "-152 -20 \n-152 20 \n", int coordinate = 0) {
@@ -135,7 +135,7 @@ class P16CWindowTest : public MainWindowTest {
   // The pointer over the middle of window n (0 the map) of the view mode,
   // as the commands' hit test sees it.
   void pointAt(int n) {
-    const int* box = n == 0 ? viewModel().map.pixelBox : viewModel().window(window->viewMode, n).pixelBox;
+    const int* box = n == 0 ? viewModel().map.pixelBox : viewModel().window(window->session().viewMode, n).pixelBox;
     window->hitTestCanvas((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
     ASSERT_EQ(window->hitWindow, n);
   }
@@ -147,8 +147,8 @@ class P16CWindowTest : public MainWindowTest {
   // a full pass, then every window of the view mode; the current station
   // and sample as they were.
   QImage replotFromScratch() {
-    RCollection& c = window->collection;
-    const StationCursor kept = window->stationCursor;
+    RCollection& c = window->session().collection;
+    const StationCursor kept = window->session().stationCursor;
     window->views().resetWindows(0);
     window->views().redraw({});
     if (kept.index >= 1 && kept.index <= c.validCount) c.loadStation(kept.index, kept.sample);
@@ -159,7 +159,7 @@ class P16CWindowTest : public MainWindowTest {
   // and its frame on all four sides in the axis colour.
   void expectWindowFramesDrawn(const QImage& image) const {
     const ViewModel& model = viewModel();
-    const int mode = window->viewMode;
+    const int mode = window->session().viewMode;
     if (mode < kViewStation) return;
     for (int n = 1; n <= model.windowCounts[mode]; ++n) {
       const WindowSettings& w = model.window(mode, n);

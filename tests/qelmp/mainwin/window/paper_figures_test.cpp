@@ -101,7 +101,7 @@ class PaperFigureTest : public P16CWindowTest {
   }
   const QImage& canvas() const { return *window->canvas->pixmap; }
   QRect viewport(int n) const {
-    return viewportRect(n == 0 ? viewModel().map.pixelBox : viewModel().window(window->viewMode, n).pixelBox);
+    return viewportRect(n == 0 ? viewModel().map.pixelBox : viewModel().window(window->session().viewMode, n).pixelBox);
   }
 
   // Item id of a menu of the menu bar chosen as a user does: the menu

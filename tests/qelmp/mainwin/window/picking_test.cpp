@@ -76,16 +76,16 @@ class PickingTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
     window->createMenuBar();
     makeProfileCollection(temp, root.file("pick"), pickStations());
-    ASSERT_EQ(window->collection.openFile(root.file("pick.var")), 0);
-    ASSERT_EQ(window->collection.validCount, 7);
-    ASSERT_EQ(window->viewMode, kViewStation);
+    ASSERT_EQ(window->session().collection.openFile(root.file("pick.var")), 0);
+    ASSERT_EQ(window->session().collection.validCount, 7);
+    ASSERT_EQ(window->session().viewMode, kViewStation);
   }
 
-  RCollection& c() { return window->collection; }
-  StationCursor& cursor() { return window->stationCursor; }
+  RCollection& c() { return window->session().collection; }
+  StationCursor& cursor() { return window->session().stationCursor; }
   QPoint dot(int k) {
     StationListEntry e;
     EXPECT_TRUE(c().readValidStation(k, e));
@@ -118,7 +118,7 @@ TEST_F(PickingTest, AClickNextToAStationMakesItCurrentAndTheStripNamesIt) {
   ASSERT_EQ(cursor().index, 1);
   clickCanvas(dot(3) + QPoint(1, -1));
   EXPECT_EQ(cursor().index, 3);
-  EXPECT_EQ(window->currentStation.number, 3);
+  EXPECT_EQ(window->session().currentStation.number, 3);
   // Station 3: cruise P16, label 3, bottle, 260 E (100 W), 20 N, 3 samples.
   const StripText& text = window->txtWin->text();
   EXPECT_EQ(text.line1.rfind("[7/7]  3: P16 3 B  Sep/3/1991  00:00  100\xB0W/20\xB0N", 0), 0u) << text.line1;
@@ -322,7 +322,7 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   section.xMax = 500.0f;
   section.xPixPerUser = static_cast<float>(w.pixelBox[2] - w.pixelBox[0]) / 500.0f;
   model.windowCounts[kViewSection] = 1;
-  window->viewMode = kViewSection;
+  window->session().viewMode = kViewSection;
   c().host().pickedStations().clear();
   ASSERT_TRUE(c().host().pickedStations().append({2, 2, 125.0f, 0.0f}));
   window->views().stationMap().placeMarkers();
@@ -337,7 +337,7 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   surface.xVar = 2;
   surface.yVar = 3;
   model.windowCounts[kViewSurface] = 1;
-  window->viewMode = kViewSurface;
+  window->session().viewMode = kViewSurface;
   c().isoVarCount = 4;
   viewModel().isoSurfaces.values.assign(4 * 7, 0.0f);
   viewModel().isoSurfaces.values[2 * 7 + 1] = 12.0f;   // station 2 of 7
@@ -349,7 +349,7 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), windowPixel(surface, 12.0f, 200.0f));
   viewModel().isoSurfaces.valid = false;
   viewModel().isoSurfaces.values.clear();
-  window->viewMode = kViewStation;
+  window->session().viewMode = kViewStation;
 }
 
 // Two picked stations with the same sample at the click: the later one in
@@ -379,7 +379,7 @@ TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
     return 1;
   });
   dispatch(40929);
-  EXPECT_EQ(window->currentStation.number, 4);
+  EXPECT_EQ(window->session().currentStation.number, 4);
 
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<selstatnumberDlg&>(d);
@@ -389,7 +389,7 @@ TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
     return 1;
   });
   dispatch(40930);
-  EXPECT_EQ(window->currentStation.number, 6);
+  EXPECT_EQ(window->session().currentStation.number, 6);
 
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<selstatnumberDlg&>(d);
@@ -398,7 +398,7 @@ TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
     return 1;
   });
   dispatch(40930);
-  EXPECT_EQ(window->currentStation.number, 6) << "no number, no change";
+  EXPECT_EQ(window->session().currentStation.number, 6) << "no number, no change";
   EXPECT_TRUE(prompter.prompts().empty());
 }
 

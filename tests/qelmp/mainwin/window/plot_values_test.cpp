@@ -21,8 +21,8 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/startup.h"
-#include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -61,7 +61,7 @@ class PlotValuesTest : public MainWindowTest {
     fs::create_directories(root.file("data"));
     base = root.file("data/transect");
     makeProfileCollection(temp, base, transect());
-    ASSERT_EQ(window->collection.openFile(base + ".var"), 0);
+    ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
     dispatch(40702);  // SCATTER Mode
     // Window 1: temperature on salinity and depth, gridded.
     WindowSettings& w = viewModel().window(kViewScatter, 1);
@@ -107,7 +107,7 @@ std::vector<std::array<float, 4>> readPoints(const std::string& path) {
 TEST_F(PlotValuesTest, ExportWritesTheFilesOfTheDrawnWindows) {
   answerIdentifier("my run: 1/a");
   dispatch(40405);
-  const std::string dir = window->paths.localDir + "export/my_run__1_a";
+  const std::string dir = window->session().paths.localDir + "export/my_run__1_a";
   ASSERT_TRUE(fs::is_directory(dir)) << dir;
   EXPECT_EQ(readFile(dir + "/ExportID.txt"), "my_run__1_a\n");
   EXPECT_EQ(readFile(dir + "/run.bat"), "@echo off\nrem objans\nobmean\n");
@@ -126,7 +126,7 @@ TEST_F(PlotValuesTest, ExportWritesTheFilesOfTheDrawnWindows) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(written[k][static_cast<size_t>(c)], expected[k][static_cast<size_t>(c)], 1e-4);
   const std::string script = readFile(dir + "/plot.vsu");
   EXPECT_EQ(script.rfind("ps_open plot.ps\nps_code \"%!PS-Adobe-3.0 EPSF-3.0\"\n", 0), 0u);
-  EXPECT_NE(script.find("ps_include " + window->paths.programDir + "PSGraph.ps\n"), std::string::npos);
+  EXPECT_NE(script.find("ps_include " + window->session().paths.programDir + "PSGraph.ps\n"), std::string::npos);
   EXPECT_NE(script.find("\npalette_load Qel.pal\noa_load win1\nps_code \"%OA win1\"\nps_usrsys 1\n"),
             std::string::npos);
   EXPECT_NE(script.find("rubbout_bad 2.5\n"), std::string::npos);
@@ -141,7 +141,7 @@ TEST_F(PlotValuesTest, ExportWritesTheFilesOfTheDrawnWindows) {
 TEST_F(PlotValuesTest, AnExistingExportIsReplacedOnlyAfterTheQuestion) {
   answerIdentifier("again");
   dispatch(40405);
-  const std::string dir = window->paths.localDir + "export/again";
+  const std::string dir = window->session().paths.localDir + "export/again";
   writeFile(dir + "/stale.txt", "old");
   answerIdentifier("again");
   prompter.answer("&No");
@@ -157,7 +157,7 @@ TEST_F(PlotValuesTest, AnExistingExportIsReplacedOnlyAfterTheQuestion) {
 // IDs that name the export folder itself or the local folder above it are
 // refused before anything is asked or deleted there.
 TEST_F(PlotValuesTest, AnIdThatNamesNoFolderOfItsOwnIsRefused) {
-  const std::string local = window->paths.localDir;
+  const std::string local = window->session().paths.localDir;
   fs::create_directories(local + "export");
   writeFile(local + "keep.txt", "mine");
   writeFile(local + "export/keep.txt", "mine");
@@ -181,7 +181,7 @@ TEST_F(PlotValuesTest, AnIdThatNamesNoFolderOfItsOwnIsRefused) {
 TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
   answerIdentifier("transect");
   dispatch(40509);  // Define as Reference
-  const std::string dir = window->paths.localDir + "reference/transect";
+  const std::string dir = window->session().paths.localDir + "reference/transect";
   for (const char* ext : {".oag", ".oai", ".oal"}) EXPECT_TRUE(fs::exists(dir + "/win1" + ext)) << ext;
   EXPECT_FALSE(fs::exists(dir + "/win1.oao")) << "no gridding for a reference";
   EXPECT_FALSE(fs::exists(dir + "/run.bat"));
@@ -214,7 +214,7 @@ TEST_F(PlotValuesTest, ReferenceThenDifferenceFromItIsNearZero) {
     return 1;
   });
   dispatch(40202);
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   ASSERT_EQ(c.varCount, 4);
   ASSERT_EQ(c.vars[4].kind, 18);
   ASSERT_EQ(c.vars[4].deps[2], 2);

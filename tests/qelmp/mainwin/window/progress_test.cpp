@@ -42,7 +42,7 @@ TEST(StateHints, TextsVerbatim) {
 TEST_F(StatusBarTest, HintsFillTheirFieldAndRememberTheMessage) {
   window->progressLabel->setText("Win 2:  3/4");
   window->windowLabel->setText("MAP: a24");
-  window->viewMode = kViewMap;
+  window->session().viewMode = kViewMap;
   window->showStateHint(window->messageLabel, 0);
   EXPECT_EQ(window->messageLabel->text(), "Ready");
   EXPECT_EQ(window->lastStatusText, "Ready");
@@ -61,29 +61,29 @@ TEST_F(StatusBarTest, HintsFillTheirFieldAndRememberTheMessage) {
 }
 
 TEST_F(StatusBarTest, ProgressRestoresTextStateAndCursor) {
-  window->runState = kRunIdle;
+  window->session().runState = kRunIdle;
   window->setStatusText("Ready");
-  window->abortFlag = true;
+  window->session().abortFlag = true;
   {
     ProgressGuard progress(*window, "Sorting stations ...");
     ASSERT_NE(progress.bar(), nullptr);
     EXPECT_EQ(progress.bar()->parentWidget(), window->progressLabel);
     EXPECT_EQ(progress.bar()->maximum(), 100);
-    EXPECT_EQ(window->runState, kRunLongOperation);
-    EXPECT_FALSE(window->abortFlag);
+    EXPECT_EQ(window->session().runState, kRunLongOperation);
+    EXPECT_FALSE(window->session().abortFlag);
     EXPECT_EQ(window->messageLabel->text(), "Sorting stations ...");
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
     progress.setProgress(40);
     EXPECT_EQ(progress.bar()->value(), 40);
   }
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
   EXPECT_EQ(window->messageLabel->text(), "Ready");
   EXPECT_TRUE(window->progressLabel->findChildren<QProgressBar*>().isEmpty());
   EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(StatusBarTest, NestedProgressEachEndRestoresItsOwnStart) {
-  window->runState = kRunIdle;
+  window->session().runState = kRunIdle;
   window->setStatusText("Ready");
   {
     ProgressGuard outer(*window, "Importing ...");
@@ -91,12 +91,12 @@ TEST_F(StatusBarTest, NestedProgressEachEndRestoresItsOwnStart) {
       ProgressGuard inner(*window, "Reading station 3 ...");
       EXPECT_EQ(window->progressLabel->findChildren<QProgressBar*>().size(), 2);
     }
-    EXPECT_EQ(window->runState, kRunLongOperation);
+    EXPECT_EQ(window->session().runState, kRunLongOperation);
     EXPECT_EQ(window->messageLabel->text(), "Importing ...");
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);  // the outer operation still runs
     EXPECT_EQ(window->progressLabel->findChildren<QProgressBar*>().size(), 1);
   }
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
   EXPECT_EQ(window->messageLabel->text(), "Ready");
   EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
@@ -110,17 +110,17 @@ int operationWithEarlyReturn(RAppWindow& window, bool fail) {
 }
 
 TEST_F(StatusBarTest, EarlyReturnStillEndsTheProgress) {
-  window->runState = kRunIdle;
+  window->session().runState = kRunIdle;
   window->setStatusText("Ready");
   EXPECT_EQ(operationWithEarlyReturn(*window, true), 0);
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
   EXPECT_EQ(window->messageLabel->text(), "Ready");
   EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(StatusBarTest, CollectionHostProgressNests) {
   CollectionHost& host = window->collectionHost();
-  window->runState = kRunIdle;
+  window->session().runState = kRunIdle;
   window->setStatusText("Ready");
   host.startProgress("Opening collection ...");
   host.startProgress("Building inventory ...");
@@ -129,7 +129,7 @@ TEST_F(StatusBarTest, CollectionHostProgressNests) {
   EXPECT_EQ(window->messageLabel->text(), "Opening collection ...");
   host.endProgress();
   host.endProgress();  // one end too many changes nothing
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
   EXPECT_EQ(window->messageLabel->text(), "Ready");
 }
 
@@ -140,11 +140,11 @@ void releaseEscape(RAppWindow& window) {
 TEST_F(StatusBarTest, EscapeRequestsAbortOnlyDuringLongOperationsAndOutlierInspection) {
   for (int state :
        {kRunNoCollection, kRunIdle, kRunZoom, kRunLayoutView, kRunPointEntry, kRunLongOperation, kRunOutliers}) {
-    window->runState = state;
-    window->abortFlag = false;
+    window->session().runState = state;
+    window->session().abortFlag = false;
     releaseEscape(*window);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->abortFlag, state == kRunLongOperation || state == kRunOutliers) << state;
+    EXPECT_EQ(window->session().abortFlag, state == kRunLongOperation || state == kRunOutliers) << state;
   }
 }
 
@@ -157,7 +157,7 @@ TEST_F(StatusBarTest, EscapeDuringALongOperationAsksBeforeAborting) {
     for (int item = 0; item < 100; ++item) {
       if (item == 10 || item == 60) releaseEscape(*window);
       QCoreApplication::processEvents();
-      if (YesNoQuery("Really Want to Abort?", "Quelmar", &window->abortFlag)) break;
+      if (YesNoQuery("Really Want to Abort?", "Quelmar", &window->session().abortFlag)) break;
       ++done;
     }
   }
@@ -165,7 +165,7 @@ TEST_F(StatusBarTest, EscapeDuringALongOperationAsksBeforeAborting) {
   EXPECT_EQ(done, 60);
   ASSERT_EQ(prompter.prompts().size(), 2u);
   for (const RecordedPrompt& p : prompter.prompts()) EXPECT_EQ(p.text, "Really Want to Abort?");
-  EXPECT_EQ(window->runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runState, kRunNoCollection);
 }
 
 }  // namespace

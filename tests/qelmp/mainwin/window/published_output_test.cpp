@@ -40,23 +40,23 @@
 #include "bromlet/fonts.h"
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
-#include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/configuration/configuration_file.h"
-#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "qelmp/views/postscript/postscript_settings.h"
-#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/station_picker.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
@@ -112,7 +112,7 @@ class PublishedOutputTest : public MainWindowTest {
   // What the start-up gives the window besides its construction.
   void prepareWindow() {
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
     window->createMenuBar();
   }
 
@@ -120,7 +120,7 @@ class PublishedOutputTest : public MainWindowTest {
     const std::string path = sharedDataFile(kP16C);
     if (path.empty()) return false;
     importP16CCollection(temp, root.file("p16c"), path, prompter);
-    if (window->collection.openFile(root.file("p16c.var")) != 0) return false;
+    if (window->session().collection.openFile(root.file("p16c.var")) != 0) return false;
     window->canvasScrollable = 0;
     return true;
   }
@@ -148,7 +148,7 @@ class PublishedOutputTest : public MainWindowTest {
 
   // The stations picked in the STATION mode, as a user clicks them.
   void pickStations(std::initializer_list<int> numbers) {
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     for (int k : numbers) {
       c.loadStation(k, 0);
       window->views().picker().addCurrentStationToSelList(0, 0);
@@ -158,7 +158,7 @@ class PublishedOutputTest : public MainWindowTest {
 
   // The map domain round the stations, a few degrees wider.
   void domainAroundStations() {
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     float lonMin = 360, lonMax = -360, latMin = 90, latMax = -90;
     for (int k = 1; k <= c.validCount; ++k) {
       StationListEntry e;
@@ -173,7 +173,7 @@ class PublishedOutputTest : public MainWindowTest {
 
   // The SECTION 2 Win layout on a section along 150 W, its windows gridded.
   void griddedSection() {
-    clampMapDomain(viewModel(), window->collection, -165.0f, -25.0f, -135.0f, 25.0f);
+    clampMapDomain(viewModel(), window->session().collection, -165.0f, -25.0f, -135.0f, 25.0f);
     dispatch(40224);
     const std::string path = root.file("p16c_150w.sec");
     writeFile(path, ">P16C 150W\n0 1.5 2 0 8\n-150.0 -20.0 \n-150.0 20.0 \n");
@@ -216,7 +216,7 @@ class LayoutDocumentTest : public PublishedOutputTest, public ::testing::WithPar
         dispatch(40230);
         break;
     }
-    ASSERT_EQ(window->viewMode, GetParam().mode);
+    ASSERT_EQ(window->session().viewMode, GetParam().mode);
   }
   // Each window's frame, titles and data where the screen has them.
   void expectWindowOnPage(const QImage& page, const BoundingBox& box, int n, const int pixelBox[4]) {
@@ -370,7 +370,7 @@ TEST_F(PictureTest, TextGrowsWithTheResolutionAsTheLayoutDoes) {
 TEST_F(PictureTest, ACommandFileWritesThePicturesOfSaveAs) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   dispatch(40223);  // SCATTER 6 Win
-  ASSERT_EQ(saveConfiguration(root.file("scatter"), window->collection, ViewFlags{kViewScatter, false}, 1), 0);
+  ASSERT_EQ(saveConfiguration(root.file("scatter"), window->session().collection, ViewFlags{kViewScatter, false}, 1), 0);
   viewModel().configChange = ConfigChange::None;
   window->closeAppFile(true);
   const size_t before = prompter.prompts().size();
@@ -652,7 +652,7 @@ TEST_F(PublishedOutputTest, SurfaceWindowsOnADepthGreyTheShallowerSeaFloor) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   domainAroundStations();
   dispatch(40228);  // SURFACE 1 Win
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   const int added = c.isoVarCount;
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<defisovarDlg&>(d);

@@ -104,8 +104,8 @@ class QualityCommandTest : public MainWindowTest {
     ASSERT_EQ(runStartup(*window, {"qelmp"}, kQualityTree + "bin_lx/qelmp"), StartupResult::Running);
     fs::create_directories(root.file("data"));
     makePlantedCollection(temp, base());
-    ASSERT_EQ(window->collection.openFile(base() + ".var"), 0);
-    ASSERT_EQ(window->collection.validCount, 6);
+    ASSERT_EQ(window->session().collection.openFile(base() + ".var"), 0);
+    ASSERT_EQ(window->session().collection.validCount, 6);
   }
   std::string base() const { return root.file("data/planted"); }
   // Runs the command from its item in the Utilities menu.
@@ -154,7 +154,7 @@ class QualityCommandTest : public MainWindowTest {
     for (int action : actions)
       prompter.onDialog([this, action](QDialog& d) {
         auto& dialog = dynamic_cast<outlieractionDlg&>(d);
-        EXPECT_EQ(window->runState, kRunOutliers);
+        EXPECT_EQ(window->session().runState, kRunOutliers);
         QRadioButton* buttons[4] = {dialog.RBUnchanged, dialog.RBQuestionable, dialog.RBBad, dialog.RBDelete};
         buttons[action]->click();
         dialog.PBApply->click();
@@ -169,7 +169,7 @@ TEST_F(QualityCommandTest, FindOutliersFlagsAndDeletesInTheStationFiles) {
   answerOutlierDialogs({2, 3});
   runFromMenu(40510);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
   window->closeAppFile(true);
   const RStation three = storedStation(3);
   EXPECT_FLOAT_EQ(three.getValue(2, 1, 0.0f), 40.0f);
@@ -246,7 +246,7 @@ TEST_F(QualityCommandTest, TemporalDistributionShowsAndWritesThePage) {
   EXPECT_GT(filledPixels, 1000);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].text, "Plot Written to:\n\n" + eps);
-  EXPECT_EQ(window->collection.companionPaths[0], root.file("data/"));
+  EXPECT_EQ(window->session().collection.companionPaths[0], root.file("data/"));
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   const QImage page = renderPostScript(eps, 36);
   ASSERT_FALSE(page.isNull()) << readFile(eps);
@@ -307,7 +307,7 @@ TEST_F(QualityCommandTest, PublicSectionOutliersAreFoundAndFlagged) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
   window->closeAppFile(true);
   importP16CCollection(temp, root.file("data/p16c"), path, prompter);
-  ASSERT_EQ(window->collection.openFile(root.file("data/p16c.var")), 0);
+  ASSERT_EQ(window->session().collection.openFile(root.file("data/p16c.var")), 0);
   const int expected = p16cHighSalinities(path);
   ASSERT_GT(expected, 5);
   std::string count;
@@ -317,12 +317,12 @@ TEST_F(QualityCommandTest, PublicSectionOutliersAreFoundAndFlagged) {
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   // The list, in the run's temporary folder, names the first outlier's place
   // in the selection and its level.
-  const std::vector<std::string> list = platform::readTextLines(window->paths.tempDir + "p16c_outlier.lst");
+  const std::vector<std::string> list = platform::readTextLines(window->session().paths.tempDir + "p16c_outlier.lst");
   ASSERT_EQ(list.size(), static_cast<size_t>(expected) + 2);
   int seq = 0, validIndex = 0, level = 0;
   ASSERT_EQ(platform::csscanf(list[2].c_str(), "%d\t%d\t%d", &seq, &validIndex, &level), 3);
   StationListEntry entry;
-  ASSERT_TRUE(window->collection.readValidStation(validIndex, entry));
+  ASSERT_TRUE(window->session().collection.readValidStation(validIndex, entry));
   window->closeAppFile(true);
   HeadlessCollectionHost host(temp);
   RCollection stored(host);

@@ -25,7 +25,7 @@
 
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/draw/canvas.h"
-#include "qelmp/mainwin/configfile.h"
+#include "qelmp/session/configfile.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -37,8 +37,8 @@ using RAppWindowTest = MainWindowTest;
 
 TEST_F(RAppWindowTest, ConstructorState) {
   EXPECT_EQ(gAppWindow, window.data());
-  EXPECT_EQ(window->runState, kRunNoCollection);
-  EXPECT_EQ(window->batchMode, 1);
+  EXPECT_EQ(window->session().runState, kRunNoCollection);
+  EXPECT_EQ(window->session().batchMode, 1);
   EXPECT_EQ(window->selectedId, 0);
   EXPECT_EQ(window->contextMenuActive, 0);
   for (int member : {window->hitWindow, window->hitObject, window->hitPoint, window->menuWindow})
@@ -47,7 +47,7 @@ TEST_F(RAppWindowTest, ConstructorState) {
   EXPECT_EQ(window->objectName(), "main window");
   EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
   for (QMenu* m : window->menus) EXPECT_EQ(m, nullptr);
-  EXPECT_EQ(window->paths.homeDir, home);
+  EXPECT_EQ(window->session().paths.homeDir, home);
 }
 
 TEST_F(RAppWindowTest, HostMagicAndWordSize) {
@@ -111,7 +111,7 @@ TEST_F(RAppWindowTest, ResizeLaysOutTheScrollViewAndTheStatusFields) {
   EXPECT_EQ(window->windowLabel->geometry(), fields.window);
   // The canvas has the desktop's size, so a window this small scrolls it.
   EXPECT_EQ(window->canvasScrollable, 1);
-  EXPECT_EQ(window->settings.startMaximized, 0);
+  EXPECT_EQ(window->session().settings.startMaximized, 0);
 }
 
 // Pixels of the logo's area away from where the texts go.
@@ -134,7 +134,7 @@ int darkPixels(const QImage& image, const QRect& area) {
 
 TEST_F(RAppWindowTest, LogoIsPaintedIntoTheBackingImage) {
   useInstallationPaths();
-  window->runState = kRunIdle;
+  window->session().runState = kRunIdle;
   window->progressLabel->setText("Map");
   window->windowLabel->setText("MAP: old");
   window->showLogo();
@@ -159,7 +159,7 @@ TEST_F(RAppWindowTest, LogoIsPaintedIntoTheBackingImage) {
   EXPECT_EQ(copy.size(), logo.size());
   EXPECT_EQ(copy.pixelColor(8, 8), logo.pixelColor(8, 8));
 
-  EXPECT_EQ(window->runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runState, kRunNoCollection);
   EXPECT_EQ(window->canvasCleared, 1);
   EXPECT_EQ(window->messageLabel->text(), "Choose File>Open to open or File>New to create a collection.");
   EXPECT_EQ(window->lastStatusText, window->messageLabel->text());
@@ -168,7 +168,7 @@ TEST_F(RAppWindowTest, LogoIsPaintedIntoTheBackingImage) {
 }
 
 TEST_F(RAppWindowTest, MissingLogoStillWritesTheTextsAtTheCanvasCentre) {
-  window->paths.tempDir = temp;  // no program folder: nothing to load
+  window->session().paths.tempDir = temp;  // no program folder: nothing to load
   window->showLogo();
   const QImage& canvas = *window->canvas->pixmap;
   const QPoint centre(canvas.width() / 2, canvas.height() / 2);
@@ -197,33 +197,33 @@ class CancellingViews : public CollectionViews {
 TEST_F(RAppWindowTest, CancelledSaveQuestionKeepsTheWindowOpen) {
   useInstallationPaths();
   CancellingViews views;
-  window->collection.setViews(&views);
-  window->collection.isOpen = 1;
+  window->session().collection.setViews(&views);
+  window->session().collection.isOpen = 1;
   window->show();
   EXPECT_FALSE(window->close());
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.isOpen, 1);
   EXPECT_FALSE(std::filesystem::exists(home + ".qel_lx"));
 
   views.answer = 0;
   EXPECT_TRUE(window->close());
-  EXPECT_EQ(window->collection.isOpen, 0);
-  window->collection.setViews(nullptr);
+  EXPECT_EQ(window->session().collection.isOpen, 0);
+  window->session().collection.setViews(nullptr);
   // Closed once: the settings were written and the logo shown again.
   RConfigFile settings(QString::fromStdString(home + ".qel_lx"));
   settings.setGroup("Geometry");
   EXPECT_EQ(settings.readNumEntry("Width", -1), window->geometry().width());
-  EXPECT_EQ(window->runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runState, kRunNoCollection);
   deleteClosedWindows();
   EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(RAppWindowTest, CollectionLabelShowsTheModeAndTheConfigurationsFileName) {
-  window->viewMode = kViewStation;
+  window->session().viewMode = kViewStation;
   viewModel().configuration = "/data/cfg/a24_sections";
   window->updateCollectionLabel();
   EXPECT_EQ(window->windowLabel->text(), "STATION: a24_sections");
-  window->viewMode = kViewMap;
+  window->session().viewMode = kViewMap;
   window->updateCollectionLabel();
   EXPECT_EQ(window->windowLabel->text(), "MAP: a24_sections");
 }

@@ -17,7 +17,7 @@
 
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
-#include "qelmp/mainwin/programsettings.h"
+#include "qelmp/session/programsettings.h"
 #include "qelmp/views/map/map_domain.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
@@ -35,9 +35,9 @@ class ReentryTest : public UserWindowTest {
   bool fromCanvas(QPoint at, const MenuPath& path) { return chooseFromContextMenu(*window, window->canvas, at, path); }
 
   void enterMode(const ModeEntry& mode) {
-    if (window->viewMode == mode.viewMode) return;  // the menu offers only the other modes
+    if (window->session().viewMode == mode.viewMode) return;  // the menu offers only the other modes
     ASSERT_TRUE(fromCanvas(backgroundPoint(), {mode.item})) << mode.name;
-    ASSERT_EQ(window->viewMode, mode.viewMode) << mode.name;
+    ASSERT_EQ(window->session().viewMode, mode.viewMode) << mode.name;
   }
 
   // General Settings answered with Italics switched and OK clicked; the
@@ -53,7 +53,7 @@ class ReentryTest : public UserWindowTest {
     // The run state when the old menu goes: a long operation (the redraw's
     // map pass) while the command still runs, idle once it has returned.
     int stateWhenDeleted = -1;
-    QObject::connect(before, &QObject::destroyed, [&] { stateWhenDeleted = window->runState; });
+    QObject::connect(before, &QObject::destroyed, [&] { stateWhenDeleted = window->session().runState; });
     ASSERT_TRUE(fromBar(MenuKey::Conf, {40207}));
     ASSERT_TRUE(pumpUntil([&] { return before.isNull(); })) << "the menus are made anew";
     ASSERT_EQ(stateWhenDeleted, kRunIdle) << "the menus were replaced inside the command";
@@ -64,9 +64,9 @@ class ReentryTest : public UserWindowTest {
 TEST_F(ReentryTest, GeneralSettingsOkAfterATemplateOrALoadedConfiguration) {
   openP16C("p16c");
   ASSERT_TRUE(fromBar(MenuKey::Conf, {subMenuStep(MenuKey::Template), 40222}));
-  ASSERT_EQ(window->viewMode, kViewScatter);
+  ASSERT_EQ(window->session().viewMode, kViewScatter);
   generalSettingsOk();
-  EXPECT_EQ(window->viewMode, kViewScatter);
+  EXPECT_EQ(window->session().viewMode, kViewScatter);
   expectWindowFramesDrawn(grabCanvas());
 
   const std::string cfg = root.file("scatter.cfg");
@@ -76,7 +76,7 @@ TEST_F(ReentryTest, GeneralSettingsOkAfterATemplateOrALoadedConfiguration) {
   prompter.chooseFileResult(cfg);
   ASSERT_TRUE(fromBar(MenuKey::Conf, {40209}));
   generalSettingsOk();
-  EXPECT_EQ(window->viewMode, kViewScatter);
+  EXPECT_EQ(window->session().viewMode, kViewScatter);
   expectWindowFramesDrawn(grabCanvas());
 }
 
@@ -84,14 +84,14 @@ TEST_F(ReentryTest, GeneralSettingsOkAfterATemplateOrALoadedConfiguration) {
 // redraw short.
 TEST_F(ReentryTest, GeneralSettingsOkSurvivesAHundredRoundsInEveryMode) {
   makeCollection(temp, root.file("small"), 3);
-  ASSERT_EQ(window->collection.openFile(root.file("small.var")), 0);
-  clampMapDomain(viewModel(), window->collection, -32.0f, -20.0f, -24.0f, -14.0f);
+  ASSERT_EQ(window->session().collection.openFile(root.file("small.var")), 0);
+  clampMapDomain(viewModel(), window->session().collection, -32.0f, -20.0f, -24.0f, -14.0f);
   for (const ModeEntry& mode : kModes) {
     enterMode(mode);
     for (int round = 0; round < 100; ++round) {
       generalSettingsOk();
-      ASSERT_EQ(window->viewMode, mode.viewMode) << mode.name << " round " << round;
-      ASSERT_EQ(window->runState, kRunIdle) << mode.name << " round " << round;
+      ASSERT_EQ(window->session().viewMode, mode.viewMode) << mode.name << " round " << round;
+      ASSERT_EQ(window->session().runState, kRunIdle) << mode.name << " round " << round;
     }
   }
 }
@@ -117,7 +117,7 @@ TEST_F(ReentryTest, ACommandChosenWhileAnotherRunsIsRefused) {
   EXPECT_TRUE(tried) << "the zoom waited for its rectangle";
   EXPECT_FALSE(contextMenuRan);
   EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
   EXPECT_EQ(mCGS.idle, 1);
 }
 

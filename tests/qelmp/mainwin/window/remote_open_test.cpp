@@ -65,7 +65,7 @@ class RemoteOpenTest : public CollectionMenuTest {
       look.stop();
       shownText = progress->labelText();
       modal = progress->windowModality() == Qt::WindowModal;
-      openWhileWaiting = window->collection.isOpen ? window->collection.basePath : "";
+      openWhileWaiting = window->session().collection.isOpen ? window->session().collection.basePath : "";
       auto* cancel = progress->findChild<QPushButton*>();
       ASSERT_NE(cancel, nullptr);
       EXPECT_EQ(cancel->text(), "Cancel");
@@ -95,9 +95,9 @@ TEST_F(RemoteOpenTest, WaitingForAServerShowsProgressAndCancelEndsIt) {
       << shownText.toStdString();
   EXPECT_TRUE(modal) << "the main window takes no commands meanwhile";
   EXPECT_LT(took, std::chrono::seconds(10)) << "Cancel ends the waiting at once";
-  EXPECT_EQ(window->collection.isOpen, 0);
+  EXPECT_EQ(window->session().collection.isOpen, 0);
   EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
-  EXPECT_EQ(window->runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runState, kRunNoCollection);
   EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);
 
   EXPECT_FALSE(abandonedNetCdfOpensRunning()) << "the open given up has ended, with the server still there";
@@ -115,8 +115,8 @@ TEST_F(RemoteOpenTest, ACancelledRemoteOpenLeavesTheOpenCollectionAndHoldsNothin
 
   openAndCancel(server.url("ctd.nc"));
   EXPECT_EQ(openWhileWaiting, before) << "open while the program waited";
-  EXPECT_EQ(window->collection.isOpen, 1);
-  EXPECT_EQ(window->collection.basePath, before) << "still open after Cancel";
+  EXPECT_EQ(window->session().collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.basePath, before) << "still open after Cancel";
   EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
 
   makeCollection(temp, root.file("data/b12"), 2);
@@ -124,9 +124,9 @@ TEST_F(RemoteOpenTest, ACancelledRemoteOpenLeavesTheOpenCollectionAndHoldsNothin
   const auto began = std::chrono::steady_clock::now();
   ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
-  EXPECT_EQ(window->collection.isOpen, 1);
-  EXPECT_EQ(window->collection.basePath, root.file("data/b12"));
-  EXPECT_EQ(window->collection.stationCount, 2);
+  EXPECT_EQ(window->session().collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.basePath, root.file("data/b12"));
+  EXPECT_EQ(window->session().collection.stationCount, 2);
 }
 
 }  // namespace

@@ -38,10 +38,10 @@
 #include "qelmp/views/dialogs/selaxvar.h"
 #include "qelmp/views/dialogs/setaxrange.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
+#include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/dialogs/composemaplayersdlg.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/layer_colours.h"
-#include "qelmp/views/info/rtxtwin.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -73,7 +73,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
       if (row.prepare) row.prepare();
       row.command();
       EXPECT_EQ(prompter.unusedAnswers(), 0u) << "every question and dialog came";
-      EXPECT_EQ(window->runState, kRunIdle);
+      EXPECT_EQ(window->session().runState, kRunIdle);
       const QImage shown = grabCanvas();
       expectWindowFramesDrawn(shown);
       const QImage fresh = replotFromScratch();
@@ -118,7 +118,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
   // Zoom over window n: a box from a quarter to three quarters of the
   // window, accepted with Enter.
   void zoomInto(int n) {
-    const int* box = viewModel().window(window->viewMode, n).pixelBox;
+    const int* box = viewModel().window(window->session().viewMode, n).pixelBox;
     zoomInto(n, QPoint(box[0] + (box[2] - box[0]) / 4, box[1] + (box[3] - box[1]) * 3 / 4),
              QPoint(box[0] + (box[2] - box[0]) * 3 / 4, box[1] + (box[3] - box[1]) / 4));
   }
@@ -198,7 +198,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
   }
   // Edit Header: the current station moved by the given degrees.
   void moveCurrentStation(float dLon, float dLat) {
-    const StationHeader h = window->currentStation.header;
+    const StationHeader h = window->session().currentStation.header;
     editPosition(h.lon + dLon - (h.lon > 180.0f ? 360.0f : 0.0f), h.lat + dLat);
   }
   // Save Configuration As name.cfg; its path.
@@ -352,7 +352,7 @@ TEST_F(ReplotAfterDataCommandsTest, ScatterCommandsOnTheCollection) {
       {"scatter-station-criteria", [this] { latitudeBand(-5.0f, 15.0f); }},
       {"derived-variable-added", [this] { derivedVariables(true); }},
       {"derived-variable-removed", [this] { derivedVariables(false); },
-       [this] { selectAxisVariable(2, 40921, window->collection.varCount); }},
+       [this] { selectAxisVariable(2, 40921, window->session().collection.varCount); }},
       {"edit-data", [this] { editTemperature(); }},
       {"scatter-edit-header", [this] { moveCurrentStation(-2.0f, 1.0f); }},
       {"delete-current-station",
@@ -360,7 +360,7 @@ TEST_F(ReplotAfterDataCommandsTest, ScatterCommandsOnTheCollection) {
          prompter.answer("&Yes");
          dispatch(40108);
        },
-       [this] { window->collection.loadStation(10, 0); }},
+       [this] { window->session().collection.loadStation(10, 0); }},
       {"delete-empty-stations",
        [this] {
          prompter.answer("&Yes");
@@ -368,7 +368,7 @@ TEST_F(ReplotAfterDataCommandsTest, ScatterCommandsOnTheCollection) {
        },
        [this] {
          // Station 7 keeps its depths only.
-         RCollection& c = window->collection;
+         RCollection& c = window->session().collection;
          StationHeader h;
          int16_t counts[kStationVarSlots] = {};
          ASSERT_EQ(c.readStationHeader(7, &h, counts), 0);
@@ -408,9 +408,9 @@ TEST_F(ReplotAfterDataCommandsTest, ScatterCommandsOnTheCollection) {
        [this] { useTemplate(40221); }},
       {"close-and-reopen",
        [this] {
-         const std::string file = window->collection.basePath + ".var";
+         const std::string file = window->session().collection.basePath + ".var";
          dispatch(40005);
-         ASSERT_EQ(window->collection.openFile(file), 0);
+         ASSERT_EQ(window->session().collection.openFile(file), 0);
        },
        [this] {
          over(2, 40937);
@@ -443,7 +443,7 @@ TEST_F(ReplotAfterSectionCommandsTest, SectionAndSurfaceCommands) {
       {"surface-4-windows", [this] { useTemplate(40230); }, nullptr, true},
       {"iso-surface-variable-added", [this] { isoSurfaceVariables(true); }},
       {"iso-surface-variable-removed", [this] { isoSurfaceVariables(false); },
-       [this] { selectAxisVariable(2, 40945, window->collection.isoVarCount - 1); }},
+       [this] { selectAxisVariable(2, 40945, window->session().collection.isoVarCount - 1); }},
       {"surface-map-zoom-out", [this] { over(1, 40937); }},
       {"surface-12-windows", [this] { useTemplate(40233); }},
   });

@@ -141,17 +141,17 @@ TEST_F(ScrollViewTest, DraggingTheCanvasMovesItWithThePointer) {
   window->hitTestCanvas(from.x(), from.y());
   ASSERT_LT(window->hitObject, 0);
   const QPoint at = position();
-  const int current = window->stationCursor.index;
+  const int current = window->session().stationCursor.index;
   movePointer(c, from);
   QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, from);
-  EXPECT_EQ(window->runState, kRunCanvasDrag);
+  EXPECT_EQ(window->session().runState, kRunCanvasDrag);
   // The pointer 40 pixels left and 30 up: the canvas goes along, so that the
   // view shows more to the right and below.
   movePointer(c, from - QPoint(40, 30), Qt::LeftButton);
   EXPECT_EQ(position(), at + QPoint(40, 30));
   QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, c->mapFrom(window->scrollView->viewport(), window->scrollView->viewport()->rect().center()));
-  EXPECT_EQ(window->runState, kRunIdle);
-  EXPECT_EQ(window->stationCursor.index, current);
+  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().stationCursor.index, current);
 }
 
 }  // namespace

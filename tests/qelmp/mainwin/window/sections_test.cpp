@@ -32,21 +32,21 @@
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/dialogs/gvrefleveldlg.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
-#include "qelmp/mainwin/filepaths.h"
-#include "qelmp/collection/dialogs/gvrefleveldlg.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
+#include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/sections/section_file.h"
-#include "qelmp/views/map/map_domain.h"
-#include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
-#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
@@ -80,8 +80,8 @@ class SectionTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
-    window->paths.includeDir = install + "include/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.includeDir = install + "include/";
   }
   void dispatch(int id) {
     window->getSelectedID(id);
@@ -92,10 +92,10 @@ class SectionTest : public MainWindowTest {
     const std::string path = sharedDataFile("whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
     if (path.empty()) return false;
     importP16CCollection(temp, root.file("p16c"), path, prompter);
-    if (window->collection.openFile(root.file("p16c.var")) != 0) return false;
-    clampMapDomain(viewModel(), window->collection, -165.0f, -25.0f, -135.0f, 25.0f);
+    if (window->session().collection.openFile(root.file("p16c.var")) != 0) return false;
+    clampMapDomain(viewModel(), window->session().collection, -165.0f, -25.0f, -135.0f, 25.0f);
     dispatch(40703);  // SECTION Mode
-    return window->viewMode == kViewSection;
+    return window->session().viewMode == kViewSection;
   }
   // The mean width (stored) that makes the band reach halfLon degrees of
   // longitude to each side of a meridian spine on the current map.
@@ -117,7 +117,7 @@ class SectionTest : public MainWindowTest {
   }
   std::vector<SelListEntry> sectionStations() {
     std::vector<SelListEntry> list;
-    PickedStations& picked = window->pickedStations;
+    PickedStations& picked = window->session().pickedStations;
     for (int k = 1; k <= picked.count(); ++k) {
       SelListEntry e;
       if (picked.read(k, e)) list.push_back(e);
@@ -131,11 +131,11 @@ class SectionTest : public MainWindowTest {
   std::string openWithSection(const std::string& name, const std::vector<ProfileSpec>& stations,
                               const std::array<float, 4>& domain, const std::string& text) {
     makeProfileCollection(temp, root.file(name), stations);
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     EXPECT_EQ(c.openFile(root.file(name + ".var")), 0);
     clampMapDomain(viewModel(), c, domain[0], domain[1], domain[2], domain[3]);
     dispatch(40703);
-    EXPECT_EQ(window->viewMode, kViewSection);
+    EXPECT_EQ(window->session().viewMode, kViewSection);
     const std::string path = root.file(name + ".sec");
     writeFile(path, text);
     prompter.chooseFileResult(path);
@@ -159,7 +159,7 @@ class SectionTest : public MainWindowTest {
     }
     const std::string path =
         openWithSection("pairs", stations, {-60.0f, 0.0f, 0.0f, 40.0f}, ">meridian\n0 0.01 2 0 8\n-30 19 \n-30 24 \n");
-    EXPECT_EQ(window->pickedStations.count(), 4);
+    EXPECT_EQ(window->session().pickedStations.count(), 4);
     // The variables of the export, known to the collection.
     writeFile(root.file("pairs.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
     return path;
@@ -186,7 +186,7 @@ QRgb sectionPaletteColour(const std::string& paletteFile, int index) {
 
 TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheSeaFloorBelow) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   EXPECT_EQ(prompter.prompts().back().text.rfind("No section defined yet!", 0), 0u);
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);  // Load Section
@@ -224,7 +224,7 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
     EXPECT_EQ(e.station, listed[k].station);
   }
   EXPECT_EQ(s.sampleCount, samples);
-  EXPECT_EQ(window->stationCursor.index, listed.front().listPosition);
+  EXPECT_EQ(window->session().stationCursor.index, listed.front().listPosition);
   EXPECT_STREQ(c.vars[0].label, "Distance [km]");
   const float span = listed.back().position - listed.front().position;
   EXPECT_NEAR(c.vars[0].rangeMin, listed.front().position - 0.02f * span, 0.01f);
@@ -247,7 +247,7 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
   const WindowSettings& w = viewModel().window(kViewSection, 1);
   ASSERT_EQ(w.painted, 1);
   ASSERT_EQ(w.xVar, 0);
-  const QRgb floor = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), s.colour);
+  const QRgb floor = sectionPaletteColour(getPaletteFilePath(window->session().paths, w.palette), s.colour);
   int below = 0, above = 0, checked = 0;
   for (const SelListEntry& e : listed) {
     if (e.position < std::min(w.xMin, w.xMax) || e.position > std::max(w.xMin, w.xMax)) continue;
@@ -286,7 +286,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
   openWithSection("field", madeUpSection(), {-60.0f, -30.0f, 0.0f, 30.0f},
                   platform::cformat(">field\n0 0.01 2 -1 8\n%f %f \n%f %f \n", kFieldLon - 360.0f, kFieldSouth,
                                     kFieldLon - 360.0f, kFieldNorth));
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   ASSERT_TRUE(window->views().sections().ready());
   ASSERT_EQ(c.host().pickedStations().count(), 21);
 
@@ -314,7 +314,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
   ASSERT_LT(std::min(w.yMin, w.yMax), 200.0f);
   ASSERT_GT(std::max(w.yMin, w.yMax), 1800.0f);
 
-  const QRgb line = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), 4);
+  const QRgb line = sectionPaletteColour(getPaletteFilePath(window->session().paths, w.palette), 4);
   const auto lineNear = [&](float x, float z, int reach) {
     return lineColourNear(canvas(), windowPixel(w, x, z), line, reach);
   };
@@ -335,7 +335,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
 // latitude; the changed section is saved on the spot, then undefined.
 TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);
   ASSERT_TRUE(window->views().sections().ready());
@@ -409,7 +409,7 @@ TEST_F(SectionTest, SectionOutsideTheMapDomainIsNotLoaded) {
 // the configuration; the collection opened again shows the same section.
 TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);
   ASSERT_TRUE(window->views().sections().ready());
@@ -425,7 +425,7 @@ TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
   window->closeAppFile(true);
   viewModel().section = SectionDefinition{};
   ASSERT_EQ(c.openFile(root.file("p16c.var")), 0);
-  ASSERT_EQ(window->viewMode, kViewSection);
+  ASSERT_EQ(window->session().viewMode, kViewSection);
   ASSERT_TRUE(window->views().sections().ready()) << "set up again from its file after the map was drawn";
   const std::vector<SelListEntry> after = sectionStations();
   ASSERT_EQ(after.size(), before.size());
@@ -446,7 +446,7 @@ TEST_F(SectionTest, PlotValueExportWritesTheSectionOverlays) {
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);  // Load Section
   ASSERT_TRUE(window->views().sections().ready());
-  window->paths.localDir = root.file("local/");
+  window->session().paths.localDir = root.file("local/");
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<oaexportDlg&>(d);
     dialog.LineEdit1->setText("p16c");
@@ -454,7 +454,7 @@ TEST_F(SectionTest, PlotValueExportWritesTheSectionOverlays) {
     return 1;
   });
   dispatch(40405);  // Export Plot Values
-  const std::string dir = window->paths.localDir + "export/p16c";
+  const std::string dir = window->session().paths.localDir + "export/p16c";
   ASSERT_TRUE(fs::is_directory(dir)) << dir;
   const std::string script = readFile(dir + "/plot.vsu");
   for (const char* overlay : {"section.ps", "map.ps"})
@@ -529,7 +529,7 @@ TEST_F(SectionTest, GeostrophicExportWritesThePairSheetWithItsColumnsAndUnits) {
 // above the sea floor of the stations' depths.
 TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   window->canvasScrollable = 0;
   const MapSettings& m = viewModel().map;
   const auto mapPixel = [&](float lon, float lat) {
@@ -601,8 +601,8 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
   const std::vector<SelListEntry> listed = sectionStations();
   EXPECT_LE(std::min(w.xMin, w.xMax), listed.front().position) << "the window shows the whole section";
   EXPECT_GE(std::max(w.xMin, w.xMax), listed.back().position);
-  const QRgb line = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), 4);
-  const QRgb floor = sectionPaletteColour(getPaletteFilePath(window->paths, w.palette), s.colour);
+  const QRgb line = sectionPaletteColour(getPaletteFilePath(window->session().paths, w.palette), 4);
+  const QRgb floor = sectionPaletteColour(getPaletteFilePath(window->session().paths, w.palette), s.colour);
   // Each station's column: contour lines above its bottom, floor below.
   int columns = 0, contoured = 0, floored = 0;
   for (const SelListEntry& e : listed) {
@@ -625,7 +625,7 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
 // a pass that finds no station in the band keeps the definition for later.
 TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);
   const int loaded = c.host().pickedStations().count();
@@ -684,7 +684,7 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
     stations.push_back(s);
   }
   openWithSection("zonal", stations, {-40.0f, 0.0f, 0.0f, 30.0f}, ">westward\n1 0.0005 2 0 8\n-15 10 \n-35 10 \n");
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   ASSERT_EQ(c.host().pickedStations().count(), 4);
   float previous = -1000.0f;
   for (const SelListEntry& e : sectionStations()) {
@@ -707,7 +707,7 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
 
 TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   const std::string loaded = writeMeridianSection(1);
   prompter.chooseFileResult(loaded);
   dispatch(40853);
@@ -729,7 +729,7 @@ TEST_F(SectionTest, SaveSectionAsWritesTheSectionWhereTheUserSays) {
 // With the installation's ETOPO grid the floor is sampled along the spine,
 // a third of a degree apart, and lies near the depths the ship measured.
 TEST_F(SectionTest, GridBottomAlongTheSpineAgreesWithTheMeasuredDepths) {
-  window->paths.includeDir = sourceDir() + "/data/include/";
+  window->session().paths.includeDir = sourceDir() + "/data/include/";
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
   prompter.chooseFileResult(writeMeridianSection(1));
   dispatch(40853);

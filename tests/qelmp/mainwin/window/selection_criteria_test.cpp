@@ -31,8 +31,8 @@
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/nodc_readers.h"
 #include "qelmp/views/map/map_domain.h"
-#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
@@ -49,7 +49,7 @@ class SelectionCriteriaTest : public MapToolsTest {
   void openOnMap(const std::string& name) {
     open(name);
     dispatch(40700);
-    ASSERT_EQ(window->collection.validCount, 8);
+    ASSERT_EQ(window->session().collection.validCount, 8);
   }
   // Runs command id with the dialog answered by answer and the tool it then
   // starts driven by steps.
@@ -78,9 +78,9 @@ class SelectionCriteriaTest : public MapToolsTest {
   // Station numbers of the valid-station list, in order.
   std::vector<int> validStations() {
     std::vector<int> stations;
-    for (int k = 1; k <= window->collection.validCount; ++k) {
+    for (int k = 1; k <= window->session().collection.validCount; ++k) {
       StationListEntry e;
-      if (window->collection.readValidStation(k, e)) stations.push_back(e.station);
+      if (window->session().collection.readValidStation(k, e)) stations.push_back(e.station);
     }
     return stations;
   }
@@ -107,7 +107,7 @@ TEST_F(SelectionCriteriaTest, DialogFieldsChangeWhichStationsTheMapDraws) {
     d.buttonOk->click();
   });
   EXPECT_EQ(validStations(), (std::vector<int>{3, 4, 5, 6}));
-  EXPECT_EQ(window->collection.criteria.numberMin, 3);
+  EXPECT_EQ(window->session().collection.criteria.numberMin, 3);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(dotShown(n), n >= 3 && n <= 6) << "station " << n;
 
@@ -116,18 +116,18 @@ TEST_F(SelectionCriteriaTest, DialogFieldsChangeWhichStationsTheMapDraws) {
     d.cbAll->click();
     d.buttonOk->click();
   });
-  EXPECT_EQ(window->collection.criteria.qualityLimit, 8);
-  EXPECT_EQ(window->collection.criteria.sampleCriteriaChanged, 1);
-  EXPECT_EQ(window->collection.criteria.stationCriteriaChanged, 0);
+  EXPECT_EQ(window->session().collection.criteria.qualityLimit, 8);
+  EXPECT_EQ(window->session().collection.criteria.sampleCriteriaChanged, 1);
+  EXPECT_EQ(window->session().collection.criteria.stationCriteriaChanged, 0);
   EXPECT_EQ(validStations(), (std::vector<int>{3, 4, 5, 6}));
 }
 
 // Cancel, and OK without a change, leave the criteria and the view as they were.
 TEST_F(SelectionCriteriaTest, NothingChangedLeavesCriteriaAndView) {
   openOnMap("same");
-  window->collection.criteria.stationCriteriaChanged = 0;
-  window->collection.criteria.sampleCriteriaChanged = 0;
-  const SelectionCriteria before = window->collection.criteria;
+  window->session().collection.criteria.stationCriteriaChanged = 0;
+  window->session().collection.criteria.sampleCriteriaChanged = 0;
+  const SelectionCriteria before = window->session().collection.criteria;
   const int level = window->views().viewUndo().level();
   for (const bool ok : {false, true}) {
     dispatchWithDialog(40201, [ok](selcriteriaDlg& d) {
@@ -135,10 +135,10 @@ TEST_F(SelectionCriteriaTest, NothingChangedLeavesCriteriaAndView) {
       d.numberFromEdit->setText("1");
       (ok ? d.buttonOk : d.buttonCancel)->click();
     });
-    EXPECT_FALSE(compareCriteria(before, window->collection.criteria).station);
-    EXPECT_EQ(window->collection.criteria.stationCriteriaChanged, 0);
+    EXPECT_FALSE(compareCriteria(before, window->session().collection.criteria).station);
+    EXPECT_EQ(window->session().collection.criteria.stationCriteriaChanged, 0);
     EXPECT_EQ(window->views().viewUndo().level(), level) << "the snapshot taken back";
-    EXPECT_EQ(window->collection.validCount, 8);
+    EXPECT_EQ(window->session().collection.validCount, 8);
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
   // Station 1 as the windows read it: with the sample criteria applied.
   const auto temperature = [this](int sample) {
     RStation st;
-    EXPECT_EQ(window->collection.readStation(1, &st, 1), 0);
+    EXPECT_EQ(window->session().collection.readStation(1, &st, 1), 0);
     return st.getValue(2, sample, bromlet::xmiss);
   };
   dispatchWithDialog(40201, [](selcriteriaDlg& d) {
@@ -161,8 +161,8 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
     d.validateToEdit->setText("100");
     d.buttonOk->click();
   });
-  EXPECT_EQ(window->collection.criteria.validateVar, 2);
-  EXPECT_FLOAT_EQ(window->collection.criteria.validateMin, 4.5f);
+  EXPECT_EQ(window->session().collection.criteria.validateVar, 2);
+  EXPECT_FLOAT_EQ(window->session().collection.criteria.validateMin, 4.5f);
   EXPECT_FLOAT_EQ(temperature(0), 5.0f);
   EXPECT_EQ(temperature(1), bromlet::xmiss) << "4.0 lies outside the range";
 
@@ -173,7 +173,7 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
     EXPECT_TRUE(d.validateFromEdit->text().isEmpty());
     d.buttonOk->click();
   });
-  const SelectionCriteria& c = window->collection.criteria;
+  const SelectionCriteria& c = window->session().collection.criteria;
   EXPECT_EQ(c.validateVar, 0);
   EXPECT_EQ(c.qualityLimit, 8);
   EXPECT_EQ(c.sampleCriteriaChanged, 1);
@@ -185,7 +185,7 @@ TEST_F(SelectionCriteriaTest, RelaxingTheSampleSelectionSwitchesTheValidationOff
     EXPECT_EQ(d.validateList->currentRow(), -1);
     d.buttonOk->click();
   });
-  EXPECT_EQ(window->collection.criteria.validateVar, 0);
+  EXPECT_EQ(window->session().collection.criteria.validateVar, 0);
   EXPECT_FLOAT_EQ(temperature(1), 4.0f);
 }
 
@@ -195,7 +195,7 @@ TEST_F(SelectionCriteriaTest, PolygonClickedOnTheMapRestrictsTheDotsToThoseInsid
   openOnMap("polygon");
   dispatchWithDialog(40201, [](selcriteriaDlg& d) { d.polygonButton->click(); },
                      {clickAt(-47, -35), clickAt(-25, -35), clickAt(-47, -13), typeKey(Qt::Key_Return)});
-  const RCollection& c = window->collection;
+  const RCollection& c = window->session().collection;
   EXPECT_EQ(c.criteria.usePolygon, 1);
   ASSERT_EQ(c.polygon.count, 4) << "closed by the first point";
   EXPECT_EQ(c.polygon.lon[3], c.polygon.lon[0]);
@@ -227,7 +227,7 @@ TEST_F(SelectionCriteriaTest, RectangleDraggedOnTheMapBecomesTheCriteriaBox) {
   Steps steps = dragSteps([] { return QPoint(VX.pixel(VX.umin), VY.pixel(VY.umin)); }, [=] { return corner; });
   steps.push_back(typeKey(Qt::Key_Return));
   dispatchWithDialog(40201, [](selcriteriaDlg& d) { d.zoomButton->click(); }, steps);
-  const SelectionCriteria& k = window->collection.criteria;
+  const SelectionCriteria& k = window->session().collection.criteria;
   const float perPixel = 1.0f / viewModel().map.xPixPerUser;
   EXPECT_NEAR(k.lonMin, -40.0f, 2 * perPixel);
   EXPECT_NEAR(k.latMin, -30.0f, 2 * perPixel);
@@ -241,7 +241,7 @@ TEST_F(SelectionCriteriaTest, RectangleDraggedOnTheMapBecomesTheCriteriaBox) {
 // Polygon need the map.
 TEST_F(SelectionCriteriaTest, DialogControlsFollowTheirRules) {
   openOnMap("controls");
-  DlgParamBlock.ptr1 = &window->collection;
+  DlgParamBlock.ptr1 = &window->session().collection;
   DlgParamBlock.mode = 0;
   selcriteriaDlg d(window);
   EXPECT_EQ(d.windowTitle(), "Selection Criteria");
@@ -274,7 +274,7 @@ TEST_F(SelectionCriteriaTest, DialogControlsFollowTheirRules) {
   d.yearToEdit->setText("not a year");
   d.buttonOk->click();
   EXPECT_EQ(DlgParamBlock.result, 1);
-  const SelectionCriteria& k = window->collection.criteria;
+  const SelectionCriteria& k = window->session().collection.criteria;
   EXPECT_EQ(k.yearMax, 2100) << "unreadable text keeps the value";
   EXPECT_EQ(k.validateVar, 2);
   EXPECT_EQ(k.sampleCriteriaChanged, 1);
@@ -287,7 +287,7 @@ TEST_F(SelectionCriteriaTest, DialogControlsFollowTheirRules) {
 // criteria are back afterwards.
 TEST_F(SelectionCriteriaTest, Sd2ImportStoresOnlyTheStationsInsideTheChosenDomain) {
   openOnMap("sd2");
-  window->collection.criteria.yearMin = 1234;
+  window->session().collection.criteria.yearMin = 1234;
   const std::string path = root.file("d.sd2");
   writeFile(path, sd2Master() + sd2Second("south") + sd2Level("   10", "12345", '3') +
                       sd2Master("N10000W010000") + sd2Second("north") + sd2Level("   10", "12345", '3'));
@@ -306,7 +306,7 @@ TEST_F(SelectionCriteriaTest, Sd2ImportStoresOnlyTheStationsInsideTheChosenDomai
   prompter.answer("&OK");  // the summary
   dispatch(kImportSd2File);
   EXPECT_TRUE(asked);
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   ASSERT_EQ(c.stationCount, 9);
   RStation st;
   ASSERT_EQ(c.readStation(9, &st, 0), 0);
@@ -320,7 +320,7 @@ TEST_F(SelectionCriteriaTest, Sd2ImportStoresOnlyTheStationsInsideTheChosenDomai
 // files keep longitudes from 0 to 360.
 TEST_F(SelectionCriteriaTest, Woa94DomainAcrossGreenwichTakesWesternStations) {
   openOnMap("woa");
-  ASSERT_EQ(clampMapDomain(viewModel(), window->collection, -60.0f, -90.0f, 60.0f, 90.0f), 1);
+  ASSERT_EQ(clampMapDomain(viewModel(), window->session().collection, -60.0f, -90.0f, 60.0f, 90.0f), 1);
   const std::string path = root.file("w.ol");
   writeFile(path, woaHeader("W", 10.0f, -30.0f, 1, 0, {1}) + woaValues({{10.0f, 0}, {12.5f, 0}}));
   const struct {
@@ -339,12 +339,12 @@ TEST_F(SelectionCriteriaTest, Woa94DomainAcrossGreenwichTakesWesternStations) {
       return 1;
     });
     prompter.answer("&OK");
-    const int before = window->collection.stationCount;
+    const int before = window->session().collection.stationCount;
     dispatch(kImportWoa94File);
-    ASSERT_EQ(window->collection.stationCount, before + c.stored);
+    ASSERT_EQ(window->session().collection.stationCount, before + c.stored);
     if (c.stored == 0) continue;
     RStation st;
-    ASSERT_EQ(window->collection.readStation(before + 1, &st, 0), 0);
+    ASSERT_EQ(window->session().collection.readStation(before + 1, &st, 0), 0);
     EXPECT_FLOAT_EQ(st.header.lon, 330.0f);
   }
 }
@@ -360,7 +360,7 @@ TEST_F(SelectionCriteriaTest, CancelledImportDomainImportsNothing) {
     return 0;
   });
   dispatch(kImportSd2File);
-  EXPECT_EQ(window->collection.stationCount, 8);
+  EXPECT_EQ(window->session().collection.stationCount, 8);
 }
 
 // Define Patch in a SCATTER window of salinity against temperature: three
@@ -396,7 +396,7 @@ TEST_F(SelectionCriteriaTest, DefinePatchWritesTheClickedPolygon) {
   ASSERT_TRUE(script.finished());
   PatchDefinition patch;
   std::snprintf(patch.fileName, sizeof patch.fileName, "warm.ptc");
-  ASSERT_EQ(readPatchFile(window->collection, patch), 0);
+  ASSERT_EQ(readPatchFile(window->session().collection, patch), 0);
   EXPECT_EQ(patch.xVar, 3);
   EXPECT_EQ(patch.yVar, 2) << "the reversed axis as its variable";
   ASSERT_EQ(patch.pointCount, 4);

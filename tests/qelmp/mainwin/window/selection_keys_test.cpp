@@ -96,7 +96,7 @@ TEST_F(SelectionKeysTest, TabbingThroughEveryPageKeepsEverySample) {
   w.xMin = 33.5f, w.xMax = 36.5f, w.yMin = 0.0f, w.yMax = 30.0f;
   w.dotColor = 4;
   window->views().replot(0);
-  const SelectionCriteria before = window->collection.criteria;
+  const SelectionCriteria before = window->session().collection.criteria;
 
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<selcriteriaDlg&>(d);
@@ -104,7 +104,7 @@ TEST_F(SelectionKeysTest, TabbingThroughEveryPageKeepsEverySample) {
   });
   chooseCommand(*window, MenuKey::Conf, kSelectionCriteria);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  const SelectionCriteria& after = window->collection.criteria;
+  const SelectionCriteria& after = window->session().collection.criteria;
   EXPECT_EQ(after.validateVar, 0);
   EXPECT_FALSE(compareCriteria(before, after).sample);
   EXPECT_FALSE(compareCriteria(before, after).station);
@@ -150,8 +150,8 @@ TEST_F(SelectionKeysTest, KeysChooseAValidationVariableAsAClickDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    window->collection.resetSelectionCriteria(window->collection.criteria);
-    DlgParamBlock.ptr1 = &window->collection;
+    window->session().collection.resetSelectionCriteria(window->session().collection.criteria);
+    DlgParamBlock.ptr1 = &window->session().collection;
     DlgParamBlock.mode = 1;
     selcriteriaDlg dialog(window);
     execScripted(dialog, [&] {
@@ -164,7 +164,7 @@ TEST_F(SelectionKeysTest, KeysChooseAValidationVariableAsAClickDoes) {
       for (Qt::Key key : c.presses) pressKey(key);
       clickWidget(*dialog.buttonOk);
     });
-    const SelectionCriteria& k = window->collection.criteria;
+    const SelectionCriteria& k = window->session().collection.criteria;
     EXPECT_EQ(k.validateVar, c.validateVar);
     EXPECT_FLOAT_EQ(k.validateMin, c.min);
     EXPECT_FLOAT_EQ(k.validateMax, c.max);

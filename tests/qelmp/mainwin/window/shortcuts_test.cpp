@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "qelmp/mainwin/programsettings.h"
+#include "qelmp/session/programsettings.h"
 #include "qelmp/views/info/rpopupwin.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
@@ -102,10 +102,10 @@ class ShortcutTest : public UserWindowTest {
   }
 
   void pointTo(Place place) {
-    if (place == Place::Layout && window->runState != kRunLayoutView) dispatch(40204);
-    if (place != Place::Layout && window->runState == kRunLayoutView) dispatch(40947);
-    if (window->viewMode != kViewStation) dispatch(40701);
-    ASSERT_EQ(window->viewMode, kViewStation);
+    if (place == Place::Layout && window->session().runState != kRunLayoutView) dispatch(40204);
+    if (place != Place::Layout && window->session().runState == kRunLayoutView) dispatch(40947);
+    if (window->session().viewMode != kViewStation) dispatch(40701);
+    ASSERT_EQ(window->session().viewMode, kViewStation);
     if (place == Place::TextStrip) {
       movePointer(window->txtWin, QPoint(20, 20));
       return;
@@ -135,10 +135,10 @@ TEST_F(ShortcutTest, EachAcceleratorSendsItsCommandIdWhereItsMenuOpens) {
 
 TEST_F(ShortcutTest, PlainKeysKeepTheirMeaningOnTheWindow) {
   pointTo(Place::Window);
-  const int station = window->stationCursor.index;
+  const int station = window->session().stationCursor.index;
   sent.clear();
   press("Right");
-  EXPECT_EQ(window->stationCursor.index, station + 1);
+  EXPECT_EQ(window->session().stationCursor.index, station + 1);
   press("Y");
   EXPECT_NE(window->popupWin, nullptr) << "Y opens the popup window";
   press("Y");

@@ -101,7 +101,7 @@ TEST_F(SortAndCondenseWindowTest, ScrambledSectionComesBackAsTheFileOrdersIt) {
   for (size_t k = 0; k < stations; ++k) scrambled += importedHob.substr(6 + record * ((k * 37 + 11) % stations), record);
   ASSERT_NE(scrambled, importedHob);
   writeFile(base + ".hob", scrambled);
-  ASSERT_EQ(window->collection.openFile(var), 0);
+  ASSERT_EQ(window->session().collection.openFile(var), 0);
   showWholeCanvas(*window);
   QTest::keyClick(window.data(), Qt::Key_Right);
 
@@ -110,16 +110,16 @@ TEST_F(SortAndCondenseWindowTest, ScrambledSectionComesBackAsTheFileOrdersIt) {
   ASSERT_TRUE(pumpUntil([&] { return readFile(base + ".hob") != scrambled; }));
   for (size_t k = asked; k < prompter.prompts().size(); ++k)
     ADD_FAILURE() << "asked: " << prompter.prompts()[k].caption << ": " << prompter.prompts()[k].text;
-  EXPECT_EQ(window->collection.isOpen, 1);
-  EXPECT_EQ(window->collection.stationCount, static_cast<int>(stations));
+  EXPECT_EQ(window->session().collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.stationCount, static_cast<int>(stations));
   EXPECT_TRUE(readFile(base + ".hob") == importedHob) << "the header file as the import wrote it";
   EXPECT_TRUE(readFile(base + ".dob") == importedDob) << "the data file as the import wrote it";
   // The sort worked in the current station's buffer; the stations took
   // other numbers: the current station is the one the valid list names
   // now, and the screen shows it.
   StationListEntry listed;
-  ASSERT_TRUE(window->collection.readValidStation(window->stationCursor.index, listed));
-  EXPECT_EQ(window->currentStation.number, listed.station);
+  ASSERT_TRUE(window->session().collection.readValidStation(window->session().stationCursor.index, listed));
+  EXPECT_EQ(window->session().currentStation.number, listed.station);
   EXPECT_EQ(currentStationFaults(*window), "");
 
   // One record: the section's cruise, its bottle stations 1..n with the
@@ -135,8 +135,8 @@ TEST_F(SortAndCondenseWindowTest, ScrambledSectionComesBackAsTheFileOrdersIt) {
       usDate(facts.dateMax).c_str(), stations, stations);
   EXPECT_NE(inventory.find("\n" + line), std::string::npos) << inventory << "\nexpected\n" << line;
   EXPECT_EQ(readFile(base + ".cid"), std::string(4 * stations, '\0')) << "every station in record 0";
-  ASSERT_EQ(window->collection.cruiseCount, 1);
-  EXPECT_EQ(window->collection.cruises[0].lastStation, static_cast<int>(stations));
+  ASSERT_EQ(window->session().collection.cruiseCount, 1);
+  EXPECT_EQ(window->session().collection.cruises[0].lastStation, static_cast<int>(stations));
 }
 
 }  // namespace

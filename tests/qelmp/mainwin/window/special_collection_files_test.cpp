@@ -44,7 +44,7 @@ TEST_F(SpecialCollectionFileTest, TheOpenReturnsAtOnceAndNamesTheFileAndWhatItIs
   // Nothing waits: an open takes at most a second more than one of the
   // intact collection (which under a sanitizer takes a good part of one).
   const auto intact = timedOpen();
-  window->collection.close(true);
+  window->session().collection.close(true);
   for (const SpecialFile& kind : specialFiles()) {
     for (const CollectionFile& file : kCollectionFiles) {
       SCOPED_TRACE(std::string(kind.what) + " at " + file.name);
@@ -59,9 +59,9 @@ TEST_F(SpecialCollectionFileTest, TheOpenReturnsAtOnceAndNamesTheFileAndWhatItIs
       const auto began = std::chrono::steady_clock::now();
       ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
       EXPECT_LT(std::chrono::steady_clock::now() - began, intact + std::chrono::seconds(1));
-      EXPECT_EQ(window->collection.isOpen, file.opens ? 1 : 0);
+      EXPECT_EQ(window->session().collection.isOpen, file.opens ? 1 : 0);
       if (file.opens) {
-        EXPECT_EQ(window->collection.writable, file.name[0] == '.' ? 0 : 1);
+        EXPECT_EQ(window->session().collection.writable, file.name[0] == '.' ? 0 : 1);
       }
       const std::string what = expectedRefusal(kind, path, file.followsLinks);
       bool told = false;
@@ -70,7 +70,7 @@ TEST_F(SpecialCollectionFileTest, TheOpenReturnsAtOnceAndNamesTheFileAndWhatItIs
         told = told || (text.find(path) != std::string::npos && text.find(what) != std::string::npos);
       }
       EXPECT_TRUE(told) << "no message names " << path << " as \"" << what << "\"; the last: " << prompter.lastText();
-      window->collection.close(true);
+      window->session().collection.close(true);
     }
   }
 }

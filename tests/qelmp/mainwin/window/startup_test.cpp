@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "qelmp/mainwin/childprocess.h"
-#include "qelmp/mainwin/configfile.h"
+#include "qelmp/session/configfile.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 
 namespace qel::test {
@@ -56,11 +56,11 @@ TEST_F(StartupTest, StartsWithMenusAndTheLogo) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "Quelmar");
   EXPECT_EQ(window->menuBar->actions().size(), 13);
-  EXPECT_EQ(window->paths.installDir, install);
+  EXPECT_EQ(window->session().paths.installDir, install);
   // The run's own folder in the temporary directory.
-  EXPECT_EQ(window->paths.tempDir.rfind(temp + "qelmp-", 0), 0u) << window->paths.tempDir;
-  EXPECT_TRUE(fs::exists(window->paths.tempDir + "QELmplogo.png"));
-  EXPECT_EQ(window->runState, kRunNoCollection);
+  EXPECT_EQ(window->session().paths.tempDir.rfind(temp + "qelmp-", 0), 0u) << window->session().paths.tempDir;
+  EXPECT_TRUE(fs::exists(window->session().paths.tempDir + "QELmplogo.png"));
+  EXPECT_EQ(window->session().runState, kRunNoCollection);
   EXPECT_EQ(window->messageLabel->text(), "Choose File>Open to open or File>New to create a collection.");
   EXPECT_TRUE(prompter.prompts().empty());
   // The logo's centre is in view.
@@ -93,10 +93,10 @@ TEST_F(StartupTest, ArchiveOnTheCommandLineIsUnpackedIntoTheTemporaryDirectory) 
   ASSERT_EQ(runShellCommand({"gzip", "-f", "section.nc"}, root.file("in")), 0);
   EXPECT_EQ(start({"qelmp", root.file("in/section.nc.gz")}), StartupResult::Running);
   ASSERT_EQ(prompter.captionCount("Opening .nc file ..."), 1);
-  const std::string unpacked = window->paths.tempDir + "section.nc";
+  const std::string unpacked = window->session().paths.tempDir + "section.nc";
   EXPECT_EQ(unpacked.rfind(temp + "qelmp-", 0), 0u) << unpacked;
   EXPECT_NE(prompter.lastText().find(root.file("in/section.nc.gz")), std::string::npos) << prompter.lastText();
-  EXPECT_EQ(prompter.lastText().find(window->paths.tempDir), std::string::npos) << prompter.lastText();
+  EXPECT_EQ(prompter.lastText().find(window->session().paths.tempDir), std::string::npos) << prompter.lastText();
   EXPECT_FALSE(fs::exists(unpacked));
   EXPECT_TRUE(fs::exists(root.file("in/section.nc.gz")));
 }

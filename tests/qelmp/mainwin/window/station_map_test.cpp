@@ -46,16 +46,16 @@
 #include "qelmp/draw/map_layer_file.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/layout_output.h"
-#include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/map_layer_sets.h"
-#include "qelmp/views/postscript/layout_document.h"
-#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/model/view_model.h"
-#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/postscript/layout_document.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
@@ -78,12 +78,12 @@ class StationMapTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
   }
 
   void open(const std::string& name, int count = 8) {
     if (!fs::exists(root.file(name + ".var"))) makeCollection(temp, root.file(name), count, {5}, stationPosition);
-    ASSERT_EQ(window->collection.openFile(root.file(name + ".var")), 0);
+    ASSERT_EQ(window->session().collection.openFile(root.file(name + ".var")), 0);
   }
   void dispatch(int id) {
     window->getSelectedID(id);
@@ -101,7 +101,7 @@ class StationMapTest : public MainWindowTest {
   // with name + "_view.cfg" as the configuration's file.
   void changeDomainAndQueueSave(const std::string& name, float lonMin, float latMin, float lonMax, float latMax) {
     open(name);
-    ASSERT_EQ(clampMapDomain(viewModel(), window->collection, lonMin, latMin, lonMax, latMax), 1);
+    ASSERT_EQ(clampMapDomain(viewModel(), window->session().collection, lonMin, latMin, lonMax, latMax), 1);
     viewModel().configChange = ConfigChange::Unsaved;
     redrawMap();
     prompter.answer("&Yes");
@@ -128,13 +128,13 @@ class StationMapTest : public MainWindowTest {
 // neither.
 TEST_F(StationMapTest, DotsAndListRecordsSitWhereTheProjectionPutsThem) {
   open("dots");
-  window->collection.criteria.requiredVars[0] = 2;
-  window->collection.criteria.requiredCount = 1;
+  window->session().collection.criteria.requiredVars[0] = 2;
+  window->session().collection.criteria.requiredCount = 1;
   for (int projection : {bromlet::kProjDefault, bromlet::kProjMollweide}) {
     SCOPED_TRACE(projection);
     viewModel().map.projection = projection;
     redrawMap();
-    RCollection& c = window->collection;
+    RCollection& c = window->session().collection;
     ASSERT_EQ(c.validCount, 7);
     const QImage& canvas = *window->canvas->pixmap;
     int k = 0;
@@ -154,14 +154,14 @@ TEST_F(StationMapTest, DotsAndListRecordsSitWhereTheProjectionPutsThem) {
       EXPECT_NEAR(e.y, pixel.y(), 1);
       EXPECT_EQ(canvas.pixelColor(e.x, e.y), dotColour()) << "station " << n;
     }
-    EXPECT_EQ(window->stationCursor.index, 1);
+    EXPECT_EQ(window->session().stationCursor.index, 1);
   }
 }
 
 TEST_F(StationMapTest, ACollectionWithoutConfigurationOpensWithTheDefaultView) {
   open("fresh");
   const MapSettings& m = viewModel().map;
-  EXPECT_EQ(window->viewMode, kViewStation);
+  EXPECT_EQ(window->session().viewMode, kViewStation);
   EXPECT_FLOAT_EQ(m.lonMin, -180.0f);
   EXPECT_FLOAT_EQ(m.latMax, 90.0f);
   EXPECT_EQ(viewModel().windowCounts[kViewStation], 6);
@@ -186,7 +186,7 @@ TEST_F(StationMapTest, ConfigurationListBringsTheSavedViewBack) {
   EXPECT_FLOAT_EQ(m.latMin, -50.0f);
   EXPECT_FLOAT_EQ(m.latMax, 10.0f);
   EXPECT_EQ(viewModel().configuration, root.file("trip_view"));
-  EXPECT_EQ(window->collection.validCount, 8);
+  EXPECT_EQ(window->session().collection.validCount, 8);
 }
 
 TEST_F(StationMapTest, RightClickOnTheMapOpensTheMapMenu) {
@@ -209,7 +209,7 @@ TEST_F(StationMapTest, RightClickOnTheMapOpensTheMapMenu) {
 
 TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
   open("undo");
-  ASSERT_EQ(clampMapDomain(viewModel(), window->collection, -45.0f, -40.0f, 5.0f, 10.0f), 1);
+  ASSERT_EQ(clampMapDomain(viewModel(), window->session().collection, -45.0f, -40.0f, 5.0f, 10.0f), 1);
   redrawMap();
   dispatch(40961);  // Global Map
   EXPECT_FLOAT_EQ(viewModel().map.latMin, -90.0f);
@@ -221,7 +221,7 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
   EXPECT_FLOAT_EQ(m.lonMax, 5.0f);
   EXPECT_FLOAT_EQ(m.latMin, -40.0f);
   EXPECT_FLOAT_EQ(m.latMax, 10.0f);
-  EXPECT_EQ(window->collection.criteria.latMin, -40.0f) << "the selection follows the domain";
+  EXPECT_EQ(window->session().collection.criteria.latMin, -40.0f) << "the selection follows the domain";
   EXPECT_EQ(window->views().viewUndo().level(), -1);
   EXPECT_TRUE(prompter.prompts().empty());
 }
@@ -232,8 +232,8 @@ TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
 TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPerStation) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-bottle/p16c_31WTTUNES_3_example_hy1.csv");
   makeEmptyWhpBottleCollection(temp, root.file("p16c"));
-  ASSERT_EQ(window->collection.openFile(root.file("p16c.var")), 0);
-  EXPECT_EQ(window->collection.validCount, 0);
+  ASSERT_EQ(window->session().collection.openFile(root.file("p16c.var")), 0);
+  EXPECT_EQ(window->session().collection.validCount, 0);
   prompter.chooseFileResult(path);
   // The start-up's identification questions: the user names the third
   // variable as salinity.
@@ -254,7 +254,7 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
   dispatch(kImportWhpBottleFile);
   ASSERT_FALSE(prompter.prompts().empty());
   EXPECT_EQ(prompter.prompts().back().text, "107 Stations Imported from\n\n" + path);
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   ASSERT_EQ(c.stationCount, 107);
   EXPECT_EQ(c.validCount, c.stationCount);
   const QImage grab = window->canvas->grab().toImage();
@@ -283,7 +283,7 @@ TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
   ASSERT_TRUE(etopo);
   open("bathymetry", 0);
   dispatch(40700);  // the MAP mode: the map fills the page
-  ASSERT_EQ(window->viewMode, kViewMap);
+  ASSERT_EQ(window->session().viewMode, kViewMap);
   const MapSettings& m = viewModel().map;
   ASSERT_EQ(m.layerCount[1], 8);
 
@@ -346,7 +346,7 @@ TEST_F(StationMapTest, EscapeInterruptsTheLayersOfAFullMapPass) {
   QCoreApplication::postEvent(window.data(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, escape));
   redrawMap();
   EXPECT_EQ(bathymetryPixels(), 0);
-  EXPECT_EQ(window->collection.validCount, 8) << "the stations are still listed";
+  EXPECT_EQ(window->session().collection.validCount, 8) << "the stations are still listed";
   redrawMap();
   EXPECT_EQ(bathymetryPixels(), drawn);
 }
@@ -403,7 +403,7 @@ TEST_F(StationMapTest, DestroyingTheWindowClosesTheCollectionThroughTheViews) {
   resetViewModel();
   window = new RAppWindow(qApp);
   useInstallationPaths();
-  window->paths.coastDir = sourceDir() + "/data/coast/";
+  window->session().paths.coastDir = sourceDir() + "/data/coast/";
   open("gone");
   EXPECT_FLOAT_EQ(viewModel().map.lonMin, -70.0f);
   EXPECT_FLOAT_EQ(viewModel().map.latMax, 20.0f);
@@ -416,7 +416,7 @@ TEST_F(StationMapTest, DestroyingTheWindowClosesTheCollectionThroughTheViews) {
 TEST_F(StationMapTest, AnOpenAndAnExportReadTheCoastlineFileOnce) {
   const std::string coast = root.file("coast") + "/";
   fs::copy(sourceDir() + "/data/coast/", coast, fs::copy_options::recursive);
-  window->paths.coastDir = coast;
+  window->session().paths.coastDir = coast;
   open("coastline");
   const MapSettings& m = viewModel().map;
   ASSERT_GT(m.layerCount[kLayerKindCoastlines], 0);
@@ -450,7 +450,7 @@ TEST_F(StationMapTest, EachDrawingOfTheMapOutlinesTheCoastlineOnce) {
   ASSERT_EQ(VX.pixPerPage, 50.0f);
   open("coastline");
   dispatch(40700);  // the MAP mode: the map alone on the canvas
-  ASSERT_EQ(window->viewMode, kViewMap);
+  ASSERT_EQ(window->session().viewMode, kViewMap);
   redrawMap();
   const MapSettings& m = viewModel().map;
   ASSERT_GT(m.layerCount[kLayerKindCoastlines], 0);
@@ -485,7 +485,7 @@ TEST_F(StationMapTest, DestroyingTheWindowAfterCancelStillClosesTheCollection) {
   open("cancelled");
   viewModel().configChange = ConfigChange::Unsaved;
   prompter.answer("&Cancel");
-  const std::string valPath = window->collection.valPath;
+  const std::string valPath = window->session().collection.valPath;
   delete window.data();
   deleteClosedWindows();
   EXPECT_EQ(prompter.prompts().size(), 1u);

@@ -29,8 +29,8 @@
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"
-#include "qelmp/views/temporal/dialogs/tempdistr.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/temporal/dialogs/tempdistr.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/read_calls.h"
@@ -59,8 +59,8 @@ class StationPassTest : public MainWindowTest {
     ASSERT_EQ(runStartup(*window, {"qelmp"}, kTree + "bin_lx/qelmp"), StartupResult::Running);
     fs::create_directories(root.file("data"));
     makeCollection(temp, base(), kStations, kHollow, gridPosition);
-    ASSERT_EQ(window->collection.openFile(base() + ".var"), 0);
-    ASSERT_EQ(window->collection.validCount, kStations);
+    ASSERT_EQ(window->session().collection.openFile(base() + ".var"), 0);
+    ASSERT_EQ(window->session().collection.validCount, kStations);
   }
   std::string base() const { return root.file("data/grid"); }
 
@@ -148,7 +148,7 @@ const PassCase kPassCases[] = {
        });
        t.chooseFromMapMenu(40929);
      },
-     [](StationPassTest& t) { EXPECT_EQ(t.window->currentStation.number, kStations - 2); }},
+     [](StationPassTest& t) { EXPECT_EQ(t.window->session().currentStation.number, kStations - 2); }},
     {"Clipboard Copy of the map",
      [](StationPassTest& t) {
        QGuiApplication::clipboard()->setText("before");
@@ -165,7 +165,7 @@ const PassCase kPassCases[] = {
        t.chooseFromMenu(MenuKey::Coll, 40107);
      },
      [](StationPassTest& t) {
-       EXPECT_EQ(t.window->collection.stationCount, kStations - static_cast<int>(kHollow.size()));
+       EXPECT_EQ(t.window->session().collection.stationCount, kStations - static_cast<int>(kHollow.size()));
        EXPECT_EQ(t.prompter.prompts().at(0).text, "Really want to delete 3 empty stations?");
      }},
 };

@@ -56,12 +56,12 @@ TEST_F(TemporaryFilesTest, ASessionKeepsItsFilesInAPrivateFolderAndTakesThemAlon
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
   ASSERT_EQ(start({"qelmp"}), StartupResult::Running);
-  const std::string folder = window->paths.tempDir;
+  const std::string folder = window->session().paths.tempDir;
   ASSERT_EQ(folder.rfind(temp + "qelmp-", 0), 0u) << folder;
   ASSERT_EQ(folder.size(), temp.size() + std::string("qelmp-").size() + 6 + 1);
   prompter.chooseFileResult(root.file("data/a24.var"));
   ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
-  ASSERT_EQ(window->collection.isOpen, 1);
+  ASSERT_EQ(window->session().collection.isOpen, 1);
 
   // The folder is the user's alone, and what the program wrote is in it:
   // the logo picture and the two station lists of the open collection.

@@ -79,13 +79,13 @@ class TextStripTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.coastDir = sourceDir() + "/data/coast/";
+    window->session().paths.coastDir = sourceDir() + "/data/coast/";
     window->createMenuBar();
     mCGS.idle = 1;
     bromlet::KBInitialize();
     makeProfileCollection(temp, root.file("strip"), stripStations());
-    ASSERT_EQ(window->collection.openFile(root.file("strip.var")), 0);
-    window->collection.loadStation(2, 1);
+    ASSERT_EQ(window->session().collection.openFile(root.file("strip.var")), 0);
+    window->session().collection.loadStation(2, 1);
   }
   void TearDown() override {
     mCGS.idle = 1;
@@ -111,7 +111,7 @@ class TextStripTest : public MainWindowTest {
     hover(window->txtWin, p);
     return QTest::qWaitFor([&] { return window->popupWin != nullptr; }, kWaitMs) ? window->popupWin : nullptr;
   }
-  std::string label(int v) { return window->collection.vars[static_cast<size_t>(v)].plainLabel; }
+  std::string label(int v) { return window->session().collection.vars[static_cast<size_t>(v)].plainLabel; }
   static std::string rowText(const RPopupWin& popup, const std::string& label) {
     for (const PopupRow& row : popup.rows())
       if (row.label == label) return row.value;
@@ -149,16 +149,16 @@ TEST_F(TextStripTest, RestingOnTheSampleColumnShowsEveryValueOfTheSample) {
 // 8.79, 34.9876 with three 34.988 (not the digits cut off after them).
 TEST_F(TextStripTest, ValueFieldsShowTheValuesRounded) {
   RStation st;
-  ASSERT_EQ(window->collection.readStation(2, &st, 0), 0);
+  ASSERT_EQ(window->session().collection.readStation(2, &st, 0), 0);
   st.values[static_cast<size_t>(st.start[2] + 1)] = 8.786f;
   st.values[static_cast<size_t>(st.start[3] + 1)] = 34.9876f;
-  ASSERT_EQ(window->collection.writeStation(2, &st, 0), 0);
-  window->collection.loadStation(2, 1);
+  ASSERT_EQ(window->session().collection.writeStation(2, &st, 0), 0);
+  window->session().collection.loadStation(2, 1);
   const StripText& t = strip().text();
   const auto shown = [&](int v) {
     for (const StripField& f : t.fields)
       if (f.variable == v) {
-        const int width = window->collection.vars[static_cast<size_t>(v)].width;
+        const int width = window->session().collection.vars[static_cast<size_t>(v)].width;
         return t.line3.substr(static_cast<size_t>(f.endColumn - width), static_cast<size_t>(width));
       }
     return std::string("(none)");
@@ -172,14 +172,14 @@ TEST_F(TextStripTest, ValueFieldsShowTheValuesRounded) {
 TEST_F(TextStripTest, VariablesSettingsOpensOnTheVariableOfASurfaceField) {
   window->getSelectedID(40230);  // SURFACE 4 Win
   window->processMenuItem();
-  ASSERT_EQ(window->viewMode, kViewSurface);
+  ASSERT_EQ(window->session().viewMode, kViewSurface);
   ASSERT_TRUE(viewModel().isoSurfaces.valid);
   const StripText& t = strip().text();
   ASSERT_GE(t.fields.size(), 2u);
   hover(window->txtWin, field(1));
   const int iso = t.fields[1].variable;
   ASSERT_EQ(window->hoverVariable, iso);
-  const int behind = window->collection.isoVars[static_cast<size_t>(iso)].variable;
+  const int behind = window->session().collection.isoVars[static_cast<size_t>(iso)].variable;
   ASSERT_NE(behind, iso) << "the field's own index would open another variable";
   int shown = -1;
   prompter.onDialog([&shown](QDialog& d) {
@@ -251,7 +251,7 @@ TEST_F(TextStripTest, ANewCurrentStationClosesThePopupWithoutAMove) {
   ASSERT_NE(restOn(field(0)), nullptr);
   QTest::keyPress(window, Qt::Key_Right);
   EXPECT_EQ(window->popupWin, nullptr);
-  EXPECT_EQ(window->stationCursor.index, 3);
+  EXPECT_EQ(window->session().stationCursor.index, 3);
   EXPECT_EQ(strip().text().line1.substr(0, 13), "[3/3]  3: P16");
 }
 

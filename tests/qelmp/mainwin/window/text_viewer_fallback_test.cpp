@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "qelmp/mainwin/programsettings.h"
 #include "qelmp/mainwin/textfilewindow.h"
+#include "qelmp/session/programsettings.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
-#include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
+#include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
 
 namespace qel::test {
 namespace {

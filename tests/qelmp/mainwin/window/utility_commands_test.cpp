@@ -27,10 +27,10 @@ class UtilityCommandTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     useInstallationPaths();
-    window->paths.programDirShort = window->paths.programDir;
+    window->session().paths.programDirShort = window->session().paths.programDir;
     fs::create_directories(root.file("data"));
     makeCollection(temp, base(), 3);
-    ASSERT_EQ(window->collection.openFile(base() + ".var"), 0);
+    ASSERT_EQ(window->session().collection.openFile(base() + ".var"), 0);
   }
   std::string base() const { return root.file("data/a24"); }
   void dispatch(int id) {
@@ -41,7 +41,7 @@ class UtilityCommandTest : public MainWindowTest {
   std::string caption() const { return window->windowTitle().toStdString(); }
   // The palette editor stand-in: logs its argument count and arguments.
   void writePaletteEditor(const std::string& log) {
-    const std::string path = window->paths.programDir + kPaletteEditorName;
+    const std::string path = window->session().paths.programDir + kPaletteEditorName;
     writeFile(path, "#!/bin/sh\necho \"$#|$*\" > '" + log + "'\n");
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
   }
@@ -121,7 +121,7 @@ TEST_F(UtilityCommandTest, PaletteEditorThatCannotStartIsReported) {
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Palette Editor could not be started ...");
   EXPECT_EQ(prompter.prompts()[0].text,
-            "Command:\n" + window->paths.programDir + kPaletteEditorName + "\nfailed!");
+            "Command:\n" + window->session().paths.programDir + kPaletteEditorName + "\nfailed!");
 }
 
 // --- the caption keeps the collection's name --------------------------------
@@ -132,7 +132,7 @@ TEST_F(UtilityCommandTest, CaptionKeepsTheCollectionThroughCollectionCommands) {
 
   dispatch(40104);  // Sort and Condense
   EXPECT_EQ(caption(), named) << "sort and condense";
-  EXPECT_EQ(window->collection.isOpen, 1);
+  EXPECT_EQ(window->session().collection.isOpen, 1);
 
   prompter.chooseFileResult(root.file("data/copy.var"));
   dispatch(40101);  // Copy: the source is opened again
@@ -140,12 +140,12 @@ TEST_F(UtilityCommandTest, CaptionKeepsTheCollectionThroughCollectionCommands) {
   EXPECT_EQ(caption(), named) << "copy";
 
   VariableDef kept[kMaxVariables + 1];
-  for (int v = 1; v <= window->collection.storedVarCount; ++v) {
-    kept[v] = window->collection.vars[static_cast<size_t>(v)];
+  for (int v = 1; v <= window->session().collection.storedVarCount; ++v) {
+    kept[v] = window->session().collection.vars[static_cast<size_t>(v)];
     kept[v].param = v;
   }
-  ASSERT_EQ(window->collection.changeVariableSet(&window->currentStation, kept, 2), 1);
-  EXPECT_EQ(window->collection.storedVarCount, 2);
+  ASSERT_EQ(window->session().collection.changeVariableSet(&window->session().currentStation, kept, 2), 1);
+  EXPECT_EQ(window->session().collection.storedVarCount, 2);
   EXPECT_EQ(caption(), named) << "variable set changed";
 
   prompter.chooseFileResult(root.file("data/moved.var"));

@@ -76,7 +76,7 @@ class WindowDialogTest : public DataWindowTest {
  protected:
   // The pointer over the middle of data window n.
   void pointAt(int n) {
-    const WindowSettings& w = viewModel().window(window->viewMode, n);
+    const WindowSettings& w = viewModel().window(window->session().viewMode, n);
     window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
     ASSERT_EQ(window->hitWindow, n);
   }
@@ -248,7 +248,7 @@ TEST_F(WindowDialogTest, IsopycnalsSwitchedOnAreDrawnAtTheirReferencePressure) {
   open("isopycnals", tsStations());
   // Isopycnals are offered for potential temperature against the salinity
   // the identification file names.
-  setVariableLabel(window->collection.vars[2], "Tpot-0 [~$d~#C]", 7, 2);
+  setVariableLabel(window->session().collection.vars[2], "Tpot-0 [~$d~#C]", 7, 2);
   writeFile(root.file("isopycnals.idv"), "Salinity [psu]=3\n");
   dispatch(40702);
   WindowSettings& w = tsWindow();
@@ -380,7 +380,7 @@ TEST_F(WindowDialogTest, DisplayOptionsRecolourTheDotsOfTheWindow) {
 TEST_F(WindowDialogTest, StationWindowPropertiesSetTheProfileLine) {
   const std::vector<ProfileSpec> stations = tsStations();
   open("profileoptions", stations);
-  RCollection& c = window->collection;
+  RCollection& c = window->session().collection;
   StationListEntry e;
   ASSERT_TRUE(c.readValidStation(1, e));
   c.host().pickedStations().append({1, e.station, 1.0f, 0.0f});
@@ -436,7 +436,7 @@ TEST_F(WindowDialogTest, VariableSettingsCancelKeepsTheRangeGivenToTheWindows) {
   WindowSettings& w = tsWindow();
   window->views().replot(0);
   window->hoverVariable = 3;  // salinity
-  const std::string label = window->collection.vars[3].label;
+  const std::string label = window->session().collection.vars[3].label;
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<defvarsettingsDlg&>(d);
     dialog.LineEdit1->setText("Salt");
@@ -446,7 +446,7 @@ TEST_F(WindowDialogTest, VariableSettingsCancelKeepsTheRangeGivenToTheWindows) {
     return 0;
   });
   dispatch(40205);
-  EXPECT_EQ(window->collection.vars[3].label, label);
+  EXPECT_EQ(window->session().collection.vars[3].label, label);
   EXPECT_FLOAT_EQ(w.xMin, 34.5f);
   EXPECT_EQ(w.redraw, 0) << "drawn with the new range";
 }

@@ -18,10 +18,10 @@
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
-#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/map/map_gazetteer.h"
-#include "qelmp/views/postscript/postscript_settings.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/scripted_prompter.h"
@@ -70,9 +70,9 @@ class MainWindowTest : public ::testing::Test, protected TestUser {
 
   // The directories the set-up would find, without running it.
   void useInstallationPaths() {
-    window->paths.installDir = install;
-    window->paths.programDir = install + "bin_lx/";
-    window->paths.tempDir = temp;
+    window->session().paths.installDir = install;
+    window->session().paths.programDir = install + "bin_lx/";
+    window->session().paths.tempDir = temp;
   }
 
   StartupResult start(const std::vector<std::string>& args) {

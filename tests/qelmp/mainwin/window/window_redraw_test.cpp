@@ -29,7 +29,7 @@ class WindowRedrawTest : public UserWindowTest {
 TEST_F(WindowRedrawTest, SetRangesOfOneWindowRedrawsItAloneAndTheRestStays) {
   openP16C("p16c-redraw");
   useTemplate(40222);
-  ASSERT_EQ(window->viewMode, kViewScatter);
+  ASSERT_EQ(window->session().viewMode, kViewScatter);
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], 2);
   const WindowSettings& changed = viewModel().window(kViewScatter, 2);
   const WindowSettings& other = viewModel().window(kViewScatter, 1);

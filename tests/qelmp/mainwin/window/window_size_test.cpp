@@ -61,10 +61,10 @@ TEST_F(WindowSizeTest, EveryLabelOfTheStationMapLiesInsideTheCanvas) {
   const LabelCase cases[] = {{40221, {}, 1.0f},          {40222, {}, 1.0f},          {40221, {1590, 980}, 1.0f},
                              {40222, {1590, 980}, 1.0f}, {40221, {1590, 980}, 2.0f}, {40222, {}, 2.0f}};
   openP16C("labels");
-  const float screenFactor = window->settings.font.baseFontScale;
+  const float screenFactor = window->session().settings.font.baseFontScale;
   for (const LabelCase& c : cases) {
     ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), c.layoutTemplate}));
-    if (std::abs(window->settings.font.fontScaleFac - c.fontFactor * screenFactor) > 0.01f) {
+    if (std::abs(window->session().settings.font.fontScaleFac - c.fontFactor * screenFactor) > 0.01f) {
       prompter.onDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
         dialog.LineEdit1->setText(QString::number(c.fontFactor * screenFactor, 'f', 2));

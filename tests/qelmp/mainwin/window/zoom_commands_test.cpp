@@ -18,8 +18,8 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_domain.h"
-#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/zoom_commands.h"
 #include "tests/qelmp/mainwin/window/map_tools_fixture.h"
@@ -52,7 +52,7 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   dispatch(40700);  // MAP mode: the map alone on the page
   const MapSettings& m = viewModel().map;
   const MapSettings full = m;
-  ASSERT_EQ(window->collection.validCount, 8);
+  ASSERT_EQ(window->session().collection.validCount, 8);
   const MapScale scale(m);
   pointAt(scale.pixel(-30.0f, -30.0f));
   ASSERT_EQ(window->hitWindow, 0);
@@ -75,10 +75,10 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   EXPECT_NEAR(m.latMax, scale.lat(topRight.y()), reachLat);
   EXPECT_NEAR(m.lonMin, east(-55.0f, m.lonMin), 2 * reachLon);
   EXPECT_NEAR(m.latMax, -12.0f, 2 * reachLat);
-  EXPECT_FLOAT_EQ(window->collection.criteria.lonMin, m.lonMin) << "the selection follows the domain";
-  EXPECT_EQ(window->collection.validCount, 5) << "stations 1..5 lie inside";
+  EXPECT_FLOAT_EQ(window->session().collection.criteria.lonMin, m.lonMin) << "the selection follows the domain";
+  EXPECT_EQ(window->session().collection.validCount, 5) << "stations 1..5 lie inside";
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
 
   const MapSettings zoomed = m;
   pointAt({(m.pixelBox[0] + m.pixelBox[2]) / 2, (m.pixelBox[1] + m.pixelBox[3]) / 2});
@@ -89,18 +89,18 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   EXPECT_NEAR(m.lonMax, east(zoomed.lonMax + width, m.lonMax), 1e-3);
   EXPECT_NEAR(m.latMin, zoomed.latMin - height, 1e-3);
   EXPECT_NEAR(m.latMax, zoomed.latMax + height, 1e-3);
-  EXPECT_EQ(window->collection.validCount, 8);
+  EXPECT_EQ(window->session().collection.validCount, 8);
 
   dispatch(40981);  // Undo: the zoomed domain
   EXPECT_FLOAT_EQ(m.lonMin, zoomed.lonMin);
   EXPECT_FLOAT_EQ(m.latMax, zoomed.latMax);
-  EXPECT_EQ(window->collection.validCount, 5);
+  EXPECT_EQ(window->session().collection.validCount, 5);
   dispatch(40981);  // Undo: the full map
   EXPECT_FLOAT_EQ(m.lonMin, full.lonMin);
   EXPECT_FLOAT_EQ(m.lonMax, full.lonMax);
   EXPECT_FLOAT_EQ(m.latMin, full.latMin);
   EXPECT_FLOAT_EQ(m.latMax, full.latMax);
-  EXPECT_EQ(window->collection.validCount, 8);
+  EXPECT_EQ(window->session().collection.validCount, 8);
 }
 
 // Escape, and Enter on the rectangle as it started, leave the map as it
@@ -149,7 +149,7 @@ TEST_F(ZoomCommandsTest, QuickZoomOfTheMapNeedsAMovedPointer) {
   EXPECT_NEAR(m.lonMax, east(scale.lon(end.x()), m.lonMax), 1e-3);
   EXPECT_NEAR(m.latMin, scale.lat(end.y()), 1e-3);
   EXPECT_NEAR(m.latMax, scale.lat(start.y()), 1e-3);
-  EXPECT_EQ(window->runState, kRunIdle);
+  EXPECT_EQ(window->session().runState, kRunIdle);
 }
 
 // A SCATTER window colouring its dots by depth: the top of its colour range
@@ -198,16 +198,16 @@ TEST_F(ZoomCommandsTest, ZZoomDragsTheColourRangeOfAWindow) {
 // drops the picked stations.
 TEST_F(ZoomCommandsTest, SurfaceMapWindowZoomsTheStationMap) {
   open("surface");
-  ASSERT_EQ(clampMapDomain(viewModel(), window->collection, -60.0f, -50.0f, 0.0f, 10.0f), 1);
+  ASSERT_EQ(clampMapDomain(viewModel(), window->session().collection, -60.0f, -50.0f, 0.0f, 10.0f), 1);
   dispatch(40230);  // SURFACE 4 Win
-  ASSERT_EQ(window->viewMode, kViewSurface);
+  ASSERT_EQ(window->session().viewMode, kViewSurface);
   int mapWindow = 0;
   for (int n = 1; n <= viewModel().windowCounts[kViewSurface] && mapWindow == 0; ++n)
     if (viewModel().window(kViewSurface, n).xVar == 0 && viewModel().window(kViewSurface, n).yVar == 1) mapWindow = n;
   ASSERT_GT(mapWindow, 0);
   ASSERT_EQ(viewModel().window(kViewSurface, mapWindow).painted, 1);
   const MapSettings before = viewModel().map;
-  for (int k = 1; k <= 2; ++k) ASSERT_TRUE(window->pickedStations.append({k, k, 1.0f, 0.0f}));
+  for (int k = 1; k <= 2; ++k) ASSERT_TRUE(window->session().pickedStations.append({k, k, 1.0f, 0.0f}));
   EXPECT_EQ(window->views().zoom().zoomOutWindow(mapWindow), 1);
   const auto east = [](float lon, float reference) { return lon + 360.0f * std::round((reference - lon) / 360.0f); };
   EXPECT_NEAR(viewModel().map.lonMin, east(-120.0f, viewModel().map.lonMin), 1.0f)
@@ -216,7 +216,7 @@ TEST_F(ZoomCommandsTest, SurfaceMapWindowZoomsTheStationMap) {
   EXPECT_NEAR(viewModel().map.latMin, -90.0f, 1.0f);
   EXPECT_NEAR(viewModel().map.latMax, 70.0f, 1.0f);
   EXPECT_NE(viewModel().map.lonMin, before.lonMin);
-  EXPECT_EQ(window->pickedStations.count(), 0);
+  EXPECT_EQ(window->session().pickedStations.count(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/session/filepaths.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "qelmp/collection/file_kinds.h"
-#include "qelmp/mainwin/fileops.h"
+#include "qelmp/session/fileops.h"
 
 namespace qel {
 namespace {

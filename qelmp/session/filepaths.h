@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-#include "qelmp/mainwin/apppaths.h"
+#include "qelmp/session/apppaths.h"
 
 namespace qel {
 

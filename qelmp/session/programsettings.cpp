@@ -1,4 +1,4 @@
-#include "qelmp/mainwin/programsettings.h"
+#include "qelmp/session/programsettings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,9 +19,9 @@
 #include "platform/cnumeric.h"
 #include "platform/registry.h"
 #include "qelmp/draw/curves.h"
-#include "qelmp/mainwin/apppaths.h"
-#include "qelmp/mainwin/configfile.h"
-#include "qelmp/mainwin/filepaths.h"
+#include "qelmp/session/apppaths.h"
+#include "qelmp/session/configfile.h"
+#include "qelmp/session/filepaths.h"
 #include "qelmp/views/model/view_model.h"
 
 namespace qel {

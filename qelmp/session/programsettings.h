@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "qelmp/mainwin/configfile.h"
+#include "qelmp/session/configfile.h"
 
 namespace qel {
 

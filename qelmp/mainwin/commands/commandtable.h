@@ -1,0 +1,29 @@
+#pragma once
+// A command group given as a table: each id names the routine that runs it.
+// The main window's commands that still need the window itself are grouped
+// this way.
+#include <functional>
+#include <initializer_list>
+#include <unordered_map>
+
+#include "qelmp/mainwin/commands/commandgroup.h"
+
+namespace qel {
+
+class CommandTable final : public CommandGroup {
+ public:
+  using Command = std::function<void(MenuCommandId id)>;
+
+  // The ids run command, each with its own id.
+  void add(std::initializer_list<MenuCommandId> ids, const Command& command);
+  // The ids first..last run command.
+  void addRange(MenuCommandId first, MenuCommandId last, const Command& command);
+
+  bool handles(MenuCommandId id) const override { return commands_.count(id) != 0; }
+  void run(MenuCommandId id) override;
+
+ private:
+  std::unordered_map<MenuCommandId, Command> commands_;
+};
+
+}  // namespace qel
