@@ -32,8 +32,9 @@ struct AxisSystem {
   // part whenever the result lies farther from an integer than both
   // computations can err (a few units of 2^-53 of the terms); only results
   // that close to an integer take the extended path. Inline, so that point
-  // loops keep the common case in registers.
-  int32_t pixel(float value) const {
+  // loops keep the common case in registers; forced, because the compiler's
+  // own judgement at low optimisation leaves it a call in every loop.
+  [[gnu::always_inline]] int32_t pixel(float value) const {
     const double scaled = (static_cast<double>(value) - umin) * pixPerUser;
     const double p = scaled + pix0;
     if (std::abs(p) < 2.0e9) {
