@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cnumeric.h"
 #include "platform/registry.h"
 #include "qelmp/session/configfile.h"
 #include "qelmp/views/model/view_model.h"
@@ -263,7 +264,7 @@ TEST_F(RecentFilesTest, ReopeningMovesAnEntryToTheTop) {
 TEST_F(RecentFilesTest, NinthCollectionDropsTheOldest) {
   std::vector<std::string> names;
   for (int i = 0; i < 9; ++i) {
-    names.push_back(collection("c" + std::to_string(i)));
+    names.push_back(collection(platform::cformat("c%d", i)));
     open(names.back());
   }
   const auto entries = list();

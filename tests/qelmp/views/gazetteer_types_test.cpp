@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bromlet/gazetteer.h"
+#include "platform/cnumeric.h"
 #include "qelmp/views/map/gazetteer_types.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/model/view_settings.h"
@@ -20,7 +21,7 @@ namespace {
 // A gazetteer file of one-point features of the given types, in this order.
 std::string gazetteerOf(const std::vector<std::string>& types) {
   std::string text = "% GZT01: test\n%\n%\n%\n%\n%\n%\n%\nFeature;Type;Pieces\n%---\n";
-  for (size_t i = 0; i < types.size(); ++i) text += "F" + std::to_string(i) + ";" + types[i] + ";1;10;20\n";
+  for (size_t i = 0; i < types.size(); ++i) text += platform::cformat("F%zu;%s;1;10;20\n", i, types[i].c_str());
   return text;
 }
 
@@ -54,7 +55,7 @@ TEST_F(GazetteerTypesTest, TypesContainedInAListedOneAreLeftOut) {
 // name too long for the list is cut.
 TEST_F(GazetteerTypesTest, AtMostFiveHundredNamesWithAny) {
   std::vector<std::string> types;
-  for (int i = 0; i < 600; ++i) types.push_back("t" + std::to_string(1000 + (i * 7) % 600) + "x");
+  for (int i = 0; i < 600; ++i) types.push_back(platform::cformat("t%dx", 1000 + (i * 7) % 600));
   const std::vector<std::string> listed = typesOf(types);
   ASSERT_EQ(listed.size(), 500u);
   std::vector<std::string> expected(types.begin(), types.begin() + 499);

@@ -116,7 +116,7 @@ TEST(Prolog, MapLabelsThatWouldTouchInThePagesFontAreThinned) {
   const auto lines = [](int count, double step, const char* hemisphere, const Line& line) {
     std::string body;
     for (int i = 0; i < count; ++i)
-      body += line("(" + std::to_string(100 + i) + "\\312" + hemisphere + ")", platform::cformat("%g", i * step));
+      body += line(platform::cformat("(%d\\312%s)", 100 + i, hemisphere), platform::cformat("%g", i * step));
     return body;
   };
   const auto array = [](const std::string& text, const std::string&) { return text + " "; };
