@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,8 +132,13 @@ void projectedGraticule(Device& dev, const MapDomain& d, const MapWindow& w, flo
   int labelOrigin = 0;
   const float labelLon = LatMapLabelXPos(d.lonMin, d.lonMax, &labelOrigin, type, proj.centreLon);
   float latRef = 90.0f;
-  const Outline outline(d, kMapOutlinePoints);
-  MapLabelRows rows(dev, {outline.x, outline.x + outline.n}, {outline.y, outline.y + outline.n});
+  // The outline is measured, and written for the prolog, only for labels.
+  std::optional<MapLabelRows> rows;
+  if (labels) {
+    const Outline outline(d, kMapOutlinePoints);
+    rows.emplace(dev, std::vector<float>(outline.x, outline.x + outline.n),
+                 std::vector<float>(outline.y, outline.y + outline.n));
+  }
   std::vector<MapLabel> row;
   for (int i = lat.first; i <= lat.last; ++i) {
     const float v = lat.start + static_cast<float>(i) * lat.step;
@@ -140,7 +146,7 @@ void projectedGraticule(Device& dev, const MapDomain& d, const MapWindow& w, flo
     if (labels) row.push_back(placeMapLabel(labelLon, v, v, lonSpan, labelOrigin, false));
     if (grid) DrawParallel(dev, d.lonMin, d.lonMax, v, kGraticulePoints, 0);
   }
-  rows.draw(row, fontSize, MkeLatLabel);
+  if (rows) rows->draw(row, fontSize, MkeLatLabel);
   const float labelLat = LonMapLabelYPos(d.lonMin, d.lonMax, d.latMin, d.latMax, latRef, std::fabs(latRef),
                                          &labelOrigin, type, proj.centreLon);
   if (dev.onScreen()) dev.setLabelOrigin(labelOrigin);
@@ -153,7 +159,7 @@ void projectedGraticule(Device& dev, const MapDomain& d, const MapWindow& w, flo
     if (labels) row.push_back(placeMapLabel(v, labelLat, v, lonSpan, labelOrigin, true));
     if (grid) DrawMeridian(dev, d.latMin, d.latMax, v, kGraticulePoints, 0);
   }
-  rows.draw(row, fontSize, MkeLonLabel);
+  if (rows) rows->draw(row, fontSize, MkeLonLabel);
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ void CollectionFileCommands::writeInventoryTable() {
   const std::string file = collectionFile(collection, ".inv");
   const FileStamp before = stampOf(file);
   collection.cruiseCount = collection.checkInventory(1);
-  const bool written = stampOf(file).exists && !(stampOf(file) == before);
+  const FileStamp after = stampOf(file);
+  const bool written = after.exists && !(after == before);
   platform::showMessage(platform::MessageIcon::Information, "Writing Inventory File ...",
                         platform::cformat(written ? "Inventory table written to: %s.inv"
                                                   : "Inventory table could not be written to: %s.inv",
