@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/userinfo.h"
 #include "qelmp/mainwin/dialogs/quickinstalldlg.h"
+#include "qelmp/mainwin/installationcheck.h"
 #include "qelmp/session/configfile.h"
 #include "qelmp/session/fileops.h"
 #include "qelmp/session/filepaths.h"
@@ -18,8 +19,6 @@ namespace qel {
 namespace {
 
 constexpr size_t kNameLength = 80;
-// What checkInstallation returns when only the temporary directory failed.
-constexpr int kTempDirFailed = 2;
 const char* const kUnknownHome = "_unknown_";
 
 // A directory text with exactly one trailing separator.
@@ -85,20 +84,6 @@ bool runQuickInstallation(AppPaths& paths, const std::string& programPath) {
 }
 
 }  // namespace
-
-int checkInstallation(const std::string& installDir, const std::string& tempDir, bool showMessages,
-                      const std::string& caption) {
-  const std::string program = installDir + programFolderName() + "/" + kMainProgramName;
-  const bool programFound = QFileInfo::exists(toQPath(program));
-  const bool tempWritable = isDirWritable(tempDir);
-  if (showMessages && !programFound)
-    platform::showMessage(platform::MessageIcon::Information, caption,
-                          "Bad Installation Directory!\n\nQEL executable " + program + " not found!");
-  if (showMessages && !tempWritable)
-    platform::showMessage(platform::MessageIcon::Information, caption,
-                          "Bad temp Directory!\n\nQEL temp directory " + tempDir + " not found or read-only!");
-  return (programFound ? 0 : 1) + (tempWritable ? 0 : kTempDirFailed);
-}
 
 void showTempDirProblem(const std::string& dir, int error) {
   platform::showMessage(platform::MessageIcon::Information, "Bad temp Directory!",

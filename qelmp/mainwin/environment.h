@@ -8,15 +8,6 @@
 
 namespace qel {
 
-// The program the installation check looks for in the program folder.
-inline constexpr char kMainProgramName[] = "qelmp";
-
-// 0 when installDir holds bin_lx/qelmp and tempDir is writable; non-zero
-// otherwise. With showMessages, each failed check is told in its own box
-// with the given caption (the executable first).
-int checkInstallation(const std::string& installDir, const std::string& tempDir, bool showMessages,
-                      const std::string& caption);
-
 // The installation root proposed for a program at programPath: the folder
 // above its program folder when that folder's name begins with "bin_", else empty.
 std::string installDirFromProgramPath(const std::string& programPath);

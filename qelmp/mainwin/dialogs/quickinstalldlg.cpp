@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "qelmp/mainwin/childprocess.h"
-#include "qelmp/mainwin/environment.h"
+#include "qelmp/mainwin/installationcheck.h"
 #include "qelmp/session/filepaths.h"
 
 namespace qel {

@@ -17,6 +17,7 @@
 
 #include "platform/registry.h"
 #include "qelmp/mainwin/dialogs/quickinstalldlg.h"
+#include "qelmp/mainwin/installationcheck.h"
 #include "qelmp/session/configfile.h"
 #include "qelmp/session/programsettings.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
