@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "platform/nested_events.h"
-#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/appname.h"
 
 namespace qel {
 

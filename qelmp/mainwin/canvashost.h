@@ -9,11 +9,11 @@
 namespace qel {
 
 class ProgramSession;
-class RAppWindow;
+class MainWindowUi;
 
 class MainWindowCanvasHost final : public CanvasHost {
  public:
-  MainWindowCanvasHost(RAppWindow& window, ProgramSession& session) : window_(window), session_(session) {}
+  MainWindowCanvasHost(MainWindowUi& ui, ProgramSession& session) : ui_(ui), session_(session) {}
   virtual ~MainWindowCanvasHost() = default;
   MainWindowCanvasHost(const MainWindowCanvasHost&) = delete;
   MainWindowCanvasHost& operator=(const MainWindowCanvasHost&) = delete;
@@ -41,7 +41,7 @@ class MainWindowCanvasHost final : public CanvasHost {
   bool pressOnGraphicsObject() override;
 
  private:
-  RAppWindow& window_;
+  MainWindowUi& ui_;
   ProgramSession& session_;
 };
 

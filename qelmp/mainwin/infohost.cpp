@@ -6,7 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/mainwindowui.h"
 #include "qelmp/session/programsession.h"
 
 namespace qel {
@@ -15,34 +15,34 @@ int MainWindowInfoHost::runState() const { return session_.runState; }
 int MainWindowInfoHost::viewMode() const { return session_.viewMode; }
 RCollection& MainWindowInfoHost::collection() { return session_.collection; }
 RStation& MainWindowInfoHost::currentStation() { return session_.currentStation; }
-bool MainWindowInfoHost::popupOpen() const { return window_.popupWin != nullptr; }
-void MainWindowInfoHost::closePopupWindow() { window_.closePopupWindow(); }
-void MainWindowInfoHost::openPopupWindow(int kind) { window_.openPopupWindow(kind); }
-void MainWindowInfoHost::setHoverKey(int id) { window_.hoverKey = id; }
-void MainWindowInfoHost::setHoverVariable(int variable) { window_.hoverVariable = variable; }
+bool MainWindowInfoHost::popupOpen() const { return ui_.popupWin() != nullptr; }
+void MainWindowInfoHost::closePopupWindow() { ui_.closePopupWindow(); }
+void MainWindowInfoHost::openPopupWindow(int kind) { ui_.openPopupWindow(kind, -1); }
+void MainWindowInfoHost::setHoverKey(int id) { ui_.pointer().hoverKey = id; }
+void MainWindowInfoHost::setHoverVariable(int variable) { ui_.pointer().hoverVariable = variable; }
 
 // The window under the pointer is none of the canvas's.
 void MainWindowInfoHost::pointerOverTextStrip() {
-  window_.hitWindow = -10;
-  if (window_.progressLabel) window_.progressLabel->setText("Text Window ");
+  ui_.pointer().hitWindow = -10;
+  if (ui_.statusParts().progressLabel) ui_.statusParts().progressLabel->setText("Text Window ");
 }
 
 void MainWindowInfoHost::openTextStripMenu(const QPoint& global) {
-  QMenu* popup = window_.menu(MenuKey::TxtWin);
+  QMenu* popup = ui_.menu(MenuKey::TxtWin);
   if (!popup || !session_.collection.isOpen) return;
-  window_.enableMenu(MenuKey::TxtWin);
-  window_.execPopupMenu(popup, global);
+  ui_.enableMenu(MenuKey::TxtWin);
+  ui_.execPopupMenu(popup, global);
 }
 
-const RTxtWin& MainWindowInfoHost::textStrip() const { return *window_.txtWin; }
-int MainWindowInfoHost::canvasWidth() const { return window_.canvasWidth; }
-int MainWindowInfoHost::menuBarHeight() const { return window_.menuBarHeight; }
+const RTxtWin& MainWindowInfoHost::textStrip() const { return *ui_.txtWin(); }
+int MainWindowInfoHost::canvasWidth() const { return ui_.canvasLayout().canvasWidth; }
+int MainWindowInfoHost::menuBarHeight() const { return ui_.screenMetrics().menuBarHeight; }
 
 QPoint MainWindowInfoHost::canvasScrollOffset() const {
-  if (!window_.scrollView) return {};
-  return {window_.scrollView->horizontalScrollBar()->value(), window_.scrollView->verticalScrollBar()->value()};
+  if (!ui_.scrollView()) return {};
+  return {ui_.scrollView()->horizontalScrollBar()->value(), ui_.scrollView()->verticalScrollBar()->value()};
 }
 
-void MainWindowInfoHost::repaintCanvas() { window_.repaintCanvas(); }
+void MainWindowInfoHost::repaintCanvas() { ui_.repaintCanvas(); }
 
 }  // namespace qel

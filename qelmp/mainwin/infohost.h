@@ -7,11 +7,11 @@
 namespace qel {
 
 class ProgramSession;
-class RAppWindow;
+class MainWindowUi;
 
 class MainWindowInfoHost final : public InfoHost {
  public:
-  MainWindowInfoHost(RAppWindow& window, ProgramSession& session) : window_(window), session_(session) {}
+  MainWindowInfoHost(MainWindowUi& ui, ProgramSession& session) : ui_(ui), session_(session) {}
 
   int runState() const override;
   int viewMode() const override;
@@ -31,7 +31,7 @@ class MainWindowInfoHost final : public InfoHost {
   void repaintCanvas() override;
 
  private:
-  RAppWindow& window_;
+  MainWindowUi& ui_;
   ProgramSession& session_;
 };
 

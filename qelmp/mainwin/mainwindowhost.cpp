@@ -7,9 +7,10 @@
 
 #include "platform/latin1.h"
 #include "platform/nested_events.h"
+#include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/cancellablewait.h"
+#include "qelmp/mainwin/mainwindowui.h"
 #include "qelmp/mainwin/progressguard.h"
-#include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/map/map_gazetteer.h"
@@ -17,22 +18,21 @@
 
 namespace qel {
 
-MainWindowHost::MainWindowHost(RAppWindow& window, ProgramSession& session)
-    : window_(window), session_(session) {}
+MainWindowHost::MainWindowHost(MainWindowUi& ui, ProgramSession& session) : ui_(ui), session_(session) {}
 MainWindowHost::~MainWindowHost() = default;
 
 std::string MainWindowHost::temporaryDirectory() const { return session_.paths.tempDir; }
 std::string MainWindowHost::userName() const { return session_.paths.userName; }
 std::string MainWindowHost::computerName() const { return session_.paths.computerName; }
-std::string MainWindowHost::stationFileMagic() const { return window_.collectionMagic; }
+std::string MainWindowHost::stationFileMagic() const { return session_.hostFormat.collectionMagic; }
 int MainWindowHost::batchMode() const { return session_.batchMode; }
 int MainWindowHost::viewMode() const { return session_.viewMode; }
 
-void MainWindowHost::setStatusText(const std::string& text) { window_.setStatusText(platform::toQString(text)); }
-void MainWindowHost::showStateHint(int hint) { window_.showStateHint(window_.messageLabel, hint); }
+void MainWindowHost::setStatusText(const std::string& text) { ui_.setStatusText(platform::toQString(text)); }
+void MainWindowHost::showStateHint(int hint) { ui_.showStateHint(ui_.statusParts().messageLabel, hint); }
 
 void MainWindowHost::startProgress(const std::string& message) {
-  progress_.push_back(std::make_unique<ProgressGuard>(window_, platform::toQString(message)));
+  progress_.push_back(std::make_unique<ProgressGuard>(ui_, platform::toQString(message)));
 }
 
 void MainWindowHost::setProgress(int percent) {
@@ -49,9 +49,9 @@ bool MainWindowHost::waitCancellable(const std::string& message, const std::func
   if (session_.batchMode == 2) return CollectionHost::waitCancellable(message, finished);
   // No command runs meanwhile, before the progress window shows too.
   const int runState = session_.runState;
-  window_.setRunState(kRunLongOperation);
-  const bool waited = waitWithCancel(&window_, platform::toQString(message), finished);
-  window_.setRunState(runState);
+  ui_.setRunState(kRunLongOperation);
+  const bool waited = waitWithCancel(&ui_.widget(), platform::toQString(message), finished);
+  ui_.setRunState(runState);
   return waited;
 }
 bool MainWindowHost::abortFlag() const { return session_.abortFlag; }
@@ -60,17 +60,17 @@ RStation& MainWindowHost::currentStation() { return session_.currentStation; }
 StationCursor& MainWindowHost::stationCursor() { return session_.stationCursor; }
 PickedStations& MainWindowHost::pickedStations() { return session_.pickedStations; }
 
-void MainWindowHost::showCurrentStation(RCollection&) { window_.showCurrentStation(); }
+void MainWindowHost::showCurrentStation(RCollection&) { ui_.showCurrentStation(); }
 bool MainWindowHost::offerStationChoice() const { return session_.settings.offerStationChoice != 0; }
 
 bool MainWindowHost::showsCollection(const RCollection& collection) const { return &collection == &session_.collection; }
 
 void MainWindowHost::setCollectionCaption(const std::string& basePath) {
-  window_.setWindowTitle(basePath.empty() ? gAppName : gAppName + " - " + toQPath(basePath));
+  ui_.widget().setWindowTitle(basePath.empty() ? gAppName : gAppName + " - " + toQPath(basePath));
 }
 
 void MainWindowHost::collectionOpened(RCollection& collection) {
-  window_.setRunState(kRunIdle);
+  ui_.setRunState(kRunIdle);
   showStateHint(0);
   if (session_.settingsReadOnly) return;
   OpenedCollection opened;
@@ -79,17 +79,17 @@ void MainWindowHost::collectionOpened(RCollection& collection) {
   opened.basePath = collection.basePath;
   opened.extension = collection.extension;
   opened.dataSource = collection.dataSource;
-  updateRecentFiles(session_.settings, settingsFilePath(session_.paths.homeDir), opened, window_.windowPlacement());
+  updateRecentFiles(session_.settings, settingsFilePath(session_.paths.homeDir), opened, ui_.windowPlacement());
 }
 
 void MainWindowHost::releaseGazetteer() {
   bromlet::GazetteerFree(&currentGazetteer());
-  window_.gazetteerShown = false;
+  ui_.display().gazetteerShown = false;
 }
 
-void MainWindowHost::showStartLogo() { window_.showLogo(); }
+void MainWindowHost::showStartLogo() { ui_.showLogo(); }
 
-std::string MainWindowHost::text() const { return platform::fromQString(window_.messageLabel->text()); }
-void MainWindowHost::setText(const std::string& text) { window_.setStatusText(platform::toQString(text)); }
+std::string MainWindowHost::text() const { return platform::fromQString(ui_.statusParts().messageLabel->text()); }
+void MainWindowHost::setText(const std::string& text) { ui_.setStatusText(platform::toQString(text)); }
 
 }  // namespace qel

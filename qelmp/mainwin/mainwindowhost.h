@@ -14,11 +14,11 @@ namespace qel {
 
 class ProgressGuard;
 class ProgramSession;
-class RAppWindow;
+class MainWindowUi;
 
 class MainWindowHost final : public CollectionHost, public StatusText {
  public:
-  MainWindowHost(RAppWindow& window, ProgramSession& session);
+  MainWindowHost(MainWindowUi& ui, ProgramSession& session);
   ~MainWindowHost() override;
   MainWindowHost(const MainWindowHost&) = delete;
   MainWindowHost& operator=(const MainWindowHost&) = delete;
@@ -59,7 +59,7 @@ class MainWindowHost final : public CollectionHost, public StatusText {
   void setText(const std::string& text) override;
 
  private:
-  RAppWindow& window_;
+  MainWindowUi& ui_;
   ProgramSession& session_;
   std::vector<std::unique_ptr<ProgressGuard>> progress_;
 };

@@ -9,11 +9,11 @@
 
 namespace qel {
 
-class RAppWindow;
+class MainWindowUi;
 
 class ProgressGuard {
  public:
-  ProgressGuard(RAppWindow& window, const QString& message);
+  ProgressGuard(MainWindowUi& ui, const QString& message);
   ~ProgressGuard();
   ProgressGuard(const ProgressGuard&) = delete;
   ProgressGuard& operator=(const ProgressGuard&) = delete;
@@ -23,7 +23,7 @@ class ProgressGuard {
   QProgressBar* bar() const { return bar_; }
 
  private:
-  RAppWindow& window_;
+  MainWindowUi& ui_;
   QString savedText_;  // filled by the start, so declared before bar_
   int savedState_ = 0;
   QPointer<QProgressBar> bar_;

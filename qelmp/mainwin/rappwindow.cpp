@@ -1,9 +1,9 @@
 #include "qelmp/mainwin/rappwindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColor>
 #include <QCoreApplication>
-#include <QCloseEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -38,11 +38,15 @@
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/canvashost.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/infohost.h"
+#include "qelmp/mainwin/mainwindowhost.h"
 #include "qelmp/mainwin/startarguments.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/startupsteps.h"
+#include "qelmp/mainwin/textfilewindow.h"
+#include "qelmp/mainwin/toolhost.h"
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/mainwin/workarrays.h"
 #include "qelmp/session/filepaths.h"
@@ -77,15 +81,22 @@ QLabel* statusField(QStatusBar* bar) {
 
 }  // namespace
 
-RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(application) {
+RAppWindow::RAppWindow(QApplication* application)
+    : QMainWindow(nullptr),
+      host_(std::make_unique<MainWindowHost>(*this, session_)),
+      canvasHost_(std::make_unique<MainWindowCanvasHost>(*this, session_)),
+      toolHost_(std::make_unique<MainWindowToolHost>(*this, session_)),
+      app_(application),
+      session_(*host_) {
   setObjectName("main window");
   setAttribute(Qt::WA_DeleteOnClose);
   InitWorkArrays();
   gAppWindow = this;
+  setTextWindowParent(this);
 
-  wordSize = QSysInfo::WordSize;
-  bigEndian = QSysInfo::ByteOrder == QSysInfo::BigEndian;
-  collectionMagic = bigEndian ? "QELsol" : "QEL4.0";
+  session_.hostFormat.wordSize = QSysInfo::WordSize;
+  session_.hostFormat.bigEndian = QSysInfo::ByteOrder == QSysInfo::BigEndian;
+  session_.hostFormat.collectionMagic = session_.hostFormat.bigEndian ? "QELsol" : "QEL4.0";
 
   session_.paths.homeDir = homeDirectory();
   std::vector<std::string> arguments;
@@ -95,54 +106,55 @@ RAppWindow::RAppWindow(QApplication* application) : QMainWindow(nullptr), app(ap
                session_.settingsReadOnly ? RConfigFile::Access::ReadOnly : RConfigFile::Access::ReadWrite);
   // netCDF files open as collections through the emulation's source dialog
   // and wizard.
-  netCdfDialogs = std::make_unique<NetCdfEmulationWindows>(this);
-  session_.collection.setNetCdfOpener(netCdfOpener(netCdfDialogs.get()));
-  creationDialogs = std::make_unique<CollectionCreationWindows>(this);
-  session_.collection.setDialogs(creationDialogs.get());
+  netCdfDialogs_ = std::make_unique<NetCdfEmulationWindows>(this);
+  session_.collection.setNetCdfOpener(netCdfOpener(netCdfDialogs_.get()));
+  creationDialogs_ = std::make_unique<CollectionCreationWindows>(this);
+  session_.collection.setDialogs(creationDialogs_.get());
   installImporter();
   clearPopupPointers();
-  helpBrowser = std::make_unique<HelpBrowser>(session_.paths);
-  printer = std::make_unique<QPrinter>();
-  setHelpBrowser(helpBrowser.get());
+  helpBrowser_ = std::make_unique<HelpBrowser>(session_.paths);
+  printer_ = std::make_unique<QPrinter>();
+  setHelpBrowser(helpBrowser_.get());
   setDialogViewers({[](const std::string& topic) { return showHelpTopic(topic); },
                     [](const std::string& path) { return showTextFile(path); }});
 
-  menuBar = QMainWindow::menuBar();
+  menuState_.menuBar = QMainWindow::menuBar();
   createMenuShortcuts();
-  menuBarHeight = menuBarHeightWithTitles();
-  statusBar = QMainWindow::statusBar();
-  statusBar->show();
-  statusBar->setFixedHeight(statusBar->sizeHint().height() * 8 / 10);
-  statusBarHeight = statusBar->height();
-  messageLabel = statusField(statusBar);
-  progressLabel = statusField(statusBar);
-  windowLabel = statusField(statusBar);
+  screen_.menuBarHeight = menuBarHeightWithTitles();
+  statusParts_.statusBar = QMainWindow::statusBar();
+  statusParts_.statusBar->show();
+  statusParts_.statusBar->setFixedHeight(statusParts_.statusBar->sizeHint().height() * 8 / 10);
+  screen_.statusBarHeight = statusParts_.statusBar->height();
+  statusParts_.messageLabel = statusField(statusParts_.statusBar);
+  statusParts_.progressLabel = statusField(statusParts_.statusBar);
+  statusParts_.windowLabel = statusField(statusParts_.statusBar);
 
   computeCanvasLayout(session_.settings.font.txtFontPtSize);
-  scrollView = new QScrollArea(this);
+  scrollView_ = new QScrollArea(this);
   // No frame: a window as large as the canvas shows all of it, without bars.
-  scrollView->setFrameShape(QFrame::NoFrame);
-  canvas = new RCanvas(scrollView, &canvasHost_, 0, 0, canvasWidth, canvasHeight, kCanvasBackground);
-  scrollView->setWidget(canvas);
+  scrollView_->setFrameShape(QFrame::NoFrame);
+  canvas_ =
+      new RCanvas(scrollView_, canvasHost_.get(), 0, 0, layout_.canvasWidth, layout_.canvasHeight, kCanvasBackground);
+  scrollView_->setWidget(canvas_);
   // The window keeps the keys: arrows and pages step through stations and
   // samples instead of scrolling the canvas.
-  scrollView->setFocusPolicy(Qt::NoFocus);
+  scrollView_->setFocusPolicy(Qt::NoFocus);
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
-  canvas->setMouseTracking(true);
-  installToolHost(&toolHost_);
-  startupInitDrawingState(canvasWidth, canvasHeight, pageWidth, pageHeight);
+  canvas_->setMouseTracking(true);
+  installToolHost(toolHost_.get());
+  startupInitDrawingState(layout_.canvasWidth, layout_.canvasHeight, layout_.pageWidth, layout_.pageHeight);
   installViews();
   installStationPicking();
   installCommandGroups();
 
-  txtWin = new RTxtWin(this, infoHost_.get(), kTextStripHover, 0, menuBarHeight, txtWinWidth, txtWinHeight,
-                       kTextStripBackground);
-  QPalette stripColours = txtWin->palette();
+  txtWin_ = new RTxtWin(this, infoHost_.get(), kTextStripHover, 0, screen_.menuBarHeight, layout_.txtWinWidth,
+                        layout_.txtWinHeight, kTextStripBackground);
+  QPalette stripColours = txtWin_->palette();
   stripColours.setColor(QPalette::Window, kTextStripBackground);
-  txtWin->setPalette(stripColours);
-  txtWin->setTextFont(session_.settings.font.txtFontPtSize);
-  txtWin->show();
+  txtWin_->setPalette(stripColours);
+  txtWin_->setTextFont(session_.settings.font.txtFontPtSize);
+  txtWin_->show();
 }
 
 RAppWindow::~RAppWindow() {
@@ -153,16 +165,22 @@ RAppWindow::~RAppWindow() {
   // The popup repaints the canvas as it goes: before anything it reads goes.
   closePopupWindow();
   session_.collection.setViews(nullptr);
-  layoutOutput = nullptr;
+  layoutOutput_ = nullptr;
   deletePopupMenus();
   setDialogViewers({});
   setCruiseMarker({});
   setHelpBrowser(nullptr);
-  helpBrowser.reset();  // ends a help browser that still runs
+  helpBrowser_.reset();  // ends a help browser that still runs
   bromlet::freeBromlet();
-  if (toolHost() == &toolHost_) installToolHost(nullptr);
-  if (gAppWindow == this) gAppWindow = nullptr;
+  if (toolHost() == toolHost_.get()) installToolHost(nullptr);
+  if (gAppWindow == this) {
+    gAppWindow = nullptr;
+    setTextWindowParent(nullptr);
+  }
 }
+
+CollectionHost& RAppWindow::collectionHost() { return *host_; }
+StatusText& RAppWindow::statusText() { return *host_; }
 
 void RAppWindow::computeCanvasLayout(int ptSize) {
   ScreenMetrics screen;
@@ -172,32 +190,18 @@ void RAppWindow::computeCanvasLayout(int ptSize) {
   }
   screen.frameTop = geometry().top() - frameGeometry().top();
   screen.frameSide = geometry().left() - frameGeometry().left();
-  screen.menuBarHeight = menuBarHeight;
-  screen.statusBarHeight = statusBarHeight;
+  screen.menuBarHeight = screen_.menuBarHeight;
+  screen.statusBarHeight = screen_.statusBarHeight;
   screen.textLineSpacing = QFontMetrics(QFont("courier", ptSize, QFont::Normal)).lineSpacing();
-  const CanvasLayout layout = canvasLayoutFor(screen);
-
-  desktopWidth = screen.desktopWidth;
-  desktopHeight = screen.desktopHeight;
-  frameTop = screen.frameTop;
-  frameSide = screen.frameSide;
-  frameSides = layout.frameSides;
-  chromeHeight = layout.chromeHeight;
-  txtWinWidth = layout.txtWinWidth;
-  txtWinHeight = layout.txtWinHeight;
-  canvasWidth = layout.canvasWidth;
-  canvasHeight = layout.canvasHeight;
-  pixelsPerUnitX = layout.pixelsPerUnitX;
-  pixelsPerUnitY = layout.pixelsPerUnitY;
-  pageWidth = layout.pageWidth;
-  pageHeight = layout.pageHeight;
+  screen_ = screen;
+  layout_ = canvasLayoutFor(screen);
 }
 
 void RAppWindow::applyCanvasLayout() {
-  txtWin->move(0, menuBarHeight);
-  txtWin->resizeStrip(txtWinWidth, txtWinHeight);
-  canvas->resizeCanvas(canvasWidth, canvasHeight);
-  setCanvasExtent(canvasWidth, canvasHeight, pageWidth, pageHeight);
+  txtWin_->move(0, screen_.menuBarHeight);
+  txtWin_->resizeStrip(layout_.txtWinWidth, layout_.txtWinHeight);
+  canvas_->resizeCanvas(layout_.canvasWidth, layout_.canvasHeight);
+  setCanvasExtent(layout_.canvasWidth, layout_.canvasHeight, layout_.pageWidth, layout_.pageHeight);
   layoutChildren(width(), height());
 }
 
@@ -207,55 +211,58 @@ void RAppWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void RAppWindow::layoutChildren(int w, int h) {
-  scrollView->setGeometry(scrollViewGeometry(w, h, frameSide, txtWinHeight, menuBarHeight, statusBarHeight));
-  const StatusFields fields = statusFieldLayout(w, menuBarHeight, statusBarHeight, pixelsPerUnitX);
-  messageLabel->setGeometry(fields.message);
-  progressLabel->setGeometry(fields.progress);
-  windowLabel->setGeometry(fields.window);
-  canvasScrollable = scrollView->width() < canvasWidth || scrollView->height() < canvasHeight ? 1 : 0;
+  scrollView_->setGeometry(scrollViewGeometry(w, h, screen_.frameSide, layout_.txtWinHeight, screen_.menuBarHeight,
+                                              screen_.statusBarHeight));
+  const StatusFields fields =
+      statusFieldLayout(w, screen_.menuBarHeight, screen_.statusBarHeight, layout_.pixelsPerUnitX);
+  statusParts_.messageLabel->setGeometry(fields.message);
+  statusParts_.progressLabel->setGeometry(fields.progress);
+  statusParts_.windowLabel->setGeometry(fields.window);
+  display_.canvasScrollable =
+      scrollView_->width() < layout_.canvasWidth || scrollView_->height() < layout_.canvasHeight ? 1 : 0;
   session_.settings.startMaximized = isMaximized() ? 1 : 0;
 }
 
 void RAppWindow::centerCanvas(float x, float y) {
-  if (!canvasScrollable) return;
-  const int px = static_cast<int>(x * pixelsPerUnitX);
-  const int py = static_cast<int>(canvasHeight - y * pixelsPerUnitY);
-  scrollView->horizontalScrollBar()->setValue(px - scrollView->viewport()->width() / 2);
-  scrollView->verticalScrollBar()->setValue(py - scrollView->viewport()->height() / 2);
+  if (!display_.canvasScrollable) return;
+  const int px = static_cast<int>(x * layout_.pixelsPerUnitX);
+  const int py = static_cast<int>(layout_.canvasHeight - y * layout_.pixelsPerUnitY);
+  scrollView_->horizontalScrollBar()->setValue(px - scrollView_->viewport()->width() / 2);
+  scrollView_->verticalScrollBar()->setValue(py - scrollView_->viewport()->height() / 2);
 }
 
 void RAppWindow::showPageOrigin(const QRect& layout) {
-  const QSize view = scrollView->viewport()->size();
+  const QSize view = scrollView_->viewport()->size();
   const auto start = [](int low, int high, int shown) { return high - low < shown ? std::max(0, high + 1 - shown) : 0; };
   const bool placed = layout.isValid();
-  scrollView->horizontalScrollBar()->setValue(placed ? start(layout.left(), layout.right(), view.width()) : 0);
-  scrollView->verticalScrollBar()->setValue(placed ? start(layout.top(), layout.bottom(), view.height()) : 0);
+  scrollView_->horizontalScrollBar()->setValue(placed ? start(layout.left(), layout.right(), view.width()) : 0);
+  scrollView_->verticalScrollBar()->setValue(placed ? start(layout.top(), layout.bottom(), view.height()) : 0);
 }
 
 void RAppWindow::setRunState(int state) {
-  if (canvas && showsCurrentStation(state) != showsCurrentStation(session_.runState)) canvas->update();
+  if (canvas_ && showsCurrentStation(state) != showsCurrentStation(session_.runState)) canvas_->update();
   session_.runState = state;
 }
 
 void RAppWindow::showLogo() {
   // Nothing of a collection closed before stays: popup, markers and strip go.
   clearDisplay();
-  canvas->clear();
+  canvas_->clear();
   // Without an installation there is no logo to load, and nothing is looked
   // for in the current directory.
   const QImage logo = session_.paths.programDir.empty() ? QImage() : logoFiles_.bitmap(session_.paths.programDir + kLogoBitmapName);
-  const QRect area = paintStartLogo(*canvas->painter, canvas->pixmap->size(), logo,
+  const QRect area = paintStartLogo(*canvas_->painter, canvas_->pixmap->size(), logo,
                                     {gAppName, gAppVersion, toQPath(session_.settings.font.fontName)});
   const QPointF centre = QRectF(area).center();
-  centerCanvas(static_cast<float>(centre.x() / pixelsPerUnitX),
-               static_cast<float>((canvasHeight - centre.y()) / pixelsPerUnitY));
-  txtWin->repaint();
-  canvas->repaint();
+  centerCanvas(static_cast<float>(centre.x() / layout_.pixelsPerUnitX),
+               static_cast<float>((layout_.canvasHeight - centre.y()) / layout_.pixelsPerUnitY));
+  txtWin_->repaint();
+  canvas_->repaint();
   if (!logo.isNull() && !session_.paths.tempDir.empty())
-    logoFiles_.writeCopy(*canvas->pixmap, area, session_.paths.tempDir + kLogoPictureName);
+    logoFiles_.writeCopy(*canvas_->pixmap, area, session_.paths.tempDir + kLogoPictureName);
   setRunState(kRunNoCollection);
-  canvasCleared = 1;
-  showStateHint(messageLabel, 1);
+  display_.canvasCleared = 1;
+  showStateHint(statusParts_.messageLabel, 1);
 }
 
 int RAppWindow::closeAppFile(bool force) {
@@ -269,8 +276,8 @@ WindowPlacement RAppWindow::windowPlacement() const {
   WindowPlacement placement;
   placement.maximized = isMaximized();
   placement.clientRect = geometry();
-  placement.desktopWidth = desktopWidth;
-  placement.desktopHeight = desktopHeight;
+  placement.desktopWidth = screen_.desktopWidth;
+  placement.desktopHeight = screen_.desktopHeight;
   // The frame as it is now: measured before the window was first shown it
   // is still unknown, and the stored position would creep by it at each start.
   placement.frameTop = geometry().top() - frameGeometry().top();
@@ -295,7 +302,7 @@ void RAppWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  helpBrowser->terminate();
+  helpBrowser_->terminate();
   if (!session_.settingsReadOnly) writeSettings();
   event->accept();
 }

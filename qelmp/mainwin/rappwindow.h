@@ -1,18 +1,19 @@
 #pragma once
 // The main program's one top-level window: it owns the canvas, the station
-// text strip, the status bar with its progress display, the menus, the
-// collection and the current station, and it holds the run state, the view
-// mode and the directories that every other part of the program reads.
+// text strip, the status bar with its progress display and the menus, the
+// hosts through which the rest of the program sees them, and the session
+// (collection, current station, run state, directories) they work on.
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPoint>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QRect>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QString>
-#include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,15 +25,16 @@
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/batchcommands.h"
-#include "qelmp/mainwin/canvashost.h"
 #include "qelmp/mainwin/canvaslayout.h"
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
-#include "qelmp/mainwin/mainwindowhost.h"
+#include "qelmp/mainwin/mainwindowui.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/startlogo.h"
-#include "qelmp/mainwin/toolhost.h"
+#include "qelmp/mainwin/statustext.h"
+#include "qelmp/mainwin/windowstate.h"
 #include "qelmp/session/apppaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/session/programsettings.h"
@@ -56,7 +58,10 @@ class CollectionImport;
 class RCanvas;
 class HelpBrowser;
 class LayoutOutput;
+class MainWindowCanvasHost;
+class MainWindowHost;
 class MainWindowInfoHost;
+class MainWindowToolHost;
 class MainWindowViewHost;
 class RPopupWin;
 class RTxtWin;
@@ -67,11 +72,6 @@ struct RedrawRequest;
 class CollectionViewsBridge;
 class CollectionDialogs;
 struct UtilityServices;
-
-// The product name (window and message-box captions) and the version text
-// written under it on the start logo.
-inline const QString gAppName = QStringLiteral("Quelmar");
-inline const QString gAppVersion = QStringLiteral("mp-Version 1.2a - 2002");
 
 class RAppWindow;
 extern QApplication* gApplication;  // set by main
@@ -88,7 +88,7 @@ QString stateHintText(int hint, int viewMode);
 // encoded characters decoded; empty when there is no "file:".
 std::string droppedFileName(const QString& text);
 
-class RAppWindow : public QMainWindow {
+class RAppWindow : public QMainWindow, public MainWindowUi {
   Q_OBJECT
 
  public:
@@ -102,10 +102,10 @@ class RAppWindow : public QMainWindow {
   ProgramSession& session() { return session_; }
   const ProgramSession& session() const { return session_; }
   // What the collection store and the set-up use of the window.
-  CollectionHost& collectionHost() { return host_; }
-  StatusText& statusText() { return host_; }
+  CollectionHost& collectionHost();
+  StatusText& statusText();
   // Where reading a configuration finds the data outside the collection.
-  ConfigurationContext configurationContext() const;
+  ConfigurationContext configurationContext() const override;
 
   // --- start-up, geometry and closing ----------------------------------------
   // 0 when the collection refused to close (a save question was cancelled);
@@ -115,7 +115,7 @@ class RAppWindow : public QMainWindow {
   // (.gz, .zip, .tgz) is first unpacked into the temporary directory and its
   // netCDF file opened under the user's name. The open's result; 1 when the
   // archive could not be unpacked (told).
-  int openUserFile(const std::string& path);
+  int openUserFile(const std::string& path) override;
   // Sizes the canvas, the text strip and the page from the desktop and the
   // text strip's font of ptSize points.
   void computeCanvasLayout(int ptSize);
@@ -127,36 +127,36 @@ class RAppWindow : public QMainWindow {
   // Scrolls to the page's top-left corner; along an axis where the view
   // can hold the layout's rectangle (canvas pixels) only as far as showing
   // it whole needs.
-  void showPageOrigin(const QRect& layout);
+  void showPageOrigin(const QRect& layout) override;
   // Paints the start logo into the canvas, saves a copy in the temporary
   // directory, run state 0, hint 1.
-  void showLogo();
+  void showLogo() override;
   // Sets the run state; the canvas is painted again when the current
   // station's markers come or go with it.
-  void setRunState(int state);
+  void setRunState(int state) override;
   // Where the window stands, for the settings file.
-  WindowPlacement windowPlacement() const;
+  WindowPlacement windowPlacement() const override;
   void writeSettings();
 
   // --- status bar and progress ----------------------------------------------
   // Starts the progress display of a long operation; savedText and
   // savedState receive what endProgress must restore. Prefer ProgressGuard.
-  QProgressBar* startProgress(const QString& message, QString* savedText, int* savedState);
+  QProgressBar* startProgress(const QString& message, QString* savedText, int* savedState) override;
   // Removes bar and restores the status text and run state; the wait cursor
   // stays only while an enclosing long operation still runs. A null bar only
   // resets the cursor.
-  void endProgress(QProgressBar* bar, const QString& savedText, int savedState);
-  void setStatusText(const QString& text);
-  void showStateHint(QLabel* label, int hint);
+  void endProgress(QProgressBar* bar, const QString& savedText, int savedState) override;
+  void setStatusText(const QString& text) override;
+  void showStateHint(QLabel* label, int hint) override;
   // The window field: mode word + ": " + the file name of the configuration shown.
-  void updateCollectionLabel();
-  void repaintCanvas();
+  void updateCollectionLabel() override;
+  void repaintCanvas() override;
 
   // --- menus ------------------------------------------------------------------
   void createMenuBar();
   void deletePopupMenus();
   void clearPopupPointers();
-  QMenu* menu(MenuKey key) const { return menus[static_cast<size_t>(key)]; }
+  QMenu* menu(MenuKey key) const override { return menuState_.menus[static_cast<size_t>(key)]; }
   // The keys of every accelerator the menus show, made once with the window.
   void createMenuShortcuts();
   // Keys pressed: the item they stand for where the pointer is, as if clicked.
@@ -164,21 +164,21 @@ class RAppWindow : public QMainWindow {
 
   // --- commands ---------------------------------------------------------------
   // What the command rules look at now (isCommandEnabled).
-  CommandState commandState() const;
+  CommandState commandState() const override;
   // Enables the items of the menu (and of the Import menu's sub-menus with
   // it) that may run now and greys out the others.
-  void enableMenu(MenuKey key);
+  void enableMenu(MenuKey key) override;
   // The one stand-in for every command whose part of the program does not
   // exist yet: tells the user so ("Option %d not yet implemented!").
   void commandNotYetImplemented(MenuCommandId id);
   // Runs a context menu of the canvas or the text strip at the global
   // position pos and dispatches the chosen item (nothing when dismissed).
-  void execPopupMenu(QMenu* popup, const QPoint& pos);
+  void execPopupMenu(QMenu* popup, const QPoint& pos) override;
 
   // --- the canvas and the views ---------------------------------------------
-  Views& views() { return *views_; }
+  Views& views() override { return *views_; }
   // Closes the popup window, drops the canvas markers and clears the text strip.
-  void clearDisplay();
+  void clearDisplay() override;
   // The end of a command that changed the view: draws what it changed
   // (its layout change marks the configuration as changed), or takes the
   // snapshot back when nothing changed.
@@ -188,15 +188,15 @@ class RAppWindow : public QMainWindow {
   void makeStationCurrent(int number);
   // The window under a canvas pixel, kept in hitWindow, with the position
   // readout in the status bar (run states 1 and 4).
-  int hitTestCanvas(int x, int y);
+  int hitTestCanvas(int x, int y) override;
   // The context menu of what lies under a right click on the canvas.
-  void openCanvasMenu(const QPoint& global);
+  void openCanvasMenu(const QPoint& global) override;
   // The context menu a right click where the pointer was last would open:
   // the text strip's, else the canvas menu of what lay under it (the
   // background's while the canvas offers none).
   MenuKey contextMenuAtPointer() const;
   // Save Configuration As; false when cancelled or not written.
-  bool saveConfigurationAs();
+  bool saveConfigurationAs() override;
   // The selection criteria dialog on the collection's criteria, then the
   // rectangle or polygon it asked for dragged or clicked on the station map
   // as their longitude/latitude box; the dialog's result (0 when cancelled
@@ -207,20 +207,20 @@ class RAppWindow : public QMainWindow {
   // After a new current station or sample: the popup closes, the text strip
   // and the canvas markers follow, and the hover handling starts again at
   // the pointer's last position.
-  void showCurrentStation();
+  void showCurrentStation() override;
   // Picks at a canvas pixel in the window the last hit test found: the
   // nearest station on the map, the nearest sample in a data window.
-  void pickOnCanvas(int x, int y, bool offerChoice);
+  void pickOnCanvas(int x, int y, bool offerChoice) override;
   // The quick zoom of a window dragged with Ctrl held; an unchanged range
   // takes the undo snapshot back.
-  void zoomOnCanvas(int window);
+  void zoomOnCanvas(int window) override;
   // Deletes the popup window when one is open.
-  void closePopupWindow();
+  void closePopupWindow() override;
   // Opens a popup window of the kind in place of the open one; feature:
   // the gazetteer feature a gazetteer popup names.
-  void openPopupWindow(int kind, int feature = -1);
+  void openPopupWindow(int kind, int feature = -1) override;
   // The gazetteer feature marked nearest to a resting pointer, in a popup.
-  void showGazetteerPopup(int x, int y);
+  void showGazetteerPopup(int x, int y) override;
 
  public slots:
   void abortDlg();
@@ -241,7 +241,7 @@ class RAppWindow : public QMainWindow {
   void openAppFileNCDODS();
   // Loads a configuration of the collection (any extension of the name is
   // dropped); 1 when loaded, 0 otherwise (the reader reports why).
-  int loadCFG(RCollection& c, const QString& fileName);
+  int loadCFG(RCollection& c, const QString& fileName) override;
   // Runs a batch command file (Execute Batch File): a failure is written to
   // standard error and, once the file has ended, shown to the user.
   void executeCommandFile(const QString& file);
@@ -267,7 +267,30 @@ class RAppWindow : public QMainWindow {
   // to file, by its extension: png, jpg, gif or eps; 1 when written.
   void printScreen();
   void saveScreenAs();
-  int saveGraphicsFile(const QString& file, int window, int resolution);
+  int saveGraphicsFile(const QString& file, int window, int resolution) override;
+
+ public:
+  // --- the window's parts, for the hosts and the tests ----------------------
+  QWidget& widget() override { return *this; }
+  RCanvas* canvas() const override { return canvas_; }
+  RTxtWin* txtWin() const override { return txtWin_; }
+  RPopupWin* popupWin() const override { return popupWin_; }
+  QScrollArea* scrollView() const override { return scrollView_; }
+  QPrinter* printer() const { return printer_.get(); }
+  LayoutOutput* layoutOutput() const override { return layoutOutput_; }
+  void setLayoutOutput(LayoutOutput* output) { layoutOutput_ = output; }
+  MenuState& menuState() { return menuState_; }
+  const MenuState& menuState() const { return menuState_; }
+  StatusBarParts& statusParts() override { return statusParts_; }
+  const StatusBarParts& statusParts() const { return statusParts_; }
+  const ScreenMetrics& screenMetrics() const override { return screen_; }
+  CanvasLayout& canvasLayout() { return layout_; }
+  const CanvasLayout& canvasLayout() const override { return layout_; }
+  DisplayState& display() override { return display_; }
+  const DisplayState& display() const { return display_; }
+  PointerState& pointer() override { return pointer_; }
+  const PointerState& pointer() const { return pointer_; }
+  ViewHooks& viewHooks() override { return viewHooks_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -391,91 +414,39 @@ class RAppWindow : public QMainWindow {
   void mapDisplayOptionsCommand();
   void gazetteerCommand();
 
-  MainWindowHost host_{*this, session_};  // before the session, whose collection keeps a reference
+  std::unique_ptr<MainWindowHost> host_;  // before the session, whose collection keeps a reference
   StartLogoFiles logoFiles_;
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
-  MainWindowCanvasHost canvasHost_{*this, session_};
-  MainWindowToolHost toolHost_{*this, session_};
+  std::unique_ptr<MainWindowCanvasHost> canvasHost_;
+  std::unique_ptr<MainWindowToolHost> toolHost_;
   std::unique_ptr<MainWindowViewHost> viewHost_;
   std::unique_ptr<Views> views_;  // made once the canvas exists
   std::unique_ptr<CollectionViewsBridge> collectionViews_;  // what the collection calls of the views
   std::unique_ptr<MainWindowInfoHost> infoHost_;
   std::vector<std::unique_ptr<CommandGroup>> commandGroups_;
 
- public:
-  // Members other parts of the program read and set.
-  QApplication* app = nullptr;
-  RCanvas* canvas = nullptr;
-  RTxtWin* txtWin = nullptr;      // the station text strip
-  RPopupWin* popupWin = nullptr;  // the popup information window while it is open
-  QScrollArea* scrollView = nullptr;
-  int drawingForOutput = 0;
-  int wordSize = 0;
-  int canvasCleared = 0;
-  int canvasScrollable = 0;
-  int recentMenuCount = 0;
-  bool bigEndian = false;
-  bool gazetteerShown = false;
-  std::string collectionMagic;  // "QEL4.0" little-endian host, "QELsol" big-endian
-  QMenuBar* menuBar = nullptr;
-  std::array<QMenu*, kPopupMenuCount> menus{};
-  int selectedId = 0;
-  int contextMenuActive = 0;
-  QStatusBar* statusBar = nullptr;
-  QLabel* messageLabel = nullptr;
-  QLabel* progressLabel = nullptr;
-  QLabel* windowLabel = nullptr;
-  std::unique_ptr<HelpBrowser> helpBrowser;
-  std::unique_ptr<NetCdfEmulationDialogs> netCdfDialogs;
-  std::unique_ptr<CollectionDialogs> creationDialogs;  // the variables of a new collection
-  std::unique_ptr<QPrinter> printer;      // the one printer of the run
-  LayoutOutput* layoutOutput = nullptr;  // installed by the views; not owned
-  int canvasWidth = 0;
-  int canvasHeight = 0;
-  int txtWinWidth = 0;
-  int txtWinHeight = 0;
-  float pageWidth = 0.0f;
-  float pageHeight = 0.0f;
-  float pixelsPerUnitX = 1.0f;
-  float pixelsPerUnitY = 1.0f;
-  int desktopWidth = 0;
-  int desktopHeight = 0;
-  int frameTop = 0;
-  int menuBarHeight = 0;
-  int statusBarHeight = 0;
-  int frameSide = 0;
-  int frameSides = 0;
-  int chromeHeight = 0;
-  int hitWindow = -10;
-  int hitObject = -10;
-  int hitPoint = -10;
-  int menuWindow = -10;
-  int hoverKey = 0;       // widget the pointer was last over: 2 the canvas, 1 the text strip
-  int hoverVariable = 0;  // variable of the text-strip field under the pointer
-  QString lastStatusText;
-  // What the views, the graphics objects and the text strip tell of themselves:
-  // the number of data windows of a view mode, data window n of the current
-  // view mode, the number of graphics objects, and the variable of the
-  // text-strip field that is selected (0 none).
-  std::function<int(int viewMode)> dataWindowCount = [](int) { return 0; };
-  std::function<DataWindowState(int window)> dataWindowState = [](int) { return DataWindowState{}; };
-  std::function<int()> graphicsObjectCount = [] { return 0; };
-  std::function<int()> selectedStripVariable = [] { return 0; };
-  // What the keys need of the views and the popup window, which install
-  // them: 'P' replots with the current station added to the picked stations
-  // (its label placed at the last pointer position on the canvas); 'Y' opens
-  // the popup information window or closes the open one; Delete takes the
-  // current station off the picked stations (true when it was among them);
-  // then the data windows are replotted.
-  std::function<void()> plotCurrentStation = [] {};
-  std::function<void()> togglePopupWindow = [] {};
-  std::function<bool()> removeCurrentPickedStation = [] { return false; };
-  std::function<void()> replotDataWindows = [] {};
+  QApplication* app_ = nullptr;
+  RCanvas* canvas_ = nullptr;
+  RTxtWin* txtWin_ = nullptr;      // the station text strip
+  RPopupWin* popupWin_ = nullptr;  // the popup information window while it is open
+  QScrollArea* scrollView_ = nullptr;
+  MenuState menuState_;
+  StatusBarParts statusParts_;
+  std::unique_ptr<HelpBrowser> helpBrowser_;
+  std::unique_ptr<NetCdfEmulationDialogs> netCdfDialogs_;
+  std::unique_ptr<CollectionDialogs> creationDialogs_;  // the variables of a new collection
+  std::unique_ptr<QPrinter> printer_;                   // the one printer of the run
+  LayoutOutput* layoutOutput_ = nullptr;                // installed by the views; not owned
+  ScreenMetrics screen_;                                // the desktop and the window's fixed parts
+  CanvasLayout layout_;                                 // the canvas, the text strip and the page on that desktop
+  DisplayState display_;
+  PointerState pointer_;
+  ViewHooks viewHooks_;
 
  private:
   // Last, so that the collection closes before the windows and dialogs it
   // calls go.
-  ProgramSession session_{host_};
+  ProgramSession session_;
 };
 
 }  // namespace qel

@@ -10,10 +10,10 @@ namespace qel {
 
 void RAppWindow::copyWindowToClipboard() {
   const int savedState = session_.runState;
-  const QString savedText = messageLabel->text();
+  const QString savedText = statusParts_.messageLabel->text();
   setRunState(kRunLongOperation);
   setStatusText("Copying data to clipboard ...");
-  copyToClipboard(session_.collection, session_.viewMode, hitWindow, this);
+  copyToClipboard(session_.collection, session_.viewMode, pointer_.hitWindow, this);
   repaintCanvas();
   setStatusText(savedText);
   setRunState(savedState);

@@ -44,7 +44,7 @@ void RAppWindow::editStationHeader() {
 // pass while it runs, and the station is read again afterwards under the
 // user's criteria.
 void RAppWindow::editStationData() {
-  const int v = hoverVariable;
+  const int v = pointer_.hoverVariable;
   const SelectionCriteria saved = session_.collection.criteria;
   session_.collection.resetSelectionCriteria(session_.collection.criteria);
   session_.collection.criteria.qualityLimit = 8;
@@ -95,7 +95,7 @@ void RAppWindow::editIsoSurfaceVariables() {
 // SURFACE mode the fields show iso-surface variables, and the variable
 // behind the field's iso-surface variable is meant.
 int RAppWindow::stripFieldVariable() const {
-  int v = hoverVariable;
+  int v = pointer_.hoverVariable;
   if (session_.viewMode == kViewSurface) {
     const bool iso = v >= 0 && v < std::min(session_.collection.isoVarCount, kIsoSurfaceSlots);
     v = iso ? session_.collection.isoVars[static_cast<size_t>(v)].variable : 0;

@@ -67,7 +67,7 @@ void RAppWindow::installCommandGroups() {
   utilities->add({40512}, [this](MenuCommandId) { chooseCommandFile(); });
   utilities->add({40997}, [this](MenuCommandId) { invokeMacroEditor(); });
   utilities->add({40998}, [this](MenuCommandId) { invokePaletteEditor(); });
-  utilities->add({40601}, [this](MenuCommandId) { helpBrowser->showHelpTopic(""); });
+  utilities->add({40601}, [this](MenuCommandId) { helpBrowser_->showHelpTopic(""); });
   utilities->add({40602}, [this](MenuCommandId) { showReference(); });
   utilities->add({40603}, [this](MenuCommandId) { showVersion(); });
   commandGroups_.push_back(std::move(utilities));
@@ -84,7 +84,7 @@ void RAppWindow::installCommandGroups() {
   mapAndView->add({40917}, [this](MenuCommandId) { setAxisRangesCommand(); });
   mapAndView->add({40921, 40944, 40945}, [this](MenuCommandId id) { selectAxisVariableCommand(id); });
   mapAndView->add({40959}, [this](MenuCommandId) { colourMappingCommand(); });
-  mapAndView->add({40960}, [this](MenuCommandId) { displayOptionsCommand(hitWindow); });
+  mapAndView->add({40960}, [this](MenuCommandId) { displayOptionsCommand(pointer_.hitWindow); });
   mapAndView->addRange(kCmdWindowProperties + 1, kCmdWindowProperties + 20,
                        [this](MenuCommandId id) { displayOptionsCommand(id - kCmdWindowProperties); });
   mapAndView->add({40986}, [this](MenuCommandId) { isopycnalsCommand(); });

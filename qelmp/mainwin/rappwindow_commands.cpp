@@ -34,33 +34,33 @@ CommandState RAppWindow::commandState() const {
   CommandState state;
   state.runState = session_.runState;
   state.viewMode = session_.viewMode;
-  state.canvasCleared = canvasCleared;
+  state.canvasCleared = display_.canvasCleared;
   state.collection = &session_.collection;
   state.station = &session_.currentStation;
   state.paths = &session_.paths;
-  state.windowCount = session_.viewMode >= 0 ? dataWindowCount(session_.viewMode) : 0;
-  state.graphicsObjectCount = graphicsObjectCount();
+  state.windowCount = session_.viewMode >= 0 ? viewHooks_.dataWindowCount(session_.viewMode) : 0;
+  state.graphicsObjectCount = viewHooks_.graphicsObjectCount();
   state.viewUndoLevel = views_->viewUndo().level();
   state.sectionReady = views_->sections().ready();
-  state.window = dataWindowState;
+  state.window = viewHooks_.dataWindowState;
   return state;
 }
 
 void RAppWindow::processMenuItem() {
-  if (selectedId <= 0 || contextMenuActive == 1) return;
+  if (menuState_.selectedId <= 0 || menuState_.contextMenuActive == 1) return;
   // A command chosen while another one lets events through is refused:
   // nested, it would act on a state the first one is still changing.
   if (platform::insideNestedEvents()) return;
   // The window under the pointer when it was last over the canvas, else the
   // variable of the text-strip field under it.
-  const int context = hoverKey == 2 ? hitWindow : hoverVariable;
-  if (!isCommandEnabled(commandState(), selectedId, context)) return;
+  const int context = pointer_.hoverKey == 2 ? pointer_.hitWindow : pointer_.hoverVariable;
+  if (!isCommandEnabled(commandState(), menuState_.selectedId, context)) return;
   {
     // Whatever the command reads, its damaged stations are told once, at its end.
     RCollection::DamagePass damage(session_.collection);
-    runCommand(selectedId);
+    runCommand(menuState_.selectedId);
   }
-  selectedId = kNoCommand;
+  menuState_.selectedId = kNoCommand;
 }
 
 void RAppWindow::commandNotYetImplemented(MenuCommandId id) {
@@ -155,7 +155,7 @@ void RAppWindow::replotViews() {
   if (CollectionViews* views = session_.collection.views())
     views->replotWindows(session_.collection, session_.currentStation);
   else
-    host_.showCurrentStation(session_.collection);
+    collectionHost().showCurrentStation(session_.collection);
 }
 
 void RAppWindow::makeStationCurrent(int number) {

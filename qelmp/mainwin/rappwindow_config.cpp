@@ -41,7 +41,7 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
     if (views->askSaveConfiguration(c) == 1) return 0;
   c.freeReferenceDatasets();
   const std::string base = withoutExtension(fromQPath(fileName));
-  ViewFlags flags{session_.viewMode, gazetteerShown};
+  ViewFlags flags{session_.viewMode, display_.gazetteerShown};
   if (loadConfigurationChecked(base, c, flags, configurationContext(), kLoadCaption, true) != 0)
     return 0;
   session_.viewMode = flags.viewMode;
@@ -73,7 +73,7 @@ bool RAppWindow::saveConfigurationAs() {
   session_.collection.configDir = directory.isEmpty() ? session_.collection.directory : fromQPath(directory);
   if (session_.viewMode == kViewSection) saveSectionWithConfiguration();
   if (session_.collection.dataSource == 2) writeEmulationFile(session_.collection, base);
-  const ViewFlags flags{session_.viewMode, gazetteerShown};
+  const ViewFlags flags{session_.viewMode, display_.gazetteerShown};
   if (saveConfiguration(base, session_.collection, flags, 0) != 0) {
     platform::showMessage(platform::MessageIcon::Information, "Write Error!",
                           "cfg file could not be saved!\n\n Check whether file is read-only?");

@@ -74,13 +74,13 @@ void RAppWindow::expSpreadSheet() {
 }
 
 void RAppWindow::expOA(int reference, int gridding) {
-  if (!layoutOutput) return;
+  if (!layoutOutput_) return;
   const int savedState = session_.runState;
-  const QString savedText = messageLabel->text();
+  const QString savedText = statusParts_.messageLabel->text();
   setRunState(kRunLongOperation);
   setStatusText("Exporting Plot Values ...");
-  PlotValueContext context{views_->dataWindows().windowOutput(), session_.paths.localDir, session_.paths.programDir + "PSGraph.ps",
-                           layoutOutput->windowRect(-1), this};
+  PlotValueContext context{views_->dataWindows().windowOutput(), session_.paths.localDir,
+                           session_.paths.programDir + "PSGraph.ps", layoutOutput_->windowRect(-1), this};
   context.output.pageOffsetX = context.output.pageOffsetY = 0.0f;
   context.sectionReady = views_->sections().ready();
   std::string dir;

@@ -58,7 +58,7 @@ int RAppWindow::openUserFile(const std::string& path) {
 void RAppWindow::openAppFile(int which) {
   QString name;
   // A recent-file item names its file by its slot (the menu skips empty slots).
-  const int slot = selectedId - kCmdRecentFile0;
+  const int slot = menuState_.selectedId - kCmdRecentFile0;
   if (slot >= 0 && slot < kRecentFileCount && !session_.settings.recentFiles[slot].empty()) {
     name = toQPath(session_.settings.recentFiles[slot]);
     appendDefaultExtension(&name, kDefaultExtension);

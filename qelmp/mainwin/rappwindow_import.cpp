@@ -33,7 +33,7 @@ constexpr char kSpreadsheetHelpTopic[] = "IDH_IMPDAT_SPREADSHT";
 void RAppWindow::installImportHooks(CollectionImport& run) {
   run.showTextFile = [](const std::string& path) { showTextFile(path); };
   run.repaint = [this] { repaintCanvas(); };
-  run.showInputLine = [this](const std::string& line) { txtWin->showLine(line); };
+  run.showInputLine = [this](const std::string& line) { txtWin_->showLine(line); };
   run.markStoredStation = [this](float lon, float lat) { views_->stationMap().markStationDot(lon, lat); };
   run.showHelpTopic = [](const std::string& topic) { showHelpTopic(topic); };
   run.editImportDomain = [this] { return editSelectionCriteria(session_.collection) != 0; };

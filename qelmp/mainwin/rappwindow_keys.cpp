@@ -86,7 +86,7 @@ void RAppWindow::keyPressEvent(QKeyEvent* event) {
   }
   if (!movable) return;
   session_.stationCursor.sample = s;
-  host_.showCurrentStation(session_.collection);
+  collectionHost().showCurrentStation(session_.collection);
 }
 
 void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
@@ -101,20 +101,20 @@ void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
   if (platform::insideNestedEvents() && event->key() != Qt::Key_Escape) return;
   switch (event->key()) {
     case Qt::Key_P:
-      plotCurrentStation();
-      togglePopupWindow();
+      viewHooks_.plotCurrentStation();
+      viewHooks_.togglePopupWindow();
       break;
     case Qt::Key_Y:
       // While the layout is edited, Y is the Y-Variable accelerator.
-      if (session_.runState != kRunLayoutView) togglePopupWindow();
+      if (session_.runState != kRunLayoutView) viewHooks_.togglePopupWindow();
       break;
     case Qt::Key_Escape:
       if (session_.runState == kRunLongOperation || session_.runState == kRunOutliers) abortDlg();
       break;
     case Qt::Key_Delete:
       if (session_.runState == kRunIdle && (session_.viewMode == kViewMap || session_.viewMode == kViewStation) &&
-          removeCurrentPickedStation() && session_.viewMode == kViewStation)
-        replotDataWindows();
+          viewHooks_.removeCurrentPickedStation() && session_.viewMode == kViewStation)
+        viewHooks_.replotDataWindows();
       break;
     default: QMainWindow::keyReleaseEvent(event); break;
   }
@@ -138,14 +138,14 @@ void RAppWindow::dropEvent(QDropEvent* event) {
 
 void RAppWindow::execPopupMenu(QMenu* popup, const QPoint& pos) {
   if (platform::insideNestedEvents()) return;
-  contextMenuActive = 1;
+  menuState_.contextMenuActive = 1;
   const QAction* chosen = nullptr;
   {
     const platform::NestedEvents nested;
     chosen = popup->exec(pos);
   }
-  selectedId = chosen ? chosen->data().toInt() : kNoCommand;
-  contextMenuActive = 0;
+  menuState_.selectedId = chosen ? chosen->data().toInt() : kNoCommand;
+  menuState_.contextMenuActive = 0;
   processMenuItem();
 }
 

@@ -51,24 +51,24 @@ void RAppWindow::mapDisplayOptionsCommand() {
 void RAppWindow::gazetteerCommand() {
   // A popup may describe a feature that the new settings no longer mark.
   closePopupWindow();
-  DlgParamBlock.index = gazetteerShown ? 1 : 0;
+  DlgParamBlock.index = display_.gazetteerShown ? 1 : 0;
   {
     setgazetteerDlg dialog(mapDialogFolders(session_.paths), this);
     platform::prompter().runDialog(dialog);
   }
-  gazetteerShown = DlgParamBlock.index != 0;
+  display_.gazetteerShown = DlgParamBlock.index != 0;
   if (DlgParamBlock.result == 0) return;
   bromlet::Gazetteer& gazetteer = currentGazetteer();
   bromlet::GazetteerFree(&gazetteer);
-  views_->stationMap().drawStationMap(canvas->painter);
-  if (!gazetteerShown) return;
+  views_->stationMap().drawStationMap(canvas_->painter);
+  if (!display_.gazetteerShown) return;
   applyGazetteerSettings(viewModel().gazetteer, gazetteer);
   const std::string path = getGazetteerPath(session_.paths, viewModel().gazetteer.gazetteerName);
   if (bromlet::GazetteerLoad(path.c_str(), &gazetteer) == 0) {
-    gazetteerShown = false;
+    display_.gazetteerShown = false;
     return;
   }
-  if (views_->stationMap().markGazetteerFeatures(canvas->painter) == 0)
+  if (views_->stationMap().markGazetteerFeatures(canvas_->painter) == 0)
     platform::showMessage(platform::MessageIcon::Information, "Drawing Gazetteer Features ...",
                           "No valid feature inside map domain!");
   repaintCanvas();

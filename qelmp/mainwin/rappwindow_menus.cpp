@@ -25,20 +25,20 @@ bool isImportSubMenu(MenuKey key) { return static_cast<int>(key) >= static_cast<
 
 }  // namespace
 
-void RAppWindow::clearPopupPointers() { menus.fill(nullptr); }
+void RAppWindow::clearPopupPointers() { menuState_.menus.fill(nullptr); }
 
 void RAppWindow::deletePopupMenus() {
-  for (QMenu* m : menus) delete m;
+  for (QMenu* m : menuState_.menus) delete m;
   clearPopupPointers();
   // The bar's separators would pile up with each rebuild.
-  if (menuBar) menuBar->clear();
+  if (menuState_.menuBar) menuState_.menuBar->clear();
 }
 
 void RAppWindow::createMenuBar() {
   for (const MenuDef& def : menuTable()) {
     auto* m = new QMenu(this);
     m->setTitle(isMenuBarTitle(def.key) ? tr(def.title) : QString::fromLatin1(def.title));
-    menus[static_cast<size_t>(def.key)] = m;
+    menuState_.menus[static_cast<size_t>(def.key)] = m;
     connect(m, &QMenu::hovered, this, [this](QAction* action) { showMenuHelp(action->data().toInt()); });
     connect(m, &QMenu::aboutToHide, this, &RAppWindow::clearMenuHelp);
     // The File menu and Window Properties are filled each time they open;
@@ -54,8 +54,8 @@ void RAppWindow::createMenuBar() {
         connect(m, &QMenu::aboutToShow, this, [this, enabling] { enableMenu(enabling); });
     }
     if (isMenuBarTitle(def.key)) {
-      menuBar->addMenu(m);
-      if (def.key != MenuKey::Help) menuBar->addSeparator();
+      menuState_.menuBar->addMenu(m);
+      if (def.key != MenuKey::Help) menuState_.menuBar->addSeparator();
     }
   }
 }
@@ -63,7 +63,7 @@ void RAppWindow::createMenuBar() {
 void RAppWindow::setMenuFile() {
   // Save As and Print of the menu bar take the whole canvas, whichever
   // window the pointer crossed last on its way to the menu.
-  hitWindow = menuWindow = -1;
+  pointer_.hitWindow = pointer_.menuWindow = -1;
   fillMenu(MenuKey::File);
   enableMenu(MenuKey::File);
 }
@@ -84,8 +84,8 @@ void RAppWindow::enableMenu(MenuKey key) {
       const MenuCommandId id = action->data().toInt();
       for (const EnableItems& items : menuEnabling(key)) {
         if (id < items.first || id > items.last) continue;
-        const int context = items.context == EnableContext::MenuWindow      ? menuWindow
-                            : items.context == EnableContext::StripVariable ? selectedStripVariable()
+        const int context = items.context == EnableContext::MenuWindow      ? pointer_.menuWindow
+                            : items.context == EnableContext::StripVariable ? viewHooks_.selectedStripVariable()
                                                                             : 0;
         action->setEnabled(isCommandEnabled(state, id, context));
         break;
@@ -112,19 +112,19 @@ void RAppWindow::fillMenu(MenuKey key) {
         target->addMenu(menu(entry.subMenu));
         break;
       case MenuEntry::RecentFiles:
-        recentMenuCount = 0;
+        menuState_.recentMenuCount = 0;
         for (int slot = 0; slot < kRecentFileCount; ++slot) {
           const std::string& path = session_.settings.recentFiles[slot];
           if (path.empty()) continue;
           const MenuEntry recent{MenuEntry::Command, kCmdRecentFile0 + slot, "", "", MenuKey::File};
           addCommand(target, recent, toQPath(path).replace('&', "&&"));  // a path's '&' is no mnemonic
-          ++recentMenuCount;
+          ++menuState_.recentMenuCount;
         }
-        if (recentMenuCount > 0) target->addSeparator();
+        if (menuState_.recentMenuCount > 0) target->addSeparator();
         break;
       case MenuEntry::WindowItems: {
         const bool windowsShown = session_.collection.isOpen && session_.runState == kRunIdle && session_.viewMode >= 0;
-        const int count = windowsShown ? dataWindowCount(session_.viewMode) : 0;
+        const int count = windowsShown ? viewHooks_.dataWindowCount(session_.viewMode) : 0;
         for (int k = 1; k <= count; ++k) {
           const MenuEntry window{MenuEntry::Command, kCmdWindowProperties + k, "", "", MenuKey::File};
           addCommand(target, window, platform::toQString(platform::cformat(entry.text, k)));
@@ -158,16 +158,16 @@ void RAppWindow::addExit(QMenu* target) {
   });
 }
 
-void RAppWindow::getSelectedID(int id) { selectedId = id; }
+void RAppWindow::getSelectedID(int id) { menuState_.selectedId = id; }
 
 void RAppWindow::showMenuHelp(int id) {
-  messageLabel->setText(QString::fromLatin1(menuHelpText(id)));
-  messageLabel->repaint();
+  statusParts_.messageLabel->setText(QString::fromLatin1(menuHelpText(id)));
+  statusParts_.messageLabel->repaint();
 }
 
 void RAppWindow::clearMenuHelp() {
-  messageLabel->setText(lastStatusText);
-  messageLabel->repaint();
+  statusParts_.messageLabel->setText(statusParts_.lastStatusText);
+  statusParts_.messageLabel->repaint();
 }
 
 }  // namespace qel

@@ -34,14 +34,14 @@ constexpr int kObjectDirectorySlot = 3;
 
 ObjectTools RAppWindow::objectTools() {
   return ObjectTools({views_->objectCommands(), views_->viewUndo(),
-                      [this](const RedrawRequest& request) { views_->redraw(request); }, session_.collection, *canvas, this,
-                      [this] { return session_.runState; },
-                      [this](int state) { setRunState(state); },
-                      [this](const std::string& name) { return getPaletteFilePath(session_.paths, name); }, session_.viewMode});
+                      [this](const RedrawRequest& request) { views_->redraw(request); }, session_.collection, *canvas_,
+                      this, [this] { return session_.runState; }, [this](int state) { setRunState(state); },
+                      [this](const std::string& name) { return getPaletteFilePath(session_.paths, name); },
+                      session_.viewMode});
 }
 
 void RAppWindow::runObjectCommand(MenuCommandId id) {
-  const int window = std::max(hitWindow, -1);
+  const int window = std::max(pointer_.hitWindow, -1);
   switch (id) {
     case 40801: objectTools().addAnnotation(window); break;
     case 40802: objectTools().addPathObject(window, GO_LINE, 2); break;
@@ -55,13 +55,17 @@ void RAppWindow::runObjectCommand(MenuCommandId id) {
       objectTools().addSymbolSet(window, work);
       break;
     }
-    case 40821: objectTools().editObject(hitObject); break;
+    case 40821:
+      objectTools().editObject(pointer_.hitObject);
+      break;
     case 40811: importObjectFile(); break;
     case 40822: exportObjectFile(); break;
-    case 40823: views_->objectCommands().deleteObject(hitObject); break;
+    case 40823:
+      views_->objectCommands().deleteObject(pointer_.hitObject);
+      break;
     case 40824:
       views_->viewUndo().push();
-      deleteAllGObjects(canvas->painter, 1);
+      deleteAllGObjects(canvas_->painter, 1);
       finishViewCommand(1, {.map = true, .layout = true, .keepCurrentStation = true});
       break;
     default: commandNotYetImplemented(id); break;
@@ -72,13 +76,13 @@ void RAppWindow::importObjectFile() {
   std::string& directory = session_.collection.companionPaths[kObjectDirectorySlot];
   QString name;
   if (!MyGetFileName(kObjectFileCaption, kOpenEmpty, kObjectFileFilter, toQPath(directory), &name)) return;
-  views_->objectCommands().importObjects(fromQPath(name), hitWindow);
+  views_->objectCommands().importObjects(fromQPath(name), pointer_.hitWindow);
   directory = fromQPath(QFileInfo(name).absolutePath() + "/");
 }
 
 void RAppWindow::exportObjectFile() {
-  if (hitObject < 0 || hitObject >= gobjectTable().count()) return;
-  const int object = hitObject;
+  if (pointer_.hitObject < 0 || pointer_.hitObject >= gobjectTable().count()) return;
+  const int object = pointer_.hitObject;
   QString name = toQPath(viewModel().configuration + ".gob");
   if (!MyGetFileName(kObjectFileCaption, kSaveNamed, kObjectFileFilter, QString(), &name)) return;
   views_->objectCommands().exportObject(object, fromQPath(name));
@@ -87,12 +91,15 @@ void RAppWindow::exportObjectFile() {
 void RAppWindow::runLayoutCommand(MenuCommandId id) {
   switch (id) {
     case 40204: views_->layoutEditor().enterLayoutView(); break;
-    case 40922: views_->layoutEditor().moveLayoutWindow(menuWindow); break;
+    case 40922:
+      views_->layoutEditor().moveLayoutWindow(pointer_.menuWindow);
+      break;
     case 40923:
-      if (views_->layoutEditor().deleteLayoutWindow(menuWindow)) views_->layoutEditor().drawLayoutGrid(1);
+      if (views_->layoutEditor().deleteLayoutWindow(pointer_.menuWindow)) views_->layoutEditor().drawLayoutGrid(1);
       break;
     case 40924:
-      if (createTwinWindow(viewModel(), session_.viewMode, menuWindow, bromlet::VX.pageLength, bromlet::VY.pageLength))
+      if (createTwinWindow(viewModel(), session_.viewMode, pointer_.menuWindow, bromlet::VX.pageLength,
+                           bromlet::VY.pageLength))
         views_->layoutEditor().drawLayoutGrid(1);
       break;
     case 40946: views_->layoutEditor().leaveLayoutView(0); break;

@@ -61,25 +61,25 @@ bool writePicture(const QImage& image, const QString& file, const QString& exten
 }  // namespace
 
 void RAppWindow::printScreen() {
-  printer->setPageOrientation(QPageLayout::Landscape);
-  printer->setResolution(300);
-  printer->setFullPage(false);
-  printer->setDocName("QEL Plot");
+  printer_->setPageOrientation(QPageLayout::Landscape);
+  printer_->setResolution(300);
+  printer_->setFullPage(false);
+  printer_->setDocName("QEL Plot");
   {
-    QPrintDialog setup(printer.get(), this);
+    QPrintDialog setup(printer_.get(), this);
     if (platform::prompter().runDialog(setup) != QDialog::Accepted) return;
   }
-  const QString savedText = messageLabel->text();
+  const QString savedText = statusParts_.messageLabel->text();
   setStatusText("Printing...");
   QPainter painter;
-  if (!painter.begin(printer.get())) {
+  if (!painter.begin(printer_.get())) {
     setStatusText(savedText);
     return;
   }
   const SavedDrawingState saved;
-  if (layoutOutput) {
-    layoutOutput->saveViewState();
-    layoutOutput->markForRedraw(-1);
+  if (layoutOutput_) {
+    layoutOutput_->saveViewState();
+    layoutOutput_->markForRedraw(-1);
   }
   // The canvas keeps its proportions on the page.
   const int width = painter.device()->width();
@@ -90,24 +90,24 @@ void RAppWindow::printScreen() {
                           ? std::min(static_cast<float>(width) / VX.pageLength, static_cast<float>(height) / VY.pageLength)
                           : 0.0f;
   VX.pixPerPage = VY.pixPerPage = scale;
-  drawingForOutput = 1;
+  display_.drawingForOutput = 1;
   mCGSCanvas.printing = 1;
-  if (layoutOutput)
-    layoutOutput->drawLayout(painter, -1, session_.settings.printStamp != 0);
+  if (layoutOutput_)
+    layoutOutput_->drawLayout(painter, -1, session_.settings.printStamp != 0);
   else
-    drawCanvasImage(painter, *canvas->pixmap, static_cast<int>(scale * VX.pageLength),
+    drawCanvasImage(painter, *canvas_->pixmap, static_cast<int>(scale * VX.pageLength),
                     static_cast<int>(scale * VY.pageLength));
   saved.restore();
-  if (layoutOutput) layoutOutput->restoreViewState();
+  if (layoutOutput_) layoutOutput_->restoreViewState();
   setStatusText(savedText);
   if (session_.collection.isOpen) session_.collection.reloadCurrentStation();
-  drawingForOutput = 0;
+  display_.drawingForOutput = 0;
   mCGSCanvas.printing = 0;
   painter.end();
 }
 
 void RAppWindow::saveScreenAs() {
-  const int window = std::max(hitWindow, -1);
+  const int window = std::max(pointer_.hitWindow, -1);
   QString name = toQPath(session_.collection.companionPaths[kGraphicsDirectorySlot]) +
                  QFileInfo(toQPath(viewModel().configuration)).fileName();
   if (window == 0) name += "_map";
@@ -128,19 +128,19 @@ void RAppWindow::saveScreenAs() {
 int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution) {
   // A command file exports right after opening a collection or a
   // configuration: the picture follows the screen that a user would see.
-  if (layoutOutput) layoutOutput->completeScreen();
+  if (layoutOutput_) layoutOutput_->completeScreen();
   const float screenPixPerCm = VX.pixPerPage;
   const int margin = static_cast<int>(screenPixPerCm * 0.35f);
   const QString extension = QFileInfo(file).completeSuffix().toLower();
 
   if (extension == "eps") {
-    if (!layoutOutput) return 0;
+    if (!layoutOutput_) return 0;
     ProgressGuard progress(*this, kSaveCaption);
-    return layoutOutput->writePostScript(fromQPath(file), window);
+    return layoutOutput_->writePostScript(fromQPath(file), window);
   }
   // Without the views only the whole canvas is there to save; a window
   // that is not on the canvas has nothing to cut out.
-  if (window != -1 && (!layoutOutput || layoutOutput->windowRect(window).isEmpty())) return 0;
+  if (window != -1 && (!layoutOutput_ || layoutOutput_->windowRect(window).isEmpty())) return 0;
 
   DlgParamBlock.result = 0;
   DlgParamBlock.index = resolution;
@@ -155,9 +155,9 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
 
   const SavedDrawingState saved;
   const QRect screenCanvas(0, 0, VX.pixExtent, VY.pixExtent);
-  if (layoutOutput) {
-    layoutOutput->saveViewState();
-    layoutOutput->markForRedraw(window);
+  if (layoutOutput_) {
+    layoutOutput_->saveViewState();
+    layoutOutput_->markForRedraw(window);
   }
   // The screen's layout at the resolution: its pixels per cm (whole pixels
   // on the screen) times the scale, so that the picture has exactly the
@@ -178,16 +178,16 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
       ProgressGuard progress(*this, kSaveCaption);
       QPainter painter(&picture);
       painter.setClipping(false);
-      drawingForOutput = 1;
-      if (layoutOutput)
-        layoutOutput->drawLayout(painter, window, false);
+      display_.drawingForOutput = 1;
+      if (layoutOutput_)
+        layoutOutput_->drawLayout(painter, window, false);
       else
-        drawCanvasImage(painter, *canvas->pixmap, picture.width(), picture.height());
+        drawCanvasImage(painter, *canvas_->pixmap, picture.width(), picture.height());
       painter.end();
-      drawingForOutput = 0;
+      display_.drawingForOutput = 0;
 
       // The window's rectangle with a margin, within the canvas, scaled.
-      QRect area = layoutOutput ? layoutOutput->windowRect(window) : screenCanvas;
+      QRect area = layoutOutput_ ? layoutOutput_->windowRect(window) : screenCanvas;
       area = area.adjusted(-margin, -margin, margin, margin).intersected(screenCanvas);
       const int x0 = static_cast<int>(static_cast<float>(area.left()) * scale);
       const int y0 = static_cast<int>(static_cast<float>(area.top()) * scale);
@@ -198,9 +198,9 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
     setRunState(savedState);
   }
   saved.restore();
-  if (layoutOutput) {
-    layoutOutput->restoreViewState();
-    layoutOutput->redrawScreen();
+  if (layoutOutput_) {
+    layoutOutput_->restoreViewState();
+    layoutOutput_->redrawScreen();
   }
   if (session_.collection.isOpen) session_.collection.reloadCurrentStation();
   return result;

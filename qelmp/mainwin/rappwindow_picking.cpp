@@ -48,9 +48,9 @@ void RAppWindow::installStationPicking() {
     return DlgParamBlock.result != 0 ? DlgParamBlock.index : 0;
   });
   // The field of the text strip under the pointer is the one Edit Data edits.
-  selectedStripVariable = [this] { return hoverVariable; };
-  togglePopupWindow = [this] {
-    if (popupWin)
+  viewHooks_.selectedStripVariable = [this] { return pointer_.hoverVariable; };
+  viewHooks_.togglePopupWindow = [this] {
+    if (popupWin_)
       closePopupWindow();
     else
       openPopupWindow(kPopupNone);
@@ -59,15 +59,15 @@ void RAppWindow::installStationPicking() {
 
 void RAppWindow::showCurrentStation() {
   closePopupWindow();
-  if (txtWin) {
-    txtWin->setStationText(&session_.collection, &session_.currentStation);
-    txtWin->showText();
+  if (txtWin_) {
+    txtWin_->setStationText(&session_.collection, &session_.currentStation);
+    txtWin_->showText();
   }
-  if (!canvas || !views_) return;
+  if (!canvas_ || !views_) return;
   views_->stationMap().placeMarkers();
-  canvas->repaint();
+  canvas_->repaint();
   // The hover handling starts again for the new station where the pointer is.
-  QWidget* target = hoverKey == kCanvasHover ? static_cast<QWidget*>(canvas) : txtWin;
+  QWidget* target = pointer_.hoverKey == kCanvasHover ? static_cast<QWidget*>(canvas_) : txtWin_;
   if (!target) return;
   const QPointF at(bromlet::CM_Xpos, bromlet::CM_Ypos);
   QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -76,31 +76,31 @@ void RAppWindow::showCurrentStation() {
 
 void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
   session_.settings.offerStationChoice = offerChoice ? 1 : 0;
-  if (hitWindow == 0)
+  if (pointer_.hitWindow == 0)
     session_.collection.findNearestStation(x, y);
-  else if (hitWindow >= 1 && hitWindow <= kMaxWindows)
-    views_->picker().pickWindowSample(x, y, hitWindow);
+  else if (pointer_.hitWindow >= 1 && pointer_.hitWindow <= kMaxWindows)
+    views_->picker().pickWindowSample(x, y, pointer_.hitWindow);
 }
 
 void RAppWindow::zoomOnCanvas(int window) {
-  if (hitObject >= 0) return;
+  if (pointer_.hitObject >= 0) return;
   views_->viewUndo().push();
   finishViewCommand(views_->zoom().zoomIntoWindow(window, 0), {.layout = true});
 }
 
 void RAppWindow::closePopupWindow() {
   // The popup's going repaints the canvas, without the highlight it named.
-  delete std::exchange(popupWin, nullptr);
+  delete std::exchange(popupWin_, nullptr);
 }
 
 void RAppWindow::openPopupWindow(int kind, int feature) {
-  delete std::exchange(popupWin, nullptr);
-  popupWin = new RPopupWin(this, infoHost_.get(), kind, feature);
-  if (kind == kPopupGazetteer) canvas->update();
+  delete std::exchange(popupWin_, nullptr);
+  popupWin_ = new RPopupWin(this, infoHost_.get(), kind, feature);
+  if (kind == kPopupGazetteer) canvas_->update();
 }
 
 void RAppWindow::showGazetteerPopup(int x, int y) {
-  if (session_.runState != kRunIdle || popupWin) return;
+  if (session_.runState != kRunIdle || popupWin_) return;
   const int feature = nearestGazetteerFeature(currentGazetteer(), x, y);
   if (feature < 0) return;
   openPopupWindow(kPopupGazetteer, feature);
@@ -113,8 +113,8 @@ void RAppWindow::selectStationByName() {
   platform::prompter().runDialog(dialog);
   // Marking a cruise redrew the map under the section's outline.
   if (views_->sections().ready()) {
-    writePSSectionOutline(canvas->painter, nullptr, viewModel(), true);
-    canvas->update();
+    writePSSectionOutline(canvas_->painter, nullptr, viewModel(), true);
+    canvas_->update();
   }
 }
 

@@ -23,7 +23,7 @@ UtilityServices RAppWindow::utilityServices() {
   services.parent = this;
   services.runState = [this] { return session_.runState; };
   services.setRunState = [this](int state) { setRunState(state); };
-  services.statusText = [this] { return platform::fromQString(messageLabel->text()); };
+  services.statusText = [this] { return platform::fromQString(statusParts_.messageLabel->text()); };
   services.showTextFile = [](const std::string& path) { showTextFile(path); };
   services.yesNoQuery = [](const std::string& text, const std::string& caption) {
     bool ask = true;

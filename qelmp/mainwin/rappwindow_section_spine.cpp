@@ -46,7 +46,7 @@ void RAppWindow::defineSectionSpine() {
   const int count = GetPoints(x.data(), y.data(), kSectionPoints, 0, kSpineColour);
   setRunState(state);
   if (count < 1) {
-    host_.showCurrentStation(session_.collection);
+    collectionHost().showCurrentStation(session_.collection);
     return;
   }
   SectionDefinition& s = viewModel().section;

@@ -29,7 +29,7 @@ void RAppWindow::generalSettings() {
   // A new text size changes the strip's height and with it the canvas.
   computeCanvasLayout(session_.settings.font.txtFontPtSize);
   applyCanvasLayout();
-  txtWin->setTextFont(session_.settings.font.txtFontPtSize);
+  txtWin_->setTextFont(session_.settings.font.txtFontPtSize);
   // The font tab sets the font of the drawings; the window's own widgets keep theirs.
   setDrawingFonts(session_.settings.font);
   // The menus are rebuilt once this command has returned to the main loop:

@@ -37,44 +37,44 @@ QString stateHintText(int hint, int viewMode) {
 }
 
 void RAppWindow::setStatusText(const QString& text) {
-  messageLabel->setText(text);
-  messageLabel->repaint();
+  statusParts_.messageLabel->setText(text);
+  statusParts_.messageLabel->repaint();
 }
 
 void RAppWindow::showStateHint(QLabel* label, int hint) {
   if (hint == 1 || hint == 4) {
-    progressLabel->clear();
-    windowLabel->clear();
+    statusParts_.progressLabel->clear();
+    statusParts_.windowLabel->clear();
   }
   label->setText(stateHintText(hint, session_.viewMode));
   label->repaint();
-  lastStatusText = messageLabel->text();
+  statusParts_.lastStatusText = statusParts_.messageLabel->text();
 }
 
 void RAppWindow::updateCollectionLabel() {
   QString directory, fileName;
   dcmpnam(toQPath(viewModel().configuration), &directory, &fileName);
-  windowLabel->setText(QString(viewModeWord(session_.viewMode)) + ": " + fileName);
-  windowLabel->repaint();
+  statusParts_.windowLabel->setText(QString(viewModeWord(session_.viewMode)) + ": " + fileName);
+  statusParts_.windowLabel->repaint();
 }
 
-void RAppWindow::repaintCanvas() { canvas->repaint(); }
+void RAppWindow::repaintCanvas() { canvas_->repaint(); }
 
 void RAppWindow::abortDlg() { session_.abortFlag = true; }
 
 QProgressBar* RAppWindow::startProgress(const QString& message, QString* savedText, int* savedState) {
-  *savedText = messageLabel->text();
+  *savedText = statusParts_.messageLabel->text();
   *savedState = session_.runState;
   setStatusText(message);
-  txtWin->repaint();
-  canvas->repaint();
+  txtWin_->repaint();
+  canvas_->repaint();
   session_.abortFlag = false;
   setRunState(kRunLongOperation);
-  auto* bar = new QProgressBar(progressLabel);
+  auto* bar = new QProgressBar(statusParts_.progressLabel);
   bar->setRange(0, 100);
   bar->setAlignment(Qt::AlignCenter);
   bar->reset();
-  bar->setGeometry(2, 2, progressLabel->width() - 4, progressLabel->height() - 4);
+  bar->setGeometry(2, 2, statusParts_.progressLabel->width() - 4, statusParts_.progressLabel->height() - 4);
   bar->show();
   setCursor(Qt::WaitCursor);
   return bar;

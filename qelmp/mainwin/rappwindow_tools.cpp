@@ -99,9 +99,15 @@ void RAppWindow::zoomCommand(MenuCommandId id) {
   views_->viewUndo().push();
   int changed = 0;
   switch (id) {
-    case 40916: changed = views_->zoom().zoomIntoWindow(hitWindow, 1); break;
-    case 40937: changed = views_->zoom().zoomOutWindow(hitWindow); break;
-    default: changed = views_->zoom().zZoomWindow(hitWindow); break;
+    case 40916:
+      changed = views_->zoom().zoomIntoWindow(pointer_.hitWindow, 1);
+      break;
+    case 40937:
+      changed = views_->zoom().zoomOutWindow(pointer_.hitWindow);
+      break;
+    default:
+      changed = views_->zoom().zZoomWindow(pointer_.hitWindow);
+      break;
   }
   finishViewCommand(changed, {.layout = true});
 }
@@ -111,13 +117,13 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
   // On the SURFACE mode's canvas the map is there once its windows are.
   DlgParamBlock.mode = session_.viewMode != kViewSurface || viewModel().isoSurfaces.valid ? 1 : 0;
   DlgParamBlock.ptr1 = &c;
-  DlgParamBlock.ptr2 = canvas->painter;
+  DlgParamBlock.ptr2 = canvas_->painter;
   {
     selcriteriaDlg dialog(this);
     platform::prompter().runDialog(dialog);
   }
   repaintCanvas();
-  host_.processPendingEvents();
+  collectionHost().processPendingEvents();
   const int choice = DlgParamBlock.index;
   if (choice != kDomainRectangle && choice != kDomainPolygon) return DlgParamBlock.result;
   const MapSettings& m = viewModel().map;
@@ -141,7 +147,7 @@ void RAppWindow::selectionCriteriaCommand() {
     views_->redraw({.map = true});
   } else {
     if (session_.viewMode == kViewSurface) viewModel().isoSurfaces.clear();
-    if (canvasCleared)
+    if (display_.canvasCleared)
       session_.collection.reloadCurrentStation();
     else
       views_->redraw({.allWindows = true});
@@ -150,14 +156,14 @@ void RAppWindow::selectionCriteriaCommand() {
 }
 
 void RAppWindow::definePatchCommand() {
-  if (session_.viewMode < kViewStation || hitWindow < 1 || hitWindow > kMaxWindows) return;
-  const WindowSettings& w = viewModel().window(session_.viewMode, hitWindow);
+  if (session_.viewMode < kViewStation || pointer_.hitWindow < 1 || pointer_.hitWindow > kMaxWindows) return;
+  const WindowSettings& w = viewModel().window(session_.viewMode, pointer_.hitWindow);
   int xVar = w.xVar, yVar = w.yVar;
   if (session_.viewMode == kViewSurface) {
     xVar = session_.collection.isoVars[static_cast<size_t>(std::abs(xVar))].variable;
     yVar = session_.collection.isoVars[static_cast<size_t>(std::abs(yVar))].variable;
   }
-  setWindowCoordinates(viewModel(), session_.viewMode, hitWindow);
+  setWindowCoordinates(viewModel(), session_.viewMode, pointer_.hitWindow);
   // A definition holds kPatchPoints points, the closing one included.
   std::array<float, kPatchPoints> x{}, y{};
   int count = GetPoints(x.data(), y.data(), kPatchPoints - 1, 0, kPickColour);

@@ -59,11 +59,11 @@ void RAppWindow::installViews() {
   views_ = std::make_unique<Views>(*viewHost_, session_.collection);
   collectionViews_ = std::make_unique<CollectionViewsBridge>(*viewHost_, *views_);
   session_.collection.setViews(collectionViews_.get());
-  layoutOutput = &views_->layoutDocument();
-  dataWindowCount = [](int mode) {
+  layoutOutput_ = &views_->layoutDocument();
+  viewHooks_.dataWindowCount = [](int mode) {
     return mode >= kViewStation && mode <= kViewSurface ? viewModel().windowCounts[mode] : 0;
   };
-  dataWindowState = [this](int n) {
+  viewHooks_.dataWindowState = [this](int n) {
     DataWindowState state;
     if (session_.viewMode < kViewStation || n < 1 || n > kMaxWindows) return state;
     const WindowSettings& w = viewModel().window(session_.viewMode, n);
@@ -74,28 +74,28 @@ void RAppWindow::installViews() {
     state.colourShading = session_.viewMode > kViewStation && viewModel().griddingOf(session_.viewMode, n).colorShading != 0;
     return state;
   };
-  graphicsObjectCount = [] { return gobjectTable().count(); };
-  plotCurrentStation = [this] {
+  viewHooks_.graphicsObjectCount = [] { return gobjectTable().count(); };
+  viewHooks_.plotCurrentStation = [this] {
     gClickX = bromlet::CM_Xpos;
     gClickY = bromlet::CM_Ypos;
     views_->replot(1);
   };
-  removeCurrentPickedStation = [this] { return views_->picker().removeCurrentPickedStation(); };
-  replotDataWindows = [this] { views_->redraw({}); };
+  viewHooks_.removeCurrentPickedStation = [this] { return views_->picker().removeCurrentPickedStation(); };
+  viewHooks_.replotDataWindows = [this] { views_->redraw({}); };
   setCruiseMarker([this](int cruise) { views_->stationMap().markCruiseStations(cruise); });
 }
 
 void RAppWindow::clearDisplay() {
   closePopupWindow();
-  canvas->refresh();
-  txtWin->clearText();
-  txtWin->repaint();
+  canvas_->refresh();
+  txtWin_->clearText();
+  txtWin_->repaint();
 }
 
 void RAppWindow::finishViewCommand(int changed, const RedrawRequest& what) {
   if (!changed) {
     views_->viewUndo().pop(0);
-    host_.showCurrentStation(session_.collection);
+    collectionHost().showCurrentStation(session_.collection);
     return;
   }
   // A drag or a zoom in progress keeps the canvas: the map waits for its end.
@@ -107,17 +107,17 @@ void RAppWindow::finishViewCommand(int changed, const RedrawRequest& what) {
 }
 
 int RAppWindow::hitTestCanvas(int x, int y) {
-  hitWindow = hitObject = hitPoint = -1;
-  hoverKey = kCanvasHoverId;
-  if (session_.runState != kRunIdle && session_.runState != kRunLayoutView) return hitWindow;
-  hitWindow = views_->layoutGeometry().windowAt(x, y);
-  menuWindow = hitWindow;
+  pointer_.hitWindow = pointer_.hitObject = pointer_.hitPoint = -1;
+  pointer_.hoverKey = kCanvasHoverId;
+  if (session_.runState != kRunIdle && session_.runState != kRunLayoutView) return pointer_.hitWindow;
+  pointer_.hitWindow = views_->layoutGeometry().windowAt(x, y);
+  pointer_.menuWindow = pointer_.hitWindow;
   const GObjectHit object = gobjectAt(x, y);
-  hitObject = object.object;
-  hitPoint = object.part;
+  pointer_.hitObject = object.object;
+  pointer_.hitPoint = object.part;
   if (session_.runState == kRunIdle || session_.runState == kRunLayoutView)
-    progressLabel->setText(positionReadout(hitWindow, hitObject, x, y));
-  return hitWindow;
+    statusParts_.progressLabel->setText(positionReadout(pointer_.hitWindow, pointer_.hitObject, x, y));
+  return pointer_.hitWindow;
 }
 
 QString RAppWindow::positionReadout(int w, int object, int x, int y) const {
@@ -161,14 +161,14 @@ std::optional<MenuKey> canvasMenuFor(int runState, int hitObject, int hitWindow)
 }  // namespace
 
 MenuKey RAppWindow::contextMenuAtPointer() const {
-  if (hoverKey == kTextStripHover) return MenuKey::TxtWin;
-  return canvasMenuFor(session_.runState, hitObject, hitWindow).value_or(MenuKey::Bckgrd);
+  if (pointer_.hoverKey == kTextStripHover) return MenuKey::TxtWin;
+  return canvasMenuFor(session_.runState, pointer_.hitObject, pointer_.hitWindow).value_or(MenuKey::Bckgrd);
 }
 
 void RAppWindow::openCanvasMenu(const QPoint& global) {
   closePopupWindow();
   if (!session_.collection.isOpen) return;
-  const std::optional<MenuKey> key = canvasMenuFor(session_.runState, hitObject, hitWindow);
+  const std::optional<MenuKey> key = canvasMenuFor(session_.runState, pointer_.hitObject, pointer_.hitWindow);
   if (!key) return;
   QMenu* popup = menu(*key);
   if (!popup) return;
@@ -193,11 +193,14 @@ void RAppWindow::applyLayoutTemplateCommand(MenuCommandId id) {
 void RAppWindow::runViewCommand(MenuCommandId id) {
   switch (id) {
     case 40940:
-      if (canvasCleared && session_.viewMode <= kViewStation) session_.collection.host().pickedStations().clear();
+      if (display_.canvasCleared && session_.viewMode <= kViewStation)
+        session_.collection.host().pickedStations().clear();
       views_->resetWindows(1);
       break;
     case 40999:
-      views_->redraw(hitWindow < 0 ? RedrawRequest{.allWindows = true} : RedrawRequest{.map = hitWindow == 0, .window = hitWindow});
+      views_->redraw(pointer_.hitWindow < 0
+                         ? RedrawRequest{.allWindows = true}
+                         : RedrawRequest{.map = pointer_.hitWindow == 0, .window = pointer_.hitWindow});
       break;
     case 40981: views_->viewUndo().pop(1); break;
     case 40936:
@@ -224,15 +227,16 @@ void RAppWindow::runViewCommand(MenuCommandId id) {
 
 void RAppWindow::fullRangeCommand() {
   views_->viewUndo().push();
-  finishViewCommand(autoRangeWindows(viewModel(), session_.collection, session_.viewMode, hitWindow), {.layout = true});
+  finishViewCommand(autoRangeWindows(viewModel(), session_.collection, session_.viewMode, pointer_.hitWindow),
+                    {.layout = true});
 }
 
 void RAppWindow::showWindowStatistics() {
-  if (session_.viewMode < kViewStation || hitWindow < 1 || hitWindow > kMaxWindows) return;
-  DlgParamBlock.window = hitWindow;
+  if (session_.viewMode < kViewStation || pointer_.hitWindow < 1 || pointer_.hitWindow > kMaxWindows) return;
+  DlgParamBlock.window = pointer_.hitWindow;
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.mode = session_.viewMode;
-  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, hitWindow);
+  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, pointer_.hitWindow);
   showstatisticsDlg dialog(this);
   platform::prompter().runDialog(dialog);
 }

@@ -31,15 +31,16 @@ constexpr MenuCommandId kMapDisplayOptions = 40250;
 }  // namespace
 
 bool RAppWindow::hitDataWindow() const {
-  return session_.viewMode >= kViewStation && hitWindow >= 1 && hitWindow <= dataWindowCount(session_.viewMode);
+  return session_.viewMode >= kViewStation && pointer_.hitWindow >= 1 &&
+         pointer_.hitWindow <= viewHooks_.dataWindowCount(session_.viewMode);
 }
 
 void RAppWindow::setAxisRangesCommand() {
   if (!hitDataWindow()) return;
-  DlgParamBlock.window = hitWindow;
+  DlgParamBlock.window = pointer_.hitWindow;
   DlgParamBlock.index = session_.viewMode;
   DlgParamBlock.ptr1 = &session_.collection;
-  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, hitWindow);
+  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, pointer_.hitWindow);
   views_->viewUndo().push();
   setaxrangeDlg dialog(this);
   platform::prompter().runDialog(dialog);
@@ -50,9 +51,9 @@ void RAppWindow::selectAxisVariableCommand(MenuCommandId id) {
   if (!hitDataWindow()) return;
   DlgParamBlock.index = session_.viewMode;
   DlgParamBlock.mode = id;
-  DlgParamBlock.window = hitWindow;
+  DlgParamBlock.window = pointer_.hitWindow;
   DlgParamBlock.ptr1 = &session_.collection;
-  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, hitWindow);
+  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, pointer_.hitWindow);
   views_->viewUndo().push();
   selaxvarDlg dialog(this);
   platform::prompter().runDialog(dialog);
@@ -64,18 +65,21 @@ void RAppWindow::colourMappingCommand() {
   const ViewModel& model = viewModel();
   int zVar = 0, absZVar = 0;
   float zMin = 0, zMax = 0;
-  if (!getWindowAxisRange(model, session_.collection, session_.viewMode, hitWindow, 3, zVar, absZVar, zMin, zMax) || zVar == 0) return;
-  const WindowSettings& window = model.window(session_.viewMode, hitWindow);
+  if (!getWindowAxisRange(model, session_.collection, session_.viewMode, pointer_.hitWindow, 3, zVar, absZVar, zMin,
+                          zMax) ||
+      zVar == 0)
+    return;
+  const WindowSettings& window = model.window(session_.viewMode, pointer_.hitWindow);
   std::string label = windowZVariable(session_.collection, session_.viewMode, zVar).label;
   label = label.substr(0, label.find('['));
   DlgParamBlock.index = session_.viewMode;
-  DlgParamBlock.window = hitWindow - 1;
+  DlgParamBlock.window = pointer_.hitWindow - 1;
   DlgParamBlock.setCaption(platform::cformat("%s Color Mapping", label.c_str()));
   float low = 0, high = 0;
-  getWindowColorMapping(model, session_.viewMode, hitWindow, low, high);
+  getWindowColorMapping(model, session_.viewMode, pointer_.hitWindow, low, high);
   bromlet::CMapInitialize(zMin, zMax, low, high);
   LoadPaletteFile(getPaletteFilePath(session_.paths, window.palette).c_str());
-  DlgParamBlock.ptr1 = progressLabel;
+  DlgParamBlock.ptr1 = statusParts_.progressLabel;
   views_->viewUndo().push();
   setcolmapDlg dialog(this);
   platform::prompter().runDialog(dialog);
@@ -89,7 +93,7 @@ void RAppWindow::displayOptionsCommand(int n) {
     runCommand(kMapDisplayOptions);
     return;
   }
-  if (session_.viewMode < kViewStation || n < 1 || n > dataWindowCount(session_.viewMode)) return;
+  if (session_.viewMode < kViewStation || n < 1 || n > viewHooks_.dataWindowCount(session_.viewMode)) return;
   views_->viewUndo().push();
   const int accepted = openDisplayOptions(this, session_.collection, session_.viewMode, n, getPaletteFilePath(session_.paths, ""));
   finishViewCommand(accepted, {.layout = true});
@@ -99,8 +103,8 @@ void RAppWindow::isopycnalsCommand() {
   if (!hitDataWindow()) return;
   views_->viewUndo().push();
   DlgParamBlock.ptr1 = &session_.collection;
-  DlgParamBlock.setCaption(platform::cformat("T/S Isopycnals - Window %d", hitWindow));
-  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, hitWindow);
+  DlgParamBlock.setCaption(platform::cformat("T/S Isopycnals - Window %d", pointer_.hitWindow));
+  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, pointer_.hitWindow);
   DlgParamBlock.setText2(getPaletteFilePath(session_.paths, ""));
   setisopycnalsDlg dialog(this);
   platform::prompter().runDialog(dialog);

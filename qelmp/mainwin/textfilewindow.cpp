@@ -3,17 +3,19 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QString>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/regular_file.h"
-#include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/filepaths.h"
 
 namespace qel {
 namespace {
+
+QPointer<QWidget> gTextWindowParent;
 
 // The file's text (Latin-1), at most maxBytes of it, or why there is none.
 QString fileText(const std::string& path, size_t maxBytes) {
@@ -47,9 +49,11 @@ TextFileWindow::TextFileWindow(const std::string& path, QWidget* parent) : QWidg
 
 QString TextFileWindow::shownText() const { return text_->toPlainText(); }
 
+void setTextWindowParent(QWidget* parent) { gTextWindowParent = parent; }
+
 void showTextInWindow(const std::string& path) {
-  if (!gAppWindow) return;
-  auto* window = new TextFileWindow(path, gAppWindow);
+  if (!gTextWindowParent) return;
+  auto* window = new TextFileWindow(path, gTextWindowParent);
   window->show();
   window->raise();
 }

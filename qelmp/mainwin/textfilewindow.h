@@ -25,6 +25,9 @@ class TextFileWindow : public QWidget {
   QPlainTextEdit* text_ = nullptr;
 };
 
+// The main window installs itself as the parent of the text windows; the
+// parent is forgotten when it goes.
+void setTextWindowParent(QWidget* parent);
 // Opens a TextFileWindow on path in the main window; nothing without one.
 void showTextInWindow(const std::string& path);
 

@@ -5,23 +5,23 @@
 #include <QString>
 
 #include "platform/nested_events.h"
-#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/mainwindowui.h"
 #include "qelmp/session/programsession.h"
 
 namespace qel {
 
-RCanvas& MainWindowToolHost::canvas() { return *window_.canvas; }
+RCanvas& MainWindowToolHost::canvas() { return *ui_.canvas(); }
 int MainWindowToolHost::runState() const { return session_.runState; }
-void MainWindowToolHost::setRunState(int state) { window_.setRunState(state); }
+void MainWindowToolHost::setRunState(int state) { ui_.setRunState(state); }
 
 QString MainWindowToolHost::messageText() const {
-  return window_.messageLabel ? window_.messageLabel->text() : QString();
+  return ui_.statusParts().messageLabel ? ui_.statusParts().messageLabel->text() : QString();
 }
 
-void MainWindowToolHost::setMessageText(const QString& text) { window_.setStatusText(text); }
+void MainWindowToolHost::setMessageText(const QString& text) { ui_.setStatusText(text); }
 
 void MainWindowToolHost::setCoordinateText(const QString& text) {
-  if (window_.progressLabel) window_.progressLabel->setText(text);
+  if (ui_.statusParts().progressLabel) ui_.statusParts().progressLabel->setText(text);
 }
 
 // Waiting instead of polling keeps a tool that waits for the user from

@@ -7,11 +7,11 @@
 namespace qel {
 
 class ProgramSession;
-class RAppWindow;
+class MainWindowUi;
 
 class MainWindowToolHost final : public ToolHost {
  public:
-  MainWindowToolHost(RAppWindow& window, ProgramSession& session) : window_(window), session_(session) {}
+  MainWindowToolHost(MainWindowUi& ui, ProgramSession& session) : ui_(ui), session_(session) {}
   virtual ~MainWindowToolHost() = default;
   MainWindowToolHost(const MainWindowToolHost&) = delete;
   MainWindowToolHost& operator=(const MainWindowToolHost&) = delete;
@@ -25,7 +25,7 @@ class MainWindowToolHost final : public ToolHost {
   void processToolEvents() override;
 
  private:
-  RAppWindow& window_;
+  MainWindowUi& ui_;
   ProgramSession& session_;
 };
 

@@ -1,13 +1,15 @@
 #include "qelmp/mainwin/viewhost.h"
 
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <string>
 
 #include "platform/latin1.h"
 #include "platform/prompter.h"
+#include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/mainwindowui.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
@@ -15,23 +17,25 @@
 
 namespace qel {
 
-RCanvas& MainWindowViewHost::canvas() { return *window_.canvas; }
+RCanvas& MainWindowViewHost::canvas() { return *ui_.canvas(); }
 int MainWindowViewHost::viewMode() const { return session_.viewMode; }
 void MainWindowViewHost::setViewMode(int mode) { session_.viewMode = mode; }
 int MainWindowViewHost::runState() const { return session_.runState; }
-void MainWindowViewHost::setRunState(int state) { window_.setRunState(state); }
-int MainWindowViewHost::drawingForOutput() const { return window_.drawingForOutput; }
-void MainWindowViewHost::setDrawingForOutput(int output) { window_.drawingForOutput = output; }
-bool MainWindowViewHost::gazetteerShown() const { return window_.gazetteerShown; }
-void MainWindowViewHost::setGazetteerShown(bool shown) { window_.gazetteerShown = shown; }
-void MainWindowViewHost::setCanvasCleared(int cleared) { window_.canvasCleared = cleared; }
-void MainWindowViewHost::showPageOrigin(const QRect& layout) { window_.showPageOrigin(layout); }
-void MainWindowViewHost::clearDisplay() { window_.clearDisplay(); }
-std::string MainWindowViewHost::statusText() const { return window_.statusText().text(); }
-void MainWindowViewHost::updateCollectionLabel() { window_.updateCollectionLabel(); }
-bool MainWindowViewHost::saveConfigurationAs() { return window_.saveConfigurationAs(); }
+void MainWindowViewHost::setRunState(int state) { ui_.setRunState(state); }
+int MainWindowViewHost::drawingForOutput() const { return ui_.display().drawingForOutput; }
+void MainWindowViewHost::setDrawingForOutput(int output) { ui_.display().drawingForOutput = output; }
+bool MainWindowViewHost::gazetteerShown() const { return ui_.display().gazetteerShown; }
+void MainWindowViewHost::setGazetteerShown(bool shown) { ui_.display().gazetteerShown = shown; }
+void MainWindowViewHost::setCanvasCleared(int cleared) { ui_.display().canvasCleared = cleared; }
+void MainWindowViewHost::showPageOrigin(const QRect& layout) { ui_.showPageOrigin(layout); }
+void MainWindowViewHost::clearDisplay() { ui_.clearDisplay(); }
+std::string MainWindowViewHost::statusText() const {
+  return platform::fromQString(ui_.statusParts().messageLabel->text());
+}
+void MainWindowViewHost::updateCollectionLabel() { ui_.updateCollectionLabel(); }
+bool MainWindowViewHost::saveConfigurationAs() { return ui_.saveConfigurationAs(); }
 std::string MainWindowViewHost::coastDataDir() const { return session_.paths.coastDir; }
-ConfigurationContext MainWindowViewHost::configurationContext() const { return window_.configurationContext(); }
+ConfigurationContext MainWindowViewHost::configurationContext() const { return ui_.configurationContext(); }
 
 std::string MainWindowViewHost::paletteFilePath(const std::string& name) const {
   return getPaletteFilePath(session_.paths, name);
@@ -49,7 +53,7 @@ std::string MainWindowViewHost::chooseSectionFile(const std::string& proposed) {
 }
 
 bool MainWindowViewHost::askPostScriptSettings() {
-  pssettingsDlg dialog(&window_);
+  pssettingsDlg dialog(&ui_.widget());
   platform::prompter().runDialog(dialog);
   return DlgParamBlock.result == 1;
 }

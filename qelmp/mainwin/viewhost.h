@@ -8,11 +8,11 @@
 namespace qel {
 
 class ProgramSession;
-class RAppWindow;
+class MainWindowUi;
 
 class MainWindowViewHost final : public ViewHost {
  public:
-  MainWindowViewHost(RAppWindow& window, ProgramSession& session) : window_(window), session_(session) {}
+  MainWindowViewHost(MainWindowUi& ui, ProgramSession& session) : ui_(ui), session_(session) {}
 
   RCanvas& canvas() override;
   int viewMode() const override;
@@ -41,7 +41,7 @@ class MainWindowViewHost final : public ViewHost {
   float fontFactor() const override;
 
  private:
-  RAppWindow& window_;
+  MainWindowUi& ui_;
   ProgramSession& session_;
 };
 

@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/io/export/exports.h"
-#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/mainwindowui.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/layout_output.h"
@@ -47,9 +47,7 @@ CommandOutcome WindowBatchTarget::readingStations(Command command) {
 
 void WindowBatchTarget::setBatchMode(int mode) { session_.batchMode = mode; }
 
-bool WindowBatchTarget::commandAllowed(MenuCommandId id) {
-  return isCommandEnabled(window_.commandState(), id, 0);
-}
+bool WindowBatchTarget::commandAllowed(MenuCommandId id) { return isCommandEnabled(ui_.commandState(), id, 0); }
 
 std::string WindowBatchTarget::whyNotAllowed(MenuCommandId) {
   if (!session_.collection.isOpen) return "no collection is open";
@@ -64,14 +62,12 @@ CommandOutcome WindowBatchTarget::openCollection(const std::string& file) {
   if (fileTypeFromName(file) == kFileCollection && !fs::exists(file, ec) &&
       !RCollection::hasStationFiles(file))
     return CommandOutcome::failed("Collection " + file + " does not exist!");
-  return readingStations([&] {
-    return window_.openUserFile(file) != 0 ? CommandOutcome::failed() : CommandOutcome::ok();
-  });
+  return readingStations([&] { return ui_.openUserFile(file) != 0 ? CommandOutcome::failed() : CommandOutcome::ok(); });
 }
 
 CommandOutcome WindowBatchTarget::loadConfiguration(const std::string& file) {
   return readingStations([&] {
-    return window_.loadCFG(session_.collection, toQPath(file)) != 0 ? CommandOutcome::ok() : CommandOutcome::failed();
+    return ui_.loadCFG(session_.collection, toQPath(file)) != 0 ? CommandOutcome::ok() : CommandOutcome::failed();
   });
 }
 
@@ -93,9 +89,8 @@ CommandOutcome WindowBatchTarget::writePicture(const GraphicsExport& request) {
                                                     request.resolution, kBatchMinResolution, kBatchMaxResolution));
   // A folder that takes no file fails before the layout is drawn for it.
   if (const std::string why = whyFolderNotWritable(request.file); !why.empty()) return CommandOutcome::failed(why);
-  if (window_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution) != 0)
-    return CommandOutcome::ok();
-  if (request.window != -1 && (!window_.layoutOutput || window_.layoutOutput->windowRect(request.window).isEmpty()))
+  if (ui_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution) != 0) return CommandOutcome::ok();
+  if (request.window != -1 && (!ui_.layoutOutput() || ui_.layoutOutput()->windowRect(request.window).isEmpty()))
     return CommandOutcome::failed(platform::cformat("window %d is not part of the current layout", request.window));
   return CommandOutcome::failed();
 }
@@ -108,7 +103,7 @@ CommandOutcome WindowBatchTarget::exportData(const std::string& file) {
   });
 }
 
-void WindowBatchTarget::quit() { window_.close(); }
+void WindowBatchTarget::quit() { ui_.widget().close(); }
 
 bool WindowBatchTarget::abortRequested() { return session_.abortFlag; }
 

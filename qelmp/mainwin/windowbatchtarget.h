@@ -9,7 +9,7 @@
 namespace qel {
 
 class ProgramSession;
-class RAppWindow;
+class MainWindowUi;
 
 // The resolutions a command file may ask a picture for, in dots per inch;
 // beyond the upper one the picture would not fit into memory.
@@ -18,7 +18,7 @@ inline constexpr int kBatchMaxResolution = 1200;
 
 class WindowBatchTarget final : public BatchTarget {
  public:
-  WindowBatchTarget(RAppWindow& window, ProgramSession& session) : window_(window), session_(session) {}
+  WindowBatchTarget(MainWindowUi& ui, ProgramSession& session) : ui_(ui), session_(session) {}
 
   void setBatchMode(int mode) override;
   bool commandAllowed(MenuCommandId id) override;
@@ -37,7 +37,7 @@ class WindowBatchTarget final : public BatchTarget {
   CommandOutcome readingStations(Command command);
   CommandOutcome writePicture(const GraphicsExport& request);
 
-  RAppWindow& window_;
+  MainWindowUi& ui_;
   ProgramSession& session_;
 };
 

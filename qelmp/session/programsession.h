@@ -17,6 +17,7 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/session/apppaths.h"
+#include "qelmp/session/hostformat.h"
 #include "qelmp/session/programsettings.h"
 
 namespace qel {
@@ -29,6 +30,7 @@ class ProgramSession {
   ProgramSession(const ProgramSession&) = delete;
   ProgramSession& operator=(const ProgramSession&) = delete;
 
+  HostFormat hostFormat;  // word size and byte order, set by the main window
   AppPaths paths;  // home, installation, program, temporary, ... directories; user and computer
   // The run's private folder in the user's temporary directory, which the
   // set-up makes paths.tempDir; declared before the collection, whose

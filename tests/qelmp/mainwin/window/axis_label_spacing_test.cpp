@@ -237,11 +237,11 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
     // chosen next draws on the page.
     if (c.typedFontFactor > 0.0f) typeFontFactor(c.typedFontFactor);
     if (c.pageWidth > 0.0f) usePage(c.pageWidth);
-    window->canvasScrollable = 0;
+    window->display().canvasScrollable = 0;
     if (c.viewMode == kViewSection) {
       // SECTION 6 Win: the SECTION mode's own windows, along the loaded section.
       sectionDomain();
-      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {40703}));
+      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {40703}));
       loadSection();
       ASSERT_EQ(viewModel().windowCounts[kViewSection], 6);
     } else {
@@ -249,7 +249,7 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
     }
     ASSERT_EQ(window->session().viewMode, c.viewMode);
     if (c.globalMap) {
-      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 0), {40961}));
+      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {40961}));
     }
   }
 
@@ -257,11 +257,11 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
   // cm), at 42 pixels per cm.
   void usePage(float width) {
     constexpr float kPixelsPerCm = 42.0f;
-    window->pageWidth = width;
-    window->pageHeight = 20.2f;
-    window->pixelsPerUnitX = window->pixelsPerUnitY = kPixelsPerCm;
-    window->canvasWidth = static_cast<int>(std::ceil(kPixelsPerCm * width));
-    window->canvasHeight = static_cast<int>(std::ceil(kPixelsPerCm * 20.2f));
+    window->canvasLayout().pageWidth = width;
+    window->canvasLayout().pageHeight = 20.2f;
+    window->canvasLayout().pixelsPerUnitX = window->canvasLayout().pixelsPerUnitY = kPixelsPerCm;
+    window->canvasLayout().canvasWidth = static_cast<int>(std::ceil(kPixelsPerCm * width));
+    window->canvasLayout().canvasHeight = static_cast<int>(std::ceil(kPixelsPerCm * 20.2f));
     window->applyCanvasLayout();
     ASSERT_EQ(VX.pixPerPage, kPixelsPerCm);
   }

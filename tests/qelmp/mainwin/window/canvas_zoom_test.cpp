@@ -41,7 +41,7 @@ class CanvasZoomTest : public MapToolsTest {
   }
   // A Ctrl press at start, dragged to end and released there.
   void ctrlDrag(QPoint start, QPoint end) {
-    RCanvas* canvas = window->canvas;
+    RCanvas* canvas = window->canvas();
     movePointer(canvas, start);
     CanvasScript script({[=] { movePointer(canvas, end, Qt::LeftButton); },
                          [=] { QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, end); }});
@@ -85,8 +85,8 @@ TEST_F(CanvasZoomTest, ACtrlClickChangesNothingAndWithShiftPicks) {
   StationListEntry e;
   ASSERT_TRUE(window->session().collection.readValidStation(5, e));
   const QPoint dot(e.x, e.y);
-  movePointer(window->canvas, dot);
-  QTest::mouseClick(window->canvas, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, dot);
+  movePointer(window->canvas(), dot);
+  QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, dot);
   EXPECT_FLOAT_EQ(viewModel().map.lonMin, before.lonMin);
   EXPECT_EQ(window->session().stationCursor.index, 5);
 }

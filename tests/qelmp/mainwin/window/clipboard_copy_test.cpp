@@ -51,8 +51,8 @@ class ClipboardCopyTest : public MainWindowTest {
   }
   // Clipboard Copy with the pointer over window n.
   void copyWindow(int n) {
-    window->hoverKey = 2;
-    window->hitWindow = n;
+    window->pointer().hoverKey = 2;
+    window->pointer().hitWindow = n;
     window->getSelectedID(40962);
     window->processMenuItem();
   }

@@ -80,7 +80,7 @@ TEST_F(CollectionDialogCommandTest, EditHeaderWritesLogsAndKeepsAnUnchangedHeade
 }
 
 TEST_F(CollectionDialogCommandTest, EditDataFlagsTheCurrentSampleOnDisk) {
-  window->hoverVariable = 2;
+  window->pointer().hoverVariable = 2;
   window->session().collection.criteria.qualityLimit = 0;  // the user sees good values only
   prompter.onDialog([](QDialog& d) {
     auto& dlg = dynamic_cast<editdataDlg&>(d);
@@ -109,7 +109,7 @@ TEST_F(CollectionDialogCommandTest, EditDataOkWithoutAnEditKeepsTheStoredValue) 
   st.values[static_cast<size_t>(st.start[1] + 1)] = 20.123f;
   ASSERT_EQ(window->session().collection.writeStation(2, &st, 0), 0);
   window->session().collection.loadStation(2, 1);
-  window->hoverVariable = 1;
+  window->pointer().hoverVariable = 1;
   const std::string before = log();
   prompter.onDialog([](QDialog& d) {
     auto& dlg = dynamic_cast<editdataDlg&>(d);
@@ -126,7 +126,7 @@ TEST_F(CollectionDialogCommandTest, EditDataOkWithoutAnEditKeepsTheStoredValue) 
 // The arrow key moves the selection from the current sample to the first:
 // the value typed goes there.
 TEST_F(CollectionDialogCommandTest, EditDataEditsTheSampleTheKeyboardMovedTo) {
-  window->hoverVariable = 2;
+  window->pointer().hoverVariable = 2;
   prompter.onDialog([](QDialog& d) {
     auto& dlg = dynamic_cast<editdataDlg&>(d);
     dlg.show();
@@ -180,7 +180,7 @@ TEST_F(CollectionFailureTest, EditsOnAFullDiskAreToldAndChangeNothing) {
       << prompter.lastText();
   EXPECT_NE(prompter.lastText().find(root.file("data/")), std::string::npos) << "the file is named";
 
-  window->hoverVariable = 2;
+  window->pointer().hoverVariable = 2;
   prompter.onDialog([](QDialog& d) {
     auto& dlg = dynamic_cast<editdataDlg&>(d);
     dlg.CheckBox4->click();

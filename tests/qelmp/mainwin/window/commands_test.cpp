@@ -72,21 +72,21 @@ class CommandTest : public MainWindowTest {
 
 TEST_F(CommandTest, RefusedCommandKeepsItsIdAndShowsNothing) {
   dispatch(40005);  // Close without a collection
-  EXPECT_EQ(window->selectedId, 40005);
+  EXPECT_EQ(window->menuState().selectedId, 40005);
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(CommandTest, ResettingIdentificationsWithoutTheirFileIsRefused) {
   openCollection("a24");
-  window->selectedId = 0;
+  window->menuState().selectedId = 0;
   dispatch(40206);  // the collection has no .idv file
-  EXPECT_EQ(window->selectedId, 40206);
+  EXPECT_EQ(window->menuState().selectedId, 40206);
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(CommandTest, ExitDispatchedDoesNothing) {
   dispatch(kCmdExit);
-  EXPECT_EQ(window->selectedId, kNoCommand);
+  EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   EXPECT_TRUE(prompter.prompts().empty());
   EXPECT_FALSE(window.isNull());
 }
@@ -99,13 +99,13 @@ TEST_F(CommandTest, ContextIsTheWindowUnderThePointerOnlyWhenItWasOverTheCanvas)
   };
   const Case cases[] = {{2, -1, 0, true}, {2, 0, -1, false}, {1, -1, 0, false}, {1, 0, -1, true}};
   for (const Case& c : cases) {
-    window->hoverKey = c.hoverKey;
-    window->hitWindow = c.hitWindow;
-    window->hoverVariable = c.hoverVariable;
-    window->canvasCleared = 0;
+    window->pointer().hoverKey = c.hoverKey;
+    window->pointer().hitWindow = c.hitWindow;
+    window->pointer().hoverVariable = c.hoverVariable;
+    window->display().canvasCleared = 0;
     dispatch(40940);
-    EXPECT_EQ(window->selectedId, c.dispatched ? kNoCommand : 40940);
-    EXPECT_EQ(window->canvasCleared, c.dispatched ? 1 : 0) << "Clear Screen ran";
+    EXPECT_EQ(window->menuState().selectedId, c.dispatched ? kNoCommand : 40940);
+    EXPECT_EQ(window->display().canvasCleared, c.dispatched ? 1 : 0) << "Clear Screen ran";
   }
   EXPECT_TRUE(prompter.prompts().empty());
 }
@@ -155,16 +155,16 @@ TEST_F(CommandTest, ContextMenusAskWithTheirWindowOrTheSelectedVariable) {
   window->session().viewMode = kViewStation;
   window->session().currentStation.count[2] = 2;
   QMenu* background = window->menu(MenuKey::Bckgrd);
-  window->menuWindow = -1;
+  window->pointer().menuWindow = -1;
   emit background->aboutToShow();
   EXPECT_TRUE(findAction(background, 40940)->isEnabled());  // Clear Screen of the background
-  window->menuWindow = 1;
+  window->pointer().menuWindow = 1;
   emit background->aboutToShow();
   EXPECT_FALSE(findAction(background, 40940)->isEnabled());
 
   QMenu* strip = window->menu(MenuKey::TxtWin);
   for (int variable : {0, 2, 3}) {
-    window->selectedStripVariable = [variable] { return variable; };
+    window->viewHooks().selectedStripVariable = [variable] { return variable; };
     emit strip->aboutToShow();
     // Edit Data of a variable the current station holds.
     EXPECT_EQ(findAction(strip, 40970)->isEnabled(), variable != 0) << variable;
@@ -210,7 +210,7 @@ TEST_F(CommandTest, NewStartsBesideTheLastFileAndStopsWhenTheOverwriteQuestionIs
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Confirm Overwrite ...");
   EXPECT_EQ(window->session().collection.isOpen, 0);
-  EXPECT_EQ(window->selectedId, kNoCommand);
+  EXPECT_EQ(window->menuState().selectedId, kNoCommand);
 }
 
 TEST_F(CommandTest, OpenProposesTheLastFileOrStartsInTheUsersDataFolder) {
@@ -248,12 +248,12 @@ TEST_F(CommandTest, RecentItemOpensTheFileOfItsSlotWithoutAsking) {
   window->session().settings.recentFiles = {collectionBase("a24"), "/gone/b", "", collectionBase("s04")};
   window->createMenuBar();
   emit window->menu(MenuKey::File)->aboutToShow();
-  ASSERT_EQ(window->recentMenuCount, 3);
+  ASSERT_EQ(window->menuState().recentMenuCount, 3);
   findAction(window->menu(MenuKey::File), 40011)->trigger();
   EXPECT_TRUE(prompter.fileRequests().empty());
   EXPECT_EQ(window->session().collection.basePath, collectionBase("s04"));
   EXPECT_EQ(window->session().collection.stationCount, 4);
-  EXPECT_EQ(window->selectedId, kNoCommand);
+  EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   EXPECT_EQ(window->session().settings.recentFiles[0], collectionBase("s04"));
 }
 
@@ -287,7 +287,7 @@ TEST_F(CommandTest, RecentFilesHoldTheCollectionsOpenedAndCreated) {
     EXPECT_EQ(file.readEntry(QString("File%1").arg(i), "").toStdString(), expected[i]) << i;
   window->createMenuBar();
   emit window->menu(MenuKey::File)->aboutToShow();
-  EXPECT_EQ(window->recentMenuCount, 3);
+  EXPECT_EQ(window->menuState().recentMenuCount, 3);
 }
 
 // Opening another collection, or a new one, asks about the configuration
@@ -502,7 +502,7 @@ TEST_F(CommandTest, GraphicsExportsOfACommandFileWriteThePicture) {
     window->executeCommandFile(QString::fromStdString(root.file("run.cmd")));
     ASSERT_EQ(fs::exists(c.file), c.written);
     if (!c.written) continue;
-    const QRect area = window->layoutOutput->windowRect(c.window).adjusted(-margin, -margin, margin, margin) & canvas;
+    const QRect area = window->layoutOutput()->windowRect(c.window).adjusted(-margin, -margin, margin, margin) & canvas;
     const QImage picture(QString::fromStdString(c.file));
     EXPECT_NEAR(picture.width(), area.width() * scale, 2.0);
     EXPECT_NEAR(picture.height(), area.height() * scale, 2.0);

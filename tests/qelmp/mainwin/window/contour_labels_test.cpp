@@ -179,9 +179,9 @@ class ContourLabelTest : public P16CWindowTest {
   // The pointer moved over the middle of data window 1.
   void pointAtWindow1() {
     const int* box = viewModel().window(window->session().viewMode, 1).pixelBox;
-    QTest::mouseMove(window->canvas, QPoint((box[0] + box[2]) / 2, (box[1] + box[3]) / 2));
+    QTest::mouseMove(window->canvas(), QPoint((box[0] + box[2]) / 2, (box[1] + box[3]) / 2));
     QCoreApplication::processEvents();
-    ASSERT_EQ(window->hitWindow, 1);
+    ASSERT_EQ(window->pointer().hitWindow, 1);
   }
 
   // The temperature section of P16C in SECTION 2 Win, window 1 gridded and
@@ -316,7 +316,7 @@ void expectClear(const std::string& output, const LabelCounts& c) {
 
 TEST_F(ContourLabelTest, TheTemperatureSectionsLabelsStandClearInPicturesAndTheDocument) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
-  window->canvasScrollable = 0;
+  window->display().canvasScrollable = 0;
   showContouredSection();
   constexpr int kDpis[3] = {75, 150, 300};
   QImage labelled[3], unlabelled[3], bare[3];

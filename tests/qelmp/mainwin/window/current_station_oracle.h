@@ -47,15 +47,16 @@ inline constexpr int kCurrentStationColour = 12;
 // black.
 inline QImage screenPixels(RAppWindow& window, const QRect& rect) {
   QApplication::processEvents();
-  const QPoint at = window.canvas->mapTo(&window, rect.topLeft());
+  const QPoint at = window.canvas()->mapTo(&window, rect.topLeft());
   const QPixmap shown = window.screen()->grabWindow(window.winId(), at.x(), at.y(), rect.width(), rect.height());
   return shown.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The main window as large as it must be for its view to show the whole canvas.
 inline void showWholeCanvas(RAppWindow& window) {
-  const QRect view = window.scrollView->geometry();
-  window.resize(window.width() + window.canvasWidth - view.width(), window.height() + window.canvasHeight - view.height());
+  const QRect view = window.scrollView()->geometry();
+  window.resize(window.width() + window.canvasLayout().canvasWidth - view.width(),
+                window.height() + window.canvasLayout().canvasHeight - view.height());
   QApplication::processEvents();
 }
 
@@ -220,7 +221,7 @@ inline std::string currentStationFaults(RAppWindow& window) {
     windows.push_back(std::move(judged));
   }
   if (needed.isEmpty()) return {};
-  needed &= window.canvas->rect();
+  needed &= window.canvas()->rect();
   const ScreenPart screen{screenPixels(window, needed), needed.topLeft()};
   if (mapShown && !circleAround(screen, station, marker))
     faults += "map: no circle round (" + std::to_string(station.x()) + ", " + std::to_string(station.y()) + "); ";

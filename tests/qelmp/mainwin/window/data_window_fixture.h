@@ -64,7 +64,7 @@ class DataWindowTest : public MainWindowTest {
     window->getSelectedID(id);
     window->processMenuItem();
   }
-  const QImage& canvas() const { return *window->canvas->pixmap; }
+  const QImage& canvas() const { return *window->canvas()->pixmap; }
   // The collection name of tsStations() open in the SCATTER mode, window 1
   // (tsWindow) narrowed to salinities 34.9..35.0 and drawn, the pointer in it.
   WindowSettings& narrowedWindowUnderPointer(const std::string& name) {

@@ -252,7 +252,7 @@ TEST_F(EveryWindowKindTest, SurfaceMapWindowsRender) {
 // widened to ticks; Undo brings the narrowed ranges back.
 TEST_F(DataWindowTest, FullRangeCommandWidensTheWindowToItsData) {
   WindowSettings& w = narrowedWindowUnderPointer("full");
-  ASSERT_EQ(window->hitWindow, 1);
+  ASSERT_EQ(window->pointer().hitWindow, 1);
   dispatch(40918);
   float sMin = 99, sMax = -99, tMin = 99, tMax = -99;
   for (const ProfileSpec& st : tsStations())

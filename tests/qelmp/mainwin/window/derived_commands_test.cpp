@@ -49,7 +49,7 @@ TEST_F(DerivedCommandTest, AddingMarksTheConfigurationChanged) {
     return overview.result();
   });
   dispatch(40202);
-  EXPECT_EQ(window->selectedId, kNoCommand);
+  EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   ASSERT_EQ(window->session().collection.varCount, 4);
   EXPECT_STREQ(window->session().collection.vars[4].label, "Station Number []");
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
@@ -84,7 +84,7 @@ TEST_F(DerivedCommandTest, IdentifyKeyVariablesAsksEveryRememberedRoleAgain) {
   });
   window->installDerivedVariableDialogs();
   dispatch(40206);
-  EXPECT_EQ(window->selectedId, kNoCommand);
+  EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   EXPECT_EQ(readFile(idFile), "Depth [m]=1\nSalinity [psu]=3\n");
   setVariableQuestions(nullptr);
 }

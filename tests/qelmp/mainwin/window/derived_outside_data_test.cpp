@@ -51,7 +51,7 @@ class OutsideDataTest : public MainWindowTest {
   void dispatch(int id) {
     window->getSelectedID(id);
     window->processMenuItem();
-    EXPECT_EQ(window->selectedId, kNoCommand) << id;
+    EXPECT_EQ(window->menuState().selectedId, kNoCommand) << id;
   }
   // Adds the derived variables of the rows through the Derived Variables
   // command; answer runs the questions each addition asks.

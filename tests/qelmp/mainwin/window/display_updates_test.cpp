@@ -50,7 +50,9 @@ class DisplayUpdateTest : public P16CWindowTest {
     return e;
   }
   // A dot of the map's dot colour within reach of p on the canvas.
-  bool dotAt(QPoint p, QRgb colour, int reach = 1) const { return colourNear(*window->canvas->pixmap, p, colour, reach); }
+  bool dotAt(QPoint p, QRgb colour, int reach = 1) const {
+    return colourNear(*window->canvas()->pixmap, p, colour, reach);
+  }
   // A copy of the section in the MAP mode on its middle, where the dots
   // stand apart; the valid-list position of a station with no other dot
   // near it, searched from the given fraction of the list on.
@@ -95,8 +97,9 @@ TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTake
   EXPECT_EQ(c.validCount, before - 1) << "the valid stations follow the header file";
   EXPECT_EQ(window->session().currentStation.number, gone.station) << "the next station took the number";
   EXPECT_STREQ(window->session().currentStation.header.station, next.station);
-  EXPECT_STREQ(window->txtWin->text().line1.substr(window->txtWin->text().stationStart, std::strlen(next.station)).c_str(),
-               next.station);
+  EXPECT_STREQ(
+      window->txtWin()->text().line1.substr(window->txtWin()->text().stationStart, std::strlen(next.station)).c_str(),
+      next.station);
   EXPECT_EQ(listed(window->session().stationCursor.index).station, gone.station);
   EXPECT_FALSE(dotAt(QPoint(gone.x, gone.y), dot, 2)) << "the deleted station's dot is gone";
   // Every station left is listed where its dot is.
@@ -127,7 +130,7 @@ TEST_F(DisplayUpdateTest, EditingThePositionMovesTheDot) {
   EXPECT_EQ(now.station, number);
   EXPECT_NEAR(now.x, target.x(), 1);
   EXPECT_NEAR(now.y, target.y(), 1);
-  EXPECT_EQ(window->canvas->markers.x[0], now.x) << "the current-station circle follows";
+  EXPECT_EQ(window->canvas()->markers.x[0], now.x) << "the current-station circle follows";
 }
 
 // The stations of a bottle file imported into an empty collection: each
@@ -144,14 +147,15 @@ TEST_F(DisplayUpdateTest, AnImportMarksEachStoredStationAndNamesItsFile) {
   prompter.chooseFileResult(bottles);
   answerVariableIdentification(prompter, 2);  // the third variable is the salinity
   prompter.onDialog([&](QDialog& d) {
-    const StripText& strip = window->txtWin->text();
+    const StripText& strip = window->txtWin()->text();
     stripLines = {strip.line1, strip.line2, strip.line3};
     dynamic_cast<ImportOptionsDialog&>(d).processOK();
     return 1;
   });
   // The canvas while the summary is shown, before the map is drawn anew.
   const auto duringImport = std::make_shared<QImage>();
-  prompter.onAsk([duringImport, canvas = window->canvas](const RecordedPrompt&) { *duringImport = canvas->pixmap->copy(); });
+  prompter.onAsk(
+      [duringImport, canvas = window->canvas()](const RecordedPrompt&) { *duringImport = canvas->pixmap->copy(); });
   prompter.answer("&OK");
   dispatch(kImportWhpBottleFile);
   ASSERT_EQ(c.stationCount, 5);
@@ -163,7 +167,7 @@ TEST_F(DisplayUpdateTest, AnImportMarksEachStoredStationAndNamesItsFile) {
     ASSERT_EQ(c.readStationHeader(n, &h, nullptr), 0);
     EXPECT_TRUE(colourNear(*duringImport, mapPixel(h.lon, h.lat), mark, 1)) << "station " << n;
   }
-  EXPECT_NE(window->txtWin->text().line1.find(" 1: "), std::string::npos) << "the strip shows a station again";
+  EXPECT_NE(window->txtWin()->text().line1.find(" 1: "), std::string::npos) << "the strip shows a station again";
 }
 
 // The distance axis of a section of latitude that runs southward, or of
@@ -240,16 +244,17 @@ TEST_F(DisplayUpdateTest, PositionReadoutNamesTheObjectUnderThePointer) {
       if ((object = gobjectAt(x, y).object) >= 0) over = QPoint(x, y);
   ASSERT_GE(object, 0);
   window->hitTestCanvas(over.x(), over.y());
-  EXPECT_TRUE(window->progressLabel->text().endsWith(QString(" - Object %1").arg(object + 1)))
-      << window->progressLabel->text().toStdString();
+  EXPECT_TRUE(window->statusParts().progressLabel->text().endsWith(QString(" - Object %1").arg(object + 1)))
+      << window->statusParts().progressLabel->text().toStdString();
 
   const QPoint inside((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
   window->hitTestCanvas(inside.x(), inside.y());
-  EXPECT_TRUE(window->progressLabel->text().startsWith("Win 1:  ")) << window->progressLabel->text().toStdString();
-  EXPECT_FALSE(window->progressLabel->text().contains("Object"));
+  EXPECT_TRUE(window->statusParts().progressLabel->text().startsWith("Win 1:  "))
+      << window->statusParts().progressLabel->text().toStdString();
+  EXPECT_FALSE(window->statusParts().progressLabel->text().contains("Object"));
   dispatch(40204);
   window->hitTestCanvas(inside.x(), inside.y());
-  EXPECT_EQ(window->progressLabel->text(), "Window 1");
+  EXPECT_EQ(window->statusParts().progressLabel->text(), "Window 1");
 }
 
 // Closing the collection brings the logo back exactly as at the start: no
@@ -257,26 +262,26 @@ TEST_F(DisplayUpdateTest, PositionReadoutNamesTheObjectUnderThePointer) {
 // strip that was pending at the close opens nothing afterwards.
 TEST_F(DisplayUpdateTest, ClosingLeavesNothingOfTheCollection) {
   const QImage logo = grabCanvas();
-  const QImage blankStrip = window->txtWin->grab().toImage();
+  const QImage blankStrip = window->txtWin()->grab().toImage();
   openP16C("close");
   useTemplate(40223);
   window->session().collection.loadStation(5, 0);
-  ASSERT_GE(window->canvas->markers.x[0], 0) << "the current station's circle";
+  ASSERT_GE(window->canvas()->markers.x[0], 0) << "the current station's circle";
   prompter.answer("&No");  // the changed configuration is not saved
   dispatch(40005);
   EXPECT_EQ(window->session().runState, kRunNoCollection);
-  for (int n = 0; n < CanvasMarkers::kCount; ++n) EXPECT_EQ(window->canvas->markers.x[n], -1) << n;
+  for (int n = 0; n < CanvasMarkers::kCount; ++n) EXPECT_EQ(window->canvas()->markers.x[n], -1) << n;
   EXPECT_EQ(grabCanvas(), logo);
-  EXPECT_EQ(window->txtWin->grab().toImage(), blankStrip) << "no station in the strip";
+  EXPECT_EQ(window->txtWin()->grab().toImage(), blankStrip) << "no station in the strip";
 
   openP16C("hover");
-  RTxtWin* strip = window->txtWin;
+  RTxtWin* strip = window->txtWin();
   QTest::mouseMove(strip, QPoint(strip->charWidth() * (strip->text().stationStart + 1), strip->firstLineBottom() / 2));
   ASSERT_TRUE(strip->hoverTimer().isActive());
   dispatch(40005);
   EXPECT_FALSE(strip->hoverTimer().isActive());
   QTest::qWait(600);
-  EXPECT_EQ(window->popupWin, nullptr);
+  EXPECT_EQ(window->popupWin(), nullptr);
 }
 
 // Opening a netCDF file closes the section before its emulation wizard
@@ -289,10 +294,10 @@ TEST_F(DisplayUpdateTest, ReplacingTheCollectionLeavesNothingOfItWhileTheWizardA
   showWholeCanvas(*window);
   const auto stripPixels = [this] {
     QApplication::processEvents();
-    const QRect strip = window->txtWin->geometry();
+    const QRect strip = window->txtWin()->geometry();
     return window->screen()->grabWindow(window->winId(), strip.x(), strip.y(), strip.width(), strip.height()).toImage();
   };
-  const QImage logo = screenPixels(*window, window->canvas->rect());
+  const QImage logo = screenPixels(*window, window->canvas()->rect());
   const QImage blankStrip = stripPixels();
   openP16C("replaced");
   window->session().collection.loadStation(5, 3);
@@ -304,14 +309,14 @@ TEST_F(DisplayUpdateTest, ReplacingTheCollectionLeavesNothingOfItWhileTheWizardA
   bool asked = false;
   prompter.onDialog([&](QDialog&) {
     asked = true;
-    EXPECT_EQ(screenPixels(*window, window->canvas->rect()), logo) << "while the wizard asks";
+    EXPECT_EQ(screenPixels(*window, window->canvas()->rect()), logo) << "while the wizard asks";
     EXPECT_EQ(stripPixels(), blankStrip) << "while the wizard asks";
     return 0;
   });
   ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, kOpenNetCdfFile));
   EXPECT_TRUE(asked);
   EXPECT_FALSE(window->session().collection.isOpen);
-  EXPECT_EQ(screenPixels(*window, window->canvas->rect()), logo) << "after the wizard was cancelled";
+  EXPECT_EQ(screenPixels(*window, window->canvas()->rect()), logo) << "after the wizard was cancelled";
   EXPECT_EQ(stripPixels(), blankStrip) << "after the wizard was cancelled";
 }
 
@@ -319,13 +324,13 @@ TEST_F(DisplayUpdateTest, ReplacingTheCollectionLeavesNothingOfItWhileTheWizardA
 // text it started over.
 TEST_F(DisplayUpdateTest, AReplotEndsAPendingHoverOfTheTextStrip) {
   openP16C("hover");
-  RTxtWin* strip = window->txtWin;
+  RTxtWin* strip = window->txtWin();
   QTest::mouseMove(strip, QPoint(strip->charWidth() * (strip->text().stationStart + 1), strip->firstLineBottom() / 2));
   ASSERT_TRUE(strip->hoverTimer().isActive());
   window->hitTestCanvas(-1, -1);
   dispatch(40999);  // Redraw (All)
   QTest::qWait(600);
-  EXPECT_EQ(window->popupWin, nullptr);
+  EXPECT_EQ(window->popupWin(), nullptr);
 }
 
 }  // namespace

@@ -36,24 +36,24 @@ class FirstViewTest : public P16CWindowTest {
  protected:
   // The window less a tenth of the canvas each way: the canvas scrolls.
   void smallerThanTheCanvas() {
-    const QRect view = window->scrollView->geometry();
-    window->resize(window->width() - (view.width() - window->canvasWidth * 9 / 10),
-                   window->height() - (view.height() - window->canvasHeight * 9 / 10));
+    const QRect view = window->scrollView()->geometry();
+    window->resize(window->width() - (view.width() - window->canvasLayout().canvasWidth * 9 / 10),
+                   window->height() - (view.height() - window->canvasLayout().canvasHeight * 9 / 10));
     QApplication::processEvents();
-    ASSERT_EQ(window->canvasScrollable, 1);
+    ASSERT_EQ(window->display().canvasScrollable, 1);
   }
   // The view scrolled to the canvas's bottom-right corner, as the bars' thumbs dragged there.
   void scrollAway() {
-    for (QScrollBar* bar : {window->scrollView->horizontalScrollBar(), window->scrollView->verticalScrollBar()})
+    for (QScrollBar* bar : {window->scrollView()->horizontalScrollBar(), window->scrollView()->verticalScrollBar()})
       bar->setSliderPosition(bar->maximum());
     QApplication::processEvents();
-    ASSERT_GT(window->scrollView->horizontalScrollBar()->value(), 0);
+    ASSERT_GT(window->scrollView()->horizontalScrollBar()->value(), 0);
   }
 
   // What the screen shows in the scroll view, once the paints asked for are done.
   QImage viewPixels() {
     QApplication::processEvents();
-    QWidget* view = window->scrollView->viewport();
+    QWidget* view = window->scrollView()->viewport();
     const QRect shown(view->mapTo(window.data(), QPoint(0, 0)), view->size());
     return window->screen()
         ->grabWindow(window->winId(), shown.x(), shown.y(), shown.width(), shown.height())
@@ -61,7 +61,7 @@ class FirstViewTest : public P16CWindowTest {
         .convertToFormat(QImage::Format_RGB32);
   }
   // Where canvas pixel p shows in the view.
-  QPoint inView(QPoint p) const { return window->canvas->mapTo(window->scrollView->viewport(), p); }
+  QPoint inView(QPoint p) const { return window->canvas()->mapTo(window->scrollView()->viewport(), p); }
 
   // The frame of a box of canvas pixels in the frame colour on the screen:
   // the box lies within the view, and nine in ten points along its sides
@@ -132,7 +132,7 @@ class StartOnP16CTest : public FirstViewTest {
 
 TEST_F(StartOnP16CTest, TheStartShowsThePageFromItsLeftEdge) {
   ASSERT_TRUE(window->session().collection.isOpen);
-  ASSERT_EQ(window->canvasScrollable, 1);
+  ASSERT_EQ(window->display().canvasScrollable, 1);
   expectFirstView("started");
 }
 
@@ -181,7 +181,7 @@ TEST_F(FirstViewTest, OpenNewTemplatesConfigurationsAndModesShowThePageFromItsLe
 
   for (const ModeEntry& mode : kModes) {
     ASSERT_NO_FATAL_FAILURE(scrollAway());
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {mode.item})) << mode.name;
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {mode.item})) << mode.name;
     ASSERT_EQ(window->session().viewMode, mode.viewMode);
     expectFirstView(mode.name);
   }

@@ -279,7 +279,7 @@ TEST_P(FocusChoiceTest, WalkingTheDialogWithTabChoosesNothing) {
   ASSERT_NO_FATAL_FAILURE(c.prepare(*this));
   const size_t queued = prompter.unusedAnswers();
   const bool chosen = c.menu == MenuKey::DatWin
-                          ? chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 1), c.path)
+                          ? chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 1), c.path)
                           : chooseFromMenuBar(*window, c.menu, c.path);
   ASSERT_TRUE(chosen) << "the command was not chosen";
   EXPECT_LT(prompter.unusedAnswers(), queued) << "the dialog did not open";
@@ -330,7 +330,7 @@ TEST_P(KeyChoiceTest, TheKeysThatSelectChooseTheZVariable) {
       clickWidget(*ok);
     });
   });
-  ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 1), MenuPath{kZVariableCommand}));
+  ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 1), MenuPath{kZVariableCommand}));
   EXPECT_EQ(w.zVar, c.zVariable);
 }
 

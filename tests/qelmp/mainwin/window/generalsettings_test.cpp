@@ -247,9 +247,9 @@ TEST_F(GeneralSettingsCommand, ANewTextSizeResizesTheTextStripAndTheCanvas) {
   window->session().settings.font.txtFontPtSize = 8;
   window->computeCanvasLayout(8);
   window->applyCanvasLayout();
-  const int stripBefore = window->txtWin->height();
-  const QSize canvasBefore = window->canvas->pixmap->size();
-  ASSERT_EQ(window->canvas->size(), canvasBefore);
+  const int stripBefore = window->txtWin()->height();
+  const QSize canvasBefore = window->canvas()->pixmap->size();
+  ASSERT_EQ(window->canvas()->size(), canvasBefore);
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<generalsettingsDlg&>(d);
     dialog.LineEdit2->setText("20");
@@ -261,14 +261,14 @@ TEST_F(GeneralSettingsCommand, ANewTextSizeResizesTheTextStripAndTheCanvas) {
   // Three text lines and a margin: the strip grows with the line spacing,
   // and the canvas below it gives up the same height.
   const int spacing = QFontMetrics(QFont("courier", 20, QFont::Normal)).lineSpacing();
-  EXPECT_EQ(window->txtWin->height(), 3 * spacing + 16);
-  EXPECT_GT(window->txtWin->height(), stripBefore);
-  const QSize canvasAfter = window->canvas->pixmap->size();
+  EXPECT_EQ(window->txtWin()->height(), 3 * spacing + 16);
+  EXPECT_GT(window->txtWin()->height(), stripBefore);
+  const QSize canvasAfter = window->canvas()->pixmap->size();
   EXPECT_EQ(canvasAfter.width(), canvasBefore.width());
-  EXPECT_EQ(canvasAfter.height(), canvasBefore.height() - (window->txtWin->height() - stripBefore));
-  EXPECT_EQ(window->canvas->size(), canvasAfter) << "the widget shows the whole new image";
-  EXPECT_EQ(window->canvasHeight, canvasAfter.height());
-  EXPECT_EQ(window->txtWin->font().pointSize(), 20);
+  EXPECT_EQ(canvasAfter.height(), canvasBefore.height() - (window->txtWin()->height() - stripBefore));
+  EXPECT_EQ(window->canvas()->size(), canvasAfter) << "the widget shows the whole new image";
+  EXPECT_EQ(window->canvasLayout().canvasHeight, canvasAfter.height());
+  EXPECT_EQ(window->txtWin()->font().pointSize(), 20);
 }
 
 // The font tab's Default Settings, clicked in the dialog the menu opens,

@@ -177,7 +177,7 @@ TEST_F(GraphicsDocumentTest, PicturesDrawTheObjectsAgainAtTheirResolution) {
   // less the cut-out's corner.
   const float scale = static_cast<float>(static_cast<int>(dpi)) / (VX.pixPerPage * 2.54f);
   const float height = std::trunc(static_cast<float>(VY.pixExtent) * scale);
-  const QRect layout = window->layoutOutput->windowRect(-1);
+  const QRect layout = window->layoutOutput()->windowRect(-1);
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
   const QRect area = layout.adjusted(-margin, -margin, margin, margin) & QRect(0, 0, VX.pixExtent, VY.pixExtent);
   const WindowSettings& w1 = viewModel().window(kViewScatter, 1);
@@ -231,7 +231,7 @@ TEST_F(GraphicsDocumentTest, SaveAsWritesOneWindowAfterTheSettings) {
   openScatter("single");
   const WindowSettings& w = viewModel().window(kViewScatter, 3);
   window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
-  ASSERT_EQ(window->hitWindow, 3);
+  ASSERT_EQ(window->pointer().hitWindow, 3);
   prompter.chooseFileResult(root.file("win3.eps"), 2);
   prompter.onDialog([](QDialog&) { return 0; });
   dispatch(40007);
@@ -285,7 +285,7 @@ TEST_F(GraphicsDocumentTest, TheP16CMapTakesALabelAndAnArrowAndIsSavedAsEps) {
   importP16CCollection(temp, root.file("p16c"), bottle, prompter);
   ASSERT_EQ(window->session().collection.openFile(root.file("p16c.var")), 0);
   dispatch(40700);  // MAP mode
-  window->canvasScrollable = 0;
+  window->display().canvasScrollable = 0;
   const MapSettings& m = viewModel().map;
   const QPoint middle((m.pixelBox[0] + m.pixelBox[2]) / 2, (m.pixelBox[1] + m.pixelBox[3]) / 2);
   answer<gopannotationDlg>([](gopannotationDlg& d) { d.LineEdit1->setText("P16C"); });

@@ -61,14 +61,14 @@ class GraphicsObjectsTest : public MainWindowTest {
     const WindowSettings& w = temperatureSalinityWindow(1);
     window->views().replot(0);
     ASSERT_EQ(w.painted, 1);
-    window->canvasScrollable = 0;
+    window->display().canvasScrollable = 0;
   }
 
   void dispatch(int id) {
     window->getSelectedID(id);
     window->processMenuItem();
   }
-  const QImage& canvas() const { return *window->canvas->pixmap; }
+  const QImage& canvas() const { return *window->canvas()->pixmap; }
 
   // The canvas pixel of a value pair in window 1.
   static QPoint pixelOf(float x, float y) {
@@ -86,7 +86,7 @@ class GraphicsObjectsTest : public MainWindowTest {
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(script.timedOut());
   }
-  void click(QPoint at) { QTest::mouseClick(window->canvas, Qt::LeftButton, Qt::NoModifier, at); }
+  void click(QPoint at) { QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, at); }
   void typeKey(Qt::Key key) { QTest::keyClick(window.data(), key); }
 
   // The next dialog of that kind edited, then accepted with OK.

@@ -230,7 +230,7 @@ TEST_F(GraphicsObjectsTest, EditObjectRedrawsItInItsNewLook) {
   runTool(40807, at, {[&] { click(at); }});
   const int index = gobjectTable().count() - 1;
   window->hitTestCanvas(at.x(), at.y());
-  ASSERT_EQ(window->hitObject, index);
+  ASSERT_EQ(window->pointer().hitObject, index);
   const int level = window->views().viewUndo().level();
   prompter.onDialog([](QDialog&) { return 0; });
   dispatch(40821);
@@ -252,11 +252,11 @@ TEST_F(GraphicsObjectsTest, DraggingMovesAnObjectByTheDragDistance) {
   const float x = s.x, y = s.y;
   const QPoint by(40, -25);
   window->hitTestCanvas(at.x(), at.y());
-  ASSERT_EQ(window->hitObject, index);
-  CanvasScript script({[&] { QTest::mouseMove(window->canvas, at + by / 2); },
-                       [&] { QTest::mouseMove(window->canvas, at + by); },
-                       [&] { QTest::mouseRelease(window->canvas, Qt::LeftButton, Qt::NoModifier, at + by); }});
-  QTest::mousePress(window->canvas, Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(window->pointer().hitObject, index);
+  CanvasScript script({[&] { QTest::mouseMove(window->canvas(), at + by / 2); },
+                       [&] { QTest::mouseMove(window->canvas(), at + by); },
+                       [&] { QTest::mouseRelease(window->canvas(), Qt::LeftButton, Qt::NoModifier, at + by); }});
+  QTest::mousePress(window->canvas(), Qt::LeftButton, Qt::NoModifier, at);
   EXPECT_TRUE(script.finished());
   const WindowSettings& w = viewModel().window(kViewScatter, 1);
   EXPECT_NEAR(s.x, x + static_cast<float>(by.x()) / w.xPixPerUser, 1e-3);
@@ -281,13 +281,13 @@ TEST_F(GraphicsObjectsTest, TheTopmostObjectIsHitAndDeletingItPutsTheCanvasBack)
   runTool(40807, beside, {[&] { click(beside); }});
   ASSERT_NE(canvas(), before);
   window->hitTestCanvas(at.x() + 2, at.y());
-  EXPECT_EQ(window->hitObject, gobjectTable().count() - 1) << "the later one lies on top";
+  EXPECT_EQ(window->pointer().hitObject, gobjectTable().count() - 1) << "the later one lies on top";
   dispatch(40823);
   const WindowSettings& w = viewModel().window(kViewScatter, 1);
   const QRect inside(QPoint(w.pixelBox[0], w.pixelBox[1]), QPoint(w.pixelBox[2], w.pixelBox[3]));
   EXPECT_EQ(canvas().copy(inside), before.copy(inside)) << "every pixel of the window as it was before the symbol";
   window->hitTestCanvas(at.x() + 2, at.y());
-  EXPECT_EQ(window->hitObject, gobjectTable().count() - 1) << "now the first symbol";
+  EXPECT_EQ(window->pointer().hitObject, gobjectTable().count() - 1) << "now the first symbol";
 }
 
 // Export each object (40822), delete all (40824), import the files (40811):
@@ -305,7 +305,7 @@ TEST_F(GraphicsObjectsTest, EveryKindTravelsThroughObjectFiles) {
     if (isAutomaticGObject(o) || gobjectSection(o, false, -2, -2).empty()) continue;
     sections.push_back(gobjectSection(o, false, -2, -2));
     kinds.push_back(o.type == GO_LINE ? GO_POLYLINE : o.type);
-    window->hitObject = i;
+    window->pointer().hitObject = i;
     prompter.chooseFileResult(objectFile(i));
     prompter.onDialog([](QDialog& d) {
       dynamic_cast<smpleditDlg&>(d).processOK();
@@ -358,7 +358,7 @@ TEST_F(GraphicsObjectsTest, TheLayoutViewFramesTheWindowsAndCancelKeepsTheLayout
   EXPECT_TRUE(colourNear(canvas(), {w.pixelBox[0], (w.pixelBox[1] + w.pixelBox[3]) / 2}, paletteColour(0)));
   // A twin of window 1, then Cancel: the layout as it was.
   window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
-  ASSERT_EQ(window->menuWindow, 1);
+  ASSERT_EQ(window->pointer().menuWindow, 1);
   dispatch(40924);
   EXPECT_EQ(viewModel().windowCounts[kViewScatter], count + 1);
   EXPECT_EQ(window->session().runState, kRunLayoutView);

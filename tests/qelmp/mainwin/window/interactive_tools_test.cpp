@@ -35,20 +35,20 @@ class InteractiveToolsTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    canvas = window->canvas;
-    window->canvasScrollable = 0;
+    canvas = window->canvas();
+    window->display().canvasScrollable = 0;
     // A user system of 0..100 on both axes over most of the canvas.
     const float xCm = pixelsToCm(VX, canvas->width()), yCm = pixelsToCm(VY, canvas->height());
     SetupUsrSys(0.0f, 100.0f, 0.8f * xCm, 0.1f * xCm, 0.0f, 100.0f, 0.8f * yCm, 0.1f * yCm);
-    window->messageLabel->setText("Ready");
+    window->statusParts().messageLabel->setText("Ready");
     before = canvas->pixmap->copy();
   }
   void TearDown() override {
     EXPECT_EQ(mCGS.idle, 1);
     EXPECT_EQ(bromlet::KBEmpty, 1);
     EXPECT_EQ(window->session().runState, kRunNoCollection);
-    EXPECT_EQ(window->messageLabel->text(), "Ready");
-    EXPECT_TRUE(window->progressLabel->text().isEmpty());
+    EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
+    EXPECT_TRUE(window->statusParts().progressLabel->text().isEmpty());
     EXPECT_FALSE(canvas->toolOverlay.shown());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(*canvas->pixmap, before) << "the tools draw over the image, never into it";
@@ -106,8 +106,8 @@ TEST_F(InteractiveToolsTest, RubberBandCornerDraggedAndAccepted) {
       {[&] { hover(corner); }, pressRecordingCursor, [&] { drag(moved); }, [&] { release(moved); },
        [&] {
          during = shown();
-         message = window->messageLabel->text();
-         coordinates = window->progressLabel->text();
+         message = window->statusParts().messageLabel->text();
+         coordinates = window->statusParts().progressLabel->text();
          state = window->session().runState;
          type(Qt::Key_Return);
        }},
@@ -211,7 +211,7 @@ TEST_F(InteractiveToolsTest, PointsAddedByLeftAndRemovedByRightClicks) {
                                  [&] { rightClick(b + QPoint(3, 2)); }, [&] { hover(c + QPoint(0, 40)); },
                                  [&] {
                                    during = shown();
-                                   coordinates = window->progressLabel->text();
+                                   coordinates = window->statusParts().progressLabel->text();
                                    type(Qt::Key_Return);
                                  }},
                                 [&] { return GetPoints(x, y, 10, 0, 12); });
@@ -257,10 +257,9 @@ TEST_F(InteractiveToolsTest, ColourBarRangeDraggedAtItsTopEnd) {
   float zMin = 2, zMax = 6;
   QString coordinates;
   QImage during;
-  const int result = runScripted({[&] { hover(top); }, [&] { press(top); }, [&] { drag(up); },
-                                  [&] { release(up); },
+  const int result = runScripted({[&] { hover(top); }, [&] { press(top); }, [&] { drag(up); }, [&] { release(up); },
                                   [&] {
-                                    coordinates = window->progressLabel->text();
+                                    coordinates = window->statusParts().progressLabel->text();
                                     during = shown();
                                     type(Qt::Key_Return);
                                   }},

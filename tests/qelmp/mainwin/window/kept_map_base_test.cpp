@@ -84,20 +84,22 @@ class KeptMapBaseTest : public UserWindowTest {
     openP16C(name);
   }
 
-  void overMap(int id) { ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 0), {id})); }
+  void overMap(int id) {
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {id}));
+  }
   // Zoom of the map: a band from 100 W 30 S to 20 E 30 N (the tropical
   // Atlantic and the land round it; the global map's shape, so the map
   // keeps its pixel rectangle) dragged and accepted with Enter.
   void zoomIntoAtlantic() {
     CanvasScript script(
-        zoomBandSteps(window->canvas, window.data(), mapPixel(-100.0f, -30.0f), mapPixel(20.0f, 30.0f)));
+        zoomBandSteps(window->canvas(), window.data(), mapPixel(-100.0f, -30.0f), mapPixel(20.0f, 30.0f)));
     overMap(kZoom);
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(script.timedOut());
     EXPECT_GT(viewModel().map.lonMin, -110.0f);
   }
   void overBackground(int id) {
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {id}));
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {id}));
   }
 
   // The saved pictures of a kind: ".base" the map's base, ".outline" its coastline.

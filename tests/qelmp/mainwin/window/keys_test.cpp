@@ -131,8 +131,8 @@ TEST_F(KeysTest, DuringAPointEntryKeysGoToTheKeyBuffer) {
 
 TEST_F(KeysTest, PlotKeyReplotsAndTogglesThePopupWindow) {
   std::vector<std::string> calls;
-  window->plotCurrentStation = [&] { calls.push_back("plot"); };
-  window->togglePopupWindow = [&] { calls.push_back("popup"); };
+  window->viewHooks().plotCurrentStation = [&] { calls.push_back("plot"); };
+  window->viewHooks().togglePopupWindow = [&] { calls.push_back("popup"); };
   release(Qt::Key_P, "p");
   release(Qt::Key_Y, "y");
   EXPECT_EQ(calls, (std::vector<std::string>{"plot", "popup", "popup"}));
@@ -163,11 +163,11 @@ TEST_F(KeysTest, DeleteTakesTheStationOffThePickedStations) {
                {kViewStation, kRunLongOperation, true, 0, 0}};
   for (const auto& c : cases) {
     int removals = 0, replots = 0;
-    window->removeCurrentPickedStation = [&] {
+    window->viewHooks().removeCurrentPickedStation = [&] {
       ++removals;
       return c.picked;
     };
-    window->replotDataWindows = [&] { ++replots; };
+    window->viewHooks().replotDataWindows = [&] { ++replots; };
     window->session().viewMode = c.mode;
     window->session().runState = c.state;
     release(Qt::Key_Delete);
@@ -226,7 +226,7 @@ class ContextMenuTest : public KeysTest {
     popup.addAction("refused")->setData(40004);
     int activeWhileOpen = -1;
     QTimer::singleShot(0, [&] {
-      activeWhileOpen = window->contextMenuActive;
+      activeWhileOpen = window->menuState().contextMenuActive;
       QWidget* open = QApplication::activePopupWidget();
       ASSERT_NE(open, nullptr);
       if (!choose) {
@@ -240,7 +240,7 @@ class ContextMenuTest : public KeysTest {
     });
     window->execPopupMenu(&popup, QPoint(10, 10));
     EXPECT_EQ(activeWhileOpen, 1);
-    EXPECT_EQ(window->contextMenuActive, 0);
+    EXPECT_EQ(window->menuState().contextMenuActive, 0);
   }
 };
 
@@ -248,13 +248,13 @@ class ContextMenuTest : public KeysTest {
 // refuse, which leaves it stored.
 TEST_F(ContextMenuTest, TheChosenItemIsDispatched) {
   runMenu(true);
-  EXPECT_EQ(window->selectedId, 40004);
+  EXPECT_EQ(window->menuState().selectedId, 40004);
 }
 
 TEST_F(ContextMenuTest, ADismissedMenuDispatchesNothing) {
-  window->selectedId = 40002;
+  window->menuState().selectedId = 40002;
   runMenu(false);
-  EXPECT_EQ(window->selectedId, kNoCommand);
+  EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   EXPECT_TRUE(prompter.prompts().empty());
 }
 

@@ -50,7 +50,7 @@ class LayoutTemplateTest : public MainWindowTest {
     window->getSelectedID(id);
     window->processMenuItem();
   }
-  const QImage& canvas() const { return *window->canvas->pixmap; }
+  const QImage& canvas() const { return *window->canvas()->pixmap; }
   // Samples of window w's variables that lie inside its ranges and whose
   // pixel shows the colour the window gives them; counted over the stations
   // of the valid list (all when picked is false) or of the picked list.

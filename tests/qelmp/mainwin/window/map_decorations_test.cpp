@@ -128,16 +128,16 @@ TEST_F(MapDecorationTest, BathymetryContourOfASurfaceWindow) {
   dispatch(40704);  // the SURFACE mode: map-type windows
   ASSERT_EQ(window->session().viewMode, kViewSurface);
   ViewModel& model = viewModel();
-  QPainter* p = window->canvas->painter;
+  QPainter* p = window->canvas()->painter;
   setupWindowProjection(model, window->session().collection, kViewSurface, 1, true);
   const WindowParams w = getWindowParams(model, kViewSurface, 1, false);
   UsrSys(p, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
-  const QImage before = window->canvas->pixmap->copy();
+  const QImage before = window->canvas()->pixmap->copy();
   writePSBathyOverlay(p, nullptr, context(), 1, 9999.0f);
-  EXPECT_EQ(*window->canvas->pixmap, before) << "no contour for the bottom";
+  EXPECT_EQ(*window->canvas()->pixmap, before) << "no contour for the bottom";
 
   writePSBathyOverlay(p, nullptr, context(), 1, 2500.0f);
-  const QImage& after = *window->canvas->pixmap;
+  const QImage& after = *window->canvas()->pixmap;
   const auto pixelOf = [&](float lon, float lat) {
     bromlet::Project(&lon, &lat);
     return QPoint(VX.pixel(lon), VY.pixel(lat));

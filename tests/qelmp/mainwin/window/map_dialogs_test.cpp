@@ -69,8 +69,8 @@ class MapDialogTest : public MainWindowTest {
   }
   // A command from the map's menus: the pointer over the map.
   void dispatch(int id) {
-    window->hoverKey = 2;
-    window->hitWindow = 0;
+    window->pointer().hoverKey = 2;
+    window->pointer().hitWindow = 0;
     window->getSelectedID(id);
     window->processMenuItem();
   }
@@ -91,7 +91,7 @@ class MapDialogTest : public MainWindowTest {
     queueMapOptions(edit, ok);
     dispatch(40250);
   }
-  const QImage& canvas() const { return *window->canvas->pixmap; }
+  const QImage& canvas() const { return *window->canvas()->pixmap; }
   bool colourNear(QPoint p, const QColor& colour, int reach = 1) const {
     for (int dy = -reach; dy <= reach; ++dy)
       for (int dx = -reach; dx <= reach; ++dx)
@@ -397,24 +397,24 @@ class GazetteerTest : public MapDialogTest {
 TEST_F(GazetteerTest, SettingsFilterTheFeaturesMarkedOnTheMap) {
   using Names = std::vector<std::string>;
   settings("Ridges", "Ridge", "ridge");
-  ASSERT_TRUE(window->gazetteerShown);
+  ASSERT_TRUE(window->display().gazetteerShown);
   EXPECT_STREQ(viewModel().gazetteer.gazetteerName, "Ridges.gzt");
   EXPECT_STREQ(viewModel().gazetteer.nameFilter, "ridge");
   EXPECT_EQ(viewModel().gazetteer.markerColor, 12);
   EXPECT_EQ(marked(), (Names{"Mid-Atlantic Ridge", "Walvis Ridge"}));
   EXPECT_EQ(currentGazetteer().markCount, 2);
 
-  window->togglePopupWindow();  // a popup open over the old marks goes with the command
-  ASSERT_NE(window->popupWin, nullptr);
+  window->viewHooks().togglePopupWindow();  // a popup open over the old marks goes with the command
+  ASSERT_NE(window->popupWin(), nullptr);
   settings("Ridges", "mid", "<any>");
-  EXPECT_EQ(window->popupWin, nullptr);
+  EXPECT_EQ(window->popupWin(), nullptr);
   EXPECT_EQ(marked(), (Names{"Mid-Atlantic Ridge"}));
 
   settings("Ridges", "", "trench");
   EXPECT_EQ(marked(), (Names{"Romanche Trench"}));
 
   settings("none", "", "<any>");
-  EXPECT_FALSE(window->gazetteerShown);
+  EXPECT_FALSE(window->display().gazetteerShown);
   EXPECT_TRUE(marked().empty());
   EXPECT_EQ(currentGazetteer().featureCount, 0);
   EXPECT_TRUE(prompter.prompts().empty());
@@ -439,7 +439,7 @@ TEST_F(GazetteerTest, DialogStartsFromTheSettings) {
   });
   dispatch(40995);
   EXPECT_EQ(DlgParamBlock.result, 0) << "off and left off";
-  EXPECT_FALSE(window->gazetteerShown);
+  EXPECT_FALSE(window->display().gazetteerShown);
 
   settings("Ridges", "Walvis", "ridge");
   prompter.onDialog([&](QDialog& d) {
@@ -459,7 +459,7 @@ TEST_F(GazetteerTest, DialogStartsFromTheSettings) {
     return 0;
   });
   dispatch(40995);
-  EXPECT_TRUE(window->gazetteerShown);
+  EXPECT_TRUE(window->display().gazetteerShown);
   EXPECT_STREQ(viewModel().gazetteer.gazetteerName, "Ridges.gzt");
   EXPECT_STREQ(viewModel().gazetteer.nameFilter, "walvis");
   EXPECT_EQ(marked(), (std::vector<std::string>{"Walvis Ridge"}));
@@ -469,7 +469,7 @@ TEST_F(GazetteerTest, DialogStartsFromTheSettings) {
 // the user hears why.
 TEST_F(GazetteerTest, NoFeatureInsideTheDomainIsReported) {
   settings("Ridges", "atlantis", "<any>");
-  EXPECT_TRUE(window->gazetteerShown);
+  EXPECT_TRUE(window->display().gazetteerShown);
   EXPECT_TRUE(marked().empty());
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Drawing Gazetteer Features ...");

@@ -29,7 +29,7 @@ class MapToolsTest : public MainWindowTest {
     MainWindowTest::SetUp();
     useInstallationPaths();
     window->session().paths.coastDir = sourceDir() + "/data/coast/";
-    window->canvasScrollable = 0;
+    window->display().canvasScrollable = 0;
   }
   void open(const std::string& name) {
     makeCollection(temp, root.file(name), 8, {}, diagonalPosition);
@@ -49,7 +49,7 @@ class MapToolsTest : public MainWindowTest {
   // Steps dragging with the left button from one pixel to another; the
   // pixels are taken when the steps run.
   Steps dragSteps(std::function<QPoint()> from, std::function<QPoint()> to) {
-    RCanvas* c = window->canvas;
+    RCanvas* c = window->canvas();
     return {[=] { movePointer(c, from()); }, [=] { QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, from()); },
             [=] { QTest::mouseMove(c, to()); },
             [=] { QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, to()); }};

@@ -109,9 +109,9 @@ inline bool clickThrough(const RAppWindow& window, QMenu* open, const MenuPath& 
 // menus are closed again.
 inline bool chooseFromMenuBar(RAppWindow& window, MenuKey key, const MenuPath& path) {
   QMenu* top = window.menu(key);
-  const QRect title = window.menuBar->actionGeometry(top->menuAction());
+  const QRect title = window.menuState().menuBar->actionGeometry(top->menuAction());
   if (title.isEmpty()) return false;
-  QTest::mouseClick(window.menuBar, Qt::LeftButton, Qt::NoModifier, title.center());
+  QTest::mouseClick(window.menuState().menuBar, Qt::LeftButton, Qt::NoModifier, title.center());
   if (!pumpUntil([top] { return top->isVisible(); })) return false;
   const bool clicked = clickThrough(window, top, path);
   if (!clicked) closePopups();
@@ -149,7 +149,7 @@ inline bool chooseFromContextMenu(RAppWindow& window, QWidget* widget, QPoint at
 
 // A canvas pixel that no window of the layout covers, for the background menu.
 inline QPoint backgroundPoint(RAppWindow& window) {
-  const int w = window.canvasWidth, h = window.canvasHeight;
+  const int w = window.canvasLayout().canvasWidth, h = window.canvasLayout().canvasHeight;
   for (const QPoint p : {QPoint(3, 3), QPoint(w - 4, 3), QPoint(3, h - 4), QPoint(w - 4, h - 4), QPoint(w / 2, 3)})
     if (window.views().layoutGeometry().windowAt(p.x(), p.y()) == -1) return p;
   ADD_FAILURE() << "no canvas pixel outside the windows";

@@ -61,11 +61,11 @@ inline bool openSubMenu(QMenu* parent, QMenu* sub) {
 inline void chooseFromMenuBar(RAppWindow& window, const std::vector<MenuKey>& path, int id) {
   QMenu* menu = window.menu(path.front());
   ASSERT_NE(menu, nullptr);
-  const QRect title = window.menuBar->actionGeometry(menu->menuAction());
+  const QRect title = window.menuState().menuBar->actionGeometry(menu->menuAction());
   ASSERT_FALSE(title.isEmpty()) << "the menu's title shows in the menu bar";
   // The menu bar opens menus of the active window only.
   ASSERT_NO_FATAL_FAILURE(activate(window));
-  QTest::mouseClick(window.menuBar, Qt::LeftButton, Qt::NoModifier, title.center());
+  QTest::mouseClick(window.menuState().menuBar, Qt::LeftButton, Qt::NoModifier, title.center());
   ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, kMenuWaitMs)) << "the menu opened";
   for (size_t k = 1; k < path.size(); ++k) {
     QMenu* sub = window.menu(path[k]);
@@ -95,8 +95,8 @@ inline void chooseFromCanvasMenu(RAppWindow& window, QPoint at, MenuKey key, int
     if (!chosen && QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
   });
   poll.start(5);
-  QTest::mouseMove(window.canvas, at);
-  QTest::mouseClick(window.canvas, Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseMove(window.canvas(), at);
+  QTest::mouseClick(window.canvas(), Qt::RightButton, Qt::NoModifier, at);
   EXPECT_TRUE(chosen) << "item " << id << " chosen from the context menu";
   QTest::qWait(1);
 }

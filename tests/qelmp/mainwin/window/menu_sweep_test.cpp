@@ -153,21 +153,21 @@ class MenuSweepTest : public UserWindowTest {
       closePopups();
     });
     whileOpen.start(2);
-    QTest::mouseMove(window->canvas, at);
-    QTest::mouseClick(window->canvas, Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseMove(window->canvas(), at);
+    QTest::mouseClick(window->canvas(), Qt::RightButton, Qt::NoModifier, at);
     QApplication::processEvents();
     return items;
   }
   bool chooseInContextMenu(QPoint at, const TextPath& path) {
-    return clickInContextMenu(window->canvas, at, [&](QMenu* open) { return clickTexts(open, path); });
+    return clickInContextMenu(window->canvas(), at, [&](QMenu* open) { return clickTexts(open, path); });
   }
   bool chooseInMenuBar(int title, const TextPath& path) {
-    QAction* titleAction = window->menuBar->actions().value(title);
+    QAction* titleAction = window->menuState().menuBar->actions().value(title);
     if (!titleAction || !titleAction->menu()) return false;
     QMenu* top = titleAction->menu();
-    const QRect where = window->menuBar->actionGeometry(titleAction);
+    const QRect where = window->menuState().menuBar->actionGeometry(titleAction);
     if (where.isEmpty()) return false;
-    QTest::mouseClick(window->menuBar, Qt::LeftButton, Qt::NoModifier, where.center());
+    QTest::mouseClick(window->menuState().menuBar, Qt::LeftButton, Qt::NoModifier, where.center());
     if (!pumpUntil([top] { return top->isVisible(); })) return false;
     const bool clicked = clickTexts(top, path);
     if (!clicked) closePopups();
@@ -176,7 +176,7 @@ class MenuSweepTest : public UserWindowTest {
   }
   void enterMode(const ModeEntry& mode) {
     if (window->session().viewMode == mode.viewMode) return;
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {mode.item})) << mode.name;
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {mode.item})) << mode.name;
     ASSERT_EQ(window->session().viewMode, mode.viewMode) << mode.name;
     expectCurrentStationShown(std::string("switched to ") + mode.name);
   }
@@ -202,7 +202,7 @@ class MenuSweepTest : public UserWindowTest {
           runBothWays(mode, "layout: " + joined(layoutPath), [&] { chooseInContextMenu(at, layoutPath); }, nullptr);
         }
       }
-      EXPECT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window), {40947})) << where;
+      EXPECT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {40947})) << where;
     }
     EXPECT_EQ(window->session().runState, kRunIdle) << where;
     expectCurrentStationShown(where);
@@ -236,8 +236,8 @@ class MenuSweepTest : public UserWindowTest {
         runBothWays(mode, joined(path), [&] { chooseInContextMenu(at, path); }, &layoutSwept);
         ASSERT_FALSE(HasFatalFailure());
       }
-    for (int title = 0; title < window->menuBar->actions().size(); ++title) {
-      QMenu* menu = window->menuBar->actions()[title]->menu();
+    for (int title = 0; title < window->menuState().menuBar->actions().size(); ++title) {
+      QMenu* menu = window->menuState().menuBar->actions()[title]->menu();
       if (!menu) continue;
       std::vector<TextPath> items;
       collectItems(menu, {}, items);
@@ -274,7 +274,7 @@ class MenuSweepTest : public UserWindowTest {
     // text window a command opened may be).
     window->activateWindow();
     ASSERT_TRUE(pumpUntil([this] { return window->isActiveWindow(); }));
-    movePointer(window->canvas, at);
+    movePointer(window->canvas(), at);
     prompter.onDialog([](QDialog& d) {
       auto& dialog = dynamic_cast<gopannotation&>(d);
       dialog.LineEdit1->setText("Note");
@@ -282,7 +282,7 @@ class MenuSweepTest : public UserWindowTest {
       return dialog.result();
     });
     {
-      const CanvasScript click({[&] { QTest::mouseClick(window->canvas, Qt::LeftButton, Qt::NoModifier, at); }});
+      const CanvasScript click({[&] { QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, at); }});
       QTest::keyClick(window.data(), Qt::Key_A, Qt::ControlModifier);
       ASSERT_TRUE(pumpUntil([] { return mCGS.idle == 1; }, 20000));
     }
@@ -292,16 +292,16 @@ class MenuSweepTest : public UserWindowTest {
     const QPoint onText = at + QPoint(4, -3);
     const std::string file = root.file(std::string("note-") + mode.name + ".gob");
     prompter.chooseFileResult(file);
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, onText, {40822})) << mode.name << ": Export Object";
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), onText, {40822})) << mode.name << ": Export Object";
     ASSERT_TRUE(std::filesystem::exists(file));
     expectKept("Export Object");
     prompter.chooseFileResult(file);
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, backgroundPoint(*window),
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window),
                                       {subMenuStep(MenuKey::GObjAdd), 40811}))
         << mode.name << ": Add Graphics Object > Import from File";
     EXPECT_EQ(gobjectTable().count(), objects + 2) << mode.name << ": the text imported";
     expectKept("Add Graphics Object > Import from File");
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, onText, {40823})) << mode.name << ": Delete Object";
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), onText, {40823})) << mode.name << ": Delete Object";
     EXPECT_EQ(gobjectTable().count(), objects + 1) << mode.name << ": one text deleted";
     expectKept("Delete Object");
   }
@@ -436,12 +436,12 @@ TEST_F(MenuSweepTest, EscapeEndsAPointEntryStartedFromAContextMenu) {
       // A point entry deaf to Escape is ended by a click, so that the test ends.
       if (clock.elapsed() > 2000 && !clicked) {
         clicked = true;
-        QTest::mouseClick(window->canvas, Qt::LeftButton, Qt::NoModifier, at + QPoint(3, 3));
+        QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, at + QPoint(3, 3));
       }
     });
     clock.start();
     keys.start(5);
-    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, at, overWindow ? annotation : backgroundAnnotation));
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), at, overWindow ? annotation : backgroundAnnotation));
     EXPECT_TRUE(waited) << "the point entry ran";
     EXPECT_FALSE(clicked) << "Escape did not end the point entry";
     EXPECT_EQ(mCGS.idle, 1);

@@ -58,7 +58,7 @@ std::string describe(const QAction* action) {
 std::string dumpMenus(const RAppWindow& window) {
   std::ostringstream out;
   out << "bar\n";
-  for (const QAction* action : window.menuBar->actions())
+  for (const QAction* action : window.menuState().menuBar->actions())
     out << (action->isSeparator() ? "-" : text(action->text())) << "\n";
   for (int k = 0; k < kPopupMenuCount; ++k) {
     const auto key = static_cast<MenuKey>(k);
@@ -102,7 +102,7 @@ TEST_F(MenuTest, MenuTreeMatchesTheGoldenListing) {
 }
 
 TEST_F(MenuTest, MenusAreTheWindowsAndSubMenusAreShared) {
-  for (QMenu* menu : window->menus) {
+  for (QMenu* menu : window->menuState().menus) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->parent(), window.data());
   }
@@ -122,7 +122,7 @@ TEST_F(MenuTest, FileMenuListsTheRecentFilesBySlot) {
   aboutToShow(MenuKey::File);
   QMenu* file = window->menu(MenuKey::File);
   EXPECT_EQ(ids(file), (std::vector<int>{40001, 40002, 40003, 40005, 40512, 40007, 40006, 40008, 40009, 40011, 40016}));
-  EXPECT_EQ(window->recentMenuCount, 3);
+  EXPECT_EQ(window->menuState().recentMenuCount, 3);
   EXPECT_EQ(text(findAction(file, 40008)->text()), "/data/a24");
   EXPECT_EQ(text(findAction(file, 40011)->text()), "/data/r&&d");  // shown as "r&d"
   const QList<QAction*> actions = file->actions();
@@ -131,13 +131,13 @@ TEST_F(MenuTest, FileMenuListsTheRecentFilesBySlot) {
   // Opened again after the list changed: built anew, not appended.
   window->session().settings.recentFiles = {};
   aboutToShow(MenuKey::File);
-  EXPECT_EQ(window->recentMenuCount, 0);
+  EXPECT_EQ(window->menuState().recentMenuCount, 0);
   EXPECT_EQ(ids(file), (std::vector<int>{40001, 40002, 40003, 40005, 40512, 40007, 40006, 40016}));
   EXPECT_EQ(file->actions().size(), 11);  // no second separator after "&Print"
 }
 
 TEST_F(MenuTest, WindowPropertiesListsTheWindowsOnlyWhenIdleWithACollection) {
-  window->dataWindowCount = [](int viewMode) { return viewMode == kViewScatter ? 20 : 3; };
+  window->viewHooks().dataWindowCount = [](int viewMode) { return viewMode == kViewScatter ? 20 : 3; };
   QMenu* properties = window->menu(MenuKey::WinPr);
   struct Case {
     int isOpen, runState, viewMode;
@@ -162,15 +162,15 @@ TEST_F(MenuTest, WindowPropertiesListsTheWindowsOnlyWhenIdleWithACollection) {
 
 TEST_F(MenuTest, RebuildLeavesExactlyOneOfEachMenu) {
   window->deletePopupMenus();
-  for (QMenu* menu : window->menus) EXPECT_EQ(menu, nullptr);
-  EXPECT_TRUE(window->menuBar->actions().isEmpty());
+  for (QMenu* menu : window->menuState().menus) EXPECT_EQ(menu, nullptr);
+  EXPECT_TRUE(window->menuState().menuBar->actions().isEmpty());
   window->createMenuBar();
   window->deletePopupMenus();
   window->createMenuBar();
   const QList<QMenu*> live = window->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
   EXPECT_EQ(live.size(), kPopupMenuCount);
-  for (QMenu* menu : window->menus) EXPECT_TRUE(live.contains(menu));
-  EXPECT_EQ(window->menuBar->actions().size(), 13);  // seven titles, six separators
+  for (QMenu* menu : window->menuState().menus) EXPECT_TRUE(live.contains(menu));
+  EXPECT_EQ(window->menuState().menuBar->actions().size(), 13);  // seven titles, six separators
   aboutToShow(MenuKey::File);
   EXPECT_EQ(dumpMenus(*window).substr(0, 200), goldenMenus().substr(0, 200));
 }
@@ -199,7 +199,7 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
     QAction* action = findAction(window->menu(c.menu), c.id);
     ASSERT_NE(action, nullptr) << c.id;
     action->trigger();
-    EXPECT_EQ(window->selectedId, kNoCommand);  // dispatched, then reset
+    EXPECT_EQ(window->menuState().selectedId, kNoCommand);  // dispatched, then reset
   }
   // Each import command ends with a full map pass, which finds no station
   // files behind this collection: no station is valid, and its three
@@ -215,14 +215,14 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
 }
 
 TEST_F(MenuTest, DispatcherIgnoresNoIdAndOpenContextMenus) {
-  window->selectedId = 0;
+  window->menuState().selectedId = 0;
   window->processMenuItem();
-  window->selectedId = 40201;
-  window->contextMenuActive = 1;
+  window->menuState().selectedId = 40201;
+  window->menuState().contextMenuActive = 1;
   window->processMenuItem();
-  EXPECT_EQ(window->selectedId, 40201);
+  EXPECT_EQ(window->menuState().selectedId, 40201);
   EXPECT_TRUE(prompter.prompts().empty());
-  window->contextMenuActive = 0;
+  window->menuState().contextMenuActive = 0;
 }
 
 TEST_F(MenuTest, ExitClosesTheWindowWithoutDispatching) {
@@ -230,31 +230,31 @@ TEST_F(MenuTest, ExitClosesTheWindowWithoutDispatching) {
   aboutToShow(MenuKey::File);
   findAction(window->menu(MenuKey::File), kCmdExit)->trigger();
   EXPECT_TRUE(window->isHidden());
-  EXPECT_EQ(window->selectedId, kCmdExit);
+  EXPECT_EQ(window->menuState().selectedId, kCmdExit);
   EXPECT_TRUE(prompter.prompts().empty());
   deleteClosedWindows();
   EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(MenuTest, HoveringShowsHelpAndClosingPutsTheStatusBack) {
-  window->showStateHint(window->messageLabel, 1);
-  const QString hint = window->messageLabel->text();
+  window->showStateHint(window->statusParts().messageLabel, 1);
+  const QString hint = window->statusParts().messageLabel->text();
   QMenu* map = window->menu(MenuKey::Map);
   findAction(map, 40930)->hover();
-  EXPECT_EQ(text(window->messageLabel->text()),
+  EXPECT_EQ(text(window->statusParts().messageLabel->text()),
             "Selects new current station by specifying the internal sequence number.");
   window->menu(MenuKey::MapExtras)->menuAction()->hover();
-  EXPECT_EQ(text(window->messageLabel->text()), "No help available on this item.");
+  EXPECT_EQ(text(window->statusParts().messageLabel->text()), "No help available on this item.");
   findAction(window->menu(MenuKey::GLay), 40922)->hover();
-  EXPECT_EQ(text(window->messageLabel->text()), "No help available on this item.");
+  EXPECT_EQ(text(window->statusParts().messageLabel->text()), "No help available on this item.");
   aboutToShow(MenuKey::File);
   window->session().settings.recentFiles[2] = "/data/x";
   aboutToShow(MenuKey::File);
   findAction(window->menu(MenuKey::File), 40010)->hover();
-  EXPECT_EQ(text(window->messageLabel->text()), "Opens specified QEL collection or netCDF file.");
+  EXPECT_EQ(text(window->statusParts().messageLabel->text()), "Opens specified QEL collection or netCDF file.");
   emit map->aboutToHide();
-  EXPECT_EQ(window->messageLabel->text(), hint);
-  EXPECT_EQ(window->lastStatusText, hint);
+  EXPECT_EQ(window->statusParts().messageLabel->text(), hint);
+  EXPECT_EQ(window->statusParts().lastStatusText, hint);
 }
 
 }  // namespace

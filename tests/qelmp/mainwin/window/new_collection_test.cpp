@@ -113,7 +113,7 @@ TEST_F(NewCollectionTest, DefaultListGivesACollectionThatOpens) {
                                                         "TEMPERATURE [\xB0"
                                                         "C]",
                                                         "SALNTY [PSS-78]", "OXYGEN [UMOL/KG]"}));
-  EXPECT_EQ(readFile(root.file("data/ctd.hob")), window->collectionMagic);
+  EXPECT_EQ(readFile(root.file("data/ctd.hob")), window->session().hostFormat.collectionMagic);
   EXPECT_NE(readFile(root.file("data/ctd.log")).find(" CREATE\n"), std::string::npos);
 }
 
@@ -173,7 +173,7 @@ TEST_F(NewCollectionTest, ATemplateWithoutVariablesIsRefused) {
 TEST_F(NewCollectionTest, AnImportIntoACollectionWithoutVariablesIsRefusedBeforeReading) {
   const std::string none = root.file("data/none");
   writeFile(none + ".var", "QEL4.0\nCollection: none\n      Type: HYD\n     Nstat: 0\n Variables: 0\n\n");
-  writeFile(none + ".hob", window->collectionMagic);
+  writeFile(none + ".hob", window->session().hostFormat.collectionMagic);
   writeFile(none + ".dob", "");
   prompter.chooseFileResult(none + ".var");
   choose(MenuKey::File, 40002);

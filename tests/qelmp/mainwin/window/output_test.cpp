@@ -103,8 +103,8 @@ class OutputTest : public MainWindowTest {
     for (int i = 0; i < bromlet::kBuiltinPaletteEntries; ++i)
       std::memcpy(bromlet::Vcolor[i], bromlet::kBuiltinPalette[static_cast<size_t>(i)].data(), 3);
     mCGS.nPalEntries = bromlet::kBuiltinPaletteEntries;
-    window->canvas->clear();
-    window->canvas->painter->fillRect(red, Qt::red);
+    window->canvas()->clear();
+    window->canvas()->painter->fillRect(red, Qt::red);
     ASSERT_GT(VX.pixPerPage, 0.0f);
     ASSERT_GE(VX.pixExtent, 300);
   }
@@ -157,7 +157,7 @@ TEST_F(OutputTest, DrawingStateIsPutBackAfterwards) {
   EXPECT_EQ(VY.pixExtent, vy.pixExtent);
   EXPECT_FLOAT_EQ(VX.pixPerPage, vx.pixPerPage);
   EXPECT_FLOAT_EQ(VY.pixPerPage, vy.pixPerPage);
-  EXPECT_EQ(window->drawingForOutput, 0);
+  EXPECT_EQ(window->display().drawingForOutput, 0);
   EXPECT_EQ(window->session().runState, kRunNoCollection);
 }
 
@@ -202,7 +202,7 @@ TEST_F(OutputTest, NoResolutionAsksForIt) {
 
 TEST_F(OutputTest, ViewsDrawAndCutOutTheirWindowWithAMargin) {
   RecordingLayout views;
-  window->layoutOutput = &views;
+  window->setLayoutOutput(&views);
   const int dpi = static_cast<int>(std::lround(2 * screenDpi()));
   const float scale = static_cast<float>(dpi) / screenDpi();
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
@@ -220,29 +220,29 @@ TEST_F(OutputTest, ViewsDrawAndCutOutTheirWindowWithAMargin) {
   EXPECT_EQ(shown.width(), static_cast<int>((views.rect3.width() + 2 * margin) * scale));
   EXPECT_EQ(shown.height(), static_cast<int>((views.rect3.height() + 2 * margin) * scale));
   EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::blue));
-  window->layoutOutput = nullptr;
+  window->setLayoutOutput(nullptr);
 }
 
 TEST_F(OutputTest, CutOutStaysWithinTheCanvasAtItsEdge) {
   RecordingLayout views;
   views.rect3 = QRect(0, 0, VX.pixExtent, 60);
-  window->layoutOutput = &views;
+  window->setLayoutOutput(&views);
   const float scale = 100.0f / screenDpi();
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
   ASSERT_EQ(window->saveGraphicsFile(QString::fromStdString(root.file("edge.png")), 3, 100), 1);
   const QImage shown = picture("edge.png");
   EXPECT_LE(shown.width(), static_cast<int>(VX.pixExtent * scale));
   EXPECT_EQ(shown.height(), static_cast<int>((60 + margin) * scale));
-  window->layoutOutput = nullptr;
+  window->setLayoutOutput(nullptr);
 }
 
 TEST_F(OutputTest, PostScriptGoesToTheViewsWriter) {
   RecordingLayout views;
-  window->layoutOutput = &views;
+  window->setLayoutOutput(&views);
   EXPECT_EQ(window->saveGraphicsFile(QString::fromStdString(root.file("Plot.EPS")), 0, -1), 1);
   EXPECT_EQ(views.calls, std::vector<std::string>{"eps " + root.file("Plot.EPS") + " 0"});
   EXPECT_TRUE(prompter.prompts().empty()) << "no resolution asked";
-  window->layoutOutput = nullptr;
+  window->setLayoutOutput(nullptr);
 }
 
 // Save As proposes the graphics directory, the configuration's name and the
@@ -250,7 +250,7 @@ TEST_F(OutputTest, PostScriptGoesToTheViewsWriter) {
 TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
   openCollection();
   RecordingLayout views;
-  window->layoutOutput = &views;
+  window->setLayoutOutput(&views);
   window->session().collection.companionPaths[0] = root.file("pics/");
   viewModel().configuration = root.file("cfgs/summer");
   const struct {
@@ -258,7 +258,7 @@ TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
     const char* proposed;
   } cases[] = {{-10, "summer"}, {0, "summer_map"}, {3, "summer_3"}};
   for (const auto& c : cases) {
-    window->hitWindow = c.hit;
+    window->pointer().hitWindow = c.hit;
     prompter.chooseFileResult("");
     window->saveScreenAs();
     ASSERT_FALSE(prompter.fileRequests().empty());
@@ -270,7 +270,7 @@ TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
   EXPECT_TRUE(prompter.prompts().empty()) << "a cancelled dialog says nothing";
 
   fs::create_directories(root.file("elsewhere"));
-  window->hitWindow = -1;
+  window->pointer().hitWindow = -1;
   prompter.chooseFileResult(root.file("elsewhere/all.png"));
   prompter.onDialog([](QDialog& d) {  // the screen's resolution
     d.accept();
@@ -284,7 +284,7 @@ TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
 
   prompter.chooseFileResult(root.file("elsewhere/all.eps"));
   views.calls.clear();
-  window->layoutOutput = nullptr;
+  window->setLayoutOutput(nullptr);
   window->saveScreenAs();
   ASSERT_EQ(prompter.prompts().size(), 2u);
   EXPECT_EQ(prompter.prompts()[1].text, "File " + root.file("elsewhere/all.eps") + " could not be written.");
@@ -294,17 +294,17 @@ TEST_F(OutputTest, SaveAsProposesANameAfterTheWindowUnderThePointer) {
 
 TEST_F(OutputTest, PrintDrawsTheLayoutOnThePrinterPage) {
   RecordingLayout views;
-  window->layoutOutput = &views;
+  window->setLayoutOutput(&views);
   window->session().settings.printStamp = 1;
-  window->printer->setOutputFormat(QPrinter::PdfFormat);
-  window->printer->setOutputFileName(QString::fromStdString(root.file("plot.pdf")));
+  window->printer()->setOutputFormat(QPrinter::PdfFormat);
+  window->printer()->setOutputFileName(QString::fromStdString(root.file("plot.pdf")));
 
   prompter.onDialog([](QDialog&) { return 0; });
   window->printScreen();
   EXPECT_TRUE(views.calls.empty()) << "cancelled set-up: nothing printed";
 
   const bromlet::AxisSystem vx = VX;
-  window->messageLabel->setText("before");
+  window->statusParts().messageLabel->setText("before");
   prompter.onDialog([](QDialog&) { return 1; });
   window->printScreen();
   EXPECT_EQ(views.calls, (std::vector<std::string>{"save", "draw", "restore"}));
@@ -313,11 +313,11 @@ TEST_F(OutputTest, PrintDrawsTheLayoutOnThePrinterPage) {
   EXPECT_TRUE(views.drawnStamp);
   EXPECT_EQ(mCGSCanvas.printing, 0);
   EXPECT_EQ(VX.pixExtent, vx.pixExtent);
-  EXPECT_EQ(window->messageLabel->text().toStdString(), "before");
-  EXPECT_EQ(window->printer->pageLayout().orientation(), QPageLayout::Landscape);
-  EXPECT_EQ(window->printer->docName().toStdString(), "QEL Plot");
+  EXPECT_EQ(window->statusParts().messageLabel->text().toStdString(), "before");
+  EXPECT_EQ(window->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(window->printer()->docName().toStdString(), "QEL Plot");
   EXPECT_GT(fs::file_size(root.file("plot.pdf")), 0u);
-  window->layoutOutput = nullptr;
+  window->setLayoutOutput(nullptr);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ class P16CWindowTest : public MainWindowTest {
   }
   // Edit Header of the current station answered with a new position.
   void editPosition(float lon, float lat) {
-    window->hoverKey = kTextStripHover;
+    window->pointer().hoverKey = kTextStripHover;
     prompter.onDialog([=](QDialog& d) {
       auto& dialog = dynamic_cast<editheaderDlg&>(d);
       dialog.LE_lon->setText(QString::number(lon));
@@ -137,11 +137,11 @@ class P16CWindowTest : public MainWindowTest {
   void pointAt(int n) {
     const int* box = n == 0 ? viewModel().map.pixelBox : viewModel().window(window->session().viewMode, n).pixelBox;
     window->hitTestCanvas((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
-    ASSERT_EQ(window->hitWindow, n);
+    ASSERT_EQ(window->pointer().hitWindow, n);
   }
   // What the screen shows of the canvas: its image with the markers and
   // the current station's profiles over it.
-  QImage grabCanvas() const { return window->canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage grabCanvas() const { return window->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
   // The canvas as a replot of the whole state draws it: cleared, the map in
   // a full pass, then every window of the view mode; the current station

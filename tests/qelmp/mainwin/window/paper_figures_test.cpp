@@ -96,10 +96,10 @@ class PaperFigureTest : public P16CWindowTest {
     if (IsSkipped()) return;
     resetPostScriptSettings();
     openP16C("figures");
-    window->canvasScrollable = 0;
+    window->display().canvasScrollable = 0;
     sectionMode();
   }
-  const QImage& canvas() const { return *window->canvas->pixmap; }
+  const QImage& canvas() const { return *window->canvas()->pixmap; }
   QRect viewport(int n) const {
     return viewportRect(n == 0 ? viewModel().map.pixelBox : viewModel().window(window->session().viewMode, n).pixelBox);
   }
@@ -108,7 +108,7 @@ class PaperFigureTest : public P16CWindowTest {
   // opened under its title, the item made active, Enter pressed.
   void chooseFromMenuBar(MenuKey key, int id) {
     QMenu* menu = window->menu(key);
-    QMenuBar* bar = window->menuBar;
+    QMenuBar* bar = window->menuState().menuBar;
     menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
     QAction* item = findAction(menu, id);
     ASSERT_NE(item, nullptr) << id;
@@ -136,7 +136,7 @@ class PaperFigureTest : public P16CWindowTest {
       chosen = true;
       QTest::keyClick(open, Qt::Key_Return);
     });
-    QTest::mouseClick(window->canvas, Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseClick(window->canvas(), Qt::RightButton, Qt::NoModifier, at);
     EXPECT_TRUE(chosen) << id;
   }
   // The PostScript settings answered with an orientation and OK.
@@ -157,8 +157,8 @@ class PaperFigureTest : public P16CWindowTest {
   }
   void saveLayoutFromFileMenu(const std::string& eps, bool landscape) {
     // On its way to the menu the pointer last crossed no window.
-    movePointer(window->canvas, QPoint(2, 2));
-    ASSERT_EQ(window->hitWindow, -1);
+    movePointer(window->canvas(), QPoint(2, 2));
+    ASSERT_EQ(window->pointer().hitWindow, -1);
     prompter.chooseFileResult(eps, 2);
     answerSettings(landscape);
     chooseFromMenuBar(MenuKey::File, 40007);

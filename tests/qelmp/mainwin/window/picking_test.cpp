@@ -93,8 +93,8 @@ class PickingTest : public MainWindowTest {
   }
   // The pointer moves to p on the canvas, then clicks there.
   void clickCanvas(QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    hover(window->canvas, p);
-    QTest::mouseClick(window->canvas, Qt::LeftButton, modifiers, p);
+    hover(window->canvas(), p);
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, modifiers, p);
   }
   void hover(QWidget* widget, QPoint p) {
     QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(widget->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
@@ -120,16 +120,16 @@ TEST_F(PickingTest, AClickNextToAStationMakesItCurrentAndTheStripNamesIt) {
   EXPECT_EQ(cursor().index, 3);
   EXPECT_EQ(window->session().currentStation.number, 3);
   // Station 3: cruise P16, label 3, bottle, 260 E (100 W), 20 N, 3 samples.
-  const StripText& text = window->txtWin->text();
+  const StripText& text = window->txtWin()->text();
   EXPECT_EQ(text.line1.rfind("[7/7]  3: P16 3 B  Sep/3/1991  00:00  100\xB0W/20\xB0N", 0), 0u) << text.line1;
   EXPECT_EQ(text.line1.substr(text.line1.size() - 3), "  3");
-  EXPECT_FALSE(window->txtWin->cleared());
+  EXPECT_FALSE(window->txtWin()->cleared());
   // Its text stands in the band of line 1; a cleared display blanks it.
   const auto inkInLineOne = [&] {
-    const QImage& strip = window->txtWin->image();
+    const QImage& strip = window->txtWin()->image();
     int ink = 0;
-    for (int y = 1; y < window->txtWin->firstLineBottom(); ++y)
-      for (int x = 2; x < 40 * window->txtWin->charWidth(); ++x) ink += qGray(strip.pixel(x, y)) < 100 ? 1 : 0;
+    for (int y = 1; y < window->txtWin()->firstLineBottom(); ++y)
+      for (int x = 2; x < 40 * window->txtWin()->charWidth(); ++x) ink += qGray(strip.pixel(x, y)) < 100 ? 1 : 0;
     return ink;
   };
   EXPECT_GT(inkInLineOne(), 50);
@@ -139,10 +139,10 @@ TEST_F(PickingTest, AClickNextToAStationMakesItCurrentAndTheStripNamesIt) {
   // Line 3 shows the first sample: 10 m, 16.00 degrees, 34.500.
   EXPECT_EQ(text.line3, "   1    10  16.00 34.500");
   // The marker circles the station's dot.
-  EXPECT_EQ(window->canvas->markers.x[0], dot(3).x());
-  EXPECT_EQ(window->canvas->markers.y[0], dot(3).y());
+  EXPECT_EQ(window->canvas()->markers.x[0], dot(3).x());
+  EXPECT_EQ(window->canvas()->markers.y[0], dot(3).y());
   // A click off the map, where no window lies, picks nothing.
-  clickCanvas(QPoint(window->canvas->width() - 2, window->canvas->height() - 2));
+  clickCanvas(QPoint(window->canvas()->width() - 2, window->canvas()->height() - 2));
   EXPECT_EQ(cursor().index, 3);
 }
 
@@ -163,28 +163,28 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   for (size_t i = 0; i + 1 < s.depth.size(); ++i) {
     const QPoint middle = windowPixel(w, 0.5f * (s.temperature[i] + s.temperature[i + 1]),
                                       0.5f * (s.depth[i] + s.depth[i + 1]));
-    EXPECT_TRUE(lineColourNear(*window->canvas->pixmap, middle, colour, 1)) << "sample " << i;
+    EXPECT_TRUE(lineColourNear(*window->canvas()->pixmap, middle, colour, 1)) << "sample " << i;
   }
   // The key ends with a new popup window of the key toggle, which shows
   // nothing, whether one was open before or not.
-  ASSERT_NE(window->popupWin, nullptr);
-  EXPECT_EQ(window->popupWin->kind(), kPopupNone);
-  EXPECT_EQ(window->popupWin->size(), QSize(0, 0));
+  ASSERT_NE(window->popupWin(), nullptr);
+  EXPECT_EQ(window->popupWin()->kind(), kPopupNone);
+  EXPECT_EQ(window->popupWin()->size(), QSize(0, 0));
   // The replot of the second key closes the first popup before the toggle
   // opens another; a guarded pointer sees the close whatever address the
   // allocator hands the new one.
-  const QPointer<RPopupWin> first = window->popupWin;
+  const QPointer<RPopupWin> first = window->popupWin();
   QTest::keyRelease(window, Qt::Key_P);
   EXPECT_TRUE(first.isNull()) << "the first popup closed";
-  ASSERT_NE(window->popupWin, nullptr) << "and a new one opened";
-  EXPECT_EQ(window->popupWin->kind(), kPopupNone);
+  ASSERT_NE(window->popupWin(), nullptr) << "and a new one opened";
+  EXPECT_EQ(window->popupWin()->kind(), kPopupNone);
   EXPECT_EQ(c().host().pickedStations().count(), 2) << "picked once more, as the key asks";
   QTest::keyRelease(window, Qt::Key_Delete);
   EXPECT_EQ(c().host().pickedStations().count(), 1) << "the first entry of the station goes";
 
   QTest::keyRelease(window, Qt::Key_Delete);
   EXPECT_EQ(c().host().pickedStations().count(), 0);
-  EXPECT_EQ(window->popupWin, nullptr) << "the replot closed it";
+  EXPECT_EQ(window->popupWin(), nullptr) << "the replot closed it";
   QTest::keyRelease(window, Qt::Key_Delete);
   EXPECT_EQ(c().host().pickedStations().count(), 0) << "a station not picked stays not picked";
 }
@@ -204,29 +204,29 @@ TEST_F(PickingTest, EditDataFromTheStripRedrawsTheProfileThroughTheNewValue) {
   const auto middle = [&](float first) {
     return windowPixel(w, 0.5f * (first + s.temperature[1]), 0.5f * (s.depth[0] + s.depth[1]));
   };
-  ASSERT_TRUE(lineColourNear(*window->canvas->pixmap, middle(s.temperature[0]), colour, 1));
+  ASSERT_TRUE(lineColourNear(*window->canvas()->pixmap, middle(s.temperature[0]), colour, 1));
 
   // The temperature column of the strip's third line.
-  const StripText& text = window->txtWin->text();
+  const StripText& text = window->txtWin()->text();
   const auto field = std::find_if(text.fields.begin(), text.fields.end(),
                                   [](const StripField& f) { return f.variable == 2; });
   ASSERT_NE(field, text.fields.end());
-  const QPoint over(field->endColumn * window->txtWin->charWidth(), window->txtWin->firstLineBottom() + 20);
-  hover(window->txtWin, over);
-  ASSERT_EQ(window->hoverVariable, 2);
+  const QPoint over(field->endColumn * window->txtWin()->charWidth(), window->txtWin()->firstLineBottom() + 20);
+  hover(window->txtWin(), over);
+  ASSERT_EQ(window->pointer().hoverVariable, 2);
   prompter.onDialog([&](QDialog& d) {
     auto& dialog = dynamic_cast<editdataDlg&>(d);
     dialog.LineEdit1->setText("8");
     dialog.PushButton1->click();
     return 1;
   });
-  ASSERT_TRUE(chooseFromContextMenu(*window, window->txtWin, over, {40970}));
+  ASSERT_TRUE(chooseFromContextMenu(*window, window->txtWin(), over, {40970}));
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   RStation st;
   ASSERT_EQ(c().readStation(2, &st, 0), 0);
   ASSERT_FLOAT_EQ(st.getValue(2, 0, 0.0f), edited);
 
-  const QImage& canvas = *window->canvas->pixmap;
+  const QImage& canvas = *window->canvas()->pixmap;
   EXPECT_TRUE(lineColourNear(canvas, middle(edited), colour, 1)) << "the line through the new value";
   EXPECT_FALSE(lineColourNear(canvas, middle(s.temperature[0]), colour, 1)) << "the old line is gone";
 }
@@ -277,17 +277,17 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
   clickCanvas(windowPixel(w, s.temperature[1], s.depth[1]) + QPoint(1, 1));
   EXPECT_EQ(cursor().index, 1);
   EXPECT_EQ(cursor().sample, 1);
-  EXPECT_EQ(window->txtWin->text().line3.substr(0, 4), "   2");
+  EXPECT_EQ(window->txtWin()->text().line3.substr(0, 4), "   2");
   // Resting on the strip's sample column shows that sample's values.
-  RTxtWin& strip = *window->txtWin;
-  hover(window->txtWin, {3 * strip.charWidth(), (strip.firstLineBottom() + strip.height()) / 2});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, kWaitMs));
-  EXPECT_EQ(window->popupWin->kind(), kPopupSample);
-  EXPECT_EQ(window->popupWin->heading(), "Data for level: 2/3");
-  ASSERT_EQ(window->popupWin->rows().size(), 3u);
-  EXPECT_EQ(window->popupWin->rows()[0].value, "100");
-  EXPECT_EQ(window->popupWin->rows()[1].value, "12");
-  EXPECT_EQ(window->popupWin->rows()[2].value, "34.7");
+  RTxtWin& strip = *window->txtWin();
+  hover(window->txtWin(), {3 * strip.charWidth(), (strip.firstLineBottom() + strip.height()) / 2});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin() != nullptr; }, kWaitMs));
+  EXPECT_EQ(window->popupWin()->kind(), kPopupSample);
+  EXPECT_EQ(window->popupWin()->heading(), "Data for level: 2/3");
+  ASSERT_EQ(window->popupWin()->rows().size(), 3u);
+  EXPECT_EQ(window->popupWin()->rows()[0].value, "100");
+  EXPECT_EQ(window->popupWin()->rows()[1].value, "12");
+  EXPECT_EQ(window->popupWin()->rows()[2].value, "34.7");
   // Only picked stations are candidates: where station 3's middle sample
   // would lie, the nearest picked sample is station 4's middle one.
   const ProfileSpec other = pickStations()[2];
@@ -307,9 +307,9 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   const WindowSettings& w = profileWindow();
   const ProfileSpec s = pickStations()[1];
   const QPoint cross = windowPixel(w, s.temperature[1], s.depth[1]);
-  const CanvasMarkers& markers = window->canvas->markers;
+  const CanvasMarkers& markers = window->canvas()->markers;
   EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), cross);
-  const QImage shown = window->canvas->grab().toImage();
+  const QImage shown = window->canvas()->grab().toImage();
   EXPECT_EQ(shown.pixel(cross.x(), cross.y() - markers.crossHalf), paletteColour(12));
   EXPECT_EQ(shown.pixel(cross.x() + markers.crossHalf, cross.y()), paletteColour(12));
 

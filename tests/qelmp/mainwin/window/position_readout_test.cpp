@@ -24,8 +24,8 @@ namespace {
 class PositionReadoutTest : public P16CWindowTest {
  protected:
   QString readoutAt(QPoint p) {
-    movePointer(window->canvas, p);
-    return window->progressLabel->text();
+    movePointer(window->canvas(), p);
+    return window->statusParts().progressLabel->text();
   }
   static QPoint middleOf(const int* box) { return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2}; }
   // A command of the map's Define Section menu.

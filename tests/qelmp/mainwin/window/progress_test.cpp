@@ -40,24 +40,24 @@ TEST(StateHints, TextsVerbatim) {
 }
 
 TEST_F(StatusBarTest, HintsFillTheirFieldAndRememberTheMessage) {
-  window->progressLabel->setText("Win 2:  3/4");
-  window->windowLabel->setText("MAP: a24");
+  window->statusParts().progressLabel->setText("Win 2:  3/4");
+  window->statusParts().windowLabel->setText("MAP: a24");
   window->session().viewMode = kViewMap;
-  window->showStateHint(window->messageLabel, 0);
-  EXPECT_EQ(window->messageLabel->text(), "Ready");
-  EXPECT_EQ(window->lastStatusText, "Ready");
-  EXPECT_EQ(window->progressLabel->text(), "Win 2:  3/4");  // only hints 1 and 4 empty the other fields
+  window->showStateHint(window->statusParts().messageLabel, 0);
+  EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
+  EXPECT_EQ(window->statusParts().lastStatusText, "Ready");
+  EXPECT_EQ(window->statusParts().progressLabel->text(), "Win 2:  3/4");  // only hints 1 and 4 empty the other fields
 
-  window->showStateHint(window->messageLabel, 4);
-  EXPECT_EQ(window->messageLabel->text(), "Select a collection");
-  EXPECT_EQ(window->progressLabel->text(), "");
-  EXPECT_EQ(window->windowLabel->text(), "");
+  window->showStateHint(window->statusParts().messageLabel, 4);
+  EXPECT_EQ(window->statusParts().messageLabel->text(), "Select a collection");
+  EXPECT_EQ(window->statusParts().progressLabel->text(), "");
+  EXPECT_EQ(window->statusParts().windowLabel->text(), "");
 
   // A hint in another field still records the message field's text.
   window->setStatusText("Reading stations ...");
-  window->showStateHint(window->progressLabel, 5);
-  EXPECT_EQ(window->progressLabel->text(), "Change Layout:  R-MSE-CLICK menu ...");
-  EXPECT_EQ(window->lastStatusText, "Reading stations ...");
+  window->showStateHint(window->statusParts().progressLabel, 5);
+  EXPECT_EQ(window->statusParts().progressLabel->text(), "Change Layout:  R-MSE-CLICK menu ...");
+  EXPECT_EQ(window->statusParts().lastStatusText, "Reading stations ...");
 }
 
 TEST_F(StatusBarTest, ProgressRestoresTextStateAndCursor) {
@@ -67,18 +67,18 @@ TEST_F(StatusBarTest, ProgressRestoresTextStateAndCursor) {
   {
     ProgressGuard progress(*window, "Sorting stations ...");
     ASSERT_NE(progress.bar(), nullptr);
-    EXPECT_EQ(progress.bar()->parentWidget(), window->progressLabel);
+    EXPECT_EQ(progress.bar()->parentWidget(), window->statusParts().progressLabel);
     EXPECT_EQ(progress.bar()->maximum(), 100);
     EXPECT_EQ(window->session().runState, kRunLongOperation);
     EXPECT_FALSE(window->session().abortFlag);
-    EXPECT_EQ(window->messageLabel->text(), "Sorting stations ...");
+    EXPECT_EQ(window->statusParts().messageLabel->text(), "Sorting stations ...");
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
     progress.setProgress(40);
     EXPECT_EQ(progress.bar()->value(), 40);
   }
   EXPECT_EQ(window->session().runState, kRunIdle);
-  EXPECT_EQ(window->messageLabel->text(), "Ready");
-  EXPECT_TRUE(window->progressLabel->findChildren<QProgressBar*>().isEmpty());
+  EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
+  EXPECT_TRUE(window->statusParts().progressLabel->findChildren<QProgressBar*>().isEmpty());
   EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -89,15 +89,15 @@ TEST_F(StatusBarTest, NestedProgressEachEndRestoresItsOwnStart) {
     ProgressGuard outer(*window, "Importing ...");
     {
       ProgressGuard inner(*window, "Reading station 3 ...");
-      EXPECT_EQ(window->progressLabel->findChildren<QProgressBar*>().size(), 2);
+      EXPECT_EQ(window->statusParts().progressLabel->findChildren<QProgressBar*>().size(), 2);
     }
     EXPECT_EQ(window->session().runState, kRunLongOperation);
-    EXPECT_EQ(window->messageLabel->text(), "Importing ...");
+    EXPECT_EQ(window->statusParts().messageLabel->text(), "Importing ...");
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);  // the outer operation still runs
-    EXPECT_EQ(window->progressLabel->findChildren<QProgressBar*>().size(), 1);
+    EXPECT_EQ(window->statusParts().progressLabel->findChildren<QProgressBar*>().size(), 1);
   }
   EXPECT_EQ(window->session().runState, kRunIdle);
-  EXPECT_EQ(window->messageLabel->text(), "Ready");
+  EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
   EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -114,7 +114,7 @@ TEST_F(StatusBarTest, EarlyReturnStillEndsTheProgress) {
   window->setStatusText("Ready");
   EXPECT_EQ(operationWithEarlyReturn(*window, true), 0);
   EXPECT_EQ(window->session().runState, kRunIdle);
-  EXPECT_EQ(window->messageLabel->text(), "Ready");
+  EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
   EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -126,11 +126,11 @@ TEST_F(StatusBarTest, CollectionHostProgressNests) {
   host.startProgress("Building inventory ...");
   host.setProgress(30);
   host.endProgress();
-  EXPECT_EQ(window->messageLabel->text(), "Opening collection ...");
+  EXPECT_EQ(window->statusParts().messageLabel->text(), "Opening collection ...");
   host.endProgress();
   host.endProgress();  // one end too many changes nothing
   EXPECT_EQ(window->session().runState, kRunIdle);
-  EXPECT_EQ(window->messageLabel->text(), "Ready");
+  EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
 }
 
 void releaseEscape(RAppWindow& window) {

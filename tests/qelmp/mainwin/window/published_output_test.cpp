@@ -121,14 +121,14 @@ class PublishedOutputTest : public MainWindowTest {
     if (path.empty()) return false;
     importP16CCollection(temp, root.file("p16c"), path, prompter);
     if (window->session().collection.openFile(root.file("p16c.var")) != 0) return false;
-    window->canvasScrollable = 0;
+    window->display().canvasScrollable = 0;
     return true;
   }
   void dispatch(int id) {
     window->getSelectedID(id);
     window->processMenuItem();
   }
-  const QImage& canvas() const { return *window->canvas->pixmap; }
+  const QImage& canvas() const { return *window->canvas()->pixmap; }
   float screenDpi() const { return VX.pixPerPage * 2.54f; }
 
   // File > Save As as the user runs it: the pointer crossed window 1 on its
@@ -408,7 +408,7 @@ TEST_F(PictureTest, ACommandFileWritesThePicturesOfSaveAs) {
   // Save As of the map with the same resolution.
   const QRect mapRect = window->views().layoutGeometry().windowRect(0);
   window->hitTestCanvas(mapRect.center().x(), mapRect.center().y());
-  ASSERT_EQ(window->hitWindow, 0);
+  ASSERT_EQ(window->pointer().hitWindow, 0);
   prompter.chooseFileResult(root.file("saved_map.png"), 0);
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<bmresolutionDlg&>(d);
@@ -481,7 +481,7 @@ TEST_F(FontTest, TheSettingsFilesFamilyDrawsTheAxisTitles) {
 TEST_F(FontTest, GeneralSettingsChangeTheDrawingsFontOnly) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   dispatch(40223);
-  const QFont application = QApplication::font(), menus = window->menuBar->font();
+  const QFont application = QApplication::font(), menus = window->menuState().menuBar->font();
   const std::string family = bromlet::mFS.textFace;
   const int before = titleInkWidth();
   ASSERT_GT(before, 0);
@@ -511,7 +511,7 @@ TEST_F(FontTest, GeneralSettingsChangeTheDrawingsFontOnly) {
   const auto& a = std::get<GOAnnotation>(axisTitle(1, 0)->body);
   EXPECT_NEAR(titleInkWidth(), textWidth("Liberation Sans Narrow", a), 0.1 * textWidth("Liberation Sans Narrow", a));
   EXPECT_EQ(QApplication::font(), application);
-  EXPECT_EQ(window->menuBar->font(), menus);
+  EXPECT_EQ(window->menuState().menuBar->font(), menus);
 }
 
 // --- objects outside the windows, and the printed page --------------------
@@ -577,8 +577,8 @@ TEST_F(PublishedOutputTest, PrintedAxisTitlesKeepClearOfTheTickLabels) {
   dispatch(40221);
   pickStations({3, 30, 60});
   const std::string pdf = root.file("printed.pdf");
-  window->printer->setOutputFormat(QPrinter::PdfFormat);
-  window->printer->setOutputFileName(QString::fromStdString(pdf));
+  window->printer()->setOutputFormat(QPrinter::PdfFormat);
+  window->printer()->setOutputFileName(QString::fromStdString(pdf));
   prompter.onDialog([](QDialog&) { return 1; });
   dispatch(40006);
   constexpr int kDpi = 150;
@@ -586,8 +586,8 @@ TEST_F(PublishedOutputTest, PrintedAxisTitlesKeepClearOfTheTickLabels) {
   ASSERT_FALSE(page.isNull());
 
   // The printer's device pixels (its resolution) on the rendered page.
-  const QRect paint = window->printer->pageLayout().paintRectPixels(window->printer->resolution());
-  const double device = window->printer->resolution();
+  const QRect paint = window->printer()->pageLayout().paintRectPixels(window->printer()->resolution());
+  const double device = window->printer()->resolution();
   const double pixelsPerCm = std::min(paint.width() / VX.pageLength, paint.height() / VY.pageLength);
   const auto column = [&](double cm) { return static_cast<int>((cm * pixelsPerCm + paint.left()) * kDpi / device); };
   const auto row = [&](double cm) {

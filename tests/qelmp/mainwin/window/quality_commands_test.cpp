@@ -115,7 +115,7 @@ class QualityCommandTest : public MainWindowTest {
     ASSERT_NE(action, nullptr) << id;
     EXPECT_TRUE(action->isEnabled()) << id;
     action->trigger();
-    EXPECT_EQ(window->selectedId, kNoCommand) << id;
+    EXPECT_EQ(window->menuState().selectedId, kNoCommand) << id;
   }
   // The station as stored, read by a collection of its own.
   RStation storedStation(int n) {

@@ -39,32 +39,34 @@ TEST_F(RAppWindowTest, ConstructorState) {
   EXPECT_EQ(gAppWindow, window.data());
   EXPECT_EQ(window->session().runState, kRunNoCollection);
   EXPECT_EQ(window->session().batchMode, 1);
-  EXPECT_EQ(window->selectedId, 0);
-  EXPECT_EQ(window->contextMenuActive, 0);
-  for (int member : {window->hitWindow, window->hitObject, window->hitPoint, window->menuWindow})
+  EXPECT_EQ(window->menuState().selectedId, 0);
+  EXPECT_EQ(window->menuState().contextMenuActive, 0);
+  for (int member : {window->pointer().hitWindow, window->pointer().hitObject, window->pointer().hitPoint,
+                     window->pointer().menuWindow})
     EXPECT_EQ(member, -10);
-  EXPECT_FALSE(window->gazetteerShown);
+  EXPECT_FALSE(window->display().gazetteerShown);
   EXPECT_EQ(window->objectName(), "main window");
   EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
-  for (QMenu* m : window->menus) EXPECT_EQ(m, nullptr);
+  for (QMenu* m : window->menuState().menus) EXPECT_EQ(m, nullptr);
   EXPECT_EQ(window->session().paths.homeDir, home);
 }
 
 TEST_F(RAppWindowTest, HostMagicAndWordSize) {
   ASSERT_EQ(QSysInfo::ByteOrder, QSysInfo::LittleEndian) << "the checks below are for a little-endian host";
-  EXPECT_FALSE(window->bigEndian);
-  EXPECT_EQ(window->collectionMagic, "QEL4.0");
+  EXPECT_FALSE(window->session().hostFormat.bigEndian);
+  EXPECT_EQ(window->session().hostFormat.collectionMagic, "QEL4.0");
   EXPECT_EQ(window->collectionHost().stationFileMagic(), "QEL4.0");
-  EXPECT_EQ(window->wordSize, QSysInfo::WordSize);
+  EXPECT_EQ(window->session().hostFormat.wordSize, QSysInfo::WordSize);
 }
 
 TEST_F(RAppWindowTest, StatusBarIsEightyPercentOfTheDefault) {
   QMainWindow plain;
   const int standard = plain.statusBar()->sizeHint().height();
-  EXPECT_EQ(window->statusBarHeight, standard * 8 / 10);
-  EXPECT_EQ(window->statusBar->height(), standard * 8 / 10);
-  for (QLabel* field : {window->messageLabel, window->progressLabel, window->windowLabel}) {
-    EXPECT_EQ(field->parentWidget(), window->statusBar);
+  EXPECT_EQ(window->screenMetrics().statusBarHeight, standard * 8 / 10);
+  EXPECT_EQ(window->statusParts().statusBar->height(), standard * 8 / 10);
+  for (QLabel* field :
+       {window->statusParts().messageLabel, window->statusParts().progressLabel, window->statusParts().windowLabel}) {
+    EXPECT_EQ(field->parentWidget(), window->statusParts().statusBar);
     EXPECT_EQ(field->frameStyle(), QFrame::WinPanel | QFrame::Sunken);
   }
 }
@@ -75,25 +77,33 @@ TEST_F(RAppWindowTest, CanvasLayoutFollowsTheDesktopAndTheTextFont) {
     SCOPED_TRACE(ptSize);
     window->computeCanvasLayout(ptSize);
     const int lineSpacing = QFontMetrics(QFont("courier", ptSize, QFont::Normal)).lineSpacing();
-    EXPECT_EQ(window->desktopWidth, desktop.width());
-    EXPECT_EQ(window->txtWinHeight, 3 * lineSpacing + 16);
-    EXPECT_EQ(window->canvasWidth, desktop.width() - window->frameSides);
-    EXPECT_EQ(window->txtWinWidth, window->canvasWidth);
-    EXPECT_EQ(window->canvasHeight, desktop.height() - window->frameTop - window->txtWinHeight - window->frameSides -
-                                        window->statusBarHeight - window->menuBarHeight);
-    EXPECT_EQ(window->chromeHeight, window->menuBarHeight + window->frameSides + window->statusBarHeight);
-    EXPECT_FLOAT_EQ(window->pixelsPerUnitX, std::min(window->canvasWidth / 29.0f, window->canvasHeight / 20.2f));
-    EXPECT_FLOAT_EQ(window->pageWidth * window->pixelsPerUnitX, static_cast<float>(window->canvasWidth));
+    EXPECT_EQ(window->screenMetrics().desktopWidth, desktop.width());
+    EXPECT_EQ(window->canvasLayout().txtWinHeight, 3 * lineSpacing + 16);
+    EXPECT_EQ(window->canvasLayout().canvasWidth, desktop.width() - window->canvasLayout().frameSides);
+    EXPECT_EQ(window->canvasLayout().txtWinWidth, window->canvasLayout().canvasWidth);
+    EXPECT_EQ(window->canvasLayout().canvasHeight,
+              desktop.height() - window->screenMetrics().frameTop - window->canvasLayout().txtWinHeight -
+                  window->canvasLayout().frameSides - window->screenMetrics().statusBarHeight -
+                  window->screenMetrics().menuBarHeight);
+    EXPECT_EQ(window->canvasLayout().chromeHeight, window->screenMetrics().menuBarHeight +
+                                                       window->canvasLayout().frameSides +
+                                                       window->screenMetrics().statusBarHeight);
+    EXPECT_FLOAT_EQ(window->canvasLayout().pixelsPerUnitX,
+                    std::min(window->canvasLayout().canvasWidth / 29.0f, window->canvasLayout().canvasHeight / 20.2f));
+    EXPECT_FLOAT_EQ(window->canvasLayout().pageWidth * window->canvasLayout().pixelsPerUnitX,
+                    static_cast<float>(window->canvasLayout().canvasWidth));
   }
 }
 
 TEST_F(RAppWindowTest, CanvasAndTextStripAreCreatedToTheLayout) {
-  EXPECT_EQ(window->canvas->size(), QSize(window->canvasWidth, window->canvasHeight));
-  EXPECT_EQ(window->canvas->pixmap->size(), window->canvas->size());
-  EXPECT_EQ(window->canvas->pixmap->pixelColor(0, 0), QColor(255, 255, 255));
-  EXPECT_EQ(window->scrollView->widget(), window->canvas);
-  EXPECT_EQ(window->txtWin->geometry(), QRect(0, window->menuBarHeight, window->txtWinWidth, window->txtWinHeight));
-  EXPECT_EQ(window->txtWin->palette().color(QPalette::Window), QColor(235, 235, 235));
+  EXPECT_EQ(window->canvas()->size(), QSize(window->canvasLayout().canvasWidth, window->canvasLayout().canvasHeight));
+  EXPECT_EQ(window->canvas()->pixmap->size(), window->canvas()->size());
+  EXPECT_EQ(window->canvas()->pixmap->pixelColor(0, 0), QColor(255, 255, 255));
+  EXPECT_EQ(window->scrollView()->widget(), window->canvas());
+  EXPECT_EQ(window->txtWin()->geometry(),
+            QRect(0, window->screenMetrics().menuBarHeight, window->canvasLayout().txtWinWidth,
+                  window->canvasLayout().txtWinHeight));
+  EXPECT_EQ(window->txtWin()->palette().color(QPalette::Window), QColor(235, 235, 235));
 }
 
 TEST_F(RAppWindowTest, ResizeLaysOutTheScrollViewAndTheStatusFields) {
@@ -101,16 +111,18 @@ TEST_F(RAppWindowTest, ResizeLaysOutTheScrollViewAndTheStatusFields) {
   window->show();
   QCoreApplication::processEvents();
   const QSize size = window->size();
-  EXPECT_EQ(window->scrollView->geometry(),
-            scrollViewGeometry(size.width(), size.height(), window->frameSide, window->txtWinHeight,
-                               window->menuBarHeight, window->statusBarHeight));
+  EXPECT_EQ(window->scrollView()->geometry(),
+            scrollViewGeometry(size.width(), size.height(), window->screenMetrics().frameSide,
+                               window->canvasLayout().txtWinHeight, window->screenMetrics().menuBarHeight,
+                               window->screenMetrics().statusBarHeight));
   const StatusFields fields =
-      statusFieldLayout(size.width(), window->menuBarHeight, window->statusBarHeight, window->pixelsPerUnitX);
-  EXPECT_EQ(window->messageLabel->geometry(), fields.message);
-  EXPECT_EQ(window->progressLabel->geometry(), fields.progress);
-  EXPECT_EQ(window->windowLabel->geometry(), fields.window);
+      statusFieldLayout(size.width(), window->screenMetrics().menuBarHeight, window->screenMetrics().statusBarHeight,
+                        window->canvasLayout().pixelsPerUnitX);
+  EXPECT_EQ(window->statusParts().messageLabel->geometry(), fields.message);
+  EXPECT_EQ(window->statusParts().progressLabel->geometry(), fields.progress);
+  EXPECT_EQ(window->statusParts().windowLabel->geometry(), fields.window);
   // The canvas has the desktop's size, so a window this small scrolls it.
-  EXPECT_EQ(window->canvasScrollable, 1);
+  EXPECT_EQ(window->display().canvasScrollable, 1);
   EXPECT_EQ(window->session().settings.startMaximized, 0);
 }
 
@@ -135,13 +147,13 @@ int darkPixels(const QImage& image, const QRect& area) {
 TEST_F(RAppWindowTest, LogoIsPaintedIntoTheBackingImage) {
   useInstallationPaths();
   window->session().runState = kRunIdle;
-  window->progressLabel->setText("Map");
-  window->windowLabel->setText("MAP: old");
+  window->statusParts().progressLabel->setText("Map");
+  window->statusParts().windowLabel->setText("MAP: old");
   window->showLogo();
 
   const QImage logo(QString::fromStdString(install + "bin_lx/qel.bmp"));
   ASSERT_FALSE(logo.isNull());
-  const QImage& canvas = *window->canvas->pixmap;
+  const QImage& canvas = *window->canvas()->pixmap;
   const QPoint at((canvas.width() - logo.width()) / 2, (canvas.height() - logo.height()) / 2);
   EXPECT_TRUE(sameOutsideTexts(canvas, at, logo));
   // The shadow below and right of the logo, and white canvas beyond it.
@@ -152,7 +164,7 @@ TEST_F(RAppWindowTest, LogoIsPaintedIntoTheBackingImage) {
   EXPECT_GT(darkPixels(canvas, QRect(at.x() + logo.width() / 4, nameRow - 8, logo.width() / 2, 16)), 20);
 
   // The widget shows the backing image.
-  const QImage shown = window->canvas->grab(QRect(at, logo.size())).toImage();
+  const QImage shown = window->canvas()->grab(QRect(at, logo.size())).toImage();
   EXPECT_EQ(shown.pixelColor(8, 8), canvas.pixelColor(at + QPoint(8, 8)));
 
   const QImage copy(QString::fromStdString(temp + "QELmplogo.png"));
@@ -160,17 +172,17 @@ TEST_F(RAppWindowTest, LogoIsPaintedIntoTheBackingImage) {
   EXPECT_EQ(copy.pixelColor(8, 8), logo.pixelColor(8, 8));
 
   EXPECT_EQ(window->session().runState, kRunNoCollection);
-  EXPECT_EQ(window->canvasCleared, 1);
-  EXPECT_EQ(window->messageLabel->text(), "Choose File>Open to open or File>New to create a collection.");
-  EXPECT_EQ(window->lastStatusText, window->messageLabel->text());
-  EXPECT_EQ(window->progressLabel->text(), "");
-  EXPECT_EQ(window->windowLabel->text(), "");
+  EXPECT_EQ(window->display().canvasCleared, 1);
+  EXPECT_EQ(window->statusParts().messageLabel->text(), "Choose File>Open to open or File>New to create a collection.");
+  EXPECT_EQ(window->statusParts().lastStatusText, window->statusParts().messageLabel->text());
+  EXPECT_EQ(window->statusParts().progressLabel->text(), "");
+  EXPECT_EQ(window->statusParts().windowLabel->text(), "");
 }
 
 TEST_F(RAppWindowTest, MissingLogoStillWritesTheTextsAtTheCanvasCentre) {
   window->session().paths.tempDir = temp;  // no program folder: nothing to load
   window->showLogo();
-  const QImage& canvas = *window->canvas->pixmap;
+  const QImage& canvas = *window->canvas()->pixmap;
   const QPoint centre(canvas.width() / 2, canvas.height() / 2);
   EXPECT_GT(darkPixels(canvas, QRect(centre - QPoint(60, 12), QSize(120, 24))), 20);
   EXPECT_EQ(canvas.pixelColor(5, 5), QColor(255, 255, 255));
@@ -222,10 +234,10 @@ TEST_F(RAppWindowTest, CollectionLabelShowsTheModeAndTheConfigurationsFileName) 
   window->session().viewMode = kViewStation;
   viewModel().configuration = "/data/cfg/a24_sections";
   window->updateCollectionLabel();
-  EXPECT_EQ(window->windowLabel->text(), "STATION: a24_sections");
+  EXPECT_EQ(window->statusParts().windowLabel->text(), "STATION: a24_sections");
   window->session().viewMode = kViewMap;
   window->updateCollectionLabel();
-  EXPECT_EQ(window->windowLabel->text(), "MAP: a24_sections");
+  EXPECT_EQ(window->statusParts().windowLabel->text(), "MAP: a24_sections");
 }
 
 TEST_F(RAppWindowTest, CaptionNamesTheCollection) {

@@ -32,7 +32,9 @@ class ReentryTest : public UserWindowTest {
   QPoint backgroundPoint() const { return test::backgroundPoint(*window); }
   QPoint windowCentre(int n) const { return test::windowCentre(*window, n); }
   bool fromBar(MenuKey key, const MenuPath& path) { return chooseFromMenuBar(*window, key, path); }
-  bool fromCanvas(QPoint at, const MenuPath& path) { return chooseFromContextMenu(*window, window->canvas, at, path); }
+  bool fromCanvas(QPoint at, const MenuPath& path) {
+    return chooseFromContextMenu(*window, window->canvas(), at, path);
+  }
 
   void enterMode(const ModeEntry& mode) {
     if (window->session().viewMode == mode.viewMode) return;  // the menu offers only the other modes

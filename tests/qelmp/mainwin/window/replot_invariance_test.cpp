@@ -127,7 +127,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
   // The band's bottom-left corner dragged to from, its top-right one to to.
   void zoomInto(int n, QPoint from, QPoint to) {
     pointAt(n);
-    dispatchScripted(40916, zoomBandSteps(window->canvas, window.data(), from, to));
+    dispatchScripted(40916, zoomBandSteps(window->canvas(), window.data(), from, to));
   }
   void over(int n, int id) {
     pointAt(n);
@@ -185,8 +185,8 @@ class ReplotInvarianceTest : public P16CWindowTest {
   // five degrees in Edit Data.
   void editTemperature() {
     // The field of the text strip under the pointer.
-    window->hoverKey = kTextStripHover;
-    window->hoverVariable = kTemperature;
+    window->pointer().hoverKey = kTextStripHover;
+    window->pointer().hoverVariable = kTemperature;
     prompter.onDialog([](QDialog& d) {
       auto& dialog = dynamic_cast<editdataDlg&>(d);
       dialog.RadioButton1->click();

@@ -29,30 +29,30 @@ class ScrollViewTest : public P16CWindowTest {
     openP16C("scroll");
     // A window much smaller than the canvas leaves room to scroll each way.
     window->resize(620, 460);
-    ASSERT_EQ(window->canvasScrollable, 1) << "the window is smaller than the canvas";
+    ASSERT_EQ(window->display().canvasScrollable, 1) << "the window is smaller than the canvas";
     ASSERT_GT(vertical()->maximum(), 0);
     ASSERT_GT(horizontal()->maximum(), 0);
     scrollTo(horizontal()->maximum() / 2, vertical()->maximum() / 2);
   }
-  QScrollBar* vertical() const { return window->scrollView->verticalScrollBar(); }
-  QScrollBar* horizontal() const { return window->scrollView->horizontalScrollBar(); }
+  QScrollBar* vertical() const { return window->scrollView()->verticalScrollBar(); }
+  QScrollBar* horizontal() const { return window->scrollView()->horizontalScrollBar(); }
   QPoint position() const { return {horizontal()->value(), vertical()->value()}; }
   void scrollTo(int x, int y) {
     horizontal()->setValue(x);
     vertical()->setValue(y);
   }
   // The canvas's top-left corner in the visible part of the view.
-  QPoint canvasCorner() const { return window->canvas->mapTo(window->scrollView->viewport(), QPoint(0, 0)); }
+  QPoint canvasCorner() const { return window->canvas()->mapTo(window->scrollView()->viewport(), QPoint(0, 0)); }
   // The canvas pixel under the middle of the visible part.
   QPoint visibleMiddle() const {
-    const QRect shown = window->scrollView->viewport()->rect();
-    return window->canvas->mapFrom(window->scrollView->viewport(), shown.center());
+    const QRect shown = window->scrollView()->viewport()->rect();
+    return window->canvas()->mapFrom(window->scrollView()->viewport(), shown.center());
   }
   void wheel(QPoint angle) {
     const QPoint at = visibleMiddle();
-    QWheelEvent event(QPointF(at), QPointF(window->canvas->mapToGlobal(at)), QPoint(), angle, Qt::NoButton,
+    QWheelEvent event(QPointF(at), QPointF(window->canvas()->mapToGlobal(at)), QPoint(), angle, Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(window->canvas, &event);
+    QApplication::sendEvent(window->canvas(), &event);
   }
 };
 
@@ -96,7 +96,7 @@ TEST_F(ScrollViewTest, WheelAndScrollBarsMoveTheViewTheWayTheyPoint) {
   EXPECT_GT(vertical()->value(), was);
   // The thumb dragged to the bottom shows the bottom of the canvas.
   vertical()->setSliderPosition(vertical()->maximum());
-  EXPECT_EQ(canvasCorner().y() + window->canvas->height(), window->scrollView->viewport()->height());
+  EXPECT_EQ(canvasCorner().y() + window->canvas()->height(), window->scrollView()->viewport()->height());
 }
 
 TEST_F(ScrollViewTest, ReplotsKeepTheViewANewLayoutShowsThePageFromItsCorner) {
@@ -118,16 +118,16 @@ TEST_F(ScrollViewTest, TheWholeCanvasCanBeShown) {
   scrollTo(0, 0);
   EXPECT_EQ(canvasCorner(), QPoint(0, 0));
   scrollTo(horizontal()->maximum(), vertical()->maximum());
-  const QWidget* shown = window->scrollView->viewport();
-  EXPECT_EQ(canvasCorner() + QPoint(window->canvas->width(), window->canvas->height()),
+  const QWidget* shown = window->scrollView()->viewport();
+  EXPECT_EQ(canvasCorner() + QPoint(window->canvas()->width(), window->canvas()->height()),
             QPoint(shown->width(), shown->height()));
 
-  const QRect place = window->scrollView->geometry();
-  window->resize(window->width() + window->canvasWidth - place.width(),
-                 window->height() + window->canvasHeight - place.height());
+  const QRect place = window->scrollView()->geometry();
+  window->resize(window->width() + window->canvasLayout().canvasWidth - place.width(),
+                 window->height() + window->canvasLayout().canvasHeight - place.height());
   QApplication::processEvents();
-  EXPECT_EQ(window->canvasScrollable, 0);
-  EXPECT_EQ(shown->size(), window->canvas->size());
+  EXPECT_EQ(window->display().canvasScrollable, 0);
+  EXPECT_EQ(shown->size(), window->canvas()->size());
   EXPECT_FALSE(vertical()->isVisible());
   EXPECT_FALSE(horizontal()->isVisible());
   EXPECT_EQ(canvasCorner(), QPoint(0, 0));
@@ -136,10 +136,10 @@ TEST_F(ScrollViewTest, TheWholeCanvasCanBeShown) {
 // A left drag on the canvas away from any object moves the canvas with the
 // pointer, and picks nothing.
 TEST_F(ScrollViewTest, DraggingTheCanvasMovesItWithThePointer) {
-  RCanvas* c = window->canvas;
+  RCanvas* c = window->canvas();
   const QPoint from = visibleMiddle();
   window->hitTestCanvas(from.x(), from.y());
-  ASSERT_LT(window->hitObject, 0);
+  ASSERT_LT(window->pointer().hitObject, 0);
   const QPoint at = position();
   const int current = window->session().stationCursor.index;
   movePointer(c, from);
@@ -149,7 +149,8 @@ TEST_F(ScrollViewTest, DraggingTheCanvasMovesItWithThePointer) {
   // view shows more to the right and below.
   movePointer(c, from - QPoint(40, 30), Qt::LeftButton);
   EXPECT_EQ(position(), at + QPoint(40, 30));
-  QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, c->mapFrom(window->scrollView->viewport(), window->scrollView->viewport()->rect().center()));
+  QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier,
+                      c->mapFrom(window->scrollView()->viewport(), window->scrollView()->viewport()->rect().center()));
   EXPECT_EQ(window->session().runState, kRunIdle);
   EXPECT_EQ(window->session().stationCursor.index, current);
 }

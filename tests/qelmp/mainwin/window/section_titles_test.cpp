@@ -102,7 +102,7 @@ class SectionTitlesTest : public P16CWindowTest {
   void zoom() {
     const int* box = sectionWindow(kTitledWindow).pixelBox;
     const int w = box[2] - box[0], h = box[3] - box[1];
-    CanvasScript script(zoomBandSteps(window->canvas, window.data(), QPoint(box[0] + w / 4, box[3] - h / 4),
+    CanvasScript script(zoomBandSteps(window->canvas(), window.data(), QPoint(box[0] + w / 4, box[3] - h / 4),
                                       QPoint(box[2] - w / 4, box[1] + h / 4)));
     ASSERT_NO_FATAL_FAILURE(onWindow(40916));
     EXPECT_TRUE(script.finished());

@@ -124,7 +124,7 @@ class SectionTest : public MainWindowTest {
     }
     return list;
   }
-  const QImage& canvas() const { return *window->canvas->pixmap; }
+  const QImage& canvas() const { return *window->canvas()->pixmap; }
   // The stations as the collection `name`, open in the SECTION mode on the
   // map domain lon0..lon1, lat0..lat1, with the section of text loaded from
   // its file, name + ".sec"; that file's path.
@@ -530,7 +530,7 @@ TEST_F(SectionTest, GeostrophicExportWritesThePairSheetWithItsColumnsAndUnits) {
 TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor) {
   if (!openP16CInSectionMode()) GTEST_SKIP() << "the public P16C sample is not available";
   RCollection& c = window->session().collection;
-  window->canvasScrollable = 0;
+  window->display().canvasScrollable = 0;
   const MapSettings& m = viewModel().map;
   const auto mapPixel = [&](float lon, float lat) {
     bromlet::Project(&lon, &lat);
@@ -548,7 +548,7 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
     return 1;
   });
   prompter.answer("&No");  // not saved now
-  RCanvas* canvas = window->canvas;
+  RCanvas* canvas = window->canvas();
   CanvasScript script({[&] { QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, south); },
                        [&] { QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, north); },
                        [&] { QTest::keyClick(window.data(), Qt::Key_Return); }});

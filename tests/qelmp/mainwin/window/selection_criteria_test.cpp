@@ -71,9 +71,8 @@ class SelectionCriteriaTest : public MapToolsTest {
             m.pixelBox[3] + static_cast<int>((lat - m.projYMin) * m.yPixPerUser)};
   }
   std::function<void()> clickAt(float lon, float lat) {
-    return [this, lon, lat] {
-      QTest::mouseClick(window->canvas, Qt::LeftButton, Qt::NoModifier, mapPixel(lon, lat));
-    };
+    return
+        [this, lon, lat] { QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, mapPixel(lon, lat)); };
   }
   // Station numbers of the valid-station list, in order.
   std::vector<int> validStations() {
@@ -86,7 +85,7 @@ class SelectionCriteriaTest : public MapToolsTest {
   }
   // Whether the map shows a dot of the map's dot colour at station n.
   bool dotShown(int n) const {
-    const QImage image = window->canvas->grab().toImage();
+    const QImage image = window->canvas()->grab().toImage();
     const auto [lon, lat] = diagonalPosition(n);
     const QPoint p = mapPixel(lon, lat);
     const int c = viewModel().map.dotColor;
@@ -378,8 +377,8 @@ TEST_F(SelectionCriteriaTest, DefinePatchWritesTheClickedPolygon) {
     return QPoint(w.pixelBox[0] + static_cast<int>((s - w.xMin) * w.xPixPerUser),
                   w.pixelBox[3] + static_cast<int>((t - w.yMin) * w.yPixPerUser));
   };
-  movePointer(window->canvas, at(35.0f, 5.0f));
-  ASSERT_EQ(window->hitWindow, 1);
+  movePointer(window->canvas(), at(35.0f, 5.0f));
+  ASSERT_EQ(window->pointer().hitWindow, 1);
   prompter.onDialog([](QDialog& d) {
     auto& edit = dynamic_cast<smpleditDlg&>(d);
     EXPECT_EQ(edit.windowTitle(), "Enter Patch Name");
@@ -387,7 +386,7 @@ TEST_F(SelectionCriteriaTest, DefinePatchWritesTheClickedPolygon) {
     edit.PushButton1->click();
     return 1;
   });
-  RCanvas* canvas = window->canvas;
+  RCanvas* canvas = window->canvas();
   const auto click = [&](float s, float t) {
     return [=] { QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at(s, t)); };
   };

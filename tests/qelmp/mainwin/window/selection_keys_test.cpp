@@ -110,7 +110,7 @@ TEST_F(SelectionKeysTest, TabbingThroughEveryPageKeepsEverySample) {
   EXPECT_FALSE(compareCriteria(before, after).station);
 
   ASSERT_EQ(w.painted, 1);
-  const QImage& canvas = *window->canvas->pixmap;
+  const QImage& canvas = *window->canvas()->pixmap;
   const QRgb dot = paletteColour(w.dotColor);
   int pairs = 0, shown = 0;
   for (size_t r = 0; r < rows.size(); ++r) {

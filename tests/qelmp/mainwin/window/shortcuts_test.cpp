@@ -95,7 +95,7 @@ class ShortcutTest : public UserWindowTest {
     window->activateWindow();
     ASSERT_TRUE(pumpUntil([this] { return window->isActiveWindow(); }));
     emit window->menu(MenuKey::File)->aboutToShow();
-    for (QMenu* menu : window->menus)
+    for (QMenu* menu : window->menuState().menus)
       for (QAction* a : menu->actions())
         if (!a->menu() && !a->isSeparator())
           QObject::connect(a, &QAction::triggered, [this, a] { sent.push_back(a->data().toInt()); });
@@ -107,12 +107,12 @@ class ShortcutTest : public UserWindowTest {
     if (window->session().viewMode != kViewStation) dispatch(40701);
     ASSERT_EQ(window->session().viewMode, kViewStation);
     if (place == Place::TextStrip) {
-      movePointer(window->txtWin, QPoint(20, 20));
+      movePointer(window->txtWin(), QPoint(20, 20));
       return;
     }
     const int n = place == Place::Background ? -1 : place == Place::Map ? 0 : 1;
-    movePointer(window->canvas, n < 0 ? backgroundPoint(*window) : windowCentre(*window, n));
-    ASSERT_EQ(window->hitWindow, n);
+    movePointer(window->canvas(), n < 0 ? backgroundPoint(*window) : windowCentre(*window, n));
+    ASSERT_EQ(window->pointer().hitWindow, n);
   }
   void press(const char* keys) {
     const QKeyCombination k = QKeySequence(keys)[0];
@@ -140,9 +140,9 @@ TEST_F(ShortcutTest, PlainKeysKeepTheirMeaningOnTheWindow) {
   press("Right");
   EXPECT_EQ(window->session().stationCursor.index, station + 1);
   press("Y");
-  EXPECT_NE(window->popupWin, nullptr) << "Y opens the popup window";
+  EXPECT_NE(window->popupWin(), nullptr) << "Y opens the popup window";
   press("Y");
-  EXPECT_EQ(window->popupWin, nullptr) << "and closes it";
+  EXPECT_EQ(window->popupWin(), nullptr) << "and closes it";
   EXPECT_TRUE(sent.empty()) << "Y over a data window is the window's own key";
 }
 
@@ -151,7 +151,7 @@ TEST_F(ShortcutTest, PlainKeysKeepTheirMeaningOnTheWindow) {
 TEST_F(ShortcutTest, NoMnemonicOfTheMenuBarTakesAnAccelerator) {
   const QKeySequence mnemonic = QKeySequence::mnemonic(window->menu(MenuKey::Imp)->title());
   for (const KeyCase& c : kKeyCases) EXPECT_NE(QKeySequence(c.keys), mnemonic) << c.keys;
-  for (QAction* title : window->menuBar->actions()) {
+  for (QAction* title : window->menuState().menuBar->actions()) {
     if (!title->isSeparator()) {
       for (const KeyCase& c : kKeyCases) EXPECT_NE(QKeySequence::mnemonic(title->text()), QKeySequence(c.keys));
     }

@@ -55,18 +55,18 @@ TEST_F(StartupTest, StartsWithMenusAndTheLogo) {
   EXPECT_EQ(start({"qelmp"}), StartupResult::Running);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "Quelmar");
-  EXPECT_EQ(window->menuBar->actions().size(), 13);
+  EXPECT_EQ(window->menuState().menuBar->actions().size(), 13);
   EXPECT_EQ(window->session().paths.installDir, install);
   // The run's own folder in the temporary directory.
   EXPECT_EQ(window->session().paths.tempDir.rfind(temp + "qelmp-", 0), 0u) << window->session().paths.tempDir;
   EXPECT_TRUE(fs::exists(window->session().paths.tempDir + "QELmplogo.png"));
   EXPECT_EQ(window->session().runState, kRunNoCollection);
-  EXPECT_EQ(window->messageLabel->text(), "Choose File>Open to open or File>New to create a collection.");
+  EXPECT_EQ(window->statusParts().messageLabel->text(), "Choose File>Open to open or File>New to create a collection.");
   EXPECT_TRUE(prompter.prompts().empty());
   // The logo's centre is in view.
-  const QRect shown = window->scrollView->viewport()->rect().translated(
-      window->scrollView->horizontalScrollBar()->value(), window->scrollView->verticalScrollBar()->value());
-  EXPECT_TRUE(shown.contains(QPoint(window->canvasWidth / 2, window->canvasHeight / 2)));
+  const QRect shown = window->scrollView()->viewport()->rect().translated(
+      window->scrollView()->horizontalScrollBar()->value(), window->scrollView()->verticalScrollBar()->value());
+  EXPECT_TRUE(shown.contains(QPoint(window->canvasLayout().canvasWidth / 2, window->canvasLayout().canvasHeight / 2)));
 }
 
 TEST_F(StartupTest, QuitClosesTheWindowWhereverItStands) {

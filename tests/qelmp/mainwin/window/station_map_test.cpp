@@ -136,7 +136,7 @@ TEST_F(StationMapTest, DotsAndListRecordsSitWhereTheProjectionPutsThem) {
     redrawMap();
     RCollection& c = window->session().collection;
     ASSERT_EQ(c.validCount, 7);
-    const QImage& canvas = *window->canvas->pixmap;
+    const QImage& canvas = *window->canvas()->pixmap;
     int k = 0;
     for (int n = 1; n <= 8; ++n) {
       const auto [lon, lat] = stationPosition(n);
@@ -192,7 +192,7 @@ TEST_F(StationMapTest, ConfigurationListBringsTheSavedViewBack) {
 TEST_F(StationMapTest, RightClickOnTheMapOpensTheMapMenu) {
   window->createMenuBar();
   open("menu");
-  const QRect map = window->layoutOutput->windowRect(0);
+  const QRect map = window->layoutOutput()->windowRect(0);
   ASSERT_FALSE(map.isEmpty());
   const MapSettings& m = viewModel().map;
   const QPoint inside((m.pixelBox[0] + m.pixelBox[2]) / 2, (m.pixelBox[1] + m.pixelBox[3]) / 2);
@@ -201,10 +201,10 @@ TEST_F(StationMapTest, RightClickOnTheMapOpensTheMapMenu) {
     shown = QApplication::activePopupWidget();
     if (shown) shown->close();
   });
-  QTest::mouseClick(window->canvas, Qt::RightButton, Qt::NoModifier, inside);
+  QTest::mouseClick(window->canvas(), Qt::RightButton, Qt::NoModifier, inside);
   EXPECT_EQ(shown, window->menu(MenuKey::Map));
-  EXPECT_EQ(window->hitWindow, 0);
-  EXPECT_TRUE(window->progressLabel->text().startsWith("Map:  "));
+  EXPECT_EQ(window->pointer().hitWindow, 0);
+  EXPECT_TRUE(window->statusParts().progressLabel->text().startsWith("Map:  "));
 }
 
 TEST_F(StationMapTest, UndoAfterGlobalMapRestoresTheEarlierDomain) {
@@ -257,7 +257,7 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
   RCollection& c = window->session().collection;
   ASSERT_EQ(c.stationCount, 107);
   EXPECT_EQ(c.validCount, c.stationCount);
-  const QImage grab = window->canvas->grab().toImage();
+  const QImage grab = window->canvas()->grab().toImage();
   for (int k = 1; k <= c.validCount; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
@@ -298,7 +298,7 @@ TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
     }
     return k;
   };
-  const QImage& canvas = *window->canvas->pixmap;
+  const QImage& canvas = *window->canvas()->pixmap;
   int checked = 0;
   std::set<int> layers;
   for (float lon = -176.3f; lon < 180.0f; lon += 7.3f) {
@@ -331,7 +331,7 @@ TEST_F(StationMapTest, EscapeInterruptsTheLayersOfAFullMapPass) {
   open("escape");
   dispatch(40700);  // the MAP mode
   const auto bathymetryPixels = [this] {
-    const QImage& canvas = *window->canvas->pixmap;
+    const QImage& canvas = *window->canvas()->pixmap;
     std::set<QRgb> ramp;
     for (int c = 145; c <= 159; ++c) ramp.insert(qRgb(Vcolor[c][0], Vcolor[c][1], Vcolor[c][2]));
     int count = 0;
@@ -360,11 +360,11 @@ TEST_F(StationMapTest, ShownGazetteerIsMarkedByEveryMapPass) {
   viewModel().gazetteer.markerColor = 6;
   viewModel().gazetteer.markerSize = 0.8f;
   ASSERT_GT(bromlet::GazetteerLoad((sourceDir() + "/data/include/gazetteers/GazetteerGEBCO.gzt").c_str(), &gz), 0);
-  window->gazetteerShown = true;
+  window->display().gazetteerShown = true;
   const QColor ink(Vcolor[6][0], Vcolor[6][1], Vcolor[6][2]);
   // Single-point features (the deeps): their one mark at their projected point.
   const auto checkMarks = [&] {
-    const QImage& canvas = *window->canvas->pixmap;
+    const QImage& canvas = *window->canvas()->pixmap;
     int checked = 0;
     for (int k = 0; k < gz.markCount; ++k) {
       const int f = gz.markFeature[k];
@@ -381,11 +381,11 @@ TEST_F(StationMapTest, ShownGazetteerIsMarkedByEveryMapPass) {
   redrawMap();
   EXPECT_GT(checkMarks(), 10);
   gz.markCount = 0;
-  window->views().stationMap().drawStationMap(window->canvas->painter);
+  window->views().stationMap().drawStationMap(window->canvas()->painter);
   EXPECT_GT(checkMarks(), 10) << "the light pass marks them again";
 
   ASSERT_EQ(window->closeAppFile(true), 1);
-  EXPECT_FALSE(window->gazetteerShown);
+  EXPECT_FALSE(window->display().gazetteerShown);
   EXPECT_EQ(gz.featureCount, 0);
   EXPECT_TRUE(gz.lon.empty());
 }
@@ -444,8 +444,8 @@ TEST_F(StationMapTest, AnOpenAndAnExportReadTheCoastlineFileOnce) {
 TEST_F(StationMapTest, EachDrawingOfTheMapOutlinesTheCoastlineOnce) {
   // A screen of 50 pixels per cm (127 dots per inch): a picture at the
   // screen's resolution is drawn at the screen's own scale.
-  window->canvasWidth = static_cast<int>(std::ceil(50.0f * window->pageWidth));
-  window->canvasHeight = static_cast<int>(std::ceil(50.0f * window->pageHeight));
+  window->canvasLayout().canvasWidth = static_cast<int>(std::ceil(50.0f * window->canvasLayout().pageWidth));
+  window->canvasLayout().canvasHeight = static_cast<int>(std::ceil(50.0f * window->canvasLayout().pageHeight));
   window->applyCanvasLayout();
   ASSERT_EQ(VX.pixPerPage, 50.0f);
   open("coastline");
@@ -461,14 +461,14 @@ TEST_F(StationMapTest, EachDrawingOfTheMapOutlinesTheCoastlineOnce) {
   ASSERT_EQ(window->views().layoutDocument().writePostScriptPlot(eps, 0, 0), 1);
   EXPECT_TRUE(coastlineOnceOverTheStations(readFile(eps)));
 
-  const QImage screen = window->canvas->pixmap->convertToFormat(QImage::Format_RGB32);
+  const QImage screen = window->canvas()->pixmap->convertToFormat(QImage::Format_RGB32);
   const QString file = QString::fromStdString(root.file("map.png"));
   ASSERT_EQ(window->saveGraphicsFile(file, 0, 127), 1);
   const QImage picture = QImage(file).convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(picture.isNull());
   // The picture is cut from the canvas at the map's rectangle with a margin.
   const int margin = static_cast<int>(VX.pixPerPage * 0.35f);
-  const QRect cut = window->layoutOutput->windowRect(0).adjusted(-margin, -margin, margin, margin) &
+  const QRect cut = window->layoutOutput()->windowRect(0).adjusted(-margin, -margin, margin, margin) &
                     QRect(0, 0, VX.pixExtent, VY.pixExtent);
   const QRect map(QPoint(m.pixelBox[0], m.pixelBox[1]), QPoint(m.pixelBox[2], m.pixelBox[3]));
   const QImage shown = screen.copy(map), drawn = picture.copy(map.translated(-cut.topLeft()));
@@ -476,7 +476,7 @@ TEST_F(StationMapTest, EachDrawingOfTheMapOutlinesTheCoastlineOnce) {
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != drawn.pixel(x, y) ? 1 : 0;
   EXPECT_EQ(differing, 0) << "of " << shown.width() * shown.height();
-  EXPECT_EQ(window->canvas->pixmap->convertToFormat(QImage::Format_RGB32), screen) << "the screen as it was";
+  EXPECT_EQ(window->canvas()->pixmap->convertToFormat(QImage::Format_RGB32), screen) << "the screen as it was";
 }
 
 // Cancel cannot keep a window that is being destroyed: the collection is

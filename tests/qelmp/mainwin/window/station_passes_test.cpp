@@ -100,8 +100,8 @@ class StationPassTest : public MainWindowTest {
       }
     };
     QTimer::singleShot(0, [&] { choose(qobject_cast<QMenu*>(QApplication::activePopupWidget()), inExtras ? 0 : id); });
-    QTest::mouseClick(window->canvas, Qt::RightButton, Qt::NoModifier, inside);
-    EXPECT_EQ(window->selectedId, kNoCommand) << id << " was not chosen";
+    QTest::mouseClick(window->canvas(), Qt::RightButton, Qt::NoModifier, inside);
+    EXPECT_EQ(window->menuState().selectedId, kNoCommand) << id << " was not chosen";
   }
 };
 

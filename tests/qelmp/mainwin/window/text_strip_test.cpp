@@ -93,7 +93,7 @@ class TextStripTest : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
-  RTxtWin& strip() { return *window->txtWin; }
+  RTxtWin& strip() { return *window->txtWin(); }
   void hover(QWidget* widget, QPoint p) {
     QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(widget->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
@@ -108,8 +108,8 @@ class TextStripTest : public MainWindowTest {
   }
   // Rests the pointer at p of the strip until the popup opens.
   RPopupWin* restOn(QPoint p) {
-    hover(window->txtWin, p);
-    return QTest::qWaitFor([&] { return window->popupWin != nullptr; }, kWaitMs) ? window->popupWin : nullptr;
+    hover(window->txtWin(), p);
+    return QTest::qWaitFor([&] { return window->popupWin() != nullptr; }, kWaitMs) ? window->popupWin() : nullptr;
   }
   std::string label(int v) { return window->session().collection.vars[static_cast<size_t>(v)].plainLabel; }
   static std::string rowText(const RPopupWin& popup, const std::string& label) {
@@ -136,9 +136,9 @@ TEST_F(TextStripTest, RestingOnTheSampleColumnShowsEveryValueOfTheSample) {
   EXPECT_EQ(shown.pixelColor(0, shown.height() / 2), QColor(Qt::black));
 
   // On to the temperature field: its value with its quality.
-  hover(window->txtWin, field(2));
-  EXPECT_EQ(window->popupWin, nullptr) << "a new field closes the popup at once";
-  EXPECT_EQ(window->hoverVariable, 2);
+  hover(window->txtWin(), field(2));
+  EXPECT_EQ(window->popupWin(), nullptr) << "a new field closes the popup at once";
+  EXPECT_EQ(window->pointer().hoverVariable, 2);
   popup = restOn(field(2));
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->kind(), kPopupValue);
@@ -176,9 +176,9 @@ TEST_F(TextStripTest, VariablesSettingsOpensOnTheVariableOfASurfaceField) {
   ASSERT_TRUE(viewModel().isoSurfaces.valid);
   const StripText& t = strip().text();
   ASSERT_GE(t.fields.size(), 2u);
-  hover(window->txtWin, field(1));
+  hover(window->txtWin(), field(1));
   const int iso = t.fields[1].variable;
-  ASSERT_EQ(window->hoverVariable, iso);
+  ASSERT_EQ(window->pointer().hoverVariable, iso);
   const int behind = window->session().collection.isoVars[static_cast<size_t>(iso)].variable;
   ASSERT_NE(behind, iso) << "the field's own index would open another variable";
   int shown = -1;
@@ -199,10 +199,10 @@ TEST_F(TextStripTest, TheHoverTimerWaitsLessFromFieldToField) {
     QPoint at;
     int interval;
   } moves[] = {{lineOne(0, 1), 0}, {field(1), 500}, {field(2), 200}, {field(0), 200}, {lineOne(0, 1), 500}};
-  hover(window->txtWin, lineOne(0, 1));  // off every field and area
+  hover(window->txtWin(), lineOne(0, 1));  // off every field and area
   for (const auto& m : moves) {
     timer.stop();
-    hover(window->txtWin, m.at);
+    hover(window->txtWin(), m.at);
     EXPECT_EQ(timer.isActive(), m.interval != 0) << m.at.x() << "," << m.at.y();
     if (m.interval) {
       EXPECT_EQ(timer.interval(), m.interval);
@@ -250,7 +250,7 @@ TEST_F(TextStripTest, LineOneOpensCriteriaCruiseAndVariables) {
 TEST_F(TextStripTest, ANewCurrentStationClosesThePopupWithoutAMove) {
   ASSERT_NE(restOn(field(0)), nullptr);
   QTest::keyPress(window, Qt::Key_Right);
-  EXPECT_EQ(window->popupWin, nullptr);
+  EXPECT_EQ(window->popupWin(), nullptr);
   EXPECT_EQ(window->session().stationCursor.index, 3);
   EXPECT_EQ(strip().text().line1.substr(0, 13), "[3/3]  3: P16");
 }
@@ -263,16 +263,16 @@ TEST_F(TextStripTest, YTogglesThePopupWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   ASSERT_NE(restOn(field(0)), nullptr);
   QTest::keyRelease(window, Qt::Key_Y);
-  EXPECT_EQ(window->popupWin, nullptr) << "the open popup closes";
+  EXPECT_EQ(window->popupWin(), nullptr) << "the open popup closes";
   QTest::keyRelease(window, Qt::Key_Y);
-  ASSERT_NE(window->popupWin, nullptr);
-  EXPECT_EQ(window->popupWin->kind(), kPopupNone);
-  EXPECT_EQ(window->popupWin->geometry(), QRect(0, 0, 0, 0));
+  ASSERT_NE(window->popupWin(), nullptr);
+  EXPECT_EQ(window->popupWin()->kind(), kPopupNone);
+  EXPECT_EQ(window->popupWin()->geometry(), QRect(0, 0, 0, 0));
   // Going, it repaints the canvas: the highlight of a feature goes with it.
   int paints = 0;
-  PaintCounter counter(window->canvas, paints);
+  PaintCounter counter(window->canvas(), paints);
   QTest::keyRelease(window, Qt::Key_Y);
-  EXPECT_EQ(window->popupWin, nullptr);
+  EXPECT_EQ(window->popupWin(), nullptr);
   EXPECT_GE(paints, 1);
 }
 
@@ -284,7 +284,7 @@ TEST_F(TextStripTest, TheContextMenuReachesEditHeaderAndEditData) {
     std::string title;
   } cases[] = {{1, 40969, "Edit Station Header"}, {2, 40970, "Edit Data - " + label(2)}};
   for (const auto& k : cases) {
-    hover(window->txtWin, field(k.field));
+    hover(window->txtWin(), field(k.field));
     bool enabled = false;
     QTimer::singleShot(0, [&] {
       auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -305,10 +305,10 @@ TEST_F(TextStripTest, TheContextMenuReachesEditHeaderAndEditData) {
       dialogShown = dialog.windowTitle();
       return 0;
     });
-    QTest::mouseClick(window->txtWin, Qt::RightButton, Qt::NoModifier, field(k.field));
+    QTest::mouseClick(window->txtWin(), Qt::RightButton, Qt::NoModifier, field(k.field));
     EXPECT_TRUE(enabled) << k.id;
     EXPECT_EQ(dialogShown.toLatin1().toStdString(), k.title);
-    EXPECT_EQ(window->selectedId, kNoCommand);
+    EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   }
 }
 
@@ -321,8 +321,8 @@ TEST_F(TextStripTest, WhileAToolWaitsClicksGoToTheKeyRing) {
       open->close();
     }
   });
-  QTest::mouseClick(window->txtWin, Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
-  QTest::mouseClick(window->txtWin, Qt::LeftButton, Qt::NoModifier, QPoint(40, 21));
+  QTest::mouseClick(window->txtWin(), Qt::RightButton, Qt::NoModifier, QPoint(30, 20));
+  QTest::mouseClick(window->txtWin(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 21));
   const int expected[4][3] = {{bromlet::kRightPressed, 30, 20},
                               {bromlet::kRightReleased, 30, 20},
                               {bromlet::kLeftPressed, 40, 21},
@@ -346,7 +346,7 @@ TEST_F(TextStripTest, AGazetteerFeatureUnderThePointerIsNamedAndHighlighted) {
   gz.colour = 6;
   gz.markerSize = 0.8f;
   ASSERT_GT(bromlet::GazetteerLoad((sourceDir() + "/data/include/gazetteers/GazetteerGEBCO.gzt").c_str(), &gz), 0);
-  window->gazetteerShown = true;
+  window->display().gazetteerShown = true;
   viewModel().map.redraw = 1;
   window->views().replot(0);
   ASSERT_GT(gz.markCount, 10);
@@ -363,18 +363,18 @@ TEST_F(TextStripTest, AGazetteerFeatureUnderThePointerIsNamedAndHighlighted) {
   ASSERT_GE(chosen, 0);
   const QPoint mark(gz.markX[chosen], gz.markY[chosen]);
   const int feature = gz.markFeature[chosen];
-  hover(window->canvas, mark + QPoint(2, 1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin != nullptr; }, kWaitMs));
-  EXPECT_EQ(window->popupWin->kind(), kPopupGazetteer);
-  EXPECT_EQ(window->popupWin->text(), bromlet::gazetteerName(gz, feature));
-  EXPECT_EQ(window->popupWin->feature(), feature);
+  hover(window->canvas(), mark + QPoint(2, 1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->popupWin() != nullptr; }, kWaitMs));
+  EXPECT_EQ(window->popupWin()->kind(), kPopupGazetteer);
+  EXPECT_EQ(window->popupWin()->text(), bromlet::gazetteerName(gz, feature));
+  EXPECT_EQ(window->popupWin()->feature(), feature);
   const QColor highlight(Vcolor[12][0], Vcolor[12][1], Vcolor[12][2]);
-  EXPECT_EQ(window->canvas->grab().toImage().pixelColor(mark), highlight);
-  EXPECT_NE(window->canvas->pixmap->pixelColor(mark), highlight) << "the image itself is untouched";
+  EXPECT_EQ(window->canvas()->grab().toImage().pixelColor(mark), highlight);
+  EXPECT_NE(window->canvas()->pixmap->pixelColor(mark), highlight) << "the image itself is untouched";
 
-  hover(window->canvas, mark + QPoint(6, 1));
-  EXPECT_EQ(window->popupWin, nullptr) << "more than 3 pixels away";
-  EXPECT_NE(window->canvas->grab().toImage().pixelColor(mark), highlight);
+  hover(window->canvas(), mark + QPoint(6, 1));
+  EXPECT_EQ(window->popupWin(), nullptr) << "more than 3 pixels away";
+  EXPECT_NE(window->canvas()->grab().toImage().pixelColor(mark), highlight);
 }
 
 }  // namespace

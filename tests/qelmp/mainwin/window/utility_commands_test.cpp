@@ -36,7 +36,7 @@ class UtilityCommandTest : public MainWindowTest {
   void dispatch(int id) {
     window->getSelectedID(id);
     window->processMenuItem();
-    EXPECT_EQ(window->selectedId, kNoCommand) << id;
+    EXPECT_EQ(window->menuState().selectedId, kNoCommand) << id;
   }
   std::string caption() const { return window->windowTitle().toStdString(); }
   // The palette editor stand-in: logs its argument count and arguments.
@@ -102,7 +102,7 @@ TEST_F(UtilityCommandTest, VersionBoxShowsTheStartLogo) {
     box.PushButton1->click();
     return 1;
   });
-  window->canvasCleared = 1;
+  window->display().canvasCleared = 1;
   dispatch(40603);
   EXPECT_TRUE(shown);
 }

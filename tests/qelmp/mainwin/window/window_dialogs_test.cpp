@@ -78,7 +78,7 @@ class WindowDialogTest : public DataWindowTest {
   void pointAt(int n) {
     const WindowSettings& w = viewModel().window(window->session().viewMode, n);
     window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
-    ASSERT_EQ(window->hitWindow, n);
+    ASSERT_EQ(window->pointer().hitWindow, n);
   }
   std::string writeLayout(const std::string& name) {
     std::filesystem::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps",
@@ -306,10 +306,10 @@ TEST_F(WindowDialogTest, ColourMappingPreviewFollowsTheSlidersAndTheWindowTakesT
     EXPECT_EQ(dialog.windowTitle(), "Depth  Color Mapping");
     EXPECT_EQ(dialog.medianValue(), 100);
     EXPECT_EQ(dialog.nonlinValue(), 195);
-    EXPECT_EQ(window->progressLabel->text(), "Median: 96  -  Nonlinearity: 1");
+    EXPECT_EQ(window->statusParts().progressLabel->text(), "Median: 96  -  Nonlinearity: 1");
     const QImage before = dialog.preview()->grab().toImage();
     dialog.Slider2->setValue(100);  // span 5: strongly nonlinear
-    EXPECT_EQ(window->progressLabel->text(), "Median: 96  -  Nonlinearity: 96");
+    EXPECT_EQ(window->statusParts().progressLabel->text(), "Median: 96  -  Nonlinearity: 96");
     EXPECT_NE(dialog.preview()->grab().toImage(), before) << "the preview shows the new map";
     dialog.PushButton1->click();
     return 1;
@@ -319,7 +319,7 @@ TEST_F(WindowDialogTest, ColourMappingPreviewFollowsTheSlidersAndTheWindowTakesT
   EXPECT_FLOAT_EQ(w.colorStretchHigh, 2.5f);
   // The dialog's text goes; the position under the pointer comes back with
   // the current station shown again after the replot.
-  EXPECT_FALSE(window->progressLabel->text().startsWith("Median"));
+  EXPECT_FALSE(window->statusParts().progressLabel->text().startsWith("Median"));
   EXPECT_EQ(w.redraw, 0);
   // A value's colour by the tanh stretch, worked out here.
   const auto colourOf = [](float z) {
@@ -408,7 +408,7 @@ TEST_F(WindowDialogTest, VariableSettingsShowAndSetTheDisplayRangeOfTheWindows) 
   dispatch(40702);
   WindowSettings& w = tsWindow();
   window->views().replot(0);
-  window->hoverVariable = 3;  // salinity
+  window->pointer().hoverVariable = 3;  // salinity
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<defvarsettingsDlg&>(d);
     EXPECT_TRUE(dialog.LineEdit2->isEnabled());
@@ -435,7 +435,7 @@ TEST_F(WindowDialogTest, VariableSettingsCancelKeepsTheRangeGivenToTheWindows) {
   dispatch(40702);
   WindowSettings& w = tsWindow();
   window->views().replot(0);
-  window->hoverVariable = 3;  // salinity
+  window->pointer().hoverVariable = 3;  // salinity
   const std::string label = window->session().collection.vars[3].label;
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<defvarsettingsDlg&>(d);

@@ -45,7 +45,7 @@ TEST_F(WindowRedrawTest, SetRangesOfOneWindowRedrawsItAloneAndTheRestStays) {
     dialog.PushButton1->click();
     return 1;
   });
-  ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas, windowCentre(*window, 2), {40917}));
+  ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 2), {40917}));
   EXPECT_EQ(prompter.unusedAnswers(), 0u) << "the dialog came";
   const QImage after = grabCanvas();
 

@@ -35,11 +35,13 @@ TEST_F(WindowSizeTest, OpensOnMostOfTheScreenWithTheWholePageInReach) {
   EXPECT_GE(shown.width(), free.width() * 8 / 10);
   EXPECT_GE(shown.height(), free.height() * 8 / 10);
   // Scrolled to either end, the view shows the canvas's first and last pixels.
-  const QScrollArea* view = window->scrollView;
-  EXPECT_EQ(view->widget(), window->canvas);
-  EXPECT_EQ(window->canvas->size(), QSize(window->canvasWidth, window->canvasHeight));
-  EXPECT_EQ(view->horizontalScrollBar()->maximum(), std::max(0, window->canvasWidth - view->viewport()->width()));
-  EXPECT_EQ(view->verticalScrollBar()->maximum(), std::max(0, window->canvasHeight - view->viewport()->height()));
+  const QScrollArea* view = window->scrollView();
+  EXPECT_EQ(view->widget(), window->canvas());
+  EXPECT_EQ(window->canvas()->size(), QSize(window->canvasLayout().canvasWidth, window->canvasLayout().canvasHeight));
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(),
+            std::max(0, window->canvasLayout().canvasWidth - view->viewport()->width()));
+  EXPECT_EQ(view->verticalScrollBar()->maximum(),
+            std::max(0, window->canvasLayout().canvasHeight - view->viewport()->height()));
 }
 
 // Ink: a pixel that is not the page's white.

@@ -30,7 +30,7 @@ namespace {
 class ZoomCommandsTest : public MapToolsTest {
  protected:
   // The pointer over a canvas pixel, as the hit test of the commands sees it.
-  void pointAt(QPoint p) { movePointer(window->canvas, p); }
+  void pointAt(QPoint p) { movePointer(window->canvas(), p); }
 };
 
 // The drawn map's pixel scale (default projection: x longitude, y latitude).
@@ -55,7 +55,7 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   ASSERT_EQ(window->session().collection.validCount, 8);
   const MapScale scale(m);
   pointAt(scale.pixel(-30.0f, -30.0f));
-  ASSERT_EQ(window->hitWindow, 0);
+  ASSERT_EQ(window->pointer().hitWindow, 0);
 
   // The band starts on the whole map: its top-right corner goes to
   // (-22, -12), its bottom-left corner to (-55, -41).
@@ -82,7 +82,7 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
 
   const MapSettings zoomed = m;
   pointAt({(m.pixelBox[0] + m.pixelBox[2]) / 2, (m.pixelBox[1] + m.pixelBox[3]) / 2});
-  ASSERT_EQ(window->hitWindow, 0);
+  ASSERT_EQ(window->pointer().hitWindow, 0);
   dispatch(40937);  // Zoom Out
   const float width = zoomed.lonMax - zoomed.lonMin, height = zoomed.latMax - zoomed.latMin;
   EXPECT_NEAR(m.lonMin, east(zoomed.lonMin - width, m.lonMin), 1e-3);
@@ -129,7 +129,7 @@ TEST_F(ZoomCommandsTest, QuickZoomOfTheMapNeedsAMovedPointer) {
   dispatch(40700);
   const MapScale scale(viewModel().map);
   const QPoint start = scale.pixel(-50.0f, -20.0f), end = scale.pixel(-30.0f, -40.0f);
-  RCanvas* canvas = window->canvas;
+  RCanvas* canvas = window->canvas();
   const auto quickZoom = [&](Steps steps) {
     bromlet::CM_Xpos = start.x();
     bromlet::CM_Ypos = start.y();
@@ -173,7 +173,7 @@ TEST_F(ZoomCommandsTest, ZZoomDragsTheColourRangeOfAWindow) {
   window->views().replot(0);
   ASSERT_EQ(w.painted, 1);
   pointAt({(w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2});
-  ASSERT_EQ(window->hitWindow, 1);
+  ASSERT_EQ(window->pointer().hitWindow, 1);
 
   // The band and the rows of the range are those of the window's user
   // system and colour map, which the command has set up when it runs.
