@@ -44,6 +44,7 @@
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/startupsteps.h"
 #include "qelmp/mainwin/viewhost.h"
+#include "qelmp/mainwin/windowcommandui.h"
 #include "qelmp/mainwin/workarrays.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/views/collection_views_bridge.h"
