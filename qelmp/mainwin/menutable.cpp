@@ -1,5 +1,6 @@
 #include "qelmp/mainwin/menutable.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace qel {
@@ -218,6 +219,52 @@ const std::array<ImportSubMenu, kImportSubMenuCount> kImportSubMenus = {{
     {"World Ocean Database", 40307, 40308},
     {"NODC SD2 Format", 40309, 40310},
 }};
+
+namespace {
+
+struct CommandGroupIds {
+  MenuCommandId first;
+  MenuCommandId last;
+  CommandGroupKey group;
+};
+
+// Every command id with its group, in ranges of ids.
+constexpr CommandGroupIds kCommandGroupIds[] = {
+    // File: New, Open, Open netCDF, Open over the network, Close; the recent files and Exit.
+    {40001, 40005, CommandGroupKey::Window},
+    {40006, 40007, CommandGroupKey::InputOutput},  // Print, Save As
+    {kCmdRecentFile0, kCmdExit, CommandGroupKey::Window},
+    {40101, 40108, CommandGroupKey::Collection},
+    {40201, 40201, CommandGroupKey::MapAndView},  // Selection Criteria
+    {40202, 40203, CommandGroupKey::Collection},
+    {40204, 40204, CommandGroupKey::MapAndView},  // the layout view
+    {40205, 40209, CommandGroupKey::Collection},
+    {40220, 40233, CommandGroupKey::MapAndView},  // layout templates
+    {kCmdWindowProperties, kCmdWindowProperties + 20, CommandGroupKey::MapAndView},
+    {40305, 40335, CommandGroupKey::InputOutput},  // import
+    {40401, 40405, CommandGroupKey::InputOutput},  // export
+    {40501, 40507, CommandGroupKey::Collection},
+    {40508, 40509, CommandGroupKey::InputOutput},  // Geostrophic Flows, Define as Reference
+    {40510, 40511, CommandGroupKey::Collection},
+    {40512, 40512, CommandGroupKey::Window},  // Execute Batch File
+    {40601, 40603, CommandGroupKey::Window},  // help
+    {40700, 40704, CommandGroupKey::MapAndView},  // view modes
+    {40801, 40855, CommandGroupKey::MapAndView},  // graphics objects, sections
+    {40916, 40961, CommandGroupKey::MapAndView},
+    {40962, 40962, CommandGroupKey::InputOutput},  // Clipboard Copy
+    {40969, 40970, CommandGroupKey::Collection},   // station header and data
+    {40980, 40996, CommandGroupKey::MapAndView},
+    {40997, 40998, CommandGroupKey::Window},  // the macro and palette editors
+    {40999, 40999, CommandGroupKey::MapAndView},
+};
+
+}  // namespace
+
+std::optional<CommandGroupKey> commandGroupOf(MenuCommandId id) {
+  for (const CommandGroupIds& ids : kCommandGroupIds)
+    if (id >= ids.first && id <= ids.last) return ids.group;
+  return std::nullopt;
+}
 
 const std::vector<MenuDef>& menuTable() {
   static const std::vector<MenuDef> table = buildTable();

@@ -3,6 +3,7 @@
 // ids, texts and accelerators, its separators and the sub-menus it holds.
 // The window builds its QMenus from this table alone.
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace qel {
@@ -72,6 +73,18 @@ struct MenuDef {
 // in the order of the bar.
 const std::vector<MenuDef>& menuTable();
 const MenuDef& menuDef(MenuKey key);
+
+// The command groups that run the menu commands.
+enum class CommandGroupKey {
+  MapAndView,   // the station map, the data windows, sections, the layout and its objects
+  Window,       // the collection opened and closed, batch files, editors, help
+  Collection,   // the collection's stations, variables, configuration and companion files
+  InputOutput,  // import, export, printing, pictures and the clipboard
+};
+inline constexpr int kCommandGroupCount = 4;
+
+// The group that runs command id; none for an id no group runs.
+std::optional<CommandGroupKey> commandGroupOf(MenuCommandId id);
 
 struct ImportSubMenu {
   const char* title;

@@ -48,6 +48,7 @@
 #include "qelmp/mainwin/textfilewindow.h"
 #include "qelmp/mainwin/toolhost.h"
 #include "qelmp/mainwin/viewhost.h"
+#include "qelmp/mainwin/windowcommandui.h"
 #include "qelmp/mainwin/workarrays.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/views/collection_views_bridge.h"

@@ -14,9 +14,9 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QString>
+#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "bromlet/neutral_density.h"
 #include "qelmp/collection/picked_stations.h"
@@ -63,6 +63,7 @@ class MainWindowHost;
 class MainWindowInfoHost;
 class MainWindowToolHost;
 class MainWindowViewHost;
+class WindowCommandUi;
 class RPopupWin;
 class RTxtWin;
 class NetCdfEmulationDialogs;
@@ -183,9 +184,6 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   // (its layout change marks the configuration as changed), or takes the
   // snapshot back when nothing changed.
   void finishViewCommand(int changed, const RedrawRequest& what);
-  // After a full map pass: station number becomes current again when the
-  // selection holds it (the pass makes the first station current).
-  void makeStationCurrent(int number);
   // The window under a canvas pixel, kept in hitWindow, with the position
   // readout in the status bar (run states 1 and 4).
   int hitTestCanvas(int x, int y) override;
@@ -252,12 +250,6 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   // Installs the dialogs of the derived-variable questions and their folders.
   void installDerivedVariableDialogs();
 
-  // Export menu: the selected stations as a new collection, as the version-3
-  // and version-4 exchange listings, and as a spreadsheet.
-  void expCollection();
-  void expQEL30List();
-  void expQEL4xList();
-  void expSpreadSheet();
   // Export Plot Values (reference 0, gridding 1) and Define as Reference (1, 0).
   void expOA(int reference, int gridding);
 
@@ -306,30 +298,15 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   void fillMenu(MenuKey key);
   void addCommand(QMenu* target, const MenuEntry& entry, const QString& text);
   void addExit(QMenu* target);
+  // Runs the command in the group the menu table names and draws what it changed.
   void runCommand(MenuCommandId id);
   // The groups runCommand dispatches to, made once with the window.
   void installCommandGroups();
-  // Asks for the export file starting from file and runs exporter on it.
-  void runExport(QString file, const char* caption, const char* filter, const char* extension,
-                 int (*exporter)(RCollection&, const std::string&, RStation*));
   // The directory of the newest recent file, ending with '/'; empty when the list is.
   QString lastFileDirectory() const;
   void chooseCommandFile();
   // Runs a command file and writes a failure to standard error.
   BatchRun runBatchFile(const QString& file, bool quitAtEnd);
-  void copyCollectionAs();
-  void renameCollectionAs();
-  void deleteCollectionFiles();
-  void deleteStations(MenuCommandId id);
-  // Sort and Condense, and the views brought to the stations' new numbers.
-  void sortAndCondense();
-  // Utilities > Add log File Comment and Invoke Palette Editor; Help > Version.
-  void addLogComment();
-  void invokePaletteEditor();
-  void showVersion();
-  void showReference();
-  void defineDerivedVariables();
-  void invokeMacroEditor();
   // The import commands: asks for the input and runs the format's import.
   void importData(MenuCommandId id);
   // The collection's import run, made at its first use.
@@ -338,52 +315,16 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   void installImportHooks(CollectionImport& run);
   // Lets opening and creating a collection read listings and spreadsheets.
   void installImporter();
-  // The station map and the windows show the collection as it is now.
-  void replotViews();
   // Configuration commands: the file dialog of Load Configuration, and
   // Save Configuration As.
   void loadConfigurationCommand();
-  // Commands of the collection store's dialogs.
-  void editStationHeader();
-  void editStationData();
-  void editIsoSurfaceVariables();
-  void editVariableSettings();
-  int stripFieldVariable() const;
-  // Add/Delete Variables: the variable list edited, then every station rewritten for it.
-  void addDeleteVariables();
   // Configuration > General Settings.
   void generalSettings();
-  // The view commands of the canvas menus and the View menu.
-  void runViewCommand(MenuCommandId id);
-  // Full Range of the window under the pointer, or of every window.
-  void fullRangeCommand();
-  // Zoom, Zoom Out and Z-Zoom of the window under the pointer.
-  void zoomCommand(MenuCommandId id);
   // Selection Criteria: the criteria edited, then the map or the windows
   // drawn for what changed.
   void selectionCriteriaCommand();
-  // Define Patch: a polygon clicked in the data window under the pointer
-  // written as a patch definition file.
-  void definePatchCommand();
-  // The statistics dialog of the window under the pointer.
-  void showWindowStatistics();
-  void applyLayoutTemplateCommand(MenuCommandId id);
   // The graphics-object commands of the canvas menus, and the commands that
   // enter, change and leave the layout view.
-  void runObjectCommand(MenuCommandId id);
-  ObjectTools objectTools();
-  void importObjectFile();
-  void exportObjectFile();
-  void runLayoutCommand(MenuCommandId id);
-  // The dialogs of the data window under the pointer (hitWindow): Set
-  // Ranges, X-, Y- and Z-Variable, Color Mapping, Isopycnals; and the
-  // display options of window n (0 the map).
-  bool hitDataWindow() const;
-  void setAxisRangesCommand();
-  void selectAxisVariableCommand(MenuCommandId id);
-  void colourMappingCommand();
-  void displayOptionsCommand(int n);
-  void isopycnalsCommand();
   // The status bar's position readout of a canvas pixel in window w, with
   // the graphics object under it (-1 none).
   QString positionReadout(int w, int object, int x, int y) const;
@@ -395,23 +336,14 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   // Select Station by Name and by Number.
   void selectStationByName();
   void selectStationByNumber();
-  // The section commands of the map's Define Section menu and the section
-  // file that Save Configuration As writes beside the configuration.
-  void defineSectionSpine();
-  bool changeSectionCharacteristics();
-  void loadSectionCommand();
-  void saveSectionAsCommand();
+  // The section file that Save Configuration As writes beside the configuration.
   void saveSectionWithConfiguration();
-  // Export > Geostrophic Flows: the station pairs of the section.
-  void expGeostrophicFlows();
   // Utilities > Temporal Distribution, Find Redundant Stations, Data
   // Retrieval and Find Outliers, with what they need of the window.
   void runUtilityTool(MenuCommandId id);
   UtilityServices utilityServices();
   void retrieveDataFromFile();
   void copyWindowToClipboard();
-  int openMapDisplayOptions();
-  void mapDisplayOptionsCommand();
   void gazetteerCommand();
 
   std::unique_ptr<MainWindowHost> host_;  // before the session, whose collection keeps a reference
@@ -423,7 +355,8 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   std::unique_ptr<Views> views_;  // made once the canvas exists
   std::unique_ptr<CollectionViewsBridge> collectionViews_;  // what the collection calls of the views
   std::unique_ptr<MainWindowInfoHost> infoHost_;
-  std::vector<std::unique_ptr<CommandGroup>> commandGroups_;
+  std::unique_ptr<WindowCommandUi> commandUi_;  // what the command groups use of the window
+  std::array<std::unique_ptr<CommandGroup>, kCommandGroupCount> commandGroups_;  // by CommandGroupKey
 
   QApplication* app_ = nullptr;
   RCanvas* canvas_ = nullptr;

@@ -1,11 +1,7 @@
-// The commands of the main window that work with the interactive tools of
-// the canvas: the zoom commands of a window, the selection criteria with
-// their domain dragged or clicked on the station map, and Define Patch.
+// The selection criteria with their domain dragged or clicked on the station
+// map, for the Selection Criteria command and the imports.
 #include <QPainter>
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <string>
 #include <vector>
 
 #include "bromlet/interactive.h"
@@ -95,23 +91,6 @@ bool pickSelectionRectangle(const MapSettings& m, SelectionCriteria& k) {
 
 }  // namespace
 
-void RAppWindow::zoomCommand(MenuCommandId id) {
-  views_->viewUndo().push();
-  int changed = 0;
-  switch (id) {
-    case 40916:
-      changed = views_->zoom().zoomIntoWindow(pointer_.hitWindow, 1);
-      break;
-    case 40937:
-      changed = views_->zoom().zoomOutWindow(pointer_.hitWindow);
-      break;
-    default:
-      changed = views_->zoom().zZoomWindow(pointer_.hitWindow);
-      break;
-  }
-  finishViewCommand(changed, {.layout = true});
-}
-
 int RAppWindow::editSelectionCriteria(RCollection& c) {
   DlgParamBlock.index = 0;
   // On the SURFACE mode's canvas the map is there once its windows are.
@@ -153,34 +132,6 @@ void RAppWindow::selectionCriteriaCommand() {
       views_->redraw({.allWindows = true});
   }
   viewModel().configChange = ConfigChange::Unsaved;
-}
-
-void RAppWindow::definePatchCommand() {
-  if (session_.viewMode < kViewStation || pointer_.hitWindow < 1 || pointer_.hitWindow > kMaxWindows) return;
-  const WindowSettings& w = viewModel().window(session_.viewMode, pointer_.hitWindow);
-  int xVar = w.xVar, yVar = w.yVar;
-  if (session_.viewMode == kViewSurface) {
-    xVar = session_.collection.isoVars[static_cast<size_t>(std::abs(xVar))].variable;
-    yVar = session_.collection.isoVars[static_cast<size_t>(std::abs(yVar))].variable;
-  }
-  setWindowCoordinates(viewModel(), session_.viewMode, pointer_.hitWindow);
-  // A definition holds kPatchPoints points, the closing one included.
-  std::array<float, kPatchPoints> x{}, y{};
-  int count = GetPoints(x.data(), y.data(), kPatchPoints - 1, 0, kPickColour);
-  if (count < 1) return;
-  if (x[count - 1] != x[0] || y[count - 1] != y[0]) {
-    x[count] = x[0];
-    y[count] = y[0];
-    ++count;
-  }
-  DlgParamBlock.setCaption("Enter Patch Name");
-  DlgParamBlock.setText("");
-  smpleditDlg dialog(this);
-  if (platform::prompter().runDialog(dialog) == 0 || DlgParamBlock.result == 0 || DlgParamBlock.text[0] == '\0')
-    return;
-  const std::string path = session_.collection.directory + DlgParamBlock.text;
-  if (AllowFileWrite(toQPath(path + ".ptc")) != 1) return;
-  writePatchFile(session_.collection, path, xVar, yVar, count, x.data(), y.data());
 }
 
 }  // namespace qel

@@ -15,15 +15,15 @@
 #include "qelmp/collection/dialogs/cruise_marks.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/commands/viewchange.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/windowcommandui.h"
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/views/collection_views_bridge.h"
-#include "qelmp/views/dialogs/showstatisticsdlg.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/layout_editor.h"
-#include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/gobject_outline.h"
@@ -31,10 +31,8 @@
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/windows/layout_templates.h"
 #include "qelmp/views/windows/station_picker.h"
 #include "qelmp/views/windows/window_ranges.h"
-#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 namespace {
@@ -93,17 +91,7 @@ void RAppWindow::clearDisplay() {
 }
 
 void RAppWindow::finishViewCommand(int changed, const RedrawRequest& what) {
-  if (!changed) {
-    views_->viewUndo().pop(0);
-    collectionHost().showCurrentStation(session_.collection);
-    return;
-  }
-  // A drag or a zoom in progress keeps the canvas: the map waits for its end.
-  if (session_.runState == kRunIdle || session_.runState == kRunLayoutView)
-    views_->redraw(what);
-  else if (what.map)
-    viewModel().map.redraw = 1;
-  if (what.layout) viewModel().configChange = ConfigChange::Unsaved;
+  if (const std::optional<RedrawRequest> request = viewChange(session_, *views_, changed, what)) commandUi_->drawChange(*request);
 }
 
 int RAppWindow::hitTestCanvas(int x, int y) {
@@ -174,71 +162,6 @@ void RAppWindow::openCanvasMenu(const QPoint& global) {
   if (!popup) return;
   enableMenu(*key);
   execPopupMenu(popup, global);
-}
-
-// A layout that is a template as applied is made again by applying it:
-// going on to another template does not ask to save it (closing does).
-void RAppWindow::applyLayoutTemplateCommand(MenuCommandId id) {
-  if (viewModel().configChange != ConfigChange::Template &&
-      collectionViews_->askSaveConfiguration(session_.collection) == 1)
-    return;
-  session_.collection.removeReferenceDifferences();
-  const int mode = layoutTemplateMode(id);
-  views_->layoutEditor().applyLayoutTemplate(id);
-  views_->leaveViewMode(mode);
-  views_->switchViewMode(mode);
-  viewModel().configChange = ConfigChange::Template;
-}
-
-void RAppWindow::runViewCommand(MenuCommandId id) {
-  switch (id) {
-    case 40940:
-      if (display_.canvasCleared && session_.viewMode <= kViewStation)
-        session_.collection.host().pickedStations().clear();
-      views_->resetWindows(1);
-      break;
-    case 40999:
-      views_->redraw(pointer_.hitWindow < 0
-                         ? RedrawRequest{.allWindows = true}
-                         : RedrawRequest{.map = pointer_.hitWindow == 0, .window = pointer_.hitWindow});
-      break;
-    case 40981: views_->viewUndo().pop(1); break;
-    case 40936:
-      views_->viewUndo().push();
-      finishViewCommand(setFullDomain(viewModel(), session_.collection), {.map = true, .layout = true});
-      break;
-    case 40961:
-      views_->viewUndo().push();
-      finishViewCommand(setGlobalMap(viewModel(), session_.collection), {.map = true, .layout = true});
-      break;
-    case 40932:
-      views_->viewUndo().push();
-      defineAsFullDomain(viewModel());
-      viewModel().configChange = ConfigChange::Unsaved;
-      break;
-    default:
-      if (id >= 40700 && id <= 40704) {
-        views_->leaveViewMode(id - 40701);
-        views_->switchViewMode(id - 40701);
-      }
-      break;
-  }
-}
-
-void RAppWindow::fullRangeCommand() {
-  views_->viewUndo().push();
-  finishViewCommand(autoRangeWindows(viewModel(), session_.collection, session_.viewMode, pointer_.hitWindow),
-                    {.layout = true});
-}
-
-void RAppWindow::showWindowStatistics() {
-  if (session_.viewMode < kViewStation || pointer_.hitWindow < 1 || pointer_.hitWindow > kMaxWindows) return;
-  DlgParamBlock.window = pointer_.hitWindow;
-  DlgParamBlock.ptr1 = &session_.collection;
-  DlgParamBlock.mode = session_.viewMode;
-  DlgParamBlock.ptr2 = &viewModel().window(session_.viewMode, pointer_.hitWindow);
-  showstatisticsDlg dialog(this);
-  platform::prompter().runDialog(dialog);
 }
 
 }  // namespace qel

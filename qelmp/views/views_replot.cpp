@@ -102,10 +102,19 @@ void Views::redraw(const RedrawRequest& request) {
   if (k > 0) collection_.loadStation(k, kept.sample);
 }
 
-void Views::drawRequested(const RedrawRequest& request) {
+void Views::markOwed(const RedrawRequest& request) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
   if (request.map) model.map.redraw = 1;
+  if (mode < kViewStation) return;
+  for (int n = 1; n <= kMaxWindows; ++n)
+    if (request.windows & (1u << n)) model.window(mode, n).redraw = 1;
+}
+
+void Views::drawRequested(const RedrawRequest& request) {
+  ViewModel& model = viewModel();
+  const int mode = host_.viewMode();
+  markOwed(request);
   if (request.window >= 1 && mode >= kViewStation && request.window <= model.windowCounts[mode])
     model.window(mode, request.window).redraw = 1;
   if (request.variable > 0 && mode >= kViewStation) {

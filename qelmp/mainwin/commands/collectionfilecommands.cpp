@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,7 +52,7 @@ bool CollectionFileCommands::handles(MenuCommandId id) const {
          id == kShowInfo;
 }
 
-void CollectionFileCommands::run(MenuCommandId id) {
+std::optional<RedrawRequest> CollectionFileCommands::run(MenuCommandId id) {
   RCollection& collection = session_.collection;
   switch (id) {
     case kResetVariableIds: resetVariableIds(collection); break;
@@ -61,6 +62,7 @@ void CollectionFileCommands::run(MenuCommandId id) {
     case kShowInfo: showText_(collectionInfoFile(session_.paths, collection)); break;
     default: break;
   }
+  return std::nullopt;  // the views show none of these files
 }
 
 void CollectionFileCommands::writeInventoryTable() {

@@ -3,6 +3,7 @@
 // table written anew, the log, inventory and information files shown, and
 // the variable ids reset. They need the session only, no window.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "qelmp/mainwin/commands/commandgroup.h"
@@ -17,7 +18,7 @@ class CollectionFileCommands final : public CommandGroup {
   CollectionFileCommands(ProgramSession& session, std::function<int(const std::string& path)> showText);
 
   bool handles(MenuCommandId id) const override;
-  void run(MenuCommandId id) override;
+  std::optional<RedrawRequest> run(MenuCommandId id) override;
 
  private:
   // Tells where the table went, or that it could not be written there (a

@@ -1,7 +1,11 @@
 #pragma once
-// A family of menu commands: the dispatcher asks each group whether it runs
-// an id and lets the one that does run it.
+// A family of menu commands: the dispatcher finds a command's group in the
+// menu table, lets the group run it and draws what the group says the
+// command changed.
+#include <optional>
+
 #include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -9,7 +13,10 @@ class CommandGroup {
  public:
   virtual ~CommandGroup() = default;
   virtual bool handles(MenuCommandId id) const = 0;
-  virtual void run(MenuCommandId id) = 0;
+  // Runs the command of id; what it changed in the views, for the window to
+  // draw. None when nothing is to be drawn, or when the command drew what it
+  // changed itself before going on.
+  virtual std::optional<RedrawRequest> run(MenuCommandId id) = 0;
 };
 
 }  // namespace qel

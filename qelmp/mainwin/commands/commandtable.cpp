@@ -1,5 +1,7 @@
 #include "qelmp/mainwin/commands/commandtable.h"
 
+#include <optional>
+
 namespace qel {
 
 void CommandTable::add(std::initializer_list<MenuCommandId> ids, const Command& command) {
@@ -10,9 +12,10 @@ void CommandTable::addRange(MenuCommandId first, MenuCommandId last, const Comma
   for (MenuCommandId id = first; id <= last; ++id) commands_[id] = command;
 }
 
-void CommandTable::run(MenuCommandId id) {
+std::optional<RedrawRequest> CommandTable::run(MenuCommandId id) {
   const auto found = commands_.find(id);
-  if (found != commands_.end()) found->second(id);
+  if (found == commands_.end()) return std::nullopt;
+  return found->second(id);
 }
 
 }  // namespace qel

@@ -1,9 +1,10 @@
 #pragma once
 // A command group given as a table: each id names the routine that runs it.
-// The main window's commands that still need the window itself are grouped
-// this way.
+// The command groups hold the commands that the main window still runs with
+// its own routines this way.
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <unordered_map>
 
 #include "qelmp/mainwin/commands/commandgroup.h"
@@ -12,7 +13,7 @@ namespace qel {
 
 class CommandTable final : public CommandGroup {
  public:
-  using Command = std::function<void(MenuCommandId id)>;
+  using Command = std::function<std::optional<RedrawRequest>(MenuCommandId id)>;
 
   // The ids run command, each with its own id.
   void add(std::initializer_list<MenuCommandId> ids, const Command& command);
@@ -20,7 +21,7 @@ class CommandTable final : public CommandGroup {
   void addRange(MenuCommandId first, MenuCommandId last, const Command& command);
 
   bool handles(MenuCommandId id) const override { return commands_.count(id) != 0; }
-  void run(MenuCommandId id) override;
+  std::optional<RedrawRequest> run(MenuCommandId id) override;
 
  private:
   std::unordered_map<MenuCommandId, Command> commands_;

@@ -13,6 +13,9 @@ struct RedrawRequest {
   // The one data window of the view mode whose drawing changed, 1-based;
   // 0 none.
   int window = 0;
+  // Data windows of the view mode whose drawing changed, bit n for window
+  // n: drawn again where they are, the canvas not cleared.
+  unsigned windows = 0;
   // Every data window of the view mode changed: without a full map pass
   // the canvas is cleared and the map put back first; a mode whose windows
   // cannot be drawn (a SECTION without a section) says so.

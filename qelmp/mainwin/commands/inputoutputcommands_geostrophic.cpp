@@ -10,28 +10,30 @@
 #include "platform/prompter.h"
 #include "qelmp/io/export/geostrophic_export.h"
 #include "qelmp/mainwin/childprocess.h"
+#include "qelmp/mainwin/commands/commandui.h"
+#include "qelmp/mainwin/commands/inputoutputcommands.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/filepaths.h"
+#include "qelmp/session/programsession.h"
 #include "qelmp/views/model/view_model.h"
 
 namespace qel {
 
-void RAppWindow::expGeostrophicFlows() {
+void InputOutputCommands::exportGeostrophicFlows() {
   const std::string results = session_.collection.directory + kGeostrophicResults;
   std::error_code ec;
   std::filesystem::create_directories(results, ec);
-  const std::string configuration = bromlet::splitPath(viewModel().configuration).base;
+  const std::string configuration = bromlet::splitPath(model_.configuration).base;
   QString name = toQPath(results + "/" + (configuration.empty() ? session_.collection.name : configuration));
   if (!MyGetFileName(kGeostrophicCaption, kSaveNamed, "QEL Spreadsheet Files (*.txt)", QString(), &name)) return;
-  clearDisplay();
+  ui_.clearCanvas();
   const std::string sheet = fromQPath(name);
   const GeostrophicExportResult done = exportGeostrophicVelocities(session_.collection, sheet, session_.currentStation);
   if (!done.calculated) return;
   bool ask = true;
   const std::string view = "Geostrophic velocities successfully calculated.\n\nFor details see file:\n " +
                            done.messagesFile + ".\n\nView .msg file now?";
-  if (YesNoQuery(view.c_str(), kGeostrophicCaption, &ask)) showTextFile(done.messagesFile);
+  if (YesNoQuery(view.c_str(), kGeostrophicCaption, &ask)) showText_(done.messagesFile);
   if (YesNoQuery("Start new QEL session on station-pair data?", kGeostrophicCaption, &ask))
     startDetachedProcess({toQPath(session_.paths.programDir + "qelmp"), name}, QString());
 }

@@ -1,0 +1,170 @@
+#include "qelmp/mainwin/commands/collectioncommands.h"
+
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/prompter.h"
+#include "qelmp/collection/collection_views.h"
+#include "qelmp/mainwin/collectionfiles.h"
+#include "qelmp/mainwin/commands/commandui.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/session/filepaths.h"
+#include "qelmp/session/programsession.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/sections/section_controller.h"
+#include "qelmp/views/views.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "qelmp/widgets/smalldialogs/smpledit.h"
+
+namespace qel {
+namespace {
+
+constexpr MenuCommandId kCopyCollection = 40101, kRenameCollection = 40102, kDeleteCollection = 40103,
+                        kSortAndCondense = 40104, kAddDeleteVariables = 40105, kDeleteSelected = 40106,
+                        kDeleteEmpty = 40107, kDeleteCurrent = 40108;
+constexpr MenuCommandId kDerivedVariables = 40202, kIsoSurfaceVariables = 40203, kVariableSettings = 40205;
+constexpr MenuCommandId kLogComment = 40505;
+constexpr MenuCommandId kEditStationHeader = 40969, kEditStationData = 40970;
+
+constexpr char kCollectionTargetCaption[] = "Select Target Collection Name ...";
+constexpr char kCollectionTargetFilter[] = "Collection Name (*.var)";
+
+bool isOwnCommand(MenuCommandId id) {
+  return (id >= kCopyCollection && id <= kDeleteCurrent) || id == kDerivedVariables || id == kIsoSurfaceVariables ||
+         id == kVariableSettings || id == kLogComment || id == kEditStationHeader || id == kEditStationData;
+}
+
+}  // namespace
+
+CollectionCommands::CollectionCommands(ProgramSession& session, Views& views, ViewModel& model, CommandUi& ui,
+                                       std::function<int(const std::string& path)> showText,
+                                       CommandTable windowRoutines)
+    : session_(session),
+      views_(views),
+      model_(model),
+      ui_(ui),
+      files_(session, std::move(showText)),
+      windowRoutines_(std::move(windowRoutines)) {}
+
+bool CollectionCommands::handles(MenuCommandId id) const {
+  return isOwnCommand(id) || files_.handles(id) || windowRoutines_.handles(id);
+}
+
+std::optional<RedrawRequest> CollectionCommands::run(MenuCommandId id) {
+  if (files_.handles(id)) return files_.run(id);
+  switch (id) {
+    case kCopyCollection: copyCollectionAs(); return std::nullopt;
+    case kRenameCollection: renameCollectionAs(); return std::nullopt;
+    case kDeleteCollection: deleteCollectionFiles(); return std::nullopt;
+    case kSortAndCondense: return sortAndCondense();
+    case kAddDeleteVariables: addDeleteVariables(); return std::nullopt;
+    case kDeleteSelected:
+    case kDeleteEmpty:
+    case kDeleteCurrent: return deleteStations(id);
+    case kDerivedVariables: return defineDerivedVariables();
+    case kIsoSurfaceVariables: return editIsoSurfaceVariables();
+    case kVariableSettings: return editVariableSettings();
+    case kLogComment: addLogComment(); return std::nullopt;
+    case kEditStationHeader: return editStationHeader();
+    case kEditStationData: return editStationData();
+    default: return windowRoutines_.run(id);
+  }
+}
+
+void CollectionCommands::copyCollectionAs() {
+  RCollection& collection = session_.collection;
+  QString target = toQPath(collection.directory + "copy_of_" + collection.name);
+  if (!MyGetFileName(kCollectionTargetCaption, kSaveNamed, kCollectionTargetFilter, QString(), &target)) return;
+  // The copy is made of the closed files; the source is kept before closing,
+  // so that nothing the close resets can change what is copied.
+  const std::string source = collection.basePath;
+  const ConfigChange configChange = model_.configChange;
+  const bool sectionChanged = views_.sections().changed();
+  model_.configChange = ConfigChange::None;
+  views_.sections().setChanged(false);
+  ui_.closeCollection(true);
+  model_.configChange = configChange;
+  views_.sections().setChanged(sectionChanged);
+  collection.setBasePath(source);
+  collection.copyCollection(fromQPath(target));
+}
+
+void CollectionCommands::renameCollectionAs() {
+  QString target = toQPath(session_.collection.basePath);
+  if (!MyGetFileName(kCollectionTargetCaption, kSaveNamed, kCollectionTargetFilter, QString(), &target)) return;
+  session_.collection.renameCollection(fromQPath(target));
+}
+
+void CollectionCommands::deleteCollectionFiles() {
+  const std::string file = collectionFile(session_.collection, ".var");
+  bool ask = true;
+  if (!YesNoQuery("Really want to delete current collection?", "Confirm Deletion ...", &ask)) return;
+  model_.configChange = ConfigChange::None;
+  views_.sections().setChanged(false);
+  ui_.closeCollection(true);
+  if (session_.collection.deleteCollection(1, 1, 1) == 0) session_.collection.openFile(file);
+}
+
+std::optional<RedrawRequest> CollectionCommands::deleteStations(MenuCommandId id) {
+  RCollection& collection = session_.collection;
+  // The station behind the deleted one takes its number.
+  const int following = session_.currentStation.number;
+  int deleted = 0;
+  switch (id) {
+    case kDeleteSelected: deleted = collection.deleteSelectedStations(); break;
+    case kDeleteEmpty: deleted = collection.deleteEmptyStations(); break;
+    default: deleted = collection.deleteCurrentStation(&session_.currentStation); break;
+  }
+  if (deleted == 0) return std::nullopt;
+  if (id == kDeleteSelected) collection.resetSelectionCriteria(collection.criteria);
+  collection.host().pickedStations().clear();
+  if (collection.stationCount == 0) collection.sortAndCondense(&session_.currentStation);
+  // The full map pass renumbers the valid stations after the header file.
+  if (id != kDeleteCurrent || collection.stationCount == 0) return RedrawRequest{.map = true};
+  ui_.drawChange({.map = true});
+  makeStationCurrent(std::min(following, collection.stationCount));
+  return std::nullopt;
+}
+
+// The sort works in the current station's buffer. Once the collection is
+// written anew its stations have other numbers: the picked stations go, as
+// after a deletion, and a full map pass lists the valid ones again.
+// Otherwise the current station is read back into the buffer.
+std::optional<RedrawRequest> CollectionCommands::sortAndCondense() {
+  if (session_.collection.sortAndCondense(&session_.currentStation) == 0) {
+    session_.collection.reloadCurrentStation();
+    return std::nullopt;
+  }
+  session_.collection.host().pickedStations().clear();
+  return RedrawRequest{.map = true};
+}
+
+void CollectionCommands::addLogComment() {
+  DlgParamBlock.setCaption("Enter log-file comment");
+  DlgParamBlock.setText("");
+  {
+    smpleditDlg dialog(ui_.dialogParent());
+    platform::prompter().runDialog(dialog);
+  }
+  if (DlgParamBlock.result != 1 || DlgParamBlock.text[0] == '\0') return;
+  session_.collection.appendLog(std::string("COMMENT ") + DlgParamBlock.text);
+}
+
+void CollectionCommands::replotViews() {
+  if (CollectionViews* views = session_.collection.views())
+    views->replotWindows(session_.collection, session_.currentStation);
+  else
+    session_.collection.host().showCurrentStation(session_.collection);
+}
+
+void CollectionCommands::makeStationCurrent(int number) {
+  const int k = session_.collection.validListPosition(number);
+  if (k > 0 && k != session_.stationCursor.index) session_.collection.loadStation(k, 0);
+}
+
+}  // namespace qel

@@ -1,0 +1,190 @@
+// The collection commands that open the collection store's dialogs on the
+// collection, its variables and the current station.
+#include <QWidget>
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+#include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/dialogs/colvardefdlg.h"
+#include "qelmp/collection/dialogs/defdrvvar.h"
+#include "qelmp/collection/dialogs/defisovardlg.h"
+#include "qelmp/collection/dialogs/defvarsettingsdlg.h"
+#include "qelmp/collection/dialogs/editdatadlg.h"
+#include "qelmp/collection/dialogs/editheaderdlg.h"
+#include "qelmp/collection/file_steps.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/commands/collectioncommands.h"
+#include "qelmp/mainwin/commands/commandui.h"
+#include "qelmp/mainwin/commands/viewchange.h"
+#include "qelmp/session/programsession.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/undo/view_undo.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/windows/iso_surfaces.h"
+#include "qelmp/views/windows/window_display_ranges.h"
+#include "qelmp/views/windows/window_management.h"
+#include "qelmp/views/windows/window_ranges.h"
+#include "qelmp/views/windows/window_variable_labels.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
+namespace qel {
+namespace {
+
+// Data windows 1 to count of the view mode, each drawn again where it is.
+RedrawRequest windowsUpTo(int count, const RedrawRequest& request) {
+  RedrawRequest windows = request;
+  for (int n = 1; n <= count; ++n) windows.windows |= 1u << n;
+  return windows;
+}
+
+}  // namespace
+
+std::optional<RedrawRequest> CollectionCommands::editStationHeader() {
+  DlgParamBlock.ptr1 = &session_.currentStation;
+  editheaderDlg dialog(ui_.dialogParent());
+  platform::prompter().runDialog(dialog);
+  if (!DlgParamBlock.result) return std::nullopt;
+  RCollection& collection = session_.collection;
+  const StationHeader& h = session_.currentStation.header;
+  // A header that did not reach the collection (the failure was told) is not logged.
+  if (collection.writeStationHeader(session_.currentStation.number, &h, session_.currentStation.count) != 0)
+    return std::nullopt;
+  collection.appendLog(platform::cformat("EDITHEADER <%s %s %s>", h.cruise, h.station, h.type));
+  collection.cruiseCount = collection.checkInventory(1);
+  // The dot moves and the valid-station list follows the header; the
+  // edited station stays current.
+  const int edited = session_.currentStation.number;
+  views_.redraw({.map = true});
+  makeStationCurrent(edited);
+  return std::nullopt;
+}
+
+// The editor sees every value and flag of the station: the criteria let all
+// pass while it runs, and the station is read again afterwards under the
+// user's criteria.
+std::optional<RedrawRequest> CollectionCommands::editStationData() {
+  RCollection& collection = session_.collection;
+  const int v = ui_.stripVariable();
+  const SelectionCriteria saved = collection.criteria;
+  collection.resetSelectionCriteria(collection.criteria);
+  collection.criteria.qualityLimit = 8;
+  collection.readStation(session_.currentStation.number, &session_.currentStation, 0);
+  DlgParamBlock.setCaption(platform::cformat("Edit Data - %s", collection.vars[static_cast<size_t>(v)].plainLabel));
+  DlgParamBlock.index = v;
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr2 = &session_.currentStation;
+  editdataDlg dialog(ui_.dialogParent());
+  platform::prompter().runDialog(dialog);
+  // The log tells what the files hold: an edit that was not written is not logged.
+  const bool written = DlgParamBlock.result && collection.writeStation(session_.currentStation.number,
+                                                                       &session_.currentStation, 0) == kStationWritten;
+  if (written) collection.logEdit(&session_.currentStation, dialog.edit());
+  collection.criteria = saved;
+  collection.reloadCurrentStation();
+  // The windows that show the variable are drawn again; not in the MAP
+  // mode, nor in the SCATTER mode over 250 or more stations, where a replot
+  // after each edit takes too long. (The SURFACE mode offers no edit.)
+  const bool slow = session_.viewMode == kViewScatter && collection.validCount >= 250;
+  if (written && session_.viewMode != kViewMap && !slow) views_.redraw({.variable = v});
+  return std::nullopt;
+}
+
+// Changed definitions change what the windows may show and make the cached
+// surface values stale: they are computed again, and every SURFACE window
+// shows the new ones, an axis that shows another variable now (one after a
+// deleted one moved down) over that variable's range. So after Cancel too,
+// which keeps the changes made: the view snapshot is not taken back over them.
+std::optional<RedrawRequest> CollectionCommands::editIsoSurfaceVariables() {
+  views_.viewUndo().push();
+  const WindowVariableLabels shown(model_, session_.collection);
+  DlgParamBlock.ptr1 = &session_.collection;
+  defisovarDlg dialog(ui_.dialogParent());
+  platform::prompter().runDialog(dialog);
+  const int changed = DlgParamBlock.result || dialog.changed() ? 1 : 0;
+  RedrawRequest what{.layout = true};
+  if (changed) {
+    validateWindowVariables(model_, session_.collection);
+    shown.resetChangedRanges(model_, session_.collection);
+    if (session_.viewMode == kViewSurface && model_.isoSurfaces.valid) {
+      model_.isoSurfaces.clear();
+      what = windowsUpTo(kMaxWindows, what);
+    }
+  }
+  return viewChange(session_, views_, changed, what);
+}
+
+// The variable of the strip's field last pointed at, 1 when none: in the
+// SURFACE mode the fields show iso-surface variables, and the variable
+// behind the field's iso-surface variable is meant.
+int CollectionCommands::stripFieldVariable() const {
+  const RCollection& collection = session_.collection;
+  int v = ui_.stripVariable();
+  if (session_.viewMode == kViewSurface) {
+    const bool iso = v >= 0 && v < std::min(collection.isoVarCount, kIsoSurfaceSlots);
+    v = iso ? collection.isoVars[static_cast<size_t>(v)].variable : 0;
+  }
+  return v >= 1 && v <= collection.varCount ? v : 1;
+}
+
+// The display ranges the dialog shows and changes are those of the windows
+// of the current layout; Cancel takes them back with the view snapshot.
+std::optional<RedrawRequest> CollectionCommands::editVariableSettings() {
+  static WindowDisplayRanges displayRanges;
+  RCollection& collection = session_.collection;
+  views_.viewUndo().push();
+  DlgParamBlock.ptr1 = &collection;
+  DlgParamBlock.ptr2 = &displayRanges;
+  DlgParamBlock.index = stripFieldVariable();
+  DlgParamBlock.mode = session_.viewMode;
+  defvarsettingsDlg dialog(ui_.dialogParent());
+  platform::prompter().runDialog(dialog);
+  if (DlgParamBlock.result && collection.writable == 1 && collection.writeVarFile(collection.basePath) != 0)
+    platform::showMessage(platform::MessageIcon::Warning, collection.basePath,
+                          describeFileFailure(lastFileFailure()) + ".\n\nThe variable settings are not saved.");
+  // Cancel takes back the variable records but not the ranges the windows got.
+  return viewChange(session_, views_, DlgParamBlock.result || dialog.rangesApplied() ? 1 : 0, {.layout = true});
+}
+
+// The rewrite read other stations into the current station's buffer.
+void CollectionCommands::addDeleteVariables() {
+  DlgParamBlock.setText3("IDH_QELADDVARS");
+  DlgParamBlock.ptr1 = &session_.collection;
+  colvardefDlg dialog(ui_.dialogParent());
+  platform::prompter().runDialog(dialog);
+  const bool changed = DlgParamBlock.result && session_.collection.changeVariableSet(
+                                                   &session_.currentStation, dialog.variables().data(), dialog.count());
+  session_.collection.reloadCurrentStation();
+  if (changed) replotViews();
+}
+
+// Deleting a derived variable renumbers the ones after it: the windows'
+// variables are brought into range, an axis that shows another variable
+// now takes that variable's range, and every window of the view mode is
+// drawn again. So after Cancel too, which keeps what was added and deleted:
+// taking the view snapshot back would bring a deleted variable's
+// definition back without its values. Derived variables live in the
+// configuration, which closing then offers to save.
+std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
+  views_.viewUndo().push();
+  const WindowVariableLabels shown(model_, session_.collection);
+  DlgParamBlock.ptr1 = &session_.collection;
+  defdrvvarDlg dialog(ui_.dialogParent());
+  platform::prompter().runDialog(dialog);
+  const int changed = DlgParamBlock.result == 1 || dialog.changed() ? 1 : 0;
+  RedrawRequest what{.layout = true};
+  if (changed) {
+    validateWindowVariables(model_, session_.collection);
+    shown.resetChangedRanges(model_, session_.collection);
+    if (session_.viewMode == kViewSurface)
+      calcIsoSurfaceVars(session_.collection, model_, session_.currentStation);
+    else
+      findVariableRanges(session_.collection, session_.currentStation,
+                         session_.viewMode == kViewSection ? 2.7f : 12.5f);
+    if (session_.viewMode >= kViewStation) what = windowsUpTo(model_.windowCounts[session_.viewMode], what);
+  }
+  return viewChange(session_, views_, changed, what);
+}
+
+}  // namespace qel

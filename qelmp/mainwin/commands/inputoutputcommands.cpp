@@ -1,0 +1,99 @@
+#include "qelmp/mainwin/commands/inputoutputcommands.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "qelmp/io/export/exports.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/session/filepaths.h"
+#include "qelmp/session/programsession.h"
+
+namespace qel {
+namespace {
+
+constexpr MenuCommandId kExportQ3x = 40401, kExportQ4x = 40402, kExportSpreadsheet = 40403, kExportCollection = 40404;
+constexpr MenuCommandId kGeostrophicFlows = 40508;
+
+// The name every export proposes: the export directory, "data_from_" and
+// the collection name.
+QString proposedName(const RCollection& collection, const std::string& name, const char* extension) {
+  return toQPath(collection.companionPaths[kExportDirectorySlot] + "data_from_" + name + extension);
+}
+
+}  // namespace
+
+InputOutputCommands::InputOutputCommands(ProgramSession& session, ViewModel& model, CommandUi& ui,
+                                         std::function<int(const std::string& path)> showText,
+                                         CommandTable windowRoutines)
+    : session_(session),
+      model_(model),
+      ui_(ui),
+      showText_(std::move(showText)),
+      windowRoutines_(std::move(windowRoutines)) {}
+
+bool InputOutputCommands::handles(MenuCommandId id) const {
+  return (id >= kExportQ3x && id <= kExportCollection) || id == kGeostrophicFlows || windowRoutines_.handles(id);
+}
+
+std::optional<RedrawRequest> InputOutputCommands::run(MenuCommandId id) {
+  switch (id) {
+    case kExportQ3x: exportAsQ3x(); return std::nullopt;
+    case kExportQ4x: exportAsQ4x(); return std::nullopt;
+    case kExportSpreadsheet: exportAsSpreadsheet(); return std::nullopt;
+    case kExportCollection: exportAsCollection(); return std::nullopt;
+    case kGeostrophicFlows: exportGeostrophicFlows(); return std::nullopt;
+    default: return windowRoutines_.run(id);
+  }
+}
+
+// Asks for the file, adds the extension to a name without one, runs the
+// export and, when it exported something, remembers the file's directory.
+void InputOutputCommands::runExport(QString file, const char* caption, const char* filter, const char* extension,
+                                    int (*exporter)(RCollection&, const std::string&, RStation*)) {
+  if (!MyGetFileName(caption, kSaveNamed, filter, QString(), &file)) return;
+  if (extension && QFileInfo(file).suffix().isEmpty()) file += extension;
+  if (exporter(session_.collection, fromQPath(file), &session_.currentStation) != 0)
+    session_.collection.companionPaths[kExportDirectorySlot] = fromQPath(QFileInfo(file).absolutePath() + "/");
+}
+
+void InputOutputCommands::exportAsCollection() {
+  std::string name = session_.collection.name;
+  std::replace(name.begin(), name.end(), '.', '_');
+  runExport(proposedName(session_.collection, name, ""), "Export to QEL Collection ...", "Collection Files (*.var)",
+            nullptr, exportToCollection);
+}
+
+void InputOutputCommands::exportAsQ3x() {
+  bool ask = true;
+  if (!YesNoQuery("Note that data quality flags and time of observation (hour:min) are not recorded in .q3x "
+                  "files.\nIf this information is crucial, use QEL SpreadSheet export instead.\n\nProceed with .q3x "
+                  "export?",
+                  "Exporting to .q3x file ...", &ask) ||
+      !YesNoQuery("Only data that satisfy current selection criteria are exported!\n\nProceed?", "Exporting data ...",
+                  &ask))
+    return;
+  runExport(proposedName(session_.collection, session_.collection.name, ".q3x"), "Export to QEL3.x File ...",
+            "QEL3.x List Files (*.q3x)", ".q3x", exportQ3xListing);
+}
+
+void InputOutputCommands::exportAsQ4x() {
+  bool ask = true;
+  if (!YesNoQuery("Note that time of observation (hour:min) is not recorded in .q4x files.\nIf this information is "
+                  "crucial, use QEL SpreadSheet export instead.\n\nProceed with .q4x export?",
+                  "Exporting to .q4x file ...", &ask))
+    return;
+  runExport(proposedName(session_.collection, session_.collection.name, ".q4x"), "Export to QEL4.x File ...",
+            "QEL4.x List Files (*.q4x)", ".q4x", exportQ4xListing);
+}
+
+void InputOutputCommands::exportAsSpreadsheet() {
+  runExport(proposedName(session_.collection, session_.collection.name, ".txt"), "Export to QEL Spreadsheet File ...",
+            "QEL Spreadsheet Files (*.txt)", ".txt", exportSpreadsheet);
+}
+
+}  // namespace qel

@@ -1,0 +1,111 @@
+// The map and view commands of the graphics objects in the canvas menus,
+// and those that enter, change and leave the layout view.
+#include <QFileInfo>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "bromlet/axis_system.h"
+#include "platform/latin1.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/mainwin/commands/commandui.h"
+#include "qelmp/mainwin/commands/mapviewcommands.h"
+#include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/session/filepaths.h"
+#include "qelmp/session/programsession.h"
+#include "qelmp/views/layout_editor.h"
+#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/object_commands.h"
+#include "qelmp/views/objects/tools/object_tools.h"
+#include "qelmp/views/undo/view_undo.h"
+#include "qelmp/views/views.h"
+#include "qelmp/views/windows/window_management.h"
+
+namespace qel {
+namespace {
+
+constexpr char kObjectFileCaption[] = "Select Graphics Object File ...";
+constexpr char kObjectFileFilter[] = "Graphics Object Files (*.gob)";
+// Among the collection's companion paths: where graphics-object files are.
+constexpr int kObjectDirectorySlot = 3;
+
+}  // namespace
+
+ObjectTools MapViewCommands::objectTools() {
+  return ObjectTools(
+      {views_.objectCommands(), views_.viewUndo(), [this](const RedrawRequest& request) { views_.redraw(request); },
+       session_.collection, ui_.canvas(), ui_.dialogParent(), [this] { return session_.runState; },
+       [this](int state) { ui_.changeRunState(state); },
+       [this](const std::string& name) { return getPaletteFilePath(session_.paths, name); }, session_.viewMode});
+}
+
+std::optional<RedrawRequest> MapViewCommands::objectCommand(MenuCommandId id) {
+  const int window = std::max(ui_.pointerWindow(), -1);
+  const int object = ui_.pointerObject();
+  switch (id) {
+    case 40801: objectTools().addAnnotation(window); break;
+    case 40802: objectTools().addPathObject(window, GO_LINE, 2); break;
+    case 40803: objectTools().addRectOrEllipse(window, 13); break;
+    case 40804: objectTools().addRectOrEllipse(window, 14); break;
+    case 40805: objectTools().addPathObject(window, GO_POLYLINE, 1500); break;
+    case 40806: objectTools().addPathObject(window, GO_POLYGON, 1500); break;
+    case 40807: objectTools().addSingleSymbol(window); break;
+    case 40809: {
+      RStation work;
+      objectTools().addSymbolSet(window, work);
+      break;
+    }
+    case 40821: objectTools().editObject(object); break;
+    case 40811: importObjectFile(); break;
+    case 40822: exportObjectFile(); break;
+    case 40823: views_.objectCommands().deleteObject(object); break;
+    case 40824:
+      views_.viewUndo().push();
+      deleteAllGObjects(ui_.canvas().painter, 1);
+      return RedrawRequest{.map = true, .layout = true, .keepCurrentStation = true};
+    default: break;
+  }
+  return std::nullopt;
+}
+
+void MapViewCommands::importObjectFile() {
+  std::string& directory = session_.collection.companionPaths[kObjectDirectorySlot];
+  QString name;
+  if (!MyGetFileName(kObjectFileCaption, kOpenEmpty, kObjectFileFilter, toQPath(directory), &name)) return;
+  views_.objectCommands().importObjects(fromQPath(name), ui_.pointerWindow());
+  directory = fromQPath(QFileInfo(name).absolutePath() + "/");
+}
+
+void MapViewCommands::exportObjectFile() {
+  const int object = ui_.pointerObject();
+  if (object < 0 || object >= gobjectTable().count()) return;
+  QString name = toQPath(model_.configuration + ".gob");
+  if (!MyGetFileName(kObjectFileCaption, kSaveNamed, kObjectFileFilter, QString(), &name)) return;
+  views_.objectCommands().exportObject(object, fromQPath(name));
+}
+
+void MapViewCommands::layoutCommand(MenuCommandId id) {
+  const int window = ui_.menuWindow();
+  switch (id) {
+    case 40204: views_.layoutEditor().enterLayoutView(); break;
+    case 40922: views_.layoutEditor().moveLayoutWindow(window); break;
+    case 40923:
+      if (views_.layoutEditor().deleteLayoutWindow(window)) views_.layoutEditor().drawLayoutGrid(1);
+      break;
+    case 40924:
+      if (createTwinWindow(model_, session_.viewMode, window, bromlet::VX.pageLength, bromlet::VY.pageLength))
+        views_.layoutEditor().drawLayoutGrid(1);
+      break;
+    case 40946: views_.layoutEditor().leaveLayoutView(0); break;
+    case 40947: views_.layoutEditor().leaveLayoutView(1); break;
+    default: break;
+  }
+}
+
+}  // namespace qel

@@ -1,0 +1,45 @@
+#include "qelmp/mainwin/windowcommandui.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include "qelmp/common/runstate.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
+#include "qelmp/views/views.h"
+
+namespace qel {
+
+int WindowCommandUi::pointerWindow() const { return window_.pointer().hitWindow; }
+
+int WindowCommandUi::stripVariable() const { return window_.pointer().hoverVariable; }
+
+int WindowCommandUi::pointerObject() const { return window_.pointer().hitObject; }
+
+int WindowCommandUi::menuWindow() const { return window_.pointer().menuWindow; }
+
+RCanvas& WindowCommandUi::canvas() { return *window_.canvas(); }
+
+bool WindowCommandUi::displayCleared() const { return window_.display().canvasCleared != 0; }
+
+void WindowCommandUi::clearCanvas() { window_.clearDisplay(); }
+
+void WindowCommandUi::changeRunState(int state) { window_.setRunState(state); }
+
+QWidget* WindowCommandUi::dialogParent() { return &window_; }
+
+QLabel* WindowCommandUi::progressField() { return window_.statusParts().progressLabel; }
+
+void WindowCommandUi::drawChange(const RedrawRequest& request) {
+  const int runState = window_.session().runState;
+  if (runState == kRunIdle || runState == kRunLayoutView)
+    window_.views().redraw(request);
+  else
+    window_.views().markOwed(request);
+  if (request.layout) viewModel().configChange = ConfigChange::Unsaved;
+}
+
+int WindowCommandUi::closeCollection(bool force) { return window_.closeAppFile(force); }
+
+}  // namespace qel
