@@ -81,8 +81,9 @@ void RAppWindow::editIsoSurfaceVariables() {
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result || dialog.changed() ? 1 : 0;
   if (changed) {
-    validateWindowVariables(viewModel(), session_.collection);
-    shown.resetChangedRanges(viewModel(), session_.collection);
+    RedrawRequest fitted = validateWindowVariables(viewModel(), session_.collection);
+    shown.resetChangedRanges(viewModel(), session_.collection, fitted);
+    views_->owe(fitted);
     if (session_.viewMode == kViewSurface && viewModel().isoSurfaces.valid) {
       viewModel().isoSurfaces.clear();
       for (int n = 1; n <= kMaxWindows; ++n) viewModel().window(kViewSurface, n).redraw = 1;
@@ -106,7 +107,7 @@ int RAppWindow::stripFieldVariable() const {
 // The display ranges the dialog shows and changes are those of the windows
 // of the current layout; Cancel takes them back with the view snapshot.
 void RAppWindow::editVariableSettings() {
-  static WindowDisplayRanges displayRanges;
+  WindowDisplayRanges displayRanges([this](const RedrawRequest& changed) { views_->owe(changed); });
   views_->viewUndo().push();
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.ptr2 = &displayRanges;

@@ -46,10 +46,11 @@ void RAppWindow::defineDerivedVariables() {
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result == 1 || dialog.changed() ? 1 : 0;
   if (changed) {
-    validateWindowVariables(viewModel(), session_.collection);
-    shown.resetChangedRanges(viewModel(), session_.collection);
+    RedrawRequest fitted = validateWindowVariables(viewModel(), session_.collection);
+    shown.resetChangedRanges(viewModel(), session_.collection, fitted);
+    views_->owe(fitted);
     if (session_.viewMode == kViewSurface)
-      calcIsoSurfaceVars(session_.collection, viewModel(), session_.currentStation);
+      views_->owe(calcIsoSurfaceVars(session_.collection, viewModel(), session_.currentStation));
     else
       findVariableRanges(session_.collection, session_.currentStation, session_.viewMode == kViewSection ? 2.7f : 12.5f);
     if (session_.viewMode >= kViewStation)

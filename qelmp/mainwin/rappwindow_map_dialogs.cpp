@@ -45,7 +45,8 @@ int RAppWindow::openMapDisplayOptions() {
 
 void RAppWindow::mapDisplayOptionsCommand() {
   views_->viewUndo().push();
-  finishViewCommand(openMapDisplayOptions(), {.layout = true});
+  const int changed = openMapDisplayOptions();
+  finishViewCommand(changed, {.map = changed != 0, .layout = true});
 }
 
 void RAppWindow::gazetteerCommand() {

@@ -224,7 +224,10 @@ void RAppWindow::runViewCommand(MenuCommandId id) {
 
 void RAppWindow::fullRangeCommand() {
   views_->viewUndo().push();
-  finishViewCommand(autoRangeWindows(viewModel(), session_.collection, session_.viewMode, hitWindow), {.layout = true});
+  RedrawRequest ranged;
+  const int changed = autoRangeWindows(viewModel(), session_.collection, session_.viewMode, hitWindow, ranged);
+  views_->owe(ranged);
+  finishViewCommand(changed, {.layout = true});
 }
 
 void RAppWindow::showWindowStatistics() {

@@ -43,6 +43,7 @@ void RAppWindow::setAxisRangesCommand() {
   views_->viewUndo().push();
   setaxrangeDlg dialog(this);
   platform::prompter().runDialog(dialog);
+  views_->owe(dialog.changedWindows());
   finishViewCommand(DlgParamBlock.result, {.layout = true});
 }
 
@@ -56,6 +57,7 @@ void RAppWindow::selectAxisVariableCommand(MenuCommandId id) {
   views_->viewUndo().push();
   selaxvarDlg dialog(this);
   platform::prompter().runDialog(dialog);
+  views_->owe(dialog.changedWindows());
   finishViewCommand(DlgParamBlock.result, {.layout = true});
 }
 
@@ -79,6 +81,7 @@ void RAppWindow::colourMappingCommand() {
   views_->viewUndo().push();
   setcolmapDlg dialog(this);
   platform::prompter().runDialog(dialog);
+  views_->owe(dialog.changedWindows());
   finishViewCommand(DlgParamBlock.result, {.layout = true});
 }
 
@@ -91,7 +94,9 @@ void RAppWindow::displayOptionsCommand(int n) {
   }
   if (session_.viewMode < kViewStation || n < 1 || n > dataWindowCount(session_.viewMode)) return;
   views_->viewUndo().push();
-  const int accepted = openDisplayOptions(this, session_.collection, session_.viewMode, n, getPaletteFilePath(session_.paths, ""));
+  RedrawRequest changed;
+  const int accepted = openDisplayOptions(this, session_.collection, session_.viewMode, n, getPaletteFilePath(session_.paths, ""), changed);
+  views_->owe(changed);
   finishViewCommand(accepted, {.layout = true});
 }
 
@@ -104,6 +109,7 @@ void RAppWindow::isopycnalsCommand() {
   DlgParamBlock.setText2(getPaletteFilePath(session_.paths, ""));
   setisopycnalsDlg dialog(this);
   platform::prompter().runDialog(dialog);
+  views_->owe(dialog.changedWindows());
   finishViewCommand(DlgParamBlock.result, {.layout = true});
 }
 
