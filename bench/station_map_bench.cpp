@@ -79,7 +79,8 @@ struct MapFixture {
     qel::setCanvasExtent(1140, 836, 30.0f, 22.0f);
     collection = std::make_unique<qel::RCollection>(host);
     collection->openFile(collectionBase() + ".var");
-    qel::setDefaultMap(qel::viewModel(), *collection, qel::kViewMap, 1, "");
+    // The benchmark draws the map itself: what the default map asks to redraw is not needed.
+    static_cast<void>(qel::setDefaultMap(qel::viewModel(), *collection, qel::kViewMap, 1, ""));
     qel::MapSettings& m = qel::viewModel().map;
     qel::setupWindowProjection(qel::viewModel(), *collection, qel::kViewMap, 0, true);
     qel::SetupUsrSys(m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm,

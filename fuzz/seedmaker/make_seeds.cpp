@@ -429,7 +429,7 @@ void viewSeeds() {
   c.storedVarCount = c.varCount = 6;
   c.isoVarCount = 6;
   if (!c.openStationLists()) return;
-  setDefaultMap(viewModel(), c, kViewStation, 1, work);
+  static_cast<void>(setDefaultMap(viewModel(), c, kViewStation, 1, work));  // only the settings are written out
   c.appendPickedStation({1, 2, 0.0f, 3});
   GObjectTable& table = gobjectTable();
   table.create(GO_ANNOTATION, -1, 0, 0, 1, 0, 0, {});

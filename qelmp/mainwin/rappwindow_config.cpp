@@ -42,7 +42,8 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   c.freeReferenceDatasets();
   const std::string base = withoutExtension(fromQPath(fileName));
   ViewFlags flags{session_.viewMode, display_.gazetteerShown};
-  if (loadConfigurationChecked(base, c, flags, configurationContext(), kLoadCaption, true) != 0)
+  RedrawRequest what{.map = true, .allWindows = true};
+  if (loadConfigurationChecked(base, c, flags, configurationContext(), kLoadCaption, true, what) != 0)
     return 0;
   session_.viewMode = flags.viewMode;
   // The section comes from the configuration's section file now.
@@ -52,7 +53,7 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   // The new layout is seen from the page's corner; the STATION windows show
   // the current station before any is picked.
   views_->showFromPageOrigin();
-  views_->redraw({.map = true, .allWindows = true});
+  views_->redraw(what);
   return 1;
 }
 

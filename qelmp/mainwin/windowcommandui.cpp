@@ -36,7 +36,7 @@ void WindowCommandUi::drawChange(const RedrawRequest& request) {
   if (runState == kRunIdle || runState == kRunLayoutView)
     window_.views().redraw(request);
   else
-    window_.views().markOwed(request);
+    window_.views().owe({.map = request.map, .windows = request.windows});
   if (request.layout) viewModel().configChange = ConfigChange::Unsaved;
 }
 

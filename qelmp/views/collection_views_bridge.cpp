@@ -9,6 +9,7 @@
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/model/configuration_list.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_marks.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/undo/view_undo.h"
@@ -49,17 +50,18 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
   readConfigurationList(c);
   ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
   const ConfigurationContext context = host_.configurationContext();
-  if (loadConfigurationChecked(viewModel().configuration, c, flags, context, caption, false) == kConfigLoaded) {
+  // A collection opened anew starts with a full map pass, seen from the page's origin.
+  RedrawRequest owed{.map = true};
+  if (loadConfigurationChecked(viewModel().configuration, c, flags, context, caption, false, owed) == kConfigLoaded) {
     host_.setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
-    validateWindowVariables(viewModel(), c);
+    owed |= validateWindowVariables(viewModel(), c);
   } else {
     setDefaultViewAndLayout(c);
     c.configDir = c.directory;
     views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
   }
-  // A collection opened anew starts with a full map pass, seen from the page's origin.
-  viewModel().map.redraw = 1;
+  views_.owe(owed);
   views_.showFromPageOrigin();
   host_.updateCollectionLabel();
   setConfigurationDirectoryFromName(c);
@@ -69,7 +71,7 @@ void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
   host_.setViewMode(kViewStation);
   host_.setGazetteerShown(false);
   views_.sections().setReady(false);
-  setDefaultView(viewModel(), c, host_.coastDataDir());
+  views_.owe(setDefaultView(viewModel(), c, host_.coastDataDir()));
   views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
   views_.showFromPageOrigin();
 }
@@ -77,6 +79,10 @@ void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
 void CollectionViewsBridge::resetWindows(RCollection&) { views_.resetWindows(0); }
 void CollectionViewsBridge::resetViewUndo(RCollection&) { views_.viewUndo().reset(); }
 void CollectionViewsBridge::replotWindows(RCollection&, RStation&) { views_.redraw({}); }
+
+void CollectionViewsBridge::replotWindowsShowing(RCollection&, RStation&, int variable) {
+  views_.redraw({.windows = windowsShowing(viewModel(), host_.viewMode(), variable)});
+}
 
 MapDomain CollectionViewsBridge::mapDomain() const {
   const MapSettings& m = viewModel().map;

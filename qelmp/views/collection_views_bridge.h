@@ -25,6 +25,7 @@ class CollectionViewsBridge final : public CollectionViews {
   void resetWindows(RCollection& collection) override;
   void resetViewUndo(RCollection& collection) override;
   void replotWindows(RCollection& collection, RStation& current) override;
+  void replotWindowsShowing(RCollection& collection, RStation& current, int variable) override;
   MapDomain mapDomain() const override;
   int sectionSampleCount() const override;
   void forgetSection() override;

@@ -154,7 +154,7 @@ void LayoutEditor::moveLayoutWindow(int n) {
   x1 = tenth(x1);
   y0 = tenth(y0);
   y1 = tenth(y1);
-  geometry_.setWindowPosition(n, x1 - x0, x0, y1 - y0, y0);
+  replot_.owe(geometry_.setWindowPosition(n, x1 - x0, x0, y1 - y0, y0));
   drawLayoutGrid(1);
 }
 
@@ -175,12 +175,13 @@ void LayoutEditor::leaveLayoutView(int restore) {
          m.yLengthCm, m.yOffsetCm);
   bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
   host_.setRunState(kRunIdle);
-  validateWindowVariables(model_, collection_);
-  replot_.redraw(m.redraw ? RedrawRequest{.map = true} : RedrawRequest{.allWindows = true});
+  RedrawRequest changed = m.redraw ? RedrawRequest{.map = true} : RedrawRequest{.allWindows = true};
+  changed |= validateWindowVariables(model_, collection_);
+  replot_.redraw(changed);
 }
 
 void LayoutEditor::applyLayoutTemplate(int id) {
-  qel::applyLayoutTemplate(model_, collection_, id, host_.viewMode());
+  replot_.owe(qel::applyLayoutTemplate(model_, collection_, id, host_.viewMode()));
   const int mode = layoutTemplateMode(id);
   if (mode >= kViewMap) host_.setViewMode(mode);
 }

@@ -19,11 +19,13 @@ class ViewHost;
 
 class LayoutEditor {
  public:
-  // What leaving the layout view asks of the replot driver: the windows
-  // reset (redrawNow 1: the map drawn again at once) and what changed drawn.
+  // What the layout view asks of the replot driver: the windows reset
+  // (redrawNow 1: the map drawn again at once), what changed drawn, and
+  // what a moved window owes until the layout view is left.
   struct Replot {
     std::function<void(int redrawNow)> resetWindows;
     std::function<void(const RedrawRequest& request)> redraw;
+    std::function<void(const RedrawRequest& request)> owe;
   };
 
   LayoutEditor(ViewHost& host, RCollection& collection, ViewModel& model, LayoutGeometry& geometry, Replot replot);

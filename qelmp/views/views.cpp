@@ -13,6 +13,7 @@
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/postscript/layout_document.h"
+#include "qelmp/views/redraw/redraw_marks.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/undo/view_undo.h"
@@ -36,12 +37,13 @@ Views::Views(ViewHost& host, RCollection& collection)
           stationMap_->drawStationMap(&canvasPainter());
         }
       })),
-      zoom_(std::make_unique<ZoomCommands>(host, collection)),
+      zoom_(std::make_unique<ZoomCommands>(host, collection, [this](const RedrawRequest& changed) { owe(changed); })),
       layoutGeometry_(std::make_unique<LayoutGeometry>(host, collection, viewModel())) {
   layoutEditor_ = std::make_unique<LayoutEditor>(
       host, collection, viewModel(), *layoutGeometry_,
       LayoutEditor::Replot{[this](int redrawNow) { resetWindows(redrawNow); },
-                           [this](const RedrawRequest& request) { redraw(request); }});
+                           [this](const RedrawRequest& request) { redraw(request); },
+                           [this](const RedrawRequest& request) { owe(request); }});
   layoutDocument_ = std::make_unique<LayoutDocument>(
       host, collection, viewModel(), *layoutGeometry_,
       LayoutDocument::Passes{
@@ -71,7 +73,8 @@ Views::Views(ViewHost& host, RCollection& collection)
                                                      layoutDocument_->pageOrigin());
   sections_ = std::make_unique<SectionController>(host, collection,
                                                   [this](int redrawNow) { resetWindows(redrawNow); });
-  picker_ = std::make_unique<StationPicker>(host, collection, viewModel());
+  picker_ = std::make_unique<StationPicker>(host, collection, viewModel(),
+                                            [this](const RedrawRequest& changed) { owe(changed); });
 }
 
 Views::~Views() = default;
@@ -95,7 +98,8 @@ void Views::plotViewModeWindows(QPainter* p, int annotate) {
     case kViewSurface:
       if (collection_.validCount == 0) break;
       if (!viewModel().isoSurfaces.valid)
-        calcIsoSurfaceVars(collection_, viewModel(), collection_.host().currentStation());
+        markForRedraw(viewModel(), calcIsoSurfaceVars(collection_, viewModel(), collection_.host().currentStation()),
+                      kViewSurface);
       if (viewModel().isoSurfaces.valid) dataWindows_->plotIsoSurfaceWindows(p, annotate);
       break;
     default: break;

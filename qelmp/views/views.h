@@ -48,10 +48,10 @@ class Views final {
   // map pass first when the map changed or is owed (it clears the canvas),
   // then the data windows of the view mode; a single window alone.
   void redraw(const RedrawRequest& request);
-  // What a request names of the map and the windows, owed to the next pass
-  // and not drawn now: a drag or a zoom in progress keeps the canvas until
-  // its end.
-  void markOwed(const RedrawRequest& request);
+  // What a command changed but does not draw yet (a drag or a zoom keeps
+  // the canvas, or another command draws next): marked on the model, drawn
+  // by the next redraw or replot.
+  void owe(const RedrawRequest& request);
   // Whether the view mode draws data windows: every mode but MAP, SECTION
   // only with a section set up.
   bool showsDataWindows() const;

@@ -20,6 +20,7 @@
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/object_commands.h"
+#include "qelmp/views/redraw/redraw_marks.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/view_host.h"
@@ -102,23 +103,12 @@ void Views::redraw(const RedrawRequest& request) {
   if (k > 0) collection_.loadStation(k, kept.sample);
 }
 
-void Views::markOwed(const RedrawRequest& request) {
-  ViewModel& model = viewModel();
-  const int mode = host_.viewMode();
-  if (request.map) model.map.redraw = 1;
-  if (mode < kViewStation) return;
-  for (int n = 1; n <= kMaxWindows; ++n)
-    if (request.windows & (1u << n)) model.window(mode, n).redraw = 1;
-}
-
 void Views::drawRequested(const RedrawRequest& request) {
   ViewModel& model = viewModel();
   const int mode = host_.viewMode();
-  markOwed(request);
-  if (request.window >= 1 && mode >= kViewStation && request.window <= model.windowCounts[mode])
-    model.window(mode, request.window).redraw = 1;
+  markForRedraw(model, request, mode);
   if (request.variable > 0 && mode >= kViewStation) {
-    model.markWindowsShowing(mode, request.variable);
+    markForRedraw(model, {.windows = windowsShowing(model, mode, request.variable)}, mode);
     model.map.redraw = 0;
   }
   // The layout view shows the layout's grid; the windows wait for its end.
@@ -135,6 +125,8 @@ void Views::drawRequested(const RedrawRequest& request) {
   // draw them.
   if (fullPass && (showsDataWindows() || (request.allWindows && mode >= kViewStation))) replot(0);
 }
+
+void Views::owe(const RedrawRequest& request) { markForRedraw(viewModel(), request, host_.viewMode()); }
 
 void Views::switchViewMode(int mode) {
   viewModel().isoSurfaces.clear();

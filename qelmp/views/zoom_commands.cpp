@@ -14,6 +14,7 @@
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/windows/window_ranges.h"
 
 namespace qel {
@@ -65,8 +66,10 @@ int ZoomCommands::applyWindowRectangle(int n, int xVar, int yVar, float x0, floa
     n = 0;
     collection_.host().pickedStations().clear();
   }
-  computeWindowRange(model, collection_, mode, n, 1, xVar, x0, x1, 0);
-  computeWindowRange(model, collection_, mode, n, 2, yVar, y0, y1, 0);
+  RedrawRequest changed;
+  computeWindowRange(model, collection_, mode, n, 1, xVar, x0, x1, 0, changed);
+  computeWindowRange(model, collection_, mode, n, 2, yVar, y0, y1, 0, changed);
+  owe_(changed);
   if (map) {
     model.map.centerLon = 0.5f * (model.map.lonMin + model.map.lonMax);
     model.map.centerLat = 0.5f * (model.map.latMin + model.map.latMax);
@@ -119,7 +122,9 @@ int ZoomCommands::zZoomWindow(int n) {
   float zMin = std::fmin(z0, z1), zMax = std::fmax(z0, z1);
   if (ZoomColorBar(&zMin, &zMax, variableDecimals(collection_, mode, zVar)) != bromlet::kKeyEnter) return 0;
   if (zMin == std::fmin(z0, z1) && zMax == std::fmax(z0, z1)) return 0;
-  computeWindowRange(model, collection_, mode, n, 3, zVar, zMin, zMax, 0);
+  RedrawRequest changed;
+  computeWindowRange(model, collection_, mode, n, 3, zVar, zMin, zMax, 0, changed);
+  owe_(changed);
   return 1;
 }
 

@@ -3,14 +3,21 @@
 // on it), Zoom Out (three times the ranges around the same centre) and
 // Z-Zoom (a range dragged on its colour bar). They set the window's ranges;
 // the caller replots.
+#include <functional>
+#include <utility>
+
 namespace qel {
 
 class RCollection;
+struct RedrawRequest;
 class ViewHost;
 
 class ZoomCommands {
  public:
-  ZoomCommands(ViewHost& host, RCollection& collection) : host_(host), collection_(collection) {}
+  // owe takes the windows (or the map) whose ranges a command changed, for
+  // the caller's replot.
+  ZoomCommands(ViewHost& host, RCollection& collection, std::function<void(const RedrawRequest& changed)> owe)
+      : host_(host), collection_(collection), owe_(std::move(owe)) {}
 
   // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
   // pointer while the button stays held, 1 the rubber band accepted with
@@ -27,6 +34,7 @@ class ZoomCommands {
 
   ViewHost& host_;
   RCollection& collection_;
+  std::function<void(const RedrawRequest& changed)> owe_;
 };
 
 }  // namespace qel

@@ -33,9 +33,9 @@ namespace qel {
 namespace {
 
 // Data windows 1 to count of the view mode, each drawn again where it is.
-RedrawRequest windowsUpTo(int count, const RedrawRequest& request) {
+RedrawRequest windowsUpTo(int mode, int count, const RedrawRequest& request) {
   RedrawRequest windows = request;
-  for (int n = 1; n <= count; ++n) windows.windows |= 1u << n;
+  windows.windows.markAll(mode, count);
   return windows;
 }
 
@@ -105,11 +105,12 @@ std::optional<RedrawRequest> CollectionCommands::editIsoSurfaceVariables() {
   const int changed = DlgParamBlock.result || dialog.changed() ? 1 : 0;
   RedrawRequest what{.layout = true};
   if (changed) {
-    validateWindowVariables(model_, session_.collection);
-    shown.resetChangedRanges(model_, session_.collection);
+    RedrawRequest fitted = validateWindowVariables(model_, session_.collection);
+    shown.resetChangedRanges(model_, session_.collection, fitted);
+    what |= fitted;
     if (session_.viewMode == kViewSurface && model_.isoSurfaces.valid) {
       model_.isoSurfaces.clear();
-      what = windowsUpTo(kMaxWindows, what);
+      what = windowsUpTo(kViewSurface, kMaxWindows, what);
     }
   }
   return viewChange(session_, views_, changed, what);
@@ -131,7 +132,7 @@ int CollectionCommands::stripFieldVariable() const {
 // The display ranges the dialog shows and changes are those of the windows
 // of the current layout; Cancel takes them back with the view snapshot.
 std::optional<RedrawRequest> CollectionCommands::editVariableSettings() {
-  static WindowDisplayRanges displayRanges;
+  WindowDisplayRanges displayRanges([this](const RedrawRequest& changed) { views_.owe(changed); });
   RCollection& collection = session_.collection;
   views_.viewUndo().push();
   DlgParamBlock.ptr1 = &collection;
@@ -175,14 +176,16 @@ std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
   const int changed = DlgParamBlock.result == 1 || dialog.changed() ? 1 : 0;
   RedrawRequest what{.layout = true};
   if (changed) {
-    validateWindowVariables(model_, session_.collection);
-    shown.resetChangedRanges(model_, session_.collection);
+    RedrawRequest fitted = validateWindowVariables(model_, session_.collection);
+    shown.resetChangedRanges(model_, session_.collection, fitted);
+    what |= fitted;
     if (session_.viewMode == kViewSurface)
-      calcIsoSurfaceVars(session_.collection, model_, session_.currentStation);
+      what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation);
     else
       findVariableRanges(session_.collection, session_.currentStation,
                          session_.viewMode == kViewSection ? 2.7f : 12.5f);
-    if (session_.viewMode >= kViewStation) what = windowsUpTo(model_.windowCounts[session_.viewMode], what);
+    if (session_.viewMode >= kViewStation)
+      what = windowsUpTo(session_.viewMode, model_.windowCounts[session_.viewMode], what);
   }
   return viewChange(session_, views_, changed, what);
 }

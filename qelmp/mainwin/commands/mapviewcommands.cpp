@@ -149,7 +149,9 @@ std::optional<RedrawRequest> MapViewCommands::viewCommand(MenuCommandId id) {
 
 std::optional<RedrawRequest> MapViewCommands::fullRange() {
   views_.viewUndo().push();
-  const int changed = autoRangeWindows(model_, session_.collection, session_.viewMode, ui_.pointerWindow());
+  RedrawRequest ranged;
+  const int changed = autoRangeWindows(model_, session_.collection, session_.viewMode, ui_.pointerWindow(), ranged);
+  views_.owe(ranged);
   return viewChange(session_, views_, changed, {.layout = true});
 }
 

@@ -54,6 +54,7 @@ std::optional<RedrawRequest> MapViewCommands::setAxisRanges() {
   views_.viewUndo().push();
   setaxrangeDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
+  views_.owe(dialog.changedWindows());
   return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
 }
 
@@ -68,6 +69,7 @@ std::optional<RedrawRequest> MapViewCommands::selectAxisVariable(MenuCommandId i
   views_.viewUndo().push();
   selaxvarDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
+  views_.owe(dialog.changedWindows());
   return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
 }
 
@@ -94,6 +96,7 @@ std::optional<RedrawRequest> MapViewCommands::colourMapping() {
   views_.viewUndo().push();
   setcolmapDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
+  views_.owe(dialog.changedWindows());
   return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
 }
 
@@ -103,8 +106,10 @@ std::optional<RedrawRequest> MapViewCommands::displayOptions(int n) {
   if (n == 0) return mapDisplayOptions();
   if (!isDataWindow(session_.viewMode, n)) return std::nullopt;
   views_.viewUndo().push();
+  RedrawRequest changed;
   const int accepted = openDisplayOptions(ui_.dialogParent(), session_.collection, session_.viewMode, n,
-                                          getPaletteFilePath(session_.paths, ""));
+                                          getPaletteFilePath(session_.paths, ""), changed);
+  views_.owe(changed);
   return viewChange(session_, views_, accepted, {.layout = true});
 }
 
@@ -118,6 +123,7 @@ std::optional<RedrawRequest> MapViewCommands::isopycnals() {
   DlgParamBlock.setText2(getPaletteFilePath(session_.paths, ""));
   setisopycnalsDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
+  views_.owe(dialog.changedWindows());
   return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
 }
 
@@ -130,7 +136,8 @@ std::optional<RedrawRequest> MapViewCommands::mapDisplayOptions() {
   DlgParamBlock.setText2(session_.paths.coastDir);
   mapdoptDlg dialog(mapDialogFolders(session_.paths), ui_.dialogParent());
   platform::prompter().runDialog(dialog);
-  return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
+  const int changed = DlgParamBlock.result;
+  return viewChange(session_, views_, changed, {.map = changed != 0, .layout = true});
 }
 
 }  // namespace qel

@@ -48,21 +48,21 @@ bool reinstallDerivedVariables(RCollection& c, const std::string& referenceDir) 
 }  // namespace
 
 int loadConfigurationWithDerived(const std::string& base, RCollection& c, int reinstall, ViewFlags& flags,
-                                 const ConfigurationContext& context) {
+                                 const ConfigurationContext& context, RedrawRequest& changed) {
   c.host().pickedStations().clear();
   const int code = loadConfiguration(base, c, flags, context);
   if (code != kConfigLoaded) return c.stationCount == 0 ? -code : code;
   if (!reinstall) return kConfigLoaded;
 
   ViewModel& model = viewModel();
-  model.map.redraw = 1;
+  changed.map = true;
   setupWindowProjection(model, c, flags.viewMode, 0, true);
   const bool neutralDensity = reinstallDerivedVariables(c, context.referenceDir);
   checkGammaNPackage(c.derived.neutralDensity, context.includeDir, neutralDensity ? 1 : 0);
 
   c.setVariablesToLoad(0, nullptr, nullptr);
   for (WindowSettings& w : model.windows) w.painted = 0;
-  validateWindowVariables(model, c);
+  changed |= validateWindowVariables(model, c);
   return kConfigLoaded;
 }
 

@@ -17,8 +17,9 @@ class RCollection;
 // the neutral-density tables are loaded while a Neutral Density variable
 // exists and freed otherwise, and the windows' variables are validated.
 // 0 when loaded; otherwise the ConfigLoadCode, negated when the collection
-// has no stations.
+// has no stations. What a reinstalling load leaves to be drawn (the map,
+// the windows whose variables were fitted) is added to changed.
 int loadConfigurationWithDerived(const std::string& base, RCollection& collection, int reinstall, ViewFlags& flags,
-                                 const ConfigurationContext& context);
+                                 const ConfigurationContext& context, RedrawRequest& changed);
 
 }  // namespace qel

@@ -550,9 +550,10 @@ int loadConfiguration(const std::string& base, RCollection& collection, ViewFlag
 }
 
 int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
-                             const ConfigurationContext& context, const std::string& caption, bool showMessages) {
+                             const ConfigurationContext& context, const std::string& caption, bool showMessages,
+                             RedrawRequest& changed) {
   viewModel().configChange = ConfigChange::None;
-  const int code = loadConfigurationWithDerived(base, collection, 1, flags, context);
+  const int code = loadConfigurationWithDerived(base, collection, 1, flags, context, changed);
   if (code == kConfigLoaded) {
     const auto orCollectionDir = [&](std::string dir) { return dir.empty() ? collection.directory : dir; };
     collection.configDir = orCollectionDir(directoryOf(base));

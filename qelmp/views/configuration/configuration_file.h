@@ -11,6 +11,7 @@
 namespace qel {
 
 class RCollection;
+struct RedrawRequest;
 
 inline constexpr int kConfigVersion = 31;
 inline constexpr int kOldestConfigVersion = 19;
@@ -50,9 +51,10 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, RC
 // (loadConfigurationWithDerived): the configuration and section directories
 // follow a loaded file; a failure is shown (when showMessages) in an
 // information box with the caption. The code is negated when the collection
-// has no stations.
+// has no stations. What the load leaves to be drawn is added to changed.
 int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
-                             const ConfigurationContext& context, const std::string& caption, bool showMessages);
+                             const ConfigurationContext& context, const std::string& caption, bool showMessages,
+                             RedrawRequest& changed);
 
 // The message reason of a load code 1..5, "" for others.
 const char* configurationLoadReason(int code);

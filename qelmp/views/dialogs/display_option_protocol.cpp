@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -12,7 +13,8 @@ int storeTextIfDiffers(char* field, size_t size, const std::string& text) {
   return 1;
 }
 
-int updateTargetWindows(int mode, int index, bool all, const std::function<int(WindowSettings&, int n)>& visit) {
+int updateTargetWindows(int mode, int index, bool all, RedrawRequest& changedWindows,
+                        const std::function<int(WindowSettings&, int n)>& visit) {
   ViewModel& model = viewModel();
   const int first = all ? 1 : index + 1;
   const int last = all ? model.windowCounts[mode] : index + 1;
@@ -20,7 +22,7 @@ int updateTargetWindows(int mode, int index, bool all, const std::function<int(W
   for (int n = first; n <= last; ++n) {
     WindowSettings& w = model.window(mode, n);
     if (visit(w, n) == 0) continue;
-    w.redraw = 1;
+    changedWindows.windows.mark(mode, n);
     ++changed;
   }
   return changed;

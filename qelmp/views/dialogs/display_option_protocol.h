@@ -2,13 +2,14 @@
 // How the display-option dialogs write back: each field compared with the
 // control's value and written only when it differs, over the target windows
 // (the dialog's own window, or every window of the view mode), a window with
-// a difference marked for redrawing and counted as changed.
+// a difference counted as changed and named for its redraw.
 #include <cstddef>
 #include <functional>
 #include <string>
 
 namespace qel {
 
+struct RedrawRequest;
 struct WindowSettings;
 
 // Plot modes of a window as the display options set them (3, old dots, is read as 0).
@@ -33,7 +34,9 @@ int storeTextIfDiffers(char* field, size_t size, const std::string& text);
 
 // Visits window index + 1 of the mode, or with all every window 1..count;
 // visit returns the number of differences it wrote into window n (or a
-// positive number for a window changed otherwise). Returns the windows changed.
-int updateTargetWindows(int mode, int index, bool all, const std::function<int(WindowSettings&, int n)>& visit);
+// positive number for a window changed otherwise). Returns the number of
+// windows changed, which are added to changedWindows.
+int updateTargetWindows(int mode, int index, bool all, RedrawRequest& changedWindows,
+                        const std::function<int(WindowSettings&, int n)>& visit);
 
 }  // namespace qel

@@ -12,7 +12,8 @@
 
 namespace qel {
 
-int openDisplayOptions(QWidget* parent, RCollection& collection, int mode, int n, const std::string& paletteFolder) {
+int openDisplayOptions(QWidget* parent, RCollection& collection, int mode, int n, const std::string& paletteFolder,
+                       RedrawRequest& changedWindows) {
   if (mode < kViewStation || mode > kViewSurface || n < 1 || n > viewModel().windowCounts[mode]) return 0;
   DlgParamBlock.window = n;
   DlgParamBlock.mode = mode;
@@ -22,12 +23,15 @@ int openDisplayOptions(QWidget* parent, RCollection& collection, int mode, int n
   if (mode == kViewStation) {
     dopt3Dlg dialog(parent);
     platform::prompter().runDialog(dialog);
+    changedWindows |= dialog.changedWindows();
   } else if (viewModel().window(mode, n).zVar != 0) {
     dopt2Dlg dialog(parent);
     platform::prompter().runDialog(dialog);
+    changedWindows |= dialog.changedWindows();
   } else {
     dopt1Dlg dialog(parent);
     platform::prompter().runDialog(dialog);
+    changedWindows |= dialog.changedWindows();
   }
   return DlgParamBlock.result;
 }

@@ -7,11 +7,14 @@ class QWidget;
 namespace qel {
 
 class RCollection;
+struct RedrawRequest;
 
 // Runs the display options of data window n (1..20) of the view mode
 // (dopt3Dlg in the STATION mode, dopt2Dlg for a window with a Z variable,
 // dopt1Dlg for any other) with parent, palettes from paletteFolder; the
-// dialog's result (1 when a window changed).
-int openDisplayOptions(QWidget* parent, RCollection& collection, int mode, int n, const std::string& paletteFolder);
+// dialog's result (1 when a window changed). The windows changed are added
+// to changedWindows.
+int openDisplayOptions(QWidget* parent, RCollection& collection, int mode, int n, const std::string& paletteFolder,
+                       RedrawRequest& changedWindows);
 
 }  // namespace qel

@@ -53,7 +53,7 @@ int DisplayOptionsCommon::store(const std::function<int(WindowSettings& w, int n
   const int gridOn = controls_.grid->isChecked() ? 1 : 0;
   const int manualLabels = controls_.automaticLabels->isChecked() ? 0 : 1;
   const int changed =
-      updateTargetWindows(viewMode_, index_, controls_.applyToAll->isChecked(), [&](WindowSettings& w, int n) {
+      updateTargetWindows(viewMode_, index_, controls_.applyToAll->isChecked(), changed_, [&](WindowSettings& w, int n) {
         if (accepts && !accepts(w)) return 0;
         bool paletteChanged = false;
         int differences = palette_->store(w, paletteChanged);

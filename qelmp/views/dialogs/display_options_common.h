@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 class QDialog;
 
@@ -54,6 +55,10 @@ class DisplayOptionsCommon {
   // changed (else 0) and returns the number of windows changed.
   int store(const std::function<int(WindowSettings& w, int n, bool paletteChanged)>& style,
             const std::function<bool(const WindowSettings&)>& accepts = {});
+  // The windows the dialog changed, to be drawn again; a sub-dialog's
+  // changes are added.
+  const RedrawRequest& changedWindows() const { return changed_; }
+  void addChanged(const RedrawRequest& changed) { changed_ |= changed; }
 
  private:
   GeneralControls controls_;
@@ -62,6 +67,7 @@ class DisplayOptionsCommon {
   WindowSettings* window_;
   std::unique_ptr<PaletteControls> palette_;
   UserDrawnWidget* preview_;
+  RedrawRequest changed_;
 };
 
 }  // namespace qel

@@ -11,6 +11,7 @@
 #include "qelmp/views/dialogs/general_options_form.h"
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -39,6 +40,7 @@ template <class Form>
 class DisplayOptionsFormDlg : public Form {
  public:
   UserDrawnWidget* preview() const { return common_.preview(); }
+  const RedrawRequest& changedWindows() const { return common_.changedWindows(); }
 
   void newPalette() override {
     common_.palette().paletteChosen();

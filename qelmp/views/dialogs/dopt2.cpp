@@ -144,6 +144,7 @@ void dopt2Dlg::doProperties() {
   DlgParamBlock.result = 0;
   doptpropertiesDlg properties(this);
   platform::prompter().runDialog(properties);
+  common_.addChanged(properties.changedWindows());
   if (DlgParamBlock.result == 1) propertiesChanged_ = true;
   DlgParamBlock.result = 0;
 }

@@ -8,6 +8,7 @@
 
 #include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/dialogs/general_options_form.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -59,6 +60,8 @@ class dopt2Dlg : public dopt2 {
 
   int workingPlotMode() const { return plotMode_; }
   UserDrawnWidget* preview() const { return common_.preview(); }
+  // The windows OK and the Properties dialog changed.
+  const RedrawRequest& changedWindows() const { return common_.changedWindows(); }
 
  public slots:
   void doProperties() override;

@@ -232,7 +232,7 @@ void doptpropertiesDlg::processOK() {
   const int outliers = CheckBox5->isChecked() ? 1 : 0;
   const int contours = CheckBox2->isChecked() ? 1 : 0;
   ViewModel& model = viewModel();
-  const int changed = updateTargetWindows(viewMode_, index_, CheckBox1->isChecked(), [&](WindowSettings&, int n) {
+  const int changed = updateTargetWindows(viewMode_, index_, CheckBox1->isChecked(), changedWindows_, [&](WindowSettings&, int n) {
     GriddingProperties& g = model.griddingOf(viewMode_, n);
     int differences = storeIfDiffers(g.hideBadEstimates, hideBad);
     differences += storeIfDiffers(g.excludeOutliers, outliers);

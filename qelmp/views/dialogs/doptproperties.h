@@ -8,6 +8,7 @@
 
 #include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -73,6 +74,8 @@ class doptpropertiesDlg : public doptproperties {
                     Qt::WindowFlags flags = {});
 
   const std::vector<ContourLevelDef>& levels() const { return levels_; }
+  // The windows OK changed, to be drawn again.
+  const RedrawRequest& changedWindows() const { return changedWindows_; }
 
  public slots:
   void lbAlready() override;
@@ -94,6 +97,7 @@ class doptpropertiesDlg : public doptproperties {
   GriddingProperties* gridding_;
   std::vector<ContourLevelDef> levels_;  // the working list
   bool changed_ = false;
+  RedrawRequest changedWindows_;
 };
 
 }  // namespace qel

@@ -112,7 +112,7 @@ void selaxvarDlg::processOK() {
   if (CheckBox1->isChecked()) chosen = -chosen;
   if (chosen == current_) return;
   DlgParamBlock.result = 1;
-  window_->redraw = 1;
+  changedWindows_.windows.mark(viewMode_, index_ + 1);
   ViewModel& model = viewModel();
   if (command_ == kXCommand) {
     window_->xVar = chosen;
@@ -126,8 +126,8 @@ void selaxvarDlg::processOK() {
     if (viewMode_ >= kViewScatter && viewMode_ <= kViewSurface) model.griddingOf(viewMode_, index_ + 1).levelCount = 0;
     if (chosen == 0) window_->plotMode = 0;
   }
-  autoRangeWindow(model, *collection_, viewMode_, index_, *window_);
-  validateWindowVariables(model, *collection_);
+  autoRangeWindow(model, *collection_, viewMode_, index_, *window_, changedWindows_);
+  changedWindows_ |= validateWindowVariables(model, *collection_);
 }
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -40,6 +41,8 @@ class selaxvarDlg : public selaxvar {
 
   // The variable list item k stands for.
   int variableOfItem(int k) const;
+  // The windows OK changed, to be drawn again.
+  const RedrawRequest& changedWindows() const { return changedWindows_; }
 
  public slots:
   void processListBox() override;
@@ -57,6 +60,7 @@ class selaxvarDlg : public selaxvar {
   int current_ = 0;  // the axis's variable when the dialog opened, signed
   int listBase_ = 1;
   int hasNone_ = 0;
+  RedrawRequest changedWindows_;
 };
 
 }  // namespace qel

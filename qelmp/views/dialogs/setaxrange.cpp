@@ -85,7 +85,7 @@ int setaxrangeDlg::applyRanges() {
     readFloat(LineEdit6, z1);
   }
   const bool targetZ = viewMode_ > kViewStation;
-  return updateTargetWindows(viewMode_, index_, CheckBox1->isChecked(), [&](WindowSettings& w, int) {
+  return updateTargetWindows(viewMode_, index_, CheckBox1->isChecked(), changedWindows_, [&](WindowSettings& w, int) {
     int changes = setRangeOfVariable(w, xVar, x0, x1, targetZ);
     changes += setRangeOfVariable(w, yVar, y0, y1, targetZ);
     if (withZ && w.zVar != 0) changes += setRangeOfVariable(w, zVar, z0, z1, true);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -38,7 +39,7 @@ class setaxrange : public QDialog {
 
 // DlgParamBlock in: window the window number (1..20), index the view mode,
 // ptr2 the window's record. Out: result 1 when a range of some window
-// changed; those windows are marked for redrawing.
+// changed; changedWindows() names those windows for their redraw.
 class setaxrangeDlg : public setaxrange {
   Q_OBJECT
 
@@ -47,6 +48,7 @@ class setaxrangeDlg : public setaxrange {
 
   // The number of windows changed.
   int applyRanges();
+  const RedrawRequest& changedWindows() const { return changedWindows_; }
 
  public slots:
   void processOK() override;
@@ -57,6 +59,7 @@ class setaxrangeDlg : public setaxrange {
   WindowSettings* window_;
   int viewMode_;
   int index_;  // 0-based
+  RedrawRequest changedWindows_;
 };
 
 }  // namespace qel

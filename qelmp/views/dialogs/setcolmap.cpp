@@ -143,7 +143,7 @@ void setcolmapDlg::processCancel() {
 
 void setcolmapDlg::processOK() {
   const float low = bromlet::Vcmap.stretchMin, high = bromlet::Vcmap.stretchMax;
-  const int changed = updateTargetWindows(viewMode_, index_, CheckBox1->isChecked(), [&](WindowSettings& w, int) {
+  const int changed = updateTargetWindows(viewMode_, index_, CheckBox1->isChecked(), changedWindows_, [&](WindowSettings& w, int) {
     return storeIfDiffers(w.colorStretchLow, low) + storeIfDiffers(w.colorStretchHigh, high);
   });
   if (label_) label_->clear();

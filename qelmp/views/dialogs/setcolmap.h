@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -56,6 +57,8 @@ class setcolmapDlg : public setcolmap {
   int medianValue() const { return median_; }
   int nonlinValue() const { return nonlin_; }
   UserDrawnWidget* preview() const { return preview_; }
+  // The windows OK changed, to be drawn again.
+  const RedrawRequest& changedWindows() const { return changedWindows_; }
 
  public slots:
   void processCancel() override;
@@ -71,6 +74,7 @@ class setcolmapDlg : public setcolmap {
   // The map's stretch interval becomes low .. low + span.
   void setStretch(float low, float span);
 
+  RedrawRequest changedWindows_;
   int median_ = 100;
   int nonlin_ = 195;
   float savedLow_;

@@ -12,6 +12,7 @@
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/dialogs/palette_controls.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
@@ -54,7 +55,8 @@ void setisopycnalsDlg::processOK() {
   readFloat(LineEdit1, window_->isopycnalRefPressure);
   window_->isopycnalColor = ComboBox1->currentIndex();
   window_->isopycnalsOn = CheckBox1->isChecked() ? 1 : 0;
-  window_->redraw = 1;
+  int mode = 0, n = 0;
+  if (viewModel().findWindow(*window_, mode, n)) changedWindows_.windows.mark(mode, n);
   DlgParamBlock.result = 1;
 }
 

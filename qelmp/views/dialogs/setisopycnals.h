@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -41,11 +42,15 @@ class setisopycnalsDlg : public setisopycnals {
   setisopycnalsDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
                    Qt::WindowFlags flags = {});
 
+  // The window OK changed, to be drawn again.
+  const RedrawRequest& changedWindows() const { return changedWindows_; }
+
  public slots:
   void processOK() override;
 
  private:
   WindowSettings* window_;
+  RedrawRequest changedWindows_;
 };
 
 }  // namespace qel

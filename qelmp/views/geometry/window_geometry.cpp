@@ -217,7 +217,7 @@ void getVariableDisplayRange(const ViewModel& model, const RCollection& collecti
   if (min > max) std::swap(min, max);
 }
 
-void resetWindowAxisRange(ViewModel& model, int mode, int n, int axis) {
+RedrawRequest resetWindowAxisRange(ViewModel& model, int mode, int n, int axis) {
   if (n == 0) {
     MapSettings& m = model.map;
     if (axis == 1) {
@@ -227,8 +227,7 @@ void resetWindowAxisRange(ViewModel& model, int mode, int n, int axis) {
       m.projYMin = -90.0f;
       m.projYMax = 90.0f;
     }
-    m.redraw = 1;
-    return;
+    return {.map = true};
   }
   WindowSettings& w = model.window(mode, n);
   if (axis == 1) {
@@ -241,7 +240,9 @@ void resetWindowAxisRange(ViewModel& model, int mode, int n, int axis) {
     w.zMin = kUnsetRange;
     w.zMax = kUnsetRange;
   }
-  w.redraw = 1;
+  RedrawRequest changed;
+  changed.windows.mark(mode, n);
+  return changed;
 }
 
 int rampColorIndex(int k, int n, int useRamp, int lo, int hi) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -70,8 +71,9 @@ std::string axisVariableCaption(const RCollection& collection, int mode, int var
 void getVariableDisplayRange(const ViewModel& model, const RCollection& collection, int mode, int var, float& min,
                              float& max);
 
-// Makes one axis range automatic and marks the window for redrawing.
-void resetWindowAxisRange(ViewModel& model, int mode, int n, int axis);
+// Makes one axis range automatic; returns the window (or the map) to be
+// drawn again.
+[[nodiscard]] RedrawRequest resetWindowAxisRange(ViewModel& model, int mode, int n, int axis);
 
 // Colour index of item k of n: along a ramp lo..hi, or a grey level.
 int rampColorIndex(int k, int n, int useRamp, int lo, int hi);

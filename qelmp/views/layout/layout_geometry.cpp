@@ -75,7 +75,7 @@ QRect LayoutGeometry::windowRect(int window) const {
   return {};
 }
 
-void LayoutGeometry::setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset) {
+RedrawRequest LayoutGeometry::setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset) {
   const int mode = host_.viewMode();
   if (n == 0) {
     MapSettings& m = model_.map;
@@ -84,16 +84,15 @@ void LayoutGeometry::setWindowPosition(int n, float xLength, float xOffset, floa
     m.xOffsetCmByMode[slot] = xOffset;
     m.yLengthCmByMode[slot] = yLength;
     m.yOffsetCmByMode[slot] = yOffset;
-    m.redraw = 1;
-    return;
+    return {.map = true};
   }
-  if (mode < kViewStation || n < 1 || n > model_.windowCounts[mode]) return;
+  if (mode < kViewStation || n < 1 || n > model_.windowCounts[mode]) return {};
   WindowSettings& w = model_.window(mode, n);
   w.templateXLengthCm = xLength;
   w.templateXOffsetCm = xOffset;
   w.templateYLengthCm = yLength;
   w.templateYOffsetCm = yOffset;
-  w.redraw = 1;
+  return {.window = n};
 }
 
 }  // namespace qel

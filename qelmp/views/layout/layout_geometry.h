@@ -8,6 +8,7 @@
 #include <array>
 
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -30,8 +31,8 @@ class LayoutGeometry {
   // Window under a canvas pixel: 0 the map, 1..20 a data window, -1 none.
   int windowAt(int x, int y) const;
   // A new layout placement (cm) of window n of the view mode (0: the map's
-  // placement of the view mode), marked for redrawing.
-  void setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset);
+  // placement of the view mode); returns the window to be drawn again.
+  [[nodiscard]] RedrawRequest setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset);
 
  private:
   // The rectangles of the drawn graphics objects (grown by the margins)

@@ -37,7 +37,6 @@ int clampMapDomain(ViewModel& model, RCollection& c, float lonMin, float latMin,
   m.latMax = latMax;
   m.centerLon = (lonMin + lonMax) / 2.0f;
   tellCollection(m, c);
-  m.redraw = 1;
   return 1;
 }
 

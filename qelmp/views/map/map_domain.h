@@ -8,7 +8,7 @@ class RCollection;
 struct ViewModel;
 
 // Orders and bounds the domain and stores it with its centre longitude;
-// 1 when it changed.
+// 1 when it changed, and the map is then to be drawn anew.
 int clampMapDomain(ViewModel& model, RCollection& collection, float lonMin, float latMin, float lonMax, float latMax);
 // The full domain (or the global map where the projection cannot show it); 1 when changed.
 int setFullDomain(ViewModel& model, RCollection& collection);

@@ -1,6 +1,5 @@
 #include "qelmp/views/model/view_model.h"
 
-#include <cstdlib>
 #include <memory>
 
 namespace qel {
@@ -17,12 +16,14 @@ std::unique_ptr<ViewModel>& instance() {
 
 ViewModel& viewModel() { return *instance(); }
 
-void ViewModel::markWindowsShowing(int mode, int v) {
-  if (mode < 0 || mode >= kWindowModes) return;
-  for (int n = 1; n <= windowCounts[mode]; ++n) {
-    WindowSettings& w = window(mode, n);
-    if (std::abs(w.xVar) == v || std::abs(w.yVar) == v || std::abs(w.zVar) == v) w.redraw = 1;
+bool ViewModel::findWindow(const WindowSettings& w, int& mode, int& n) const {
+  for (int slot = 0; slot < kWindowModes * kMaxWindows; ++slot) {
+    if (&windows[slot] != &w) continue;
+    mode = slot / kMaxWindows;
+    n = slot % kMaxWindows + 1;
+    return true;
   }
+  return false;
 }
 
 // Made anew in the same place: a fresh block of this size costs more than

@@ -66,12 +66,12 @@ struct ViewModel {
   // Window n (1..20) of view mode 0..3.
   WindowSettings& window(int mode, int n) { return windows[(n - 1) + kMaxWindows * mode]; }
   const WindowSettings& window(int mode, int n) const { return windows[(n - 1) + kMaxWindows * mode]; }
+  // The view mode and number (1-based) of a record of the window tables;
+  // false for a record kept elsewhere.
+  bool findWindow(const WindowSettings& w, int& mode, int& n) const;
   // Gridding record and contour levels of window n (1..20) of view mode 1..3.
   GriddingProperties& griddingOf(int mode, int n) { return gridding[(mode - 1) * kMaxWindows + (n - 1)]; }
   ContourLevelDef* levelsOf(int mode, int n) { return contourLevels[(mode - 1) * kMaxWindows + (n - 1)]; }
-  // Marks the windows of view mode 0..3 that show variable v on an axis
-  // for a redraw.
-  void markWindowsShowing(int mode, int v);
 };
 
 // The one view model of the program, zero at start as its records say.

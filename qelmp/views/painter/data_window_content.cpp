@@ -27,6 +27,7 @@
 #include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/windows/window_field_data.h"
 #include "qelmp/views/windows/window_labels.h"
+#include "qelmp/views/redraw/redraw_marks.h"
 #include "qelmp/views/windows/window_ranges.h"
 #include "qelmp/views/windows/window_statistics.h"
 #include "qelmp/views/windows/window_symbols.h"
@@ -86,7 +87,9 @@ void DataWindowPainter::beginDataWindow(QPainter* p, PostScriptStream* ps, int i
       ink.takeOff(host_.canvas());
       ink.begin(host_.canvas(), inkRegion(n), map_.inkScratch());
     }
-    autoRangeWindow(model_, collection_, mode, index, w);
+    RedrawRequest changed;
+    autoRangeWindow(model_, collection_, mode, index, w, changed);
+    markForRedraw(model_, changed, mode);
   }
   if (ps) ps->write(platform::cformat("\n%%%%PS-WINDOW: QEL4.0_Window_%d begin\n", n));
   if (isMapWindow(model_, mode, n)) {

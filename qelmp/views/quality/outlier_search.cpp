@@ -15,7 +15,6 @@
 #include "qelmp/views/quality/outlier_inspection.h"
 #include "qelmp/views/quality/outlier_list.h"
 #include "qelmp/views/utility_services.h"
-#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -106,8 +105,7 @@ int scanOutliers(RCollection& c, RStation& s, int v, float min, float max, const
   const std::string listPath = outlierListPath(c.host().temporaryDirectory(), c.name);
   const OutlierScanResult scan = writeOutlierList(c, s, v, min, max, listPath);
   if (scan.opened && reportOutliers(c, s, listPath, v, scan, services) != 0) {
-    viewModel().markWindowsShowing(c.host().viewMode(), v);
-    if (CollectionViews* views = c.views()) views->replotWindows(c, s);
+    if (CollectionViews* views = c.views()) views->replotWindowsShowing(c, s, v);
   }
   c.loadFlags = savedLoadFlags;
   c.reloadCurrentStation();

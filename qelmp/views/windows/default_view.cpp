@@ -136,7 +136,8 @@ void setDefaultBathymetry(ViewModel& model, int set) {
   }
 }
 
-void setDefaultMap(ViewModel& model, RCollection& collection, int mode, int full, const std::string& coastDataDir) {
+RedrawRequest setDefaultMap(ViewModel& model, RCollection& collection, int mode, int full,
+                            const std::string& coastDataDir) {
   MapSettings& m = model.map;
   if (full) {
     m = MapSettings{};
@@ -177,7 +178,6 @@ void setDefaultMap(ViewModel& model, RCollection& collection, int mode, int full
   std::copy(std::begin(kYOffset), std::end(kYOffset), m.yOffsetCmByMode);
   m.valid = 1;
   m.painted = 0;
-  m.redraw = 1;
   setupWindowProjection(model, collection, mode, 0, true);
 
   // A default-constructed record is the zeroed record with the default
@@ -188,9 +188,10 @@ void setDefaultMap(ViewModel& model, RCollection& collection, int mode, int full
   setProfileAndScatterLayouts(model);
   setSectionLayout(model);
   setSurfaceLayout(model, collection.isoVarCount);
+  return {.map = true};
 }
 
-int setDefaultView(ViewModel& model, RCollection& c, const std::string& coastDataDir) {
+RedrawRequest setDefaultView(ViewModel& model, RCollection& c, const std::string& coastDataDir) {
   c.minCoverageLevels = 4;
   c.minCoveragePercent = 60;
   c.gapBase = 175.0f;
@@ -211,7 +212,7 @@ int setDefaultView(ViewModel& model, RCollection& c, const std::string& coastDat
     def.choiceStep = 1.0f;
     def.choiceFraction = 0.01f;
   }
-  setDefaultMap(model, c, kViewStation, 1, coastDataDir);
+  RedrawRequest changed = setDefaultMap(model, c, kViewStation, 1, coastDataDir);
   if (c.dataSource == 2) model.layerSets.layers[3][0].fillColor = kLayerColorNone;
   c.resetSelectionCriteria(c.criteria);
   if (c.dataSource == 2) {
@@ -220,8 +221,9 @@ int setDefaultView(ViewModel& model, RCollection& c, const std::string& coastDat
   }
   c.initIsoSurfaceVariables();
   gobjectTable().removeAll();
-  validateWindowVariables(model, c);
-  return c.setVariablesToLoad(0, nullptr, nullptr);
+  changed |= validateWindowVariables(model, c);
+  c.setVariablesToLoad(0, nullptr, nullptr);
+  return changed;
 }
 
 }  // namespace qel

@@ -233,20 +233,21 @@ bool fillIsoTable(RCollection& c, const ViewModel& model, RStation& station, con
 
 }  // namespace
 
-void calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& station) {
+RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& station) {
   const bromlet::MapProjection savedProjection = bromlet::proj;
   if (c.confirmSampleSelection("This may prevent calculation of iso-surface variables for some or all stations!") !=
       0)
-    return;
+    return {};
   IsoSurfaceValues& table = model.isoSurfaces;
   table.clear();
   if (relabelIsoVariables(c)) model.configChange = ConfigChange::Unsaved;
   int needLoad[kIsoNeededSlots] = {}, needLevels[kIsoNeededSlots] = {};
   markNeededVariables(c, needLoad, needLevels);
+  RedrawRequest changed;
   for (int n = 1; n <= model.windowCounts[kViewSurface]; ++n) {
     const WindowSettings& w = model.window(kViewSurface, n);
-    if (w.xVar == 0) resetWindowAxisRange(model, kViewSurface, n, 1);
-    if (w.yVar == 1) resetWindowAxisRange(model, kViewSurface, n, 2);
+    if (w.xVar == 0) changed |= resetWindowAxisRange(model, kViewSurface, n, 1);
+    if (w.yVar == 1) changed |= resetWindowAxisRange(model, kViewSurface, n, 2);
   }
   const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
   bool finished = false;
@@ -278,6 +279,7 @@ void calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& station) {
   }
   if (c.host().stationCursor().index >= 1) c.reloadCurrentStation();
   bromlet::proj = savedProjection;
+  return changed;
 }
 
 }  // namespace qel

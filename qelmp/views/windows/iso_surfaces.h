@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "qelmp/views/redraw/redraw_request.h"
+
 namespace qel {
 
 class RCollection;
@@ -47,7 +49,8 @@ float isoSurfaceValue(const RStation& station, int var, int surf, float s, float
                       const IsoLevelTables& tables);
 
 // Fills the model's iso-surface value table (station is the work
-// record; the current station is loaded again at the end).
-void calcIsoSurfaceVars(RCollection& collection, ViewModel& model, RStation& station);
+// record; the current station is loaded again at the end). Returns the
+// windows whose longitude or latitude axis became automatic.
+[[nodiscard]] RedrawRequest calcIsoSurfaceVars(RCollection& collection, ViewModel& model, RStation& station);
 
 }  // namespace qel

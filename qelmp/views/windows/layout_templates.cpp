@@ -52,8 +52,8 @@ int layoutTemplateMode(int id) {
   return kViewSurface;
 }
 
-void applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int currentMode) {
-  setDefaultMap(model, c, currentMode, 0, "");
+RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int currentMode) {
+  RedrawRequest changed = setDefaultMap(model, c, currentMode, 0, "");
   viewModel().configuration = c.configDir + c.name;
   static const char* const kSuffixes[] = {"_STATION_2Win", "",
                                           "_SCATTER_2Win", "_SCATTER_6Win",
@@ -62,10 +62,7 @@ void applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int currentMo
                                           "_SURFACE_1Win", "_SURFACE_2Win",
                                           "_SURFACE_4Win", "_SURFACE_6Win",
                                           "_SURFACE_9Win", "_SURFACE_12Win"};
-  if (layoutTemplateMode(id) < -1) {
-    validateWindowVariables(model, c);
-    return;
-  }
+  if (layoutTemplateMode(id) < -1) return changed |= validateWindowVariables(model, c);
   viewModel().configuration += kSuffixes[id - kFirstLayoutTemplate];
   const Slot twoWide = {13.0f, 16.3f, 14.0f, 2.3f, 2, -1, 0};
   const Slot twoSmall = {8.3f, 8.3f, 2.1f, 10.3f, 3, -1, 0};
@@ -93,7 +90,7 @@ void applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int currentMo
     case 40233: grid(model, 6.8f, 4.0f, {1.0f, 10.3f, 19.6f}, {15.5f, 10.6f, 5.7f, 0.8f}); break;
     default: break;  // 40221, 40223, 40227, 40230: the default window sets
   }
-  validateWindowVariables(model, c);
+  return changed |= validateWindowVariables(model, c);
 }
 
 }  // namespace qel

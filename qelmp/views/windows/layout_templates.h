@@ -1,6 +1,7 @@
 #pragma once
 // The layout templates of the View menu (40220 "STATION 2 Win" .. 40233
 // "SURFACE 12 Win"): a fixed window set of one view mode.
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -15,7 +16,8 @@ int layoutTemplateMode(int id);
 
 // Resets the window sets (the map's domain stays), names the configuration
 // after the collection and the template, and lays out the template's
-// windows in their mode.
-void applyLayoutTemplate(ViewModel& model, RCollection& collection, int id, int currentMode);
+// windows in their mode. Returns what is to be drawn: the map and the
+// windows whose variables changed.
+[[nodiscard]] RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& collection, int id, int currentMode);
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bromlet/constants.h"
 #include "bromlet/projection.h"
@@ -15,6 +16,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/station_picker.h"
@@ -82,8 +84,15 @@ int labelPositionCode(int sx, int sy, int px, int py) {
 
 }  // namespace
 
-StationPicker::StationPicker(ViewHost& host, RCollection& collection, ViewModel& model)
-    : host_(host), collection_(collection), model_(model) {}
+StationPicker::StationPicker(ViewHost& host, RCollection& collection, ViewModel& model,
+                             std::function<void(const RedrawRequest& changed)> owe)
+    : host_(host), collection_(collection), model_(model), owe_(std::move(owe)) {}
+
+void StationPicker::oweStationWindows() {
+  RedrawRequest changed;
+  changed.windows.markAll(kViewStation);
+  owe_(changed);
+}
 
 void StationPicker::pickWindowSample(int x, int y, int window) {
   const int mode = host_.viewMode();
@@ -148,14 +157,14 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   if (host_.viewMode() == kViewStation) {
     auto work = std::make_unique<RStation>();
     findVariableRanges(c, *work, 12.5f);
-    for (int n = 1; n <= kMaxWindows; ++n) model_.window(kViewStation, n).redraw = 1;
+    oweStationWindows();
   }
 }
 
 bool StationPicker::removeCurrentPickedStation() {
   RCollection& c = collection_;
   if (c.host().pickedStations().removeStation(c.host().currentStation().number) == 0) return false;
-  for (int n = 1; n <= kMaxWindows; ++n) model_.window(kViewStation, n).redraw = 1;
+  oweStationWindows();
   return true;
 }
 

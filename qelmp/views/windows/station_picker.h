@@ -1,16 +1,21 @@
 #pragma once
 // Picking with the mouse: the station and sample nearest to a click in a data
 // window become current, and the current station joins or leaves the picked
-// stations, the STATION windows marked for redrawing with them.
+// stations, the STATION windows owed a redraw with them.
+#include <functional>
+
 namespace qel {
 
 class RCollection;
+struct RedrawRequest;
 class ViewHost;
 struct ViewModel;
 
 class StationPicker {
  public:
-  StationPicker(ViewHost& host, RCollection& collection, ViewModel& model);
+  // owe takes the windows a change of the picked stations leaves to be drawn.
+  StationPicker(ViewHost& host, RCollection& collection, ViewModel& model,
+                std::function<void(const RedrawRequest& changed)> owe);
   StationPicker(const StationPicker&) = delete;
   StationPicker& operator=(const StationPicker&) = delete;
 
@@ -24,9 +29,13 @@ class StationPicker {
   bool removeCurrentPickedStation();
 
  private:
+  // Every STATION window shows the picked stations.
+  void oweStationWindows();
+
   ViewHost& host_;
   RCollection& collection_;
   ViewModel& model_;
+  std::function<void(const RedrawRequest& changed)> owe_;
 };
 
 }  // namespace qel

@@ -52,7 +52,7 @@ void getSurfaceVariableDisplayRange(const ViewModel& model, const RCollection& c
 }
 
 int setVariableRangeInSurfaceWindows(ViewModel& model, const RCollection& c, int mode, int var, float min,
-                                     float max) {
+                                     float max, RedrawRequest& changedWindows) {
   if (mode != kViewSurface) return 0;
   var = std::abs(var);
   int any = 0;
@@ -62,7 +62,7 @@ int setVariableRangeInSurfaceWindows(ViewModel& model, const RCollection& c, int
     if (showsValuesOf(c, w.xVar, var)) changed |= setRangeIfChanged(1, min, max, w.xMin, w.xMax);
     if (showsValuesOf(c, w.yVar, var)) changed |= setRangeIfChanged(1, min, max, w.yMin, w.yMax);
     if (w.zVar != 0 && showsValuesOf(c, w.zVar, var)) changed |= setRangeIfChanged(1, min, max, w.zMin, w.zMax);
-    if (changed) w.redraw = 1;
+    if (changed) changedWindows.windows.mark(kViewSurface, n);
     any |= changed;
   }
   return any;
@@ -76,10 +76,12 @@ void WindowDisplayRanges::range(RCollection& c, int variable, int viewMode, floa
 }
 
 void WindowDisplayRanges::setRange(RCollection& c, int variable, int viewMode, float min, float max) {
+  RedrawRequest changed;
   if (viewMode == kViewSurface)
-    setVariableRangeInSurfaceWindows(viewModel(), c, viewMode, variable, min, max);
+    setVariableRangeInSurfaceWindows(viewModel(), c, viewMode, variable, min, max, changed);
   else if (viewMode >= kViewStation)
-    setVariableRangeInWindows(viewModel(), viewMode, std::abs(variable), min, max, viewMode != kViewStation);
+    changed = setVariableRangeInWindows(viewModel(), viewMode, std::abs(variable), min, max, viewMode != kViewStation);
+  owe_(changed);
 }
 
 }  // namespace qel

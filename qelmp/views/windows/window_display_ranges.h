@@ -2,7 +2,11 @@
 // The display range of a variable in the windows of the current layout, as
 // the variable settings show and change it: in the SURFACE mode through the
 // iso-surface variables whose values come from the variable.
+#include <functional>
+#include <utility>
+
 #include "qelmp/collection/dialogs/display_ranges.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -15,16 +19,21 @@ struct ViewModel;
 void getSurfaceVariableDisplayRange(const ViewModel& model, const RCollection& collection, int mode, int var,
                                     float& min, float& max);
 // In the SURFACE mode the range on every axis whose iso-surface variable
-// takes its values from var; 1 when any axis changed (its window marked for
-// redrawing). 0 in other modes.
+// takes its values from var; 1 when any axis changed (its window added to
+// changedWindows). 0 in other modes.
 int setVariableRangeInSurfaceWindows(ViewModel& model, const RCollection& collection, int mode, int var, float min,
-                                     float max);
+                                     float max, RedrawRequest& changedWindows);
 
-// The display ranges of the program's view model.
+// The display ranges of the program's view model; the windows a new range
+// changed are owed a redraw through owe.
 class WindowDisplayRanges final : public DisplayRanges {
  public:
+  explicit WindowDisplayRanges(std::function<void(const RedrawRequest& changed)> owe) : owe_(std::move(owe)) {}
   void range(RCollection& collection, int variable, int viewMode, float& min, float& max) override;
   void setRange(RCollection& collection, int variable, int viewMode, float min, float max) override;
+
+ private:
+  std::function<void(const RedrawRequest& changed)> owe_;
 };
 
 }  // namespace qel

@@ -8,26 +8,26 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 namespace {
 
-// Clamps var to -limit..limit; out of range unsets min and marks a redraw.
-void fitVariable(int32_t& var, float& min, int32_t& redraw, int limit) {
-  if (std::abs(var) > limit) {
-    min = kUnsetRange;
-    redraw = 1;
-  }
+// Clamps var to -limit..limit; out of range unsets min and says so.
+bool fitVariable(int32_t& var, float& min, int limit) {
+  const bool outside = std::abs(var) > limit;
+  if (outside) min = kUnsetRange;
   var = std::clamp(var, -limit, limit);
+  return outside;
 }
 
 bool within(int var, int lo, int hi) { return std::abs(var) >= lo && std::abs(var) <= hi; }
 
-void validateModeWindows(ViewModel& model, int mode, int n) {
+void validateModeWindows(ViewModel& model, int mode, int n, WindowMarks& changed) {
   for (int k = 1; k <= kMaxWindows; ++k) {
     WindowSettings& w = model.window(mode, k);
-    fitVariable(w.xVar, w.xMin, w.redraw, n);
-    fitVariable(w.yVar, w.yMin, w.redraw, n);
+    if (fitVariable(w.xVar, w.xMin, n)) changed.mark(mode, k);
+    if (fitVariable(w.yVar, w.yMin, n)) changed.mark(mode, k);
     if (mode == kViewStation) {
       w.valid = within(w.xVar, 0, n) && within(w.yVar, 0, n);
       continue;
@@ -36,30 +36,30 @@ void validateModeWindows(ViewModel& model, int mode, int n) {
       if (std::abs(w.zVar) > n) {
         w.zVar = 0;
         w.zMin = kUnsetRange;
-        w.redraw = 1;
+        changed.mark(mode, k);
       }
       w.valid = within(w.xVar, 0, n) && within(w.yVar, 0, n);
       continue;
     }
-    fitVariable(w.zVar, w.zMin, w.redraw, n);
+    if (fitVariable(w.zVar, w.zMin, n)) changed.mark(mode, k);
     if (w.xVar == 0 && w.zVar == 0) {
       w.zVar = 2;
       w.zMin = kUnsetRange;
-      w.redraw = 1;
+      changed.mark(mode, k);
     }
     w.valid = w.xVar == 0 ? (within(w.yVar, 0, n) && within(w.zVar, 1, n)) || (within(w.xVar, 1, n) && within(w.yVar, 1, n))
                           : within(w.xVar, 1, n) && within(w.yVar, 1, n);
   }
 }
 
-void validateSurfaceWindows(ViewModel& model, int s) {
+void validateSurfaceWindows(ViewModel& model, int s, WindowMarks& changed) {
   for (int k = 1; k <= kMaxWindows; ++k) {
     WindowSettings& w = model.window(kViewSurface, k);
     const int z = w.zVar;
     if (std::abs(w.zVar) >= s) w.zVar = 0;
-    if (std::abs(w.xVar) > s) w.xMin = kUnsetRange, w.redraw = 1;
-    if (std::abs(w.yVar) > s) w.yMin = kUnsetRange, w.redraw = 1;
-    if (std::abs(z) > s) w.zMin = kUnsetRange, w.redraw = 1;
+    if (std::abs(w.xVar) > s) w.xMin = kUnsetRange, changed.mark(kViewSurface, k);
+    if (std::abs(w.yVar) > s) w.yMin = kUnsetRange, changed.mark(kViewSurface, k);
+    if (std::abs(z) > s) w.zMin = kUnsetRange, changed.mark(kViewSurface, k);
     w.xVar = std::clamp(w.xVar, -s, s);
     w.yVar = std::clamp(w.yVar, -s, s);
     w.zVar = std::clamp(w.zVar, -s, s);
@@ -67,7 +67,7 @@ void validateSurfaceWindows(ViewModel& model, int s) {
       if (w.zVar == 0) {
         w.zVar = 4;
         w.zMin = kUnsetRange;
-        w.redraw = 1;
+        changed.mark(kViewSurface, k);
         w.valid = 4 < s;
       } else {
         w.valid = std::abs(w.zVar) < s;
@@ -94,17 +94,19 @@ void copyGridding(ViewModel& model, int mode, int from, int to) {
 
 }  // namespace
 
-void validateWindowVariables(ViewModel& model, const RCollection& c) {
+RedrawRequest validateWindowVariables(ViewModel& model, const RCollection& c) {
   const int n = c.varCount;
   const int s = c.isoVarCount;
   model.map.valid = 1;
-  for (int mode : {kViewStation, kViewScatter, kViewSection}) validateModeWindows(model, mode, n);
-  validateSurfaceWindows(model, s);
+  RedrawRequest changed;
+  for (int mode : {kViewStation, kViewScatter, kViewSection}) validateModeWindows(model, mode, n, changed.windows);
+  validateSurfaceWindows(model, s, changed.windows);
   for (int mode = kViewStation; mode <= kViewSurface; ++mode)
     for (int k = 1; k <= kMaxWindows; ++k) {
       WindowSettings& w = model.window(mode, k);
       if (w.isopycnalsOn && !std::strstr(yLabel(c, mode, w), "Tpot-")) w.isopycnalsOn = 0;
     }
+  return changed;
 }
 
 int createTwinWindow(ViewModel& model, int mode, int n, float pageWidth, float pageHeight) {

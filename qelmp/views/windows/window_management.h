@@ -1,14 +1,17 @@
 #pragma once
 // Window management on the window tables: variables brought into range,
 // twins and deletion.
+#include "qelmp/views/redraw/redraw_request.h"
+
 namespace qel {
 
 class RCollection;
 struct ViewModel;
 
 // Every window's variables fitted to the collection's variable counts, with
-// their valid flags and, where a variable changed, unset ranges and redraw.
-void validateWindowVariables(ViewModel& model, const RCollection& collection);
+// their valid flags and, where a variable changed, unset ranges; the windows
+// changed are returned for their redraw.
+[[nodiscard]] RedrawRequest validateWindowVariables(ViewModel& model, const RCollection& collection);
 
 // Window count + 1 of the mode becomes a copy of window n centred on the
 // page (pageWidth x pageHeight cm); 0 when the mode has 20 windows.

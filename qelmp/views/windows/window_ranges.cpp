@@ -292,15 +292,17 @@ int setRangeIfChanged(int signedVar, float min, float max, float& slotMin, float
   return 1;
 }
 
-void setVariableRangeInWindows(ViewModel& model, int mode, int var, float min, float max, bool withZ) {
+RedrawRequest setVariableRangeInWindows(ViewModel& model, int mode, int var, float min, float max, bool withZ) {
+  RedrawRequest changedWindows;
   for (int n = 1; n <= model.windowCounts[mode]; ++n) {
     WindowSettings& w = model.window(mode, n);
     int changed = 0;
     if (std::abs(w.xVar) == var) changed |= setRangeIfChanged(w.xVar, min, max, w.xMin, w.xMax);
     if (std::abs(w.yVar) == var) changed |= setRangeIfChanged(w.yVar, min, max, w.yMin, w.yMax);
     if (withZ && w.zVar != 0 && std::abs(w.zVar) == var) changed |= setRangeIfChanged(w.zVar, min, max, w.zMin, w.zMax);
-    if (changed) w.redraw = 1;
+    if (changed) changedWindows.windows.mark(mode, n);
   }
+  return changedWindows;
 }
 
 namespace {
@@ -318,7 +320,8 @@ void fitSectionDistance(float sectionMin, float sectionMax, float& min, float& m
   }
 }
 
-int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, float& max, int fitMode) {
+int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, float& max, int fitMode,
+                    RedrawRequest& changedViews) {
   MapSettings& m = model.map;
   const bool lon = axis == 1;
   if (fitMode > 0) {
@@ -333,7 +336,7 @@ int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, floa
   min = lon ? lonMin : latMin;
   max = lon ? lonMax : latMax;
   if (!setRangeIfChanged(1, min, max, lon ? m.lonMin : m.latMin, lon ? m.lonMax : m.latMax)) return 0;
-  m.redraw = 1;
+  changedViews.map = true;
   if (lon) {
     m.centerLon = 0.5f * (m.lonMin + m.lonMax);
     c.criteria.lonMin = m.lonMin;
@@ -363,8 +366,8 @@ void findVariableRanges(RCollection& c, RStation& station, float limit,
 }
 
 int computeWindowRange(ViewModel& model, RCollection& c, int mode, int n, int axis, int signedVar, float& min,
-                       float& max, int fitMode) {
-  if (n == 0) return axis == 1 || axis == 2 ? computeMapRange(model, c, axis, min, max, fitMode) : 0;
+                       float& max, int fitMode, RedrawRequest& changedViews) {
+  if (n == 0) return axis == 1 || axis == 2 ? computeMapRange(model, c, axis, min, max, fitMode, changedViews) : 0;
   if (n < 1 || n > kMaxWindows || mode < kViewStation || mode > kViewSurface) return 0;
   if (axis == 3 && mode == kViewStation) return 0;
   const int var = std::abs(signedVar);
@@ -391,40 +394,41 @@ int computeWindowRange(ViewModel& model, RCollection& c, int mode, int n, int ax
     slotVar = signedVar;
     changed = 1;
   }
-  if (changed) w.redraw = 1;
+  if (changed) changedViews.windows.mark(mode, n);
   if (model.rangeLinking == 1 && !(axis == 3 && var == 0))
-    setVariableRangeInWindows(model, mode, var, min, max, mode != kViewStation);
+    changedViews |= setVariableRangeInWindows(model, mode, var, min, max, mode != kViewStation);
   return changed;
 }
 
-void autoRangeWindow(ViewModel& model, RCollection& c, int mode, int index, WindowSettings& w) {
+void autoRangeWindow(ViewModel& model, RCollection& c, int mode, int index, WindowSettings& w,
+                     RedrawRequest& changedViews) {
   const int n = index + 1;
   for (int axis = 1; axis <= 3; ++axis) {
     int var = 0, absVar = 0;
     float min = 0, max = 0;
     if (axis == 3 && w.zVar == 0) continue;
     if (!getWindowAxisRange(model, c, mode, n, axis, var, absVar, min, max) || min != bromlet::xmiss) continue;
-    computeWindowRange(model, c, mode, n, axis, var, min, max, -2);
+    computeWindowRange(model, c, mode, n, axis, var, min, max, -2, changedViews);
   }
 }
 
-int fullRangeWindow(ViewModel& model, RCollection& c, int mode, int n) {
+int fullRangeWindow(ViewModel& model, RCollection& c, int mode, int n, RedrawRequest& changedViews) {
   int changed = 0;
   for (int axis = 1; axis <= 3; ++axis) {
     int var = 0, absVar = 0;
     float min = 0, max = 0;
     if (axis == 3 && model.window(mode, n).zVar == 0) continue;
     if (!getWindowAxisRange(model, c, mode, n, axis, var, absVar, min, max)) continue;
-    changed |= computeWindowRange(model, c, mode, n, axis, var, min, max, 1);
+    changed |= computeWindowRange(model, c, mode, n, axis, var, min, max, 1, changedViews);
   }
   return changed;
 }
 
-int autoRangeWindows(ViewModel& model, RCollection& c, int mode, int n) {
+int autoRangeWindows(ViewModel& model, RCollection& c, int mode, int n, RedrawRequest& changedViews) {
   if (mode < kViewStation || mode > kViewSurface) return 0;
-  if (n >= 1) return fullRangeWindow(model, c, mode, n);
+  if (n >= 1) return fullRangeWindow(model, c, mode, n, changedViews);
   int changed = 0;
-  for (int k = 1; k <= model.windowCounts[mode]; ++k) changed |= fullRangeWindow(model, c, mode, k);
+  for (int k = 1; k <= model.windowCounts[mode]; ++k) changed |= fullRangeWindow(model, c, mode, k, changedViews);
   return changed;
 }
 

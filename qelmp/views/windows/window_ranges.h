@@ -3,6 +3,8 @@
 // ranges of the data windows taken from them.
 #include <functional>
 
+#include "qelmp/views/redraw/redraw_request.h"
+
 namespace qel {
 
 class RCollection;
@@ -23,22 +25,23 @@ void findVariableRanges(RCollection& collection, RStation& station, float limit,
 // of the mode for the signed variable by the fit mode (0 the given range, 1
 // and -1 the variable's data range widened to ticks or not, 2 and -2 first
 // the range of another window showing the variable); 1 when anything changed.
+// The windows (or the map) whose ranges changed are added to changedViews.
 int computeWindowRange(ViewModel& model, RCollection& collection, int mode, int n, int axis, int signedVariable,
-                       float& min, float& max, int fitMode);
+                       float& min, float& max, int fitMode, RedrawRequest& changedViews);
 
 // Stores min..max into the two slots, swapped when signedVar is negative
 // (a reversed axis); 1 when the slots changed.
 int setRangeIfChanged(int signedVar, float min, float max, float& slotMin, float& slotMax);
 // The range on every window of the mode whose X or Y axis (and, withZ, Z
-// axis) shows the variable (sign ignored); changed windows are marked for
-// redrawing.
-void setVariableRangeInWindows(ViewModel& model, int mode, int var, float min, float max, bool withZ);
+// axis) shows the variable (sign ignored); returns the windows changed.
+[[nodiscard]] RedrawRequest setVariableRangeInWindows(ViewModel& model, int mode, int var, float min, float max, bool withZ);
 
 // The unset axes of window index (0-based) from the variable ranges.
-void autoRangeWindow(ViewModel& model, RCollection& collection, int mode, int index, WindowSettings& window);
+void autoRangeWindow(ViewModel& model, RCollection& collection, int mode, int index, WindowSettings& window,
+                     RedrawRequest& changedViews);
 // Every axis of window n (1-based) to its variable's full range; 1 when any changed.
-int fullRangeWindow(ViewModel& model, RCollection& collection, int mode, int n);
+int fullRangeWindow(ViewModel& model, RCollection& collection, int mode, int n, RedrawRequest& changedViews);
 // fullRangeWindow on window n, or on every window of the mode for n < 0.
-int autoRangeWindows(ViewModel& model, RCollection& collection, int mode, int n);
+int autoRangeWindows(ViewModel& model, RCollection& collection, int mode, int n, RedrawRequest& changedViews);
 
 }  // namespace qel

@@ -36,14 +36,14 @@ WindowVariableLabels::WindowVariableLabels(const ViewModel& model, const RCollec
   forEachAxis(model, [&](int mode, int n, int axis) { labels_.push_back(axisLabel(c, mode, model.window(mode, n), axis)); });
 }
 
-int WindowVariableLabels::resetChangedRanges(ViewModel& model, const RCollection& c) const {
+int WindowVariableLabels::resetChangedRanges(ViewModel& model, const RCollection& c, RedrawRequest& changedWindows) const {
   int changed = 0;
   size_t k = 0;
   forEachAxis(model, [&](int mode, int n, int axis) {
     const bool same = k < labels_.size() && axisLabel(c, mode, model.window(mode, n), axis) == labels_[k];
     ++k;
     if (same) return;
-    resetWindowAxisRange(model, mode, n, axis);
+    changedWindows |= resetWindowAxisRange(model, mode, n, axis);
     ++changed;
   });
   return changed;

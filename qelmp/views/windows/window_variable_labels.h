@@ -11,6 +11,7 @@
 namespace qel {
 
 class RCollection;
+struct RedrawRequest;
 struct ViewModel;
 
 class WindowVariableLabels {
@@ -18,8 +19,8 @@ class WindowVariableLabels {
   WindowVariableLabels(const ViewModel& model, const RCollection& collection);
 
   // Gives every axis whose variable is another one now an automatic range
-  // again and marks its window for redrawing; the number of such axes.
-  int resetChangedRanges(ViewModel& model, const RCollection& collection) const;
+  // again, its window added to changedWindows; the number of such axes.
+  int resetChangedRanges(ViewModel& model, const RCollection& collection, RedrawRequest& changedWindows) const;
 
  private:
   std::vector<std::string> labels_;  // mode by mode, window by window, axis by axis

@@ -17,6 +17,7 @@
 #include "qelmp/views/dialogs/selaxvar.h"
 #include "qelmp/views/dialogs/setaxrange.h"
 #include "qelmp/views/dialogs/setcolmap.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/views/window_data_fixture.h"
 
@@ -63,18 +64,18 @@ TEST_F(AxisDialogTest, RangesKeepBoundsThatAreNoNumbers) {
   EXPECT_FLOAT_EQ(w.xMax, 10.0f);
   EXPECT_FLOAT_EQ(w.yMin, 21.5f);
   EXPECT_FLOAT_EQ(w.zMax, 55.0f);
-  EXPECT_EQ(w.redraw, 1);
+  EXPECT_TRUE(dialog.changedWindows().windows.marked(kViewScatter, 1));
 }
 
 TEST_F(AxisDialogTest, RangesAlreadyShownChangeNothing) {
-  WindowSettings& w = window(kViewScatter, 1, 3, 2, 0);
+  window(kViewScatter, 1, 3, 2, 0);
   block(kViewScatter, 1);
   setaxrangeDlg dialog;
   EXPECT_TRUE(dialog.LineEdit5->text().isEmpty()) << "no Z variable";
   EXPECT_EQ(dialog.applyRanges(), 0);
   dialog.processOK();
   EXPECT_EQ(DlgParamBlock.result, 0);
-  EXPECT_EQ(w.redraw, 0);
+  EXPECT_FALSE(dialog.changedWindows().windows.any());
 }
 
 TEST_F(AxisDialogTest, StationModeIgnoresTheZFields) {
@@ -105,7 +106,8 @@ TEST_F(AxisDialogTest, AllWindowsTakeTheRangeOnTheAxisShowingTheVariable) {
   EXPECT_FLOAT_EQ(swapped.yMax, 36.0f);
   EXPECT_FLOAT_EQ(swapped.xMin, 20.0f) << "its temperature axis gets the Y values";
   EXPECT_FLOAT_EQ(other.xMin, 0.0f);
-  EXPECT_EQ(other.redraw, 0);
+  EXPECT_TRUE(dialog.changedWindows().windows.marked(kViewScatter, 2));
+  EXPECT_FALSE(dialog.changedWindows().windows.marked(kViewScatter, 3));
 }
 
 struct ListCase {
@@ -149,6 +151,7 @@ TEST_F(AxisDialogTest, ReversedAxisShowsTheBoxAndTogglingOnlyReverses) {
   WindowSettings& w = window(kViewScatter, 1, 3, -2, 0);
   block(kViewScatter, 1);
   DlgParamBlock.mode = 40944;
+  RedrawRequest changed;
   {
     selaxvarDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), "Select Y-Variable of Window 1");
@@ -157,12 +160,14 @@ TEST_F(AxisDialogTest, ReversedAxisShowsTheBoxAndTogglingOnlyReverses) {
     EXPECT_TRUE(dialog.CheckBox1->isEnabled());
     dialog.processOK();
     EXPECT_EQ(DlgParamBlock.result, 0) << "nothing changed";
+    EXPECT_FALSE(dialog.changedWindows().windows.any());
     dialog.CheckBox1->setChecked(false);
     dialog.processOK();
+    changed = dialog.changedWindows();
   }
   EXPECT_EQ(DlgParamBlock.result, 1);
   EXPECT_EQ(w.yVar, 2);
-  EXPECT_EQ(w.redraw, 1);
+  EXPECT_TRUE(changed.windows.marked(kViewScatter, 1));
   EXPECT_NE(w.yMin, kUnsetRange) << "ranged again";
   selaxvarDlg dialog;
   dialog.CheckBox1->setChecked(true);
@@ -228,7 +233,7 @@ TEST_F(ColourMappingTest, DefaultMappingPutsTheSlidersAt100And195) {
   EXPECT_EQ(status.text(), "Median: 96  -  Nonlinearity: 1");
   dialog.processOK();
   EXPECT_EQ(DlgParamBlock.result, 0) << "no slider moved";
-  EXPECT_EQ(viewModel().window(kViewScatter, 1).redraw, 0);
+  EXPECT_FALSE(dialog.changedWindows().windows.any());
   EXPECT_TRUE(status.text().isEmpty());
 }
 
@@ -266,7 +271,7 @@ TEST_F(ColourMappingTest, CancelRestoresTheMapAndAllWindowsTakeTheMapping) {
   for (int n : {1, 2}) {
     EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, n).colorStretchLow, -5.0f) << n;
     EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, n).colorStretchHigh, 5.0f) << n;
-    EXPECT_EQ(viewModel().window(kViewScatter, n).redraw, 1);
+    EXPECT_TRUE(dialog.changedWindows().windows.marked(kViewScatter, n)) << n;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 
@@ -53,7 +54,7 @@ class ConfigurationFileTest : public ::testing::Test {
     c->isoVars[1].variable = kLatitudeVar;
     EXPECT_TRUE(c->openStationLists());
     parseStationLabelRange(c->criteria);  // as every load leaves the label bounds
-    setDefaultMap(viewModel(), *c, kViewStation, 1, dir.path() + "/");
+    EXPECT_TRUE(setDefaultMap(viewModel(), *c, kViewStation, 1, dir.path() + "/").map);
   }
   ~ConfigurationFileTest() override {
     resetViewModel();
@@ -205,20 +206,25 @@ TEST_F(ConfigurationFileTest, CheckedLoadingReportsAndSetsDirectories) {
   c->setBasePath(dir.path() + "/Atlantic.var");
   c->name = "Atlantic";
   ViewFlags flags;
+  RedrawRequest changed;
   // A collection without stations is told nothing.
-  EXPECT_EQ(-kConfigUnreadable, loadConfigurationChecked(base(), *c, flags, {}, "Loading Configuration ...", true));
+  EXPECT_EQ(-kConfigUnreadable,
+            loadConfigurationChecked(base(), *c, flags, {}, "Loading Configuration ...", true, changed));
   EXPECT_TRUE(prompts.prompts().empty());
   c->stationCount = 3;
-  EXPECT_EQ(kConfigUnreadable, loadConfigurationChecked(base(), *c, flags, {}, "Loading Configuration ...", true));
+  EXPECT_EQ(kConfigUnreadable,
+            loadConfigurationChecked(base(), *c, flags, {}, "Loading Configuration ...", true, changed));
   ASSERT_EQ(1u, prompts.prompts().size());
   EXPECT_EQ("Loading Configuration ...", prompts.prompts()[0].caption);
   EXPECT_EQ("Configuration file  " + base() + "  not found!", prompts.prompts()[0].text);
-  EXPECT_EQ(kConfigUnreadable, loadConfigurationChecked(base(), *c, flags, {}, "", false));
+  EXPECT_EQ(kConfigUnreadable, loadConfigurationChecked(base(), *c, flags, {}, "", false, changed));
   EXPECT_EQ(1u, prompts.prompts().size());
+  EXPECT_FALSE(changed.map) << "nothing loaded, nothing to draw";
 
   save(bromlet::hostByteOrder());
   viewModel().configChange = ConfigChange::Unsaved;
-  EXPECT_EQ(kConfigLoaded, loadConfigurationChecked(base(), *c, flags, {}, "", true));
+  EXPECT_EQ(kConfigLoaded, loadConfigurationChecked(base(), *c, flags, {}, "", true, changed));
+  EXPECT_TRUE(changed.map) << "a loaded configuration owes the map a full pass";
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
   EXPECT_EQ(dir.path() + "/", c->configDir);
   EXPECT_EQ(c->directory, c->sectionDir);  // no section file

@@ -11,6 +11,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {
@@ -26,7 +27,9 @@ class DefaultViewTest : public ::testing::Test {
   }
   ~DefaultViewTest() override { resetViewModel(); }
 
-  void setDefaults(int full = 1) { setDefaultMap(viewModel(), *collection, kViewStation, full, dir.path() + "/"); }
+  RedrawRequest setDefaults(int full = 1) {
+    return setDefaultMap(viewModel(), *collection, kViewStation, full, dir.path() + "/");
+  }
 
   qel::test::TempDir dir;
   std::unique_ptr<HeadlessCollectionHost> host;
@@ -34,10 +37,10 @@ class DefaultViewTest : public ::testing::Test {
 };
 
 TEST_F(DefaultViewTest, MapRecordDomainAndPlacements) {
-  setDefaults();
+  const RedrawRequest drawn = setDefaults();
   const MapSettings& m = viewModel().map;
   EXPECT_EQ(1, m.valid);
-  EXPECT_EQ(1, m.redraw);
+  EXPECT_TRUE(drawn.map);
   EXPECT_EQ(1, m.gridOn);
   EXPECT_FLOAT_EQ(0.7f, m.dotSize);
   EXPECT_EQ(1, m.dotColor);

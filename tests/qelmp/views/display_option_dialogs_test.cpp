@@ -23,6 +23,7 @@
 #include "qelmp/views/dialogs/dopt3.h"
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/dialogs/setisopycnals.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/qelmp/views/window_data_fixture.h"
@@ -67,7 +68,7 @@ class DisplayOptionDialogTest : public WindowDataTest {
 };
 
 TEST_F(DisplayOptionDialogTest, Dopt1OkWithoutChangesWritesNothing) {
-  WindowSettings& w = window(kViewScatter, 1, 0);
+  window(kViewScatter, 1, 0);
   block(kViewScatter, 1);
   dopt1Dlg dialog;
   EXPECT_EQ(dialog.windowTitle(), "Display Options Window 1");
@@ -80,7 +81,7 @@ TEST_F(DisplayOptionDialogTest, Dopt1OkWithoutChangesWritesNothing) {
   EXPECT_EQ(dialog.preview()->symbolSize, 9) << "the preview follows the spin box";
   dialog.processOK();
   EXPECT_EQ(DlgParamBlock.result, 0);
-  EXPECT_EQ(w.redraw, 0);
+  EXPECT_FALSE(dialog.changedWindows().windows.any());
 }
 
 TEST_F(DisplayOptionDialogTest, Dopt1PaletteChangeKeepsPositionsAndApplyToAllReachesWindowsWithZ) {
@@ -105,8 +106,8 @@ TEST_F(DisplayOptionDialogTest, Dopt1PaletteChangeKeepsPositionsAndApplyToAllRea
     EXPECT_EQ(target->dotColor, 7);
     EXPECT_FLOAT_EQ(target->dotSize, 0.9f);
     EXPECT_EQ(target->gridOn, 0);
-    EXPECT_EQ(target->redraw, 1);
   }
+  for (const int n : {1, 2}) EXPECT_TRUE(dialog.changedWindows().windows.marked(kViewScatter, n)) << "window " << n;
 }
 
 TEST_F(DisplayOptionDialogTest, Dopt3DefaultsAndTheNoneLine) {
@@ -136,15 +137,17 @@ TEST_F(DisplayOptionDialogTest, Dopt2ReadsOldDotsAndStoresThePlotModeChosen) {
   WindowSettings& w = window(kViewScatter, 1, 1);
   w.plotMode = 3;
   block(kViewScatter, 1);
+  RedrawRequest changed;
   {
     dopt2Dlg dialog;
     EXPECT_TRUE(dialog.RadioButton1->isChecked());
     EXPECT_EQ(dialog.ComboBox5->currentText(), "Dots");
     EXPECT_FALSE(dialog.PushButton5->isEnabled());
     dialog.processOK();
+    changed = dialog.changedWindows();
   }
   EXPECT_EQ(w.plotMode, 0);
-  EXPECT_EQ(w.redraw, 1);
+  EXPECT_TRUE(changed.windows.marked(kViewScatter, 1));
   dopt2Dlg dialog;
   dialog.RadioButton2->click();
   EXPECT_TRUE(dialog.PushButton5->isEnabled());
@@ -184,7 +187,7 @@ TEST_F(DisplayOptionDialogTest, Dopt2PaletteTurnsShadingOnAndAllWindowsSkipThose
   EXPECT_STREQ(w.palette, "Grey.pal");
   EXPECT_EQ(viewModel().griddingOf(kViewScatter, 1).colorShading, 1);
   EXPECT_STREQ(plain.palette, "Qel.pal") << "no Z variable: untouched";
-  EXPECT_EQ(plain.redraw, 0);
+  EXPECT_FALSE(dialog.changedWindows().windows.marked(kViewScatter, 2));
 }
 
 TEST_F(DisplayOptionDialogTest, Dopt2ChangedPropertiesAloneRedrawItsWindow) {
@@ -202,7 +205,7 @@ TEST_F(DisplayOptionDialogTest, Dopt2ChangedPropertiesAloneRedrawItsWindow) {
   EXPECT_EQ(DlgParamBlock.result, 0) << "set back for the outer dialog";
   dialog.processOK();
   EXPECT_EQ(DlgParamBlock.result, 1);
-  EXPECT_EQ(w.redraw, 1);
+  EXPECT_TRUE(dialog.changedWindows().windows.marked(kViewScatter, 1));
 }
 
 struct AddCase {
@@ -297,13 +300,13 @@ TEST_F(DisplayOptionDialogTest, PropertiesOfAQuickGridExcludeNoOutliersEvenWhenC
   doptpropertiesDlg dialog;
   dialog.processOK();
   EXPECT_EQ(DlgParamBlock.result, 0) << "OK without a change";
-  EXPECT_EQ(w.redraw, 0);
+  EXPECT_FALSE(dialog.changedWindows().windows.any());
   dialog.processAdd();
   dialog.ListBox1->selectAll();
   dialog.processDelete();
   dialog.processOK();
   EXPECT_EQ(DlgParamBlock.result, 1) << "added and deleted: still a change";
-  EXPECT_EQ(w.redraw, 1);
+  EXPECT_TRUE(dialog.changedWindows().windows.marked(kViewScatter, 1));
 }
 
 TEST_F(DisplayOptionDialogTest, NewLevelsStartFromTheWindowsZRange) {
@@ -342,7 +345,7 @@ TEST_F(DisplayOptionDialogTest, IsopycnalsTakeWhatParsesAndAlwaysReportAChange) 
   EXPECT_FLOAT_EQ(w.isopycnalRefPressure, 500.0f);
   EXPECT_EQ(w.isopycnalColor, 3);
   EXPECT_EQ(w.isopycnalsOn, 1);
-  EXPECT_EQ(w.redraw, 1);
+  EXPECT_TRUE(dialog.changedWindows().windows.marked(kViewScatter, 1));
   EXPECT_EQ(DlgParamBlock.result, 1);
   dialog.LineEdit1->setText("2000");
   dialog.processOK();

@@ -18,6 +18,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/redraw/redraw_marks.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/windows/layout_templates.h"
@@ -51,7 +52,11 @@ class LayoutEditorTest : public ViewsTest {
                           [this](int redrawNow) { calls.push_back("reset " + std::to_string(redrawNow)); },
                           [this](const RedrawRequest& r) {
                             calls.push_back(r.map ? "redraw map" : r.allWindows ? "redraw all windows" : "redraw");
-                          }}};
+                          },
+                          [this](const RedrawRequest& r) { owe(r); }}};
+
+  // What the views do with a request that is not drawn yet.
+  void owe(const RedrawRequest& r) { markForRedraw(viewModel(), r, viewHost.viewMode()); }
 };
 
 TEST_F(LayoutEditorTest, TheLayoutViewFramesEveryWindowAtItsTemplatePlacement) {
@@ -87,7 +92,7 @@ TEST_F(LayoutEditorTest, CancelPutsBackTheLayoutKeptOnEntryAndAcceptKeepsTheNewO
     useTemplate(40221);
     const WindowSettings before = viewModel().window(kViewStation, 1);
     editor.enterLayoutView();
-    geometry.setWindowPosition(1, 6.5f, 20.0f, 5.5f, 12.0f);
+    owe(geometry.setWindowPosition(1, 6.5f, 20.0f, 5.5f, 12.0f));
     calls.clear();
     editor.leaveLayoutView(row.restore);
     const WindowSettings& after = viewModel().window(kViewStation, 1);
@@ -101,7 +106,7 @@ TEST_F(LayoutEditorTest, AMovedMapIsDrawnAgainInAFullPassOnTheWayOut) {
   openP16C();
   useTemplate(40221);
   editor.enterLayoutView();
-  geometry.setWindowPosition(0, 12.0f, 2.0f, 8.0f, 3.0f);
+  owe(geometry.setWindowPosition(0, 12.0f, 2.0f, 8.0f, 3.0f));
   calls.clear();
   editor.leaveLayoutView(0);
   EXPECT_EQ(calls, (std::vector<std::string>{"reset 0", "redraw map"}));

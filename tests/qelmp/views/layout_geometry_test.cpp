@@ -16,6 +16,7 @@
 
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
 namespace qel::test {
@@ -123,29 +124,29 @@ TEST_F(LayoutGeometryTest, ANewPlacementGoesToTheTemplateOfTheWindowOrTheMapEntr
   openP16C();
   useTemplate(40221);
   ViewModel& model = viewModel();
-  model.map.redraw = 0;
-  model.window(kViewStation, 1).redraw = 0;
-  geometry.setWindowPosition(0, 11.0f, 2.0f, 7.0f, 3.0f);
+  const RedrawRequest mapPlaced = geometry.setWindowPosition(0, 11.0f, 2.0f, 7.0f, 3.0f);
   const int slot = kViewStation + 1;
   EXPECT_EQ(model.map.xLengthCmByMode[slot], 11.0f);
   EXPECT_EQ(model.map.xOffsetCmByMode[slot], 2.0f);
   EXPECT_EQ(model.map.yLengthCmByMode[slot], 7.0f);
   EXPECT_EQ(model.map.yOffsetCmByMode[slot], 3.0f);
-  EXPECT_EQ(model.map.redraw, 1);
+  EXPECT_TRUE(mapPlaced.map);
 
-  geometry.setWindowPosition(1, 9.5f, 15.0f, 6.5f, 4.0f);
+  const RedrawRequest windowPlaced = geometry.setWindowPosition(1, 9.5f, 15.0f, 6.5f, 4.0f);
   const WindowSettings& w = model.window(kViewStation, 1);
   EXPECT_EQ(w.templateXLengthCm, 9.5f);
   EXPECT_EQ(w.templateXOffsetCm, 15.0f);
   EXPECT_EQ(w.templateYLengthCm, 6.5f);
   EXPECT_EQ(w.templateYOffsetCm, 4.0f);
-  EXPECT_EQ(w.redraw, 1);
+  EXPECT_EQ(windowPlaced.window, 1);
+  EXPECT_FALSE(windowPlaced.map);
 
   const WindowSettings beyond = model.window(kViewStation, model.windowCounts[kViewStation] + 1);
-  geometry.setWindowPosition(model.windowCounts[kViewStation] + 1, 1.0f, 1.0f, 1.0f, 1.0f);
+  const RedrawRequest nothing = geometry.setWindowPosition(model.windowCounts[kViewStation] + 1, 1.0f, 1.0f, 1.0f, 1.0f);
   EXPECT_EQ(model.window(kViewStation, model.windowCounts[kViewStation] + 1).templateXLengthCm,
             beyond.templateXLengthCm)
       << "a window the mode does not have keeps its record";
+  EXPECT_EQ(nothing.window, 0);
 }
 
 }  // namespace

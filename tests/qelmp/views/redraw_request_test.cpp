@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ class RedrawRequestTest : public ScatterViewsTest {
   }
 };
 
+// A request naming windows of a view mode.
+RedrawRequest windowsOf(int mode, std::initializer_list<int> windows) {
+  RedrawRequest request;
+  for (const int n : windows) request.windows.mark(mode, n);
+  return request;
+}
+
 struct RedrawRow {
   std::string name;
   std::function<void()> prepare;
@@ -80,6 +88,10 @@ TEST_F(RedrawRequestTest, EachRequestDrawsWhatChangedOnAClearedCanvas) {
       {"the windows of an edited variable", [] {}, {.variable = temperature}, true, {1}},
       {"an edited variable's windows only, though the map was owed", [] { viewModel().map.redraw = 1; }, {.variable = temperature},
        true, {1}},
+      {"both windows a command changed", [] {}, windowsOf(kViewScatter, {1, 2}), true, {1, 2}},
+      {"a window owed by an earlier command", [this] { views.owe(windowsOf(kViewScatter, {2})); }, {}, true, {2}},
+      {"a window of another view mode waits for it", [] {}, windowsOf(kViewStation, {1, 2}), true, {}},
+      {"the map owed by an earlier command", [this] { views.owe({.map = true}); }, {}, true, {1, 2}},
   };
   for (const RedrawRow& row : rows) {
     SCOPED_TRACE(row.name);

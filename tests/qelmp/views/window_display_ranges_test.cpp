@@ -6,6 +6,7 @@
 #include "qelmp/views/windows/window_display_ranges.h"
 
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "tests/qelmp/views/window_data_fixture.h"
 
 namespace qel::test {
@@ -42,7 +43,8 @@ class DisplayRangeTest : public WindowDataTest {
     w.redraw = 0;
     return w;
   }
-  WindowDisplayRanges ranges;
+  RedrawRequest owed;  // what the ranges left to be drawn
+  WindowDisplayRanges ranges{[this](const RedrawRequest& changed) { owed |= changed; }};
 };
 
 TEST_F(DisplayRangeTest, SurfaceRangeComesFromTheLastIsoVariableOfTheVariableThatAWindowShows) {
@@ -60,17 +62,18 @@ TEST_F(DisplayRangeTest, SurfaceRangeComesFromTheLastIsoVariableOfTheVariableTha
 }
 
 TEST_F(DisplayRangeTest, SurfaceRangeGoesToEveryAxisShowingTheVariable) {
-  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection, kViewSurface, 2, 0.0f, 20.0f), 1);
+  RedrawRequest changed;
+  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection, kViewSurface, 2, 0.0f, 20.0f, changed), 1);
   const WindowSettings& second = viewModel().window(kViewSurface, 2);
   const WindowSettings& third = viewModel().window(kViewSurface, 3);
   EXPECT_FLOAT_EQ(second.zMin, 0.0f);
   EXPECT_FLOAT_EQ(second.zMax, 20.0f) << "stored unswapped";
   EXPECT_FLOAT_EQ(third.xMax, 20.0f);
-  EXPECT_EQ(second.redraw, 1);
-  EXPECT_EQ(viewModel().window(kViewSurface, 1).redraw, 0) << "salinity";
+  EXPECT_TRUE(changed.windows.marked(kViewSurface, 2));
+  EXPECT_FALSE(changed.windows.marked(kViewSurface, 1)) << "salinity";
   EXPECT_FLOAT_EQ(third.zMin, 3.0f) << "no Z variable";
-  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection, kViewSurface, 2, 0.0f, 20.0f), 0);
-  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection, kViewSection, 2, 5.0f, 6.0f), 0);
+  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection, kViewSurface, 2, 0.0f, 20.0f, changed), 0);
+  EXPECT_EQ(setVariableRangeInSurfaceWindows(viewModel(), collection, kViewSection, 2, 5.0f, 6.0f, changed), 0);
 }
 
 TEST_F(DisplayRangeTest, OtherModesUseTheWindowsAxesAndKeepReversedAxesReversed) {
@@ -87,7 +90,7 @@ TEST_F(DisplayRangeTest, OtherModesUseTheWindowsAxesAndKeepReversedAxesReversed)
   ranges.setRange(collection, 1, kViewStation, 0.0f, 600.0f);
   EXPECT_FLOAT_EQ(profile.yMin, 600.0f);
   EXPECT_FLOAT_EQ(profile.yMax, 0.0f);
-  EXPECT_EQ(profile.redraw, 1);
+  EXPECT_TRUE(owed.windows.marked(kViewStation, 1));
   ranges.setRange(collection, 2, kViewMap, 5.0f, 6.0f);  // no windows: nothing happens
   EXPECT_FLOAT_EQ(profile.xMax, 20.0f);
 }

@@ -8,6 +8,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {
@@ -151,18 +152,18 @@ TEST_F(WindowGeometryTest, DisplayRangeComesFromTheFirstWindowShowingTheVariable
 TEST_F(WindowGeometryTest, ResetAxisRange) {
   ViewModel& v = viewModel();
   WindowSettings& w = v.window(kViewSection, 3);
-  w.redraw = 0;
   w.zMin = 1;
   w.zMax = 2;
-  resetWindowAxisRange(v, kViewSection, 3, 3);
+  const RedrawRequest zReset = resetWindowAxisRange(v, kViewSection, 3, 3);
   EXPECT_FLOAT_EQ(-1.0e10f, w.zMin);
   EXPECT_FLOAT_EQ(-1.0e10f, w.zMax);
-  EXPECT_EQ(1, w.redraw);
-  resetWindowAxisRange(v, kViewSection, 3, 1);
+  EXPECT_TRUE(zReset.windows.marked(kViewSection, 3));
+  EXPECT_FALSE(zReset.map);
+  EXPECT_TRUE(resetWindowAxisRange(v, kViewSection, 3, 1).windows.marked(kViewSection, 3));
   EXPECT_FLOAT_EQ(1.0e10f, w.xMax);
-  resetWindowAxisRange(v, kViewSection, 0, 2);
+  const RedrawRequest mapReset = resetWindowAxisRange(v, kViewSection, 0, 2);
   EXPECT_FLOAT_EQ(-90.0f, v.map.projYMin);
-  EXPECT_EQ(1, v.map.redraw);
+  EXPECT_TRUE(mapReset.map);
 }
 
 TEST(RampColorIndex, RampAndGreyLevels) {

@@ -8,6 +8,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/windows/layout_templates.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "qelmp/views/windows/window_management.h"
@@ -66,17 +67,17 @@ TEST_F(WindowTablesTest, TemplatesSetModeCountsAndNames) {
                {40232, kViewSurface, 9, "/cfg/Atlantic_SURFACE_9Win"}, {40233, kViewSurface, 12, "/cfg/Atlantic_SURFACE_12Win"}};
   for (const auto& t : cases) {
     SCOPED_TRACE(t.id);
-    applyLayoutTemplate(viewModel(), *c, t.id, kViewMap);
+    EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, t.id, kViewMap).map) << "the map laid out anew";
     EXPECT_EQ(layoutTemplateMode(t.id), t.mode);
     EXPECT_EQ(viewModel().windowCounts[t.mode], t.count);
     EXPECT_EQ(viewModel().configuration, t.name);
   }
   // SECTION 3: windows 2 and 3 are the default property windows 5 and 6.
-  applyLayoutTemplate(viewModel(), *c, 40225, kViewMap);
+  EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, 40225, kViewMap).map);
   EXPECT_EQ(viewModel().window(kViewSection, 2).xVar, 2);
   EXPECT_FLOAT_EQ(viewModel().window(kViewSection, 3).templateXOffsetCm, 21.8f);
   // With 6 iso-surface variables the later SURFACE windows show the last one.
-  applyLayoutTemplate(viewModel(), *c, 40233, kViewMap);
+  EXPECT_TRUE(applyLayoutTemplate(viewModel(), *c, 40233, kViewMap).map);
   EXPECT_EQ(viewModel().window(kViewSurface, 1).zVar, 4);
   EXPECT_EQ(viewModel().window(kViewSurface, 12).zVar, 5);
 }
@@ -85,14 +86,14 @@ TEST_F(WindowTablesTest, VariablesOutOfRangeAreClampedAndUnset) {
   WindowSettings& w = viewModel().window(kViewStation, 1);
   w.yVar = -14;
   w.yMin = 3.0f;
-  w.redraw = 0;
   WindowSettings& s = viewModel().window(kViewSection, 1);
   s.xVar = 0;
   s.zVar = 0;
-  validateWindowVariables(viewModel(), *c);
+  const RedrawRequest fitted = validateWindowVariables(viewModel(), *c);
   EXPECT_EQ(w.yVar, -12);
   EXPECT_EQ(w.yMin, kUnsetRange);
-  EXPECT_EQ(w.redraw, 1);
+  EXPECT_TRUE(fitted.windows.marked(kViewStation, 1));
+  EXPECT_TRUE(fitted.windows.marked(kViewSection, 1)) << "a window of another view mode too";
   EXPECT_EQ(s.zVar, 2);
   EXPECT_EQ(viewModel().map.valid, 1);
 }

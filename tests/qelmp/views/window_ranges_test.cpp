@@ -8,6 +8,7 @@
 
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "tests/qelmp/views/window_data_fixture.h"
 
 namespace qel::test {
@@ -156,13 +157,13 @@ TEST_F(AxisRangesTest, AutomaticRangingFillsOnlyUnsetAxesWithTheDataRange) {
   WindowSettings& w = scatterWindow(2, -1, 0);
   w.yMin = 500.0f;
   w.yMax = 0.0f;
-  w.redraw = 0;
-  autoRangeWindow(viewModel(), collection, kViewScatter, 0, w);
+  RedrawRequest ranged;
+  autoRangeWindow(viewModel(), collection, kViewScatter, 0, w, ranged);
   EXPECT_FLOAT_EQ(w.xMin, 1.3f) << "the data range unchanged";
   EXPECT_FLOAT_EQ(w.xMax, 2.6f);
   EXPECT_FLOAT_EQ(w.yMin, 500.0f) << "a set axis keeps its range";
   EXPECT_FLOAT_EQ(w.yMax, 0.0f);
-  EXPECT_EQ(w.redraw, 1);
+  EXPECT_TRUE(ranged.windows.marked(kViewScatter, 1));
 }
 
 TEST_F(AxisRangesTest, FullRangeWidensToTicksAndGivesZeroToOneWithoutData) {
@@ -174,13 +175,14 @@ TEST_F(AxisRangesTest, FullRangeWidensToTicksAndGivesZeroToOneWithoutData) {
   WindowSettings& w = scatterWindow(2, 3, 0);
   w.xMin = 1.5f;
   w.xMax = 1.6f;
-  EXPECT_EQ(autoRangeWindows(viewModel(), collection, kViewScatter, -1), 1);
+  RedrawRequest ranged;
+  EXPECT_EQ(autoRangeWindows(viewModel(), collection, kViewScatter, -1, ranged), 1);
   EXPECT_LE(w.xMin, 1.3f);
   EXPECT_GE(w.xMax, 2.6f);
   EXPECT_GT(w.xMin, 0.9f) << "ticks, not a wide margin";
   EXPECT_FLOAT_EQ(w.yMin, 0.0f);
   EXPECT_FLOAT_EQ(w.yMax, 1.0f);
-  EXPECT_EQ(autoRangeWindows(viewModel(), collection, kViewScatter, 1), 0) << "nothing left to change";
+  EXPECT_EQ(autoRangeWindows(viewModel(), collection, kViewScatter, 1, ranged), 0) << "nothing left to change";
 }
 
 TEST_F(AxisRangesTest, AReversedAxisGetsTheSameRangeStoredSwapped) {
@@ -188,7 +190,8 @@ TEST_F(AxisRangesTest, AReversedAxisGetsTheSameRangeStoredSwapped) {
   collection.vars[2].rangeMin = 1.0f;
   collection.vars[2].rangeMax = 2.0f;
   WindowSettings& w = scatterWindow(-2, 1, 0);
-  fullRangeWindow(viewModel(), collection, kViewScatter, 1);
+  RedrawRequest ranged;
+  fullRangeWindow(viewModel(), collection, kViewScatter, 1, ranged);
   EXPECT_GT(w.xMin, w.xMax);
   EXPECT_EQ(w.xVar, -2);
 }
@@ -203,7 +206,8 @@ TEST_F(AxisRangesTest, StationWindowsHaveNoColourAxisToRange) {
   w.zVar = 3;
   w.zMin = 5.0f;
   w.zMax = 6.0f;
-  fullRangeWindow(m, collection, kViewStation, 1);
+  RedrawRequest ranged;
+  fullRangeWindow(m, collection, kViewStation, 1, ranged);
   EXPECT_FLOAT_EQ(w.zMin, 5.0f);
   EXPECT_FLOAT_EQ(w.zMax, 6.0f);
 }
@@ -227,7 +231,8 @@ TEST_F(AxisRangesTest, ARangeOnOneValueGrowsAboveIt) {
   scatterWindow(2, 1, 0);
   for (const auto& [value, top] : {std::pair{5.0f, 6.0f}, std::pair{20000.0f, 20002.0f}}) {
     float min = value, max = value;
-    computeWindowRange(viewModel(), collection, kViewScatter, 1, 1, 2, min, max, 0);
+    RedrawRequest changed;
+    computeWindowRange(viewModel(), collection, kViewScatter, 1, 1, 2, min, max, 0, changed);
     EXPECT_FLOAT_EQ(min, value);
     EXPECT_FLOAT_EQ(max, top);
   }
@@ -249,18 +254,26 @@ TEST_F(AxisRangesTest, LinkedRangesReachEveryWindowShowingTheVariable) {
     w.xMax = w.yMax = 1.0f;
   }
   float min = 100.0f, max = 0.0f;
-  computeWindowRange(m, collection, kViewScatter, 1, 2, -1, min, max, 0);
+  RedrawRequest linked;
+  computeWindowRange(m, collection, kViewScatter, 1, 2, -1, min, max, 0, linked);
   EXPECT_FLOAT_EQ(m.window(kViewScatter, 1).yMin, 100.0f) << "a reversed axis stores its range swapped";
   EXPECT_FLOAT_EQ(m.window(kViewScatter, 1).yMax, 0.0f);
   EXPECT_FLOAT_EQ(m.window(kViewScatter, 2).xMin, 0.0f) << "the same variable on another window's x axis";
   EXPECT_FLOAT_EQ(m.window(kViewScatter, 2).xMax, 100.0f);
   EXPECT_FLOAT_EQ(m.window(kViewScatter, 3).xMax, 1.0f) << "a window without the variable keeps its ranges";
+  // Both changed windows are drawn again, the third is not.
+  EXPECT_TRUE(linked.windows.marked(kViewScatter, 1));
+  EXPECT_TRUE(linked.windows.marked(kViewScatter, 2));
+  EXPECT_FALSE(linked.windows.marked(kViewScatter, 3));
 
   m.rangeLinking = 0;
   min = 10.0f, max = 20.0f;
-  computeWindowRange(m, collection, kViewScatter, 1, 2, -1, min, max, 0);
+  RedrawRequest alone;
+  computeWindowRange(m, collection, kViewScatter, 1, 2, -1, min, max, 0, alone);
   EXPECT_FLOAT_EQ(m.window(kViewScatter, 1).yMin, 20.0f);
   EXPECT_FLOAT_EQ(m.window(kViewScatter, 2).xMax, 100.0f);
+  EXPECT_TRUE(alone.windows.marked(kViewScatter, 1));
+  EXPECT_FALSE(alone.windows.marked(kViewScatter, 2));
 }
 
 }  // namespace

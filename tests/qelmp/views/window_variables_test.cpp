@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/windows/window_variable_labels.h"
 #include "tests/support/test_paths.h"
 
@@ -37,7 +39,6 @@ class WindowVariablesTest : public ::testing::Test {
     w.yVar = y;
     w.zVar = z;
     w.xMin = w.yMin = w.zMin = 1.0f;
-    w.redraw = 0;
     w.isopycnalsOn = 1;
     return w;
   }
@@ -65,13 +66,13 @@ TEST_F(WindowVariablesTest, AxesBeyondTheVariablesAreClampedAndMadeAutomatic) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.x << " " << c.y << " " << c.z);
     WindowSettings& w = window(c.mode, c.x, c.y, c.z);
-    validateWindowVariables(viewModel(), collection);
+    const RedrawRequest fitted = validateWindowVariables(viewModel(), collection);
     EXPECT_EQ(w.xVar, c.wantX);
     EXPECT_EQ(w.yVar, c.wantY);
     EXPECT_EQ(w.zVar, c.wantZ);
     EXPECT_EQ(w.xMin == kUnsetRange, c.xUnset);
     EXPECT_EQ(w.zMin == kUnsetRange, c.zUnset);
-    EXPECT_EQ(w.redraw != 0, c.redraw);
+    EXPECT_EQ(fitted.windows.marked(c.mode, 1), c.redraw);
     EXPECT_EQ(w.valid != 0, c.valid);
     EXPECT_EQ(w.isopycnalsOn != 0, c.isopycnals);
     viewModel().windowCounts[c.mode] = 0;
@@ -95,9 +96,9 @@ TEST_F(WindowVariablesTest, AnAxisShowingAnotherVariableAfterADeletionTakesAnAut
   collection.isoVarCount = 5;
   collection.vars[4] = collection.vars[5];
   collection.varCount = 4;
-  validateWindowVariables(viewModel(), collection);
-  for (WindowSettings* w : {&surface, &station, &scatter}) w->redraw = 0;
-  EXPECT_EQ(before.resetChangedRanges(viewModel(), collection), 3);
+  std::ignore = validateWindowVariables(viewModel(), collection);
+  RedrawRequest reset;
+  EXPECT_EQ(before.resetChangedRanges(viewModel(), collection, reset), 3);
 
   EXPECT_EQ(surface.zMin, kUnsetRange) << "the salinity in the temperature's place";
   EXPECT_EQ(surface.xMin, 1.0f);
@@ -107,9 +108,9 @@ TEST_F(WindowVariablesTest, AnAxisShowingAnotherVariableAfterADeletionTakesAnAut
   EXPECT_EQ(scatter.xMin, kUnsetRange) << "variable 5 is gone: the oxygen, clamped to 4";
   EXPECT_EQ(scatter.zMin, kUnsetRange) << "the oxygen in the potential temperature's place";
   EXPECT_EQ(scatter.yMin, 1.0f);
-  for (WindowSettings* w : {&surface, &station, &scatter}) EXPECT_EQ(w->redraw, 1);
-  EXPECT_EQ(before.resetChangedRanges(viewModel(), collection), 3) << "compared with what was shown before";
-  EXPECT_EQ(WindowVariableLabels(viewModel(), collection).resetChangedRanges(viewModel(), collection), 0);
+  for (const int mode : {kViewSurface, kViewStation, kViewScatter}) EXPECT_TRUE(reset.windows.marked(mode, 1)) << mode;
+  EXPECT_EQ(before.resetChangedRanges(viewModel(), collection, reset), 3) << "compared with what was shown before";
+  EXPECT_EQ(WindowVariableLabels(viewModel(), collection).resetChangedRanges(viewModel(), collection, reset), 0);
 }
 
 }  // namespace

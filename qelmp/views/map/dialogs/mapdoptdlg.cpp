@@ -195,7 +195,6 @@ void mapdoptDlg::processOK() {
   // The selection follows the domain, which is kept in order and on the globe.
   if (collection_ && (poleMoved || domainTyped)) settleMapDomain(viewModel(), *collection_);
   DlgParamBlock.result = changes_ != 0 ? 1 : 0;
-  m.redraw = DlgParamBlock.result;
 }
 
 void mapdoptDlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT"); }

@@ -1,7 +1,7 @@
 #pragma once
 // The map display options on the map settings. DlgParamBlock in: text2 the
-// folder of the coastline data sets, ptr1 the collection. Out: result 1 (and
-// the map's redraw flag) when OK changed anything. OK writes the settings;
+// folder of the coastline data sets, ptr1 the collection. Out: result 1 when
+// OK changed anything, and the map is then to be drawn anew. OK writes the settings;
 // only the layer sets edited through Compose or set by the Layers defaults
 // change at once.
 #include <QComboBox>

@@ -220,13 +220,17 @@ TEST_F(MapDialogTest, ProjectionAndPoleAsOKStoresThem) {
     m.latMin = c.latMin;
     m.latMax = c.latMax;
     MapSettings stored;
+    int reported = 0;
     queueMapOptions(
         [&](mapdoptDlg& d) {
           EXPECT_EQ(d.PoleLonEdit->text(), "-30");
           d.ProjectionCombo->setCurrentIndex(c.entry);
           if (c.poleLat) d.PoleLatEdit->setText(c.poleLat);
         },
-        true, [&] { stored = viewModel().map; });
+        true, [&] {
+          stored = viewModel().map;
+          reported = DlgParamBlock.result;
+        });
     dispatch(40250);
     EXPECT_EQ(stored.projection, c.storedProjection);
     EXPECT_FLOAT_EQ(stored.centerLat, c.storedLat);
@@ -234,7 +238,7 @@ TEST_F(MapDialogTest, ProjectionAndPoleAsOKStoresThem) {
     EXPECT_FLOAT_EQ(stored.lonMax, c.storedDomain[1]);
     EXPECT_FLOAT_EQ(stored.latMin, c.storedDomain[2]);
     EXPECT_FLOAT_EQ(stored.latMax, c.storedDomain[3]);
-    EXPECT_EQ(stored.redraw, 1);
+    EXPECT_EQ(reported, 1) << "a change, for which the command draws the map anew";
   }
 }
 

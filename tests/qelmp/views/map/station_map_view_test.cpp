@@ -33,7 +33,8 @@ class StationMapViewTest : public P16CBottleTest {
     if (IsSkipped()) return;
     views.switchViewMode(kViewMap);
     // The middle of the section, between 10 S and 10 N, unprojected.
-    clampMapDomain(viewModel(), collection, -170.0f, -10.0f, -130.0f, 10.0f);
+    ASSERT_EQ(clampMapDomain(viewModel(), collection, -170.0f, -10.0f, -130.0f, 10.0f), 1);
+    views.owe({.map = true});  // as a command that changed the domain leaves it
     ASSERT_EQ(viewModel().map.projection, 0);
   }
 
