@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cnumeric.h"
+#include "platform/deferred_space_release.h"
 #include "platform/prompter.h"
 #include "bromlet/statistics.h"
 #include "qelmp/collection/inventory_builder.h"
@@ -162,8 +163,12 @@ int RCollection::sortAndCondense(RStation* station) {
   }
   // The rebuilt variable file is not needed: the collection keeps its own.
   std::error_code ec;
-  for (const char* ext : {".var", ".cfl"})
-    if (fs::exists(rebuilt + ext, ec)) removeFile(rebuilt + ext);
+  platform::DeferredSpaceRelease removed;
+  for (const char* ext : {".var", ".cfl"}) {
+    if (!fs::exists(rebuilt + ext, ec)) continue;
+    removed.hold(rebuilt + ext);
+    removeFile(rebuilt + ext);
+  }
   closeStationFiles();
   if (!finishRebuild(renames, journal.written)) return 0;
   appendLog("SORTCONDENSE");
