@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 #include "platform/regular_file.h"
@@ -33,45 +34,69 @@ namespace {
 // Files up to this size are read, larger ones mapped.
 constexpr size_t kReadBelowBytes = 256 * 1024;
 
-// The whole of a file of size bytes; null when it did not give them all.
-std::unique_ptr<unsigned char[]> readWhole(int fd, size_t size) {
-  auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
+// The first size bytes of the file into bytes; false when it did not give them all.
+bool readWhole(int fd, unsigned char* bytes, size_t size) {
   for (size_t done = 0; done < size;) {
-    const ssize_t n = ::pread(fd, bytes.get() + done, size - done, static_cast<off_t>(done));
+    const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return nullptr;
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
-  return bytes;
+  return true;
+}
+
+// The size of the regular file of fd; -1 when it has none.
+int64_t sizeOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size < 0) return -1;
+  return st.st_size;
 }
 
 }  // namespace
 
+MappedFile MappedFile::readFromDescriptor(int fd) {
+  MappedFile file;
+  const int64_t size = fd >= 0 ? sizeOf(fd) : -1;
+  if (size <= 0) {
+    file.open_ = size == 0;
+    return file;
+  }
+  LargePageBlock pages(static_cast<size_t>(size));
+  if (!pages.data() || !readWhole(fd, pages.data(), pages.size())) return file;
+  file.pages_ = std::move(pages);
+  file.data_ = file.pages_.data();
+  file.size_ = file.pages_.size();
+  file.open_ = true;
+  return file;
+}
+
 void MappedFile::map(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || st.st_size < 0) return;
-  if (st.st_size == 0) {
+  const int64_t size = sizeOf(fd);
+  if (size < 0) return;
+  if (size == 0) {
     open_ = true;
     return;
   }
-  if (static_cast<size_t>(st.st_size) < kReadBelowBytes) {
-    read_ = readWhole(fd, static_cast<size_t>(st.st_size));
-    if (!read_) return;
+  if (static_cast<size_t>(size) < kReadBelowBytes) {
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
+    if (!readWhole(fd, bytes.get(), static_cast<size_t>(size))) return;
+    read_ = std::move(bytes);
     data_ = read_.get();
-    size_ = static_cast<size_t>(st.st_size);
+    size_ = static_cast<size_t>(size);
     open_ = true;
     return;
   }
-  void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  void* at = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   if (at == MAP_FAILED) return;
   data_ = static_cast<const unsigned char*>(at);
-  size_ = static_cast<size_t>(st.st_size);
+  size_ = static_cast<size_t>(size);
   open_ = true;
 }
 
 void MappedFile::release() {
-  if (data_ && !read_) ::munmap(const_cast<unsigned char*>(data_), size_);
+  if (data_ && !read_ && !pages_.data()) ::munmap(const_cast<unsigned char*>(data_), size_);
   read_.reset();
+  pages_ = LargePageBlock();
   data_ = nullptr;
   size_ = 0;
   open_ = false;
@@ -84,6 +109,7 @@ MappedFile::MappedFile(MappedFile&& other) noexcept
       size_(std::exchange(other.size_, 0)),
       open_(std::exchange(other.open_, false)),
       read_(std::move(other.read_)),
+      pages_(std::move(other.pages_)),
       error_(std::exchange(other.error_, 0)) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
@@ -93,6 +119,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     open_ = std::exchange(other.open_, false);
     read_ = std::move(other.read_);
+    pages_ = std::move(other.pages_);
     error_ = std::exchange(other.error_, 0);
   }
   return *this;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/large_page_block.h"
+
 namespace qel::platform {
 
 class MappedFile {
@@ -20,6 +22,10 @@ class MappedFile {
   explicit MappedFile(const std::string& path);
   // The file of the open descriptor fd mapped whole (fd stays the caller's).
   static MappedFile fromDescriptor(int fd);
+  // The file of fd read whole into memory of large pages, for a pass that
+  // reads every page: each page of a mapping costs a fault at its first
+  // touch, which on a virtual machine costs more than reading the page.
+  static MappedFile readFromDescriptor(int fd);
   ~MappedFile();
   MappedFile(MappedFile&& other) noexcept;
   MappedFile& operator=(MappedFile&& other) noexcept;
@@ -40,6 +46,7 @@ class MappedFile {
   size_t size_ = 0;
   bool open_ = false;
   std::unique_ptr<unsigned char[]> read_;  // a small file's bytes (data_ points into them)
+  LargePageBlock pages_;                   // or a file's bytes read into large pages
   int error_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/deferred_space_release.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_journal.h"
 #include "qelmp/collection/rcollection.h"
@@ -357,6 +358,12 @@ bool RCollection::completeChange(const CollectionJournal& committed, const std::
   } else {
     closeStationFiles();
   }
+  // What the renames replace and what goes after them is freed once the
+  // change is done, without the caller waiting for it.
+  platform::DeferredSpaceRelease replaced;
+  for (const auto& rename : committed.renames) replaced.hold(rename.second);
+  if (!committed.patches.empty()) replaced.hold(committed.patches);
+  if (journaled) replaced.hold(journal);
   const bool settled = settleJournal(directory, name, committed, [this] { stage("renamed"); });
   if (settled) {
     if (!committed.patches.empty()) removeFile(committed.patches);

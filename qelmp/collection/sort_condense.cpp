@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/cnumeric.h"
+#include "platform/deferred_space_release.h"
 #include "platform/prompter.h"
 #include "bromlet/statistics.h"
 #include "qelmp/collection/inventory_builder.h"
@@ -38,7 +40,7 @@ std::vector<StoredStation> oneAfterAnother(const std::vector<std::vector<StoredS
 }  // namespace
 
 // The stations of each inventory record in their new order.
-std::vector<std::vector<StoredStation>> RCollection::sortedGroups() {
+std::vector<std::vector<StoredStation>> RCollection::sortedGroups(std::span<const unsigned char> headerFile) {
   // The stations of each inventory record: those in its station range with
   // its cruise label and type, found in one pass over the headers, each
   // kept with its key (the number its label begins with, 0 for none). A
@@ -53,7 +55,7 @@ std::vector<std::vector<StoredStation>> RCollection::sortedGroups() {
     groups[c].reserve(expected);
     keys[c].reserve(expected);
   }
-  StationHeaderScan scan(*this);
+  StationHeaderScan scan = headerFile.empty() ? StationHeaderScan(*this) : StationHeaderScan(*this, headerFile);
   StationHeader h;
   for (int j = 1; j <= stationCount; ++j) {
     if (scan.read(j, h, nullptr) != 0) continue;
@@ -93,13 +95,14 @@ int RCollection::sortAndCondense(RStation* station) {
   bool failed = false;
 
   host_.startProgress(std::string(kCaption) + "     ESC aborts");
-  const std::vector<std::vector<StoredStation>> groups = sortedGroups();
+  // Each station's block is copied from the station files in memory, whose
+  // header file also gives the new order; without them the stations are
+  // read in batches.
+  StoredStationCopier copier(*this, *target);
+  const std::vector<std::vector<StoredStation>> groups = sortedGroups(copier.headerFile());
   size_t members = 0;
   for (const std::vector<StoredStation>& group : groups) members += group.size();
   target->expectAppends(static_cast<int>(members));
-  // Each station's block is copied from the station files mapped into
-  // memory; without a mapping the stations are read in batches.
-  StoredStationCopier copier(*this, *target);
   std::unique_ptr<OrderedStationReader> reader;
   if (!copier.mapped()) reader = std::make_unique<OrderedStationReader>(*this, oneAfterAnother(groups));
 
@@ -162,8 +165,12 @@ int RCollection::sortAndCondense(RStation* station) {
   }
   // The rebuilt variable file is not needed: the collection keeps its own.
   std::error_code ec;
-  for (const char* ext : {".var", ".cfl"})
-    if (fs::exists(rebuilt + ext, ec)) removeFile(rebuilt + ext);
+  platform::DeferredSpaceRelease removed;
+  for (const char* ext : {".var", ".cfl"}) {
+    if (!fs::exists(rebuilt + ext, ec)) continue;
+    removed.hold(rebuilt + ext);
+    removeFile(rebuilt + ext);
+  }
   closeStationFiles();
   if (!finishRebuild(renames, journal.written)) return 0;
   appendLog("SORTCONDENSE");

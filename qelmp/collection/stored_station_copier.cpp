@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "bromlet/constants.h"
 #include "platform/mapped_file.h"
+#include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_record_fault.h"
@@ -20,6 +22,16 @@ namespace {
 // gathering write takes.
 constexpr size_t kRunBytes = size_t{1} << 20;
 constexpr int kRunStations = 1024;
+// Station files up to this size are read whole into memory: each page of
+// a mapping costs a fault when first touched, which on a virtual machine
+// costs more than the page's copy. Larger ones are mapped, not to take
+// their size of memory from the system.
+constexpr int64_t kReadWholeBytes = int64_t{512} << 20;
+
+platform::MappedFile wholeFile(BinaryFile& file) {
+  return file.size() <= kReadWholeBytes ? platform::MappedFile::readFromDescriptor(file.descriptor())
+                                        : platform::MappedFile::fromDescriptor(file.descriptor());
+}
 
 float valueAt(const unsigned char* values, int i) {
   float v;
@@ -43,8 +55,8 @@ int presentValues(const unsigned char* values, int samples) {
 StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& target)
     : source_(source), target_(target) {
   if (source.fileByteOrder() != bromlet::hostByteOrder() || source.solDateOrder) return;
-  hob_ = platform::MappedFile::fromDescriptor(source.hob_.descriptor());
-  dob_ = platform::MappedFile::fromDescriptor(source.dob_.descriptor());
+  hob_ = wholeFile(source.hob_);
+  dob_ = wholeFile(source.dob_);
   if (!mapped()) return;
   records_.reserve(kRunStations * static_cast<size_t>(target.hobRecordSize));
   blocks_.reserve(kRunStations);

@@ -1,16 +1,17 @@
 #pragma once
 // Stations of a collection copied into a rebuilt collection as they are
-// stored (Sort and Condense): the station files mapped into memory, each
+// stored (Sort and Condense): the station files in memory, each
 // station's header record, value counts made anew, put into a run of
 // records, and its block noted where it lies in the mapping; a run goes to
 // the rebuilt files in one large sequential write of each, the blocks
-// gathered by the system straight from the mapping. A station that needs
+// gathered by the system straight from that memory. A station that needs
 // more than a copy (damaged, a variable without values to drop) or files
 // in the other byte order go the way of readStation and writeStation, with
 // the same results and reports.
 #include <sys/uio.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/mapped_file.h"
@@ -35,6 +36,10 @@ class StoredStationCopier {
   // Whether the files could be mapped and are in the host's byte order;
   // without, a caller reads the stations with an OrderedStationReader.
   bool mapped() const { return hob_.data() != nullptr && dob_.data() != nullptr; }
+  // The source's header file in memory; empty when not mapped().
+  std::span<const unsigned char> headerFile() const {
+    return mapped() ? std::span<const unsigned char>(hob_.data(), hob_.size()) : std::span<const unsigned char>();
+  }
   // Station s appended as target.writeStation(0, &work, 0) appends what
   // source.readStation(s.number, &work, 0) gives; work then holds its
   // header and counts as stored. It may wait in the run until the next

@@ -1,6 +1,7 @@
 // A whole file mapped for reading: what a reader sees of missing, empty and
-// ordinary files, small ones (read) and large ones (mapped) alike, and that a
-// moved mapping stays with its new owner.
+// ordinary files, small ones (read) and large ones (mapped) alike, and of
+// files read whole into large pages, and that a moved mapping stays with its
+// new owner.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -53,11 +54,21 @@ TEST_P(MappedFileSizes, EveryByteIsThereAndAMoveKeepsThem) {
   EXPECT_TRUE(bytesOf(file) == content);
   const MappedFile moved = std::move(file);
   EXPECT_TRUE(bytesOf(moved) == content);
+
+  const int fd = ::open((dir.path() + "/f").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  MappedFile read = MappedFile::readFromDescriptor(fd);
+  ::close(fd);
+  ASSERT_TRUE(read.isOpen());
+  EXPECT_TRUE(bytesOf(read) == content) << "read whole into large pages";
+  const MappedFile readMoved = std::move(read);
+  EXPECT_TRUE(bytesOf(readMoved) == content);
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallAndLarge, MappedFileSizes,
                          ::testing::Values(size_t{1}, size_t{4096}, size_t{256 * 1024 - 1}, size_t{256 * 1024},
-                                           size_t{1024 * 1024 + 3}));
+                                           size_t{1024 * 1024 + 3}, size_t{2 * 1024 * 1024},
+                                           size_t{2 * 1024 * 1024 + 1}));
 
 TEST(MappedFile, AnEmptyFileIsOpenWithoutBytesAndAMissingOneIsNotOpen) {
   TempDir dir;
@@ -70,6 +81,14 @@ TEST(MappedFile, AnEmptyFileIsOpenWithoutBytesAndAMissingOneIsNotOpen) {
   const MappedFile missing(dir.path() + "/missing");
   EXPECT_FALSE(missing.isOpen());
   EXPECT_FALSE(MappedFile::fromDescriptor(-1).isOpen());
+  EXPECT_FALSE(MappedFile::readFromDescriptor(-1).isOpen());
+
+  const int fd = ::open((dir.path() + "/empty").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  const MappedFile emptyRead = MappedFile::readFromDescriptor(fd);
+  ::close(fd);
+  EXPECT_TRUE(emptyRead.isOpen());
+  EXPECT_EQ(emptyRead.size(), 0u);
 }
 
 TEST(MappedFile, AMoveHandsTheMappingOn) {
