@@ -45,6 +45,10 @@ struct AxisSystem {
     }
     return extendedPixel(value);
   }
+  // The pixels of n user values into out, each as pixel() gives it: the
+  // double path for all of them first, several at a time, then the
+  // extended one for those it leaves undecided.
+  void pixels(const float* values, int n, int32_t* out) const;
   // The user value of a pixel: (pixel - pix0) / pixPerUser + umin (umin
   // while the axis has no scale).
   float user(int32_t pixel) const;

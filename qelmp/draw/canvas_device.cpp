@@ -15,10 +15,12 @@
 #include <QString>
 #include <QTransform>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/contour.h"
 #include "bromlet/contour_label_layout.h"
 #include "bromlet/contour_plane.h"
@@ -216,20 +218,22 @@ class CanvasDevice final : public bromlet::drawing::Device {
   // on the pixel of the one before is left out, as an edge of no length
   // adds nothing to the fill or to the pen's outline of it.
   void fillLayerPolygon(float* x, float* y, int n) override {
-    layerLine_.clear();
+    QPoint* line = layerPixels(x, y, n);
+    int count = 0;
     for (int k = 0; k < n; ++k)
       if (bromlet::drawing::drawable(x[k], y[k]))
-        appendNewPixel(farClamped(VX.pixel(x[k])), farClamped(VY.pixel(y[k])));
+        count = appendNewPixel(line, count, QPoint(farClamped(pixelXs_[k]), farClamped(pixelYs_[k])));
     setLayerDrawing(LayerDrawing::Fills);
-    p_->drawPolygon(layerLine_, Qt::OddEvenFill);
+    p_->drawPolygon(line, count, Qt::OddEvenFill);
   }
   // Smoothed as smoothLines does; fills stay exact. A point on the pixel of
   // the one before is left out, as for the fills.
   void strokeLayerLine(float* x, float* y, int n) override {
-    layerLine_.clear();
-    for (int k = 0; k < n; ++k) appendNewPixel(VX.pixel(x[k]), VY.pixel(y[k]));
+    QPoint* line = layerPixels(x, y, n);
+    int count = 0;
+    for (int k = 0; k < n; ++k) count = appendNewPixel(line, count, QPoint(pixelXs_[k], pixelYs_[k]));
     setLayerDrawing(LayerDrawing::Lines);
-    p_->drawPolyline(layerLine_);
+    p_->drawPolyline(line, count);
   }
   void psPathDrawn(float* x, float* y, int n, bool fill) override {
     DrawPoly(nullptr, ps_, x, y, n, 0, fill ? kPolyFill : kPolyOutline);
@@ -366,9 +370,25 @@ class CanvasDevice final : public bromlet::drawing::Device {
     constexpr int kFar = 32760;
     return std::clamp(pixel, -kFar, kFar);
   }
-  void appendNewPixel(int x, int y) {
-    const QPoint pixel(x, y);
-    if (layerLine_.isEmpty() || layerLine_.constLast() != pixel) layerLine_.append(pixel);
+  // The pixels of a record's n points into pixelXs_ and pixelYs_, each
+  // axis's at once; room for its line in layerLine_, returned. The buffers
+  // are kept from record to record: a file holds tens of thousands of them.
+  QPoint* layerPixels(const float* x, const float* y, int n) {
+    const auto size = static_cast<size_t>(n);
+    if (layerLine_.size() < size) {
+      layerLine_.resize(size);
+      pixelXs_.resize(size);
+      pixelYs_.resize(size);
+    }
+    VX.pixels(x, n, pixelXs_.data());
+    VY.pixels(y, n, pixelYs_.data());
+    return layerLine_.data();
+  }
+  // The count of line's points once pixel is added to its count first ones,
+  // unless it is the last of them.
+  static int appendNewPixel(QPoint* line, int count, QPoint pixel) {
+    if (count == 0 || line[count - 1] != pixel) line[count++] = pixel;
+    return count;
   }
 
   enum class LayerDrawing { None, Fills, Lines };
@@ -392,7 +412,8 @@ class CanvasDevice final : public bromlet::drawing::Device {
   bool antialiased_ = false;  // the painter's own setting, which fills keep
   QTransform layerTransform_;  // the painter's own placement, which fills keep
   LayerDrawing layerDrawing_ = LayerDrawing::None;
-  QPolygon layerLine_;  // of the record being drawn
+  std::vector<int32_t> pixelXs_, pixelYs_;  // of the record being drawn, point by point
+  std::vector<QPoint> layerLine_;  // its line: its pixels, a repeated one left out
 };
 
 }  // namespace
