@@ -4,9 +4,15 @@
 # --gtest_list_tests (with the number of cases of each) and kept beside it
 # until the program is rebuilt.
 #
-#   qel_discover_gtest_suites(<target> <program> <list file> <working dir> <environment>)
+# Light suites run together: consecutive suites share one test, named
+# <program>:<suite>+<suite>..., while their cases add up to at most
+# batch_cases; a suite with more cases runs alone. Each process start
+# (sanitizer runtime, Qt, the leak check at exit) costs up to a CPU-second,
+# more than most of these suites' own cases.
+#
+#   qel_discover_gtest_suites(<target> <program> <list file> <working dir> <environment> <batch_cases>)
 
-function(qel_discover_gtest_suites target program list_file working_dir environment)
+function(qel_discover_gtest_suites target program list_file working_dir environment batch_cases)
   if(NOT EXISTS "${program}")
     # Not built yet: ctest reports the missing program once.
     add_test("${target}_NOT_BUILT" "${program}")
@@ -52,17 +58,38 @@ function(qel_discover_gtest_suites target program list_file working_dir environm
     file(WRITE "${list_file}" "${content}")
   endif()
   include("${list_file}")
-  # Named program:suite, as suite names may repeat between programs.
+  # The batch of suites so far and their cases.
+  set(batch)
+  set(batch_count 0)
   foreach(suite IN LISTS suites)
-    set(name "${target}:${suite}")
-    add_test("${name}" "${program}" "--gtest_filter=${suite}.*")
-    # A suite whose every case skipped (a missing public file) exits with 77.
-    # Until ctest has timed a run, the suites with most cases start first, so
-    # that a long one does not run alone at the end.
-    set_tests_properties("${name}" PROPERTIES
-      WORKING_DIRECTORY "${working_dir}"
-      SKIP_RETURN_CODE 77
-      COST "${cases_${suite}}"
-      ENVIRONMENT "${environment}")
+    math(EXPR with_suite "${batch_count} + ${cases_${suite}}")
+    if(batch AND with_suite GREATER batch_cases)
+      qel_add_suite_test("${target}" "${program}" "${working_dir}" "${environment}" "${batch}" ${batch_count})
+      set(batch)
+      set(with_suite ${cases_${suite}})
+    endif()
+    list(APPEND batch "${suite}")
+    set(batch_count ${with_suite})
   endforeach()
+  if(batch)
+    qel_add_suite_test("${target}" "${program}" "${working_dir}" "${environment}" "${batch}" ${batch_count})
+  endif()
+endfunction()
+
+# One ctest test running the suites (a list) in one process, named
+# program:suites, as suite names may repeat between programs.
+function(qel_add_suite_test target program working_dir environment suites cases)
+  list(JOIN suites "+" joined)
+  set(name "${target}:${joined}")
+  list(TRANSFORM suites APPEND ".*")
+  list(JOIN suites ":" filter)
+  add_test("${name}" "${program}" "--gtest_filter=${filter}")
+  # A test whose every case skipped (a missing public file) exits with 77.
+  # Until ctest has timed a run, the tests with most cases start first, so
+  # that a long one does not run alone at the end.
+  set_tests_properties("${name}" PROPERTIES
+    WORKING_DIRECTORY "${working_dir}"
+    SKIP_RETURN_CODE 77
+    COST "${cases}"
+    ENVIRONMENT "${environment}")
 endfunction()

@@ -94,14 +94,17 @@ function(qel_add_module target)
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
 endfunction()
 
-# One ctest test per GoogleTest suite of a test program: the suite's cases
-# share one process (one start of Qt and of the sanitizer runtime instead of
-# one per case), and a failing case is named in the suite's output. The
-# fixtures reset the program-wide tables, so cases do not depend on their
-# order. The suites are listed when ctest starts, from the built program.
+# One ctest test per GoogleTest suite of a test program, or per run of light
+# suites: the cases share one process (one start of Qt and of the sanitizer
+# runtime instead of one per case; light suites together, up to
+# QEL_SUITE_BATCH_CASES cases, see cmake/GTestSuiteDiscovery.cmake), and a
+# failing case is named in the output. The fixtures reset the program-wide
+# tables, so cases do not depend on their order. The suites are listed when
+# ctest starts, from the built program.
 #
 #   qel_add_gtest_suites(<target> [ENVIRONMENT <VAR=value>...])
 set(QEL_GTEST_SUITE_DISCOVERY ${CMAKE_CURRENT_LIST_DIR}/GTestSuiteDiscovery.cmake)
+set(QEL_SUITE_BATCH_CASES 16)
 function(qel_add_gtest_suites target)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   set(environment ${ARG_ENVIRONMENT} ${QEL_TEST_ENVIRONMENT})
@@ -109,7 +112,7 @@ function(qel_add_gtest_suites target)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "include([==[${QEL_GTEST_SUITE_DISCOVERY}]==])
 qel_discover_gtest_suites([==[${target}]==] [==[$<TARGET_FILE:${target}>]==]
-  [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suite_cases.cmake]==] [==[${CMAKE_BINARY_DIR}]==] [==[${environment}]==])
+  [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suite_cases.cmake]==] [==[${CMAKE_BINARY_DIR}]==] [==[${environment}]==] ${QEL_SUITE_BATCH_CASES})
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

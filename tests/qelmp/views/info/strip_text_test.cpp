@@ -9,6 +9,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 
 namespace qel::test {
@@ -17,6 +18,8 @@ namespace {
 class StripTextTest : public CollectionTest {
  protected:
   void SetUp() override {
+    // The iso-surface table is the program's, whatever ran before.
+    resetViewModel();
     c.isOpen = 1;
     c.stationCount = 5;
     c.validCount = 3;
