@@ -64,7 +64,7 @@ void RAppWindow::installCommandGroups() {
   mapAndView.add({40201}, drawnBy([this](MenuCommandId) { selectionCriteriaCommand(); }));
   mapAndView.add({40995}, drawnBy([this](MenuCommandId) { gazetteerCommand(); }));
 
-  commandUi_ = std::make_unique<WindowCommandUi>(*this);
+  commandUi_ = std::make_unique<WindowCommandUi>(*this, session_, [this](bool force) { return closeAppFile(force); });
   CommandUi& ui = *commandUi_;
   ViewModel& model = viewModel();
   auto slot = [this](CommandGroupKey key) -> std::unique_ptr<CommandGroup>& {

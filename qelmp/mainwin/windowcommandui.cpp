@@ -4,7 +4,8 @@
 #include <QWidget>
 
 #include "qelmp/common/runstate.h"
-#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/mainwindowui.h"
+#include "qelmp/session/programsession.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/views.h"
@@ -27,12 +28,12 @@ void WindowCommandUi::clearCanvas() { window_.clearDisplay(); }
 
 void WindowCommandUi::changeRunState(int state) { window_.setRunState(state); }
 
-QWidget* WindowCommandUi::dialogParent() { return &window_; }
+QWidget* WindowCommandUi::dialogParent() { return &window_.widget(); }
 
 QLabel* WindowCommandUi::progressField() { return window_.statusParts().progressLabel; }
 
 void WindowCommandUi::drawChange(const RedrawRequest& request) {
-  const int runState = window_.session().runState;
+  const int runState = session_.runState;
   if (runState == kRunIdle || runState == kRunLayoutView)
     window_.views().redraw(request);
   else
@@ -40,6 +41,6 @@ void WindowCommandUi::drawChange(const RedrawRequest& request) {
   if (request.layout) viewModel().configChange = ConfigChange::Unsaved;
 }
 
-int WindowCommandUi::closeCollection(bool force) { return window_.closeAppFile(force); }
+int WindowCommandUi::closeCollection(bool force) { return closeCollection_(force); }
 
 }  // namespace qel

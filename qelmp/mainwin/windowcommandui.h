@@ -4,16 +4,21 @@
 // the collection.
 #include <QLabel>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "qelmp/mainwin/commands/commandui.h"
 
 namespace qel {
 
-class RAppWindow;
+class MainWindowUi;
+class ProgramSession;
 
 class WindowCommandUi final : public CommandUi {
  public:
-  explicit WindowCommandUi(RAppWindow& window) : window_(window) {}
+  // closeCollection: the window's close of the collection, which shows the logo.
+  WindowCommandUi(MainWindowUi& window, ProgramSession& session, std::function<int(bool force)> closeCollection)
+      : window_(window), session_(session), closeCollection_(std::move(closeCollection)) {}
 
   int pointerWindow() const override;
   int stripVariable() const override;
@@ -31,7 +36,9 @@ class WindowCommandUi final : public CommandUi {
   int closeCollection(bool force) override;
 
  private:
-  RAppWindow& window_;
+  MainWindowUi& window_;
+  ProgramSession& session_;
+  std::function<int(bool force)> closeCollection_;
 };
 
 }  // namespace qel
