@@ -65,7 +65,7 @@ struct RedrawRequest {
   bool keepCurrentStation = false;
   // Data windows whose settings changed, of any view mode: drawn with the
   // others of the view mode shown, without clearing the canvas.
-  WindowMarks windows;
+  WindowMarks windows{};
 
   // What two routines changed together; the one window and the variable
   // are the command's own and stay those of this request.
