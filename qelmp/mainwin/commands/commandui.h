@@ -1,8 +1,8 @@
 #pragma once
 // What the menu commands need of the window they were chosen in: where the
 // pointer was, the parent of their dialogs, drawing a change at once, and
-// closing the collection as the window closes it. The main window
-// implements it; the commands' tests give their own.
+// closing the collection as the window closes it. WindowCommandUi gives
+// it on the main window; the commands' tests give their own.
 #include "qelmp/views/redraw/redraw_request.h"
 
 class QLabel;
