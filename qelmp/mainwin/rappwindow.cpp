@@ -82,12 +82,11 @@ QLabel* statusField(QStatusBar* bar) {
 
 }  // namespace
 
-RAppWindow::RAppWindow(QApplication* application)
+RAppWindow::RAppWindow(QApplication* /*application*/)
     : QMainWindow(nullptr),
       host_(std::make_unique<MainWindowHost>(*this, session_)),
       canvasHost_(std::make_unique<MainWindowCanvasHost>(*this, session_)),
       toolHost_(std::make_unique<MainWindowToolHost>(*this, session_)),
-      app_(application),
       session_(*host_) {
   setObjectName("main window");
   setAttribute(Qt::WA_DeleteOnClose);

@@ -358,7 +358,6 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   std::unique_ptr<WindowCommandUi> commandUi_;  // what the command groups use of the window
   std::array<std::unique_ptr<CommandGroup>, kCommandGroupCount> commandGroups_;  // by CommandGroupKey
 
-  QApplication* app_ = nullptr;
   RCanvas* canvas_ = nullptr;
   RTxtWin* txtWin_ = nullptr;      // the station text strip
   RPopupWin* popupWin_ = nullptr;  // the popup information window while it is open

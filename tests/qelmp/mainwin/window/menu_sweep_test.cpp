@@ -58,6 +58,7 @@
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/profile_oracle.h"
 
@@ -413,6 +414,9 @@ TEST_F(MenuSweepTest, EveryCommandOfTheMenusShowsTheCurrentStationInEveryMode) {
     ASSERT_NO_FATAL_FAILURE(inspectOutliers(mode));
   }
   deleteIsoSurfaceVariables();
+  // Every command chosen reached a command group that runs it.
+  for (const RecordedPrompt& shown : prompter.prompts())
+    EXPECT_EQ(shown.text.find("not yet implemented"), std::string::npos) << shown.text;
 }
 
 // The right press that opens a context menu is released inside the
