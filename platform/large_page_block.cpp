@@ -8,7 +8,7 @@
 namespace qel::platform {
 
 namespace {
-constexpr size_t kLargePage = size_t{2} << 20;
+constexpr size_t kLargePage = LargePageBlock::kLargePageBytes;
 size_t largePagesFor(size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
 }  // namespace
 
@@ -25,6 +25,13 @@ LargePageBlock::LargePageBlock(size_t bytes) {
   size_ = bytes;
   // Only advice: without large pages the block is made of small ones.
   ::madvise(data_, largePagesFor(bytes), MADV_HUGEPAGE);
+}
+
+bool LargePageBlock::showFileFrom(size_t from, int fd) {
+  if (from >= size_ || from % kLargePage != 0) return from == size_;
+  void* at = ::mmap(data_ + from, size_ - from, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd,
+                    static_cast<off_t>(from));
+  return at != MAP_FAILED;
 }
 
 void LargePageBlock::release() {

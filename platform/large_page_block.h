@@ -9,6 +9,8 @@ namespace qel::platform {
 
 class LargePageBlock {
  public:
+  static constexpr size_t kLargePageBytes = size_t{2} << 20;
+
   LargePageBlock() = default;
   // bytes of memory, not yet touched; data() null when there is none to have.
   explicit LargePageBlock(size_t bytes);
@@ -17,6 +19,12 @@ class LargePageBlock {
   LargePageBlock& operator=(LargePageBlock&& other) noexcept;
   LargePageBlock(const LargePageBlock&) = delete;
   LargePageBlock& operator=(const LargePageBlock&) = delete;
+
+  // The block's bytes from offset from (a multiple of kLargePageBytes) on
+  // become those of the file of fd at the same offsets, mapped read-only
+  // from the system's file cache: no memory of the block's own is needed
+  // for them. False when the mapping failed (the block is then unusable).
+  bool showFileFrom(size_t from, int fd);
 
   unsigned char* data() const { return data_; }
   size_t size() const { return size_; }

@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "platform/regular_file.h"
@@ -34,15 +38,25 @@ namespace {
 // Files up to this size are read, larger ones mapped.
 constexpr size_t kReadBelowBytes = 256 * 1024;
 
-// The first size bytes of the file into bytes; false when it did not give them all.
-bool readWhole(int fd, unsigned char* bytes, size_t size) {
-  for (size_t done = 0; done < size;) {
-    const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(done));
+// The file's bytes from offset from up to end into bytes + from; false when it did not give them all.
+bool readRange(int fd, unsigned char* bytes, size_t from, size_t end) {
+  for (size_t done = from; done < end;) {
+    const ssize_t n = ::pread(fd, bytes + done, end - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+bool readWhole(int fd, unsigned char* bytes, size_t size) { return readRange(fd, bytes, 0, size); }
+
+// The time this thread has run: a page's fault waits on the host, no
+// other program's turn on the processor counts.
+std::chrono::nanoseconds threadTime() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
 // The size of the regular file of fd; -1 when it has none.
@@ -55,6 +69,10 @@ int64_t sizeOf(int fd) {
 }  // namespace
 
 MappedFile MappedFile::readFromDescriptor(int fd) {
+  return readFromDescriptor(fd, [](std::chrono::nanoseconds touch) { return touch >= kSlowLargePage; });
+}
+
+MappedFile MappedFile::readFromDescriptor(int fd, const std::function<bool(std::chrono::nanoseconds)>& tooSlow) {
   MappedFile file;
   const int64_t size = fd >= 0 ? sizeOf(fd) : -1;
   if (size <= 0) {
@@ -62,7 +80,19 @@ MappedFile MappedFile::readFromDescriptor(int fd) {
     return file;
   }
   LargePageBlock pages(static_cast<size_t>(size));
-  if (!pages.data() || !readWhole(fd, pages.data(), pages.size())) return file;
+  if (!pages.data()) return file;
+  // Page by page: the first touch of each alone is timed (the read then
+  // fills memory that is there).
+  constexpr size_t kPage = LargePageBlock::kLargePageBytes;
+  for (size_t from = 0; from < pages.size(); from += kPage) {
+    const std::chrono::nanoseconds before = threadTime();
+    *static_cast<volatile unsigned char*>(pages.data() + from) = 0;
+    if (tooSlow(threadTime() - before)) {
+      if (!pages.showFileFrom(from, fd)) return file;
+      break;
+    }
+    if (!readRange(fd, pages.data(), from, std::min(pages.size(), from + kPage))) return file;
+  }
   file.pages_ = std::move(pages);
   file.data_ = file.pages_.data();
   file.size_ = file.pages_.size();

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -69,6 +71,35 @@ INSTANTIATE_TEST_SUITE_P(SmallAndLarge, MappedFileSizes,
                          ::testing::Values(size_t{1}, size_t{4096}, size_t{256 * 1024 - 1}, size_t{256 * 1024},
                                            size_t{1024 * 1024 + 3}, size_t{2 * 1024 * 1024},
                                            size_t{2 * 1024 * 1024 + 1}));
+
+// A file read into large pages whose pages turn slow at some point: the
+// pages before are read, the rest mapped, and every byte is there wherever
+// the switch falls (first page, a later one, the last, never), for files
+// ending on a page's end and inside one.
+TEST(MappedFile, ReadingSwitchesToAMappingAtASlowLargePageWithEveryByteThere) {
+  constexpr size_t kPage = size_t{2} << 20;
+  TempDir dir;
+  for (const size_t size : {size_t{1}, kPage - 1, kPage, 3 * kPage, 3 * kPage + 5}) {
+    std::string content(size, '\0');
+    for (size_t i = 0; i < size; ++i) content[i] = static_cast<char>((i * 7 + i / 65536) & 0xff);
+    const std::string path = dir.path() + "/f" + std::to_string(size);
+    writeFile(path, content);
+    const size_t pages = (size + kPage - 1) / kPage;
+    for (size_t slowFrom = 0; slowFrom <= pages; ++slowFrom) {
+      SCOPED_TRACE(testing::Message() << size << " bytes, slow from page " << slowFrom);
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      ASSERT_GE(fd, 0);
+      size_t asked = 0;
+      MappedFile file = MappedFile::readFromDescriptor(fd, [&](std::chrono::nanoseconds) { return asked++ == slowFrom; });
+      ::close(fd);
+      ASSERT_TRUE(file.isOpen());
+      EXPECT_EQ(asked, std::min(slowFrom + 1, pages)) << "no page is judged after the switch";
+      EXPECT_TRUE(bytesOf(file) == content);
+      const MappedFile moved = std::move(file);
+      EXPECT_TRUE(bytesOf(moved) == content);
+    }
+  }
+}
 
 TEST(MappedFile, AnEmptyFileIsOpenWithoutBytesAndAMissingOneIsNotOpen) {
   TempDir dir;
