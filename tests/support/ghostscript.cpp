@@ -11,15 +11,17 @@ namespace qel::test {
 namespace {
 
 QImage renderWith(const std::string& path, int dpi, const std::vector<std::string>& options) {
-  const std::string png = path + ".png";
-  std::vector<std::string> args{"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m"};
+  // Raw PPM holds the same pixels as a 24-bit PNG without compressing them in
+  // Ghostscript and inflating them here again.
+  const std::string ppm = path + ".ppm";
+  std::vector<std::string> args{"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=ppmraw"};
   args.insert(args.end(), options.begin(), options.end());
   args.push_back("-r" + std::to_string(dpi));
-  args.push_back("-sOutputFile=" + png);
+  args.push_back("-sOutputFile=" + ppm);
   args.push_back(path);
   const auto result = platform::runProcess(args, "", true);
   if (!result.started || result.exitCode != 0) return QImage();
-  return QImage(QString::fromStdString(png));
+  return QImage(QString::fromStdString(ppm));
 }
 
 // The character of an attribute value with its XML escapes resolved.

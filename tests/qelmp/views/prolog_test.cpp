@@ -5,35 +5,25 @@
 
 #include <QColor>
 #include <QImage>
-#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/cnumeric.h"
-#include "platform/process.h"
+#include "tests/support/ghostscript.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {
 namespace {
 
-bool ghostscriptPresent() {
-  const auto result = platform::runProcess({"gs", "--version"}, "", true);
-  return result.started && result.exitCode == 0;
-}
-
 // The prolog, a page of a user system 0..10 x 0..10 on 10 x 10 cm at
 // (2, 2) cm, the body, rendered at 72 dpi; null when Ghostscript fails.
 QImage renderBody(const test::TempDir& dir, const std::string& name, const std::string& body) {
-  const std::string ps = dir.file(name + ".ps"), png = dir.file(name + ".png");
+  const std::string ps = dir.file(name + ".ps");
   test::writeFile(ps, "%!PS-Adobe-3.0\n" + test::readFile(test::sourceDir() + "/data/bin_lx/PSGraph.ps") +
                           "\nBeginPlot\n/scalefak 1 def\n0 10 10 2 0 10 10 2 UsrSys\n" + body +
                           "\nshowpage\nEndPlot\n");
-  const auto result = platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
-                                            "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-r72", "-sOutputFile=" + png, ps},
-                                           "", true);
-  if (!result.started || result.exitCode != 0) return QImage();
-  return QImage(QString::fromStdString(png));
+  return test::renderPostScript(ps, 72);
 }
 
 int inkPixels(const QImage& page) {
@@ -44,7 +34,7 @@ int inkPixels(const QImage& page) {
 }
 
 TEST(Prolog, ProceduresOfWindowsAndDocumentsRun) {
-  if (!ghostscriptPresent()) GTEST_SKIP() << "Ghostscript is not available";
+  if (!test::ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   test::TempDir dir;
   const struct {
     const char* name;
@@ -79,7 +69,7 @@ TEST(Prolog, ProceduresOfWindowsAndDocumentsRun) {
 // (0.4 cm high): "1000" side by side every 0.67 cm would touch, so the page
 // labels every 2000 and leaves the thousands between unlabelled.
 TEST(Prolog, AxisLabelsThatWouldTouchInThePagesFontAreThinned) {
-  if (!ghostscriptPresent()) GTEST_SKIP() << "Ghostscript is not available";
+  if (!test::ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   test::TempDir dir;
   const QImage page = renderBody(dir, "crowded",
                                  "0 1 4 2 0 6000 4 5 UsrSys /grid? false def\n"
@@ -106,7 +96,7 @@ TEST(Prolog, AxisLabelsThatWouldTouchInThePagesFontAreThinned) {
 // the other, and a projected map's row of labels every 1 cm. The page shows
 // every second, third and second of them and nothing between.
 TEST(Prolog, MapLabelsThatWouldTouchInThePagesFontAreThinned) {
-  if (!ghostscriptPresent()) GTEST_SKIP() << "Ghostscript is not available";
+  if (!test::ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   struct Point {
     double x, y;  // user units (cm from the system's corner at 2, 2 cm)
   };
@@ -177,7 +167,7 @@ TEST(Prolog, MapLabelsThatWouldTouchInThePagesFontAreThinned) {
 // "~$s" shows what the Symbol font shows for s (a sigma), not the text
 // font's Latin letter.
 TEST(Prolog, SymbolFontEscapeShowsTheSymbolFontsLetter) {
-  if (!ghostscriptPresent()) GTEST_SKIP() << "Ghostscript is not available";
+  if (!test::ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   test::TempDir dir;
   const QImage escaped = renderBody(dir, "escaped", "/lorg 6 def 60 SetMyFont (~$s) 5 5 showstring\n");
   const QImage latin = renderBody(dir, "latin", "/lorg 6 def 60 SetMyFont (s) 5 5 showstring\n");

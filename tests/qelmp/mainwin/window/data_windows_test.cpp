@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "bromlet/seawater.h"
-#include "platform/process.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -33,6 +32,7 @@
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "tests/qelmp/mainwin/window/data_window_fixture.h"
+#include "tests/support/ghostscript.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -114,21 +114,8 @@ TEST_F(DataWindowTest, StationWindowDrawsOneCurvePerPickedStationInCyclingColour
   EXPECT_EQ(window->views().dataWindows().profileStyle().symbol, 3) << "the cycle stands at the last picked station";
 }
 
-QImage renderWithGhostscript(const std::string& eps, const std::string& png) {
-  const auto result = platform::runProcess({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
-                                            "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-r72", "-sOutputFile=" + png, eps},
-                                           "", true);
-  if (!result.started || result.exitCode != 0) return QImage();
-  return QImage(QString::fromStdString(png));
-}
-
-bool ghostscriptRuns() {
-  const auto result = platform::runProcess({"gs", "--version"}, "", true);
-  return result.started && result.exitCode == 0;
-}
-
 TEST_F(DataWindowTest, PostScriptOfTheLayoutRendersWithDotsWhereTheScreenHasThem) {
-  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   fs::copy_file(sourceDir() + "/data/bin_lx/PSGraph.ps", install + "bin_lx/PSGraph.ps");
   open("psdots", tsStations());
   dispatch(40702);
@@ -144,7 +131,7 @@ TEST_F(DataWindowTest, PostScriptOfTheLayoutRendersWithDotsWhereTheScreenHasThem
     EXPECT_NE(document.find("%%PS-WINDOW: QEL_Window_" + std::to_string(n) + " end"), std::string::npos) << n;
   EXPECT_NE(document.find("%%PS-WINDOW: QEL_MapWindow begin"), std::string::npos);
   EXPECT_NE(document.find("%%PS-OBJECT: QEL_Isopycnals begin"), std::string::npos);
-  const QImage page = renderWithGhostscript(eps, root.file("layout.png"));
+  const QImage page = renderPostScript(eps, 72);
   ASSERT_FALSE(page.isNull()) << "Ghostscript refused the document";
   const std::vector<float> u = userSystemOfWindow(document, 1);
   ASSERT_EQ(u.size(), 8u);
@@ -174,7 +161,7 @@ class EveryWindowKindTest : public DataWindowTest {
     EXPECT_EQ(window->views().layoutDocument().writePostScriptPlot(eps, -1, 0), 1);
     std::ifstream in(eps);
     const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    page = renderWithGhostscript(eps, root.file(name + ".png"));
+    page = renderPostScript(eps, 72);
     EXPECT_FALSE(page.isNull()) << "Ghostscript refused " << name;
     return document;
   }
@@ -182,7 +169,7 @@ class EveryWindowKindTest : public DataWindowTest {
 };
 
 TEST_F(EveryWindowKindTest, ScatterWindowsOfEveryPlotMode) {
-  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   open("kinds", tsStations());
   dispatch(40702);
   ViewModel& model = viewModel();
@@ -202,7 +189,7 @@ TEST_F(EveryWindowKindTest, ScatterWindowsOfEveryPlotMode) {
 }
 
 TEST_F(EveryWindowKindTest, StationProfilesFallWhereTheScreenDrawsThem) {
-  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   const std::vector<ProfileSpec> stations = tsStations();
   open("profiles", stations);
   RCollection& c = window->session().collection;
@@ -236,7 +223,7 @@ TEST_F(EveryWindowKindTest, StationProfilesFallWhereTheScreenDrawsThem) {
 }
 
 TEST_F(EveryWindowKindTest, SurfaceMapWindowsRender) {
-  if (!ghostscriptRuns()) GTEST_SKIP() << "Ghostscript is not available";
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   open("surface", tsStations());
   dispatch(40230);  // SURFACE 4 Win
   ASSERT_EQ(window->session().viewMode, kViewSurface);
