@@ -9,15 +9,20 @@
 #include "bromlet/map_frame.h"
 
 namespace bromlet {
-namespace [[gnu::visibility("hidden")]] drawing {
 
 // The box round a record's points: a point outside it lies outside the
-// record's polygon, whatever the polygon's shape.
+// record's polygon, whatever the polygon's shape. Outside the drawing
+// routines' namespace, as the main program keeps one with each record of a
+// file it keeps.
 struct PointBox {
   float xMin = std::numeric_limits<float>::infinity(), xMax = -std::numeric_limits<float>::infinity();
   float yMin = std::numeric_limits<float>::infinity(), yMax = -std::numeric_limits<float>::infinity();
   bool holds(float x, float y) const { return xMin <= x && x <= xMax && yMin <= y && y <= yMax; }
 };
+
+namespace [[gnu::visibility("hidden")]] drawing {
+
+using bromlet::PointBox;
 
 // One record of a layer file: n longitude, latitude pairs, the first m of
 // them its outline line; the box round its points when the records' source

@@ -69,7 +69,7 @@ std::shared_ptr<const MapLayerRecords> readLayerFile(const std::string& path) {
     // The box is taken while the record's points are fresh in the cache.
     const auto* points = reinterpret_cast<const float*>(record.pointBytes);
     layer->records.push_back({stored ? points : nullptr, record.n, record.m,
-                              stored ? bromlet::drawing::boxRound(points, record.n) : bromlet::drawing::PointBox()});
+                              stored ? bromlet::drawing::boxRound(points, record.n) : bromlet::PointBox()});
     if (stored || record.n == 0) continue;
     const size_t first = layer->converted.size(), count = 2 * static_cast<size_t>(record.n);
     layer->converted.resize(first + count);

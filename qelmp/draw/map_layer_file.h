@@ -26,7 +26,7 @@ struct MapLayerRecords {
     int32_t m = 0;                  // leading points drawn as its outline, 0..n
     // Round its points: a map passes over the records its domain cannot
     // meet without placing them, most of a world file on a regional map.
-    bromlet::drawing::PointBox box;
+    bromlet::PointBox box;
   };
   std::vector<Record> records;
   // Where the points lie: records in the host's byte order in the mapped
