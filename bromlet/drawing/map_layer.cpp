@@ -79,23 +79,40 @@ void toGrid(const Device& dev, LayerPass& pass, int n) {
   }
 }
 
-// Whether the record, drawn unmoved just before, may be drawn a turn west
-// too: only when a point of it can lie in the domain or the domain's corner
-// in its box (where placeRecord would look for one), as the box round its
-// unmoved points tells without placing them again. The moved box is the
+// The longitude of the domain's corner placeRecord looks for in a closed
+// record none of whose points lies in the domain.
+float cornerTestLon(const LayerPass& pass, float lonShift) {
+  return (lonShift >= 0.0f ? pass.lonMin < 0.0f : pass.lonMin > 0.0f) ? 0.0f : pass.lonMin;
+}
+
+// Whether the record, whose unmoved points lie in the box unmoved, may be
+// drawn moved by -lonShift: only when a point of it can lie in the domain or
+// the domain's corner in its moved box (where placeRecord would look for
+// one), as the box tells without placing the points. The moved box is the
 // unmoved one moved, the subtraction keeping the order of the points. An
 // oblique orthographic map moves points onto the visible side's edge and is
 // always placed.
-bool mayDrawTurnedWest(const LayerPass& pass, const LayerRecord& record) {
-  if (record.n < 1 || proj.type == kProjOblique) return record.n >= 1;
-  const PointBox& unmoved = pass.placed;
-  const PointBox box{unmoved.xMin - 360.0f, unmoved.xMax - 360.0f, unmoved.yMin, unmoved.yMax};
+bool mayBeDrawn(const LayerPass& pass, const PointBox& unmoved, float lonShift) {
+  if (proj.type == kProjOblique) return true;
+  const PointBox box{unmoved.xMin - lonShift, unmoved.xMax - lonShift, unmoved.yMin, unmoved.yMax};
   const bool meetsDomain =
       box.xMax >= pass.lonMin && box.xMin <= pass.lonMax && box.yMax >= pass.latMin && box.yMin <= pass.latMax;
-  return meetsDomain || box.holds(0.0f, pass.latMin);
+  return meetsDomain || box.holds(cornerTestLon(pass, lonShift), pass.latMin);
 }
 
 }  // namespace
+
+PointBox boxRound(const float* points, int n) {
+  PointBox round;
+  for (int k = 0; k < n; ++k) {
+    const float x = points[2 * k], y = points[2 * k + 1];
+    round.xMin = std::min(round.xMin, x);
+    round.xMax = std::max(round.xMax, x);
+    round.yMin = std::min(round.yMin, y);
+    round.yMax = std::max(round.yMax, y);
+  }
+  return round;
+}
 
 bool placeRecord(LayerPass& pass, float lonShift, const LayerRecord& record, bool singlePrecision, bool* fill) {
   const int n = record.n;
@@ -108,8 +125,7 @@ bool placeRecord(LayerPass& pass, float lonShift, const LayerRecord& record, boo
   if (shiftedInDomain(pass, lonShift, record, singlePrecision, box)) return true;
   // A closed land polygon around the whole domain has no point inside it,
   // yet covers it: it holds the domain's corner at the test longitude.
-  float testLon = pass.lonMin;
-  if (lonShift >= 0.0f ? pass.lonMin < 0.0f : pass.lonMin > 0.0f) testLon = 0.0f;
+  const float testLon = cornerTestLon(pass, lonShift);
   return *fill && proj.type != kProjOblique && box.holds(testLon, pass.latMin) &&
          MyPtInPolygon(pass.xs.data(), pass.ys.data(), n, testLon, pass.latMin);
 }
@@ -147,8 +163,16 @@ void DrawWorld(Device& dev, LayerRecords& records, const char* path, LayerPass& 
   if (dev.onScreen()) dev.beginLayer();
   LayerRecord record;
   while (records.next(record)) {
-    DrawWorldPass(dev, pass, 0.0f, record);
-    if (pass.lonMin < 0.0f && mayDrawTurnedWest(pass, record)) DrawWorldPass(dev, pass, 360.0f, record);
+    if (record.n < 1) continue;
+    // Most records of a world file lie far off a regional map: their kept
+    // box passes them over unplaced, and is the box placing them leaves.
+    if (record.box && !mayBeDrawn(pass, *record.box, 0.0f))
+      pass.placed = *record.box;
+    else
+      DrawWorldPass(dev, pass, 0.0f, record);
+    // The turn west is looked for only where the box round the points
+    // unmoved lets a point reach the domain (not kept on an oblique map).
+    if (pass.lonMin < 0.0f && mayBeDrawn(pass, pass.placed, 360.0f)) DrawWorldPass(dev, pass, 360.0f, record);
   }
   if (dev.onScreen()) dev.endLayer();
   if (ps) {

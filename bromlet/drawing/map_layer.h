@@ -9,15 +9,33 @@
 #include "bromlet/map_frame.h"
 
 namespace bromlet {
+
+// The box round a record's points: a point outside it lies outside the
+// record's polygon, whatever the polygon's shape. Outside the drawing
+// routines' namespace, as the main program keeps one with each record of a
+// file it keeps.
+struct PointBox {
+  float xMin = std::numeric_limits<float>::infinity(), xMax = -std::numeric_limits<float>::infinity();
+  float yMin = std::numeric_limits<float>::infinity(), yMax = -std::numeric_limits<float>::infinity();
+  bool holds(float x, float y) const { return xMin <= x && x <= xMax && yMin <= y && y <= yMax; }
+};
+
 namespace [[gnu::visibility("hidden")]] drawing {
 
+using bromlet::PointBox;
+
 // One record of a layer file: n longitude, latitude pairs, the first m of
-// them its outline line.
+// them its outline line; the box round its points when the records' source
+// keeps one (then a record the domain cannot meet is passed over unplaced).
 struct LayerRecord {
   const float* points = nullptr;
   int n = 0;
   int m = 0;
+  const PointBox* box = nullptr;
 };
+
+// The box round n points, as placeRecord makes it round points unmoved.
+PointBox boxRound(const float* points, int n);
 
 // The records of a layer file in file order, read from it or kept from an
 // earlier reading.
@@ -26,14 +44,6 @@ class LayerRecords {
   virtual ~LayerRecords() = default;
   // The next record, its points valid until the next call; false after the last.
   virtual bool next(LayerRecord& record) = 0;
-};
-
-// The box round a record's points: a point outside it lies outside the
-// record's polygon, whatever the polygon's shape.
-struct PointBox {
-  float xMin = std::numeric_limits<float>::infinity(), xMax = -std::numeric_limits<float>::infinity();
-  float yMin = std::numeric_limits<float>::infinity(), yMax = -std::numeric_limits<float>::infinity();
-  bool holds(float x, float y) const { return xMin <= x && x <= xMax && yMin <= y && y <= yMax; }
 };
 
 // What every record of a file is drawn with: the map domain in degrees, the

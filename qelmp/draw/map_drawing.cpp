@@ -18,7 +18,7 @@ class KeptRecords final : public bromlet::drawing::LayerRecords {
   bool next(bromlet::drawing::LayerRecord& record) override {
     if (at_ == layer_.records.size()) return false;
     const MapLayerRecords::Record& r = layer_.records[at_++];
-    record = {layer_.points(r), r.n, r.m};
+    record = {layer_.points(r), r.n, r.m, &r.box};
     return true;
   }
 

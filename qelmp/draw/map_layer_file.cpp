@@ -66,13 +66,16 @@ std::shared_ptr<const MapLayerRecords> readLayerFile(const std::string& path) {
     // The file's bytes start on a page (mapped) or as the allocator aligns
     // them (read), and every record's points on a multiple of 8 bytes after
     // that: they are read in place as floats.
-    layer->records.push_back(
-        {stored ? reinterpret_cast<const float*>(record.pointBytes) : nullptr, record.n, record.m});
+    // The box is taken while the record's points are fresh in the cache.
+    const auto* points = reinterpret_cast<const float*>(record.pointBytes);
+    layer->records.push_back({stored ? points : nullptr, record.n, record.m,
+                              stored ? bromlet::drawing::boxRound(points, record.n) : bromlet::PointBox()});
     if (stored || record.n == 0) continue;
     const size_t first = layer->converted.size(), count = 2 * static_cast<size_t>(record.n);
     layer->converted.resize(first + count);
     bromlet::RecordReader(record.pointBytes, 4 * count, record.bigEndian ? bromlet::ByteOrder::Big : bromlet::ByteOrder::Little)
         .array(0, layer->converted.data() + first, count);
+    layer->records.back().box = bromlet::drawing::boxRound(layer->converted.data() + first, record.n);
     convertedAt.emplace_back(layer->records.size() - 1, first);
   }
   for (const auto& [r, first] : convertedAt) layer->records[r].points = layer->converted.data() + first;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/drawing/map_layer.h"
+
 namespace qel {
 
 namespace platform {
@@ -22,6 +24,9 @@ struct MapLayerRecords {
     const float* points = nullptr;  // n lon, lat pairs
     int32_t n = 0;                  // points
     int32_t m = 0;                  // leading points drawn as its outline, 0..n
+    // Round its points: a map passes over the records its domain cannot
+    // meet without placing them, most of a world file on a regional map.
+    bromlet::PointBox box;
   };
   std::vector<Record> records;
   // Where the points lie: records in the host's byte order in the mapped

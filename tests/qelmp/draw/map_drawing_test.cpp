@@ -12,9 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/drawing/map_layer.h"
+#include "bromlet/map_frame.h"
 #include "bromlet/projection.h"
+#include "qelmp/draw/canvas_device.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_layer_file.h"
+#include "qelmp/draw/postscript.h"
 #include "tests/qelmp/draw/canvas_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -178,6 +182,104 @@ TEST_F(MapDrawingTest, RenderedCoastlineFillsWhereTheScreenDoes) {
   const auto at = [&](float xcm, float ycm) { return pagePixel(page, xcm, ycm); };
   EXPECT_TRUE(closeColours(at(9.5f, 7.0f), entry(4)));
   EXPECT_EQ(at(14.0f, 7.0f), qRgb(255, 255, 255));
+}
+
+// Every record of a layer file offered without its box, so that each is
+// placed: what the map shows when no record is passed over.
+class EveryRecordPlaced final : public bromlet::drawing::LayerRecords {
+ public:
+  explicit EveryRecordPlaced(const MapLayerRecords& layer) : layer_(layer) {}
+  bool next(bromlet::drawing::LayerRecord& record) override {
+    if (at_ == layer_.records.size()) return false;
+    const MapLayerRecords::Record& r = layer_.records[at_++];
+    record = {layer_.points(r), r.n, r.m, nullptr};
+    return true;
+  }
+
+ private:
+  const MapLayerRecords& layer_;
+  size_t at_ = 0;
+};
+
+struct LayerDomain {
+  const char* name;
+  int type;
+  float lonMin, lonMax, latMin, latMax, centreLon, centreLat;
+};
+
+// A world file's records passed over by their boxes leave the pixels and
+// the PostScript of every record placed, on maps west and east of 0, across
+// 180, round a pole, on the oblique globe, with land round the whole domain
+// and records stored east of 180 and west of 0, in either byte order.
+TEST_F(MapDrawingTest, RecordsPassedOverByTheirBoxesDrawAsEveryRecordPlaced) {
+  const std::string world = sourceDir() + "/data/coast/GlobLR/World.cdt";
+  const CdtRecord continent{5, {-80, -80, 100, -80, 100, 85, -80, 85, -80, -80}};
+  const CdtRecord eastIsland{5, {300, 10, 320, 10, 320, 30, 300, 30, 300, 10}};
+  const CdtRecord westLine{3, {-50, 20, -20, 25, -5, 40}};
+  const CdtRecord acrossNought{4, {-10, 45, 10, 50, 20, 55, -10, 45}};
+  const CdtRecord pacificIsland{5, {200, 10, 210, 10, 210, 20, 200, 20, 200, 10}};
+  // Round the point a map west of 0 looks for in land round its domain
+  // (longitude 0 at its southern edge), stored west and east of 0.
+  const CdtRecord roundTestPoint{5, {-10, -75, 10, -75, 10, -65, -10, -65, -10, -75}};
+  const CdtRecord roundTestPointEast{5, {350, -75, 370, -75, 370, -65, 350, -65, 350, -75}};
+  const std::vector<CdtRecord> records{eastIsland,    continent,      westLine,          acrossNought,
+                                       pacificIsland, roundTestPoint, roundTestPointEast, kCoastLine};
+  const std::string drawn = file("drawn.cdt", records), drawnBig = file("big.cdt", records, true);
+  const LayerDomain domains[] = {
+      {"western Pacific section", bromlet::kProjDefault, -170, -130, -70, 60, 0, 0},
+      {"across 180", bromlet::kProjDefault, 120, 250, -60, 60, 0, 0},
+      {"across 0", bromlet::kProjDefault, -30, 40, 30, 70, 0, 0},
+      {"inside the continent", bromlet::kProjDefault, 10, 30, 10, 20, 0, 0},
+      {"Mollweide world", bromlet::kProjMollweide, -180, 180, -90, 90, 0, 0},
+      {"north polar", bromlet::kProjNorthPolar, 0, 360, 50, 90, 0, 0},
+      {"oblique globe", bromlet::kProjOblique, -100, 20, 0, 80, -40, 40},
+  };
+  const auto draw = [&](const LayerDomain& d, const bromlet::MapWindow& w, const std::string& path, int fill,
+                        int outline, bool boxes, QImage& picture, const std::string& psPath) {
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    PostScriptStream ps(psPath);
+    if (boxes) {
+      DrawWorld(&p, &ps, path.c_str(), d.lonMin, d.lonMax, d.latMin, d.latMax, w.xMin, w.xMax, w.xLength, w.xOffset,
+                w.yMin, w.yMax, w.yLength, w.yOffset, fill, outline);
+    } else {
+      const std::shared_ptr<const MapLayerRecords> layer = mapLayerRecords(path);
+      ASSERT_NE(layer, nullptr);
+      EveryRecordPlaced records(*layer);
+      bromlet::drawing::LayerPass pass{.lonMin = d.lonMin, .lonMax = d.lonMax, .latMin = d.latMin,
+                                       .latMax = d.latMax, .window = w, .fill = fill, .outline = outline,
+                                       .xs = {}, .ys = {}, .placed = {}};
+      bromlet::drawing::DrawWorld(*canvasDevice(&p, &ps), records, path.c_str(), pass);
+    }
+    ps.close();
+  };
+  int inked = 0, cases = 0;
+  for (LayerDomain d : domains) {
+    // The plain map keeps its domain as given (west of 0 too, as a user's
+    // zoom leaves it); the others are laid out as a map window lays them out.
+    bromlet::MapWindow w{d.lonMin, d.lonMax, 25, 2, d.latMin, d.latMax, 12, 2};
+    if (d.type != bromlet::kProjDefault)
+      bromlet::adjustMapLayout(&w.xMin, &w.xMax, &w.xLength, &w.xOffset, &w.yMin, &w.yMax, &w.yLength, &w.yOffset,
+                               &d.lonMin, &d.lonMax, &d.centreLon, &d.latMin, &d.latMax, &d.centreLat, d.type, 25, 2,
+                               12, 2);
+    SetupUsrSys(w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin, w.yMax, w.yLength, w.yOffset);
+    for (const std::string& path : {world, drawn, drawnBig}) {
+      for (const auto& [fill, outline] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+        SCOPED_TRACE(std::string(d.name) + ", " + path + ", fill " + std::to_string(fill) + " outline " +
+                     std::to_string(outline));
+        QImage placed = image;
+        draw(d, w, path, fill, outline, false, placed, dir.path() + "/placed.ps");
+        draw(d, w, path, fill, outline, true, image, dir.path() + "/boxed.ps");
+        ++cases;
+        inked += countColour(placed, entry(4)) > 0 ? 1 : 0;
+        EXPECT_EQ(image, placed);
+        EXPECT_EQ(readFile(dir.path() + "/boxed.ps"), readFile(dir.path() + "/placed.ps"));
+      }
+    }
+    bromlet::proj = bromlet::MapProjection{};
+  }
+  // Only the world's coastline has no line inside the continent.
+  EXPECT_EQ(inked, cases - 1) << "every other map shows some of its layer";
 }
 
 TEST_F(MapDrawingTest, FrameBarsAlternateFromStartBothWays) {
