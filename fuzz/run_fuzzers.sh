@@ -9,7 +9,8 @@
 # machine the core is shared and the second figure is the rate of a core of
 # its own). An input that crashes,
 # leaks, trips a sanitizer or runs out of time or memory is copied to
-# tests/data/fuzz-regressions/<target>/, where `make test` replays it, and
+# tests/data/fuzz-regressions/<target>/, where `make test` replays it
+# (`build/fuzz/fuzz_replay <target> <file>` replays one input), and
 # the run fails.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
