@@ -138,6 +138,9 @@ def run_bench(folder, spec, cpu):
     if not runs:
         raise RuntimeError("no run of %s %s: %s" % (spec["program"], spec["filter"], done.stderr[-300:]))
     b = runs[0]
+    # A benchmark that could not do its work reports no figure, not a time of 0.
+    if b.get("error_occurred"):
+        raise RuntimeError("%s %s failed: %s" % (spec["program"], spec["filter"], b.get("error_message", "")))
     if spec.get("counter"):
         return float(b[spec["counter"]])
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
@@ -174,6 +177,7 @@ def main():
     options = parser.parse_args()
     if options.cpu is not None and not shutil.which("taskset"):
         options.cpu = None
+    failed = 0
     for name, measures, mine, peer, goal in PAIRINGS:
         if options.only and options.only not in name:
             continue
@@ -188,13 +192,16 @@ def main():
                 a.append(figure(options.folder, mine, options.cpu))
                 b.append(figure(options.folder, peer, options.cpu))
         except (RuntimeError, OSError, ValueError) as e:
-            print("  skipped: %s" % e)
+            print("  FAILED: %s" % e)
+            failed += 1
             continue
         ratios = [x / y for x, y in zip(a, b)]
         print("  ours   " + summary(a) + "   rounds: " + " ".join("%.3f" % x for x in a))
         print("  peer   " + summary(b) + "   rounds: " + " ".join("%.3f" % x for x in b))
         print("  ratio  " + summary(ratios) + ("   goal <= %.2f" % goal if goal else ""))
-    return 0
+    if failed:
+        print("\n%d pairing(s) failed" % failed)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
