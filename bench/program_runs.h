@@ -39,11 +39,15 @@ struct ProgramHome {
 class FedProgram {
  public:
   // The program started on the command file that the pipe pipeName of the
-  // home is; started() once it has opened the pipe.
+  // home is; started() once the pipe is there and the program runs.
   FedProgram(const ProgramHome& home, const std::string& pipeName) : pipe_((home.dir / pipeName).string()) {
     ::signal(SIGPIPE, SIG_IGN);  // a program that ended makes a write fail, not the benchmark
     std::filesystem::remove(pipe_);
     if (::mkfifo(pipe_.c_str(), 0600) != 0) return;
+    // Held open for reading and writing, the pipe has its writer before the
+    // program opens it (without waiting): its reads then wait for our lines.
+    fd_ = ::open(pipe_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) return;
     std::vector<std::string> env = {"HOME=" + home.dir.string(), "XDG_CONFIG_HOME=" + (home.dir / ".config").string(),
                                     "XDG_CACHE_HOME=" + (home.dir / ".cache").string(),
                                     "XDG_RUNTIME_DIR=" + (home.dir / "tmp").string(), "QT_QPA_PLATFORM=offscreen"};
@@ -57,12 +61,11 @@ class FedProgram {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
       pid_ = -1;
+      ::close(fd_);
+      fd_ = -1;
       return;
     }
     wchan_ = "/proc/" + std::to_string(pid_) + "/wchan";
-    // The pipe opens for writing once the program opens it for reading.
-    while (running() && (fd_ = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK)) < 0) pause();
-    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, 0);
   }
   ~FedProgram() {
     finish();

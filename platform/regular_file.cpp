@@ -48,14 +48,17 @@ int flagsOfMode(const char* mode) {
 
 }  // namespace
 
-int openRegularFile(const std::string& path, int flags, mode_t mode) {
+namespace {
+
+int openWithoutWaiting(const std::string& path, int flags, mode_t mode, bool pipeTaken) {
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) {
     errno = refinedOpenError(path, flags, errno);
     return -1;
   }
   struct stat st {};
-  const int refused = ::fstat(fd, &st) != 0 ? errno : errorOfMode(st.st_mode);
+  int refused = ::fstat(fd, &st) != 0 ? errno : errorOfMode(st.st_mode);
+  if (pipeTaken && refused == kIsFifoError) refused = 0;
   if (refused != 0) {
     ::close(fd);
     errno = refused;
@@ -64,6 +67,24 @@ int openRegularFile(const std::string& path, int flags, mode_t mode) {
   // Only the open had to be kept from waiting.
   if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+}  // namespace
+
+int openRegularFile(const std::string& path, int flags, mode_t mode) {
+  return openWithoutWaiting(path, flags, mode, false);
+}
+
+std::FILE* openRegularOrPipeForReading(const std::string& path) {
+  const int fd = openWithoutWaiting(path, O_RDONLY, 0, true);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, "rb");
+  if (!stream) {
+    const int why = errno;
+    ::close(fd);
+    errno = why;
+  }
+  return stream;
 }
 
 std::FILE* openRegularStream(const std::string& path, const char* mode) {

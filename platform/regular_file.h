@@ -31,6 +31,12 @@ int openRegularFile(const std::string& path, int flags, mode_t mode = 0666);
 // The same as a stream, mode as for fopen ("r", "rb+", "w", "a", ...).
 std::FILE* openRegularStream(const std::string& path, const char* mode);
 
+// A regular file or a pipe (a FIFO, a shell's <(...)) opened for reading as
+// a stream, for text another program may feed line by line. The open never
+// waits: read from a pipe nobody writes to, the stream ends at once; only a
+// writer that holds the pipe open makes a read wait for its next line.
+std::FILE* openRegularOrPipeForReading(const std::string& path);
+
 // Up to limit bytes from the start of the regular file path into bytes;
 // false (errno set) when it cannot be opened or read.
 bool readRegularFile(const std::string& path, std::string& bytes, size_t limit = SIZE_MAX);

@@ -39,7 +39,9 @@ bool readsAsInteger(const std::string& field, int& value) {
 // is not kept beyond it, so that no line of any length costs more.
 class BoundedLineReader {
  public:
-  explicit BoundedLineReader(const std::string& path) : file_(platform::openRegularStream(path, "rb"), &std::fclose) {}
+  // A pipe is taken too: a script may feed the commands one by one.
+  explicit BoundedLineReader(const std::string& path)
+      : file_(platform::openRegularOrPipeForReading(path), &std::fclose) {}
   bool good() const { return file_ != nullptr; }
   bool failed() const { return file_ && std::ferror(file_.get()); }
   // false at the end; tooLong when the line holds more than the bound.

@@ -2,11 +2,17 @@
 // may and may not do, when reading stops and how a failure is reported.
 #include "qelmp/mainwin/batchcommands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDialog>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/prompter.h"
@@ -300,6 +306,38 @@ TEST_F(BatchRunTest, MissingOrUnreadableFileFailsAsAWhole) {
     EXPECT_EQ(batchFailureLine(path, result).rfind(path + ": the command file cannot be read: ", 0), 0u)
         << batchFailureLine(path, result);
   }
+}
+
+// A script may feed the commands through a pipe: they run as they come, and
+// the run ends when the writer closes it. A pipe nobody writes to ends the
+// run at once as a file without commands, instead of holding the program up.
+TEST_F(BatchRunTest, ACommandFileFedThroughAPipeRunsAndOneNobodyFeedsEndsAtOnce) {
+  const std::string pipe = dir.file("fed.cmd");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  {
+    // Held open for reading and writing, the pipe has a writer before the run opens it.
+    const int writer = ::open(pipe.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    const std::string commands = "open_collection /data/a24.var\nexport_data /out/selection.txt\n";
+    ASSERT_EQ(::write(writer, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+    // Closed once the run has read every line, which ends the run's reading;
+    // at the latest after a while, should the run never read them.
+    std::thread closer([writer] {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      int unread = 1;
+      while (::ioctl(writer, FIONREAD, &unread) == 0 && unread > 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ::close(writer);
+    });
+    const BatchRun result = runCommandFile(pipe, target);
+    closer.join();
+    EXPECT_EQ(target.calls, (Calls{"open /data/a24.var", "data /out/selection.txt"}));
+    EXPECT_FALSE(result.failed) << batchFailureLine(pipe, result);
+  }
+  target.calls.clear();
+  const BatchRun unfed = runCommandFile(pipe, target);
+  EXPECT_TRUE(target.calls.empty());
+  EXPECT_EQ(batchFailureLine(pipe, unfed), pipe + ": the command file holds no command");
 }
 
 // Random bytes are no commands: the first line that holds anything is an
