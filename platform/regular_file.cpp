@@ -46,10 +46,6 @@ int flagsOfMode(const char* mode) {
   return flags;
 }
 
-}  // namespace
-
-namespace {
-
 int openWithoutWaiting(const std::string& path, int flags, mode_t mode, bool pipeTaken) {
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) {
@@ -69,26 +65,8 @@ int openWithoutWaiting(const std::string& path, int flags, mode_t mode, bool pip
   return fd;
 }
 
-}  // namespace
-
-int openRegularFile(const std::string& path, int flags, mode_t mode) {
-  return openWithoutWaiting(path, flags, mode, false);
-}
-
-std::FILE* openRegularOrPipeForReading(const std::string& path) {
-  const int fd = openWithoutWaiting(path, O_RDONLY, 0, true);
-  if (fd < 0) return nullptr;
-  std::FILE* stream = ::fdopen(fd, "rb");
-  if (!stream) {
-    const int why = errno;
-    ::close(fd);
-    errno = why;
-  }
-  return stream;
-}
-
-std::FILE* openRegularStream(const std::string& path, const char* mode) {
-  const int fd = openRegularFile(path, flagsOfMode(mode));
+// A stream over fd (closed when none can be made); null for fd < 0.
+std::FILE* streamOf(int fd, const char* mode) {
   if (fd < 0) return nullptr;
   std::FILE* stream = ::fdopen(fd, mode);
   if (!stream) {
@@ -97,6 +75,20 @@ std::FILE* openRegularStream(const std::string& path, const char* mode) {
     errno = why;
   }
   return stream;
+}
+
+}  // namespace
+
+int openRegularFile(const std::string& path, int flags, mode_t mode) {
+  return openWithoutWaiting(path, flags, mode, false);
+}
+
+std::FILE* openRegularOrPipeForReading(const std::string& path) {
+  return streamOf(openWithoutWaiting(path, O_RDONLY, 0, true), "rb");
+}
+
+std::FILE* openRegularStream(const std::string& path, const char* mode) {
+  return streamOf(openRegularFile(path, flagsOfMode(mode)), mode);
 }
 
 bool readRegularFile(const std::string& path, std::string& bytes, size_t limit) {

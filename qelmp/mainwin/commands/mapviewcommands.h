@@ -44,6 +44,8 @@ class MapViewCommands final : public CommandGroup {
   std::optional<RedrawRequest> displayOptions(int n);
   std::optional<RedrawRequest> isopycnals();
   std::optional<RedrawRequest> mapDisplayOptions();
+  template <class Dialog>
+  std::optional<RedrawRequest> runWindowDialog();
   // The Define Section menu: a spine clicked on the map, the section's
   // characteristics (false when cancelled), section files loaded and saved.
   void defineSectionSpine();

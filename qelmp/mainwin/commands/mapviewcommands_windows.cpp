@@ -44,6 +44,16 @@ bool MapViewCommands::isDataWindow(int mode, int n) const {
   return mode >= kViewStation && mode <= kViewSurface && n >= 1 && n <= model_.windowCounts[mode];
 }
 
+// Runs the data window dialog Dialog over the parameter block: the windows
+// it changed are owed a redraw, and its result says what else is redrawn.
+template <class Dialog>
+std::optional<RedrawRequest> MapViewCommands::runWindowDialog() {
+  Dialog dialog(ui_.dialogParent());
+  platform::prompter().runDialog(dialog);
+  views_.owe(dialog.changedWindows());
+  return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
+}
+
 std::optional<RedrawRequest> MapViewCommands::setAxisRanges() {
   const int hitWindow = pointerDataWindow();
   if (hitWindow == 0) return std::nullopt;
@@ -52,10 +62,7 @@ std::optional<RedrawRequest> MapViewCommands::setAxisRanges() {
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.ptr2 = &model_.window(session_.viewMode, hitWindow);
   views_.viewUndo().push();
-  setaxrangeDlg dialog(ui_.dialogParent());
-  platform::prompter().runDialog(dialog);
-  views_.owe(dialog.changedWindows());
-  return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
+  return runWindowDialog<setaxrangeDlg>();
 }
 
 std::optional<RedrawRequest> MapViewCommands::selectAxisVariable(MenuCommandId id) {
@@ -67,10 +74,7 @@ std::optional<RedrawRequest> MapViewCommands::selectAxisVariable(MenuCommandId i
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.ptr2 = &model_.window(session_.viewMode, hitWindow);
   views_.viewUndo().push();
-  selaxvarDlg dialog(ui_.dialogParent());
-  platform::prompter().runDialog(dialog);
-  views_.owe(dialog.changedWindows());
-  return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
+  return runWindowDialog<selaxvarDlg>();
 }
 
 std::optional<RedrawRequest> MapViewCommands::colourMapping() {
@@ -94,10 +98,7 @@ std::optional<RedrawRequest> MapViewCommands::colourMapping() {
   LoadPaletteFile(getPaletteFilePath(session_.paths, window.palette).c_str());
   DlgParamBlock.ptr1 = ui_.progressField();
   views_.viewUndo().push();
-  setcolmapDlg dialog(ui_.dialogParent());
-  platform::prompter().runDialog(dialog);
-  views_.owe(dialog.changedWindows());
-  return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
+  return runWindowDialog<setcolmapDlg>();
 }
 
 // Display Options over the map and Window Properties: Map open the map's
@@ -121,10 +122,7 @@ std::optional<RedrawRequest> MapViewCommands::isopycnals() {
   DlgParamBlock.setCaption(platform::cformat("T/S Isopycnals - Window %d", hitWindow));
   DlgParamBlock.ptr2 = &model_.window(session_.viewMode, hitWindow);
   DlgParamBlock.setText2(getPaletteFilePath(session_.paths, ""));
-  setisopycnalsDlg dialog(ui_.dialogParent());
-  platform::prompter().runDialog(dialog);
-  views_.owe(dialog.changedWindows());
-  return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
+  return runWindowDialog<setisopycnalsDlg>();
 }
 
 std::optional<RedrawRequest> MapViewCommands::mapDisplayOptions() {
