@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -73,8 +74,16 @@ std::string cformat(const char* format, ...) {
 }
 
 void appendGeneral(std::string& out, double value) {
-  // to_chars of a precision formats as printf does with that precision.
   char text[32];
+  // A whole number below 10^6 prints as its digits, and paths on a grid are
+  // nearly all such numbers: the integer form costs a fraction of the
+  // general one. Negative zero keeps its sign, which the integer would drop.
+  if (std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0.0 && std::signbit(value))) {
+    const auto written = std::to_chars(text, text + sizeof text, static_cast<int>(value));
+    out.append(text, written.ptr);
+    return;
+  }
+  // to_chars of a precision formats as printf does with that precision.
   const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
   out.append(text, written.ptr);
 }

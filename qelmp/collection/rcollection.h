@@ -3,6 +3,7 @@
 // files, its counters, its open station files, its byte-order state, the
 // variable definitions with their load flags, the selection criteria, the
 // inventory tables and the two temporary station lists.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -427,6 +428,22 @@ class RCollection {
   bool openStationLists();
   void closeStationLists();
   bool readValidStation(int k, StationListEntry& entry);
+  // Entries first..first+n-1 of the valid-station list into out, in one
+  // read; false when they are not all listed or cannot be read.
+  bool readValidStations(int first, int n, StationListEntry* out);
+  // Calls visit(entry) for the valid stations in list order, reading the
+  // list in blocks, not a read per station; a block that cannot be read is
+  // passed over.
+  template <class Visit>
+  void forEachValidStation(Visit&& visit) {
+    constexpr int kBlock = 4096;
+    std::vector<StationListEntry> block(kBlock);
+    for (int first = 1; first <= validCount; first += kBlock) {
+      const int n = std::min(kBlock, validCount - first + 1);
+      if (!readValidStations(first, n, block.data())) continue;
+      for (int i = 0; i < n; ++i) visit(block[i]);
+    }
+  }
   // Position of station number in the valid-station list, which the map
   // pass writes in station order; 0 when the selection leaves it out.
   int validListPosition(int number);

@@ -62,6 +62,13 @@ TEST(CNumeric, AppendsNumbersAsTheGeneralFormatWritesThem) {
   std::uniform_int_distribution<int> exponent(-12, 12);
   for (int i = 0; i < 20000; ++i)
     values.push_back(static_cast<float>(mantissa(random) * std::pow(10.0, exponent(random))));
+  // Whole numbers, as the points of a path on a grid are, up to and past
+  // the 10^6 where "%g" turns to an exponent.
+  for (const double edge : {999999.0, 1e6, 1000001.0, 999999.5, 1e6 - 0.5})
+    values.insert(values.end(), {edge, -edge, std::nextafter(edge, 0.0), std::nextafter(edge, 2e6)});
+  for (int v = -6000; v <= 6000; ++v) values.push_back(v);
+  std::uniform_int_distribution<int> whole(-3000000, 3000000);
+  for (int i = 0; i < 20000; ++i) values.push_back(whole(random));
   for (const double v : values) {
     std::string appended = "x";
     appendGeneral(appended, v);

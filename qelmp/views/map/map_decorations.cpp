@@ -397,14 +397,16 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
   const bool dots = m.dotSize > 0.0f;
   float x = 0.0f, y = 0.0f;
   // Every view mode's map shows the stations that pass the selection, as
-  // the screen's does.
+  // the screen's does. The valid-station list holds each position as the
+  // map pass shifted it, which spares a header read per station.
   if (drawAll && dots) {
-    for (int k = 1; k <= c.validCount; ++k) {
-      StationListEntry entry;
-      if (!c.readValidStation(k, entry) || !positionOf(entry.station, x, y)) continue;
+    c.forEachValidStation([&](const StationListEntry& entry) {
+      x = entry.lon;
+      y = entry.lat;
+      bromlet::Project(&x, &y);
       if (p) DrawDots(p, &x, &y, 1, dot);
       gridDot(x, y);
-    }
+    });
     if (ps) ps->write(dotsText);
   }
   PickedStations& picked = c.host().pickedStations();

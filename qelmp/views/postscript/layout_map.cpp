@@ -32,14 +32,12 @@ void StationMapView::drawLayoutMap(QPainter& painter) {
   mCGS.lineWidth = 1;
   const DotStamp dot(m.dotSize * 0.1f);
   DotBatch one(1);
-  for (int k = 1; k <= collection_.validCount; ++k) {
-    StationListEntry entry;
-    if (!collection_.readValidStation(k, entry)) continue;
+  collection_.forEachValidStation([&](const StationListEntry& entry) {
     float x = entry.lon, y = entry.lat;
     bromlet::Project(&x, &y);
     one.set(0, x, y, VX.pixel(x), VY.pixel(y));
     dot.draw(&painter, one, 1);
-  }
+  });
   drawLayoutMapTop(painter, false);
 }
 
