@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -215,6 +216,34 @@ TEST_F(CollectionTest, LoadStationMakesAListEntryCurrent) {
   c.loadStation(3, 0);
   EXPECT_EQ(c.host().stationCursor().index, 1) << "entries outside the list read nothing";
   EXPECT_EQ(host->currentStationShown, shown + 2) << "but the display is still refreshed";
+}
+
+// The list is read in blocks: every entry comes back once, in order, across
+// block ends and in the last, partial block; a range past the list's end
+// reads nothing.
+TEST_F(CollectionTest, ValidStationsAreVisitedInListOrderAcrossBlocks) {
+  RCollection c(*host);
+  create(c, "visited", {"Depth [m]", "Temperature"});
+  ASSERT_TRUE(c.openStationLists());
+  std::vector<StationListEntry> listed;
+  for (int k = 1; k <= 2 * 4096 + 3; ++k)
+    listed.push_back({k * 3, static_cast<int16_t>(k % 1000), static_cast<int16_t>(-k % 700), 0.25f * k, -0.5f * k});
+  ASSERT_TRUE(c.appendValidStations(listed.data(), static_cast<int>(listed.size())));
+  std::vector<StationListEntry> visited;
+  c.forEachValidStation([&](const StationListEntry& e) { visited.push_back(e); });
+  ASSERT_EQ(visited.size(), listed.size());
+  for (size_t i = 0; i < listed.size(); ++i) {
+    EXPECT_EQ(visited[i].station, listed[i].station) << i;
+    EXPECT_EQ(visited[i].x, listed[i].x) << i;
+    EXPECT_EQ(visited[i].y, listed[i].y) << i;
+    EXPECT_EQ(visited[i].lon, listed[i].lon) << i;
+    EXPECT_EQ(visited[i].lat, listed[i].lat) << i;
+  }
+  StationListEntry out[2];
+  EXPECT_FALSE(c.readValidStations(c.validCount, 2, out));
+  EXPECT_FALSE(c.readValidStations(0, 1, out));
+  EXPECT_TRUE(c.readValidStations(c.validCount, 1, out));
+  EXPECT_EQ(out[0].station, listed.back().station);
 }
 
 }  // namespace
