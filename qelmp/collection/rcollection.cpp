@@ -352,9 +352,10 @@ bool RCollection::readValidStation(int k, StationListEntry& entry) {
 
 bool RCollection::readValidStations(int first, int n, StationListEntry* out) {
   if (first < 1 || n < 0 || n > validCount - first + 1) return false;
-  std::vector<unsigned char> records(static_cast<size_t>(n) * kStationListEntrySize);
-  if (!val_.readAt(int64_t{kStationListEntrySize} * (first - 1), records.data(), records.size())) return false;
-  for (int i = 0; i < n; ++i) out[i] = decodeStationListEntry(records.data() + size_t{kStationListEntrySize} * i);
+  blockBuffer_.resize(static_cast<size_t>(n) * kStationListEntrySize);
+  if (!val_.readAt(int64_t{kStationListEntrySize} * (first - 1), blockBuffer_.data(), blockBuffer_.size()))
+    return false;
+  for (int i = 0; i < n; ++i) out[i] = decodeStationListEntry(blockBuffer_.data() + size_t{kStationListEntrySize} * i);
   return true;
 }
 

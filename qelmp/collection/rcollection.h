@@ -586,7 +586,7 @@ class RCollection {
   std::unique_ptr<StationChange> change_;
   CollectionLock lock_;
   BinaryFile val_;
-  std::vector<unsigned char> blockBuffer_;  // one station's values and flags as stored
+  std::vector<unsigned char> blockBuffer_;  // records as stored: a station's values and flags, list entries
   StationDamage damage_;
   int damagePasses_ = 0;  // DamagePass objects alive
   // Every station of the open collection was read once to count the damaged
