@@ -38,6 +38,8 @@ import re
 import shlex
 import sys
 
+import project_declarations
+
 # Standard headers and the names they declare. A name that several headers
 # declare is listed under each of them, and any one of those will do.
 STD_NAMES = {
@@ -117,6 +119,7 @@ STD_NAMES = {
         forward_iterator_tag front_inserter input_iterator_tag inserter istream_iterator istreambuf_iterator
         iterator_traits make_move_iterator make_reverse_iterator move_iterator next ostream_iterator
         ostreambuf_iterator output_iterator_tag prev random_access_iterator_tag reverse_iterator""",
+    "latch": "latch",
     "limits": "numeric_limits",
     "list": "list",
     "locale": "has_facet locale use_facet",
@@ -333,16 +336,29 @@ class Source:
             if kind == '"' and name.endswith(".inc") and os.path.isfile(fragment):
                 with open(fragment, encoding="utf-8", errors="replace") as f:
                     code += "\n" + LITERALS.sub(blank, f.read())
+        self.with_directives = code
         self.code = DIRECTIVE.sub(lambda m: "\n" * m.group(0).count("\n"), code)
+        # Lines of the code as checked: the directives it lost shifted its offsets.
+        self.line_starts = [0] + [m.end() for m in re.finditer("\n", self.code)]
         self.words = set(WORD.findall(self.code))
+        self._declarations = None
+
+    def declarations(self):
+        """What the file declares at namespace scope (tools/project_declarations.py)."""
+        if self._declarations is None:
+            self._declarations = project_declarations.declarations(self.code, self.with_directives)
+        return self._declarations
 
     def line_of(self, offset):
         return bisect.bisect_right(self.line_starts, offset)
 
 
 class Checker:
-    def __init__(self, root, qt_include_dir):
+    def __init__(self, root, qt_include_dir, headers=()):
         self.root = root
+        self.headers = headers  # every header of ours, whose names the check knows
+        self.project = None
+        self.classes = None
         self.qt_classes = set()
         for module in os.listdir(qt_include_dir):
             folder = os.path.join(qt_include_dir, module)
@@ -417,19 +433,23 @@ class Checker:
         src = self.source(path)
         reachable = self.included(path)
         # The pointers of the headers of ours this file includes, not its own,
-        # and the Qt classes those headers declare.
+        # and the Qt classes those headers declare themselves (one they only
+        # reach through another header of ours would go with that header's
+        # include).
         pointers, declared = {}, set()
         for _, kind, name, _ in src.includes:
             header = self.resolve(path, name) if kind == '"' else None
             if header:
-                _, their_pointers, their_forwards = self.closure(header)
-                declared |= their_forwards
+                _, their_pointers, _ = self.closure(header)
                 for pointer, classes in their_pointers.items():
                     pointers.setdefault(pointer, set()).update(classes)
+        for header in self.own_providers(path):
+            declared |= {m.group(1) for m in FORWARD.finditer(self.source(header).code)}
         providers = {header: {header} for header in reachable if header in self.qt_classes}
         used = set()  # headers something in the file needs
         self.check_qt(src, providers, pointers, declared, used)
         self.check_std(src, reachable, used)
+        self.check_project(path, src)
         for words, prefixes, pattern, headers, advice in FRAMEWORKS:
             present = words & src.words or prefixes and any(w.startswith(prefixes) for w in src.words)
             m = pattern.search(src.code) if present else None
@@ -441,6 +461,164 @@ class Checker:
             if name in self.qt_classes or name in UNUSED_REPORTED_STD:
                 self.error(src, line, f"includes <{name}> but uses nothing of it: remove the include", True,
                            remove=True)
+
+    def project_names(self):
+        """Each name our headers declare: the headers that declare it for use
+        and those that only declare its class; and every namespace of ours."""
+        if self.project is None:
+            complete, forward, namespaces = {}, {}, set()
+            for header in self.headers:
+                found = self.source(header).declarations()
+                for name in found.complete:
+                    complete.setdefault(name, set()).add(header)
+                for name in found.forward:
+                    forward.setdefault(name, set()).add(header)
+                namespaces |= found.namespaces
+            # Names that are also the standard library's or Qt's are judged as theirs.
+            foreign = UNQUALIFIED | self.qt_classes | namespaces | project_declarations.KEYWORDS
+            for table in (complete, forward):
+                for name in foreign & table.keys():
+                    del table[name]
+            self.project = (complete, forward, namespaces)
+        return self.project
+
+    def own_providers(self, path):
+        """The headers of ours a file includes itself, and for a source foo.cpp
+        those foo.h includes."""
+        direct = set(self.direct_headers(path))
+        stem = os.path.splitext(path)[0]
+        for header in list(direct):
+            if path.endswith(".cpp") and os.path.splitext(header)[0] == stem:
+                direct |= set(self.direct_headers(header))
+        return direct
+
+    def direct_headers(self, path):
+        """The headers of ours a file includes itself."""
+        return [h for h in (self.resolve(path, name) for _, kind, name, _ in self.source(path).includes
+                            if kind == '"') if h]
+
+    def check_project(self, path, src):
+        """Names of our headers: a file that uses one includes a header that
+        declares it (foo.cpp: or foo.h does), or declares the class itself or
+        in a header it includes when it only points or refers to it."""
+        complete, forward, namespaces = self.project_names()
+        own = src.declarations()
+        providers = self.own_providers(path) | {path}
+        # Inside a member function (or a test of a fixture) the members of
+        # its class and of the classes it derives from are named without a
+        # qualifier: there only a name a namespace qualifies is sure to be ours.
+        members = self.members_in_scope(src)
+        declared_forward = set()
+        for header in providers:
+            declared_forward |= self.source(header).declarations().forward
+        # A layer sees its own headers and those of the layers below it.
+        seen = LAYERS_SEEN.get(src.rel.split("/")[0])
+        visible = (lambda h: True) if seen is None else \
+            (lambda h: os.path.relpath(h, self.root).split("/")[0] in seen)
+        # A name the file itself declares is its own; one a using-declaration
+        # of the file brings in is still the declaring header's.
+        for name in sorted((src.words & (complete.keys() | forward.keys())) - (own.complete - own.reexported) -
+                           own.forward):
+            headers = {h for h in complete.get(name, ()) if visible(h)}
+            if not headers and not any(visible(h) for h in forward.get(name, ())):
+                continue
+            if headers & providers:
+                continue
+            uses = [m for m in re.finditer(rf"\b{name}\b", src.code)
+                    if self.project_use(src.code, m, namespaces, name in members)]
+            if not uses or self.declared_locally(src.code, name):
+                continue
+            if name in declared_forward and all(self.points_only(src.code, m, None) for m in uses) and \
+                    not self.dereferenced(src.code, name):
+                continue
+            if headers:
+                header = os.path.relpath(self.likeliest(headers, name, providers), self.root)
+                self.error(src, uses[0].start(), f'uses {name}: include "{header}"', add=f'"{header}"')
+            elif name not in declared_forward:
+                header = os.path.relpath(sorted(h for h in forward[name] if visible(h))[0], self.root)
+                self.error(src, uses[0].start(), f'uses {name}: declare it (class {name};) or include "{header}"')
+
+    def class_table(self):
+        """Every class of our headers: its members and its base classes."""
+        if self.classes is None:
+            self.classes = {}
+            for header in self.headers:
+                found = self.source(header).declarations()
+                for name in found.members.keys() | found.bases.keys():
+                    members, bases = self.classes.setdefault(name, (set(), set()))
+                    members |= found.members.get(name, set())
+                    bases |= found.bases.get(name, set())
+        return self.classes
+
+    def members_in_scope(self, src):
+        """The members of the classes whose code the file holds: those it
+        defines, whose functions it defines (X::f), whose fixture its tests
+        use, and their base classes."""
+        table = dict(self.class_table())
+        found = src.declarations()
+        for name in found.members.keys() | found.bases.keys():
+            members, bases = table.get(name, (set(), set()))
+            table[name] = (members | found.members.get(name, set()), bases | found.bases.get(name, set()))
+        scopes = set(found.members) | set(found.bases)
+        scopes |= {m.group(1) for m in re.finditer(r"\b(\w+)::~?\w+\s*\(", src.code) if m.group(1) in table}
+        scopes |= set(re.findall(r"\b(?:TEST_F|TEST_P|TYPED_TEST)\s*\(\s*(\w+)", src.code))
+        members, seen = set(), set()
+        while scopes:
+            name = scopes.pop()
+            if name in seen:
+                continue
+            seen.add(name)
+            their_members, bases = table.get(name, (set(), set()))
+            members |= their_members
+            scopes |= bases
+        return members
+
+    @staticmethod
+    def dereferenced(code, name):
+        """Whether a pointer or reference to the class is dereferenced."""
+        for m in re.finditer(rf"\b{name}\s*(?:const\s*)?[*&]+\s*(?:const\s+)?(\w+)", code):
+            if re.search(rf"\b{m.group(1)}\s*(?:\.|->)", code):
+                return True
+        return False
+
+    def likeliest(self, headers, name, providers):
+        """Of the headers that declare a name, the one to propose: named after
+        it, else the nearest to the headers the file includes (a drawing
+        operation of the library's or of the program's drawing layer)."""
+        def nearness(header):
+            rel = os.path.relpath(header, self.root)
+            return max((len(os.path.commonprefix([rel, os.path.relpath(p, self.root)])) for p in providers), default=0)
+        return min(headers, key=lambda h: (not self.named_after(h, name), -nearness(h), h))
+
+    @staticmethod
+    def named_after(header, name):
+        """Whether a header's file name is the name's (RCollection: rcollection.h)."""
+        return os.path.splitext(os.path.basename(header))[0].replace("_", "") == name.lower()
+
+    @staticmethod
+    def project_use(code, m, namespaces, qualified_only):
+        """Whether a name found in the code is the namespace-scope name:
+        not a member (x.name, p->name, Class::name); with qualified_only,
+        only when a namespace qualifies it (ns::name)."""
+        before = code[max(0, m.start() - 80):m.start()].rstrip()
+        if before.endswith((".", "->")):
+            return False
+        if before.endswith("::"):
+            qualifier = re.search(r"(\w*)\s*::$", before).group(1)
+            return qualifier == "" or qualifier in namespaces
+        return not qualified_only
+
+    LOCAL_NOT_TYPES = {"return", "else", "case", "new", "throw", "delete", "co_return", "goto", "and", "or", "not",
+                       "co_await", "co_yield", "sizeof", "typename", "using", "namespace"}
+
+    @classmethod
+    def declared_locally(cls, code, name):
+        """Whether the file declares a variable, parameter or member of the name."""
+        for m in re.finditer(rf"(?:(\w+)|>)\s*[*&]*\s+[*&]*\s*{name}\s*(?:[=;,)\[{{]|:(?!:)|\((?!\s*\)))", code):
+            if m.group(1) not in cls.LOCAL_NOT_TYPES:
+                return True
+        # One of several declarators (int a = 0, name = 1;), or of a structured binding.
+        return re.search(rf",\s*{name}\s*=(?!=)|\bauto\s*&*\s*\[[^\]]*\b{name}\b[^\]]*\]", code) is not None
 
     def check_qt(self, src, providers, pointers, declared, used):
         own_forward = {m.group(1): m for m in FORWARD.finditer(src.code)}
@@ -577,6 +755,10 @@ class Checker:
         return re.search(rf"\b(?:void|int|bool|auto|double|float|char|long)\s*[*&]?\s*{name}\s*[(;=]", code) is not None
 
 
+# The folders whose headers each layer of the program may include; the
+# tests, benchmarks and fuzz targets may include any.
+LAYERS_SEEN = {"platform": {"platform"}, "bromlet": {"bromlet", "platform"},
+               "qelmp": {"qelmp", "bromlet", "platform"}, "tintra": {"tintra", "bromlet", "platform"}}
 ANGLE_INCLUDE = re.compile(r"^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
 QUOTED_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"')
 FRAMEWORK_HEADERS = {"gtest/gtest.h", "gmock/gmock.h", "benchmark/benchmark.h"}
@@ -597,6 +779,9 @@ def fixed_lines(path, lines, additions, removals):
 
 
 def add_include(path, lines, header):
+    if header.startswith('"'):
+        add_quoted_include(path, lines, header.strip('"'))
+        return
     text = f"#include <{header}>"
     blocks = []  # [first, last] of each run of library includes
     for index, line in enumerate(lines):
@@ -632,14 +817,47 @@ def add_include(path, lines, header):
             lines[at:at] = [text, ""] if at < len(lines) and lines[at].strip() else [text]
 
 
+def add_quoted_include(path, lines, header):
+    """A header of ours added to the file's block of them, in order (after
+    a source's own header, which comes first)."""
+    text = f'#include "{header}"'
+    quoted = [i for i, line in enumerate(lines) if QUOTED_INCLUDE.match(line)]
+    stem = os.path.splitext(os.path.basename(path))[0]
+    own = quoted and path.endswith(".cpp") and \
+        os.path.splitext(os.path.basename(QUOTED_INCLUDE.match(lines[quoted[0]]).group(1)))[0] == stem
+    block = [i for i in quoted[1:] if i > quoted[0] + 1] if own else quoted
+    if own and not block:
+        after = max(i for i, line in enumerate(lines) if ANGLE_INCLUDE.match(line) or QUOTED_INCLUDE.match(line))
+        lines[after + 1:after + 1] = ["", text]
+        return
+    if block:
+        first = block[0]
+        last = first
+        while last + 1 < len(lines) and QUOTED_INCLUDE.match(lines[last + 1]):
+            last += 1
+        at = next((i for i in range(first, last + 1) if QUOTED_INCLUDE.match(lines[i]).group(1) > header), last + 1)
+        lines.insert(at, text)
+        return
+    # No include of ours yet: after the library includes, or where a library one would go.
+    angle = [i for i, line in enumerate(lines) if ANGLE_INCLUDE.match(line)]
+    if angle:
+        lines[angle[-1] + 1:angle[-1] + 1] = ["", text]
+    else:
+        at = 0
+        while at < len(lines) and (lines[at].startswith("//") or lines[at].startswith("#pragma once")):
+            at += 1
+        lines[at:at] = [text, ""] if at < len(lines) and lines[at].strip() else [text]
+
+
 def run(root, qt_include_dir, folders):
-    checker = Checker(root, qt_include_dir)
+    files = []
     for folder in folders:
         for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
             dirnames.sort()
-            for filename in sorted(filenames):
-                if filename.endswith((".cpp", ".h")):
-                    checker.check(os.path.join(dirpath, filename))
+            files += [os.path.join(dirpath, f) for f in sorted(filenames) if f.endswith((".cpp", ".h"))]
+    checker = Checker(root, qt_include_dir, [f for f in files if f.endswith(".h")])
+    for path in files:
+        checker.check(path)
     return checker.errors
 
 
