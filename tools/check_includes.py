@@ -15,12 +15,20 @@ that uses
     of a fragment it includes (.inc) counts as its own;
   - a standard-library name (std::vector, memcpy, uint32_t, ...; the table
     below, by header);
-  - a GoogleTest or Google Benchmark name,
+  - a GoogleTest or Google Benchmark name;
+  - a name our headers declare at namespace scope (a class, function,
+    variable, constant, enumerator, alias or macro; tools/project_declarations.py),
+    looked for in the namespaces the compiler would look in, or a class of
+    ours reached through a pointer or reference a header it includes only
+    declares the class for (p->f, views.viewUndo().pop());
 
 must include a header that declares it itself (a source foo.cpp may leave
 to foo.h what foo.h includes), so that removing an include it needs always
-fails the check. A Qt class a file only points or refers to may instead be
-declared in that file or in a header of ours it includes (class QFoo;). A Qt class header or a
+fails the check: each file then compiles on its own, outside the unity
+batch that hands it its neighbours' headers. A class a file only points or
+refers to may instead be declared in that file or in a header of ours it
+includes itself (class QFoo;). The program's layers see only the headers
+of the layers below them (LAYERS_SEEN). A Qt class header or a
 standard header of the table that a file includes without using anything of
 it is an error too. Comments and string literals are left out before names
 are looked for.
@@ -302,6 +310,11 @@ FORWARD = re.compile(r"^[ \t]*(?:class|struct)[ \t]+(Q[A-Z]\w*)[ \t]*;", re.M)
 POINTER_MEMBERS = re.compile(r"^[ \t]*(?:const[ \t]+)?(Q[A-Z]\w*)[ \t]*(\*[^;(){}]*);", re.M)
 POINTER_ACCESSORS = re.compile(r"^[ \t]*(?:(?:virtual|static|inline)[ \t]+)*(?:const[ \t]+)?(Q[A-Z]\w*)[ \t]*\*[ \t]*"
                                r"(\w+)\(", re.M)
+# Members (and globals) of ours that point or refer to a class: Foo* foo_; Foo& foo_;
+HELD = re.compile(r"^[ \t]*(?:const[ \t]+)?(?:\w+::)*([A-Z]\w*)[ \t]*[*&][ \t]*(?:const[ \t]+)?(\w+)[ \t]*(?:=[^;]*)?;", re.M)
+# Functions of ours that hand out a pointer or reference to a class: Foo& foo() const;
+HANDED = re.compile(r"^[ \t]*(?:(?:virtual|static|inline|const)[ \t]+)*(?:\w+::)*([A-Z]\w*)[ \t]*[*&][ \t]*"
+                    r"(\w+)\([^;{}]*\)[^;{}]*[;{]", re.M)
 OWNED_MEMBERS = re.compile(r"std::unique_ptr<(Q[A-Z]\w*)>[ \t]+(\w+)[ \t]*[;{=]")
 
 
@@ -467,10 +480,12 @@ class Checker:
         and those that only declare its class; and every namespace of ours."""
         if self.project is None:
             complete, forward, namespaces = {}, {}, set()
+            self.project_where = {}  # name: {header: the namespaces it declares the name in}
             for header in self.headers:
                 found = self.source(header).declarations()
                 for name in found.complete:
                     complete.setdefault(name, set()).add(header)
+                    self.project_where.setdefault(name, {})[header] = found.where.get(name, {""})
                 for name in found.forward:
                     forward.setdefault(name, set()).add(header)
                 namespaces |= found.namespaces
@@ -515,28 +530,117 @@ class Checker:
         seen = LAYERS_SEEN.get(src.rel.split("/")[0])
         visible = (lambda h: True) if seen is None else \
             (lambda h: os.path.relpath(h, self.root).split("/")[0] in seen)
-        # A name the file itself declares is its own; one a using-declaration
-        # of the file brings in is still the declaring header's.
-        for name in sorted((src.words & (complete.keys() | forward.keys())) - (own.complete - own.reexported) -
-                           own.forward):
+        # A name is looked for where the compiler looks: a qualified use in
+        # the namespaces that end with its qualifier, an unqualified one in
+        # those the file's code is in, their outer ones and those it uses.
+        # The drawing operations, declared alike in several namespaces, need
+        # the header of the one meant.
+        for name in sorted((src.words & (complete.keys() | forward.keys())) - own.forward):
             headers = {h for h in complete.get(name, ()) if visible(h)}
             if not headers and not any(visible(h) for h in forward.get(name, ())):
                 continue
-            if headers & providers:
+            own_name = name in own.complete and name not in own.reexported
+            # A name of one namespace only: any declaration of it will do.
+            spread = set().union(*(self.project_where[name][h] for h in headers)) if headers else set()
+            if len(spread | (own.where.get(name, set()) if own_name else set())) <= 1 and \
+                    (own_name or headers & providers):
                 continue
             uses = [m for m in re.finditer(rf"\b{name}\b", src.code)
                     if self.project_use(src.code, m, namespaces, name in members)]
             if not uses or self.declared_locally(src.code, name):
                 continue
+            missing = None
+            for m in uses:
+                qualifier = self.qualifier(src.code, m)
+                if own_name and self.fits(own.where.get(name, set()), qualifier, own, name):
+                    continue
+                fitting = {h for h in headers if self.fits(self.project_where[name][h], qualifier, own, name)} or headers
+                if not fitting & providers:
+                    missing = (m, fitting)
+                    break
+            if missing is None:
+                continue
+            m, fitting = missing
             if name in declared_forward and all(self.points_only(src.code, m, None) for m in uses) and \
                     not self.dereferenced(src.code, name):
                 continue
-            if headers:
-                header = os.path.relpath(self.likeliest(headers, name, providers), self.root)
-                self.error(src, uses[0].start(), f'uses {name}: include "{header}"', add=f'"{header}"')
+            if fitting:
+                header = os.path.relpath(self.likeliest(fitting, name, providers), self.root)
+                self.error(src, m.start(), f'uses {name}: include "{header}"', add=f'"{header}"')
             elif name not in declared_forward:
                 header = os.path.relpath(sorted(h for h in forward[name] if visible(h))[0], self.root)
-                self.error(src, uses[0].start(), f'uses {name}: declare it (class {name};) or include "{header}"')
+                self.error(src, m.start(), f'uses {name}: declare it (class {name};) or include "{header}"')
+        self.check_held_classes(src, providers, complete, visible)
+        self.check_handed_classes(src, providers, complete, visible)
+
+    def check_held_classes(self, src, providers, complete, visible):
+        """Pointers and references to classes of ours that a source's own
+        header (foo.h of foo.cpp) holds while only declaring the class: the
+        source that goes through one (p->f, r.f, *p) needs the class's header."""
+        stem = os.path.splitext(os.path.join(self.root, src.rel))[0]
+        for header in providers:
+            if not src.rel.endswith(".cpp") or os.path.splitext(header)[0] != stem or header.endswith(".cpp"):
+                continue
+            held = self.source(header)
+            declared_only = held.declarations().forward
+            for m in HELD.finditer(held.code):
+                name, var = m.group(1), m.group(2)
+                if name not in declared_only or var not in src.words:
+                    continue
+                headers = {h for h in complete.get(name, ()) if visible(h)}
+                if not headers or headers & providers:
+                    continue
+                through = re.search(rf"\b{var}\s*(?:->|\.(?!\.))|(?:^|[^\w)\]\s])\s*\*\s*{var}\b", src.code, re.M)
+                if through:
+                    include = os.path.relpath(self.likeliest(headers, name, providers), self.root)
+                    self.error(src, through.start(), f"uses {name} through {var}, which "
+                               f"{os.path.relpath(header, self.root)} holds and only declares: include \"{include}\"",
+                               add=f'"{include}"')
+
+    def check_handed_classes(self, src, providers, complete, visible):
+        """Functions of the headers a file includes that hand out a pointer or
+        reference to a class of ours the header only declares: a call the
+        file goes on from (views.viewUndo().pop()) needs the class's header."""
+        for header in providers:
+            handing = self.source(header)
+            declared_only = handing.declarations().forward
+            for m in HANDED.finditer(handing.code):
+                name, function = m.group(1), m.group(2)
+                if name not in declared_only or function not in src.words:
+                    continue
+                headers = {h for h in complete.get(name, ()) if visible(h)}
+                if not headers or headers & providers:
+                    continue
+                through = re.search(rf"\b{function}\s*\([^()]*\)\s*(?:->|\.(?!\.))", src.code)
+                if through:
+                    include = os.path.relpath(self.likeliest(headers, name, providers), self.root)
+                    self.error(src, through.start(), f"uses {name} through {function}(), which "
+                               f"{os.path.relpath(header, self.root)} declares and only declares {name} for: "
+                               f"include \"{include}\"", add=f'"{include}"')
+
+    @staticmethod
+    def qualifier(code, m):
+        """The namespaces that qualify a use ("a::b"; "" for ::name), None when unqualified."""
+        chain = re.search(r"((?:\w+\s*::\s*)*)(::\s*)?$", code[max(0, m.start() - 120):m.start()])
+        if chain.group(1):
+            return re.sub(r"\s+", "", chain.group(1))[:-2].lstrip(":")
+        return "" if chain.group(2) else None
+
+    @staticmethod
+    def fits(paths, qualifier, own, name):
+        """Whether a declaration in one of the namespaces (paths) is the one a use means."""
+        if "*" in paths:
+            return True
+        if qualifier is None and name in own.using_names:
+            return any(p == q or p.endswith("::" + q) for q in own.using_names[name] for p in paths)
+        if qualifier is not None:
+            return any(p == qualifier or p.endswith("::" + qualifier) for p in paths) or \
+                any(p == f"{u}::{qualifier}" or p.endswith(f"::{u}::{qualifier}") for u in own.used_namespaces for p in paths)
+        scopes = {""}
+        for inner in own.code_namespaces:
+            parts = inner.split("::") if inner else []
+            scopes |= {"::".join(parts[:k]) for k in range(len(parts) + 1)}
+        return any(p in scopes or any(p == u or p.endswith("::" + u) for u in own.used_namespaces) for p in paths)
 
     def class_table(self):
         """Every class of our headers: its members and its base classes."""
@@ -608,17 +712,34 @@ class Checker:
             return qualifier == "" or qualifier in namespaces
         return not qualified_only
 
-    LOCAL_NOT_TYPES = {"return", "else", "case", "new", "throw", "delete", "co_return", "goto", "and", "or", "not",
-                       "co_await", "co_yield", "sizeof", "typename", "using", "namespace"}
+    # Words before a name that do not make it a variable's (return x; public Base {).
+    LOCAL_NOT_TYPES = project_declarations.KEYWORDS - set(
+        "auto bool char char8_t char16_t char32_t double float int long short signed unsigned void wchar_t".split())
+
+    @staticmethod
+    def closing(code, opening):
+        """The offset of the parenthesis that closes the one at opening (the end when none does)."""
+        depth = 0
+        for i in range(opening, len(code)):
+            depth += {"(": 1, ")": -1}.get(code[i], 0)
+            if depth == 0:
+                return i
+        return len(code) - 1
 
     @classmethod
     def declared_locally(cls, code, name):
         """Whether the file declares a variable, parameter or member of the name."""
-        for m in re.finditer(rf"(?:(\w+)|>)\s*[*&]*\s+[*&]*\s*{name}\s*(?:[=;,)\[{{]|:(?!:)|\((?!\s*\)))", code):
-            if m.group(1) not in cls.LOCAL_NOT_TYPES:
-                return True
-        # One of several declarators (int a = 0, name = 1;), or of a structured binding.
-        return re.search(rf",\s*{name}\s*=(?!=)|\bauto\s*&*\s*\[[^\]]*\b{name}\b[^\]]*\]", code) is not None
+        for m in re.finditer(rf"(?:(\w+)|>)\s*[*&]*\s+[*&]*\s*{name}\s*(?:[=;,)\[{{]|:(?!:)|(\())", code):
+            if m.group(1) in cls.LOCAL_NOT_TYPES:
+                continue
+            # Type name(arguments); constructs a variable; a function's definition goes on with its body.
+            if m.group(2) and not re.match(r"\s*[;,]", code[cls.closing(code, m.end(2) - 1) + 1:]):
+                continue
+            return True
+        # One of several declarators (int a = 0, name = 1;), of a structured
+        # binding, or a class or alias of a function's own.
+        return re.search(rf",\s*{name}\s*=(?!=)|\bauto\s*&*\s*\[[^\]]*\b{name}\b[^\]]*\]|"
+                         rf"\b(?:struct|class|union|enum)\s+{name}\s*[{{:]|\busing\s+{name}\s*=", code) is not None
 
     def check_qt(self, src, providers, pointers, declared, used):
         own_forward = {m.group(1): m for m in FORWARD.finditer(src.code)}

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel::exporting {
 

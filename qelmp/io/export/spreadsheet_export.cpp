@@ -14,7 +14,11 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/export/export_support.h"
 #include "qelmp/io/export/exports.h"
 
