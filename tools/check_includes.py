@@ -570,53 +570,38 @@ class Checker:
             elif name not in declared_forward:
                 header = os.path.relpath(sorted(h for h in forward[name] if visible(h))[0], self.root)
                 self.error(src, m.start(), f'uses {name}: declare it (class {name};) or include "{header}"')
-        self.check_held_classes(src, providers, complete, visible)
-        self.check_handed_classes(src, providers, complete, visible)
+        self.check_reached_classes(path, src, providers, complete, visible)
 
-    def check_held_classes(self, src, providers, complete, visible):
-        """Pointers and references to classes of ours that a source's own
-        header (foo.h of foo.cpp) holds while only declaring the class: the
-        source that goes through one (p->f, r.f, *p) needs the class's header."""
-        stem = os.path.splitext(os.path.join(self.root, src.rel))[0]
+    def check_reached_classes(self, path, src, providers, complete, visible):
+        """Classes of ours a file reaches through what a header of ours holds
+        or hands out while only declaring the class: a pointer or reference
+        member of a source's own header (foo.h of foo.cpp) the source goes
+        through (p->f, r.f, *p), and a function of any header it includes
+        whose result it goes on from (views.viewUndo().pop()). Each needs the
+        class's header."""
+        own_header = os.path.splitext(path)[0] + ".h" if path.endswith(".cpp") else None
         for header in providers:
-            if not src.rel.endswith(".cpp") or os.path.splitext(header)[0] != stem or header.endswith(".cpp"):
+            if header == path:
                 continue
-            held = self.source(header)
-            declared_only = held.declarations().forward
-            for m in HELD.finditer(held.code):
-                name, var = m.group(1), m.group(2)
-                if name not in declared_only or var not in src.words:
-                    continue
-                headers = {h for h in complete.get(name, ()) if visible(h)}
-                if not headers or headers & providers:
-                    continue
-                through = re.search(rf"\b{var}\s*(?:->|\.(?!\.))|(?:^|[^\w)\]\s])\s*\*\s*{var}\b", src.code, re.M)
-                if through:
-                    include = os.path.relpath(self.likeliest(headers, name, providers), self.root)
-                    self.error(src, through.start(), f"uses {name} through {var}, which "
-                               f"{os.path.relpath(header, self.root)} holds and only declares: include \"{include}\"",
-                               add=f'"{include}"')
-
-    def check_handed_classes(self, src, providers, complete, visible):
-        """Functions of the headers a file includes that hand out a pointer or
-        reference to a class of ours the header only declares: a call the
-        file goes on from (views.viewUndo().pop()) needs the class's header."""
-        for header in providers:
-            handing = self.source(header)
-            declared_only = handing.declarations().forward
-            for m in HANDED.finditer(handing.code):
-                name, function = m.group(1), m.group(2)
-                if name not in declared_only or function not in src.words:
-                    continue
-                headers = {h for h in complete.get(name, ()) if visible(h)}
-                if not headers or headers & providers:
-                    continue
-                through = re.search(rf"\b{function}\s*\([^()]*\)\s*(?:->|\.(?!\.))", src.code)
-                if through:
-                    include = os.path.relpath(self.likeliest(headers, name, providers), self.root)
-                    self.error(src, through.start(), f"uses {name} through {function}(), which "
-                               f"{os.path.relpath(header, self.root)} declares and only declares {name} for: "
-                               f"include \"{include}\"", add=f'"{include}"')
+            given = self.source(header)
+            declared_only = given.declarations().forward
+            ways = [(HANDED, r"\b{}\s*\([^()]*\)\s*(?:->|\.(?!\.))", "{}()", "hands out")]
+            if header == own_header:
+                ways.append((HELD, r"\b{0}\s*(?:->|\.(?!\.))|(?:^|[^\w)\]\s])\s*\*\s*{0}\b", "{}", "holds"))
+            for pattern, going_on, shown, how in ways:
+                for m in pattern.finditer(given.code):
+                    name, way = m.group(1), m.group(2)
+                    if name not in declared_only or way not in src.words:
+                        continue
+                    headers = {h for h in complete.get(name, ()) if visible(h)}
+                    if not headers or headers & providers:
+                        continue
+                    through = re.search(going_on.format(way), src.code, re.M)
+                    if through:
+                        include = os.path.relpath(self.likeliest(headers, name, providers), self.root)
+                        self.error(src, through.start(), f"uses {name} through {shown.format(way)}, which "
+                                   f"{os.path.relpath(header, self.root)} {how} and only declares {name} for: "
+                                   f"include \"{include}\"", add=f'"{include}"')
 
     @staticmethod
     def qualifier(code, m):
