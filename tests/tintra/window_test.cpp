@@ -63,7 +63,9 @@ class MainWindowTest : public WindowTest {
     WindowTest::SetUp();
     makeWindow();
   }
-  std::string title() const { return qel::platform::fromQString(window->windowTitle()); }
+  // The title as shown, in the bytes of the system's encoding (UTF-8), as
+  // the paths the tests give.
+  std::string title() const { return window->windowTitle().toUtf8().toStdString(); }
   // An edit: the curve of channel, chosen by its command, reshaped by
   // dragging its control point 6 up by 20 pixels with the mouse.
   void dragControlPoint(int command, int channel) {
