@@ -1,17 +1,25 @@
 // Exports of the real main window on the public P16C section. Every value
 // of every sample variable and every position of the spreadsheet and the
 // version-4 listing reads back (strtod, which shares nothing with the
-// writer) as the float the station holds.
+// writer) as the float the station holds. An export over an existing file
+// keeps what the user made of it: through a symbolic link the file it names
+// gets the new contents and the link stays; the mode and the owner stay; a
+// failed export leaves the file and its folder as they were.
 #include <QDialog>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
+#include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 
 namespace qel::test {
@@ -123,6 +131,48 @@ TEST_F(ExportsAsHeldTest, EveryValueReadsBackAsTheStationHoldsIt) {
     }
     std::getline(listing, line);
   }
+}
+
+TEST_F(ExportsAsHeldTest, AnExportKeepsTheLinkTheModeAndTheOwnerOfItsTarget) {
+  openP16C("kept");
+  fs::create_directories(root.file("mine"));
+  fs::create_directories(root.file("shared"));
+  const std::string file = root.file("shared/p16c.txt"), link = root.file("mine/p16c.txt");
+  writeFile(file, "the old export\n");
+  fs::create_symlink(file, link);
+  // Another user's file the user may write through the group: owner and
+  // group can be given to it only by the superuser.
+  const bool superuser = ::geteuid() == 0;
+  if (superuser) ASSERT_EQ(::chown(file.c_str(), 4242, 4343), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  const FolderContents mine = folderContents(root.file("mine")), shared = folderContents(root.file("shared"));
+
+  // A failed export leaves both folders as they were.
+  setFileFaultHook([](const char* step, const std::string&) { return std::string(step) == "write" ? ENOSPC : 0; });
+  exportSpreadsheet(link);
+  setFileFaultHook(nullptr);
+  EXPECT_NE(prompter.lastText().find("No space left on device"), std::string::npos) << prompter.lastText();
+  EXPECT_EQ(folderChanges(shared, folderContents(root.file("shared"))), "");
+  EXPECT_EQ(folderChanges(mine, folderContents(root.file("mine"))), "");
+
+  exportSpreadsheet(link);
+  struct stat linkStatus {}, after {};
+  ASSERT_EQ(::lstat(link.c_str(), &linkStatus), 0);
+  EXPECT_TRUE(S_ISLNK(linkStatus.st_mode)) << "the link is a link still";
+  std::error_code ec;
+  EXPECT_EQ(fs::read_symlink(link, ec), fs::path(file));
+  EXPECT_EQ(readFile(file).rfind("Cruise\tStation\t", 0), 0u) << "the file the link names has the export";
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0664u);
+  if (superuser) {
+    EXPECT_EQ(after.st_uid, 4242u);
+    EXPECT_EQ(after.st_gid, 4343u);
+  }
+  // Only the file changed, through the link as well; nothing left beside it.
+  EXPECT_EQ(folderChanges(shared, folderContents(root.file("shared"))), " ~p16c.txt");
+  EXPECT_EQ(folderChanges(mine, folderContents(root.file("mine"))), " ~p16c.txt");
 }
 
 }  // namespace
