@@ -554,7 +554,7 @@ class RCollection {
   void surveyDamage();
   // What storing a station settles in its header besides the caller's
   // fields: a type where none is given, the deepest depth of a
-  // hydrographic collection (the last depth of its samples).
+  // hydrographic collection's profile (the last depth of its samples).
   void settleStoredHeader(StationHeader& header, int samples, float lastDepth) const;
   // Appends a station of the open change: its block as stored (values and
   // flags, header.valueCount of each), header and counts as writeStation

@@ -1,7 +1,9 @@
 #include "qelmp/collection/variable_def.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "bromlet/strings.h"
 
@@ -44,6 +46,17 @@ void labelToVarName(VariableDef& def) {
   const char* trimmed = bromlet::Tstrip(work);
   std::strncpy(def.name, trimmed, sizeof def.name - 1);
   def.name[sizeof def.name - 1] = '\0';
+}
+
+bool countsTime(const VariableDef& def) {
+  std::string label(def.label, strnlen(def.label, sizeof def.label));
+  std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::tolower(c); });
+  const size_t bracket = label.find('[');
+  std::string name = label.substr(0, bracket);
+  name.erase(name.find_last_not_of(" \t") + 1);
+  name.erase(0, name.find_first_not_of(" \t"));
+  const bool sinceDate = bracket != std::string::npos && label.find(" since ", bracket) != std::string::npos;
+  return name == "time" || name == "date" || sinceDate;
 }
 
 void setVariableLabel(VariableDef& def, std::string_view label, int width, int decimals) {

@@ -69,6 +69,11 @@ VariableDef decodeVariableDef(const unsigned char* in, bromlet::ByteOrder order)
 // the label cut at its first '[' and trimmed.
 void labelToVarName(VariableDef& def);
 
+// Whether the variable counts time, as the first variable of a time series
+// does: its name (the label before '[') is "Time" or "Date" in any case, or
+// its units count from a date ("days since 1900-1-1 0:0:0").
+bool countsTime(const VariableDef& def);
+
 // Sets label (cut to 60 characters), width and decimals and derives the names.
 void setVariableLabel(VariableDef& def, std::string_view label, int width, int decimals);
 
