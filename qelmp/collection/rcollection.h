@@ -232,6 +232,9 @@ class RCollection {
   void reinstallDerivedVariables(const CarriedDerived& carried);
   // Undo levels gone, the configuration to be saved, the dropped ones told.
   void followStoredVariableChange(const CarriedDerived& carried);
+  // Asks before a change of the variable set keeps only kept of the
+  // stations (first: the new first variable); true when it may go on.
+  bool confirmStationLoss(int kept, const VariableDef& first) const;
   // Drops the reference field of every Difference variable; counts stay.
   void freeReferenceDatasets();
 
