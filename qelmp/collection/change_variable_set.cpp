@@ -106,6 +106,9 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
     return 0;
   appendLog("CHANGEVARSET");
   const bool reopened = openStationFiles("Opening " + basePath + " ...", 0) == 0;
+  // The variables read anew are those of the new list, each the one it was.
+  for (int v = 1; v <= std::min(newCount, storedVarCount); ++v)
+    vars[static_cast<size_t>(v)].identity = newVars[v].identity;
   reinstallDerivedVariables(carried);
   followStoredVariableChange(carried);
   return reopened ? 1 : 0;

@@ -1,7 +1,9 @@
 #include "qelmp/collection/variable_def.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -12,6 +14,11 @@ namespace qel {
 using bromlet::ByteOrder;
 
 static_assert(bromlet::storedSize<VariableDef>(variableDefFields) == kVariableDefSize);
+
+uint64_t newVariableIdentity() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 void encodeVariableDef(const VariableDef& d, unsigned char* out, ByteOrder order) {
   bromlet::encodeFields(variableDefFields, d, out, kVariableDefSize, order);
