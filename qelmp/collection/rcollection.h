@@ -70,6 +70,9 @@ class EmulatedStationSource {
   // Fills the station's values, flags, counts and starts (header read before);
   // 0 on success, 5 on a read error.
   virtual int readStationValues(int n, RStation& station) = 0;
+  // The collection that reads through the source from now on (one that
+  // took it over from the collection it was made for).
+  virtual void serve(RCollection& /*collection*/) {}
 };
 
 class RCollection {
@@ -534,6 +537,12 @@ class RCollection {
   // collection object of its own; true when created.
   bool createMissingCollection(const std::string& fileName, const std::string& caption);
   void abandonOpen();
+  // The names and paths of the file fileName opens (a URL's in the
+  // temporary directory; an import's with ".var").
+  void setOpenedNames(const std::string& fileName, bool url, bool importAtOpen);
+  // Takes over the variables, stations and emulated source that a netCDF
+  // open made in staged, which keeps none of them.
+  void adoptEmulation(RCollection& staged);
   // Removes the unpacked netCDF copy and its companions when the open file is one.
   void removeTemporaryNetCdfCopy();
   std::string checkStationRecord(const StationHeader& header, const int16_t* counts) const;
