@@ -124,7 +124,8 @@ bool RCollection::confirmStationLoss(int kept, const VariableDef& first) const {
                                     "collection would be empty.\n\nChange the variable set anyway?",
                                     stationCount)
                 : platform::cformat("%d of the %d stations hold no value of %s, the new first variable, and would be "
-                                    "deleted from the collection.\n\nChange the variable set and delete these stations?",
+                                    "deleted from the collection.\n\n"
+                                    "Change the variable set and delete these stations?",
                                     stationCount - kept, stationCount, first.plainLabel);
   return platform::prompter().ask(platform::MessageIcon::Question, kCaption, text, {"&Yes", "&No"}, 1, 1) == 0;
 }

@@ -146,7 +146,8 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     const RCollection& c;
     bool adopted = false;
     ~CopyGuard() {
-      if (copy && !(adopted && c.isOpen && c.netCdfIsTempCopy)) removeUnpackedNetCdf(*copy, c.host_.temporaryDirectory());
+      if (copy && !(adopted && c.isOpen && c.netCdfIsTempCopy))
+        removeUnpackedNetCdf(*copy, c.host_.temporaryDirectory());
     }
   } guard{temporaryCopy ? &fileName : nullptr, *this};
   const bool wasOpen = isOpen != 0;

@@ -4,8 +4,11 @@
 // writer) as the float the station holds. An export over an existing file
 // keeps what the user made of it: through a symbolic link the file it names
 // gets the new contents and the link stays; the mode and the owner stay; a
-// failed export leaves the file and its folder as they were.
+// failed export leaves the file and its folder as they were. So for a
+// picture saved through a link.
+#include <QCheckBox>
 #include <QDialog>
+#include <QSpinBox>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
+#include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 
@@ -27,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kSaveAs = 40007;
 constexpr int kExportQ4x = 40402;
 constexpr int kExportSpreadsheet = 40403;
 
@@ -173,6 +178,27 @@ TEST_F(ExportsAsHeldTest, AnExportKeepsTheLinkTheModeAndTheOwnerOfItsTarget) {
   // Only the file changed, through the link as well; nothing left beside it.
   EXPECT_EQ(folderChanges(shared, folderContents(root.file("shared"))), " ~p16c.txt");
   EXPECT_EQ(folderChanges(mine, folderContents(root.file("mine"))), " ~p16c.txt");
+
+  // A picture saved through a link to a file of the group's.
+  const std::string picture = root.file("shared/map.png"), pictureLink = root.file("mine/map.png");
+  writeFile(picture, "the old picture");
+  ASSERT_EQ(::chmod(picture.c_str(), 0664), 0);
+  fs::create_symlink(picture, pictureLink);
+  prompter.chooseFileResult(pictureLink, 0);
+  prompter.answer("&Yes");  // overwrite it
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<bmresolutionDlg&>(d);
+    dialog.CheckBox1->setChecked(false);
+    dialog.SpinBox1->setValue(36);
+    dialog.processOK();
+    return 1;
+  });
+  dispatch(kSaveAs);
+  ASSERT_EQ(::lstat(pictureLink.c_str(), &linkStatus), 0);
+  EXPECT_TRUE(S_ISLNK(linkStatus.st_mode));
+  EXPECT_EQ(readFile(picture).substr(0, 4), "\x89PNG");
+  ASSERT_EQ(::stat(picture.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0664u);
 }
 
 }  // namespace
