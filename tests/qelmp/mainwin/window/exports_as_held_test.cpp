@@ -148,7 +148,9 @@ TEST_F(ExportsAsHeldTest, AnExportKeepsTheLinkTheModeAndTheOwnerOfItsTarget) {
   // Another user's file the user may write through the group: owner and
   // group can be given to it only by the superuser.
   const bool superuser = ::geteuid() == 0;
-  if (superuser) ASSERT_EQ(::chown(file.c_str(), 4242, 4343), 0);
+  if (superuser) {
+    ASSERT_EQ(::chown(file.c_str(), 4242, 4343), 0);
+  }
   ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
   struct stat before {};
   ASSERT_EQ(::stat(file.c_str(), &before), 0);
