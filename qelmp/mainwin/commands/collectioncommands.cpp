@@ -65,7 +65,7 @@ std::optional<RedrawRequest> CollectionCommands::run(MenuCommandId id) {
     case kRenameCollection: renameCollectionAs(); return std::nullopt;
     case kDeleteCollection: deleteCollectionFiles(); return std::nullopt;
     case kSortAndCondense: return sortAndCondense();
-    case kAddDeleteVariables: addDeleteVariables(); return std::nullopt;
+    case kAddDeleteVariables: return addDeleteVariables();
     case kDeleteSelected:
     case kDeleteEmpty:
     case kDeleteCurrent: return deleteStations(id);
@@ -156,13 +156,6 @@ void CollectionCommands::addLogComment() {
   }
   if (DlgParamBlock.result != 1 || DlgParamBlock.text[0] == '\0') return;
   session_.collection.appendLog(std::string("COMMENT ") + DlgParamBlock.text);
-}
-
-void CollectionCommands::replotViews() {
-  if (CollectionViews* views = session_.collection.views())
-    views->replotWindows(session_.collection, session_.currentStation);
-  else
-    session_.collection.host().showCurrentStation(session_.collection);
 }
 
 void CollectionCommands::makeStationCurrent(int number) {
