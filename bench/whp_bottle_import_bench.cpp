@@ -23,6 +23,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/whp_readers.h"
@@ -91,7 +92,7 @@ void importInto(benchmark::State& state, const std::string& input, int expectedS
     qel::CollectionImport import(c);
     qel::RStation work;
     state.ResumeTiming();
-    import.importWhpBottle(input, 0, work, qel::kImportWhpBottleFile);
+    import.importWhpBottle(input, 0, work, qel::cmd::ImportWhpBottleFile);
     state.PauseTiming();
     const int stored = c.stationCount;
     removeCollection(c);
@@ -183,7 +184,7 @@ std::string millionCollection(const std::string& input, benchmark::State& state)
   }
   c.commitChange("");
   qel::CollectionImport import(c);
-  import.importWhpBottle(input, 0, st, qel::kImportWhpBottleFile);
+  import.importWhpBottle(input, 0, st, qel::cmd::ImportWhpBottleFile);
   const int stored = c.stationCount;
   c.close(true);
   if (stored != kMillion) {
@@ -220,7 +221,7 @@ void BM_ImportIntoMillionStations(benchmark::State& state) {
     }
     qel::CollectionImport import(c);
     state.ResumeTiming();
-    import.importWhpBottle(input, 0, station, qel::kImportWhpBottleFile);
+    import.importWhpBottle(input, 0, station, qel::cmd::ImportWhpBottleFile);
     state.PauseTiming();
     const int stored = c.stationCount;
     c.close(true);
@@ -260,7 +261,7 @@ void BM_ParseP16C(benchmark::State& state) {
   int stations = 0;
   for (auto _ : state) {
     qel::CollectionImport import(c);
-    import.beginImport(&input, &input, 0, qel::kImportWhpBottleFile);
+    import.beginImport(&input, &input, 0, qel::cmd::ImportWhpBottleFile);
     qel::platform::LineReader in(input);
     qel::WhpMetaColumns meta{};
     qel::readWhpBottleHeader(in, import, meta);

@@ -13,6 +13,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 
 namespace {
@@ -34,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::writeScratchFile("in.jos", std::string_view(reinterpret_cast<const char*>(data), size));
   CollectionImport run(*c);
   RStation& work = fuzz::workStation();
-  run.importJoaSpreadsheet(input, 0, work, kImportJoaSpreadsheet);
+  run.importJoaSpreadsheet(input, 0, work, cmd::ImportJoaSpreadsheet);
   return 0;
 }

@@ -6,11 +6,12 @@
 
 #include "fuzz/support/nodc_case.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/nodc_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
-  fuzz::importNodcInput(data, size, {kImportSd2File, setHydrographicVariables, readSd2Station, true});
+  fuzz::importNodcInput(data, size, {cmd::ImportSd2File, setHydrographicVariables, readSd2Station, true});
   return 0;
 }

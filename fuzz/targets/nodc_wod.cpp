@@ -8,11 +8,12 @@
 
 #include "fuzz/support/nodc_case.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/nodc_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
-  fuzz::importNodcInput(data, size, {kImportWodFile, setWodDefaultVariables, readWodStation, true});
+  fuzz::importNodcInput(data, size, {cmd::ImportWodFile, setWodDefaultVariables, readWodStation, true});
   return 0;
 }

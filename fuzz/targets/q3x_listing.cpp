@@ -15,6 +15,7 @@
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/listing_readers.h"
 
@@ -32,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      type) != 0)
     return 0;
   RStation& work = fuzz::workStation();
-  if (run.beginImport(&listing, &listing, 0, kImportQ3xListing) == 0) return 0;
-  run.askImportOptions(kImportQ3xListing, 0);
+  if (run.beginImport(&listing, &listing, 0, cmd::ImportQ3xListing) == 0) return 0;
+  run.askImportOptions(cmd::ImportQ3xListing, 0);
   platform::LineReader in(listing);
   while (readQ3xStation(in, run, work) > 0 && run.storeImportedStation(work, 10, 50000) == 0) {
   }

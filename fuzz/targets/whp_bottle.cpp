@@ -12,13 +12,14 @@
 
 #include "fuzz/support/whp_case.h"
 #include "platform/textfile.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/whp_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
   fuzz::importWhpInput(data, size, [](CollectionImport& run, const std::string& input, RStation& work) {
-    if (run.beginImport(&input, &input, 0, kImportWhpBottleFile) == 0) return;
+    if (run.beginImport(&input, &input, 0, cmd::ImportWhpBottleFile) == 0) return;
     {
       platform::LineReader in(input);
       WhpMetaColumns meta{};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/support/whp_case.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/whp_readers.h"
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.state.subsampleVariable = 1;
     run.state.subsampleOffset = 2.0f;
     run.state.subsampleFactor = 0.001f;
-    run.beginImport(nullptr, &input, 0, kImportWhpCtdFile);
+    run.beginImport(nullptr, &input, 0, cmd::ImportWhpCtdFile);
     if (readWhpCtdStation(input, 3, 4, run, work) > 0) run.storeImportedStation(work, 1, 50000);
     run.finishImport(0);
   });

@@ -7,13 +7,14 @@
 
 #include "fuzz/support/woce_import_case.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
   fuzz::importWoceInput(
-      data, size, setDrifterVariables, kImportWoceSubsurfaceFloatFile,
+      data, size, setDrifterVariables, cmd::ImportWoceSubsurfaceFloatFile,
       [size](const std::string& path, CollectionImport& run, RStation& work) {
         run.state.subsample = size % 2;
         run.state.subsampleOffset = 0.5f;

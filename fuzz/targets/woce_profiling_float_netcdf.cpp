@@ -8,13 +8,14 @@
 #include "fuzz/support/netcdf_file_table.h"
 #include "fuzz/support/woce_import_case.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
   fuzz::importWoceInput(
-      data, size, setHydrographicVariables, kImportWoceProfilingFloatFile,
+      data, size, setHydrographicVariables, cmd::ImportWoceProfilingFloatFile,
       [](const std::string& path, CollectionImport& run, RStation& work) {
         if (readProfilingFloatNetCdf(path, run, work) == 1) run.storeImportedStation(work, 20, 50000);
       },

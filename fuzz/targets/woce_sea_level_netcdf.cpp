@@ -8,6 +8,7 @@
 #include "fuzz/support/netcdf_file_table.h"
 #include "fuzz/support/woce_import_case.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
   const bool delayed = size % 2 == 1;
   fuzz::importWoceInput(data, size, setSeaLevelVariables,
-                        delayed ? kImportWoceSeaLevelDelayedFile : kImportWoceSeaLevelFastFile,
+                        delayed ? cmd::ImportWoceSeaLevelDelayedFile : cmd::ImportWoceSeaLevelFastFile,
                         delayed ? readSeaLevelDelayedNetCdf : readSeaLevelFastNetCdf);
   return 0;
 }

@@ -6,12 +6,13 @@
 #include "fuzz/support/netcdf_file_table.h"
 #include "fuzz/support/woce_import_case.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
-  fuzz::importWoceInput(data, size, setDrifterVariables, kImportWoceSvpFile,
+  fuzz::importWoceInput(data, size, setDrifterVariables, cmd::ImportWoceSvpFile,
                         fuzz::wholeFileReader(readSvpNetCdf, splitDrifterStations));
   return 0;
 }

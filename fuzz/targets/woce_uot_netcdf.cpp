@@ -14,6 +14,7 @@
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.state.subsample = size % 2;
   run.state.subsampleOffset = 1.0f;
   run.state.subsampleFactor = 0.0025f;
-  run.beginImport(nullptr, &input, 0, kImportWoceUotFile);
+  run.beginImport(nullptr, &input, 0, cmd::ImportWoceUotFile);
   if (readUotNetCdf(input, run, work, "data/uot/p01") == 1) run.storeImportedStation(work, 1, 50000);
   run.finishImport(0);
   return 0;

@@ -9,6 +9,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/regular_file.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/batchprompter.h"
 
 namespace qel {
@@ -184,10 +185,10 @@ BatchLine parseBatchLine(const std::string& text) {
 
 MenuCommandId batchKeywordCommand(BatchKeyword keyword) {
   switch (keyword) {
-    case BatchKeyword::LoadConfiguration: return 40209;
-    case BatchKeyword::ExportGraphics: return 40007;
-    case BatchKeyword::ExportData: return 40403;
-    case BatchKeyword::Quit: return kCmdExit;
+    case BatchKeyword::LoadConfiguration: return cmd::LoadConfiguration;
+    case BatchKeyword::ExportGraphics: return cmd::SaveAs;
+    case BatchKeyword::ExportData: return cmd::ExportSpreadsheet;
+    case BatchKeyword::Quit: return cmd::Exit;
     case BatchKeyword::None:
     case BatchKeyword::Unknown:
     case BatchKeyword::OpenCollection: break;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 
 namespace qel {

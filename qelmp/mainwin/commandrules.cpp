@@ -4,15 +4,16 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/collectionfiles.h"
+#include "qelmp/mainwin/menucommands.h"
 #include "qelmp/session/filepaths.h"
 
 namespace qel {
@@ -106,86 +107,65 @@ bool gazetteerAvailable(const Facts& f, int ctx) {
   return f.idle && ctx == 0 && f.state.paths && fileExists(getGazetteerPath(*f.state.paths, "GazetteerGEBCO.gzt"));
 }
 
-bool infoFileAvailable(const Facts& f, int) {
+bool infoFileAvailable(const Facts& f) {
   return f.idle && f.open && f.state.paths && fileExists(collectionInfoFile(*f.state.paths, *f.collection));
 }
 
-struct IdRange {
-  MenuCommandId first;
-  MenuCommandId last;
-};
-
-struct RuleRow {
-  std::vector<IdRange> ids;
-  bool (*available)(const Facts&, int context);
-};
-
-IdRange one(MenuCommandId id) { return {id, id}; }
-
-// Tested in this order; an id no row names is always available.
-const std::vector<RuleRow>& ruleTable() {
-  using F = const Facts&;
-  static const std::vector<RuleRow> rules = {
-      {{{40001, 40003}, one(40016)}, [](F f, int) { return !f.layout && !f.busy; }},
-      // 40312 stands in the import menu without an import behind it.
-      {{one(40004), one(40312)}, [](F, int) { return false; }},
-      {{one(40005), {40201, 40202}, {40204, 40205}, {40208, 40209}, {40220, 40233}, one(40250), one(40505)},
-       [](F f, int) { return f.idle && f.open; }},
-      {{one(40006)}, [](F f, int) { return f.idle && !f.cleared && f.open; }},
-      {{one(40007), one(40918)}, [](F f, int ctx) { return f.idle && f.open && (!f.cleared || ctx == 0); }},
-      {{one(40101)}, [](F f, int) { return f.idle && f.open && f.stationFiles; }},
-      {{{40102, 40105}, {40313, 40315}}, [](F f, int) { return f.idle && f.open && f.native; }},
-      {{{40305, 40311}, {40316, 40335}},
-       [](F f, int) { return f.idle && f.open && f.native && f.collection->type == "HYD"; }},
-      {{{40106, 40108}}, [](F f, int) { return f.idle && f.selected > 0 && f.native; }},
-      {{one(40203)}, [](F f, int) { return f.idle && f.open && f.mode == kViewSurface; }},
-      {{one(40206)}, [](F f, int) { return f.idle && f.besideCollection(".idv"); }},
-      {{{40401, 40404}, {40502, 40504}, one(40510)}, [](F f, int) { return f.idle && f.selected > 0; }},
-      {{one(40405), one(40509)}, [](F f, int) { return f.idle && f.mode != kViewMap && !f.cleared; }},
-      {{one(40501)}, [](F f, int) { return f.idle && f.stations && f.native; }},
-      {{one(40506)}, [](F f, int) { return f.idle && f.besideCollection(".log"); }},
-      {{one(40507)}, [](F f, int) { return f.idle && f.besideCollection(".inv"); }},
-      {{one(40508)}, [](F f, int) { return f.idle && f.mode == kViewSection && f.sectionSet; }},
-      {{one(40511)}, infoFileAvailable},
-      {{{40601, 40603}}, [](F f, int) { return !f.busy; }},
-      // A view-mode item (-1 MAP .. 3 SURFACE) is offered unless its mode is the current one.
-      {{{40700, 40704}}, [](F f, int) { return f.idle && f.id - 40701 != f.mode; }},
-      {{{40801, 40807}},
-       [](F f, int) { return f.idle && f.open && f.state.graphicsObjectCount < kMaxGraphicsObjects; }},
-      {{one(40809)},
-       [](F f, int ctx) { return f.idle && f.open && f.state.graphicsObjectCount < kMaxGraphicsObjects && ctx >= 0; }},
-      {{one(40851), one(40853)}, [](F f, int) { return f.stations && f.mode == kViewSection; }},
-      {{one(40852), {40854, 40855}}, [](F f, int) { return f.sectionSet; }},
-      {{{40916, 40917}, one(40937), one(40960)}, [](F f, int ctx) { return f.idle && ctx >= 0; }},
-      {{one(40919)}, zZoomAvailable},
-      {{one(40921), one(40944)}, [](F f, int ctx) { return (f.idle || f.layout) && ctx > 0; }},
-      {{one(40945)}, [](F f, int ctx) { return (f.idle || f.layout) && ctx > 0 && f.plotModeWithZ(); }},
-      {{one(40922)}, [](F f, int ctx) { return f.layout && ctx >= 0; }},
-      {{one(40923)}, [](F f, int ctx) { return f.layout && ctx > 0 && f.state.windowCount > 1; }},
-      {{one(40924)}, [](F f, int ctx) { return f.layout && ctx > 0 && f.state.windowCount < 20; }},
-      {{one(40940)}, [](F f, int ctx) { return f.idle && ctx < 0; }},
-      {{one(40959)},
-       [](F f, int ctx) { return f.idle && ctx > 0 && f.plotModeWithZ() && f.window(ctx).zVar != 0; }},
-      {{one(40969)}, [](F f, int) { return f.native; }},
-      {{one(40970)}, editDataAvailable},
-      {{one(40980)}, patchAvailable},
-      {{one(40981)}, [](F f, int) { return f.idle && f.collection && f.state.viewUndoLevel > -1; }},
-      {{one(40986)}, isopycnalsAvailable},
-      {{one(40995)}, gazetteerAvailable},
-      {{{40929, 40930}}, [](F f, int) { return f.stations; }},
-      {{one(40999)}, [](F f, int) { return f.idle && f.open; }},
-  };
-  return rules;
+// Whether rule lets the command of f run in context.
+bool ruleAllows(CommandRule rule, const Facts& f, int ctx) {
+  switch (rule) {
+    case CommandRule::Always: return true;
+    case CommandRule::Never: return false;
+    case CommandRule::NotLayoutNorBusy: return !f.layout && !f.busy;
+    case CommandRule::NotBusy: return !f.busy;
+    case CommandRule::IdleOpen: return f.idle && f.open;
+    case CommandRule::IdleOpenUncleared: return f.idle && !f.cleared && f.open;
+    case CommandRule::IdleOpenShown: return f.idle && f.open && (!f.cleared || ctx == 0);
+    case CommandRule::IdleStationFiles: return f.idle && f.open && f.stationFiles;
+    case CommandRule::IdleNative: return f.idle && f.open && f.native;
+    case CommandRule::IdleHydrographicImport: return f.idle && f.open && f.native && f.collection->type == "HYD";
+    case CommandRule::IdleSelectedNative: return f.idle && f.selected > 0 && f.native;
+    case CommandRule::IdleSurfaceMode: return f.idle && f.open && f.mode == kViewSurface;
+    case CommandRule::IdleSelected: return f.idle && f.selected > 0;
+    case CommandRule::IdlePlotsShown: return f.idle && f.mode != kViewMap && !f.cleared;
+    case CommandRule::IdleNativeStations: return f.idle && f.stations && f.native;
+    case CommandRule::IdleInWindow: return f.idle && ctx >= 0;
+    case CommandRule::IdleBackground: return f.idle && ctx < 0;
+    case CommandRule::KeyVariablesFile: return f.idle && f.besideCollection(".idv");
+    case CommandRule::LogFile: return f.idle && f.besideCollection(".log");
+    case CommandRule::InventoryFile: return f.idle && f.besideCollection(".inv");
+    case CommandRule::InfoFile: return infoFileAvailable(f);
+    case CommandRule::SectionFlows: return f.idle && f.mode == kViewSection && f.sectionSet;
+    // A view-mode item (-1 MAP .. 3 SURFACE) is offered unless its mode is the current one.
+    case CommandRule::OtherViewMode: return f.idle && f.id - cmd::StationMode != f.mode;
+    case CommandRule::RoomForObject: return f.idle && f.open && f.state.graphicsObjectCount < kMaxGraphicsObjects;
+    case CommandRule::RoomForSymbolSet:
+      return f.idle && f.open && f.state.graphicsObjectCount < kMaxGraphicsObjects && ctx >= 0;
+    case CommandRule::SectionModeStations: return f.stations && f.mode == kViewSection;
+    case CommandRule::SectionSet: return f.sectionSet;
+    case CommandRule::ZZoom: return zZoomAvailable(f, ctx);
+    case CommandRule::AxisVariable: return (f.idle || f.layout) && ctx > 0;
+    case CommandRule::ZAxisVariable: return (f.idle || f.layout) && ctx > 0 && f.plotModeWithZ();
+    case CommandRule::LayoutMove: return f.layout && ctx >= 0;
+    case CommandRule::LayoutDelete: return f.layout && ctx > 0 && f.state.windowCount > 1;
+    case CommandRule::LayoutTwin: return f.layout && ctx > 0 && f.state.windowCount < 20;
+    case CommandRule::ColourMapping: return f.idle && ctx > 0 && f.plotModeWithZ() && f.window(ctx).zVar != 0;
+    case CommandRule::NativeStation: return f.native;
+    case CommandRule::EditData: return editDataAvailable(f, ctx);
+    case CommandRule::Patch: return patchAvailable(f, ctx);
+    case CommandRule::UndoSnapshot: return f.idle && f.collection && f.state.viewUndoLevel > -1;
+    case CommandRule::Isopycnals: return isopycnalsAvailable(f, ctx);
+    case CommandRule::GazetteerFile: return gazetteerAvailable(f, ctx);
+    case CommandRule::Stations: return f.stations;
+  }
+  return true;
 }
 
 }  // namespace
 
 bool isCommandEnabled(const CommandState& state, MenuCommandId id, int context) {
-  const Facts facts(state, id);
-  for (const RuleRow& row : ruleTable())
-    for (const IdRange& ids : row.ids)
-      if (id >= ids.first && id <= ids.last) return row.available(facts, context);
-  return true;
+  const MenuCommand* command = findMenuCommand(id);
+  return !command || ruleAllows(command->rule, Facts(state, id), context);
 }
 
 }  // namespace qel

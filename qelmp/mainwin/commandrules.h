@@ -4,6 +4,7 @@
 // and every menu greys out its items that they refuse when it opens.
 #include <functional>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/apppaths.h"
 

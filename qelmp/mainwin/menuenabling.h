@@ -1,17 +1,12 @@
 #pragma once
 // Which items each menu enables or greys out when it opens, and the context
-// the command rules are asked with for each.
+// the command rules are asked with for each, as the menu table gives them.
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 
 namespace qel {
-
-enum class EnableContext {
-  None,           // 0
-  MenuWindow,     // the window the context menu was opened for
-  StripVariable,  // the variable of the selected text-strip field (0 none)
-};
 
 struct EnableItems {
   MenuCommandId first;

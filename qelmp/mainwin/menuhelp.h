@@ -1,6 +1,6 @@
 #pragma once
 // The one-sentence help that the status bar shows for the highlighted menu item.
-#include "qelmp/mainwin/menutable.h"
+#include "qelmp/common/menucommand.h"
 
 namespace qel {
 

@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 
 namespace qel {

@@ -1,17 +1,28 @@
 #include "qelmp/mainwin/menutable.h"
 
-#include <optional>
 #include <stdexcept>
+
+#include "qelmp/common/menucommand.h"
+#include "qelmp/mainwin/menucommands.h"
 
 namespace qel {
 namespace {
 
-MenuEntry item(MenuCommandId id, const char* text, const char* accelerator = "") {
-  return {MenuEntry::Command, id, text, accelerator, MenuKey::File};
+// An item under the command's own text, and one under a text of its own.
+MenuEntry relabelled(MenuCommandId id, const char* text, const char* accelerator = "") {
+  return {MenuEntry::Command, id, text, accelerator, MenuKey::File, {}};
 }
-MenuEntry separator() { return {MenuEntry::Separator, 0, "", "", MenuKey::File}; }
-MenuEntry sub(MenuKey key) { return {MenuEntry::SubMenu, 0, "", "", key}; }
-MenuEntry exitItem() { return {MenuEntry::Exit, kCmdExit, "&Exit", "", MenuKey::File}; }
+MenuEntry item(MenuCommandId id, const char* accelerator = "") {
+  return relabelled(id, findMenuCommand(id)->text, accelerator);
+}
+MenuEntry enabledIn(EnableContext context, MenuEntry entry) {
+  entry.enabling = context;
+  return entry;
+}
+MenuEntry inWindow(const MenuEntry& entry) { return enabledIn(EnableContext::MenuWindow, entry); }
+MenuEntry separator() { return {MenuEntry::Separator, 0, "", "", MenuKey::File, {}}; }
+MenuEntry sub(MenuKey key) { return {MenuEntry::SubMenu, 0, "", "", key, {}}; }
+MenuEntry exitItem() { return {MenuEntry::Exit, cmd::Exit, findMenuCommand(cmd::Exit)->text, "", MenuKey::File, {}}; }
 
 // The import sub-menus in the order the Import menu lists them.
 MenuEntry impSub(int index) { return sub(importSubMenu(index)); }
@@ -23,91 +34,89 @@ std::vector<MenuDef> buildTable() {
   t.push_back({K::GObjAdd,
                "Add Graphics Object",
                false,
-               {item(40801, "&Annotation", "Ctrl+A"), item(40802, "&Line"), item(40807, "&Symbol"),
-                item(40803, "&Rectangle"), item(40804, "&Ellipse"), item(40805, "Polyli&ne"), item(40806, "Polyg&on"),
-                item(40809, "Symbol S&et"), separator(), item(40811, "&Import from File")}});
+               {item(cmd::AddAnnotation, "Ctrl+A"), item(cmd::AddLine), item(cmd::AddSymbol), item(cmd::AddRectangle),
+                item(cmd::AddEllipse), item(cmd::AddPolyline), item(cmd::AddPolygon), inWindow(item(cmd::AddSymbolSet)),
+                separator(), item(cmd::ImportObjects)}});
   t.push_back({K::GObjEdt,
                "",
                false,
-               {item(40821, "Edit Object"), item(40822, "Export Object"), separator(), item(40823, "Delete Object"),
-                item(40824, "Delete All Objects")}});
+               {item(cmd::EditObject), item(cmd::ExportObject), separator(), item(cmd::DeleteObject),
+                item(cmd::DeleteAllObjects)},
+               EnableContext::Kept});
   t.push_back({K::Template,
                "Use Template",
                true,
-               {item(40220, "STATION 2 Win"), item(40221, "STATION 6 Win"), separator(), item(40222, "SCATTER 2 Win"),
-                item(40223, "SCATTER 6 Win"), separator(), item(40224, "SECTION 2 Win"), item(40225, "SECTION 3 Win"),
-                item(40226, "SECTION 5 Win"), separator(), item(40228, "SURFACE 1 Win"), item(40229, "SURFACE 2 Win"),
-                item(40230, "SURFACE 4 Win"), item(40231, "SURFACE 6 Win"), item(40232, "SURFACE 9 Win"),
-                item(40233, "SURFACE 12 Win")}});
+               {item(cmd::TemplateStation2), item(cmd::TemplateStation6), separator(), item(cmd::TemplateScatter2),
+                item(cmd::TemplateScatter6), separator(), item(cmd::TemplateSection2), item(cmd::TemplateSection3),
+                item(cmd::TemplateSection5), separator(), item(cmd::TemplateSurface1), item(cmd::TemplateSurface2),
+                item(cmd::TemplateSurface4), item(cmd::TemplateSurface6), item(cmd::TemplateSurface9),
+                item(cmd::TemplateSurface12)}});
   t.push_back({K::MapExtras,
                "Extras",
                false,
-               {item(40995, "Gazetteer", "Ctrl+G"), separator(), item(40962, "Clipboard Copy", "Ctrl+C"),
-                item(40007, "Save Single As"), separator(), sub(K::GObjAdd)}});
-  t.push_back({K::DatWinExtras,
-               "Extras",
-               false,
-               {item(40980, "Define Patch"), item(40986, "Isopycnals"), separator(), item(40994, "Statistics"),
-                item(40962, "Clipboard Copy", "Ctrl+C"), item(40007, "Save Single As"), separator(), sub(K::GObjAdd)}});
+               {inWindow(item(cmd::GazetteerChoice, "Ctrl+G")), separator(), item(cmd::ClipboardCopy, "Ctrl+C"),
+                relabelled(cmd::SaveAs, "Save Single As"), separator(), sub(K::GObjAdd)}});
+  t.push_back(
+      {K::DatWinExtras,
+       "Extras",
+       false,
+       {item(cmd::DefinePatch), item(cmd::Isopycnals), separator(), item(cmd::ShowWindowStatistics),
+        item(cmd::ClipboardCopy, "Ctrl+C"), relabelled(cmd::SaveAs, "Save Single As"), separator(), sub(K::GObjAdd)},
+       EnableContext::MenuWindow});
   t.push_back({K::WinPr,
                "Window Properties",
                true,
-               {item(kCmdWindowProperties, "Map"), {MenuEntry::WindowItems, 0, "Window %d", "", K::File}}});
-  t.push_back(
-      {K::Sect,
-       "Define Section",
-       false,
-       {item(40851, "Define Section Spine"), item(40852, "Change Characteristics"), separator(),
-        item(40853, "Load Section"), item(40854, "Save Section As"), separator(), item(40855, "Undefine Section")}});
+               {item(cmd::WindowProperties),
+                {MenuEntry::WindowItems, 0, findMenuCommand(cmd::DataWindowProperties)->text, "", K::File, {}}}});
+  t.push_back({K::Sect,
+               "Define Section",
+               false,
+               {item(cmd::DefineSectionSpine), item(cmd::SectionCharacteristics), separator(), item(cmd::LoadSection),
+                item(cmd::SaveSectionAs), separator(), item(cmd::UndefineSection)}});
   for (int i = 0; i < kImportSubMenuCount; ++i) {
     const ImportSubMenu& s = kImportSubMenus[i];
-    t.push_back({importSubMenu(i),
-                 s.title,
-                 true,
-                 {item(s.singleFile, "Single File"), item(s.multipleFiles, "Multiple Files")}});
+    t.push_back({importSubMenu(i), s.title, true, {item(s.singleFile), item(s.multipleFiles)}});
   }
 
   // The menu bar, in the order of its titles.
   t.push_back({K::File,
                "&File",
                true,
-               {item(40001, "&New", "Ctrl+N"),
-                item(40002, "&Open Collection", "Ctrl+O"),
-                item(40003, "Open netCDF &File"),
-                item(40005, "&Close"),
+               {item(cmd::NewCollection, "Ctrl+N"),
+                item(cmd::OpenCollection, "Ctrl+O"),
+                item(cmd::OpenNetCdfFile),
+                item(cmd::CloseCollection),
                 separator(),
-                item(40512, "Execute Batch File"),
+                item(cmd::ExecuteBatchFile),
                 separator(),
-                item(40007, "&Save As"),
-                item(40006, "&Print"),
+                inWindow(item(cmd::SaveAs)),
+                inWindow(item(cmd::Print)),
                 separator(),
-                {MenuEntry::RecentFiles, 0, "", "", K::File},
+                {MenuEntry::RecentFiles, 0, "", "", K::File, {}},
                 exitItem()}});
   t.push_back({K::Coll,
                "&Collection",
                true,
-               {item(40001, "&New", "Ctrl+N"), item(40002, "&Open Collection", "Ctrl+O"), item(40005, "&Close"),
-                separator(), item(40101, "C&opy"), item(40102, "&Move/Rename"), item(40103, "&Delete"), separator(),
-                item(40104, "&Sort and Condense"), item(40105, "&Add/Delete Variables"), separator(),
-                item(40106, "Delete Station Subset"), item(40107, "Delete Empty Stations"),
-                item(40108, "Delete Current Station")}});
+               {item(cmd::NewCollection, "Ctrl+N"), item(cmd::OpenCollection, "Ctrl+O"), item(cmd::CloseCollection),
+                separator(), item(cmd::CopyCollection), item(cmd::RenameCollection), item(cmd::DeleteCollection),
+                separator(), item(cmd::SortAndCondense), item(cmd::AddDeleteVariables), separator(),
+                item(cmd::DeleteStationSubset), item(cmd::DeleteEmptyStations), item(cmd::DeleteCurrentStation)}});
   t.push_back({K::Conf,
                "C&onfiguration",
                true,
-               {item(40201, "Selection Criteria", "Alt+S"), item(40202, "Derived Variables", "Alt+D"),
-                item(40203, "Iso-Surface Variables", "Alt+I"), item(40204, "Graphics Layout", "Alt+G"),
-                item(40205, "Variables Settings", "Alt+V"), separator(), item(40206, "Identify Key Variables"),
-                item(40207, "General Settings"), separator(), sub(K::WinPr), separator(),
-                item(40208, "Save Configuration As", "Shift+S"), item(40209, "Load Configuration", "Shift+L"),
-                sub(K::Template)}});
+               {item(cmd::EditSelectionCriteria, "Alt+S"), item(cmd::DerivedVariables, "Alt+D"),
+                item(cmd::IsoSurfaceVariables, "Alt+I"), item(cmd::GraphicsLayout, "Alt+G"),
+                item(cmd::VariableSettings, "Alt+V"), separator(), item(cmd::IdentifyKeyVariables),
+                item(cmd::GeneralSettings), separator(), sub(K::WinPr), separator(),
+                item(cmd::SaveConfigurationAs, "Shift+S"), item(cmd::LoadConfiguration, "Shift+L"), sub(K::Template)}});
   t.push_back({K::Imp,
                // Alt+I is the accelerator of Iso-Surface Variables.
                "Im&port",
                true,
-               {item(40313, "QEL SpreadSheet"),
+               {item(cmd::ImportSpreadsheet),
                 separator(),
-                item(40315, "QEL 4.x Listing"),
-                item(40314, "QEL 3.0 Listing"),
+                item(cmd::ImportQ4xListing),
+                item(cmd::ImportQ3xListing),
                 separator(),
                 impSub(0),
                 impSub(1),
@@ -124,147 +133,103 @@ std::vector<MenuDef> buildTable() {
                 impSub(10),
                 impSub(12),
                 separator(),
-                item(40311, "Java Ocean Atlas SpreadSheet")}});
-  t.push_back(
-      {K::Exp,
-       "&Export",
-       true,
-       {item(40403, "QEL SpreadSheet"), item(40404, "QEL Collection"), separator(), item(40402, "QEL 4.x Listing"),
-        item(40401, "QEL 3.0 Listing"), separator(), item(40405, "Export Plot Values")}});
-  t.push_back(
-      {K::Util,
-       "&Utilities",
-       true,
-       {item(40501, "Inventory Table"), item(40502, "Temporal Distribution", "Ctrl+T"), item(40504, "Data Retrieval"),
-        item(40508, "Geostrophic Flows"), item(40509, "Define as Reference"), separator(), item(40510, "Find Outliers"),
-        item(40503, "Find Redundant Stations"), separator(), item(40505, "Add log File Comment"),
-        item(40506, "View log File"), item(40507, "View inv File"), item(40511, "View info File"), separator(),
-        item(40997, "Invoke Macro Editor"), item(40998, "Invoke Palette Editor")}});
+                item(cmd::ImportJoaSpreadsheet)}});
+  t.push_back({K::Exp,
+               "&Export",
+               true,
+               {item(cmd::ExportSpreadsheet), item(cmd::ExportCollection), separator(), item(cmd::ExportQ4xListing),
+                item(cmd::ExportQ3xListing), separator(), item(cmd::ExportPlotValues)}});
+  t.push_back({K::Util,
+               "&Utilities",
+               true,
+               {item(cmd::InventoryTable), item(cmd::TemporalDistributionPlot, "Ctrl+T"), item(cmd::DataRetrieval),
+                item(cmd::GeostrophicFlows), item(cmd::DefineAsReference), separator(), item(cmd::FindOutliers),
+                item(cmd::FindRedundantStations), separator(), item(cmd::AddLogComment), item(cmd::ViewLogFile),
+                item(cmd::ViewInventoryFile), item(cmd::ViewInfoFile), separator(), item(cmd::MacroEditor),
+                item(cmd::PaletteEditor)}});
   t.push_back({K::Help,
                "&Help",
                true,
-               {item(40601, "&Help Topics", "F1"), item(40602, "Reference"), separator(), item(40603, "Version")}});
+               {item(cmd::HelpTopics, "F1"), item(cmd::Reference), separator(), item(cmd::Version)},
+               EnableContext::Kept});
 
   // Context menus of the canvas and the station text strip.
   t.push_back({K::Bckgrd,
                "",
                false,
-               {item(40940, "&Clear Screen", "Ctrl+X"),
-                item(40007, "&Save As", "Ctrl+S"),
-                item(40006, "&Print"),
+               {inWindow(item(cmd::ClearScreen, "Ctrl+X")),
+                inWindow(item(cmd::SaveAs, "Ctrl+S")),
+                inWindow(item(cmd::Print)),
                 separator(),
-                item(40918, "Full Range (All)", "Ctrl+F"),
-                item(40999, "Redraw (All)", "R"),
-                item(40981, "Undo last Change", "Ctrl+U"),
+                inWindow(relabelled(cmd::FullRange, "Full Range (All)", "Ctrl+F")),
+                inWindow(relabelled(cmd::Redraw, "Redraw (All)", "R")),
+                item(cmd::UndoLastChange, "Ctrl+U"),
                 separator(),
-                item(40202, "Derived Variables", "Alt+D"),
-                item(40203, "Iso-Surface Variables", "Alt+I"),
-                item(40204, "Graphics Layout", "Alt+G"),
-                item(40205, "Variables Settings", "Alt+V"),
+                inWindow(item(cmd::DerivedVariables, "Alt+D")),
+                item(cmd::IsoSurfaceVariables, "Alt+I"),
+                item(cmd::GraphicsLayout, "Alt+G"),
+                item(cmd::VariableSettings, "Alt+V"),
                 separator(),
                 sub(K::GObjAdd),
                 separator(),
-                item(40700, "MAP Mode", "F8"),
-                item(40701, "STATION Mode", "F9"),
-                item(40702, "SCATTER Mode", "F10"),
-                item(40703, "SECTION Mode", "F11"),
-                item(40704, "SURFACE Mode", "F12"),
+                item(cmd::MapMode, "F8"),
+                item(cmd::StationMode, "F9"),
+                item(cmd::ScatterMode, "F10"),
+                item(cmd::SectionMode, "F11"),
+                item(cmd::SurfaceMode, "F12"),
                 separator(),
                 exitItem()}});
   t.push_back(
       {K::Map,
        "",
        false,
-       {item(40916, "Zoom", "Shift+Z"), item(40937, "Zoom Out"), item(40936, "Full Domain", "Ctrl+F"),
-        item(40961, "Global Map"), separator(), item(40932, "Define As Full Domain"), item(40999, "Redraw", "R"),
-        separator(), item(40201, "Selection Criteria", "Alt+S"), item(40960, "Display Options", "Ctrl+D"), sub(K::Sect),
-        separator(), item(40929, "Select Station by Name"), item(40930, "Select Station by Number", "#"), separator(),
-        sub(K::MapExtras)}});
-  t.push_back({K::DatWin,
-               "",
-               false,
-               {item(40916, "Zoom", "Shift+Z"), item(40937, "Zoom Out"), item(40919, "Z-Zoom", "Alt+Z"),
-                item(40918, "Full Range", "Ctrl+F"), item(40917, "Set Ranges"), separator(), item(40999, "Redraw", "R"),
-                separator(), item(40959, "Color Mapping", "Alt+M"), item(40960, "Display Options", "Ctrl+D"),
-                separator(), item(40921, "X-Variable", "X"), item(40944, "Y-Variable", "Y"),
-                item(40945, "Z-Variable", "Z"), separator(), sub(K::DatWinExtras)}});
+       {item(cmd::Zoom, "Shift+Z"), item(cmd::ZoomOut), item(cmd::FullDomain, "Ctrl+F"), item(cmd::GlobalMap),
+        separator(), item(cmd::DefineAsFullDomain), item(cmd::Redraw, "R"), separator(),
+        item(cmd::EditSelectionCriteria, "Alt+S"), item(cmd::DisplayOptions, "Ctrl+D"), sub(K::Sect), separator(),
+        item(cmd::SelectStationByName), item(cmd::SelectStationByNumber, "#"), separator(), sub(K::MapExtras)},
+       EnableContext::MenuWindow});
   t.push_back(
-      {K::TxtWin,
+      {K::DatWin,
        "",
        false,
-       {item(40969, "Edit Header"), item(40970, "Edit Data", "E"), separator(), item(40205, "Variables Settings")}});
+       {item(cmd::Zoom, "Shift+Z"), item(cmd::ZoomOut), item(cmd::ZZoom, "Alt+Z"), item(cmd::FullRange, "Ctrl+F"),
+        item(cmd::SetRanges), separator(), item(cmd::Redraw, "R"), separator(), item(cmd::ColourMapping, "Alt+M"),
+        item(cmd::DisplayOptions, "Ctrl+D"), separator(), item(cmd::XVariable, "X"), item(cmd::YVariable, "Y"),
+        item(cmd::ZVariable, "Z"), separator(), sub(K::DatWinExtras)},
+       EnableContext::MenuWindow});
+  t.push_back({K::TxtWin,
+               "",
+               false,
+               {item(cmd::EditHeader), enabledIn(EnableContext::StripVariable, item(cmd::EditData, "E")), separator(),
+                item(cmd::VariableSettings)}});
   t.push_back({K::GLay,
                "",
                false,
-               {item(40922, "&Move / Resize", "Ctrl+R"), item(40924, "Create Twin"), item(40923, "Delete Window"),
-                separator(), item(40921, "X-Variable", "X"), item(40944, "Y-Variable", "Y"),
-                item(40945, "Z-Variable", "Z"), separator(), item(40946, "Accept"), item(40947, "Cancel")}});
+               {item(cmd::MoveResizeWindow, "Ctrl+R"), item(cmd::CreateTwin), item(cmd::DeleteWindow), separator(),
+                item(cmd::XVariable, "X"), item(cmd::YVariable, "Y"), item(cmd::ZVariable, "Z"), separator(),
+                enabledIn(EnableContext::Kept, item(cmd::AcceptLayout)),
+                enabledIn(EnableContext::Kept, item(cmd::CancelLayout))},
+               EnableContext::MenuWindow});
   return t;
 }
 
 }  // namespace
 
 const std::array<ImportSubMenu, kImportSubMenuCount> kImportSubMenus = {{
-    {"WOCE WHP Bottle (exchange format)", 40324, 40325},
-    {"WOCE WHP CTD (exchange format)", 40326, 40327},
-    {"WOCE Upper Ocean Thermal (netCDF *.tgz)", 40320, 40321},
-    {"WOCE Current Meter (netCDF)", 40316, 40317},
-    {"WOCE Sea Level (fast, netCDF)", 40318, 40319},
-    {"WOCE Sea Level (delay, netCDF)", 40332, 40333},
-    {"WOCE Surface Velocity Programme (netCDF)", 40322, 40323},
-    {"WOCE Subsurface Floats (ASCII floater)", 40328, 40329},
-    {"WOCE Profiling Floats (netCDF)", 40334, 40335},
-    {"WOCE Shipboard ADCP (netCDF)", 40330, 40331},
-    {"World Ocean Atlas 94", 40305, 40306},
-    {"World Ocean Database", 40307, 40308},
-    {"NODC SD2 Format", 40309, 40310},
+    {"WOCE WHP Bottle (exchange format)", cmd::ImportWhpBottleFile, cmd::ImportWhpBottleList},
+    {"WOCE WHP CTD (exchange format)", cmd::ImportWhpCtdFile, cmd::ImportWhpCtdList},
+    {"WOCE Upper Ocean Thermal (netCDF *.tgz)", cmd::ImportWoceUotFile, cmd::ImportWoceUotList},
+    {"WOCE Current Meter (netCDF)", cmd::ImportWoceCurrentMeterFile, cmd::ImportWoceCurrentMeterList},
+    {"WOCE Sea Level (fast, netCDF)", cmd::ImportWoceSeaLevelFastFile, cmd::ImportWoceSeaLevelFastList},
+    {"WOCE Sea Level (delay, netCDF)", cmd::ImportWoceSeaLevelDelayedFile, cmd::ImportWoceSeaLevelDelayedList},
+    {"WOCE Surface Velocity Programme (netCDF)", cmd::ImportWoceSvpFile, cmd::ImportWoceSvpList},
+    {"WOCE Subsurface Floats (ASCII floater)", cmd::ImportWoceSubsurfaceFloatFile, cmd::ImportWoceSubsurfaceFloatList},
+    {"WOCE Profiling Floats (netCDF)", cmd::ImportWoceProfilingFloatFile, cmd::ImportWoceProfilingFloatList},
+    {"WOCE Shipboard ADCP (netCDF)", cmd::ImportWoceAdcpFile, cmd::ImportWoceAdcpList},
+    {"World Ocean Atlas 94", cmd::ImportWoa94File, cmd::ImportWoa94List},
+    {"World Ocean Database", cmd::ImportWodFile, cmd::ImportWodList},
+    {"NODC SD2 Format", cmd::ImportSd2File, cmd::ImportSd2List},
 }};
-
-namespace {
-
-struct CommandGroupIds {
-  MenuCommandId first;
-  MenuCommandId last;
-  CommandGroupKey group;
-};
-
-// Every command id with its group, in ranges of ids.
-constexpr CommandGroupIds kCommandGroupIds[] = {
-    // File: New, Open, Open netCDF, Open over the network, Close; the recent files and Exit.
-    {40001, 40005, CommandGroupKey::Window},
-    {40006, 40007, CommandGroupKey::InputOutput},  // Print, Save As
-    {kCmdRecentFile0, kCmdExit, CommandGroupKey::Window},
-    {40101, 40108, CommandGroupKey::Collection},
-    {40201, 40201, CommandGroupKey::MapAndView},  // Selection Criteria
-    {40202, 40203, CommandGroupKey::Collection},
-    {40204, 40204, CommandGroupKey::MapAndView},  // the layout view
-    {40205, 40209, CommandGroupKey::Collection},
-    {40220, 40233, CommandGroupKey::MapAndView},  // layout templates
-    {kCmdWindowProperties, kCmdWindowProperties + 20, CommandGroupKey::MapAndView},
-    {40305, 40335, CommandGroupKey::InputOutput},  // import
-    {40401, 40405, CommandGroupKey::InputOutput},  // export
-    {40501, 40507, CommandGroupKey::Collection},
-    {40508, 40509, CommandGroupKey::InputOutput},  // Geostrophic Flows, Define as Reference
-    {40510, 40511, CommandGroupKey::Collection},
-    {40512, 40512, CommandGroupKey::Window},  // Execute Batch File
-    {40601, 40603, CommandGroupKey::Window},  // help
-    {40700, 40704, CommandGroupKey::MapAndView},  // view modes
-    {40801, 40855, CommandGroupKey::MapAndView},  // graphics objects, sections
-    {40916, 40961, CommandGroupKey::MapAndView},
-    {40962, 40962, CommandGroupKey::InputOutput},  // Clipboard Copy
-    {40969, 40970, CommandGroupKey::Collection},   // station header and data
-    {40980, 40996, CommandGroupKey::MapAndView},
-    {40997, 40998, CommandGroupKey::Window},  // the macro and palette editors
-    {40999, 40999, CommandGroupKey::MapAndView},
-};
-
-}  // namespace
-
-std::optional<CommandGroupKey> commandGroupOf(MenuCommandId id) {
-  for (const CommandGroupIds& ids : kCommandGroupIds)
-    if (id >= ids.first && id <= ids.last) return ids.group;
-  return std::nullopt;
-}
 
 const std::vector<MenuDef>& menuTable() {
   static const std::vector<MenuDef> table = buildTable();

@@ -6,17 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
+#include "qelmp/mainwin/menucommands.h"
+
 namespace qel {
 
-// The fixed command id of a menu item (40001..40999), the same number in the
-// menus, the dispatcher, the help line and the batch command files.
-using MenuCommandId = int;
-
-// Ids the window itself needs to know.
+// No menu command chosen.
 inline constexpr MenuCommandId kNoCommand = -1;
-inline constexpr MenuCommandId kCmdExit = 40016;
-inline constexpr MenuCommandId kCmdRecentFile0 = 40008;       // + slot 0..7
-inline constexpr MenuCommandId kCmdWindowProperties = 40250;  // + window 1..20
 
 // Every popup menu of the main window.
 enum class MenuKey {
@@ -46,6 +42,14 @@ inline constexpr int kPopupMenuCount = static_cast<int>(MenuKey::ImpSub0) + kImp
 
 inline MenuKey importSubMenu(int index) { return static_cast<MenuKey>(static_cast<int>(MenuKey::ImpSub0) + index); }
 
+// What the command rules are asked with for an item when its menu opens.
+enum class EnableContext {
+  None,           // 0
+  MenuWindow,     // the window the context menu was opened for
+  StripVariable,  // the variable of the selected text-strip field (0 none)
+  Kept,           // opening the menu leaves the item as it is
+};
+
 struct MenuEntry {
   enum Kind {
     Command,  // an item that runs its command
@@ -60,6 +64,7 @@ struct MenuEntry {
   const char* text = "";
   const char* accelerator = "";  // Qt key sequence in portable text; "" for none
   MenuKey subMenu = MenuKey::File;
+  std::optional<EnableContext> enabling;  // none: the menu's own
 };
 
 struct MenuDef {
@@ -67,24 +72,13 @@ struct MenuDef {
   const char* title;  // menu-bar title or sub-menu entry text; "" for context menus
   bool inMenuBar;     // reached from the menu bar: its accelerators work wherever the pointer is
   std::vector<MenuEntry> entries;
+  EnableContext enabling = EnableContext::None;  // of the items that name none of their own
 };
 
 // All menus, sub-menus before the menus that hold them, the menu-bar menus
 // in the order of the bar.
 const std::vector<MenuDef>& menuTable();
 const MenuDef& menuDef(MenuKey key);
-
-// The command groups that run the menu commands.
-enum class CommandGroupKey {
-  MapAndView,   // the station map, the data windows, sections, the layout and its objects
-  Window,       // the collection opened and closed, batch files, editors, help
-  Collection,   // the collection's stations, variables, configuration and companion files
-  InputOutput,  // import, export, printing, pictures and the clipboard
-};
-inline constexpr int kCommandGroupCount = 4;
-
-// The group that runs command id; none for an id no group runs.
-std::optional<CommandGroupKey> commandGroupOf(MenuCommandId id);
 
 struct ImportSubMenu {
   const char* title;

@@ -24,6 +24,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/appname.h"
@@ -32,6 +33,7 @@
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/mainwindowui.h"
+#include "qelmp/mainwin/menucommands.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/statustext.h"
@@ -174,6 +176,9 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   // The one stand-in for every command whose part of the program does not
   // exist yet: tells the user so ("Option %d not yet implemented!").
   void commandNotYetImplemented(MenuCommandId id);
+  // Whether a command group has a routine for id; the dispatcher tells the
+  // user of an id without one instead of running it.
+  bool runsCommand(MenuCommandId id) const;
   // Runs a context menu of the canvas or the text strip at the global
   // position pos and dispatches the chosen item (nothing when dismissed).
   void execPopupMenu(QMenu* popup, const QPoint& pos) override;
@@ -300,7 +305,7 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   void fillMenu(MenuKey key);
   void addCommand(QMenu* target, const MenuEntry& entry, const QString& text);
   void addExit(QMenu* target);
-  // Runs the command in the group the menu table names and draws what it changed.
+  // Runs the command in the group the table of menu commands names and draws what it changed.
   void runCommand(MenuCommandId id);
   // The groups runCommand dispatches to, made once with the window.
   void installCommandGroups();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/commands/collectioncommands.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
@@ -13,6 +14,7 @@
 #include "qelmp/mainwin/commands/inputoutputcommands.h"
 #include "qelmp/mainwin/commands/mapviewcommands.h"
 #include "qelmp/mainwin/commands/windowcommands.h"
+#include "qelmp/mainwin/menucommands.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/windowcommandui.h"
@@ -36,36 +38,38 @@ CommandTable::Command drawnBy(Routine routine) {
 
 void RAppWindow::installCommandGroups() {
   CommandTable window;
-  window.add({40001}, drawnBy([this](MenuCommandId) { newAppFile(); }));
-  window.add({40002}, drawnBy([this](MenuCommandId) { openAppFile(0); }));
-  window.add({40003}, drawnBy([this](MenuCommandId) { openAppFile(1); }));
-  window.add({40004}, drawnBy([this](MenuCommandId) { openAppFileNCDODS(); }));
-  window.add({40005}, drawnBy([this](MenuCommandId) { closeAppFile(false); }));
+  window.add({cmd::NewCollection}, drawnBy([this](MenuCommandId) { newAppFile(); }));
+  window.add({cmd::OpenCollection}, drawnBy([this](MenuCommandId) { openAppFile(0); }));
+  window.add({cmd::OpenNetCdfFile}, drawnBy([this](MenuCommandId) { openAppFile(1); }));
+  window.add({cmd::OpenRemoteFile}, drawnBy([this](MenuCommandId) { openAppFileNCDODS(); }));
+  window.add({cmd::CloseCollection}, drawnBy([this](MenuCommandId) { closeAppFile(false); }));
   // A recent file opens its file without asking.
-  window.addRange(kCmdRecentFile0, kCmdRecentFile0 + 7, drawnBy([this](MenuCommandId) { openAppFile(0); }));
-  window.add({kCmdExit}, drawnBy([](MenuCommandId) {}));  // Exit closes every window without the dispatcher
-  window.add({40512}, drawnBy([this](MenuCommandId) { chooseCommandFile(); }));
-  window.add({40601}, drawnBy([this](MenuCommandId) { helpBrowser_->showHelpTopic(""); }));
+  window.addRange(cmd::RecentFile, cmd::RecentFile + 7, drawnBy([this](MenuCommandId) { openAppFile(0); }));
+  window.add({cmd::Exit}, drawnBy([](MenuCommandId) {}));  // Exit closes every window without the dispatcher
+  window.add({cmd::ExecuteBatchFile}, drawnBy([this](MenuCommandId) { chooseCommandFile(); }));
+  window.add({cmd::HelpTopics}, drawnBy([this](MenuCommandId) { helpBrowser_->showHelpTopic(""); }));
 
   CommandTable collection;
-  collection.add({40207}, drawnBy([this](MenuCommandId) { generalSettings(); }));
-  collection.add({40208}, drawnBy([this](MenuCommandId) { saveConfigurationAs(); }));
-  collection.add({40209}, drawnBy([this](MenuCommandId) { loadConfigurationCommand(); }));
-  collection.add({40502, 40503, 40504, 40510}, drawnBy([this](MenuCommandId id) { runUtilityTool(id); }));
+  collection.add({cmd::GeneralSettings}, drawnBy([this](MenuCommandId) { generalSettings(); }));
+  collection.add({cmd::SaveConfigurationAs}, drawnBy([this](MenuCommandId) { saveConfigurationAs(); }));
+  collection.add({cmd::LoadConfiguration}, drawnBy([this](MenuCommandId) { loadConfigurationCommand(); }));
+  collection.add({cmd::TemporalDistributionPlot, cmd::FindRedundantStations, cmd::DataRetrieval, cmd::FindOutliers},
+                 drawnBy([this](MenuCommandId id) { runUtilityTool(id); }));
 
   CommandTable inputOutput;
-  inputOutput.add({40006}, drawnBy([this](MenuCommandId) { printScreen(); }));
-  inputOutput.add({40007}, drawnBy([this](MenuCommandId) { saveScreenAs(); }));
-  inputOutput.addRange(40305, 40335, drawnBy([this](MenuCommandId id) { importData(id); }));
-  inputOutput.add({40405}, drawnBy([this](MenuCommandId) { expOA(0, 1); }));
-  inputOutput.add({40509}, drawnBy([this](MenuCommandId) { expOA(1, 0); }));
-  inputOutput.add({40962}, drawnBy([this](MenuCommandId) { copyWindowToClipboard(); }));
+  inputOutput.add({cmd::Print}, drawnBy([this](MenuCommandId) { printScreen(); }));
+  inputOutput.add({cmd::SaveAs}, drawnBy([this](MenuCommandId) { saveScreenAs(); }));
+  inputOutput.addRange(cmd::ImportWoa94File, cmd::ImportWoceProfilingFloatList,
+                       drawnBy([this](MenuCommandId id) { importData(id); }));
+  inputOutput.add({cmd::ExportPlotValues}, drawnBy([this](MenuCommandId) { expOA(0, 1); }));
+  inputOutput.add({cmd::DefineAsReference}, drawnBy([this](MenuCommandId) { expOA(1, 0); }));
+  inputOutput.add({cmd::ClipboardCopy}, drawnBy([this](MenuCommandId) { copyWindowToClipboard(); }));
 
   CommandTable mapAndView;
-  mapAndView.add({40929}, drawnBy([this](MenuCommandId) { selectStationByName(); }));
-  mapAndView.add({40930}, drawnBy([this](MenuCommandId) { selectStationByNumber(); }));
-  mapAndView.add({40201}, drawnBy([this](MenuCommandId) { selectionCriteriaCommand(); }));
-  mapAndView.add({40995}, drawnBy([this](MenuCommandId) { gazetteerCommand(); }));
+  mapAndView.add({cmd::SelectStationByName}, drawnBy([this](MenuCommandId) { selectStationByName(); }));
+  mapAndView.add({cmd::SelectStationByNumber}, drawnBy([this](MenuCommandId) { selectStationByNumber(); }));
+  mapAndView.add({cmd::EditSelectionCriteria}, drawnBy([this](MenuCommandId) { selectionCriteriaCommand(); }));
+  mapAndView.add({cmd::GazetteerChoice}, drawnBy([this](MenuCommandId) { gazetteerCommand(); }));
 
   commandUi_ = std::make_unique<WindowCommandUi>(*this, session_, [this](bool force) { return closeAppFile(force); });
   CommandUi& ui = *commandUi_;

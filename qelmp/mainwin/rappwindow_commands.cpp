@@ -9,10 +9,12 @@
 #include "platform/nested_events.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/menucommands.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/windowcommandui.h"
@@ -62,16 +64,22 @@ void RAppWindow::commandNotYetImplemented(MenuCommandId id) {
                         platform::cformat("Option %d not yet implemented!", id));
 }
 
+bool RAppWindow::runsCommand(MenuCommandId id) const {
+  const std::optional<CommandGroupKey> key = commandGroupOf(id);
+  const CommandGroup* group = key ? commandGroups_[static_cast<size_t>(*key)].get() : nullptr;
+  return group && group->handles(id);
+}
+
 // Every id no group handles (those of parts still to come) goes to
 // commandNotYetImplemented.
 void RAppWindow::runCommand(MenuCommandId id) {
-  const std::optional<CommandGroupKey> key = commandGroupOf(id);
-  CommandGroup* group = key ? commandGroups_[static_cast<size_t>(*key)].get() : nullptr;
-  if (!group || !group->handles(id)) {
+  if (!runsCommand(id)) {
     commandNotYetImplemented(id);
     return;
   }
-  if (const std::optional<RedrawRequest> change = group->run(id)) commandUi_->drawChange(*change);
+  const CommandGroupKey key = *commandGroupOf(id);
+  if (const std::optional<RedrawRequest> change = commandGroups_[static_cast<size_t>(key)]->run(id))
+    commandUi_->drawChange(*change);
 }
 
 void RAppWindow::chooseCommandFile() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/prompter.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/batchprompter.h"
@@ -60,7 +61,7 @@ int RAppWindow::openUserFile(const std::string& path) {
 void RAppWindow::openAppFile(int which) {
   QString name;
   // A recent-file item names its file by its slot (the menu skips empty slots).
-  const int slot = menuState_.selectedId - kCmdRecentFile0;
+  const int slot = menuState_.selectedId - cmd::RecentFile;
   if (slot >= 0 && slot < kRecentFileCount && !session_.settings.recentFiles[slot].empty()) {
     name = toQPath(session_.settings.recentFiles[slot]);
     appendDefaultExtension(&name, kDefaultExtension);

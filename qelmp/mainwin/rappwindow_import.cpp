@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"
 #include "qelmp/io/import/dialogs/spreadshpropertiesdlg.h"

@@ -12,6 +12,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/menuenabling.h"
@@ -120,7 +121,7 @@ void RAppWindow::fillMenu(MenuKey key) {
         for (int slot = 0; slot < kRecentFileCount; ++slot) {
           const std::string& path = session_.settings.recentFiles[slot];
           if (path.empty()) continue;
-          const MenuEntry recent{MenuEntry::Command, kCmdRecentFile0 + slot, "", "", MenuKey::File};
+          const MenuEntry recent{MenuEntry::Command, cmd::RecentFile + slot, "", "", MenuKey::File, {}};
           addCommand(target, recent, toQPath(path).replace('&', "&&"));  // a path's '&' is no mnemonic
           ++menuState_.recentMenuCount;
         }
@@ -130,7 +131,7 @@ void RAppWindow::fillMenu(MenuKey key) {
         const bool windowsShown = session_.collection.isOpen && session_.runState == kRunIdle && session_.viewMode >= 0;
         const int count = windowsShown ? viewHooks_.dataWindowCount(session_.viewMode) : 0;
         for (int k = 1; k <= count; ++k) {
-          const MenuEntry window{MenuEntry::Command, kCmdWindowProperties + k, "", "", MenuKey::File};
+          const MenuEntry window{MenuEntry::Command, cmd::WindowProperties + k, "", "", MenuKey::File, {}};
           addCommand(target, window, platform::toQString(platform::cformat(entry.text, k)));
         }
         break;
@@ -154,10 +155,10 @@ void RAppWindow::addCommand(QMenu* target, const MenuEntry& entry, const QString
 
 void RAppWindow::addExit(QMenu* target) {
   QAction* action = target->addAction("&Exit");
-  action->setData(kCmdExit);
+  action->setData(cmd::Exit);
   // Exit is not dispatched: closing every window runs the main window's close handling.
   connect(action, &QAction::triggered, this, [this] {
-    getSelectedID(kCmdExit);
+    getSelectedID(cmd::Exit);
     QApplication::closeAllWindows();
   });
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/latin1.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/export/data_retrieval.h"
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/childprocess.h"
@@ -47,18 +48,14 @@ UtilityServices RAppWindow::utilityServices() {
 void RAppWindow::runUtilityTool(MenuCommandId id) {
   const UtilityServices services = utilityServices();
   switch (id) {
-    case 40502:
+    case cmd::TemporalDistributionPlot:
       showTemporalDistribution(session_.collection, services, session_.viewMode);
       break;
-    case 40503:
+    case cmd::FindRedundantStations:
       findRedundantStations(session_.collection, session_.currentStation, services);
       break;
-    case 40504:
-      retrieveDataFromFile();
-      break;
-    case 40510:
-      findOutliers(session_.collection, session_.currentStation, services);
-      break;
+    case cmd::DataRetrieval: retrieveDataFromFile(); break;
+    case cmd::FindOutliers: findOutliers(session_.collection, session_.currentStation, services); break;
     default:
       break;
   }

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/mainwindowui.h"

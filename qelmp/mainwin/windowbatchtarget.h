@@ -4,6 +4,7 @@
 // file's author can act on.
 #include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/menutable.h"
 

@@ -43,7 +43,7 @@ class LayoutEditor {
   // Accept (restore 0) or Cancel (restore 1, the layout as kept on entry):
   // back to idle with the layout plotted.
   void leaveLayoutView(int restore);
-  // A layout template 40220..40233 applied to the window tables; a template
+  // A layout template (cmd::TemplateStation2 ..) applied to the window tables; a template
   // of another view mode switches to it.
   void applyLayoutTemplate(int id);
   // Data window n of the view mode deleted with its objects; the objects of

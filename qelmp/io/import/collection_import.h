@@ -22,41 +22,6 @@ namespace qel {
 class RCollection;
 class RStation;
 
-// Import command ids of the NODC formats.
-inline constexpr int kImportWoa94File = 40305;
-inline constexpr int kImportWoa94List = 40306;
-inline constexpr int kImportWodFile = 40307;
-inline constexpr int kImportWodList = 40308;
-inline constexpr int kImportSd2File = 40309;
-inline constexpr int kImportSd2List = 40310;
-// Import command ids of the WHP exchange formats.
-inline constexpr int kImportWhpBottleFile = 40324;
-inline constexpr int kImportWhpBottleList = 40325;
-inline constexpr int kImportWhpCtdFile = 40326;
-inline constexpr int kImportWhpCtdList = 40327;
-// Import command ids of the WOCE netCDF products.
-inline constexpr int kImportWoceCurrentMeterFile = 40316;
-inline constexpr int kImportWoceCurrentMeterList = 40317;
-inline constexpr int kImportWoceSeaLevelFastFile = 40318;
-inline constexpr int kImportWoceSeaLevelFastList = 40319;
-inline constexpr int kImportWoceSeaLevelDelayedFile = 40332;
-inline constexpr int kImportWoceSeaLevelDelayedList = 40333;
-inline constexpr int kImportWoceAdcpFile = 40330;
-inline constexpr int kImportWoceAdcpList = 40331;
-inline constexpr int kImportWoceSvpFile = 40322;
-inline constexpr int kImportWoceSvpList = 40323;
-inline constexpr int kImportWoceSubsurfaceFloatFile = 40328;
-inline constexpr int kImportWoceSubsurfaceFloatList = 40329;
-inline constexpr int kImportWoceProfilingFloatFile = 40334;
-inline constexpr int kImportWoceProfilingFloatList = 40335;
-inline constexpr int kImportWoceUotFile = 40320;
-inline constexpr int kImportWoceUotList = 40321;
-// Import command ids of the spreadsheets and the exchange listings.
-inline constexpr int kImportJoaSpreadsheet = 40311;
-inline constexpr int kImportSpreadsheet = 40313;
-inline constexpr int kImportQ3xListing = 40314;
-inline constexpr int kImportQ4xListing = 40315;
-
 // What the options step of a format asks besides the import options.
 struct ImportOptionsStep {
   // The import options dialog (or, non-interactive, the association by

@@ -16,6 +16,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/joa_readers.h"
@@ -183,7 +184,7 @@ bool CollectionImport::importJoaSpreadsheet(const std::string& path, int interac
       }
     }
   }
-  finishImport(menuId == kImportJoaSpreadsheet ? interactive : 0);
+  finishImport(menuId == cmd::ImportJoaSpreadsheet ? interactive : 0);
   return host.abortFlag();
 }
 

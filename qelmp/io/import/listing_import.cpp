@@ -21,6 +21,7 @@
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/listing_readers.h"
@@ -385,7 +386,7 @@ int readQ3xVarFile(const std::string& basePath, VariableDef* vars, int& count, s
 }
 
 void CollectionImport::importQ4xListing(const std::string& path, int interactive, RStation& work) {
-  if (beginImport(&path, &path, 0, kImportQ4xListing) == 0) return;
+  if (beginImport(&path, &path, 0, cmd::ImportQ4xListing) == 0) return;
   platform::LineReader in(path);
   std::string type;
   if (readQ4xHeader(in, state.sourceVariables.data(), state.sourceVariableCount, type) != 0) {
@@ -395,7 +396,7 @@ void CollectionImport::importQ4xListing(const std::string& path, int interactive
   state.lineNumber = state.sourceVariableCount + 7;
   state.mode = kImportAddReplace;
   state.checkExisting = 1;
-  if (!askImportOptions(kImportQ4xListing, interactive)) {
+  if (!askImportOptions(cmd::ImportQ4xListing, interactive)) {
     abandonImport();
     return;
   }
@@ -412,7 +413,7 @@ void CollectionImport::importQ3xListing(const std::string& path, RStation& work)
   request.filters = {{"Q3X .var Files (*.var)", "*.var"}};
   const platform::FileDialogResult chosen = platform::prompter().chooseFile(request);
   if (!chosen.accepted || chosen.path.empty()) return;
-  if (beginImport(&path, &path, 0, kImportQ3xListing) == 0) return;
+  if (beginImport(&path, &path, 0, cmd::ImportQ3xListing) == 0) return;
   std::string type;
   if (readQ3xVarFile(withExtension(chosen.path, ""), state.sourceVariables.data(), state.sourceVariableCount, type) !=
       0) {
@@ -421,7 +422,7 @@ void CollectionImport::importQ3xListing(const std::string& path, RStation& work)
   }
   state.mode = kImportAddReplace;
   state.checkExisting = 1;
-  if (!askImportOptions(kImportQ3xListing, 1)) {
+  if (!askImportOptions(cmd::ImportQ3xListing, 1)) {
     abandonImport();
     return;
   }

@@ -16,6 +16,7 @@
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_selection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -111,17 +112,17 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
 
 void CollectionImport::importNodcSd2(const std::string& path, int interactive, RStation& work, int menuId) {
   importInDomain(path, interactive, work, menuId,
-                 {kImportSd2File, setHydrographicVariables, readSd2Station, 10, true, kPlainImportFiles});
+                 {cmd::ImportSd2File, setHydrographicVariables, readSd2Station, 10, true, kPlainImportFiles});
 }
 
 void CollectionImport::importWoa94(const std::string& path, int interactive, RStation& work, int menuId) {
   importInDomain(path, interactive, work, menuId,
-                 {kImportWoa94File, setHydrographicVariables, readWoa94Station, 20, false, kPlainImportFiles});
+                 {cmd::ImportWoa94File, setHydrographicVariables, readWoa94Station, 20, false, kPlainImportFiles});
 }
 
 void CollectionImport::importWod(const std::string& path, int interactive, RStation& work, int menuId) {
   // A file of an edition this import does not read is refused before any dialog.
-  if (menuId == kImportWodFile) {
+  if (menuId == cmd::ImportWodFile) {
     const int mark = firstWodRecordMark(path);
     if (mark != 0 && !isKnownWodEditionMark(mark)) {
       platform::showMessage(platform::MessageIcon::Warning, kImportCaption, notOfWodEditionText(path));
@@ -129,7 +130,7 @@ void CollectionImport::importWod(const std::string& path, int interactive, RStat
     }
   }
   importInDomain(path, interactive, work, menuId,
-                 {kImportWodFile, setWodDefaultVariables, readWodStation, 20, false, kWodInputs});
+                 {cmd::ImportWodFile, setWodDefaultVariables, readWodStation, 20, false, kWodInputs});
 }
 
 }  // namespace qel

@@ -16,6 +16,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/row_stations.h"
@@ -166,13 +167,13 @@ int CollectionImport::prepareSpreadsheetImport(const std::string& path, int inte
   }
   state.mode = kImportAddReplace;
   state.checkExisting = 1;
-  if (!askImportOptions(kImportSpreadsheet, interactive)) return 0;
+  if (!askImportOptions(cmd::ImportSpreadsheet, interactive)) return 0;
   return n;
 }
 
 void CollectionImport::importSpreadsheet(const std::string& path, int interactive, int prepare, RStation& work) {
   const std::string displayName = path;
-  if (beginImport(&path, &displayName, 0, kImportSpreadsheet) != 0) {
+  if (beginImport(&path, &displayName, 0, cmd::ImportSpreadsheet) != 0) {
     if (!prepare || prepareSpreadsheetImport(path, interactive) != 0) {
       platform::LineReader in(path);
       state.lineNumber = std::max(spreadsheet.firstDataLine, 1) - 1;

@@ -17,6 +17,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -229,7 +230,7 @@ int readWhpBottleStation(platform::LineReader& in, const WhpMetaColumns& meta, i
 }
 
 void CollectionImport::importWhpBottle(const std::string& path, int interactive, RStation& work, int menuId) {
-  const bool single = menuId == kImportWhpBottleFile;
+  const bool single = menuId == cmd::ImportWhpBottleFile;
   CollectionHost& host = collection_.host();
   if (!(interactive && single) &&
       platform::prompter().ask(platform::MessageIcon::Question, "Importing WOCE data...",

@@ -17,6 +17,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -172,7 +173,7 @@ int readWhpCtdStation(const std::string& path, int salinityVariable, int oxygenV
 }
 
 void CollectionImport::importWhpCtd(const std::string& path, int interactive, RStation& work, int menuId) {
-  const bool single = menuId == kImportWhpCtdFile;
+  const bool single = menuId == cmd::ImportWhpCtdFile;
   CollectionHost& host = collection_.host();
   state.mode = kImportAddReplace;
   state.checkExisting = 1;

@@ -16,6 +16,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -160,7 +161,7 @@ int splitAdcpStations(const AdcpRecords& r, CollectionImport& run, RStation& st)
 }
 
 bool CollectionImport::importWoceAdcp(const std::string& path, int interactive, RStation& work, int menuId) {
-  const bool single = menuId == kImportWoceAdcpFile;
+  const bool single = menuId == cmd::ImportWoceAdcpFile;
   useWoceSources(setAdcpVariables, 1);
   if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kPlainImportFiles, [&](const ImportInput& input) {

@@ -16,6 +16,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -166,7 +167,7 @@ int readCurrentMeterNetCdf(const std::string& path, std::string& info, Collectio
 }
 
 bool CollectionImport::importWoceCurrentMeter(const std::string& path, int interactive, RStation& work, int menuId) {
-  const bool single = menuId == kImportWoceCurrentMeterFile;
+  const bool single = menuId == cmd::ImportWoceCurrentMeterFile;
   const int summary = single ? interactive : 0;
   const std::string infoPath = collection_.basePath + ".info";
   if (!inputsGiven(path, single, kZipImportArchives)) return false;

@@ -15,6 +15,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/staging.h"
@@ -90,7 +91,7 @@ int readProfilingFloatNetCdf(const std::string& path, CollectionImport& run, RSt
 }
 
 bool CollectionImport::importWoceProfilingFloats(const std::string& path, int interactive, RStation& work, int menuId) {
-  const bool single = menuId == kImportWoceProfilingFloatFile;
+  const bool single = menuId == cmd::ImportWoceProfilingFloatFile;
   if (!inputsGiven(path, single, kFloatArchives)) return false;
   CollectionHost& host = collection_.host();
   useWoceSources(setHydrographicVariables, 0, 3);

@@ -12,6 +12,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -148,7 +149,7 @@ int readSeaLevelDelayedNetCdf(const std::string& path, CollectionImport& run, RS
 }
 
 bool CollectionImport::importWoceSeaLevelFast(const std::string& path, int interactive, RStation& work, int menuId) {
-  const bool single = menuId == kImportWoceSeaLevelFastFile;
+  const bool single = menuId == cmd::ImportWoceSeaLevelFastFile;
   useWoceSources(setSeaLevelVariables, 1);
   if (!askImportOptions(menuId, interactive)) return true;
   const ImportInputsEnd end = forEachImportInput(path, single, kPlainImportFiles, [&](const ImportInput& input) {
@@ -162,7 +163,7 @@ bool CollectionImport::importWoceSeaLevelFast(const std::string& path, int inter
 
 bool CollectionImport::importWoceSeaLevelDelayed(const std::string& path, int interactive, RStation& work,
                                                  int menuId) {
-  const bool single = menuId == kImportWoceSeaLevelDelayedFile;
+  const bool single = menuId == cmd::ImportWoceSeaLevelDelayedFile;
   if (!inputsGiven(path, single, kZipImportArchives)) return false;
   useWoceSources(setSeaLevelVariables, 1);
   if (!askImportOptions(menuId, interactive)) return true;

@@ -19,6 +19,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -151,7 +152,7 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
 
 bool CollectionImport::importWoceSubsurfaceFloats(const std::string& path, int interactive, RStation& work,
                                                   int menuId) {
-  const bool single = menuId == kImportWoceSubsurfaceFloatFile;
+  const bool single = menuId == cmd::ImportWoceSubsurfaceFloatFile;
   if (!inputsGiven(path, single, kZipImportArchives)) return false;
   CollectionHost& host = collection_.host();
   useWoceSources(setDrifterVariables, 0, 7);

@@ -14,6 +14,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -152,7 +153,7 @@ int splitDrifterStations(const DrifterRecords& r, CollectionImport& run, RStatio
 }
 
 bool CollectionImport::importWoceSvp(const std::string& path, int interactive, RStation& work, int menuId) {
-  const bool single = menuId == kImportWoceSvpFile;
+  const bool single = menuId == cmd::ImportWoceSvpFile;
   if (!inputsGiven(path, single, kZipImportArchives)) return false;
   useWoceSources(setDrifterVariables, 0);
   if (!askImportOptions(menuId, interactive)) return true;

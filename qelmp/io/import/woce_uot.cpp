@@ -20,6 +20,7 @@
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_selection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/staging.h"
@@ -127,7 +128,7 @@ int readUotNetCdf(const std::string& path, CollectionImport& run, RStation& st, 
 bool CollectionImport::importWoceUot(const std::string& path, int interactive, RStation& work, int menuId) {
   RCollection& c = collection_;
   CollectionHost& host = c.host();
-  const bool single = menuId == kImportWoceUotFile;
+  const bool single = menuId == cmd::ImportWoceUotFile;
   if (!inputsGiven(path, single, kUotArchives)) return false;
   useWoceSources(setHydrographicVariables, 0, kUotSources);
   SelectionCriteria domain;

@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/collectionfiles.h"
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/filedialogs.h"
@@ -27,19 +28,13 @@
 namespace qel {
 namespace {
 
-constexpr MenuCommandId kCopyCollection = 40101, kRenameCollection = 40102, kDeleteCollection = 40103,
-                        kSortAndCondense = 40104, kAddDeleteVariables = 40105, kDeleteSelected = 40106,
-                        kDeleteEmpty = 40107, kDeleteCurrent = 40108;
-constexpr MenuCommandId kDerivedVariables = 40202, kIsoSurfaceVariables = 40203, kVariableSettings = 40205;
-constexpr MenuCommandId kLogComment = 40505;
-constexpr MenuCommandId kEditStationHeader = 40969, kEditStationData = 40970;
-
 constexpr char kCollectionTargetCaption[] = "Select Target Collection Name ...";
 constexpr char kCollectionTargetFilter[] = "Collection Name (*.var)";
 
 bool isOwnCommand(MenuCommandId id) {
-  return (id >= kCopyCollection && id <= kDeleteCurrent) || id == kDerivedVariables || id == kIsoSurfaceVariables ||
-         id == kVariableSettings || id == kLogComment || id == kEditStationHeader || id == kEditStationData;
+  return (id >= cmd::CopyCollection && id <= cmd::DeleteCurrentStation) || id == cmd::DerivedVariables ||
+         id == cmd::IsoSurfaceVariables || id == cmd::VariableSettings || id == cmd::AddLogComment ||
+         id == cmd::EditHeader || id == cmd::EditData;
 }
 
 }  // namespace
@@ -61,20 +56,20 @@ bool CollectionCommands::handles(MenuCommandId id) const {
 std::optional<RedrawRequest> CollectionCommands::run(MenuCommandId id) {
   if (files_.handles(id)) return files_.run(id);
   switch (id) {
-    case kCopyCollection: copyCollectionAs(); return std::nullopt;
-    case kRenameCollection: renameCollectionAs(); return std::nullopt;
-    case kDeleteCollection: deleteCollectionFiles(); return std::nullopt;
-    case kSortAndCondense: return sortAndCondense();
-    case kAddDeleteVariables: return addDeleteVariables();
-    case kDeleteSelected:
-    case kDeleteEmpty:
-    case kDeleteCurrent: return deleteStations(id);
-    case kDerivedVariables: return defineDerivedVariables();
-    case kIsoSurfaceVariables: return editIsoSurfaceVariables();
-    case kVariableSettings: return editVariableSettings();
-    case kLogComment: addLogComment(); return std::nullopt;
-    case kEditStationHeader: return editStationHeader();
-    case kEditStationData: return editStationData();
+    case cmd::CopyCollection: copyCollectionAs(); return std::nullopt;
+    case cmd::RenameCollection: renameCollectionAs(); return std::nullopt;
+    case cmd::DeleteCollection: deleteCollectionFiles(); return std::nullopt;
+    case cmd::SortAndCondense: return sortAndCondense();
+    case cmd::AddDeleteVariables: return addDeleteVariables();
+    case cmd::DeleteStationSubset:
+    case cmd::DeleteEmptyStations:
+    case cmd::DeleteCurrentStation: return deleteStations(id);
+    case cmd::DerivedVariables: return defineDerivedVariables();
+    case cmd::IsoSurfaceVariables: return editIsoSurfaceVariables();
+    case cmd::VariableSettings: return editVariableSettings();
+    case cmd::AddLogComment: addLogComment(); return std::nullopt;
+    case cmd::EditHeader: return editStationHeader();
+    case cmd::EditData: return editStationData();
     default: return windowRoutines_.run(id);
   }
 }
@@ -119,16 +114,16 @@ std::optional<RedrawRequest> CollectionCommands::deleteStations(MenuCommandId id
   const int following = session_.currentStation.number;
   int deleted = 0;
   switch (id) {
-    case kDeleteSelected: deleted = collection.deleteSelectedStations(); break;
-    case kDeleteEmpty: deleted = collection.deleteEmptyStations(); break;
+    case cmd::DeleteStationSubset: deleted = collection.deleteSelectedStations(); break;
+    case cmd::DeleteEmptyStations: deleted = collection.deleteEmptyStations(); break;
     default: deleted = collection.deleteCurrentStation(&session_.currentStation); break;
   }
   if (deleted == 0) return std::nullopt;
-  if (id == kDeleteSelected) collection.resetSelectionCriteria(collection.criteria);
+  if (id == cmd::DeleteStationSubset) collection.resetSelectionCriteria(collection.criteria);
   collection.host().pickedStations().clear();
   if (collection.stationCount == 0) collection.sortAndCondense(&session_.currentStation);
   // The full map pass renumbers the valid stations after the header file.
-  if (id != kDeleteCurrent || collection.stationCount == 0) return RedrawRequest{.map = true};
+  if (id != cmd::DeleteCurrentStation || collection.stationCount == 0) return RedrawRequest{.map = true};
   ui_.drawChange({.map = true});
   makeStationCurrent(std::min(following, collection.stationCount));
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commands/collectionfilecommands.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/commands/commandtable.h"

@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/collectionfiles.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/programsession.h"
@@ -19,12 +20,6 @@
 
 namespace qel {
 namespace {
-
-constexpr MenuCommandId kResetVariableIds = 40206;
-constexpr MenuCommandId kWriteInventory = 40501;
-constexpr MenuCommandId kShowLog = 40506;
-constexpr MenuCommandId kShowInventory = 40507;
-constexpr MenuCommandId kShowInfo = 40511;
 
 // What tells a file written anew from the one that was there: each write
 // replaces the file by a new one.
@@ -51,18 +46,18 @@ CollectionFileCommands::CollectionFileCommands(ProgramSession& session,
     : session_(session), showText_(std::move(showText)) {}
 
 bool CollectionFileCommands::handles(MenuCommandId id) const {
-  return id == kResetVariableIds || id == kWriteInventory || id == kShowLog || id == kShowInventory ||
-         id == kShowInfo;
+  return id == cmd::IdentifyKeyVariables || id == cmd::InventoryTable || id == cmd::ViewLogFile ||
+         id == cmd::ViewInventoryFile || id == cmd::ViewInfoFile;
 }
 
 std::optional<RedrawRequest> CollectionFileCommands::run(MenuCommandId id) {
   RCollection& collection = session_.collection;
   switch (id) {
-    case kResetVariableIds: resetVariableIds(collection); break;
-    case kWriteInventory: writeInventoryTable(); break;
-    case kShowLog: showText_(collectionFile(collection, ".log")); break;
-    case kShowInventory: showText_(collectionFile(collection, ".inv")); break;
-    case kShowInfo: showText_(collectionInfoFile(session_.paths, collection)); break;
+    case cmd::IdentifyKeyVariables: resetVariableIds(collection); break;
+    case cmd::InventoryTable: writeInventoryTable(); break;
+    case cmd::ViewLogFile: showText_(collectionFile(collection, ".log")); break;
+    case cmd::ViewInventoryFile: showText_(collectionFile(collection, ".inv")); break;
+    case cmd::ViewInfoFile: showText_(collectionInfoFile(session_.paths, collection)); break;
     default: break;
   }
   return std::nullopt;  // the views show none of these files

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/redraw/redraw_request.h"

@@ -4,6 +4,7 @@
 // command changed.
 #include <optional>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/redraw/redraw_request.h"
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/redraw/redraw_request.h"
 

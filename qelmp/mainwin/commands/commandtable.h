@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/redraw/redraw_request.h"

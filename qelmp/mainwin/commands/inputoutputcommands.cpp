@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/menutable.h"
@@ -18,9 +19,6 @@
 
 namespace qel {
 namespace {
-
-constexpr MenuCommandId kExportQ3x = 40401, kExportQ4x = 40402, kExportSpreadsheet = 40403, kExportCollection = 40404;
-constexpr MenuCommandId kGeostrophicFlows = 40508;
 
 // The name every export proposes: the export directory, "data_from_" and
 // the collection name.
@@ -40,16 +38,17 @@ InputOutputCommands::InputOutputCommands(ProgramSession& session, ViewModel& mod
       windowRoutines_(std::move(windowRoutines)) {}
 
 bool InputOutputCommands::handles(MenuCommandId id) const {
-  return (id >= kExportQ3x && id <= kExportCollection) || id == kGeostrophicFlows || windowRoutines_.handles(id);
+  return (id >= cmd::ExportQ3xListing && id <= cmd::ExportCollection) || id == cmd::GeostrophicFlows ||
+         windowRoutines_.handles(id);
 }
 
 std::optional<RedrawRequest> InputOutputCommands::run(MenuCommandId id) {
   switch (id) {
-    case kExportQ3x: exportAsQ3x(); return std::nullopt;
-    case kExportQ4x: exportAsQ4x(); return std::nullopt;
-    case kExportSpreadsheet: exportAsSpreadsheet(); return std::nullopt;
-    case kExportCollection: exportAsCollection(); return std::nullopt;
-    case kGeostrophicFlows: exportGeostrophicFlows(); return std::nullopt;
+    case cmd::ExportQ3xListing: exportAsQ3x(); return std::nullopt;
+    case cmd::ExportQ4xListing: exportAsQ4x(); return std::nullopt;
+    case cmd::ExportSpreadsheet: exportAsSpreadsheet(); return std::nullopt;
+    case cmd::ExportCollection: exportAsCollection(); return std::nullopt;
+    case cmd::GeostrophicFlows: exportGeostrophicFlows(); return std::nullopt;
     default: return windowRoutines_.run(id);
   }
 }

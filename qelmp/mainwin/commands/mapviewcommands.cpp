@@ -8,6 +8,7 @@
 
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/commands/commandui.h"
@@ -29,46 +30,39 @@
 namespace qel {
 namespace {
 
-constexpr MenuCommandId kFirstViewMode = 40700, kLastViewMode = 40704;
-constexpr MenuCommandId kSectionSpine = 40851, kSectionCharacteristics = 40852, kLoadSection = 40853,
-                        kSaveSectionAs = 40854, kUndefineSection = 40855;
-constexpr MenuCommandId kFullRange = 40918;
-constexpr MenuCommandId kZoom = 40916, kZoomOut = 40937, kZZoom = 40919, kDefinePatch = 40980;
-constexpr MenuCommandId kWindowStatistics = 40994;
-constexpr MenuCommandId kSetAxisRanges = 40917, kXVariable = 40921, kYVariable = 40944, kZVariable = 40945,
-                        kColourMapping = 40959, kDisplayOptions = 40960, kIsopycnals = 40986;
-constexpr MenuCommandId kResetWindows = 40940, kRedraw = 40999, kUndoView = 40981, kFullDomain = 40936,
-                        kGlobalMap = 40961, kDefineAsFullDomain = 40932;
-
-constexpr std::array<MenuCommandId, 13> kObjectCommands = {40801, 40802, 40803, 40804, 40805, 40806, 40807,
-                                                           40809, 40811, 40821, 40822, 40823, 40824};
-constexpr std::array<MenuCommandId, 6> kLayoutCommands = {40204, 40922, 40923, 40924, 40946, 40947};
+constexpr std::array<MenuCommandId, 13> kObjectCommands = {
+    cmd::AddAnnotation, cmd::AddLine,      cmd::AddRectangle,    cmd::AddEllipse,    cmd::AddPolyline,
+    cmd::AddPolygon,    cmd::AddSymbol,    cmd::AddSymbolSet,    cmd::ImportObjects, cmd::EditObject,
+    cmd::ExportObject,  cmd::DeleteObject, cmd::DeleteAllObjects};
+constexpr std::array<MenuCommandId, 6> kLayoutCommands = {cmd::GraphicsLayout, cmd::MoveResizeWindow,
+                                                          cmd::DeleteWindow,   cmd::CreateTwin,
+                                                          cmd::AcceptLayout,   cmd::CancelLayout};
 
 bool isObjectCommand(MenuCommandId id) { return std::ranges::find(kObjectCommands, id) != kObjectCommands.end(); }
 bool isLayoutCommand(MenuCommandId id) { return std::ranges::find(kLayoutCommands, id) != kLayoutCommands.end(); }
 
 bool isWindowDialog(MenuCommandId id) {
   switch (id) {
-    case kSetAxisRanges:
-    case kXVariable:
-    case kYVariable:
-    case kZVariable:
-    case kColourMapping:
-    case kDisplayOptions:
-    case kIsopycnals: return true;
-    default: return id >= kCmdWindowProperties && id <= kCmdWindowProperties + kMaxWindows;
+    case cmd::SetRanges:
+    case cmd::XVariable:
+    case cmd::YVariable:
+    case cmd::ZVariable:
+    case cmd::ColourMapping:
+    case cmd::DisplayOptions:
+    case cmd::Isopycnals: return true;
+    default: return id >= cmd::WindowProperties && id <= cmd::WindowProperties + kMaxWindows;
   }
 }
 
 bool isViewCommand(MenuCommandId id) {
   switch (id) {
-    case kResetWindows:
-    case kRedraw:
-    case kUndoView:
-    case kFullDomain:
-    case kGlobalMap:
-    case kDefineAsFullDomain: return true;
-    default: return id >= kFirstViewMode && id <= kLastViewMode;
+    case cmd::ClearScreen:
+    case cmd::Redraw:
+    case cmd::UndoLastChange:
+    case cmd::FullDomain:
+    case cmd::GlobalMap:
+    case cmd::DefineAsFullDomain: return true;
+    default: return id >= cmd::MapMode && id <= cmd::SurfaceMode;
   }
 }
 
@@ -80,9 +74,10 @@ MapViewCommands::MapViewCommands(ProgramSession& session, Views& views, ViewMode
 
 bool MapViewCommands::handles(MenuCommandId id) const {
   return isViewCommand(id) || isWindowDialog(id) || isObjectCommand(id) || isLayoutCommand(id) ||
-         (id >= kFirstLayoutTemplate && id <= kLastLayoutTemplate) || (id >= kSectionSpine && id <= kUndefineSection) ||
-         id == kFullRange || id == kZoom || id == kZoomOut || id == kZZoom || id == kDefinePatch ||
-         id == kWindowStatistics || windowRoutines_.handles(id);
+         (id >= kFirstLayoutTemplate && id <= kLastLayoutTemplate) ||
+         (id >= cmd::DefineSectionSpine && id <= cmd::UndefineSection) || id == cmd::FullRange || id == cmd::Zoom ||
+         id == cmd::ZoomOut || id == cmd::ZZoom || id == cmd::DefinePatch || id == cmd::ShowWindowStatistics ||
+         windowRoutines_.handles(id);
 }
 
 std::optional<RedrawRequest> MapViewCommands::run(MenuCommandId id) {
@@ -94,57 +89,57 @@ std::optional<RedrawRequest> MapViewCommands::run(MenuCommandId id) {
   }
   if (id >= kFirstLayoutTemplate && id <= kLastLayoutTemplate) return applyLayoutTemplate(id);
   switch (id) {
-    case kSetAxisRanges: return setAxisRanges();
-    case kXVariable:
-    case kYVariable:
-    case kZVariable: return selectAxisVariable(id);
-    case kColourMapping: return colourMapping();
-    case kDisplayOptions: return displayOptions(ui_.pointerWindow());
-    case kIsopycnals: return isopycnals();
-    case kSectionSpine: defineSectionSpine(); return std::nullopt;
-    case kSectionCharacteristics: changeSectionCharacteristics(); return std::nullopt;
-    case kLoadSection: loadSection(); return std::nullopt;
-    case kSaveSectionAs: saveSectionAs(); return std::nullopt;
-    case kUndefineSection: views_.sections().undefine(); return std::nullopt;
-    case kFullRange: return fullRange();
-    case kZoom:
-    case kZoomOut:
-    case kZZoom: return zoom(id);
-    case kDefinePatch: definePatch(); return std::nullopt;
-    case kWindowStatistics: showWindowStatistics(); return std::nullopt;
+    case cmd::SetRanges: return setAxisRanges();
+    case cmd::XVariable:
+    case cmd::YVariable:
+    case cmd::ZVariable: return selectAxisVariable(id);
+    case cmd::ColourMapping: return colourMapping();
+    case cmd::DisplayOptions: return displayOptions(ui_.pointerWindow());
+    case cmd::Isopycnals: return isopycnals();
+    case cmd::DefineSectionSpine: defineSectionSpine(); return std::nullopt;
+    case cmd::SectionCharacteristics: changeSectionCharacteristics(); return std::nullopt;
+    case cmd::LoadSection: loadSection(); return std::nullopt;
+    case cmd::SaveSectionAs: saveSectionAs(); return std::nullopt;
+    case cmd::UndefineSection: views_.sections().undefine(); return std::nullopt;
+    case cmd::FullRange: return fullRange();
+    case cmd::Zoom:
+    case cmd::ZoomOut:
+    case cmd::ZZoom: return zoom(id);
+    case cmd::DefinePatch: definePatch(); return std::nullopt;
+    case cmd::ShowWindowStatistics: showWindowStatistics(); return std::nullopt;
     default:
-      if (id >= kCmdWindowProperties && id <= kCmdWindowProperties + kMaxWindows)
-        return displayOptions(id - kCmdWindowProperties);
+      if (id >= cmd::WindowProperties && id <= cmd::WindowProperties + kMaxWindows)
+        return displayOptions(id - cmd::WindowProperties);
       return windowRoutines_.run(id);
   }
 }
 
 std::optional<RedrawRequest> MapViewCommands::viewCommand(MenuCommandId id) {
   switch (id) {
-    case kResetWindows:
+    case cmd::ClearScreen:
       if (ui_.displayCleared() && session_.viewMode <= kViewStation)
         session_.collection.host().pickedStations().clear();
       views_.resetWindows(1);
       return std::nullopt;
-    case kRedraw: {
+    case cmd::Redraw: {
       const int window = ui_.pointerWindow();
       return window < 0 ? RedrawRequest{.allWindows = true} : RedrawRequest{.map = window == 0, .window = window};
     }
-    case kUndoView: views_.viewUndo().pop(1); return std::nullopt;
-    case kFullDomain:
+    case cmd::UndoLastChange: views_.viewUndo().pop(1); return std::nullopt;
+    case cmd::FullDomain:
       views_.viewUndo().push();
       return viewChange(session_, views_, setFullDomain(model_, session_.collection), {.map = true, .layout = true});
-    case kGlobalMap:
+    case cmd::GlobalMap:
       views_.viewUndo().push();
       return viewChange(session_, views_, setGlobalMap(model_, session_.collection), {.map = true, .layout = true});
-    case kDefineAsFullDomain:
+    case cmd::DefineAsFullDomain:
       views_.viewUndo().push();
       defineAsFullDomain(model_);
       model_.configChange = ConfigChange::Unsaved;
       return std::nullopt;
     default:
-      views_.leaveViewMode(id - 40701);
-      views_.switchViewMode(id - 40701);
+      views_.leaveViewMode(id - cmd::StationMode);
+      views_.switchViewMode(id - cmd::StationMode);
       return std::nullopt;
   }
 }

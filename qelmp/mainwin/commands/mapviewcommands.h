@@ -5,6 +5,7 @@
 // return what they changed.
 #include <optional>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/commands/commandtable.h"
 #include "qelmp/mainwin/menutable.h"

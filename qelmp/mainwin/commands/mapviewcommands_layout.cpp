@@ -11,6 +11,7 @@
 #include "bromlet/axis_system.h"
 #include "platform/latin1.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/commands/mapviewcommands.h"
@@ -51,23 +52,23 @@ std::optional<RedrawRequest> MapViewCommands::objectCommand(MenuCommandId id) {
   const int window = std::max(ui_.pointerWindow(), -1);
   const int object = ui_.pointerObject();
   switch (id) {
-    case 40801: objectTools().addAnnotation(window); break;
-    case 40802: objectTools().addPathObject(window, GO_LINE, 2); break;
-    case 40803: objectTools().addRectOrEllipse(window, 13); break;
-    case 40804: objectTools().addRectOrEllipse(window, 14); break;
-    case 40805: objectTools().addPathObject(window, GO_POLYLINE, 1500); break;
-    case 40806: objectTools().addPathObject(window, GO_POLYGON, 1500); break;
-    case 40807: objectTools().addSingleSymbol(window); break;
-    case 40809: {
+    case cmd::AddAnnotation: objectTools().addAnnotation(window); break;
+    case cmd::AddLine: objectTools().addPathObject(window, GO_LINE, 2); break;
+    case cmd::AddRectangle: objectTools().addRectOrEllipse(window, 13); break;
+    case cmd::AddEllipse: objectTools().addRectOrEllipse(window, 14); break;
+    case cmd::AddPolyline: objectTools().addPathObject(window, GO_POLYLINE, 1500); break;
+    case cmd::AddPolygon: objectTools().addPathObject(window, GO_POLYGON, 1500); break;
+    case cmd::AddSymbol: objectTools().addSingleSymbol(window); break;
+    case cmd::AddSymbolSet: {
       RStation work;
       objectTools().addSymbolSet(window, work);
       break;
     }
-    case 40821: objectTools().editObject(object); break;
-    case 40811: importObjectFile(); break;
-    case 40822: exportObjectFile(); break;
-    case 40823: views_.objectCommands().deleteObject(object); break;
-    case 40824:
+    case cmd::EditObject: objectTools().editObject(object); break;
+    case cmd::ImportObjects: importObjectFile(); break;
+    case cmd::ExportObject: exportObjectFile(); break;
+    case cmd::DeleteObject: views_.objectCommands().deleteObject(object); break;
+    case cmd::DeleteAllObjects:
       views_.viewUndo().push();
       deleteAllGObjects(ui_.canvas().painter, 1);
       return RedrawRequest{.map = true, .layout = true, .keepCurrentStation = true};
@@ -95,17 +96,17 @@ void MapViewCommands::exportObjectFile() {
 void MapViewCommands::layoutCommand(MenuCommandId id) {
   const int window = ui_.menuWindow();
   switch (id) {
-    case 40204: views_.layoutEditor().enterLayoutView(); break;
-    case 40922: views_.layoutEditor().moveLayoutWindow(window); break;
-    case 40923:
+    case cmd::GraphicsLayout: views_.layoutEditor().enterLayoutView(); break;
+    case cmd::MoveResizeWindow: views_.layoutEditor().moveLayoutWindow(window); break;
+    case cmd::DeleteWindow:
       if (views_.layoutEditor().deleteLayoutWindow(window)) views_.layoutEditor().drawLayoutGrid(1);
       break;
-    case 40924:
+    case cmd::CreateTwin:
       if (createTwinWindow(model_, session_.viewMode, window, bromlet::VX.pageLength, bromlet::VY.pageLength))
         views_.layoutEditor().drawLayoutGrid(1);
       break;
-    case 40946: views_.layoutEditor().leaveLayoutView(0); break;
-    case 40947: views_.layoutEditor().leaveLayoutView(1); break;
+    case cmd::AcceptLayout: views_.layoutEditor().leaveLayoutView(0); break;
+    case cmd::CancelLayout: views_.layoutEditor().leaveLayoutView(1); break;
     default: break;
   }
 }

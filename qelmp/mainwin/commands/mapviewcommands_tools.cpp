@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/patch_files.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/commands/mapviewcommands.h"
@@ -41,8 +42,8 @@ std::optional<RedrawRequest> MapViewCommands::zoom(MenuCommandId id) {
   views_.viewUndo().push();
   int changed = 0;
   switch (id) {
-    case 40916: changed = views_.zoom().zoomIntoWindow(hitWindow, 1); break;
-    case 40937: changed = views_.zoom().zoomOutWindow(hitWindow); break;
+    case cmd::Zoom: changed = views_.zoom().zoomIntoWindow(hitWindow, 1); break;
+    case cmd::ZoomOut: changed = views_.zoom().zoomOutWindow(hitWindow); break;
     default: changed = views_.zoom().zZoomWindow(hitWindow); break;
   }
   return viewChange(session_, views_, changed, {.layout = true});

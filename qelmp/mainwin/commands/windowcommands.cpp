@@ -10,6 +10,7 @@
 #include "platform/latin1.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/macroeditor.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/commands/commandui.h"
@@ -23,27 +24,20 @@
 #include "qelmp/widgets/smalldialogs/qelversion.h"
 
 namespace qel {
-namespace {
-
-constexpr MenuCommandId kShowReference = 40602, kShowVersion = 40603;
-constexpr MenuCommandId kMacroEditor = 40997, kPaletteEditor = 40998;
-
-}  // namespace
-
 WindowCommands::WindowCommands(ProgramSession& session, CommandUi& ui, CommandTable windowRoutines)
     : session_(session), ui_(ui), windowRoutines_(std::move(windowRoutines)) {}
 
 bool WindowCommands::handles(MenuCommandId id) const {
-  return id == kShowReference || id == kShowVersion || id == kMacroEditor || id == kPaletteEditor ||
+  return id == cmd::Reference || id == cmd::Version || id == cmd::MacroEditor || id == cmd::PaletteEditor ||
          windowRoutines_.handles(id);
 }
 
 std::optional<RedrawRequest> WindowCommands::run(MenuCommandId id) {
   switch (id) {
-    case kShowReference: showReference(); return std::nullopt;
-    case kShowVersion: showVersion(); return std::nullopt;
-    case kMacroEditor: invokeMacroEditor(); return std::nullopt;
-    case kPaletteEditor: invokePaletteEditor(); return std::nullopt;
+    case cmd::Reference: showReference(); return std::nullopt;
+    case cmd::Version: showVersion(); return std::nullopt;
+    case cmd::MacroEditor: invokeMacroEditor(); return std::nullopt;
+    case cmd::PaletteEditor: invokePaletteEditor(); return std::nullopt;
     default: return windowRoutines_.run(id);
   }
 }

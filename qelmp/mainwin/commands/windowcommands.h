@@ -4,6 +4,7 @@
 // editors, help and the version box.
 #include <optional>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/commands/commandtable.h"
 #include "qelmp/mainwin/menutable.h"

@@ -14,6 +14,7 @@
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/model/view_model.h"
@@ -25,12 +26,6 @@
 #include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {
-namespace {
-
-constexpr int kXCommand = 40921;
-constexpr int kYCommand = 40944;
-
-}  // namespace
 
 selaxvar::selaxvar(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags) {
   initDialogForm(*this, name ? name : "selaxvar", modal, 352, 429, "selaxvar");
@@ -56,7 +51,7 @@ selaxvarDlg::selaxvarDlg(QWidget* parent, const char* name, bool modal, Qt::Wind
   DlgParamBlock.result = 0;
   current_ = axisVariable();
   fillList();
-  const char* axis = command_ == kXCommand ? "X" : command_ == kYCommand ? "Y" : "Z";
+  const char* axis = command_ == cmd::XVariable ? "X" : command_ == cmd::YVariable ? "Y" : "Z";
   DlgParamBlock.setCaption(platform::cformat("Select %s-Variable of Window %d", axis, index_ + 1));
   setWindowTitle(platform::toQString(DlgParamBlock.caption));
   const int item = current_ == 0 && hasNone_ ? 0 : std::abs(current_) + hasNone_ - listBase_;
@@ -66,7 +61,7 @@ selaxvarDlg::selaxvarDlg(QWidget* parent, const char* name, bool modal, Qt::Wind
 }
 
 int32_t& selaxvarDlg::axisVariable() {
-  return command_ == kXCommand ? window_->xVar : command_ == kYCommand ? window_->yVar : window_->zVar;
+  return command_ == cmd::XVariable ? window_->xVar : command_ == cmd::YVariable ? window_->yVar : window_->zVar;
 }
 
 int selaxvarDlg::variableOfItem(int k) const { return hasNone_ && k == 0 ? 0 : listBase_ - hasNone_ + k; }
@@ -74,7 +69,7 @@ int selaxvarDlg::variableOfItem(int k) const { return hasNone_ && k == 0 ? 0 : l
 void selaxvarDlg::fillList() {
   ListBox1->clear();
   const bool surface = viewMode_ == kViewSurface;
-  const bool zAxis = command_ != kXCommand && command_ != kYCommand;
+  const bool zAxis = command_ != cmd::XVariable && command_ != cmd::YVariable;
   bool none = false, sectionCoordinate = false;
   listBase_ = 1;
   hasNone_ = 0;
@@ -85,7 +80,7 @@ void selaxvarDlg::fillList() {
       none = true;
       hasNone_ = 1;
     }
-  } else if (command_ == kXCommand) {
+  } else if (command_ == cmd::XVariable) {
     sectionCoordinate = viewMode_ == kViewSection;
     if (sectionCoordinate) listBase_ = 0;
   } else if (zAxis && (viewMode_ == kViewScatter || (viewMode_ == kViewSection && window_->xVar != 0))) {
@@ -117,10 +112,10 @@ void selaxvarDlg::processOK() {
   DlgParamBlock.result = 1;
   changedWindows_.windows.mark(viewMode_, index_ + 1);
   ViewModel& model = viewModel();
-  if (command_ == kXCommand) {
+  if (command_ == cmd::XVariable) {
     window_->xVar = chosen;
     window_->xMin = kUnsetRange;
-  } else if (command_ == kYCommand) {
+  } else if (command_ == cmd::YVariable) {
     window_->yVar = chosen;
     window_->yMin = kUnsetRange;
   } else {

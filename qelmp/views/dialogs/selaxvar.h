@@ -30,7 +30,7 @@ class selaxvar : public QDialog {
 };
 
 // DlgParamBlock in: window the window number, index the view mode, mode
-// the command (40921 X, 40944 Y, 40945 Z), ptr1 the collection, ptr2 the
+// the command (cmd::XVariable, YVariable or ZVariable), ptr1 the collection, ptr2 the
 // window's record. Out: result 1 when the axis variable changed; the window
 // is then marked for redrawing with the new axis ranged automatically.
 class selaxvarDlg : public selaxvar {

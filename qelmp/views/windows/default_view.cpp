@@ -9,9 +9,10 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/gridding_properties.h"
 #include "qelmp/views/model/map_layer.h"
 #include "qelmp/views/model/map_settings.h"
@@ -22,9 +23,6 @@
 namespace qel {
 
 namespace {
-
-constexpr int kTemplateStation2Win = 40220;
-constexpr int kTemplateStation6Win = 40221;
 
 void setText(char* field, size_t size, const char* text) {
   std::memset(field, 0, size);
@@ -117,7 +115,7 @@ void setSurfaceLayout(ViewModel& model, int isoVarCount) {
 }  // namespace
 
 int defaultLayoutTemplate(const RCollection& collection) {
-  return collection.dataSource == 2 ? kTemplateStation2Win : kTemplateStation6Win;
+  return collection.dataSource == 2 ? cmd::TemplateStation2 : cmd::TemplateStation6;
 }
 
 void setDefaultBathymetry(ViewModel& model, int set) {

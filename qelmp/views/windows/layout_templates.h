@@ -1,6 +1,7 @@
 #pragma once
-// The layout templates of the View menu (40220 "STATION 2 Win" .. 40233
-// "SURFACE 12 Win"): a fixed window set of one view mode.
+// The layout templates of the View menu ("STATION 2 Win" .. "SURFACE 12
+// Win"): a fixed window set of one view mode.
+#include "qelmp/common/menucommand.h"
 #include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
@@ -8,8 +9,8 @@ namespace qel {
 class RCollection;
 struct ViewModel;
 
-inline constexpr int kFirstLayoutTemplate = 40220;
-inline constexpr int kLastLayoutTemplate = 40233;
+inline constexpr int kFirstLayoutTemplate = cmd::TemplateStation2;
+inline constexpr int kLastLayoutTemplate = cmd::TemplateSurface12;
 
 // The view mode a template shows; -2 for an id outside the templates.
 int layoutTemplateMode(int id);

@@ -1,7 +1,6 @@
 // Batch command files: reading the lines, the commands they run, what each
 // may and may not do, when reading stops and how a failure is reported.
 #include "qelmp/mainwin/batchcommands.h"
-#include "qelmp/mainwin/menutable.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,7 +16,9 @@
 #include <vector>
 
 #include "platform/prompter.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/batchprompter.h"
+#include "qelmp/mainwin/menutable.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 

@@ -1,10 +1,12 @@
 // The status-bar help sentences of the menu items.
 #include "qelmp/mainwin/menuhelp.h"
-#include "qelmp/mainwin/menutable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "qelmp/common/menucommand.h"
+#include "qelmp/mainwin/menutable.h"
 
 namespace qel {
 namespace {

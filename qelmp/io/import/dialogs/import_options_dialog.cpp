@@ -25,6 +25,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -102,7 +103,7 @@ ImportOptionsDialog::ImportOptionsDialog(CollectionImport& run, int menuId, QWid
       run_(run),
       collection_(run.collection()),
       state_(run.state),
-      spreadsheet_(menuId == kImportSpreadsheet) {
+      spreadsheet_(menuId == cmd::ImportSpreadsheet) {
   setWindowTitle("Import Options");
   mode_ = new QComboBox(this);
   for (const char* m : kModes) mode_->addItem(m);

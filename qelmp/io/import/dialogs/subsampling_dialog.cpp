@@ -10,6 +10,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/import_state.h"
 
 namespace qel {
@@ -22,10 +23,10 @@ struct SubsamplingDefaults {
 };
 // Current meters, subsurface floats, upper-ocean thermal profiles, WHP CTD casts.
 constexpr SubsamplingDefaults kDefaults[] = {
-    {40316, 40317, 0.5f, 0.0f},
-    {40328, 40329, 0.5f, 0.0f},
-    {40320, 40321, 1.0f, 0.0025f},
-    {40326, 40327, 2.0f, 0.001f},
+    {cmd::ImportWoceCurrentMeterFile, cmd::ImportWoceCurrentMeterList, 0.5f, 0.0f},
+    {cmd::ImportWoceSubsurfaceFloatFile, cmd::ImportWoceSubsurfaceFloatList, 0.5f, 0.0f},
+    {cmd::ImportWoceUotFile, cmd::ImportWoceUotList, 1.0f, 0.0025f},
+    {cmd::ImportWhpCtdFile, cmd::ImportWhpCtdList, 2.0f, 0.001f},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 
 namespace {
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   if (collection.writeVarFile(collection.basePath) == 0 && collection.openStationFiles("", 1) == 0) {
     qel::CollectionImport import(collection);
     qel::RStation work;
-    import.importWhpBottle(input, 0, work, qel::kImportWhpBottleFile);
+    import.importWhpBottle(input, 0, work, qel::cmd::ImportWhpBottleFile);
     collection.cruiseCount = collection.checkInventory(1);
     status = collection.stationCount > 0 ? 0 : 1;
     std::fprintf(stderr, "%s: %d stations\n", base.c_str(), collection.stationCount);

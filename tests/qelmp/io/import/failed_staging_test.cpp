@@ -8,6 +8,7 @@
 #include <string>
 
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 
@@ -24,12 +25,12 @@ struct StagedDriver {
 };
 
 const StagedDriver kStagedDrivers[] = {
-    {"current meter", &CollectionImport::importWoceCurrentMeter, kImportWoceCurrentMeterList, "cm.zip"},
-    {"delayed sea level", &CollectionImport::importWoceSeaLevelDelayed, kImportWoceSeaLevelDelayedList, "sl.zip"},
-    {"SVP drifters", &CollectionImport::importWoceSvp, kImportWoceSvpList, "svp.zip"},
-    {"subsurface floats", &CollectionImport::importWoceSubsurfaceFloats, kImportWoceSubsurfaceFloatList, "fl.zip"},
-    {"profiling floats", &CollectionImport::importWoceProfilingFloats, kImportWoceProfilingFloatList, "pf.tar.gz"},
-    {"upper-ocean thermal", &CollectionImport::importWoceUot, kImportWoceUotList, "uot.tgz"},
+    {"current meter", &CollectionImport::importWoceCurrentMeter, cmd::ImportWoceCurrentMeterList, "cm.zip"},
+    {"delayed sea level", &CollectionImport::importWoceSeaLevelDelayed, cmd::ImportWoceSeaLevelDelayedList, "sl.zip"},
+    {"SVP drifters", &CollectionImport::importWoceSvp, cmd::ImportWoceSvpList, "svp.zip"},
+    {"subsurface floats", &CollectionImport::importWoceSubsurfaceFloats, cmd::ImportWoceSubsurfaceFloatList, "fl.zip"},
+    {"profiling floats", &CollectionImport::importWoceProfilingFloats, cmd::ImportWoceProfilingFloatList, "pf.tar.gz"},
+    {"upper-ocean thermal", &CollectionImport::importWoceUot, cmd::ImportWoceUotList, "uot.tgz"},
 };
 
 class FailedStagingTest : public ImportTest {

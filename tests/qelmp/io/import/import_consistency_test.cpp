@@ -4,21 +4,21 @@
 // file layer and at random moments, run on a full disk, and run by two
 // instances of the program on one collection.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "tests/qelmp/collection/change_fixture.h"
@@ -94,7 +94,7 @@ class ImportConsistencyTest : public StationFileChangeTest {
   // of stations the run stored.
   int importRun(RCollection& c, std::vector<RStation> stations) {
     CollectionImport run(c);
-    run.beginImport(&input_, &input_, 0, kImportQ4xListing);
+    run.beginImport(&input_, &input_, 0, cmd::ImportQ4xListing);
     run.state.mode = kImportAddReplace;
     run.state.checkExisting = 1;
     run.state.noQuestions = true;

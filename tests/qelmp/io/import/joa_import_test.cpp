@@ -8,6 +8,7 @@
 
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/joa_readers.h"
@@ -23,7 +24,7 @@ namespace {
 class JoaImportTest : public ImportTest {
  protected:
   void SetUp() override { create({"PRES", "TEMP", "SALT"}); }
-  void importFile(const std::string& path) { run->importJoaSpreadsheet(path, 0, work, kImportJoaSpreadsheet); }
+  void importFile(const std::string& path) { run->importJoaSpreadsheet(path, 0, work, cmd::ImportJoaSpreadsheet); }
 };
 
 TEST(JoaHeader, VariablesWithTheirFlagColumns) {

@@ -16,6 +16,7 @@
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/nodc_readers.h"
 #include "tests/qelmp/collection/collection_fixture.h"
@@ -108,7 +109,7 @@ TEST_F(NodcImportTest, Sd2StationHeaderAndLevels) {
       file("a.sd2", sd2Master() + sd2Second("") + sd2Level("    0", "12345", '3', "0512") +
                         sd2Level("  100", "12345", ' ', "  -9") + sd2Master("N10000E010000", "991231") +
                         sd2Second("   ST 7") + sd2Level("   50", "  150", '1'));
-  run->importNodcSd2(path, 0, work, kImportSd2File);
+  run->importNodcSd2(path, 0, work, cmd::ImportSd2File);
   ASSERT_EQ(collection->stationCount, 2);
   const RStation a = stored(1);
   EXPECT_STREQ(a.header.cruise, "31AB1234");
@@ -147,7 +148,7 @@ TEST_F(NodcImportTest, Sd2BlankTimeAndSkippedRecords) {
   // A type-4 record among the levels is passed over.
   const std::string path = file("t.sd2", master + sd2Second("1") + sd2Level("   10") +
                                              sd2({{1, "99999"}}, '4') + sd2Level("   20"));
-  run->importNodcSd2(path, 0, work, kImportSd2File);
+  run->importNodcSd2(path, 0, work, cmd::ImportSd2File);
   ASSERT_EQ(collection->stationCount, 1);
   const RStation s = stored(1);
   EXPECT_EQ(s.header.hour, 0);
@@ -163,7 +164,7 @@ TEST_F(NodcImportTest, Sd2KeepsTheFirst199Levels) {
   ASSERT_GT(readFirst(readSd2Station, path), 0);
   EXPECT_EQ(work.count[1], 199);
   EXPECT_FLOAT_EQ(work.header.deepestDepth, 2500.0f);  // the unstored levels still count
-  run->importNodcSd2(path, 0, work, kImportSd2File);
+  run->importNodcSd2(path, 0, work, cmd::ImportSd2File);
   ASSERT_EQ(collection->stationCount, 1);
   const RStation s = stored(1);
   ASSERT_EQ(s.count[1], 199);
@@ -173,14 +174,14 @@ TEST_F(NodcImportTest, Sd2KeepsTheFirst199Levels) {
 TEST_F(NodcImportTest, Sd2StationWithoutLevelsIsNotStored) {
   const std::string path =
       file("e.sd2", sd2Master() + sd2Second("1") + sd2Master() + sd2Second("2") + sd2Level("   10"));
-  run->importNodcSd2(path, 0, work, kImportSd2File);
+  run->importNodcSd2(path, 0, work, cmd::ImportSd2File);
   ASSERT_EQ(collection->stationCount, 1);
   EXPECT_STREQ(stored(1).header.station, "2");
 }
 
 TEST_F(NodcImportTest, Sd2WrongRecordTypeIsReported) {
   const std::string path = file("bad.sd2", sd2Master() + sd2Level("   10") + sd2Level("   20"));
-  run->importNodcSd2(path, 0, work, kImportSd2File);
+  run->importNodcSd2(path, 0, work, cmd::ImportSd2File);
   EXPECT_EQ(collection->stationCount, 0);
   EXPECT_TRUE(mentioned("Could not interpret header line 2."));
 }
@@ -194,7 +195,7 @@ TEST_F(NodcImportTest, Sd2StoresOnlyStationsInsideTheDomain) {
   };
   const std::string path = file("d.sd2", sd2Master() + sd2Second("south") + sd2Level("   10") +
                                              sd2Master("N10000E010000") + sd2Second("north") + sd2Level("   10"));
-  run->importNodcSd2(path, 0, work, kImportSd2File);
+  run->importNodcSd2(path, 0, work, cmd::ImportSd2File);
   ASSERT_EQ(collection->stationCount, 1);
   EXPECT_STREQ(stored(1).header.station, "north");
   EXPECT_EQ(collection->criteria.yearMin, 1234);
@@ -203,7 +204,7 @@ TEST_F(NodcImportTest, Sd2StoresOnlyStationsInsideTheDomain) {
 TEST_F(NodcImportTest, CancelledDomainImportsNothing) {
   collection->criteria.yearMin = 1234;
   run->editImportDomain = [] { return false; };
-  run->importNodcSd2(file("c.sd2", sd2Master() + sd2Second("1") + sd2Level("   10")), 0, work, kImportSd2File);
+  run->importNodcSd2(file("c.sd2", sd2Master() + sd2Second("1") + sd2Level("   10")), 0, work, cmd::ImportSd2File);
   EXPECT_EQ(collection->stationCount, 0);
   EXPECT_EQ(collection->criteria.yearMin, 1234);
 }
@@ -215,7 +216,7 @@ TEST_F(NodcImportTest, Woa94ObservedDepthStation) {
   const std::string text = woaHeader("ST1", 45.5f, -30.0f, 2, 0, {1, 2, 5}) +
                            woaValues({{10.0f, 0}, {12.5f, 0}, {-99.0f, 0}, {7.0f, 0},  // level 1
                                       {1234.5f, 0}, {-98.9f, 3}, {-99.999f, 0}, {8.0f, 0}});
-  run->importWoa94(file("a.ol", text), 0, work, kImportWoa94File);
+  run->importWoa94(file("a.ol", text), 0, work, cmd::ImportWoa94File);
   ASSERT_EQ(collection->stationCount, 1);
   const RStation s = stored(1);
   EXPECT_STREQ(s.header.cruise, "US_12345");
@@ -248,7 +249,7 @@ TEST_F(NodcImportTest, Woa94StandardDepthsAndStationType) {
   const std::string path = file("s.ol", text);
   ASSERT_GT(readFirst(readWoa94Station, path), 0);
   EXPECT_FLOAT_EQ(work.header.deepestDepth, 0.0f);
-  run->importWoa94(path, 0, work, kImportWoa94File);
+  run->importWoa94(path, 0, work, cmd::ImportWoa94File);
   ASSERT_EQ(collection->stationCount, 2);
   const RStation s = stored(1);
   ASSERT_EQ(s.count[1], 3);
@@ -263,7 +264,7 @@ TEST_F(NodcImportTest, Woa94TypeOfLongStations) {
   std::string depths;
   for (int i = 0; i < 101; ++i) depths += platform::cformat("%7.1f0%s", 10.0 * i, i % 10 == 9 ? "\n" : "");
   depths += "\n";
-  run->importWoa94(file("c.ol", woaHeader("C", 0.0f, 10.0f, 101, 0, {}) + depths), 0, work, kImportWoa94File);
+  run->importWoa94(file("c.ol", woaHeader("C", 0.0f, 10.0f, 101, 0, {}) + depths), 0, work, cmd::ImportWoa94File);
   ASSERT_EQ(collection->stationCount, 1);
   EXPECT_STREQ(stored(1).header.type, "C");
 }
@@ -279,7 +280,7 @@ TEST_F(NodcImportTest, Woa94StandardCastKeepsTheTabledLevels) {
     if (declared % 10 != 0) text += "\n";
     text += woaHeader("N", 1.0f, 11.0f, 1, 0, {1}) + woaValues({{250.0f, 0}, {6.5f, 0}});
     const int before = collection->stationCount;
-    run->importWoa94(file("s.ol", text), 0, work, kImportWoa94File);
+    run->importWoa94(file("s.ol", text), 0, work, cmd::ImportWoa94File);
     expectTabledCastThenNext(before, 33, 5500.0f, 16.0f, "N");
   }
 }
@@ -372,7 +373,7 @@ TEST_F(WodImportTest, Wod98CastWithQualityFlags) {
       {"1005", {{"11000", 7}, {"", 0}}},
   };
   run->importWod(file("a.wod", wodCast(false, 99, 2, 0, {1, 2}, levels, cr("1050", 2), {}, "4000")), 0, work,
-                 kImportWodFile);
+                 cmd::ImportWodFile);
   ASSERT_EQ(collection->stationCount, 1);
   const RStation s = stored(1);
   EXPECT_STREQ(s.header.cruise, "WOD98_US000077");
@@ -398,7 +399,7 @@ TEST_F(WodImportTest, Wod98CastWithQualityFlags) {
 
 TEST_F(WodImportTest, Wod01CastAndProfileFlag) {
   const std::vector<WodLevel> levels = {{"", {{"12345", 0}}}, {"", {{"11000", 7}}}, {"", {{"10000", 0}}}};
-  run->importWod(file("b.wod", wodCast(true, 5, 3, 1, {1}, levels, cr("2400", 2), {1})), 0, work, kImportWodFile);
+  run->importWod(file("b.wod", wodCast(true, 5, 3, 1, {1}, levels, cr("2400", 2), {1})), 0, work, cmd::ImportWodFile);
   ASSERT_EQ(collection->stationCount, 1);
   const RStation s = stored(1);
   EXPECT_STREQ(s.header.cruise, "WOD01_US000077");
@@ -416,7 +417,7 @@ TEST_F(WodImportTest, AbsentTimeAndLongCasts) {
   std::string text = wodCast(false, 1, 200, 0, {}, levels, cr("9950", 2));
   levels.pop_back();
   text += wodCast(false, 2, 199, 0, {}, levels, "-");
-  run->importWod(file("c.wod", text), 0, work, kImportWodFile);
+  run->importWod(file("c.wod", text), 0, work, cmd::ImportWodFile);
   ASSERT_EQ(collection->stationCount, 2);
   EXPECT_STREQ(stored(1).header.type, "C");
   EXPECT_EQ(stored(1).header.hour, 0);
@@ -436,13 +437,13 @@ TEST_F(WodImportTest, StandardCastKeepsTheTabledLevels) {
     std::string text = wodCast(false, 1, declared, 1, {1}, levels);
     text += wodCast(false, 2, 1, 0, {1}, {{"2500", {{"6500", 0}}}});
     const int before = collection->stationCount;
-    run->importWod(file("s.wod", text), 0, work, kImportWodFile);
+    run->importWod(file("s.wod", text), 0, work, cmd::ImportWodFile);
     expectTabledCastThenNext(before, 40, 9000.0f, 1.039f, "2");
   }
   // Without variables its levels hold nothing to read past, however many it declares.
   const int before = collection->stationCount;
   const std::string next = wodCast(false, 2, 1, 0, {1}, {{"2500", {{"6500", 0}}}});
-  run->importWod(file("d.wod", wodCast(false, 1, 999999999, 1, {}, {}) + next), 0, work, kImportWodFile);
+  run->importWod(file("d.wod", wodCast(false, 1, 999999999, 1, {}, {}) + next), 0, work, cmd::ImportWodFile);
   ASSERT_EQ(collection->stationCount, before + 2);
   EXPECT_EQ(stored(before + 1).count[1], 40);
   EXPECT_STREQ(stored(before + 2).header.station, "2");
@@ -454,7 +455,7 @@ TEST_F(WodImportTest, GzippedAndPlainFilesOfAList) {
   const std::string plain = file("two.wod", wodCast(false, 2, 1, 0, {1}, {{"10", {{"5000", 0}}}}));
   ASSERT_EQ(platform::runProcess({"gzip", "-f", gz}, dir.path(), true).exitCode, 0);
   const std::string list = file("wod.lst", gz + ".gz\n" + plain + "\n");
-  run->importWod(list, 0, work, kImportWodList);
+  run->importWod(list, 0, work, cmd::ImportWodList);
   EXPECT_EQ(collection->stationCount, 2);
   EXPECT_EQ(stagingLeft(host->temporaryDirectory()), std::vector<std::string>{});
   EXPECT_TRUE(std::filesystem::exists(plain));
@@ -466,7 +467,7 @@ TEST_F(WodImportTest, GzippedAndPlainFilesOfAList) {
 TEST_F(WodImportTest, RefusesLaterEditions) {
   for (const char* name : {"wod/wodpy_classic.dat", "wod/wodpy_iquod.dat"}) {
     QEL_SHARED_DATA_OR_SKIP(path, name);
-    run->importWod(path, 0, work, kImportWodFile);
+    run->importWod(path, 0, work, cmd::ImportWodFile);
     EXPECT_EQ(collection->stationCount, 0) << name;
     EXPECT_TRUE(mentioned("WOD98 or WOD01")) << name;
   }
@@ -474,7 +475,7 @@ TEST_F(WodImportTest, RefusesLaterEditions) {
 
 TEST_F(WodImportTest, RefusesTheGzippedWod18File) {
   QEL_SHARED_DATA_OR_SKIP(path, "wod/ocldb1543698377.11445.OSD.gz");
-  run->importWod(path, 0, work, kImportWodFile);
+  run->importWod(path, 0, work, cmd::ImportWodFile);
   EXPECT_EQ(collection->stationCount, 0);
   EXPECT_TRUE(mentioned("WOD98 or WOD01"));
   EXPECT_EQ(stagingLeft(host->temporaryDirectory()), std::vector<std::string>{});

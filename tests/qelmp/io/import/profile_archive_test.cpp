@@ -11,6 +11,7 @@
 
 #include "platform/process.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/io/import/import_fixture.h"
@@ -33,9 +34,9 @@ struct ArchiveImport {
 void PrintTo(const ArchiveImport& a, std::ostream* os) { *os << a.name; }
 
 const ArchiveImport kArchiveImports[] = {
-    {"ProfilingFloats", &CollectionImport::importWoceProfilingFloats, kImportWoceProfilingFloatFile, ".tar.gz",
+    {"ProfilingFloats", &CollectionImport::importWoceProfilingFloats, cmd::ImportWoceProfilingFloatFile, ".tar.gz",
      "pressure"},
-    {"UpperOceanThermal", &CollectionImport::importWoceUot, kImportWoceUotFile, ".tgz", "depth"},
+    {"UpperOceanThermal", &CollectionImport::importWoceUot, cmd::ImportWoceUotFile, ".tgz", "depth"},
 };
 
 class ProfileArchiveTest : public ImportTest, public ::testing::WithParamInterface<ArchiveImport> {

@@ -15,6 +15,7 @@
 
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
@@ -317,7 +318,7 @@ TEST_F(ForeignSpreadsheetTest, UseDefaultFillsEverySampleOfTheVariable) {
     }
   }
   // Offered only in the spreadsheet import.
-  ImportOptionsDialog other(*run, kImportQ4xListing);
+  ImportOptionsDialog other(*run, cmd::ImportQ4xListing);
   other.targetList()->setCurrentRow(3);
   EXPECT_FALSE(other.useDefaultButton()->isEnabled());
 }

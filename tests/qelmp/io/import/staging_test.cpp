@@ -2,17 +2,18 @@
 // made under a name nobody can have prepared, and removing it never follows
 // a symbolic link, neither one planted at the old fixed name "import" of a
 // shared temporary directory nor one that an unpacked archive holds.
-#include <gtest/gtest.h>
+#include "qelmp/io/import/staging.h"
 
-#include <iterator>
-#include <string>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <vector>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
-#include "qelmp/io/import/staging.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -88,7 +89,7 @@ TEST_F(StagingTest, ArchiveImportBesideAPlantedLink) {
   questions.answers["Oxygen [umol/kg]"] = 4;
   fs::create_directory_symlink(victim, temp() + "import");
   prompts.answer("&OK");
-  run->importWhpCtd(path, 1, work, kImportWhpCtdFile);
+  run->importWhpCtd(path, 1, work, cmd::ImportWhpCtdFile);
   EXPECT_EQ(collection->stationCount, 2);
   EXPECT_TRUE(victimIntact());
   EXPECT_EQ(stagingLeft(temp()), std::vector<std::string>{"import"});

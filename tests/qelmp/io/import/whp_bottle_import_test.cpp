@@ -18,6 +18,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "tests/qelmp/io/import/import_fixture.h"
@@ -61,7 +62,7 @@ class WhpBottleImportTest : public ImportTest {
   void importInteractively(const std::string& path) {
     prompts.onDialog(acceptOptions);
     prompts.answer("&OK");
-    run->importWhpBottle(path, 1, work, kImportWhpBottleFile);
+    run->importWhpBottle(path, 1, work, cmd::ImportWhpBottleFile);
   }
 };
 
@@ -120,7 +121,7 @@ TEST_F(WhpBottleImportTest, BottleSalinityFallsBackOnCtdSalinityAndFlagsFollowTh
   prompts.onDialog(acceptOptions);
   prompts.answer("&OK");
   prompts.answer("&No");  // no problem report
-  run->importWhpBottle(path, 1, work, kImportWhpBottleFile);
+  run->importWhpBottle(path, 1, work, cmd::ImportWhpBottleFile);
   ASSERT_EQ(collection->stationCount, 5);
 
   RStation s1 = stored(1);
@@ -159,7 +160,7 @@ TEST_F(WhpBottleImportTest, ListImportOfTheP16cFileStoresEveryStation) {
   const std::string list = file("files.lst", path + "\n");
   prompts.answer("&Yes");  // labels must match for a multi-file import
   prompts.answer("&No");   // no problem report
-  run->importWhpBottle(list, 1, work, kImportWhpBottleList);
+  run->importWhpBottle(list, 1, work, cmd::ImportWhpBottleList);
   // 106 station numbers; station 225 has two casts 0.051 degrees of
   // longitude apart (150.6528 W and 150.7038 W), which are two stations.
   ASSERT_EQ(collection->stationCount, 107);
@@ -197,7 +198,7 @@ TEST_F(WhpBottleImportTest, HeadersReadInBlocksEqualSingleReadsOnTheP16cCollecti
   const std::string list = file("files.lst", path + "\n");
   prompts.answer("&Yes");
   prompts.answer("&No");
-  run->importWhpBottle(list, 1, work, kImportWhpBottleList);
+  run->importWhpBottle(list, 1, work, cmd::ImportWhpBottleList);
   RCollection& c = *collection;
   ASSERT_EQ(c.stationCount, 107);
   StationHeaderScan scan(c);
@@ -261,7 +262,7 @@ TEST_P(WhpBottleCases, StoresWhatTheFileHolds) {
   prompts.onDialog(acceptOptions);
   prompts.answer("&OK");
   prompts.answer("&No");
-  run->importWhpBottle(file("case.csv", text), 1, work, kImportWhpBottleFile);
+  run->importWhpBottle(file("case.csv", text), 1, work, cmd::ImportWhpBottleFile);
   EXPECT_EQ(collection->stationCount, c.stations);
   const std::string log = textOf(run->state.problemLogPath);
   if (c.problem) {
@@ -332,7 +333,7 @@ TEST_P(WhpBottleCutShort, KeepsTheCompleteRowsAndSaysTheFileEndedEarly) {
   prompts.answer("&OK");
   prompts.answer("&No");
   const std::string cut = file("cut_hy1.csv", text);
-  run->importWhpBottle(cut, 1, work, kImportWhpBottleFile);
+  run->importWhpBottle(cut, 1, work, cmd::ImportWhpBottleFile);
   ASSERT_EQ(collection->stationCount, static_cast<int>(stations.size()));
   int samples = 0;
   for (int n = 1; n <= collection->stationCount; ++n) {
@@ -378,7 +379,7 @@ TEST_F(WhpBottleImportTest, ARowShorterThanTheHeaderGivesTheFieldsItHas) {
 
 TEST_F(WhpBottleImportTest, AnEmptyFileIsToldToTheUser) {
   const std::string empty = file("empty.csv", "");
-  run->importWhpBottle(empty, 1, work, kImportWhpBottleFile);
+  run->importWhpBottle(empty, 1, work, cmd::ImportWhpBottleFile);
   EXPECT_EQ(collection->stationCount, 0);
   ASSERT_EQ(prompts.prompts().size(), 1u);
   EXPECT_EQ(prompts.prompts()[0].caption, "Importing Station-Data ...");
@@ -388,13 +389,13 @@ TEST_F(WhpBottleImportTest, AnEmptyFileIsToldToTheUser) {
 TEST_F(WhpBottleImportTest, FirstLineMustNameTheFormat) {
   prompts.answer("&OK");
   prompts.answer("&No");
-  run->importWhpBottle(file("a.csv", std::string("BOTTL,X\n") + kRows), 1, work, kImportWhpBottleFile);
+  run->importWhpBottle(file("a.csv", std::string("BOTTL,X\n") + kRows), 1, work, cmd::ImportWhpBottleFile);
   EXPECT_EQ(collection->stationCount, 0);
   EXPECT_NE(textOf(run->state.problemLogPath).find(" !ERROR: Not a standard WHP bottle exchange data file."),
             std::string::npos);
   prompts.onDialog(acceptOptions);
   prompts.answer("&OK");
-  run->importWhpBottle(file("b.csv", std::string("bottle,X\n") + kRows), 1, work, kImportWhpBottleFile);
+  run->importWhpBottle(file("b.csv", std::string("bottle,X\n") + kRows), 1, work, cmd::ImportWhpBottleFile);
   EXPECT_EQ(collection->stationCount, 2);
 }
 

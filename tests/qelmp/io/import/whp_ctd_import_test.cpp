@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/subsampling_dialog.h"
 #include "qelmp/io/import/import_state.h"
@@ -43,7 +44,7 @@ int chooseSubsampling(QDialog& d) {
 TEST_F(WhpCtdImportTest, ImportsEveryCastOfTheArchive) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-ctd/i08s_33RR20070204_ct1.zip");
   prompts.answer("&OK");
-  run->importWhpCtd(path, 1, work, kImportWhpCtdFile);
+  run->importWhpCtd(path, 1, work, cmd::ImportWhpCtdFile);
   ASSERT_EQ(collection->stationCount, 2);
 
   RStation s1 = stored(1);
@@ -82,7 +83,7 @@ TEST_F(WhpCtdImportTest, SubsamplingKeepsLevelsFarEnoughApart) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-ctd/i08s_33RR20070204_ct1.zip");
   prompts.onDialog(chooseSubsampling);
   prompts.answer("&OK");
-  run->importWhpCtd(path, 1, work, kImportWhpCtdFile);
+  run->importWhpCtd(path, 1, work, cmd::ImportWhpCtdFile);
   ASSERT_EQ(collection->stationCount, 2);
   RStation s = stored(1);
   ASSERT_GT(s.count[1], 2);
@@ -97,7 +98,7 @@ TEST_F(WhpCtdImportTest, SubsamplingKeepsLevelsFarEnoughApart) {
 
 TEST_F(WhpCtdImportTest, ArchiveWithoutCastFilesImportsNothing) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-ctd/i08s_33RR20070204_nc_ctd.zip");
-  run->importWhpCtd(path, 1, work, kImportWhpCtdFile);
+  run->importWhpCtd(path, 1, work, cmd::ImportWhpCtdFile);
   EXPECT_EQ(collection->stationCount, 0);
   EXPECT_TRUE(prompts.prompts().empty());
 }
@@ -105,13 +106,13 @@ TEST_F(WhpCtdImportTest, ArchiveWithoutCastFilesImportsNothing) {
 TEST_F(WhpCtdImportTest, CancelledIdentificationImportsNothing) {
   QEL_SHARED_DATA_OR_SKIP(path, "whp-ctd/i08s_33RR20070204_ct1.zip");
   questions.answers.erase("Oxygen [umol/kg]");
-  run->importWhpCtd(path, 1, work, kImportWhpCtdFile);
+  run->importWhpCtd(path, 1, work, cmd::ImportWhpCtdFile);
   EXPECT_EQ(collection->stationCount, 0);
 }
 
 TEST_F(WhpCtdImportTest, MissingArchiveIsReportedAndEndsTheImport) {
   prompts.answer("&Cancel");
-  run->importWhpCtd(dir.path() + "/none.zip", 1, work, kImportWhpCtdFile);
+  run->importWhpCtd(dir.path() + "/none.zip", 1, work, cmd::ImportWhpCtdFile);
   ASSERT_FALSE(prompts.prompts().empty());
   EXPECT_EQ(prompts.prompts().back().caption, "Copying");
   EXPECT_EQ(prompts.prompts().back().text, "File " + dir.path() + "/none.zip not found!");
@@ -125,7 +126,7 @@ TEST_F(WhpCtdImportTest, CastReaderTakesHeaderKeysAndCodes) {
                                 "CTDPRS,CTDTMP,CTDTMP_FLAG_W,CTDSAL,CTDOXY,CTDOXY_FLAG_W\n"
                                 "DBAR,ITS-90,,PSS-78,UMOL/KG,\n"
                                 "10,5.0,2,-999,200,8\n20,4.0,3,-999,190,3\n30,3.0,12,-999\nEND_DATA\n");
-  run->beginImport(&cast, &cast, 0, kImportWhpCtdFile);
+  run->beginImport(&cast, &cast, 0, cmd::ImportWhpCtdFile);
   run->state.subsample = 0;
   ASSERT_GT(readWhpCtdStation(cast, 3, 4, *run, work), 0);
   EXPECT_STREQ(work.header.cruise, "AB_");
@@ -148,7 +149,7 @@ TEST_F(WhpCtdImportTest, ANegativeLongitudeIsReadAsWrittenAndStoredEast) {
   const std::string cast = file("w_ct1.csv",
                                 "CTD,X\nNUMBER_HEADERS = 3\nSTNNBR = 7\nLONGITUDE = -150.4812\n"
                                 "CTDPRS,CTDTMP\nDBAR,ITS-90\n10,5.0\n20,4.0\nEND_DATA\n");
-  run->beginImport(&cast, &cast, 0, kImportWhpCtdFile);
+  run->beginImport(&cast, &cast, 0, cmd::ImportWhpCtdFile);
   ASSERT_GT(readWhpCtdStation(cast, 3, 4, *run, work), 0);
   EXPECT_FLOAT_EQ(work.header.lon, -150.4812f);
   ASSERT_EQ(run->storeImportedStation(work, 1, 50000), 0);
@@ -180,7 +181,7 @@ TEST_F(WhpCtdImportTest, ACastCutShortKeepsItsCompleteRows) {
             0);
 
   prompts.answer("&OK");
-  run->importWhpCtd(archive, 1, work, kImportWhpCtdFile);
+  run->importWhpCtd(archive, 1, work, cmd::ImportWhpCtdFile);
   ASSERT_EQ(collection->stationCount, 2);
   EXPECT_EQ(stored(1).count[1], kKept);
   EXPECT_EQ(stored(2).count[1], 627) << "the whole second cast";

@@ -9,6 +9,7 @@
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
@@ -53,7 +54,7 @@ TEST_F(WoceAdcpImportTest, EveryProfileBecomesAStationOfItsBins) {
       adcpCdl("  :cruise = \"CRUISE_NAME: KN138-03   leg 3\" ;\n", 24, 50, true,
               [](size_t i) { return std::to_string(0.01 * static_cast<double>(i)); },
               [](size_t i) { return i == 3 ? std::string("-1.e38") : std::string("0"); }));
-  EXPECT_FALSE(run->importWoceAdcp(nc, 0, work, kImportWoceAdcpFile));
+  EXPECT_FALSE(run->importWoceAdcp(nc, 0, work, cmd::ImportWoceAdcpFile));
   ASSERT_EQ(collection->stationCount, 24);
   RStation first = stored(1);
   EXPECT_STREQ(first.header.cruise, "KN138-03");
@@ -95,7 +96,7 @@ TEST_F(WoceAdcpImportTest, FileWithoutNavigationIsRefused) {
                             [](size_t) { return std::string("1"); });
   eraseText(cdl, "  float latitude(dtg) ;\n");
   eraseText(cdl, "  latitude = 10, 11 ;\n");
-  run->importWoceAdcp(netCdfFromCdl(dir.path(), "nonav", cdl), 0, work, kImportWoceAdcpFile);
+  run->importWoceAdcp(netCdfFromCdl(dir.path(), "nonav", cdl), 0, work, cmd::ImportWoceAdcpFile);
   EXPECT_EQ(collection->stationCount, 0);
   bool reported = false;
   for (const RecordedPrompt& p : prompts.prompts())
@@ -107,7 +108,7 @@ TEST_F(WoceAdcpImportTest, WithoutFillValuesEveryVelocityIsTaken) {
   const std::string nc = netCdfFromCdl(dir.path(), "nofill",
                                        adcpCdl("", 1, 4, false, [](size_t) { return std::string("0"); },
                                                [](size_t i) { return std::to_string(i); }));
-  run->importWoceAdcp(nc, 0, work, kImportWoceAdcpFile);
+  run->importWoceAdcp(nc, 0, work, cmd::ImportWoceAdcpFile);
   ASSERT_EQ(collection->stationCount, 1);
   RStation st = stored(1);
   EXPECT_EQ(st.count[2], 4);

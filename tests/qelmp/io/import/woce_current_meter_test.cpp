@@ -14,6 +14,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
@@ -86,7 +87,7 @@ class WoceCurrentMeterImportTest : public ImportTest {
 
 TEST_F(WoceCurrentMeterImportTest, OneArchiveBecomesOneTimeSeriesStation) {
   const std::string zip = archive("ACM1_M7", fourRecords(kGlobals));
-  EXPECT_FALSE(run->importWoceCurrentMeter(zip, 0, work, kImportWoceCurrentMeterFile));
+  EXPECT_FALSE(run->importWoceCurrentMeter(zip, 0, work, cmd::ImportWoceCurrentMeterFile));
   ASSERT_EQ(collection->stationCount, 1);
   RStation st = stored(1);
   EXPECT_STREQ(st.header.cruise, "ACM1_1500m");
@@ -135,7 +136,7 @@ TEST_F(WoceCurrentMeterImportTest, OneArchiveBecomesOneTimeSeriesStation) {
 TEST_F(WoceCurrentMeterImportTest, TimesThatAreNoTimeOfDayCountAsMidnight) {
   const std::string cdl = currentMeterCdl(kGlobals, 3, "19970415, 19970416, 19970417", "NaNf, 1.e30f, 123000",
                                           {{"speed", "0.25, 0.1, 0.2"}});
-  EXPECT_FALSE(run->importWoceCurrentMeter(archive("odd", cdl), 0, work, kImportWoceCurrentMeterFile));
+  EXPECT_FALSE(run->importWoceCurrentMeter(archive("odd", cdl), 0, work, cmd::ImportWoceCurrentMeterFile));
   ASSERT_EQ(collection->stationCount, 1);
   RStation st = stored(1);
   EXPECT_EQ(st.header.day, 15);
@@ -152,7 +153,7 @@ TEST_F(WoceCurrentMeterImportTest, CruiseLabelKeepsRoomForTheInstrumentDepth) {
       "  :experiment_name = \"ABCDEFGHIJKLMNOPQRST\" ;\n  :instrument_depth = \"250\" ;\n"
       "  :mooring_name = \"a mooring name longer than twenty\" ;\n";
   const std::string zip = archive("long", fourRecords(globals));
-  run->importWoceCurrentMeter(zip, 0, work, kImportWoceCurrentMeterFile);
+  run->importWoceCurrentMeter(zip, 0, work, cmd::ImportWoceCurrentMeterFile);
   ASSERT_EQ(collection->stationCount, 1);
   RStation st = stored(1);
   EXPECT_STREQ(st.header.cruise, "ABCDEFGHIJKLMNO_250m");
@@ -176,7 +177,7 @@ TEST_F(WoceCurrentMeterImportTest, LongRecordsAreThinnedToFitTheStation) {
        {"temperature", cdlList(n, same("2"))},
        {"salinity", cdlList(n, same("34.7"))}});
   const std::string zip = archive("thin", cdl);
-  run->importWoceCurrentMeter(zip, 0, work, kImportWoceCurrentMeterFile);
+  run->importWoceCurrentMeter(zip, 0, work, cmd::ImportWoceCurrentMeterFile);
   ASSERT_EQ(collection->stationCount, 1);
   RStation st = stored(1);
   ASSERT_EQ(st.count[1], 7500);
@@ -193,7 +194,7 @@ TEST_F(WoceCurrentMeterImportTest, ListImportsEachArchiveAsARunOfItsOwn) {
     list += archive(name, fourRecords(globals)) + "\n";
   }
   const std::string listPath = file("cm.lst", list);
-  EXPECT_FALSE(run->importWoceCurrentMeter(listPath, 0, work, kImportWoceCurrentMeterList));
+  EXPECT_FALSE(run->importWoceCurrentMeter(listPath, 0, work, cmd::ImportWoceCurrentMeterList));
   ASSERT_EQ(collection->stationCount, 3);
   EXPECT_STREQ(stored(3).header.station, "m3");
   EXPECT_EQ(infoText(), "m1\tX\nm2\tX\nm3\tX\n");
@@ -228,7 +229,7 @@ TEST_F(WoceCurrentMeterImportTest, UnreadableRecordsAreReportedAndSkipped) {
     fs::remove(dir.path() + "/bad.zip");
     const std::string zip = zipFiles(dir.path(), "bad.zip", {nc});
     const size_t before = prompts.prompts().size();
-    run->importWoceCurrentMeter(zip, 0, work, kImportWoceCurrentMeterFile);
+    run->importWoceCurrentMeter(zip, 0, work, cmd::ImportWoceCurrentMeterFile);
     EXPECT_EQ(collection->stationCount, 0);
     ASSERT_GT(prompts.prompts().size(), before);
     const RecordedPrompt& p = prompts.prompts()[before];
@@ -242,7 +243,7 @@ TEST_F(WoceCurrentMeterImportTest, UnreadableRecordsAreReportedAndSkipped) {
 TEST_F(WoceCurrentMeterImportTest, MissingArchiveEndsTheImport) {
   const std::string list = file("cm.lst", dir.path() + "/absent.zip\n" + archive("m1", fourRecords(kGlobals)) + "\n");
   prompts.answer("&Cancel");
-  EXPECT_TRUE(run->importWoceCurrentMeter(list, 0, work, kImportWoceCurrentMeterList));
+  EXPECT_TRUE(run->importWoceCurrentMeter(list, 0, work, cmd::ImportWoceCurrentMeterList));
   EXPECT_EQ(collection->stationCount, 0);
   EXPECT_EQ(prompts.prompts().back().text, "File " + dir.path() + "/absent.zip not found!");
 }

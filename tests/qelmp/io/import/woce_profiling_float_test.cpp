@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
@@ -45,7 +46,7 @@ TEST_F(WoceProfilingFloatImportTest, EveryProfileOfTheArchiveBecomesAStation) {
       archive("F", {floatProfile("F_017", "  :station_number = \"  17  \" ;\n", "500, 5000, 10000", "12.5, 99.9, 2.25",
                                  "1, 3, 4", "35.1, 1000, 34.9"),
                     floatProfile("G", "", "500, 600", "10, 9", "", "")});
-  EXPECT_FALSE(run->importWoceProfilingFloats(tgz, 0, work, kImportWoceProfilingFloatFile));
+  EXPECT_FALSE(run->importWoceProfilingFloats(tgz, 0, work, cmd::ImportWoceProfilingFloatFile));
   ASSERT_EQ(collection->stationCount, 2);
 
   RStation a = stored(1);
@@ -77,7 +78,7 @@ TEST_F(WoceProfilingFloatImportTest, EveryProfileOfTheArchiveBecomesAStation) {
 TEST_F(WoceProfilingFloatImportTest, LongStationNumberKeepsItsFirstTwentyCharacters) {
   const std::string tgz =
       archive("H", {floatProfile("H_1", "  :station_number = \"123456789012345678 0ABCDE\" ;\n", "500", "1", "1", "35")});
-  run->importWoceProfilingFloats(tgz, 0, work, kImportWoceProfilingFloatFile);
+  run->importWoceProfilingFloats(tgz, 0, work, cmd::ImportWoceProfilingFloatFile);
   ASSERT_EQ(collection->stationCount, 1);
   EXPECT_STREQ(stored(1).header.station, "123456789012345678 0");
 }

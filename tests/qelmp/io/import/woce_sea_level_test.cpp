@@ -12,6 +12,7 @@
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
@@ -71,7 +72,7 @@ TEST_F(WoceSeaLevelImportTest, FastRecordIsCutIntoStationsOf19000Records) {
                       [](size_t i) { return i == 5 ? std::string("1.0e35") : std::string("1.25"); }, "sea_level",
                       nullptr};
   const std::string nc = netCdfFromCdl(in(), "h001", gaugeCdl(g));
-  EXPECT_FALSE(run->importWoceSeaLevelFast(nc, 0, work, kImportWoceSeaLevelFastFile));
+  EXPECT_FALSE(run->importWoceSeaLevelFast(nc, 0, work, cmd::ImportWoceSeaLevelFastFile));
   ASSERT_EQ(collection->stationCount, 3);
   const int samples[] = {19000, 19000, 7000};
   const size_t firstRecord[] = {0, 19000, 38000};
@@ -103,7 +104,7 @@ TEST_F(WoceSeaLevelImportTest, FastRecordIsCutIntoStationsOf19000Records) {
 TEST_F(WoceSeaLevelImportTest, FastRecordWithoutStationTextIsAnUnknownCruise) {
   const GaugeRecord g{"", 19001, seriesDate, seriesTime,
                       [](size_t) { return "1"; }, "sea_level", nullptr};
-  run->importWoceSeaLevelFast(netCdfFromCdl(in(), "h002", gaugeCdl(g)), 0, work, kImportWoceSeaLevelFastFile);
+  run->importWoceSeaLevelFast(netCdfFromCdl(in(), "h002", gaugeCdl(g)), 0, work, cmd::ImportWoceSeaLevelFastFile);
   ASSERT_EQ(collection->stationCount, 2);
   EXPECT_STREQ(stored(1).header.cruise, "unknown_cruise");
   EXPECT_EQ(stored(1).count[1], 19000);
@@ -122,7 +123,7 @@ TEST_F(WoceSeaLevelImportTest, DelayedArchiveReadsItsGaugesInNameOrder) {
   const std::string a = netCdfFromCdl(in(), "b_gauge", gaugeCdl(plain));
   const std::string b = netCdfFromCdl(in(), "A_gauge", gaugeCdl(withGloss));
   const std::string zip = zipFiles(dir.path(), "gauges.zip", {a, b});
-  EXPECT_FALSE(run->importWoceSeaLevelDelayed(zip, 0, work, kImportWoceSeaLevelDelayedFile));
+  EXPECT_FALSE(run->importWoceSeaLevelDelayed(zip, 0, work, cmd::ImportWoceSeaLevelDelayedFile));
   ASSERT_EQ(collection->stationCount, 3);
 
   RStation s1 = stored(1);
@@ -163,7 +164,7 @@ TEST_F(WoceSeaLevelImportTest, BrokenFilesAreReportedAndTheListGoesOn) {
   eraseText(noTime, "  woce_time = 0, 1000, 2000 ;\n");
   const std::string untimed = netCdfFromCdl(in(), "untimed", noTime);
   const std::string list = file("sl.lst", in() + "/cut.nc\n" + untimed + "\n" + ok + "\n");
-  run->importWoceSeaLevelFast(list, 0, work, kImportWoceSeaLevelFastList);
+  run->importWoceSeaLevelFast(list, 0, work, cmd::ImportWoceSeaLevelFastList);
   EXPECT_EQ(collection->stationCount, 1);
   EXPECT_EQ(prompts.captionCount("Error handling netCDF file ..."), 2);
 }

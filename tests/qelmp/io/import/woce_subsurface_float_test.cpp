@@ -10,6 +10,7 @@
 
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/subsampling_dialog.h"
 #include "qelmp/io/import/woce_readers.h"
@@ -47,7 +48,7 @@ TEST_F(WoceSubsurfaceFloatImportTest, EveryLineBecomesAOneSampleStation) {
                            floatLine("cd", "3", "51010100", 12.0f, 21.0f, 1.0f, 1.0f) +
                            floatLine("ef", "1", "9201160000", 12.0f, -999.0f, 1.0f, 1.0f) +
                            floatLine("gh", "1", "9201170000", 13.0f, 22.0f, 1.0f, 1.0f);
-  EXPECT_FALSE(run->importWoceSubsurfaceFloats(archive("f1", text), 0, work, kImportWoceSubsurfaceFloatFile));
+  EXPECT_FALSE(run->importWoceSubsurfaceFloats(archive("f1", text), 0, work, cmd::ImportWoceSubsurfaceFloatFile));
   // The end marker in line 4 ends the file.
   ASSERT_EQ(collection->stationCount, 3);
 
@@ -88,7 +89,7 @@ TEST_F(WoceSubsurfaceFloatImportTest, StationsCarryNothingOfTheWorkStationsEarli
   std::fill(work.flags.begin(), work.flags.end(), uint8_t{kFlagBad});
   const std::string text = floatLine("ab", "1", "9201150600", 10.5f, -45.0f, 1.5f, -2.5f, "T   12.345") +
                            floatLine("ab", "1", "9201160600", 11.5f, -44.0f, 1.0f, 2.0f);
-  EXPECT_FALSE(run->importWoceSubsurfaceFloats(archive("f1", text), 0, work, kImportWoceSubsurfaceFloatFile));
+  EXPECT_FALSE(run->importWoceSubsurfaceFloats(archive("f1", text), 0, work, cmd::ImportWoceSubsurfaceFloatFile));
   ASSERT_EQ(collection->stationCount, 2);
   for (int n = 1; n <= 2; ++n) {
     SCOPED_TRACE(n);
@@ -116,7 +117,7 @@ TEST_F(WoceSubsurfaceFloatImportTest, SubsamplingKeepsLinesAtLeastTheStepApart) 
     dialog->processOK();
     return 1;
   });
-  run->importWoceSubsurfaceFloats(archive("f2", text), 0, work, kImportWoceSubsurfaceFloatFile);
+  run->importWoceSubsurfaceFloats(archive("f2", text), 0, work, cmd::ImportWoceSubsurfaceFloatFile);
   ASSERT_EQ(collection->stationCount, 2);
   EXPECT_STREQ(stored(1).header.station, "1");
   EXPECT_STREQ(stored(2).header.station, "3");
@@ -126,7 +127,7 @@ TEST_F(WoceSubsurfaceFloatImportTest, NetCdfEntriesAndUnreadableDatesAreLeftOut)
   const std::string text = floatLine("ab", "1", "9201150000", 1, 1, 0, 0) + "garbage line\n" +
                            floatLine("ab", "1", "9201160000", 2, 1, 0, 0);
   const std::string zip = zipFiles(dir.path(), "f3.zip", {file("f3.dat", text), file("x.nc", text)});
-  run->importWoceSubsurfaceFloats(zip, 0, work, kImportWoceSubsurfaceFloatFile);
+  run->importWoceSubsurfaceFloats(zip, 0, work, cmd::ImportWoceSubsurfaceFloatFile);
   EXPECT_EQ(collection->stationCount, 1);
 }
 

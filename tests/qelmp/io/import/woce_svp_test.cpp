@@ -9,6 +9,7 @@
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
@@ -55,7 +56,7 @@ class WoceSvpImportTest : public ImportTest {
 TEST_F(WoceSvpImportTest, EveryFourthRecordBecomesAOneSampleStation) {
   const std::string nc = netCdfFromCdl(dir.path(), "svp7", drifterCdl());
   const std::string zip = zipFiles(dir.path(), "svp7.zip", {nc});
-  EXPECT_FALSE(run->importWoceSvp(zip, 0, work, kImportWoceSvpFile));
+  EXPECT_FALSE(run->importWoceSvp(zip, 0, work, cmd::ImportWoceSvpFile));
   // Records 0 and 8; record 4 has platform number 0.
   ASSERT_EQ(collection->stationCount, 2);
   RStation a = stored(1);
@@ -91,7 +92,7 @@ TEST_F(WoceSvpImportTest, FileWithoutPlatformNumbersIsRefused) {
   eraseText(cdl, "  int plat_num(time) ;\n");
   eraseText(cdl, "  plat_num = 7, 7, 7, 7, 0, 7, 7, 7, 7, 7 ;\n");
   const std::string zip = zipFiles(dir.path(), "np.zip", {netCdfFromCdl(dir.path(), "np", cdl)});
-  run->importWoceSvp(zip, 0, work, kImportWoceSvpFile);
+  run->importWoceSvp(zip, 0, work, cmd::ImportWoceSvpFile);
   EXPECT_EQ(collection->stationCount, 0);
   bool reported = false;
   for (const RecordedPrompt& p : prompts.prompts())

@@ -12,6 +12,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/collection/collection_fixture.h"
@@ -73,7 +74,7 @@ class WoceUotImportTest : public ImportTest {
 };
 
 TEST_F(WoceUotImportTest, EveryProfileOfTheArchiveBecomesACast) {
-  EXPECT_FALSE(run->importWoceUot(threeProfiles(), 0, work, kImportWoceUotFile));
+  EXPECT_FALSE(run->importWoceUot(threeProfiles(), 0, work, cmd::ImportWoceUotFile));
   ASSERT_EQ(collection->stationCount, 3);
 
   RStation a = stored(1);
@@ -108,14 +109,14 @@ TEST_F(WoceUotImportTest, OnlyProfilesInsideTheDomainAreStored) {
     collection->criteria.latMax = 45.0f;
     return true;
   };
-  run->importWoceUot(threeProfiles(), 0, work, kImportWoceUotFile);
+  run->importWoceUot(threeProfiles(), 0, work, cmd::ImportWoceUotFile);
   ASSERT_EQ(collection->stationCount, 2);
   EXPECT_STREQ(stored(1).header.station, "a");
   EXPECT_STREQ(stored(2).header.station, "b");
   EXPECT_EQ(criteriaRecord(collection->criteria), criteriaRecord(before));
 
   run->editImportDomain = [] { return false; };
-  run->importWoceUot(threeProfiles(), 0, work, kImportWoceUotFile);
+  run->importWoceUot(threeProfiles(), 0, work, cmd::ImportWoceUotFile);
   EXPECT_EQ(collection->stationCount, 2) << "a cancelled domain imports nothing";
   EXPECT_EQ(criteriaRecord(collection->criteria), criteriaRecord(before));
 }
@@ -126,7 +127,7 @@ TEST_F(WoceUotImportTest, ListImportsEachArchiveInItsOwnRun) {
   const std::string second = inTestFolder(profileArchive(dir.path() + "/longer-folder/archives", "q02.tgz", "q02",
                                                          {{"z", "1, 2", "meters", "3, 4", "", "35, 36"}}));
   const std::string list = file("uot.lst", first + "\nnotes.txt\n" + second + "\n");
-  run->importWoceUot(list, 0, work, kImportWoceUotList);
+  run->importWoceUot(list, 0, work, cmd::ImportWoceUotList);
   ASSERT_EQ(collection->stationCount, 4);
   EXPECT_STREQ(stored(4).header.cruise, "-folder/archives/q02")
       << "the last 20 characters of its last three path parts, longer-folder/archives/q02";

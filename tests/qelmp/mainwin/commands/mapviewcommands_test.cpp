@@ -2,8 +2,6 @@
 // view modes drawn, what a redraw names, and the map domain changed or
 // left as it was.
 #include "qelmp/mainwin/commands/mapviewcommands.h"
-#include "qelmp/mainwin/menutable.h"
-#include "qelmp/views/model/map_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +11,13 @@
 #include <optional>
 #include <utility>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/commands/commandtable.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"

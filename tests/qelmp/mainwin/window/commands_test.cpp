@@ -1,6 +1,8 @@
 // The command dispatcher on a main window: dispatch rules, the commands not
 // yet available, menus greyed by the command rules, the File and Collection
 // commands on collections made here, and batch command files.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -11,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -97,7 +99,7 @@ TEST_F(CommandTest, ResettingIdentificationsWithoutTheirFileIsRefused) {
 }
 
 TEST_F(CommandTest, ExitDispatchedDoesNothing) {
-  dispatch(kCmdExit);
+  dispatch(cmd::Exit);
   EXPECT_EQ(window->menuState().selectedId, kNoCommand);
   EXPECT_TRUE(prompter.prompts().empty());
   EXPECT_FALSE(window.isNull());

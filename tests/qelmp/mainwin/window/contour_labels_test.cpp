@@ -11,6 +11,8 @@
 // Ghostscript's renders of it, as written and with its contour labels and
 // lines left out, its labels' size by the text Ghostscript finds in the
 // window.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
@@ -31,10 +33,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
@@ -223,7 +225,7 @@ class ContourLabelTest : public P16CWindowTest {
       properties.PushButton1->click();
       return 1;
     });
-    choose(MenuKey::WinPr, kCmdWindowProperties + 1);
+    choose(MenuKey::WinPr, cmd::WindowProperties + 1);
     ASSERT_EQ(prompter.unusedAnswers(), 0u);
   }
   // The levels offered again, without labels.

@@ -2,11 +2,12 @@
 // main window started on the build's installation tree: a Neutral Density
 // variable on an imported public bottle file, and Difference from Reference
 // variables kept in a configuration.
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/reference_field.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/mainwin/menutable.h"
@@ -96,7 +98,7 @@ TEST_F(OutsideDataTest, NeutralDensityOfAnImportedBottleFileIsThatOfTheTables) {
   });
   prompter.answer("&OK");  // the summary
   prompter.answer("&No");  // no problem report
-  dispatch(kImportWhpBottleFile);
+  dispatch(cmd::ImportWhpBottleFile);
   ASSERT_EQ(window->session().collection.stationCount, 5);
 
   addDerived({"Neutral Density"});

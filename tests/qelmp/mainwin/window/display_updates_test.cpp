@@ -5,6 +5,8 @@
 // names its file, a section's distance axis runs the way the section runs,
 // the layout view follows an axis variable, the status bar names the object
 // under the pointer, and closing leaves nothing of the collection behind.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -21,7 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -174,7 +176,7 @@ TEST_F(DisplayUpdateTest, AnImportMarksEachStoredStationAndNamesItsFile) {
   prompter.onAsk(
       [duringImport, canvas = window->canvas()](const RecordedPrompt&) { *duringImport = canvas->pixmap->copy(); });
   prompter.answer("&OK");
-  dispatch(kImportWhpBottleFile);
+  dispatch(cmd::ImportWhpBottleFile);
   ASSERT_EQ(c.stationCount, 5);
   EXPECT_EQ(stripLines, (std::vector<std::string>{"", "", "File: " + bottles}));
   ASSERT_FALSE(duringImport->isNull());

@@ -10,13 +10,14 @@
 // there (the rest of a list is not tried, whichever button closes the
 // message), and the collection, its log, its selection criteria and the
 // temporary directory are as they were.
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/process.h"
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/io/import/import_answers.h"
@@ -77,7 +79,8 @@ class HostileArchiveTest : public CollectionMenuTest {
   void importFromMenu(const std::string& archive, bool ctd) {
     prompter.chooseFileResult(archive);
     if (!ctd) answerImportOptions(prompter, {{0, 0}, {1, 1}, {2, 2}});
-    ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::Imp), ctd ? kImportWhpCtdFile : kImportWoceProfilingFloatFile,
+    ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::Imp),
+                               ctd ? cmd::ImportWhpCtdFile : cmd::ImportWoceProfilingFloatFile,
                                ctd ? "WOCE WHP CTD (exchange format)" : "WOCE Profiling Floats (netCDF)"));
   }
 };

@@ -1,19 +1,19 @@
 // The import commands of the main window: the file dialog of each command,
 // the import into the open collection and the inventory afterwards.
-#include <QDialog>
-#include <QPushButton>
-#include <QString>
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utility>
 
+#include <QDialog>
+#include <QPushButton>
+#include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cnumeric.h"
@@ -24,6 +24,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/textfilewindow.h"
@@ -68,7 +69,7 @@ class ImportCommandTest : public MainWindowTest {
     answerImportOptions(prompter, inOrder);
     for (const std::string& button : told) prompter.answer(button);
     prompter.answer("&OK");
-    dispatch(kImportJoaSpreadsheet);
+    dispatch(cmd::ImportJoaSpreadsheet);
   }
   std::string captionAsked() const { return prompter.fileRequests().empty() ? "" : prompter.fileRequests()[0].caption; }
   // The collection's variables 1..3 from sources 1..3.
@@ -102,7 +103,7 @@ TEST_F(ImportCommandTest, VersionThreeListingIsImportedWithItsCompanion) {
   prompter.chooseFileResult(root.file("data/old.var"));
   answerImportOptions(prompter);
   prompter.answer("&OK");
-  dispatch(kImportQ3xListing);
+  dispatch(cmd::ImportQ3xListing);
   EXPECT_EQ(captionAsked(), "Select .q3x Data File ...");
   ASSERT_EQ(window->session().collection.stationCount, 4);
   const RStation old = stored(4);
@@ -129,7 +130,7 @@ TEST_F(ImportCommandTest, UpperOceanThermalArchiveAndListAreImported) {
   answerImportOptions(prompter, inOrder);
   acceptDomain(prompter);
   prompter.answer("&OK");
-  dispatch(kImportWoceUotFile);
+  dispatch(cmd::ImportWoceUotFile);
   EXPECT_EQ(captionAsked(), "Select WOCE UOT File ...");
   ASSERT_EQ(window->session().collection.stationCount, 5);
   const RStation a = stored(4);
@@ -143,7 +144,7 @@ TEST_F(ImportCommandTest, UpperOceanThermalArchiveAndListAreImported) {
   prompter.chooseFileResult(list);
   answerImportOptions(prompter, inOrder);
   acceptDomain(prompter);
-  dispatch(kImportWoceUotList);
+  dispatch(cmd::ImportWoceUotList);
   EXPECT_EQ(prompter.fileRequests().back().caption, "Select UOT File List ...");
   EXPECT_EQ(window->session().collection.stationCount, 9) << "each archive of the list, without a summary";
 }
@@ -156,7 +157,7 @@ TEST_F(ImportCommandTest, ForeignSpreadsheetGoesThroughBothLayoutDialogs) {
   answerAssociation(prompter, {{0, 1}, {1, 6}, {2, 5}, {3, 3}, {4, 4}}, "CTD01");
   answerImportOptions(prompter, {{0, 0}, {1, 1}, {2, 2}});
   prompter.answer("&OK");
-  dispatch(kImportSpreadsheet);
+  dispatch(cmd::ImportSpreadsheet);
   ASSERT_EQ(window->session().collection.stationCount, 5);
   const RStation ctd = stored(4);
   EXPECT_STREQ(ctd.header.cruise, "CTD01");
@@ -181,7 +182,7 @@ TEST_F(ImportCommandTest, AStationWithoutValuesIsNamedNotTakenForAFailedWrite) {
   prompter.chooseFileResult(path);
   answerImportOptions(prompter, inOrder);
   prompter.answer("&OK");
-  dispatch(kImportSpreadsheet);
+  dispatch(cmd::ImportSpreadsheet);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].text,
             "0 Stations Imported from\n\n" + path +
@@ -207,7 +208,7 @@ TEST_F(ImportCommandTest, AnInputThatCannotBeOpenedIsToldWithItsCause) {
     const size_t before = prompter.prompts().size();
     prompter.chooseFileResult(c.path);
     prompter.chooseFileResult(root.file("data/a24.var"));  // the listing's source collection
-    chooseFromMenu(*window, MenuKey::Imp, kImportQ3xListing);
+    chooseFromMenu(*window, MenuKey::Imp, cmd::ImportQ3xListing);
     ASSERT_EQ(prompter.prompts().size(), before + 1);
     EXPECT_EQ(prompter.prompts().back().caption, "Error opening file ...") << "no routine of the program is named";
     EXPECT_EQ(prompter.lastText(), "Could not open file\n\n" + c.path + "\n\n" + c.cause +
@@ -239,17 +240,18 @@ TEST_F(ImportCommandTest, AFileOfAFormatTheImportDoesNotReadIsRefusedBeforeAnyDi
     std::string told;
   };
   std::vector<Case> cases = {
-      {"current meter", importSubMenu(3), kImportWoceCurrentMeterFile, record, "File\n\n" + record + notZip},
-      {"SVP", importSubMenu(6), kImportWoceSvpFile, record, "File\n\n" + record + notZip},
-      {"current meter list", importSubMenu(3), kImportWoceCurrentMeterList, list,
-       "The list\n\n" + list + "\n\nnames no .zip archive, the kind of file this import reads.\n\nNothing was "
-                                "imported."},
-      {"WOD, later edition", importSubMenu(11), kImportWodFile, wod18, "File " + wod18 + wodRefusal},
-      {"WOD, later edition packed", importSubMenu(11), kImportWodFile, root.file("data/packed.osd.gz"),
+      {"current meter", importSubMenu(3), cmd::ImportWoceCurrentMeterFile, record, "File\n\n" + record + notZip},
+      {"SVP", importSubMenu(6), cmd::ImportWoceSvpFile, record, "File\n\n" + record + notZip},
+      {"current meter list", importSubMenu(3), cmd::ImportWoceCurrentMeterList, list,
+       "The list\n\n" + list +
+           "\n\nnames no .zip archive, the kind of file this import reads.\n\nNothing was "
+           "imported."},
+      {"WOD, later edition", importSubMenu(11), cmd::ImportWodFile, wod18, "File " + wod18 + wodRefusal},
+      {"WOD, later edition packed", importSubMenu(11), cmd::ImportWodFile, root.file("data/packed.osd.gz"),
        "File " + root.file("data/packed.osd.gz") + wodRefusal},
   };
   if (const std::string osd = sharedDataFile("wod/ocldb1543698377.11445.OSD.gz"); !osd.empty())
-    cases.push_back({"WOD18 as delivered", importSubMenu(11), kImportWodFile, osd, "File " + osd + wodRefusal});
+    cases.push_back({"WOD18 as delivered", importSubMenu(11), cmd::ImportWodFile, osd, "File " + osd + wodRefusal});
   std::vector<std::string> dialogs;
   window->createMenuBar();
   for (const Case& c : cases) {
@@ -300,7 +302,7 @@ TEST_F(ImportCommandTest, BottleFileListIsImportedIntoTheOpenCollection) {
   prompter.onDialog([](QDialog&) { return 0; });  // salinity not identified
   prompter.answer("&Yes");                        // labels must match for several files
   prompter.answer("&No");                         // no problem report
-  dispatch(kImportWhpBottleList);
+  dispatch(cmd::ImportWhpBottleList);
   ASSERT_FALSE(prompter.fileRequests().empty());
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WHP Bottle File List ...");
   EXPECT_EQ(window->session().collection.stationCount, 6);
@@ -320,7 +322,7 @@ TEST_F(ImportCommandTest, BottleFileImportedAgainReplacesItsStationsAndSurvivesR
     prompter.answer("&Yes");                        // labels must match for several files
     if (again) prompter.answer("Yes To All");       // replace the stations found
     prompter.answer("&No");                         // no problem report
-    dispatch(kImportWhpBottleList);
+    dispatch(cmd::ImportWhpBottleList);
   };
   importList(false);
   ASSERT_EQ(window->session().collection.stationCount, 6);
@@ -397,7 +399,7 @@ TEST_F(ImportCommandTest, AnEncryptedCtdArchiveIsReportedWithoutWaiting) {
   writeFile(root.file("data/a24.idv"), "Salinity [psu]=3\nOxygen [umol/kg]=2\n");
   prompter.chooseFileResult(archive);
   const auto began = std::chrono::steady_clock::now();
-  dispatch(kImportWhpCtdFile);
+  dispatch(cmd::ImportWhpCtdFile);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
   ASSERT_EQ(prompter.captionCount("Unzipping"), 1);
   EXPECT_EQ(prompter.lastText(), "The archive\n\n" + archive +
@@ -415,7 +417,7 @@ TEST_F(ImportCommandTest, TheSummaryOfAnImportThatReadNothingSaysWhy) {
   prompter.chooseFileResult(path);
   prompter.answer("&OK");  // the summary
   prompter.answer("&No");  // no problem report
-  dispatch(kImportWhpBottleFile);
+  dispatch(cmd::ImportWhpBottleFile);
   ASSERT_EQ(prompter.captionCount("Importing Station-Data ..."), 1);
   const auto summary = std::find_if(prompter.prompts().begin(), prompter.prompts().end(),
                                     [](const RecordedPrompt& p) { return p.caption == "Importing Station-Data ..."; });
@@ -437,7 +439,7 @@ TEST_F(ImportCommandTest, TheSummarySaysWhenTheProblemReportCouldNotBeWritten) {
   prompter.chooseFileResult(path);
   prompter.answer("&OK");  // the summary
   prompter.answer("&No");  // no problem report
-  dispatch(kImportWhpBottleFile);
+  dispatch(cmd::ImportWhpBottleFile);
   const auto summary = std::find_if(prompter.prompts().begin(), prompter.prompts().end(),
                                     [](const RecordedPrompt& p) { return p.caption == "Importing Station-Data ..."; });
   ASSERT_NE(summary, prompter.prompts().end());
@@ -465,7 +467,7 @@ TEST_F(ImportCommandTest, BottleRowsThatLeaveOutTheirLastFieldsAreRead) {
   prompter.onDialog([](QDialog&) { return 0; });  // salinity not identified
   answerImportOptions(prompter, inOrder);
   prompter.answer("&OK");
-  dispatch(kImportWhpBottleFile);
+  dispatch(cmd::ImportWhpBottleFile);
   setVariableQuestions(nullptr);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   ASSERT_EQ(window->session().collection.stationCount, 4);
@@ -499,7 +501,7 @@ TEST_F(ImportCommandTest, TheProblemReportIsShownByTheProgramWhenTheViewerFailsL
   answerImportOptions(prompter, inOrder);
   prompter.answer("&OK");   // the summary
   prompter.answer("&Yes");  // the problem report is to be shown
-  dispatch(kImportWhpBottleFile);
+  dispatch(cmd::ImportWhpBottleFile);
   setVariableQuestions(nullptr);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   EXPECT_EQ(prompter.captionCount("Import Problems Occurred..."), 1);
@@ -515,7 +517,7 @@ TEST_F(ImportCommandTest, TheProblemReportIsShownByTheProgramWhenTheViewerFailsL
 
 TEST_F(ImportCommandTest, NoFileChosenImportsNothing) {
   prompter.chooseFileResult("");
-  dispatch(kImportWhpCtdFile);
+  dispatch(cmd::ImportWhpCtdFile);
   ASSERT_FALSE(prompter.fileRequests().empty());
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WOCE CTD File ...");
   EXPECT_EQ(window->session().collection.stationCount, 3);

@@ -2,10 +2,11 @@
 // the import options ends the import there. No other dialog or question
 // follows, no station is read, the collection's files stay as they were and
 // its selection criteria are the user's.
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "bromlet/byteorder.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/mainwin/menutable.h"
@@ -43,18 +45,18 @@ std::string anyInput() { return "not read before the options\n"; }
 std::string wodInput() { return "A record not read before the options\n"; }
 
 const OptionsCase kOptionsCases[] = {
-    {"UOT", {MenuKey::Imp, importSubMenu(2)}, kImportWoceUotFile, "input.tgz", anyInput},
-    {"current meter", {MenuKey::Imp, importSubMenu(3)}, kImportWoceCurrentMeterFile, "input.zip", anyInput},
-    {"sea level fast", {MenuKey::Imp, importSubMenu(4)}, kImportWoceSeaLevelFastFile, "input.dat", anyInput},
-    {"sea level delayed", {MenuKey::Imp, importSubMenu(5)}, kImportWoceSeaLevelDelayedFile, "input.zip", anyInput},
-    {"SVP", {MenuKey::Imp, importSubMenu(6)}, kImportWoceSvpFile, "input.zip", anyInput},
-    {"subsurface floats", {MenuKey::Imp, importSubMenu(7)}, kImportWoceSubsurfaceFloatFile, "input.zip", anyInput},
-    {"profiling floats", {MenuKey::Imp, importSubMenu(8)}, kImportWoceProfilingFloatFile, "input.gz", anyInput},
-    {"ADCP", {MenuKey::Imp, importSubMenu(9)}, kImportWoceAdcpFile, "input.dat", anyInput},
-    {"WOA94", {MenuKey::Imp, importSubMenu(10)}, kImportWoa94File, "input.dat", anyInput},
-    {"WOD", {MenuKey::Imp, importSubMenu(11)}, kImportWodFile, "input.dat", wodInput},
-    {"SD2", {MenuKey::Imp, importSubMenu(12)}, kImportSd2File, "input.dat", anyInput},
-    {"JOA spreadsheet", {MenuKey::Imp}, kImportJoaSpreadsheet, "input.dat", joaFixture},
+    {"UOT", {MenuKey::Imp, importSubMenu(2)}, cmd::ImportWoceUotFile, "input.tgz", anyInput},
+    {"current meter", {MenuKey::Imp, importSubMenu(3)}, cmd::ImportWoceCurrentMeterFile, "input.zip", anyInput},
+    {"sea level fast", {MenuKey::Imp, importSubMenu(4)}, cmd::ImportWoceSeaLevelFastFile, "input.dat", anyInput},
+    {"sea level delayed", {MenuKey::Imp, importSubMenu(5)}, cmd::ImportWoceSeaLevelDelayedFile, "input.zip", anyInput},
+    {"SVP", {MenuKey::Imp, importSubMenu(6)}, cmd::ImportWoceSvpFile, "input.zip", anyInput},
+    {"subsurface floats", {MenuKey::Imp, importSubMenu(7)}, cmd::ImportWoceSubsurfaceFloatFile, "input.zip", anyInput},
+    {"profiling floats", {MenuKey::Imp, importSubMenu(8)}, cmd::ImportWoceProfilingFloatFile, "input.gz", anyInput},
+    {"ADCP", {MenuKey::Imp, importSubMenu(9)}, cmd::ImportWoceAdcpFile, "input.dat", anyInput},
+    {"WOA94", {MenuKey::Imp, importSubMenu(10)}, cmd::ImportWoa94File, "input.dat", anyInput},
+    {"WOD", {MenuKey::Imp, importSubMenu(11)}, cmd::ImportWodFile, "input.dat", wodInput},
+    {"SD2", {MenuKey::Imp, importSubMenu(12)}, cmd::ImportSd2File, "input.dat", anyInput},
+    {"JOA spreadsheet", {MenuKey::Imp}, cmd::ImportJoaSpreadsheet, "input.dat", joaFixture},
 };
 
 class ImportOptionsCancelTest : public P16CWindowTest {

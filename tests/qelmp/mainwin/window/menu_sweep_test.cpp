@@ -12,6 +12,8 @@
 // under a SURFACE window. The redraws let events through (the map pass's
 // abort check, progress); under the sanitizers a menu or dialog deleted
 // under its own signal, or a command run inside another, ends the run.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -34,7 +36,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -60,9 +62,9 @@
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
-#include "tests/support/scripted_prompter.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/profile_oracle.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
 namespace {
@@ -88,9 +90,9 @@ bool clickTexts(QMenu* open, const TextPath& path) {
 // below), and the palette editor, a program of its own that would outlive
 // the test (and hold its output open).
 bool leftOut(int id) {
-  static const std::set<int> kIds = {kCmdExit, 40001, 40002, 40005, 40102, 40103, 40512, 40998};
+  static const std::set<int> kIds = {cmd::Exit, 40001, 40002, 40005, 40102, 40103, 40512, 40998};
   if (kIds.count(id)) return true;
-  if (id >= kCmdRecentFile0 && id < kCmdRecentFile0 + 8) return true;
+  if (id >= cmd::RecentFile && id < cmd::RecentFile + 8) return true;
   if (id >= 40220 && id <= 40233) return true;
   return id >= 40700 && id <= 40704;
 }

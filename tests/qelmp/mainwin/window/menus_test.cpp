@@ -1,5 +1,7 @@
 // The menus the main window builds, checked against a golden listing of the
 // whole menu tree; rebuilt menus; command ids delivered; the help line.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
@@ -7,14 +9,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
-#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/menucommands.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
@@ -105,6 +108,14 @@ TEST_F(MenuTest, MenuTreeMatchesTheGoldenListing) {
   aboutToShow(MenuKey::File);
   aboutToShow(MenuKey::WinPr);
   EXPECT_EQ(dumpMenus(*window), goldenMenus());
+}
+
+// A command whose group has no routine for it would be a dead item: the
+// user would be told it is not implemented.
+TEST_F(MenuTest, EveryCommandOfTheTableHasARunner) {
+  for (const MenuCommand& command : menuCommands())
+    for (MenuCommandId id = command.first; id < command.first + command.count; ++id)
+      EXPECT_TRUE(window->runsCommand(id)) << command.name << " " << id;
 }
 
 TEST_F(MenuTest, MenusAreTheWindowsAndSubMenusAreShared) {
@@ -234,9 +245,9 @@ TEST_F(MenuTest, DispatcherIgnoresNoIdAndOpenContextMenus) {
 TEST_F(MenuTest, ExitClosesTheWindowWithoutDispatching) {
   window->show();
   aboutToShow(MenuKey::File);
-  findAction(window->menu(MenuKey::File), kCmdExit)->trigger();
+  findAction(window->menu(MenuKey::File), cmd::Exit)->trigger();
   EXPECT_TRUE(window->isHidden());
-  EXPECT_EQ(window->menuState().selectedId, kCmdExit);
+  EXPECT_EQ(window->menuState().selectedId, cmd::Exit);
   EXPECT_TRUE(prompter.prompts().empty());
   deleteClosedWindows();
   EXPECT_TRUE(window.isNull());

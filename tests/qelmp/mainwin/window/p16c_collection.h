@@ -9,6 +9,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -48,7 +49,7 @@ inline void importP16CCollection(const std::string& tempDir, const std::string& 
   prompter.answer("&Yes");  // go on with the WHP labels
   CollectionImport import(imported);
   RStation work;
-  import.importWhpBottle(path, 0, work, kImportWhpBottleFile);
+  import.importWhpBottle(path, 0, work, cmd::ImportWhpBottleFile);
   imported.cruiseCount = imported.checkInventory(1);
   imported.close(true);
 }

@@ -3,6 +3,10 @@
 // events restricts them to those inside it, a rectangle dragged there to
 // those inside the box; the dialog as the domain step of an SD2 import;
 // Define Patch writes the polygon clicked in a data window.
+#include "qelmp/collection/selection_criteria.h"
+
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QColor>
 #include <QDialog>
@@ -14,7 +18,6 @@
 #include <QTest>
 #include <cstdio>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,8 +30,8 @@
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -311,7 +314,7 @@ TEST_F(SelectionCriteriaTest, Sd2ImportStoresOnlyTheStationsInsideTheChosenDomai
     return 1;
   });
   prompter.answer("&OK");  // the summary
-  dispatch(kImportSd2File);
+  dispatch(cmd::ImportSd2File);
   EXPECT_TRUE(asked);
   RCollection& c = window->session().collection;
   ASSERT_EQ(c.stationCount, 9);
@@ -347,7 +350,7 @@ TEST_F(SelectionCriteriaTest, Woa94DomainAcrossGreenwichTakesWesternStations) {
     });
     prompter.answer("&OK");
     const int before = window->session().collection.stationCount;
-    dispatch(kImportWoa94File);
+    dispatch(cmd::ImportWoa94File);
     ASSERT_EQ(window->session().collection.stationCount, before + c.stored);
     if (c.stored == 0) continue;
     RStation st;
@@ -366,7 +369,7 @@ TEST_F(SelectionCriteriaTest, CancelledImportDomainImportsNothing) {
     dynamic_cast<selcriteriaDlg&>(d).buttonCancel->click();
     return 0;
   });
-  dispatch(kImportSd2File);
+  dispatch(cmd::ImportSd2File);
   EXPECT_EQ(window->session().collection.stationCount, 8);
 }
 

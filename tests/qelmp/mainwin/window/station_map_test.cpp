@@ -1,6 +1,8 @@
 // The station map of the real main window: dots where the projection puts
 // them, the valid-station list, the configuration list kept across a close,
 // the map's context menu, undo of a map command and a public section.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
@@ -26,7 +28,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,6 +43,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -256,7 +258,7 @@ TEST_F(StationMapTest, PublicSectionImportedThroughTheImportCommandShowsOneDotPe
     return 1;
   });
   prompter.answer("&OK");  // the summary
-  dispatch(kImportWhpBottleFile);
+  dispatch(cmd::ImportWhpBottleFile);
   ASSERT_FALSE(prompter.prompts().empty());
   EXPECT_EQ(prompter.prompts().back().text, "107 Stations Imported from\n\n" + path);
   RCollection& c = window->session().collection;

@@ -3,18 +3,19 @@
 // which goes when the program ends; folders that killed runs left are
 // removed at the next start, and a temporary directory that cannot be
 // written is told as such.
-#include <QMenu>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QMenu>
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <string>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/startup.h"
@@ -81,7 +82,7 @@ TEST_F(TemporaryFilesTest, ASessionKeepsItsFilesInAPrivateFolderAndTakesThemAlon
       << "nothing beside the folder; the killed run's folder is gone";
 
   // File > Exit: the folder goes with the program.
-  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), kCmdExit));
+  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), cmd::Exit));
   deleteClosedWindows();
   EXPECT_TRUE(window.isNull());
   EXPECT_EQ(inTemp(), (std::set<std::string>{"notes.txt", "qelmp-runnin"}));

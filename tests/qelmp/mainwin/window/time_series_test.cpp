@@ -6,12 +6,13 @@
 // bottom depth. The expected numbers are read from the fixtures' own text.
 // Exported as a spreadsheet, the times read back (strtod) as the float the
 // station holds: the three hourly gauge readings stay three times.
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/menucommand.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/views/info/rtxtwin.h"
@@ -158,7 +160,7 @@ TEST_F(TimeSeriesTest, ACurrentMeterStationsDeepestDepthIsItsInstrumentDepth) {
   ASSERT_NO_FATAL_FAILURE(openEmpty("cm", defaultSet(setCurrentMeterVariables)));
   fs::create_directories(root.file("in"));
   const std::string zip = zipFiles(root.file("in"), "cm.zip", {netCdfFromCdl(root.file("in"), "cm", currentMeterCdl())});
-  ASSERT_NO_FATAL_FAILURE(import(kImportWoceCurrentMeterFile, zip));
+  ASSERT_NO_FATAL_FAILURE(import(cmd::ImportWoceCurrentMeterFile, zip));
   const int deepest = static_cast<int>(std::strtod(kInstrumentDepth, nullptr));
   EXPECT_EQ(stripDepths(), std::to_string(deepest) + "m/" + kSeafloorDepth + "m");
 }
@@ -166,7 +168,8 @@ TEST_F(TimeSeriesTest, ACurrentMeterStationsDeepestDepthIsItsInstrumentDepth) {
 TEST_F(TimeSeriesTest, HourlyGaugeTimesStayApartAndTheGaugeHasNoDeepestDepth) {
   ASSERT_NO_FATAL_FAILURE(openEmpty("sl", defaultSet(setSeaLevelVariables)));
   fs::create_directories(root.file("in"));
-  ASSERT_NO_FATAL_FAILURE(import(kImportWoceSeaLevelFastFile, netCdfFromCdl(root.file("in"), "h001", seaLevelCdl())));
+  ASSERT_NO_FATAL_FAILURE(
+      import(cmd::ImportWoceSeaLevelFastFile, netCdfFromCdl(root.file("in"), "h001", seaLevelCdl())));
   EXPECT_EQ(stripDepths(), "0m/0m");
 
   std::vector<double> exported;
@@ -189,7 +192,8 @@ TEST_F(TimeSeriesTest, AFloatPositionHasNoDeepestDepthAndItsTimeReadsBackWhole) 
   ASSERT_NO_FATAL_FAILURE(openEmpty("fl", list));
   fs::create_directories(root.file("in"));
   writeFile(root.file("in/f1.dat"), floatTrack());
-  ASSERT_NO_FATAL_FAILURE(import(kImportWoceSubsurfaceFloatFile, zipFiles(root.file("in"), "f1.zip", {root.file("in/f1.dat")})));
+  ASSERT_NO_FATAL_FAILURE(
+      import(cmd::ImportWoceSubsurfaceFloatFile, zipFiles(root.file("in"), "f1.zip", {root.file("in/f1.dat")})));
   EXPECT_EQ(stripDepths(), "0m/0m");
 
   std::vector<double> exported;

@@ -2,6 +2,8 @@
 // window: the file lies in a coastline set of the installation, is added
 // to a layer set through the map's display options and their composer, and
 // every record of it is drawn, those after a record without points too.
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -14,11 +16,11 @@
 #include <QTest>
 #include <cstdint>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/map/dialogs/composemaplayersdlg.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
@@ -106,7 +108,7 @@ class UserLayerFileTest : public UserWindowTest {
       });
     });
     ASSERT_NO_FATAL_FAILURE(showMainWindow(*window));
-    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::WinPr), kCmdWindowProperties}));
+    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::WinPr), cmd::WindowProperties}));
     EXPECT_EQ(prompter.unusedAnswers(), 0u);
   }
 
