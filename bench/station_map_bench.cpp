@@ -115,7 +115,7 @@ void BM_LightPass(benchmark::State& state) {
   MapFixture f;
   qel::test::FakeViewHost viewHost(f.canvas);
   viewHost.programDir = QEL_PROLOG_DIR;
-  qel::Views views(viewHost, *f.collection);
+  qel::Views views(viewHost, *f.collection, qel::viewModel());
   qel::CollectionViewsBridge bridge(viewHost, views);
   f.collection->setViews(&bridge);
   qel::viewModel().map.redraw = 1;
@@ -127,8 +127,11 @@ void BM_LightPass(benchmark::State& state) {
 // The map drawn once on the screen, as a command file or a user leaves it
 // before saving the map.
 struct MapViews {
-  explicit MapViews(MapFixture& f) : collection(*f.collection), viewHost(f.canvas), views(viewHost, collection),
-                                     bridge(viewHost, views) {
+  explicit MapViews(MapFixture& f)
+      : collection(*f.collection),
+        viewHost(f.canvas),
+        views(viewHost, collection, qel::viewModel()),
+        bridge(viewHost, views) {
     viewHost.programDir = QEL_PROLOG_DIR;
     collection.setViews(&bridge);
     qel::viewModel().map.redraw = 1;

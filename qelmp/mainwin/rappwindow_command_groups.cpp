@@ -73,7 +73,7 @@ void RAppWindow::installCommandGroups() {
 
   commandUi_ = std::make_unique<WindowCommandUi>(*this, session_, [this](bool force) { return closeAppFile(force); });
   CommandUi& ui = *commandUi_;
-  ViewModel& model = viewModel();
+  ViewModel& model = views_->model();
   auto slot = [this](CommandGroupKey key) -> std::unique_ptr<CommandGroup>& {
     return commandGroups_[static_cast<size_t>(key)];
   };

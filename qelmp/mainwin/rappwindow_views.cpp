@@ -60,7 +60,7 @@ QString mapPosition(const ViewModel& model, int mode, int n, int decimals, int x
 
 void RAppWindow::installViews() {
   viewHost_ = std::make_unique<MainWindowViewHost>(*this, session_);
-  views_ = std::make_unique<Views>(*viewHost_, session_.collection);
+  views_ = std::make_unique<Views>(*viewHost_, session_.collection, viewModel());
   collectionViews_ = std::make_unique<CollectionViewsBridge>(*viewHost_, *views_);
   session_.collection.setViews(collectionViews_.get());
   layoutOutput_ = &views_->layoutDocument();

@@ -36,10 +36,10 @@ int CollectionViewsBridge::askSaveSection(RCollection&, int ask) { return views_
 int CollectionViewsBridge::askSaveConfiguration(RCollection& c) {
   const NetCdfCollection* netCdf = netCdfSource(c);
   const bool newEmulation = netCdf && netCdf->emulation().isNewEmulation;
-  if (!c.isOpen || c.netCdfIsTempCopy || !(viewModel().configChange != ConfigChange::None || newEmulation)) return 0;
+  if (!c.isOpen || c.netCdfIsTempCopy || !(views_.model().configChange != ConfigChange::None || newEmulation)) return 0;
   const int answer = platform::prompter().ask(
       platform::MessageIcon::Question, "Saving Configuration As ...",
-      "Current configuration\n\n" + viewModel().configuration + "\n\nhas been changed!  Save now?",
+      "Current configuration\n\n" + views_.model().configuration + "\n\nhas been changed!  Save now?",
       {"&Yes", "&No", "&Cancel"}, kSaveConfiguration, kCancelClosing);
   if (answer == kCancelClosing) return 1;
   if (answer == kSaveConfiguration) host_.saveConfigurationAs();
@@ -54,10 +54,11 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
   const ConfigurationContext context = host_.configurationContext();
   // A collection opened anew starts with a full map pass, seen from the page's origin.
   RedrawRequest owed{.map = true};
-  if (loadConfigurationChecked(viewModel().configuration, c, flags, context, caption, false, owed) == kConfigLoaded) {
+  if (loadConfigurationChecked(views_.model().configuration, c, flags, context, caption, false, owed) ==
+      kConfigLoaded) {
     host_.setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
-    owed |= validateWindowVariables(viewModel(), c);
+    owed |= validateWindowVariables(views_.model(), c);
   } else {
     setDefaultViewAndLayout(c);
     c.configDir = c.directory;
@@ -73,7 +74,7 @@ void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
   host_.setViewMode(kViewStation);
   host_.setGazetteerShown(false);
   views_.sections().setReady(false);
-  views_.owe(setDefaultView(viewModel(), c, host_.coastDataDir()));
+  views_.owe(setDefaultView(views_.model(), c, host_.coastDataDir()));
   views_.layoutEditor().applyLayoutTemplate(defaultLayoutTemplate(c));
   views_.showFromPageOrigin();
 }
@@ -83,11 +84,11 @@ void CollectionViewsBridge::resetViewUndo(RCollection&) { views_.viewUndo().rese
 void CollectionViewsBridge::replotWindows(RCollection&, RStation&) { views_.redraw({}); }
 
 void CollectionViewsBridge::replotWindowsShowing(RCollection&, RStation&, int variable) {
-  views_.redraw({.windows = windowsShowing(viewModel(), host_.viewMode(), variable)});
+  views_.redraw({.windows = windowsShowing(views_.model(), host_.viewMode(), variable)});
 }
 
 MapDomain CollectionViewsBridge::mapDomain() const {
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = views_.model().map;
   if (!m.valid) return MapDomain{};
   return MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax};
 }
@@ -96,12 +97,12 @@ int CollectionViewsBridge::sectionSampleCount() const { return views_.sections()
 void CollectionViewsBridge::forgetSection() { views_.sections().forget(); }
 
 void CollectionViewsBridge::setConfigurationChanged(bool changed) {
-  viewModel().configChange = changed ? ConfigChange::Unsaved : ConfigChange::None;
+  views_.model().configChange = changed ? ConfigChange::Unsaved : ConfigChange::None;
 }
 
 void CollectionViewsBridge::forgetClosedCollection() {
-  viewModel().configuration.clear();
-  viewModel().isoSurfaces.clear();
+  views_.model().configuration.clear();
+  views_.model().isoSurfaces.clear();
 }
 
 void CollectionViewsBridge::makeIsoSurfaceVarLabel(ISOSURVAR& iso, const VariableDef* vars) {

@@ -26,10 +26,11 @@
 
 namespace qel {
 
-Views::Views(ViewHost& host, RCollection& collection)
+Views::Views(ViewHost& host, RCollection& collection, ViewModel& model)
     : host_(host),
       collection_(collection),
-      viewUndo_(std::make_unique<ViewUndo>(host, collection, [this](bool replotAll) {
+      model_(model),
+      viewUndo_(std::make_unique<ViewUndo>(host, collection, model, [this](bool replotAll) {
         if (replotAll) {
           redraw({.map = true, .allWindows = true});
         } else {
@@ -37,15 +38,16 @@ Views::Views(ViewHost& host, RCollection& collection)
           stationMap_->drawStationMap(&canvasPainter());
         }
       })),
-      zoom_(std::make_unique<ZoomCommands>(host, collection, [this](const RedrawRequest& changed) { owe(changed); })),
-      layoutGeometry_(std::make_unique<LayoutGeometry>(host, collection, viewModel())) {
+      zoom_(std::make_unique<ZoomCommands>(host, collection, model,
+                                           [this](const RedrawRequest& changed) { owe(changed); })),
+      layoutGeometry_(std::make_unique<LayoutGeometry>(host, collection, model)) {
   layoutEditor_ = std::make_unique<LayoutEditor>(
-      host, collection, viewModel(), *layoutGeometry_,
+      host, collection, model, *layoutGeometry_,
       LayoutEditor::Replot{[this](int redrawNow) { resetWindows(redrawNow); },
                            [this](const RedrawRequest& request) { redraw(request); },
                            [this](const RedrawRequest& request) { owe(request); }});
   layoutDocument_ = std::make_unique<LayoutDocument>(
-      host, collection, viewModel(), *layoutGeometry_,
+      host, collection, model, *layoutGeometry_,
       LayoutDocument::Passes{
           [this] { replot(0); },
           [this](QPainter& painter) { plotViewModeWindows(&painter, 0); },
@@ -62,18 +64,18 @@ Views::Views(ViewHost& host, RCollection& collection)
           [this] { stationMap_->drawStationMap(&canvasPainter()); },
           [this] { return objectCommands_->objectScene(); }});
   objectCommands_ = std::make_unique<ObjectCommands>(
-      host, viewModel(), *layoutGeometry_, layoutDocument_->pageOrigin(),
+      host, model, *layoutGeometry_, layoutDocument_->pageOrigin(),
       ObjectCommands::Replot{[this](const RedrawRequest& request) { redraw(request); },
                              [this] { stationMap_->drawStationMap(&canvasPainter()); },
                              [this] { viewUndo_->push(); }});
-  stationMap_ = std::make_unique<StationMapView>(host, collection, *objectCommands_,
+  stationMap_ = std::make_unique<StationMapView>(host, collection, model, *objectCommands_,
                                                  [this] { return dataWindows_->windowsShown(); },
                                                  [this] { return sections_->ready(); });
-  dataWindows_ = std::make_unique<DataWindowPainter>(host, collection, viewModel(), *stationMap_, *objectCommands_,
+  dataWindows_ = std::make_unique<DataWindowPainter>(host, collection, model, *stationMap_, *objectCommands_,
                                                      layoutDocument_->pageOrigin());
-  sections_ = std::make_unique<SectionController>(host, collection,
+  sections_ = std::make_unique<SectionController>(host, collection, model,
                                                   [this](int redrawNow) { resetWindows(redrawNow); });
-  picker_ = std::make_unique<StationPicker>(host, collection, viewModel(),
+  picker_ = std::make_unique<StationPicker>(host, collection, model,
                                             [this](const RedrawRequest& changed) { owe(changed); });
 }
 
@@ -83,7 +85,7 @@ void Views::leaveViewMode(int newMode) {
   viewUndo_->push();
   deleteAllGObjects(&canvasPainter(), 0);
   collection_.host().pickedStations().clear();
-  viewModel().configChange = ConfigChange::Unsaved;
+  model_.configChange = ConfigChange::Unsaved;
   sections_->askSave(1);
   if (host_.viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();
 }
@@ -97,10 +99,10 @@ void Views::plotViewModeWindows(QPainter* p, int annotate) {
       break;
     case kViewSurface:
       if (collection_.validCount == 0) break;
-      if (!viewModel().isoSurfaces.valid)
-        markForRedraw(viewModel(), calcIsoSurfaceVars(collection_, viewModel(), collection_.host().currentStation()),
+      if (!model_.isoSurfaces.valid)
+        markForRedraw(model_, calcIsoSurfaceVars(collection_, model_, collection_.host().currentStation()),
                       kViewSurface);
-      if (viewModel().isoSurfaces.valid) dataWindows_->plotIsoSurfaceWindows(p, annotate);
+      if (model_.isoSurfaces.valid) dataWindows_->plotIsoSurfaceWindows(p, annotate);
       break;
     default: break;
   }

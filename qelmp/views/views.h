@@ -1,6 +1,6 @@
 #pragma once
 // The views of the main window: the station map and the data windows of the
-// current view mode, drawn from the program-wide view model onto the canvas.
+// current view mode, drawn from the view model it is given onto the canvas.
 // The main window owns one, installs its layout document as the main
 // window's layout output and answers the collection's calls through a
 // bridge to it. It is the replot driver: one redraw request turns into
@@ -35,7 +35,7 @@ class StationPicker;
 
 class Views final {
  public:
-  Views(ViewHost& host, RCollection& collection);
+  Views(ViewHost& host, RCollection& collection, ViewModel& model);
   ~Views();
   Views(const Views&) = delete;
   Views& operator=(const Views&) = delete;
@@ -72,6 +72,7 @@ class Views final {
   SectionController& sections() { return *sections_; }
 
   // --- view undo and window management ---------------------------------------
+  ViewModel& model() { return model_; }
   ViewUndo& viewUndo() { return *viewUndo_; }
   void leaveViewMode(int newMode);
   LayoutGeometry& layoutGeometry() { return *layoutGeometry_; }
@@ -97,6 +98,7 @@ class Views final {
   void plotViewModeWindows(QPainter* p, int annotate);
   ViewHost& host_;
   RCollection& collection_;
+  ViewModel& model_;
   std::unique_ptr<ViewUndo> viewUndo_;
   std::unique_ptr<ZoomCommands> zoom_;
   std::unique_ptr<StationMapView> stationMap_;

@@ -44,7 +44,7 @@ void Views::replot(int addPickedStation) {
   ClipVWP(p, 0);
   eraseWindowGObjects(p, -1, 1);
   ClipVWP(p, 1);
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   if (model.map.redraw) {
     fullMapPass(p);
   } else {
@@ -70,7 +70,7 @@ void Views::replot(int addPickedStation) {
 // applied before the marks and objects go on top of the map.
 void Views::fullMapPass(QPainter* p) {
   RCollection& c = collection_;
-  viewModel().isoSurfaces.clear();
+  model_.isoSurfaces.clear();
   for (ISOSURVAR& iso : c.isoVars) {
     iso.valid = 0;
     iso.dirty = 1;
@@ -79,7 +79,7 @@ void Views::fullMapPass(QPainter* p) {
   c.clearValidStations();
   resetWindows(0);
   const StationMapView::Findings found = stationMap_->fullMapPass(p);
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   const int decimals = bromlet::dfltNDecimals(m.projXMax - m.projXMin, 0.5f, 2.5f, 30.0f, 400.0f);
   for (int v : {c.lonVar, c.latVar}) {
     c.vars[v].width = 8;
@@ -108,7 +108,7 @@ void Views::redraw(const RedrawRequest& request) {
 }
 
 void Views::drawRequested(const RedrawRequest& request) {
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   const int mode = host_.viewMode();
   markForRedraw(model, request, mode);
   if (request.variable > 0 && mode >= kViewStation) {
@@ -130,10 +130,10 @@ void Views::drawRequested(const RedrawRequest& request) {
   if (fullPass && (showsDataWindows() || (request.allWindows && mode >= kViewStation))) replot(0);
 }
 
-void Views::owe(const RedrawRequest& request) { markForRedraw(viewModel(), request, host_.viewMode()); }
+void Views::owe(const RedrawRequest& request) { markForRedraw(model_, request, host_.viewMode()); }
 
 void Views::switchViewMode(int mode) {
-  viewModel().isoSurfaces.clear();
+  model_.isoSurfaces.clear();
   sections_->setReady(false);
   host_.setViewMode(mode);
   host_.updateCollectionLabel();
@@ -158,7 +158,7 @@ void Views::resetWindows(int redrawNow) {
   canvas.clear();
   dataWindows_->canvasCleared();
   host_.setCanvasCleared(1);
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   for (int mode = kViewStation; mode <= kViewSurface; ++mode)
     for (int n = 1; n <= kMaxWindows; ++n) {
       WindowSettings& w = model.window(mode, n);

@@ -59,7 +59,7 @@ class ZoomFrame {
 // map's domain, which every map-type window shows, and the picked stations
 // (positioned on the old map) are dropped.
 int ZoomCommands::applyWindowRectangle(int n, int xVar, int yVar, float x0, float x1, float y0, float y1) {
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   const int mode = host_.viewMode();
   const bool map = isMapWindow(model, mode, n) != 0;
   if (map) {
@@ -80,7 +80,7 @@ int ZoomCommands::applyWindowRectangle(int n, int xVar, int yVar, float x0, floa
 
 int ZoomCommands::zoomIntoWindow(int n, int kind) {
   if (kind != 0 && kind != 1) return 0;
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   const int mode = host_.viewMode();
   ZoomFrame frame(host_);
   AxisRanges r;
@@ -98,7 +98,7 @@ int ZoomCommands::zoomIntoWindow(int n, int kind) {
 
 int ZoomCommands::zoomOutWindow(int n) {
   AxisRanges r;
-  if (!readAxisRanges(viewModel(), collection_, host_.viewMode(), n, r)) return 0;
+  if (!readAxisRanges(model_, collection_, host_.viewMode(), n, r)) return 0;
   const float dx = r.x1 - r.x0, dy = r.y1 - r.y0;
   const float x0 = r.x0 - dx, x1 = r.x1 + dx, y0 = r.y0 - dy, y1 = r.y1 + dy;
   if (x0 == r.x0 && x1 == r.x1 && y0 == r.y0 && y1 == r.y1) return 0;
@@ -106,7 +106,7 @@ int ZoomCommands::zoomOutWindow(int n) {
 }
 
 int ZoomCommands::zZoomWindow(int n) {
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   const int mode = host_.viewMode();
   ZoomFrame frame(host_);
   int zVar = 0, absVar = 0;

@@ -11,13 +11,15 @@ namespace qel {
 class RCollection;
 struct RedrawRequest;
 class ViewHost;
+struct ViewModel;
 
 class ZoomCommands {
  public:
   // owe takes the windows (or the map) whose ranges a command changed, for
   // the caller's replot.
-  ZoomCommands(ViewHost& host, RCollection& collection, std::function<void(const RedrawRequest& changed)> owe)
-      : host_(host), collection_(collection), owe_(std::move(owe)) {}
+  ZoomCommands(ViewHost& host, RCollection& collection, ViewModel& model,
+               std::function<void(const RedrawRequest& changed)> owe)
+      : host_(host), collection_(collection), model_(model), owe_(std::move(owe)) {}
 
   // Zoom of window n (0 the map): kind 0 the quick rectangle dragged from the
   // pointer while the button stays held, 1 the rubber band accepted with
@@ -34,6 +36,7 @@ class ZoomCommands {
 
   ViewHost& host_;
   RCollection& collection_;
+  ViewModel& model_;
   std::function<void(const RedrawRequest& changed)> owe_;
 };
 

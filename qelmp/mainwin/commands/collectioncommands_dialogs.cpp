@@ -136,7 +136,7 @@ int CollectionCommands::stripFieldVariable() const {
 // The display ranges the dialog shows and changes are those of the windows
 // of the current layout; Cancel takes them back with the view snapshot.
 std::optional<RedrawRequest> CollectionCommands::editVariableSettings() {
-  WindowDisplayRanges displayRanges([this](const RedrawRequest& changed) { views_.owe(changed); });
+  WindowDisplayRanges displayRanges(model_, [this](const RedrawRequest& changed) { views_.owe(changed); });
   RCollection& collection = session_.collection;
   views_.viewUndo().push();
   DlgParamBlock.ptr1 = &collection;

@@ -42,9 +42,9 @@ constexpr int kObjectDirectorySlot = 3;
 
 ObjectTools MapViewCommands::objectTools() {
   return ObjectTools(
-      {views_.objectCommands(), views_.viewUndo(), [this](const RedrawRequest& request) { views_.redraw(request); },
-       session_.collection, ui_.canvas(), ui_.dialogParent(), [this] { return session_.runState; },
-       [this](int state) { ui_.changeRunState(state); },
+      {views_.objectCommands(), model_, views_.viewUndo(),
+       [this](const RedrawRequest& request) { views_.redraw(request); }, session_.collection, ui_.canvas(),
+       ui_.dialogParent(), [this] { return session_.runState; }, [this](int state) { ui_.changeRunState(state); },
        [this](const std::string& name) { return getPaletteFilePath(session_.paths, name); }, session_.viewMode});
 }
 

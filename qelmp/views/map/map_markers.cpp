@@ -37,7 +37,7 @@ void StationMapView::placeMarkers() {
   RCollection& c = collection_;
   const StationCursor& cursor = c.host().stationCursor();
   if (c.validCount < 1 || cursor.index < 1) return;
-  const ViewModel& model = viewModel();
+  const ViewModel& model = model_;
   const MapSettings& m = model.map;
   const int mode = host_.viewMode();
   const RStation& station = c.host().currentStation();

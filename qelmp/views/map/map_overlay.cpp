@@ -95,7 +95,7 @@ void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
   RCollection& c = collection_;
   if (!c.isOpen || c.stationCount < 1) return;
   const OverlayDrawingState saved;
-  const ViewModel& model = viewModel();
+  const ViewModel& model = model_;
   const int mode = host_.viewMode();
   const RStation& s = c.host().currentStation();
   const int current = c.host().stationCursor().index;
@@ -125,7 +125,7 @@ void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
   }
   const bromlet::Gazetteer& gz = currentGazetteer();
   if (highlightedFeature < 0 || highlightedFeature >= gz.featureCount) return;
-  ViewModel& editable = viewModel();
+  ViewModel& editable = model_;
   setupWindowProjection(editable, c, mode, 0, false);
   useMapUserSystem(&screen);
   ClipVWP(&screen, 1);

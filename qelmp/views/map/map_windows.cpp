@@ -65,7 +65,7 @@ void StationMapView::drawMapWindowExtent(QPainter* p, int n) {
 }
 
 int StationMapView::prepareMapWindow(QPainter* p, int n) {
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   const int mode = host_.viewMode();
   const bool output = host_.drawingForOutput() != 0;
   setupWindowProjection(model, collection_, mode, n, true);
@@ -100,7 +100,7 @@ void StationMapView::drawBaseLayers(QPainter* p, int n, int background, int colo
   } else if (background >= 0) {
     SetColor(background);
   }
-  const ViewModel& model = viewModel();
+  const ViewModel& model = model_;
   if (windowShowsBaseLayers(model, host_.viewMode(), n)) {
     const MapDrawContext context = mapContext();
     writePSOverlays(p, nullptr, context, n, 0, colourRamp, drawn);
@@ -135,7 +135,7 @@ std::string StationMapView::mapPlacementKey() const {
     return cformat("%d %d %d %a %a %a %a %a %a %a %a %a %a", a.pixExtent, a.pix0, a.pix1, a.pageLength, a.pageMin,
                    a.pageMax, a.length, a.umin, a.umax, a.offset, a.pixPerPage, a.pixPerUser, a.userPerPage);
   };
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   const bromlet::MapProjection& pr = bromlet::proj;
   return cformat("drawing %d\nx %s\ny %s\n", kMapPictureVersion, axis(VX).c_str(), axis(VY).c_str()) +
          cformat("projection %d %a %a, domain %a %a %a %a\n", pr.type, pr.centreLon, pr.centreLat, m.lonMin,
@@ -143,7 +143,7 @@ std::string StationMapView::mapPlacementKey() const {
 }
 
 std::string StationMapView::mapBaseKey(int background, const QRect& rect) {
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   const QImage& canvas = *host_.canvas().pixmap;
   std::string key = mapPlacementKey();
   key += cformat("canvas %dx%d %d, rect %d %d %d %d\n", canvas.width(), canvas.height(),
@@ -156,7 +156,7 @@ std::string StationMapView::mapBaseKey(int background, const QRect& rect) {
 }
 
 void StationMapView::drawMapOverlays(QPainter* p, int n, int colourRamp, bool drawn) {
-  const ViewModel& model = viewModel();
+  const ViewModel& model = model_;
   const MapSettings& m = model.map;
   LoadPaletteFile(host_.paletteFilePath(m.palette).c_str());
   if (host_.drawingForOutput() && n > 0) {
@@ -171,7 +171,7 @@ void StationMapView::drawMapOverlays(QPainter* p, int n, int colourRamp, bool dr
 }
 
 void StationMapView::drawMapDecorations(QPainter* p, int n, bool overCachedMap) {
-  const ViewModel& model = viewModel();
+  const ViewModel& model = model_;
   const MapSettings& m = model.map;
   const int mode = host_.viewMode();
   const bool output = host_.drawingForOutput() != 0;

@@ -67,10 +67,11 @@ class MapPassControl final : public StationPassControl {
 
 }  // namespace
 
-StationMapView::StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
+StationMapView::StationMapView(ViewHost& host, RCollection& collection, ViewModel& model, GObjectScreen& objects,
                                std::function<bool()> dataWindowsShown, std::function<bool()> sectionReady)
     : host_(host),
       collection_(collection),
+      model_(model),
       objects_(objects),
       dataWindowsShown_(std::move(dataWindowsShown)),
       sectionReady_(std::move(sectionReady)) {}
@@ -78,8 +79,8 @@ StationMapView::StationMapView(ViewHost& host, RCollection& collection, GObjectS
 // Escape reaches the layers only while a long operation (the full map pass,
 // a document being written) runs; other drawing takes no input meanwhile.
 MapDrawContext StationMapView::mapContext() {
-  MapDrawContext context{viewModel(), host_.viewMode(), host_.coastDataDir(),
-                         host_.paletteFilePath(viewModel().map.palette), [this] {
+  MapDrawContext context{model_, host_.viewMode(), host_.coastDataDir(), host_.paletteFilePath(model_.map.palette),
+                         [this] {
                            if (host_.runState() != kRunLongOperation) return false;
                            CollectionHost& host = collection_.host();
                            host.processPendingEvents();
@@ -93,11 +94,11 @@ QPainter& StationMapView::canvasPainter() { return *host_.canvas().painter; }
 
 QRect StationMapView::inkRegion() const {
   const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
-  return inkRegionAround(mapPixelRect(viewModel().map).intersected(canvas), canvas);
+  return inkRegionAround(mapPixelRect(model_.map).intersected(canvas), canvas);
 }
 
 void StationMapView::useMapUserSystem(QPainter* p) {
-  MapSettings& m = viewModel().map;
+  MapSettings& m = model_.map;
   UsrSys(p, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm, m.yOffsetCm);
   mCGS.dfltFontSize = static_cast<float>(DfltFontSize(m.xLengthCm, m.yLengthCm));
   bromlet::CopyRectPix(m.pixelBox, &m.xPixPerUser, &m.yPixPerUser);
@@ -114,7 +115,7 @@ void StationMapView::drawStationMap(QPainter* p) {
 StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   RCollection& c = collection_;
   CollectionHost& host = c.host();
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   MapSettings& m = model.map;
   host.startProgress(std::string(kMapCaption) + "     ESC aborts");
   setupWindowProjection(model, c, host_.viewMode(), 0, true);
@@ -149,7 +150,7 @@ void StationMapView::completeMap(QPainter* p) {
 }
 
 void StationMapView::cacheMapImage() {
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   const QRect viewport(QPoint(m.pixelBox[0], m.pixelBox[1]), QPoint(m.pixelBox[2], m.pixelBox[3]));
   collection_.host().startProgress("Storing pixmap...");
   mapImage_ = host_.canvas().pixmap->copy(viewport);
@@ -158,7 +159,7 @@ void StationMapView::cacheMapImage() {
 
 void StationMapView::pasteCachedStationMap(QPainter* p) {
   if (mapImage_.isNull() || !p) return;
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm,
                 m.projYMin, m.projYMax, m.yLengthCm, m.yOffsetCm, 0);
   p->drawImage(QPoint(m.pixelBox[0], m.pixelBox[1]), mapImage_);
@@ -166,7 +167,7 @@ void StationMapView::pasteCachedStationMap(QPainter* p) {
 }
 
 void StationMapView::lightMapPass(QPainter* p) {
-  MapSettings& m = viewModel().map;
+  MapSettings& m = model_.map;
   const int mode = host_.viewMode();
   RCanvas& canvas = host_.canvas();
   const bool onCanvas = p == canvas.painter;
@@ -182,7 +183,7 @@ void StationMapView::lightMapPass(QPainter* p) {
     RStation work;
     writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);
   }
-  writePSSectionOutline(p, nullptr, viewModel(), sectionReady_());
+  writePSSectionOutline(p, nullptr, model_, sectionReady_());
   drawWindowGObjects(p, nullptr, 0, 1, 1, objects_.objectScene());
   if (onCanvas) ink_.end(canvas);
   m.painted = 1;
@@ -190,9 +191,9 @@ void StationMapView::lightMapPass(QPainter* p) {
 }
 
 int StationMapView::markGazetteerFeatures(QPainter* p) {
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   bromlet::Gazetteer& gazetteer = currentGazetteer();
-  applyGazetteerSettings(viewModel().gazetteer, gazetteer);
+  applyGazetteerSettings(model_.gazetteer, gazetteer);
   useMapUserSystem(p);
   return GazetteerMarkFeatures(p, &gazetteer, m.lonMin, m.lonMax, m.latMin, m.latMax);
 }
@@ -213,7 +214,7 @@ void StationMapView::markCruiseStations(int k) {
     host_.canvas().repaint();
     return;
   }
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   const int r = std::max(1 + static_cast<int>(0.05f * mCGS.sizeScale * VX.pixPerPage * m.dotSize), 1);
   const int colour = mCGS.colorIndex[0];
   SetColor(12);
@@ -243,10 +244,10 @@ void StationMapView::markCruiseStations(int k) {
 }
 
 void StationMapView::markStationDot(float lon, float lat) {
-  MapSettings& m = viewModel().map;
+  MapSettings& m = model_.map;
   if (!m.valid || !collection_.isOpen) return;
   QPainter* p = &canvasPainter();
-  setupWindowProjection(viewModel(), collection_, host_.viewMode(), 0, false);
+  setupWindowProjection(model_, collection_, host_.viewMode(), 0, false);
   useMapUserSystem(p);
   ClipVWP(p, 1);
   float x = m.lonMin < 0.0f && lon > m.lonMax ? lon - 360.0f : lon, y = lat;
@@ -261,8 +262,8 @@ void StationMapView::previewSectionBand(int show) {
   useMapUserSystem(p);
   pasteCachedStationMap(p);
   if (show) {
-    computeSectionBand(viewModel().section, viewModel().map);
-    writePSSectionOutline(p, nullptr, viewModel(), true);
+    computeSectionBand(model_.section, model_.map);
+    writePSSectionOutline(p, nullptr, model_, true);
   }
   host_.canvas().repaint();
 }

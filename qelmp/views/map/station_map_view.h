@@ -22,6 +22,7 @@ class PostScriptStream;
 class RCollection;
 class ViewHost;
 struct MapDrawContext;
+struct ViewModel;
 struct WindowOutput;
 struct WindowParams;
 
@@ -29,7 +30,7 @@ class StationMapView {
  public:
   // dataWindowsShown: whether the canvas holds a data window of the view mode.
   // sectionReady: whether the section is set up, its outline on the map.
-  StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
+  StationMapView(ViewHost& host, RCollection& collection, ViewModel& model, GObjectScreen& objects,
                  std::function<bool()> dataWindowsShown, std::function<bool()> sectionReady);
   StationMapView(const StationMapView&) = delete;
   StationMapView& operator=(const StationMapView&) = delete;
@@ -131,6 +132,7 @@ class StationMapView {
 
   ViewHost& host_;
   RCollection& collection_;
+  ViewModel& model_;
   GObjectScreen& objects_;
   std::function<bool()> dataWindowsShown_;
   std::function<bool()> sectionReady_;

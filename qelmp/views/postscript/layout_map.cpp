@@ -28,7 +28,7 @@ void StationMapView::drawLayoutMap(QPainter& painter) {
   // The map with every valid station, as the full pass drew it on the screen.
   drawMapWindow(&painter, 0, 1);
   drawMapOverlays(&painter, 0, 1);
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   SetColor(m.dotColor);
   SetDoFill(&painter, 1);
   mCGS.lineWidth = 1;
@@ -49,7 +49,7 @@ void StationMapView::drawLayoutMapExtent(QPainter& painter) {
 }
 
 void StationMapView::drawLayoutMapTop(QPainter& painter, bool overArea) {
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   const int mode = host_.viewMode();
   drawMapDecorations(&painter, 0, overArea);
   if (mode <= kViewStation && collection_.host().pickedStations().count() != 0) {

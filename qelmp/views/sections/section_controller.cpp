@@ -52,8 +52,9 @@ void labelSectionCoordinate(VariableDef& v, int kind) {
 
 }  // namespace
 
-SectionController::SectionController(ViewHost& host, RCollection& collection, ResetWindows resetWindows)
-    : host_(host), collection_(collection), resetWindows_(std::move(resetWindows)) {}
+SectionController::SectionController(ViewHost& host, RCollection& collection, ViewModel& model,
+                                     ResetWindows resetWindows)
+    : host_(host), collection_(collection), model_(model), resetWindows_(std::move(resetWindows)) {}
 
 // The file chosen becomes the section's file.
 int SectionController::askSave(int ask) {
@@ -66,7 +67,7 @@ int SectionController::askSave(int ask) {
     if (answer == kCancel) return 1;
     if (answer != kYes) return 0;
   }
-  SectionDefinition& s = viewModel().section;
+  SectionDefinition& s = model_.section;
   if (s.path[0] == '\0') makeSectionFilePath(s, c);
   const std::string file = host_.chooseSectionFile(sectionFileName(s));
   if (file.empty()) return 0;
@@ -85,7 +86,7 @@ int SectionController::askSave(int ask) {
 void SectionController::setup(int interactive) {
   RCollection& c = collection_;
   CollectionHost& host = c.host();
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   SectionDefinition& s = model.section;
   host.startProgress(kSetupCaption);
   StationCursor& cursor = host.stationCursor();
@@ -148,7 +149,7 @@ void SectionController::setup(int interactive) {
 }
 
 int SectionController::reload() {
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   SectionDefinition& s = model.section;
   // A definition changed since it was saved is newer than its file.
   const bool unsaved = changed_ && s.pointCount >= 2;
@@ -159,7 +160,7 @@ int SectionController::reload() {
 }
 
 bool SectionController::loadFile() {
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   bool opened = false;
   ready_ = loadSectionFile(model.section, model.map, opened);
   // Once its file is opened the section counts as saved.
@@ -169,7 +170,7 @@ bool SectionController::loadFile() {
 
 bool SectionController::undefine() {
   if (askSave(1) != 0) return false;
-  SectionDefinition& s = viewModel().section;
+  SectionDefinition& s = model_.section;
   s = SectionDefinition{};
   s.colour = 0;
   ready_ = false;
@@ -178,6 +179,6 @@ bool SectionController::undefine() {
   return true;
 }
 
-int SectionController::sampleCount() const { return viewModel().section.sampleCount; }
+int SectionController::sampleCount() const { return model_.section.sampleCount; }
 
 }  // namespace qel

@@ -10,6 +10,7 @@ namespace qel {
 
 class RCollection;
 class ViewHost;
+struct ViewModel;
 
 class SectionController {
  public:
@@ -17,7 +18,7 @@ class SectionController {
   // draws the map again at once.
   using ResetWindows = std::function<void(int redrawNow)>;
 
-  SectionController(ViewHost& host, RCollection& collection, ResetWindows resetWindows);
+  SectionController(ViewHost& host, RCollection& collection, ViewModel& model, ResetWindows resetWindows);
   SectionController(const SectionController&) = delete;
   SectionController& operator=(const SectionController&) = delete;
 
@@ -54,6 +55,7 @@ class SectionController {
  private:
   ViewHost& host_;
   RCollection& collection_;
+  ViewModel& model_;
   ResetWindows resetWindows_;
   bool ready_ = false;
   bool changed_ = false;

@@ -11,8 +11,8 @@
 
 namespace qel {
 
-ViewUndo::ViewUndo(ViewHost& host, RCollection& collection, ShowRestored showRestored)
-    : host_(host), collection_(collection), showRestored_(std::move(showRestored)) {}
+ViewUndo::ViewUndo(ViewHost& host, RCollection& collection, ViewModel& model, ShowRestored showRestored)
+    : host_(host), collection_(collection), model_(model), showRestored_(std::move(showRestored)) {}
 
 std::string ViewUndo::snapshotBase(int level) const {
   return collection_.host().temporaryDirectory() + collection_.name + "_" + std::to_string(level);
@@ -30,11 +30,11 @@ int ViewUndo::push() {
 void ViewUndo::pop(int replotAll) {
   if (level_ < 0) return;
   ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  const ConfigChange changed = viewModel().configChange;
+  const ConfigChange changed = model_.configChange;
   ConfigurationContext context = host_.configurationContext();
   context.checkStoredLabels = false;
   loadConfiguration(snapshotBase(level_), collection_, flags, context);
-  viewModel().configChange = changed;
+  model_.configChange = changed;
   host_.setViewMode(flags.viewMode);
   --level_;
   showRestored_(replotAll != 0);

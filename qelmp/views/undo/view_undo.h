@@ -10,6 +10,7 @@ namespace qel {
 
 class RCollection;
 class ViewHost;
+struct ViewModel;
 
 class ViewUndo {
  public:
@@ -17,7 +18,7 @@ class ViewUndo {
   // replotted (replotAll) or only the graphics objects and the map's light pass.
   using ShowRestored = std::function<void(bool replotAll)>;
 
-  ViewUndo(ViewHost& host, RCollection& collection, ShowRestored showRestored);
+  ViewUndo(ViewHost& host, RCollection& collection, ViewModel& model, ShowRestored showRestored);
 
   // The snapshot of the view; 0 when it was saved and is the new top level.
   int push();
@@ -32,6 +33,7 @@ class ViewUndo {
 
   ViewHost& host_;
   RCollection& collection_;
+  ViewModel& model_;
   ShowRestored showRestored_;
   int level_ = -1;
 };

@@ -56,7 +56,7 @@ int layoutTemplateMode(int id) {
 
 RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int currentMode) {
   RedrawRequest changed = setDefaultMap(model, c, currentMode, 0, "");
-  viewModel().configuration = c.configDir + c.name;
+  model.configuration = c.configDir + c.name;
   static const char* const kSuffixes[] = {"_STATION_2Win", "",
                                           "_SCATTER_2Win", "_SCATTER_6Win",
                                           "_SECTION_2Win", "_SECTION_3Win",
@@ -65,7 +65,7 @@ RedrawRequest applyLayoutTemplate(ViewModel& model, RCollection& c, int id, int 
                                           "_SURFACE_4Win", "_SURFACE_6Win",
                                           "_SURFACE_9Win", "_SURFACE_12Win"};
   if (layoutTemplateMode(id) < -1) return changed |= validateWindowVariables(model, c);
-  viewModel().configuration += kSuffixes[id - kFirstLayoutTemplate];
+  model.configuration += kSuffixes[id - kFirstLayoutTemplate];
   const Slot twoWide = {13.0f, 16.3f, 14.0f, 2.3f, 2, -1, 0};
   const Slot twoSmall = {8.3f, 8.3f, 2.1f, 10.3f, 3, -1, 0};
   const Slot sectionBig = {23.4f, 9.6f, 3.0f, 8.9f, 0, -1, 2};

@@ -73,17 +73,17 @@ int setVariableRangeInSurfaceWindows(ViewModel& model, const RCollection& c, int
 
 void WindowDisplayRanges::range(RCollection& c, int variable, int viewMode, float& min, float& max) {
   if (viewMode == kViewSurface)
-    getSurfaceVariableDisplayRange(viewModel(), c, viewMode, variable, min, max);
+    getSurfaceVariableDisplayRange(model_, c, viewMode, variable, min, max);
   else
-    getVariableDisplayRange(viewModel(), c, viewMode, variable, min, max);
+    getVariableDisplayRange(model_, c, viewMode, variable, min, max);
 }
 
 void WindowDisplayRanges::setRange(RCollection& c, int variable, int viewMode, float min, float max) {
   RedrawRequest changed;
   if (viewMode == kViewSurface)
-    setVariableRangeInSurfaceWindows(viewModel(), c, viewMode, variable, min, max, changed);
+    setVariableRangeInSurfaceWindows(model_, c, viewMode, variable, min, max, changed);
   else if (viewMode >= kViewStation)
-    changed = setVariableRangeInWindows(viewModel(), viewMode, std::abs(variable), min, max, viewMode != kViewStation);
+    changed = setVariableRangeInWindows(model_, viewMode, std::abs(variable), min, max, viewMode != kViewStation);
   owe_(changed);
 }
 

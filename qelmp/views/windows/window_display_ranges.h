@@ -24,15 +24,17 @@ void getSurfaceVariableDisplayRange(const ViewModel& model, const RCollection& c
 int setVariableRangeInSurfaceWindows(ViewModel& model, const RCollection& collection, int mode, int var, float min,
                                      float max, RedrawRequest& changedWindows);
 
-// The display ranges of the program's view model; the windows a new range
+// The display ranges of the view model given; the windows a new range
 // changed are owed a redraw through owe.
 class WindowDisplayRanges final : public DisplayRanges {
  public:
-  explicit WindowDisplayRanges(std::function<void(const RedrawRequest& changed)> owe) : owe_(std::move(owe)) {}
+  WindowDisplayRanges(ViewModel& model, std::function<void(const RedrawRequest& changed)> owe)
+      : model_(model), owe_(std::move(owe)) {}
   void range(RCollection& collection, int variable, int viewMode, float& min, float& max) override;
   void setRange(RCollection& collection, int variable, int viewMode, float min, float max) override;
 
  private:
+  ViewModel& model_;
   std::function<void(const RedrawRequest& changed)> owe_;
 };
 

@@ -46,7 +46,7 @@ class DisplayRangeTest : public WindowDataTest {
     return w;
   }
   RedrawRequest owed;  // what the ranges left to be drawn
-  WindowDisplayRanges ranges{[this](const RedrawRequest& changed) { owed |= changed; }};
+  WindowDisplayRanges ranges{viewModel(), [this](const RedrawRequest& changed) { owed |= changed; }};
 };
 
 TEST_F(DisplayRangeTest, SurfaceRangeComesFromTheLastIsoVariableOfTheVariableThatAWindowShows) {

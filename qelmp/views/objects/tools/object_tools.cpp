@@ -74,10 +74,10 @@ void* bodyOf(GObject& o) {
 }
 
 // Decimals of a window axis variable for the rubber band's readout.
-int axisDecimals(const RCollection& c, int viewMode, int window, bool xAxis) {
+int axisDecimals(const ViewModel& model, const RCollection& c, int viewMode, int window, bool xAxis) {
   if (window == 0) return c.vars[static_cast<size_t>(xAxis ? c.lonVar : c.latVar)].decimals;
   if (window < 1 || viewMode < kViewStation) return 2;
-  const WindowSettings& w = viewModel().window(viewMode, window);
+  const WindowSettings& w = model.window(viewMode, window);
   int var = std::abs(xAxis ? w.xVar : w.yVar);
   if (viewMode == kViewSurface) var = var < kIsoSurfaceSlots ? c.isoVars[static_cast<size_t>(var)].variable : 0;
   return var >= 0 && var < kVariableSlots ? c.vars[static_cast<size_t>(var)].decimals : 2;
@@ -105,7 +105,7 @@ int editGObjectDialog(GObject& o, int index, QWidget* parent, const std::string&
 
 int ObjectTools::runObjectDialog(int index) {
   GObject& o = gobjectTable().at(index);
-  const std::string palette = c_.palettePath(gobjectPaletteName(o, viewModel(), c_.viewMode));
+  const std::string palette = c_.palettePath(gobjectPaletteName(o, c_.model, c_.viewMode));
   return editGObjectDialog(o, index, c_.parent, palette);
 }
 
@@ -116,7 +116,7 @@ void ObjectTools::forget(int index) {
 }
 
 void ObjectTools::toWindowPositions(int window, float* x, float* y, int n) const {
-  if (!isMapWindow(viewModel(), c_.viewMode, window)) return;
+  if (!isMapWindow(c_.model, c_.viewMode, window)) return;
   for (int i = 0; i < n; ++i) bromlet::UnProject(&x[i], &y[i]);
 }
 
@@ -135,7 +135,7 @@ void ObjectTools::drawNewObject(int index, int window) {
     table.rebuildLegendSets();
     drawWindowGObjects(c_.objects.objectPainter(), nullptr, window, 1, 1, c_.objects.objectScene());
   }
-  viewModel().configChange = ConfigChange::Unsaved;
+  c_.model.configChange = ConfigChange::Unsaved;
   c_.canvas.repaint();
 }
 
@@ -145,7 +145,7 @@ void ObjectTools::showEditedPath(int index, int window) {
   GOPath& path = std::get<GOPath>(gobjectTable().at(index).body);
   if (path.x.size() > 1 && path.x[1] == path.x[0]) path.x[1] += kNudge;
   if (path.y.size() > 1 && path.y[1] == path.y[0]) path.y[1] += kNudge;
-  viewModel().configChange = ConfigChange::Unsaved;
+  c_.model.configChange = ConfigChange::Unsaved;
   if (path.iOrder != 0) {
     drawWindowGObjects(c_.objects.objectPainter(), nullptr, window, 1, 1, c_.objects.objectScene());
     c_.canvas.repaint();
@@ -157,7 +157,7 @@ void ObjectTools::showEditedPath(int index, int window) {
 template <class Body>
 void ObjectTools::addAtClickedPoint(int window, int type, int owner) {
   ToolRunState state(c_);
-  setWindowCoordinates(viewModel(), c_.viewMode, window);
+  setWindowCoordinates(c_.model, c_.viewMode, window);
   float x = 0, y = 0;
   if (GetPoints(&x, &y, 1, 0, kPointColour) < 1) return;
   toWindowPositions(window, &x, &y, 1);
@@ -176,7 +176,7 @@ void ObjectTools::addSingleSymbol(int window) { addAtClickedPoint<GOSymbol>(wind
 
 void ObjectTools::addPathObject(int window, int type, int maxPoints) {
   ToolRunState state(c_);
-  setWindowCoordinates(viewModel(), c_.viewMode, window);
+  setWindowCoordinates(c_.model, c_.viewMode, window);
   c_.undo.push();
   const int max = std::min(maxPoints, kMaxClicks);
   std::vector<float> x(static_cast<size_t>(max) + 1), y(static_cast<size_t>(max) + 1);
@@ -201,13 +201,13 @@ void ObjectTools::addPathObject(int window, int type, int maxPoints) {
 
 void ObjectTools::addRectOrEllipse(int window, int kind) {
   ToolRunState state(c_);
-  setWindowCoordinates(viewModel(), c_.viewMode, window);
+  setWindowCoordinates(c_.model, c_.viewMode, window);
   c_.undo.push();
   const float width = VX.umax - VX.umin, height = VY.umax - VY.umin;
   float x0 = VX.umin + 0.4f * width, x1 = VX.umin + 0.6f * width;
   float y0 = VY.umin + 0.4f * height, y1 = VY.umin + 0.6f * height;
-  const int xDecimals = axisDecimals(c_.collection, c_.viewMode, window, true);
-  const int yDecimals = axisDecimals(c_.collection, c_.viewMode, window, false);
+  const int xDecimals = axisDecimals(c_.model, c_.collection, c_.viewMode, window, true);
+  const int yDecimals = axisDecimals(c_.model, c_.collection, c_.viewMode, window, false);
   if (ZoomViewPort(&x0, &x1, xDecimals, &y0, &y1, yDecimals) != 13) return c_.undo.pop(0);
   const int n = kind == 13 ? 5 : kEllipsePoints;
   GObject* o = gobjectTable().create(GO_POLYGON, kind, window, window, 1, 0, n);
@@ -235,7 +235,7 @@ void ObjectTools::addRectOrEllipse(int window, int kind) {
 
 void ObjectTools::addSymbolSet(int window, RStation& work) {
   ToolRunState state(c_);
-  setWindowCoordinates(viewModel(), c_.viewMode, window);
+  setWindowCoordinates(c_.model, c_.viewMode, window);
   c_.undo.push();
   std::vector<float> x(kSymbolSetCapacity), y(kSymbolSetCapacity);
   DlgParamBlock.ptr1 = &c_.collection;
@@ -274,7 +274,7 @@ void ObjectTools::editObject(int index) {
   }
   if (o.type == GO_SYMBOLSET) table.rebuildLegendSets();
   c_.objects.showChangedObject(window, wasAfter && getGObjectProperty(o, GOPROP_ORDER) != 0 ? 1 : 0);
-  if (o.type != GO_UNITARROW) viewModel().configChange = ConfigChange::Unsaved;
+  if (o.type != GO_UNITARROW) c_.model.configChange = ConfigChange::Unsaved;
 }
 
 }  // namespace qel

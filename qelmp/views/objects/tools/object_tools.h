@@ -22,6 +22,7 @@ class RStation;
 class ViewUndo;
 struct GObject;
 struct RedrawRequest;
+struct ViewModel;
 
 // Runs the property dialog of the object's type on its body; 1 on OK.
 // palettePath: the file of the palette its colours refer to.
@@ -31,6 +32,7 @@ class ObjectTools {
  public:
   struct Context {
     ObjectCommands& objects;  // the canvas the objects are drawn on
+    ViewModel& model;
     ViewUndo& undo;
     std::function<void(const RedrawRequest&)> redraw;  // of the views
     RCollection& collection;

@@ -99,7 +99,7 @@ class ViewsTest : public ::testing::Test {
   HeadlessCollectionHost collectionHost{dir.path()};
   RCollection collection{collectionHost};
   FakeViewHost viewHost{canvas, kViewStation};
-  Views views{viewHost, collection};
+  Views views{viewHost, collection, viewModel()};
   CollectionViewsBridge collectionViews{viewHost, views};
 };
 
