@@ -15,6 +15,7 @@
 #include "platform/deferred_space_release.h"
 #include "platform/prompter.h"
 #include "bromlet/statistics.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/inventory_builder.h"
 #include "qelmp/collection/ordered_station_reader.h"
 #include "qelmp/collection/rcollection.h"
@@ -111,12 +112,17 @@ int RCollection::sortAndCondense(RStation* station) {
   InventoryBuilder inventory(storedVarCount, static_cast<int>(members));
   RStation& st = *station;
   bool readFailed = false;
-  for (size_t c = 0; c < groups.size() && !failed; ++c) {
-    host_.processPendingEvents();
-    if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
-    host_.setProgress(static_cast<int>((c + 1) * 100 / groups.size()));
+  bool stopped = false;
+  EventPacer events(host_, static_cast<int64_t>(members));
+  int64_t done = 0;
+  for (size_t c = 0; c < groups.size() && !failed && !stopped; ++c) {
     const std::vector<StoredStation>& group = groups[c];
-    for (size_t i = 0; i < group.size() && !failed; ++i) {
+    for (size_t i = 0; i < group.size() && !failed; ++i, ++done) {
+      events.step(done);
+      if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) {
+        stopped = true;
+        break;
+      }
       StoredStationCopier::Result r;
       if (reader) {
         r.read = reader->next(st);

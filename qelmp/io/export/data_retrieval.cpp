@@ -9,6 +9,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
@@ -178,9 +179,9 @@ int retrieveData(RCollection& c, const std::string& path, RStation* station) {
   if (out.good()) {
     const std::vector<RetrievalStation> stations = readRetrievalStations(c);
     std::string line;
+    EventPacer events(host, lines);
     for (int read = 1; input.next(line); ++read) {
-      host.setProgress(100 * read / lines);
-      host.processPendingEvents();
+      events.step(read);
       if (host.abortFlag()) break;
       RetrievalPoint t;
       if (platform::csscanf(line.c_str(), "%g %g %g %g %g %g %d", &t.lon, &t.lat, &t.primary, &t.halfLon, &t.halfLat,

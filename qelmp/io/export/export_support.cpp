@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -111,20 +112,19 @@ std::string ExportFile::cause() const {
 }
 
 StationLoopResult forEachValidStation(RCollection& collection, const std::string& caption,
-                                      const std::string& abortQuestion, int progressStep,
+                                      const std::string& abortQuestion,
                                       const std::function<bool(int index, const StationListEntry& entry)>& body) {
   CollectionHost& host = collection.host();
   StationLoopResult result;
   const int count = collection.validCount;
-  const int step = std::max(progressStep, 1);
   host.startProgress(caption + kEscAborts);
+  EventPacer events(host, count);
   for (int i = 0; i < count; ++i) {
-    host.processPendingEvents();
+    events.step(i);
     if (host.abortFlag() && confirmAbort(host, caption, abortQuestion)) {
       result.aborted = true;
       break;
     }
-    if (i % step == 0) host.setProgress(static_cast<int>(int64_t{i} * 100 / count));
     StationListEntry entry;
     if (!collection.readValidStation(i + 1, entry)) entry.station = 0;
     const bool goOn = body(i, entry);

@@ -8,6 +8,7 @@
 #include "bromlet/bathymetry.h"
 #include "bromlet/geometry.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_settings.h"
@@ -125,10 +126,8 @@ int buildSectionTopography(SectionDefinition& s, RCollection& c, bool sectionRea
       std::vector<BottomPoint> samples;
       const int n = std::min(s.pointCount, kSectionPoints);
       const int share = 100 / n;
-      const auto sampled = [&](int segment, int j, int m) {
-        host.setProgress((segment - 1) * share + j * share / m);
-        host.processPendingEvents();
-      };
+      EventPacer events(host, 100);
+      const auto sampled = [&](int segment, int j, int m) { events.step((segment - 1) * share + j * share / m); };
       if (sampleEtopoAlongSpine(s, gridPath, samples, sampled)) profile = thinBottomSamples(samples);
     }
     if (s.bathymetrySource == 0) profile = stationBottomSamples(c);
