@@ -154,6 +154,8 @@ void BM_ExportDataWithoutEvents(benchmark::State& state) {
   fs::create_directories(dir / "tmp");
   qel::HeadlessCollectionHost host((dir / "tmp").string());
   host.setBatchMode(2);
+  // The window's pace, whose turns here cost nothing.
+  host.eventsEvery = qel::kWindowEventInterval;
   {
     qel::RCollection c(host);
     if (c.openFile(millionStationCollection() + ".var") != 0) state.SkipWithError("the collection did not open");

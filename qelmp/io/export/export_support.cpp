@@ -23,6 +23,8 @@ namespace qel::exporting {
 
 namespace fs = std::filesystem;
 
+constexpr size_t kWriteBuffer = size_t{256} << 10;
+
 int chooseExportVariables(RCollection& collection, int32_t* flags) {
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.ptr2 = flags;
@@ -68,6 +70,9 @@ bool ExportFile::open() {
     temp_.clear();
     return false;
   }
+  // Written in large pieces: a system call per page of a large export
+  // would cost it more than a tenth of its time.
+  std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
   return true;
 }
 
