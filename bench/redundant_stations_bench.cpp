@@ -11,7 +11,6 @@
 // and 10^6 stations within 10^1.1 times 10^5.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <algorithm>
 #include <cstdint>

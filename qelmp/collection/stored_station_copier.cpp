@@ -1,6 +1,5 @@
 #include "qelmp/collection/stored_station_copier.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "qelmp/collection/event_pacer.h"
@@ -17,9 +16,13 @@
 namespace qel::test {
 namespace {
 
-using namespace std::chrono_literals;
 using Clock = EventPacer::Clock;
 using Nanoseconds = std::chrono::nanoseconds;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+// An interval as the window's.
+constexpr milliseconds kInterval(25);
 
 Clock::time_point fakeNow;
 int64_t clockReads = 0;
@@ -78,56 +81,56 @@ TEST(EventPacerTest, TurnsComeAnIntervalApartWhateverAStepCosts) {
     Nanoseconds longestWait;  // what the pacing allows at most
   };
   const Case cases[] = {
-      {"header reads", 100ns, kCheapStepsPerLook, 25ms + 64 * 100ns},
-      {"stations read and written", 2us, 1, 25ms + 2us},
-      {"a gridded row", 10ms, 1, 30ms},
-      {"a slow remote station", 60ms, 1, 60ms},
+      {"header reads", Nanoseconds(100), kCheapStepsPerLook, kInterval + 64 * Nanoseconds(100)},
+      {"stations read and written", microseconds(2), 1, kInterval + microseconds(2)},
+      {"a gridded row", milliseconds(10), 1, milliseconds(30)},
+      {"a slow remote station", milliseconds(60), 1, milliseconds(60)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int64_t steps = 500ms / c.step;
-    const PacedPass pass = runPass(25ms, steps, c.stepsPerLook, [&](int64_t) { return c.step; });
+    const int64_t steps = milliseconds(500) / c.step;
+    const PacedPass pass = runPass(kInterval, steps, c.stepsPerLook, [&](int64_t) { return c.step; });
     EXPECT_LE(pass.longestWait(), c.longestWait);
-    for (size_t i = 1; i < pass.turns.size(); ++i) EXPECT_GE(pass.turns[i].at - pass.turns[i - 1].at, 25ms) << i;
+    for (size_t i = 1; i < pass.turns.size(); ++i) EXPECT_GE(pass.turns[i].at - pass.turns[i - 1].at, kInterval) << i;
     // A turn every interval, or every step where a step takes longer.
-    const Nanoseconds each = std::max<Nanoseconds>(25ms, c.step);
+    const Nanoseconds each = std::max<Nanoseconds>(kInterval, c.step);
     EXPECT_GE(static_cast<int64_t>(pass.turns.size()), steps * c.step / c.longestWait - 1);
     EXPECT_LE(static_cast<int64_t>(pass.turns.size()), steps * c.step / each);
   }
 }
 
 TEST(EventPacerTest, TheBarShowsTheStepsDoneAtEachTurn) {
-  const PacedPass pass = runPass(25ms, 1000, 1, [](int64_t) { return 1ms; });
+  const PacedPass pass = runPass(kInterval, 1000, 1, [](int64_t) { return milliseconds(1); });
   ASSERT_FALSE(pass.turns.empty());
   for (const Turn& t : pass.turns) EXPECT_EQ(t.bar, static_cast<int>((t.done + 1) * 100 / 1000)) << t.done;
 }
 
 TEST(EventPacerTest, APassShorterThanTheIntervalLetsNoEventsThrough) {
-  EXPECT_TRUE(runPass(25ms, 20000, 1, [](int64_t) { return 1us; }).turns.empty());
+  EXPECT_TRUE(runPass(kInterval, 20000, 1, [](int64_t) { return microseconds(1); }).turns.empty());
 }
 
 TEST(EventPacerTest, WithoutAnIntervalEveryStepLetsEventsThrough) {
-  EXPECT_EQ(runPass(0ms, 50, 1, [](int64_t) { return 1us; }).turns.size(), 50u);
+  EXPECT_EQ(runPass(milliseconds(0), 50, 1, [](int64_t) { return microseconds(1); }).turns.size(), 50u);
 }
 
 TEST(EventPacerTest, CheapEvenStepsReadTheClockRarely) {
   const int64_t steps = 1000000;
-  const PacedPass cheap = runPass(25ms, steps, kCheapStepsPerLook, [](int64_t) { return 100ns; });
+  const PacedPass cheap = runPass(kInterval, steps, kCheapStepsPerLook, [](int64_t) { return Nanoseconds(100); });
   EXPECT_LE(cheap.clockReads, steps / 32);
   EXPECT_EQ(cheap.turns.size(), 3u);  // 100 ms of steps
   // Steps that read whole stations look at the clock at every step.
-  EXPECT_GE(runPass(25ms, 1000, 1, [](int64_t) { return 100ns; }).clockReads, 1000);
+  EXPECT_GE(runPass(kInterval, 1000, 1, [](int64_t) { return Nanoseconds(100); }).clockReads, 1000);
 }
 
 // Steps that suddenly cost much more: the wait for the next turn is
 // bounded by the steps between two looks.
 TEST(EventPacerTest, ASuddenlySlowerStepDelaysATurnByTheStepsBetweenLooks) {
   const int64_t cheap = 1000000;
-  const auto cost = [&](int64_t i) { return i < cheap ? Nanoseconds(100ns) : Nanoseconds(2ms); };
+  const auto cost = [&](int64_t i) { return i < cheap ? Nanoseconds(100) : Nanoseconds(milliseconds(2)); };
   for (int64_t stepsPerLook : {int64_t{1}, kCheapStepsPerLook}) {
     SCOPED_TRACE(stepsPerLook);
-    const PacedPass pass = runPass(25ms, cheap + 200, stepsPerLook, cost);
-    EXPECT_LE(pass.longestWait(), 25ms + stepsPerLook * 2ms);
+    const PacedPass pass = runPass(kInterval, cheap + 200, stepsPerLook, cost);
+    EXPECT_LE(pass.longestWait(), kInterval + stepsPerLook * milliseconds(2));
   }
 }
 
@@ -135,21 +138,21 @@ TEST(EventPacerTest, ASuddenlySlowerStepDelaysATurnByTheStepsBetweenLooks) {
 // time: the next turn comes an interval after it ends.
 TEST(EventPacerTest, TheNextTurnIsAnIntervalAfterTheLastEnds) {
   HeadlessCollectionHost host(::testing::TempDir());
-  host.eventsEvery = 25ms;
+  host.eventsEvery = kInterval;
   std::vector<Clock::time_point> turnsEnd;
   host.onEvents = [&](int) {
-    fakeNow += 3s;  // the user answers a question
+    fakeNow += seconds(3);  // the user answers a question
     turnsEnd.push_back(fakeNow);
   };
   EventPacer events(host, 0, 1, &readFakeClock);
   std::vector<Clock::time_point> turnsStart;
   for (int i = 0; i < 100; ++i) {
-    fakeNow += 1ms;
+    fakeNow += milliseconds(1);
     const Clock::time_point before = fakeNow;
     if (events.step(i)) turnsStart.push_back(before);
   }
   ASSERT_GE(turnsStart.size(), 2u);
-  for (size_t i = 1; i < turnsStart.size(); ++i) EXPECT_EQ(turnsStart[i] - turnsEnd[i - 1], 25ms);
+  for (size_t i = 1; i < turnsStart.size(); ++i) EXPECT_EQ(turnsStart[i] - turnsEnd[i - 1], kInterval);
 }
 
 }  // namespace

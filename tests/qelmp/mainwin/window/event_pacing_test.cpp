@@ -4,6 +4,7 @@
 // per 100 ms of the command, however many stations it passes; Escape is
 // still seen at the next turn; and the user gets the command's result.
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
