@@ -26,9 +26,13 @@
 #include "bench/program_runs.h"
 #include "bench/window_events_host.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/export/exports.h"
 

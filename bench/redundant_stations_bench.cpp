@@ -26,11 +26,15 @@
 #include "bench/gui_benchmark_main.h"
 #include "bench/resident_memory.h"
 #include "bench/window_events_host.h"
+#include "platform/prompter.h"
+#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/views/quality/dialogs/redundanttol.h"
 #include "qelmp/views/quality/redundant_stations.h"
 #include "qelmp/views/utility_services.h"
+#include "tests/bromlet/draw/drawing_fixture.h"
 
 namespace {
 

@@ -27,6 +27,10 @@
 #include "bench/resident_memory.h"
 #include "bench/window_events_host.h"
 #include "platform/heap_policy.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 
 namespace {
 

@@ -20,10 +20,13 @@
 #include "bench/gui_benchmark_main.h"
 #include "bench/window_events_host.h"
 #include "platform/prompter.h"
+#include "platform/textfile.h"
 #include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/whp_readers.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/nested_events.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/headless_collection_host.h"
 
 class WindowEventsHost : public qel::HeadlessCollectionHost {

@@ -19,6 +19,7 @@
 #include "qelmp/collection/netcdf_station_blocks.h"
 #include "qelmp/collection/number_label.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_header.h"
 
 namespace qel {
 
@@ -72,6 +73,7 @@ class NetCdfCollection : public EmulatedStationSource {
 
   int readStationHeader(int n, StationHeader& header, int16_t* counts) override;
   int readStationValues(int n, RStation& station) override;
+  void serve(RCollection& collection) override { collection_ = &collection; }
 
  private:
   std::string chooseInfoPath();
@@ -85,7 +87,7 @@ class NetCdfCollection : public EmulatedStationSource {
   float decodePosition(int meta, double value) const;
   void loadHeaderValues();
 
-  RCollection& collection_;
+  RCollection* collection_;
   NetCdfEmulation emulation_;
   std::string infoPath_;
   std::string shownName_;

@@ -23,9 +23,13 @@
 #include "platform/regular_file.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_emulation.h"
 #include "qelmp/collection/netcdf_header_check.h"
+#include "qelmp/collection/netcdf_header_values.h"
 #include "qelmp/collection/netcdf_http_settings.h"
 #include "qelmp/collection/netcdf_open.h"
+#include "qelmp/collection/netcdf_station_blocks.h"
+#include "qelmp/collection/rcollection.h"
 
 namespace qel {
 
@@ -433,7 +437,7 @@ void warnOpeningNetCdf(const std::string& text) {
   platform::showMessage(platform::MessageIcon::Warning, "Opening .nc file ...", text);
 }
 
-NetCdfCollection::NetCdfCollection(RCollection& collection) : collection_(collection) {}
+NetCdfCollection::NetCdfCollection(RCollection& collection) : collection_(&collection) {}
 
 NetCdfCollection::~NetCdfCollection() {
   close();
@@ -455,18 +459,18 @@ void NetCdfCollection::close() {
 // new listing, or something else than a regular file has the listing's
 // name; then in the temporary directory, removed at closing.
 std::string NetCdfCollection::chooseInfoPath() {
-  const std::string beside = collection_.directory + collection_.name + ".info";
+  const std::string beside = collection_->directory + collection_->name + ".info";
   std::error_code ec;
   const bool remote = isRemoteAddress(emulation_.filePath);
   if (!remote && platform::notRegularFileError(beside) == 0) {
     if (fs::exists(beside, ec)) return beside;
-    if (isWritableDirectory(collection_.directory)) {
+    if (isWritableDirectory(collection_->directory)) {
       madeInfo_ = true;
       return beside;
     }
   }
-  const std::string temporary = platform::createUniqueFile(collection_.host().temporaryDirectory(), "QEL",
-                                                           "_" + collection_.name + ".info");
+  const std::string temporary = platform::createUniqueFile(collection_->host().temporaryDirectory(), "QEL",
+                                                           "_" + collection_->name + ".info");
   temporaryInfo_ = !temporary.empty();
   return temporary;
 }
@@ -488,7 +492,7 @@ NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName
 }
 
 bool NetCdfCollection::open(const std::string& fileName, const std::string& shownName) {
-  return open(fileName, connectNetCdf(collection_.host(), fileName, shownName), shownName);
+  return open(fileName, connectNetCdf(collection_->host(), fileName, shownName), shownName);
 }
 
 bool NetCdfCollection::open(const std::string& fileName, const NetCdfOpenResult& opened, const std::string& shownName) {
@@ -507,7 +511,7 @@ bool NetCdfCollection::open(const std::string& fileName, const NetCdfOpenResult&
   if (const int status = nc_inq(ncid, &ndims, &nvars, &ngatts, &unlimited); status != NC_NOERR) {
     failure.status = status;
   } else {
-    listing.put(platform::cformat("netcdf %s {\n", collection_.name.c_str()));
+    listing.put(platform::cformat("netcdf %s {\n", collection_->name.c_str()));
     emulation_.ngatts = ngatts;
     emulation_.unlimitedDim = unlimited;
     if (ndims > kMaxEmulatedDims) {

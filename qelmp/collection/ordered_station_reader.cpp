@@ -6,6 +6,7 @@
 
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_header.h"
 
 namespace qel {
 
@@ -107,6 +108,9 @@ void OrderedStationReader::loadBatch() {
     const size_t i = packed & 0xffffffffu;
     if (read_[i] != Read::Done) continue;
     const StoredStation& s = order_[batchBegin_ + i];
+    // A station without values has no block to read; a count below zero
+    // is the record's damage, which next() reports.
+    if (s.valueCount <= 0) continue;
     const size_t n = 5 * static_cast<size_t>(s.valueCount);
     const unsigned char* block = blockWindow_->at(s.dataOffset, n, beyondEnd);
     if (block)
@@ -121,8 +125,11 @@ OrderedStationReader::Stored OrderedStationReader::inMappedFiles(const StoredSta
   const int64_t at = headerRecordPosition(s.number, collection_.hobRecordSize);
   if (at < 0 || static_cast<size_t>(at) + recordSize > hobFile_.size()) return {&s, nullptr, nullptr};
   const unsigned char* record = hobFile_.data() + at;
+  // A station without values has an empty block (no byte of it is read);
+  // a count below zero is the record's damage, which next() reports.
+  if (s.valueCount <= 0) return {&s, record, record};
   const size_t end = static_cast<size_t>(s.dataOffset) + 5 * static_cast<size_t>(s.valueCount);
-  if (s.dataOffset < 0 || s.valueCount < 0 || end > dobFile_.size()) return {&s, record, nullptr, true};
+  if (s.dataOffset < 0 || end > dobFile_.size()) return {&s, record, nullptr, true};
   return {&s, record, dobFile_.data() + s.dataOffset};
 }
 

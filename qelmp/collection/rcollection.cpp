@@ -20,6 +20,7 @@
 #include "platform/folder_entries.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/unpacked_netcdf.h"
 #include "qelmp/common/viewmode.h"
 
@@ -69,7 +70,9 @@ int RCollection::close(bool force) {
   }
   if (host_.showsCollection(*this)) host_.releaseGazetteer();
   if (views_) {
-    views_->saveConfigurationList(*this);
+    // A command file leaves the configuration the collection opens with as
+    // the user chose it.
+    if (host_.batchMode() != 2) views_->saveConfigurationList(*this);
     views_->forgetClosedCollection();
   }
   if (dataSource == 1) closeStationFiles();

@@ -8,17 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/byteorder.h"
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "bromlet/statistics.h"
 #include "qelmp/collection/binary_file.h"
+#include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_change.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_record_fault.h"
 #include "qelmp/collection/station_values_fault.h"
+#include "qelmp/collection/station_write_result.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 
@@ -481,7 +487,9 @@ StationWriteResult RCollection::writeStation(int n, RStation* station, int sortS
 void RCollection::settleStoredHeader(StationHeader& h, int samples, float lastDepth) const {
   if (h.type[0] == '\0' || std::strchr(h.type, '*'))
     setHeaderText(h.type, sizeof h.type, samples <= kTypeSplitSamples ? "B" : "C");
-  if (type == "HYD") h.deepestDepth = lastDepth == bromlet::xmiss ? 0.0f : lastDepth;
+  // A time series keeps the instrument depth its reader gave: its first
+  // variable is the time, no depth.
+  if (type == "HYD" && !countsTime(vars[1])) h.deepestDepth = lastDepth == bromlet::xmiss ? 0.0f : lastDepth;
 }
 
 StationWriteResult RCollection::appendStoredBlock(StationHeader& header, const int16_t* counts,

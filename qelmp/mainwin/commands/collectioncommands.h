@@ -10,6 +10,8 @@
 #include "qelmp/mainwin/commands/collectionfilecommands.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/commands/commandtable.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 
@@ -44,10 +46,8 @@ class CollectionCommands final : public CommandGroup {
   std::optional<RedrawRequest> editVariableSettings();
   int stripFieldVariable() const;
   // Add/Delete Variables: the variable list edited, then every station rewritten for it.
-  void addDeleteVariables();
+  std::optional<RedrawRequest> addDeleteVariables();
   std::optional<RedrawRequest> defineDerivedVariables();
-  // The station map and the windows show the collection as it is now.
-  void replotViews();
   // After a full map pass: station number becomes current again when the
   // selection holds it (the pass makes the first station current).
   void makeStationCurrent(int number);

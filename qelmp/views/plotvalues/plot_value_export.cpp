@@ -12,28 +12,39 @@
 #include "bromlet/constants.h"
 #include "bromlet/geometry.h"
 #include "bromlet/oa_files.h"
+#include "bromlet/objective_analysis.h"
 #include "bromlet/paths.h"
 #include "bromlet/projection.h"
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
+#include "qelmp/draw/postscript.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/plotvalues/plot_scripts.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/windows/gridding.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/window_field_data.h"
@@ -230,7 +241,11 @@ void exportStationWindowPoints(PlotValueContext& context, const std::string& dir
     if (!stationHasVariable(*work, xv) || !stationHasVariable(*work, yv)) continue;
     for (int s = 0; s < work->count[1]; ++s) {
       const float x = work->getValue(xv, s, bromlet::xmiss), y = work->getValue(yv, s, bromlet::xmiss);
-      if (x != bromlet::xmiss && y != bromlet::xmiss) text += cformat("%g %g\n", x, y);
+      if (x == bromlet::xmiss || y == bromlet::xmiss) continue;
+      platform::appendFloat(text, x);
+      text += ' ';
+      platform::appendFloat(text, y);
+      text += '\n';
     }
   }
   replaceFile(dir + "/" + name + ".oai", text);

@@ -9,7 +9,9 @@
 #include "bromlet/geometry.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/event_pacer.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_settings.h"
 

@@ -57,7 +57,7 @@ struct PacedPass {
 // interval.
 template <class Cost>
 PacedPass runPass(std::chrono::milliseconds interval, int64_t steps, int64_t stepsPerLook, Cost cost) {
-  HeadlessCollectionHost host(::testing::TempDir());
+  HeadlessCollectionHost host("");  // no file is made
   host.eventsEvery = interval;
   PacedPass pass;
   const Clock::time_point start = fakeNow;
@@ -137,7 +137,7 @@ TEST(EventPacerTest, ASuddenlySlowerStepDelaysATurnByTheStepsBetweenLooks) {
 // A turn that takes long (a question answered) does not count as steps'
 // time: the next turn comes an interval after it ends.
 TEST(EventPacerTest, TheNextTurnIsAnIntervalAfterTheLastEnds) {
-  HeadlessCollectionHost host(::testing::TempDir());
+  HeadlessCollectionHost host("");  // no file is made
   host.eventsEvery = kInterval;
   std::vector<Clock::time_point> turnsEnd;
   host.onEvents = [&](int) {

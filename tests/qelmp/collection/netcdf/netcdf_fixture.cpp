@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/process.h"
+#include "qelmp/collection/netcdf_emulation.h"
 
 namespace qel::test {
 
@@ -57,6 +58,7 @@ int ScriptedEmulationDialogs::chooseEmulationSource(RCollection&, const std::vec
 
 bool ScriptedEmulationDialogs::defineEmulation(RCollection&, NetCdfCollection& source) {
   ++wizardRuns;
+  listingShown = readFile(source.infoPath());
   if (!choice) return false;
   applyChoice(source.emulation(), *choice);
   return true;

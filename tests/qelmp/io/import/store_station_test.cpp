@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 #include "tests/qelmp/io/import/import_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
 namespace {

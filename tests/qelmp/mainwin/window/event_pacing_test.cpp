@@ -3,6 +3,7 @@
 // station: a timer due at every turn of the event loop fires a few times
 // per 100 ms of the command, however many stations it passes; Escape is
 // still seen at the next turn; and the user gets the command's result.
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QObject>
@@ -17,7 +18,9 @@
 
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
+#include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 
