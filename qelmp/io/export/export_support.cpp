@@ -69,7 +69,8 @@ bool ExportFile::open() {
   }
   // Written in large pieces: a system call per page of a large export
   // would cost it more than a tenth of its time.
-  std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kWriteBuffer);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
   return true;
 }
 

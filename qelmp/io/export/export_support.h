@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ class ExportFile {
   std::string target_;
   platform::ReplacedFile replaced_;
   std::string temp_;
+  // The stream's buffer: given by us, as the C library takes a size only
+  // with a buffer; it outlives the stream.
+  std::unique_ptr<char[]> buffer_;
   FILE* file_ = nullptr;
   bool failed_ = false;
   int error_ = 0;
