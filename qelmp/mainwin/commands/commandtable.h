@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
@@ -22,6 +23,16 @@ class CommandTable final : public CommandGroup {
   void add(std::initializer_list<MenuCommandId> ids, const Command& command);
   // The ids first..last run command.
   void addRange(MenuCommandId first, MenuCommandId last, const Command& command);
+
+  // Each id runs its member routine of group, which draws what it changes itself.
+  template <typename Group>
+  void addRoutines(Group& group, std::initializer_list<std::pair<MenuCommandId, void (Group::*)()>> routines) {
+    for (const std::pair<MenuCommandId, void (Group::*)()>& entry : routines)
+      commands_[entry.first] = [&group, routine = entry.second](MenuCommandId) -> std::optional<RedrawRequest> {
+        (group.*routine)();
+        return std::nullopt;
+      };
+  }
 
   bool handles(MenuCommandId id) const override { return commands_.count(id) != 0; }
   std::optional<RedrawRequest> run(MenuCommandId id) override;

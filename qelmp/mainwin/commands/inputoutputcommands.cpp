@@ -4,7 +4,6 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,22 +34,12 @@ InputOutputCommands::InputOutputCommands(ProgramSession& session, ViewModel& mod
       model_(model),
       ui_(ui),
       showText_(std::move(showText)),
-      windowRoutines_(std::move(windowRoutines)) {}
-
-bool InputOutputCommands::handles(MenuCommandId id) const {
-  return (id >= cmd::ExportQ3xListing && id <= cmd::ExportCollection) || id == cmd::GeostrophicFlows ||
-         windowRoutines_.handles(id);
-}
-
-std::optional<RedrawRequest> InputOutputCommands::run(MenuCommandId id) {
-  switch (id) {
-    case cmd::ExportQ3xListing: exportAsQ3x(); return std::nullopt;
-    case cmd::ExportQ4xListing: exportAsQ4x(); return std::nullopt;
-    case cmd::ExportSpreadsheet: exportAsSpreadsheet(); return std::nullopt;
-    case cmd::ExportCollection: exportAsCollection(); return std::nullopt;
-    case cmd::GeostrophicFlows: exportGeostrophicFlows(); return std::nullopt;
-    default: return windowRoutines_.run(id);
-  }
+      commands_(std::move(windowRoutines)) {
+  commands_.addRoutines(*this, {{cmd::ExportQ3xListing, &InputOutputCommands::exportAsQ3x},
+                                {cmd::ExportQ4xListing, &InputOutputCommands::exportAsQ4x},
+                                {cmd::ExportSpreadsheet, &InputOutputCommands::exportAsSpreadsheet},
+                                {cmd::ExportCollection, &InputOutputCommands::exportAsCollection},
+                                {cmd::GeostrophicFlows, &InputOutputCommands::exportGeostrophicFlows}});
 }
 
 // Asks for the file, adds the extension to a name without one, runs the

@@ -28,8 +28,8 @@ class InputOutputCommands final : public CommandGroup {
   InputOutputCommands(ProgramSession& session, ViewModel& model, CommandUi& ui,
                       std::function<int(const std::string& path)> showText, CommandTable windowRoutines);
 
-  bool handles(MenuCommandId id) const override;
-  std::optional<RedrawRequest> run(MenuCommandId id) override;
+  bool handles(MenuCommandId id) const override { return commands_.handles(id); }
+  std::optional<RedrawRequest> run(MenuCommandId id) override { return commands_.run(id); }
 
  private:
   // Export menu: the selected stations as a new collection, as the
@@ -48,7 +48,7 @@ class InputOutputCommands final : public CommandGroup {
   ViewModel& model_;
   CommandUi& ui_;
   std::function<int(const std::string& path)> showText_;
-  CommandTable windowRoutines_;
+  CommandTable commands_;  // the window's routines and the group's own
 };
 
 }  // namespace qel

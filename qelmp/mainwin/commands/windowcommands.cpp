@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,22 +23,13 @@
 #include "qelmp/widgets/smalldialogs/qelversion.h"
 
 namespace qel {
+
 WindowCommands::WindowCommands(ProgramSession& session, CommandUi& ui, CommandTable windowRoutines)
-    : session_(session), ui_(ui), windowRoutines_(std::move(windowRoutines)) {}
-
-bool WindowCommands::handles(MenuCommandId id) const {
-  return id == cmd::Reference || id == cmd::Version || id == cmd::MacroEditor || id == cmd::PaletteEditor ||
-         windowRoutines_.handles(id);
-}
-
-std::optional<RedrawRequest> WindowCommands::run(MenuCommandId id) {
-  switch (id) {
-    case cmd::Reference: showReference(); return std::nullopt;
-    case cmd::Version: showVersion(); return std::nullopt;
-    case cmd::MacroEditor: invokeMacroEditor(); return std::nullopt;
-    case cmd::PaletteEditor: invokePaletteEditor(); return std::nullopt;
-    default: return windowRoutines_.run(id);
-  }
+    : session_(session), ui_(ui), commands_(std::move(windowRoutines)) {
+  commands_.addRoutines(*this, {{cmd::Reference, &WindowCommands::showReference},
+                                {cmd::Version, &WindowCommands::showVersion},
+                                {cmd::MacroEditor, &WindowCommands::invokeMacroEditor},
+                                {cmd::PaletteEditor, &WindowCommands::invokePaletteEditor}});
 }
 
 void WindowCommands::invokeMacroEditor() {

@@ -20,8 +20,8 @@ class WindowCommands final : public CommandGroup {
   // windowRoutines: the commands of the group the window still runs itself.
   WindowCommands(ProgramSession& session, CommandUi& ui, CommandTable windowRoutines);
 
-  bool handles(MenuCommandId id) const override;
-  std::optional<RedrawRequest> run(MenuCommandId id) override;
+  bool handles(MenuCommandId id) const override { return commands_.handles(id); }
+  std::optional<RedrawRequest> run(MenuCommandId id) override { return commands_.run(id); }
 
  private:
   void invokeMacroEditor();
@@ -31,7 +31,7 @@ class WindowCommands final : public CommandGroup {
 
   ProgramSession& session_;
   CommandUi& ui_;
-  CommandTable windowRoutines_;
+  CommandTable commands_;  // the window's routines and the group's own
 };
 
 }  // namespace qel
