@@ -103,6 +103,7 @@ bool RCollection::createMissingCollection(const std::string& fileName, const std
 int RCollection::openFile(const std::string& fileName, const std::string& unpackedFrom) {
   // The damaged stations that the open's passes meet are told once, at its end.
   DamagePass damage(*this);
+  openCancelled_ = false;
   const bool temporaryCopy = !unpackedFrom.empty();
   // What the user opened: messages never name the unpacked copy.
   const std::string& shownName = temporaryCopy ? unpackedFrom : fileName;
@@ -163,6 +164,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   if (kind == kFileNetCdf) {
     connected = netCdfOpener_.connect(*this, fileName, shownName);
     if (connected.ncid < 0) {
+      openCancelled_ = connected.cancelled;
       host_.showStateHint(kHintChoose);
       return 1;
     }

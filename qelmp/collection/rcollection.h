@@ -351,6 +351,9 @@ class RCollection {
   // file of the user into the temporary directory for this open, removed
   // when the collection closes; messages name the user's file.
   int openFile(const std::string& fileName, const std::string& unpackedFrom = {});
+  // Whether the last openFile ended because the user gave up waiting for a
+  // remote file's server.
+  bool openCancelled() const { return openCancelled_; }
   // Whether a station file (.hob or .dob) of the collection of the variable
   // file varPath is there.
   static bool hasStationFiles(const std::string& varPath);
@@ -594,6 +597,7 @@ class RCollection {
   bool damageSurveyed_ = false;
   // Set while openFile closes the previous collection after asking itself.
   bool configQuestionAnswered_ = false;
+  bool openCancelled_ = false;
 };
 
 }  // namespace qel

@@ -62,7 +62,11 @@ CommandOutcome WindowBatchTarget::openCollection(const std::string& file) {
   if (fileTypeFromName(file) == kFileCollection && !fs::exists(file, ec) &&
       !RCollection::hasStationFiles(file))
     return CommandOutcome::failed("Collection " + file + " does not exist!");
-  return readingStations([&] { return ui_.openUserFile(file) != 0 ? CommandOutcome::failed() : CommandOutcome::ok(); });
+  return readingStations([&] {
+    if (ui_.openUserFile(file) == 0) return CommandOutcome::ok();
+    if (session_.collection.openCancelled()) return CommandOutcome::cancel("the open was cancelled");
+    return CommandOutcome::failed();
+  });
 }
 
 CommandOutcome WindowBatchTarget::loadConfiguration(const std::string& file) {
