@@ -341,6 +341,7 @@ bool RCollection::completeChange(const CollectionJournal& committed, const std::
     // below is done when the collection is opened again.
     syncDirectory(directory);
     stage("journal");
+    ++changesCommitted_;
   }
   if (change_) {
     change_->slotWriter.close();

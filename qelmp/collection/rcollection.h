@@ -321,6 +321,9 @@ class RCollection {
   // bookkeeping at once.
   void expectAppends(int stations);
   bool changeOpen() const { return change_ != nullptr; }
+  // How many changes became the collection's since the object was made: a
+  // command that leaves it as it was has nothing to show anew.
+  uint64_t changesCommitted() const { return changesCommitted_; }
   // A file of the open change failed: the change can only be rolled back
   // (its commit reports the failure).
   bool changeFailed() const;
@@ -598,6 +601,7 @@ class RCollection {
   // Set while openFile closes the previous collection after asking itself.
   bool configQuestionAnswered_ = false;
   bool openCancelled_ = false;
+  uint64_t changesCommitted_ = 0;
 };
 
 }  // namespace qel

@@ -113,6 +113,7 @@ void CollectionImport::abandonImport() {
 }
 
 int CollectionImport::finishImport(int interactive) {
+  const uint64_t changes = collection_.changesCommitted();
   // The stations of the run become the collection's in one step, before
   // anything counts them; when that fails none of them is stored.
   if (collection_.changeOpen() && !collection_.commitChange("Importing Station-Data ...")) {
@@ -125,7 +126,9 @@ int CollectionImport::finishImport(int interactive) {
   appendImportLog(state.displayName, state.stationsStored);
   // The import line may have gone to the problem report: it ends there.
   problemLog_.close();
-  if (interactive) collection_.cruiseCount = collection_.checkInventory(1);
+  // A collection left as it was keeps its inventory.
+  if (interactive && collection_.changesCommitted() != changes)
+    collection_.cruiseCount = collection_.checkInventory(1);
   return 1;
 }
 
