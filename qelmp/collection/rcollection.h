@@ -414,8 +414,11 @@ class RCollection {
   // of this collection.
   bool readInventory();
   // The .inv file, and with cruise ids the .cid file: both put on the disk
-  // together.
-  void writeInventory(const std::vector<int32_t>& cruiseIds = {});
+  // together. Written; not written (a collection that takes no writes, no
+  // table, or no regular file at the file's place: nothing told); or
+  // failed, told once with the file and the cause.
+  enum InventoryWrite { kInventoryFailed = -1, kInventoryNotWritten = 0, kInventoryWritten = 1 };
+  InventoryWrite writeInventory(const std::vector<int32_t>& cruiseIds = {});
   // The .inv file's text for the inventory table of this collection's
   // stations holding samples values.
   std::string inventoryText(const std::vector<CRUISEINFO>& table, int32_t samples) const;
@@ -423,11 +426,14 @@ class RCollection {
   // Mode 0 reads the .cid file when there is one; otherwise the ids are
   // built from the inventory (and written for a writable collection).
   std::vector<int32_t> readCruiseIds(int mode);
-  // 1 written, 0 not (reported).
+  // 1 written (or left alone as companionWritable says), 0 not (reported).
   int writeCruiseIds(const std::vector<int32_t>& ids);
-  // The .cid file's bytes for ids; the report of a failure to write them.
+  // The .cid file's bytes for ids.
   std::string cruiseIdBytes(const std::vector<int32_t>& ids) const;
-  void reportCruiseIdFailure() const;
+  // Whether the companion file of extension may be written: nothing is
+  // there or a regular file. Anything else (a folder, a FIFO) was told of
+  // at the open and is left as it is.
+  bool companionWritable(const char* extension) const;
 
   // --- temporary station lists ---------------------------------------------
   // Creates both lists empty in the temporary directory; false on failure.
@@ -506,6 +512,9 @@ class RCollection {
 
   // --- the open change (collection_change.cpp) ---
   bool failChange();
+  // failChange for a failed write of the patch file, told as the header
+  // ('h') or data ('d') file it patches.
+  bool failPatches(char target);
   bool touchChange();
   bool ensureRebuiltBase();
   int64_t addPatch(char target, int64_t offset, const void* bytes, uint32_t length);

@@ -153,9 +153,9 @@ bool CollectionImport::showImportSummary() {
   if (!state.summaryNote.empty()) text += "\n\n" + state.summaryNote;
   if (state.stationsStored == 0 && !state.firstProblem.empty())
     text += "\n\nNothing was read: " + problemText(state.firstProblem);
-  // A report offered afterwards must not pass for the whole of it.
-  if (state.problemLogIncomplete)
-    text += "\n\nThe problem report " + state.problemLogPath + " could not be written in full.";
+  // A report offered afterwards must not pass for the whole of it. It is a
+  // file of the program's own: its name says nothing to the user.
+  if (state.problemLogIncomplete) text += "\n\nThe problem report could not be written in full.";
   const char* caption = "Importing Station-Data ...";
   if (mode == kImportAddReplace)
     return platform::prompter().ask(MessageIcon::Information, caption, text, {"&OK", "&Undo", "&Cancel"}, 0, 2) != 0;

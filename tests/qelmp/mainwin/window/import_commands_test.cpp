@@ -421,7 +421,8 @@ TEST_F(ImportCommandTest, TheSummaryOfAnImportThatReadNothingSaysWhy) {
 
 // A problem report that cannot be written (a folder holds its name): the
 // summary says so, so that the report offered after it is not taken for
-// the whole of it.
+// the whole of it; the report's name, a file of the program's own, is not
+// told.
 TEST_F(ImportCommandTest, TheSummarySaysWhenTheProblemReportCouldNotBeWritten) {
   const std::string path = root.file("data/picture_hy1.csv");
   writeFile(path, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(500, '\x07'));
@@ -437,7 +438,7 @@ TEST_F(ImportCommandTest, TheSummarySaysWhenTheProblemReportCouldNotBeWritten) {
   ASSERT_NE(summary, prompter.prompts().end());
   EXPECT_EQ(summary->text, "0 Stations Imported from\n\n" + path +
                                "\n\nNothing was read: Not a standard WHP bottle exchange data file."
-                               "\n\nThe problem report " + report + " could not be written in full.");
+                               "\n\nThe problem report could not be written in full.");
   EXPECT_EQ(window->session().collection.stationCount, 3);
 }
 
