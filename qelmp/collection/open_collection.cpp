@@ -253,7 +253,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
         prepared = initNewCollection() == 0;
         break;
       case kFileSpreadsheet:
-        prepared = importer_->prepareSpreadsheetImport(*this, fileName, 0) != 0;
+        prepared = importer_->prepareSpreadsheetImport(*this, fileName, 0) > 0;
         type = "HYD";
         prepared = prepared && initNewCollection() == 0;
         break;

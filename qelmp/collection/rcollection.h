@@ -541,7 +541,10 @@ class RCollection {
   void reportChangeFailure(const std::string& caption, const FileFailure& failure);
   StationWriteResult finishOwnChange(StationWriteResult result);
   void stage(const char* name);
-  bool variablesFromTemplate(const std::string& templatePath);
+  // The variables of a template file: read, failed (told) or the user
+  // cancelled its set-up.
+  enum TemplateRead { kTemplateCancelled = -1, kTemplateFailed = 0, kTemplateRead = 1 };
+  int variablesFromTemplate(const std::string& templatePath);
   // Creates the collection of fileName (its variable file is missing) in a
   // collection object of its own; true when created.
   bool createMissingCollection(const std::string& fileName, const std::string& caption);

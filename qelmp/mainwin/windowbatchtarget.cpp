@@ -93,7 +93,9 @@ CommandOutcome WindowBatchTarget::writePicture(const GraphicsExport& request) {
                                                     request.resolution, kBatchMinResolution, kBatchMaxResolution));
   // A folder that takes no file fails before the layout is drawn for it.
   if (const std::string why = whyFolderNotWritable(request.file); !why.empty()) return CommandOutcome::failed(why);
-  if (ui_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution) != 0) return CommandOutcome::ok();
+  const int written = ui_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution);
+  if (written == kOutputWritten) return CommandOutcome::ok();
+  if (written == kOutputCancelled) return CommandOutcome::cancel("the export was cancelled");
   if (request.window != -1 && (!ui_.layoutOutput() || ui_.layoutOutput()->windowRect(request.window).isEmpty()))
     return CommandOutcome::failed(platform::cformat("window %d is not part of the current layout", request.window));
   return CommandOutcome::failed();

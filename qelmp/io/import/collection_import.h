@@ -195,7 +195,8 @@ class CollectionImport {
   // user chooses (woce_uot.cpp).
   bool importWoceUot(const std::string& path, int interactive, RStation& work, int menuId);
   // Layout of a spreadsheet and its columns as source variables; the number
-  // of source variables, 0 when the file cannot be used or the user cancels.
+  // of source variables, 0 when the file cannot be used,
+  // kSpreadsheetSetUpCancelled when the user cancels.
   int prepareSpreadsheetImport(const std::string& path, int interactive);
   void importSpreadsheet(const std::string& path, int interactive, int prepare, RStation& work);
   void importQ4xListing(const std::string& path, int interactive, RStation& work);
