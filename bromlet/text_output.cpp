@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/regular_file.h"
 
 namespace bromlet {
 
@@ -13,7 +14,7 @@ TextOutput::TextOutput(const std::string& target) : target_(target) {
   const fs::path path(target);
   temp_ = qel::platform::createUniqueFile(path.has_parent_path() ? path.parent_path().string() : ".", "QELtmp",
                                           ".txt");
-  if (!temp_.empty()) file_ = std::fopen(temp_.c_str(), "wb");
+  if (!temp_.empty()) file_ = qel::platform::openRegularStream(temp_, "wb");
 }
 
 TextOutput::~TextOutput() {

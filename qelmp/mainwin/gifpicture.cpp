@@ -11,6 +11,7 @@
 #include "bromlet/colour_table.h"
 #include "bromlet/gif.h"
 #include "platform/files.h"
+#include "platform/regular_file.h"
 
 namespace qel {
 namespace {
@@ -56,7 +57,7 @@ bool writeGifPicture(const QImage& source, const std::string& file) {
   const std::string directory = target.has_parent_path() ? target.parent_path().string() : ".";
   const std::string temporary = platform::createUniqueFile(directory, ".gif", ".tmp");
   if (temporary.empty()) return false;
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  std::FILE* out = platform::openRegularStream(temporary, "wb");
   bool written = false;
   if (out) {
     bromlet::GifWriter gif;

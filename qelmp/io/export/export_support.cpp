@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -59,7 +60,7 @@ bool ExportFile::open() {
     fail(errno);
     return false;
   }
-  file_ = std::fopen(temp_.c_str(), "w");
+  file_ = platform::openRegularStream(temp_, "w");
   if (!file_) {
     fail(errno);
     std::error_code ec;
