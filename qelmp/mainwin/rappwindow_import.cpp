@@ -32,7 +32,7 @@ constexpr char kSpreadsheetHelpTopic[] = "IDH_IMPDAT_SPREADSHT";
 }  // namespace
 
 void RAppWindow::installImportHooks(CollectionImport& run) {
-  run.showTextFile = [](const std::string& path) { showTextFile(path); };
+  run.showTextFile = [](const std::string& path, const std::string& title) { showTextFile(path, title); };
   run.repaint = [this] { repaintCanvas(); };
   run.showInputLine = [this](const std::string& line) { txtWin_->showLine(line); };
   run.markStoredStation = [this](float lon, float lat) { views_->stationMap().markStationDot(lon, lat); };

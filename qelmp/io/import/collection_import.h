@@ -90,8 +90,9 @@ class CollectionImport {
   // incomplete association is refused.
   std::function<int(const std::vector<std::string>& labels, SpreadsheetImportSettings&)> headerAssociationDialog;
 
-  // Shows a text file (the problem report); installed by the main window.
-  std::function<void(const std::string& path)> showTextFile;
+  // Shows a text file (the problem report) under a title that says what it
+  // is; installed by the main window.
+  std::function<void(const std::string& path, const std::string& title)> showTextFile;
   // Repaints the canvas while a run goes on; installed by the main window.
   std::function<void()> repaint;
   // The text strip's third line during a run ("File: %s" of the input; empty
