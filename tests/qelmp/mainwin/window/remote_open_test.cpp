@@ -243,7 +243,9 @@ TEST_F(RemoteOpenTest, AnAddressTypedInTheOpenDialogIsOpened) {
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(name, nullptr);
         name->setText(QString::fromStdString(url));
-        QTest::keyClick(name, Qt::Key_Return);
+        // Pressed from the event loop: a box the dialog opens in answer
+        // runs its own loop, in which this look goes on.
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
         typed = true;
         clock.start();
       } else if (refused || clock.elapsed() > 2000) {
