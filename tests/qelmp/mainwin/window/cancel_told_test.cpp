@@ -23,15 +23,7 @@ namespace fs = std::filesystem;
 constexpr int kNewCollection = 40001;
 constexpr int kSaveAs = 40007;
 
-class CancelToldTest : public P16CWindowTest {
- protected:
-  void SetUp() override {
-    P16CWindowTest::SetUp();
-    if (IsSkipped()) return;
-    openP16C("p16c");
-    window->createMenuBar();
-  }
-};
+class CancelToldTest : public P16CMenuTest {};
 
 TEST_F(CancelToldTest, SaveAsCancelledInItsSettingsWritesAndSaysNothing) {
   const struct {

@@ -26,13 +26,11 @@ namespace {
 
 constexpr int kDerivedVariablesMenuItem = 40202;
 
-class IdentifyChoiceTest : public P16CWindowTest {
+class IdentifyChoiceTest : public P16CMenuTest {
  protected:
   void SetUp() override {
-    P16CWindowTest::SetUp();
+    P16CMenuTest::SetUp();
     if (IsSkipped()) return;
-    openP16C("p16c");
-    window->createMenuBar();
     // The user steps to the fifth station of the map.
     for (int k = 0; k < 4; ++k) QTest::keyClick(window.data(), Qt::Key_Right);
     current_ = window->session().currentStation.number;
