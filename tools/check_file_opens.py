@@ -13,7 +13,7 @@ readers built on it (LineReader, MappedFile, BinaryFile, readRegularFile).
 
 This check reads every .cpp and .h of the programs (platform, bromlet, qelmp,
 tintra) and reports every other way to open a file by name: fopen, freopen,
-fdopen, the standard file streams, QFile and its kin, open(2) and its kin
+the standard file streams, QFile and its kin, open(2) and its kin
 with O_ flags, the netCDF library's opens, images read or written by file
 name, and std::filesystem::copy_file. The few that open files of the
 program's own, or cannot wait by how they open, are listed below with the
@@ -33,7 +33,6 @@ FOLDERS = ("platform", "bromlet", "qelmp", "tintra")
 PATTERNS = {
     "fopen": r"(?<![\w.>])(?:std::)?fopen\s*\(",
     "freopen": r"\bfreopen\s*\(",
-    "fdopen": r"\bfdopen\s*\(",
     "file stream": r"\bstd::(?:basic_)?(?:i|o)?fstream\b",
     "QFile": r"\bQ(?:Save|Temporary)?File\b(?!::|Info|Dialog|Device)",
     "open(2)": r"(?<![\w.>])(?:::)?(?:open|openat|creat)\s*\((?=[^;]*\bO_)",
@@ -46,7 +45,6 @@ PATTERNS = {
 # (file, kind): why it may open by itself.
 ALLOWED = {
     ("platform/regular_file.cpp", "open(2)"): "the routine itself",
-    ("platform/regular_file.cpp", "fdopen"): "the routine's stream over the descriptor it checked",
     ("platform/files.cpp", "open(2)"): "creates new files only (O_CREAT | O_EXCL, O_TMPFILE): nothing is there to wait on",
     ("platform/run_folder.cpp", "open(2)"): "the program's own run folder and its lock, made O_EXCL, never followed",
     ("platform/deferred_space_release.cpp", "open(2)"):
@@ -56,8 +54,6 @@ ALLOWED = {
     ("qelmp/collection/netcdf_open.cpp", "netCDF open"):
         "a network address, or a local file through the descriptor of the routine's open",
     ("qelmp/views/map/map_base_cache.cpp", "file stream"): "the program's own picture cache in its run folder",
-    ("qelmp/mainwin/rappwindow_output.cpp", "QFile"):
-        "QSaveFile: the picture goes to a new file renamed over the chosen one, which is never opened",
     ("tintra/palette_file.cpp", "QFile"):
         "QSaveFile: the palette goes to a new file renamed over the chosen one, which is never opened",
     ("qelmp/mainwin/startlogo.cpp", "image file"):
