@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kNewCollection = 40001;
-constexpr int kSaveAs = 40007;
+constexpr int kNewCollectionMenuItem = 40001;
+constexpr int kSaveAsMenuItem = 40007;
 
 class CancelToldTest : public P16CMenuTest {};
 
@@ -39,7 +39,7 @@ TEST_F(CancelToldTest, SaveAsCancelledInItsSettingsWritesAndSaysNothing) {
       cancelled = d.metaObject()->className();
       return 0;
     });
-    ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), kSaveAs));
+    ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), kSaveAsMenuItem));
     EXPECT_EQ(cancelled, c.dialog);
     EXPECT_EQ(prompter.prompts().size(), told) << prompter.lastText();
     EXPECT_FALSE(fs::exists(root.file(c.file)));
@@ -65,7 +65,7 @@ TEST_F(CancelToldTest, NewCollectionCancelledInItsTemplatesSetUpSaysNothing) {
   });
   const size_t told = prompter.prompts().size();
   const std::string open = window->session().collection.basePath;
-  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), kNewCollection));
+  ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), kNewCollectionMenuItem));
   EXPECT_FALSE(cancelled.empty()) << "the template's set-up was asked";
   EXPECT_EQ(prompter.prompts().size(), told) << prompter.lastText();
   EXPECT_FALSE(fs::exists(root.file("fresh.var")));
