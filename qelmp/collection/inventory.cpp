@@ -217,10 +217,19 @@ RCollection::InventoryWrite RCollection::writeInventory(const std::vector<int32_
   const std::string text = inventoryText(cruises, sampleCount);
   if (!cruiseIds.empty() && companionWritable(".cid")) files.push_back({basePath + ".cid", ids});
   files.push_back({basePath + ".inv", text});
-  // One message of the one file that failed.
-  if (replaceFiles(files) == files.size()) return kInventoryWritten;
+  if (replaceFiles(files) == files.size()) {
+    inventoryFailure_ = {};
+    return kInventoryWritten;
+  }
+  // One message of the one file that failed; the same failure of the
+  // collection as it stands, met again by a later rebuild of the same
+  // command, has been told.
+  const FileFailure& failure = lastFileFailure();
+  const ToldFailure told{changesCommitted_, failure.path, failure.error};
+  if (told == inventoryFailure_) return kInventoryFailed;
+  inventoryFailure_ = told;
   platform::showMessage(platform::MessageIcon::Warning, basePath,
-                        describeFileFailure(lastFileFailure()) +
+                        describeFileFailure(failure) +
                             ".\n\nThe inventory file keeps its old content; it is made again when the "
                             "collection is opened.");
   return kInventoryFailed;

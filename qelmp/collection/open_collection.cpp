@@ -137,6 +137,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   // The damaged stations that the open's passes meet are told once, at its end.
   DamagePass damage(*this);
   openCancelled_ = false;
+  forgetToldFailures();
   const bool temporaryCopy = !unpackedFrom.empty();
   // What the user opened: messages never name the unpacked copy.
   const std::string& shownName = temporaryCopy ? unpackedFrom : fileName;

@@ -425,6 +425,10 @@ class RCollection {
   // failed, told once with the file and the cause.
   enum InventoryWrite { kInventoryFailed = -1, kInventoryNotWritten = 0, kInventoryWritten = 1 };
   InventoryWrite writeInventory(const std::vector<int32_t>& cruiseIds = {});
+  // A command of the user's begins: a write that fails is told again, though
+  // it failed and was told alike before. Within a command, a rebuild of the
+  // inventory that fails as an earlier one did says nothing more.
+  void forgetToldFailures() { inventoryFailure_ = {}; }
   // The .inv file's text for the inventory table of this collection's
   // stations holding samples values.
   std::string inventoryText(const std::vector<CRUISEINFO>& table, int32_t samples) const;
@@ -626,6 +630,15 @@ class RCollection {
   bool configQuestionAnswered_ = false;
   bool openCancelled_ = false;
   uint64_t changesCommitted_ = 0;
+  // The last failure to write the inventory that was told, with the
+  // collection's changes as they stood then.
+  struct ToldFailure {
+    uint64_t changes = 0;
+    std::string path;
+    int error = 0;
+    bool operator==(const ToldFailure&) const = default;
+  };
+  ToldFailure inventoryFailure_;
 };
 
 }  // namespace qel

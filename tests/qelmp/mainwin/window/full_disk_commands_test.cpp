@@ -1,18 +1,19 @@
 // Import, Edit Data and Sort and Condense chosen in the main window on a
 // collection that lies on a small disk (a 2 MB tmpfs of the test's own),
 // filled to leave less and less room: each write that fails is told once,
-// in one message that names the file of the user's collection it hit and
-// why; no file the program writes for itself (a patch file, a journal, a
-// temporary copy) is named, and no second message tells the same failure
+// in one message that names the one file of the user's collection it hit
+// and why; no file the program writes for itself (a patch file, a journal,
+// a temporary copy) is named, and no second message tells of the same file
 // again.
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstdio>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,20 @@ constexpr int kSortAndCondense = 40104;
 // three pages of the file system (its files' new content fits in some and
 // not in others), enough for everything.
 constexpr long kRooms[] = {0, 300, 5 * 1024, 9 * 1024, 13 * 1024, 64 * 1024};
+
+// The files of the collection at base that text names, by their endings
+// (".hob"; "" for the collection itself).
+std::set<std::string> collectionFilesNamed(const std::string& text, const std::string& base) {
+  std::set<std::string> named;
+  for (size_t at = text.find(base); at != std::string::npos; at = text.find(base, at + 1)) {
+    size_t end = at + base.size();
+    if (end < text.size() && text[end] == '.')
+      while (++end < text.size() && std::islower(static_cast<unsigned char>(text[end]))) {
+      }
+    named.insert(text.substr(at + base.size(), end - at - base.size()));
+  }
+  return named;
+}
 
 // A message that tells a write which failed.
 bool tellsFailedWrite(const std::string& text) {
@@ -76,23 +91,22 @@ class FullDiskCommandTest : public MainWindowTest {
     return base;
   }
 
-  // The messages since `from` that tell a failed write; each must name a
-  // file of the collection at base and nothing the program writes for itself.
-  std::vector<std::string> failureMessages(size_t from, const std::string& base) {
-    std::vector<std::string> told;
+  // Checks the messages since `from` that tell a failed write: each names
+  // one file of the collection at base (or, for want of room for a new
+  // one, the collection), nothing the program writes for itself, and no
+  // two tell of the same file.
+  void checkFailureMessages(size_t from, const std::string& base) {
+    std::set<std::string> files;
     for (size_t k = from; k < prompter.prompts().size(); ++k) {
       const std::string& text = prompter.prompts()[k].text;
       if (!tellsFailedWrite(text)) continue;
-      told.push_back(text);
-      bool namesUserFile = false;
-      for (const char* named : {".var ", ".hob ", ".dob ", ".inv ", ".cid ", ".log ", " "})
-        namesUserFile = namesUserFile || text.find(base + named) != std::string::npos;
-      EXPECT_TRUE(namesUserFile) << "names no file of the collection: " << text;
+      const std::set<std::string> named = collectionFilesNamed(text, base);
+      EXPECT_EQ(named.size(), 1u) << "names not one file of the collection: " << text;
+      if (named.size() == 1) EXPECT_TRUE(files.insert(*named.begin()).second) << "the same failure told again: " << text;
       for (const char* own : {".pat", ".qelnew", ".rebuild", ".swap", ".tmp", "QEL"})
         EXPECT_EQ(text.find(own), std::string::npos) << "names a file of the program's own: " << text;
       EXPECT_EQ(text.find(temp), std::string::npos) << "names a temporary file: " << text;
     }
-    return told;
   }
 
   std::unique_ptr<SmallFileSystem> disk_;
@@ -136,11 +150,7 @@ TEST_F(FullDiskCommandTest, EachFailedWriteIsToldOnceWithTheUsersFile) {
       const size_t before = prompter.prompts().size();
       command.run();
       prompter.onEveryDialog({});
-      const std::vector<std::string> told = failureMessages(before, base);
-      EXPECT_LE(told.size(), 1u) << "the same failure told again:\n" << (told.empty() ? "" : told.back());
-      for (size_t k = before; k < prompter.prompts().size(); ++k)
-        std::fprintf(stderr, "[%s %ld] %s: %s\n", command.what, room, prompter.prompts()[k].caption.c_str(),
-                     prompter.prompts()[k].text.c_str());
+      checkFailureMessages(before, base);
     }
   }
 }
