@@ -15,6 +15,7 @@
 #include "platform/gui/address_file_dialog.h"
 #include "platform/latin1.h"
 #include "platform/nested_events.h"
+#include "platform/qt_paths.h"
 
 namespace qel::platform {
 namespace {
@@ -77,9 +78,9 @@ int QtPrompter::ask(MessageIcon icon, const std::string& caption, const std::str
 
 FileDialogResult QtPrompter::chooseFile(const FileDialogRequest& request) {
   const QString caption = toQString(request.caption);
-  QString start = toQString(request.directory);
+  QString start = pathToQString(request.directory);
   if (!request.fileName.empty()) {
-    const QString name = toQString(request.fileName);
+    const QString name = pathToQString(request.fileName);
     start = QFileInfo(name).isAbsolute() || start.isEmpty() ? name : QDir(start).filePath(name);
   }
   QStringList filters;
@@ -105,7 +106,7 @@ FileDialogResult QtPrompter::chooseFile(const FileDialogRequest& request) {
   }
   FileDialogResult result;
   result.accepted = !path.isEmpty();
-  result.path = path.toLocal8Bit().toStdString();
+  result.path = pathFromQString(path);
   result.filterIndex = std::max(0, static_cast<int>(filters.indexOf(selected)));
   return result;
 }

@@ -11,6 +11,7 @@
 #include "platform/regular_file.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

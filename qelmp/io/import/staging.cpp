@@ -14,6 +14,7 @@
 #include "platform/archive.h"
 #include "platform/cnumeric.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "qelmp/collection/collection_host.h"

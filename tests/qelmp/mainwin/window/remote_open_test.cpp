@@ -28,11 +28,14 @@
 
 #include "platform/gui/qt_prompter.h"
 #include "qelmp/collection/netcdf_open.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/programsettings.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/menu_choice.h"
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
 #include "tests/qelmp/mainwin/window/paint_counter.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/silent_server.h"
 
 namespace qel::test {

@@ -12,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/textfilewindow.h"
 #include "qelmp/session/programsettings.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
+#include "tests/qelmp/mainwin/window/menu_choice.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
+#include "tests/support/shell_word.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
@@ -52,7 +56,7 @@ TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
   writeFile(log, readFile(log) + "Jul/14/1998 09:30:00> alice:box EDITDATA a note \xB0 on the data\n");
   const std::string viewed = root.file("viewed");
   const std::string viewer = root.file("viewer.sh");
-  writeFile(viewer, "#!/bin/sh\necho \"$1\" > " + viewed + "\n");
+  writeFile(viewer, "#!/bin/sh\necho \"$1\" > " + shellWord(viewed) + "\n");
   fs::permissions(viewer, fs::perms::owner_all);
   const struct {
     const char* what;
@@ -62,7 +66,7 @@ TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
       {"no viewer set", "", true},
       {"a viewer that is not there", "/no/such/viewer", true},
       {"a viewer that fails at once", "false", true},
-      {"a viewer that starts", viewer, false},
+      {"a viewer that starts", shellWord(viewer), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
