@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"
 #include "qelmp/io/import/dialogs/spreadshpropertiesdlg.h"

@@ -12,6 +12,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/collection_importer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"

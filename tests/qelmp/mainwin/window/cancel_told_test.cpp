@@ -12,8 +12,10 @@
 #include <string>
 
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
+#include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/menu_choice.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

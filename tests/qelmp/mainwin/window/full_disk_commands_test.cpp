@@ -19,11 +19,13 @@
 
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/import_inputs.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/small_file_system.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -19,7 +19,10 @@
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "platform/gui/qt_prompter.h"
+#include "platform/prompter.h"
 #include "qelmp/collection/netcdf_open.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/menutable.h"
@@ -37,6 +38,7 @@
 #include "tests/qelmp/mainwin/window/paint_counter.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/silent_server.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
