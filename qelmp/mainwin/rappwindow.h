@@ -304,8 +304,9 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   void runCommand(MenuCommandId id);
   // The groups runCommand dispatches to, made once with the window.
   void installCommandGroups();
-  // The directory of the newest recent file, ending with '/'; empty when the list is.
-  QString lastFileDirectory() const;
+  // The directory of the newest recent file, ending with '/'; otherwise when
+  // the list is empty or that file is a network address.
+  QString lastFileDirectory(const std::string& otherwise) const;
   void chooseCommandFile();
   // Runs a command file and writes a failure to standard error.
   BatchRun runBatchFile(const QString& file, bool quitAtEnd);

@@ -119,7 +119,11 @@ void RAppWindow::saveScreenAs() {
   if (window > 0) name += QString("_%1").arg(window);
   if (!MyGetFileName(kSaveCaption, kSaveNamed, "PNG (*.png);;JPEG (*.jpg);;PostScript (*.eps)", QString(), &name))
     return;
-  if (saveGraphicsFile(name, window, -1) == 0) {
+  // A Cancel of the user's in the settings or resolution dialog wrote
+  // nothing and is told as nothing.
+  const int written = saveGraphicsFile(name, window, -1);
+  if (written == kOutputCancelled) return;
+  if (written != kOutputWritten) {
     platform::showMessage(platform::MessageIcon::Warning, kSaveCaption,
                           "File " + fromQPath(name) + " could not be written.");
     return;
@@ -152,7 +156,7 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
   if (resolution <= 0) {
     bmresolutionDlg dialog(screenDpi(), this, nullptr, true);
     platform::prompter().runDialog(dialog);
-    if (DlgParamBlock.result == 0) return 0;
+    if (DlgParamBlock.result == 0) return kOutputCancelled;
   }
   resolution = DlgParamBlock.index;
   if (resolution <= 0 || screenPixPerCm <= 0) return 0;

@@ -12,6 +12,10 @@ class QPainter;
 
 namespace qel {
 
+// What writing a picture or a document came to: a Cancel of the user's is
+// no failure.
+enum OutputResult : int { kOutputCancelled = -1, kOutputFailed = 0, kOutputWritten = 1 };
+
 class LayoutOutput {
  public:
   virtual ~LayoutOutput() = default;
@@ -37,7 +41,7 @@ class LayoutOutput {
   // the bounding rectangle of the whole layout.
   virtual QRect windowRect(int window) const = 0;
   // Writes window as Encapsulated PostScript (after the PostScript settings
-  // dialog); 1 when written.
+  // dialog); an OutputResult.
   virtual int writePostScript(const std::string& file, int window) = 0;
   // The station map and all graphics objects on the screen canvas again.
   virtual void redrawScreen() = 0;

@@ -62,9 +62,10 @@ class LayoutDocument final : public LayoutOutput {
   QRect windowRect(int window) const override;
   int writePostScript(const std::string& file, int window) override;
   // The document of the whole canvas (window -1) or of one window (0 the
-  // map) at path; askSettings runs the PostScript settings first. 1 when
-  // written; 0 when the settings were cancelled, the file did not open or
-  // the user aborted (no file is then left).
+  // map) at path; askSettings runs the PostScript settings first. An
+  // OutputResult: cancelled when the settings were cancelled or the user
+  // aborted, failed when the file did not open or was not written (no file
+  // is then left).
   int writePostScriptPlot(const std::string& path, int window, int askSettings);
   void redrawScreen() override;
   // The part of the canvas (cm, y up) that the document of window (with

@@ -184,7 +184,7 @@ TEST_F(OutputTest, WhatCannotBeWrittenGivesZero) {
 
 TEST_F(OutputTest, NoResolutionAsksForIt) {
   prompter.onDialog([](QDialog&) { return 0; });
-  EXPECT_EQ(window->saveGraphicsFile(QString::fromStdString(root.file("asked.png")), -1, 0), 0);
+  EXPECT_EQ(window->saveGraphicsFile(QString::fromStdString(root.file("asked.png")), -1, 0), kOutputCancelled);
   EXPECT_FALSE(fs::exists(root.file("asked.png"))) << "cancelled";
 
   // The screen's resolution gives the screen's size within a pixel per inch.
