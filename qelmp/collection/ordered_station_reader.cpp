@@ -20,10 +20,14 @@ constexpr size_t kMinBatchBytes = size_t{4} << 20;
 
 // A stretch of a file in memory, read anew (one read) whenever a range
 // outside it is asked for: ranges asked for in ascending order read the
-// file front to back in large reads.
+// file front to back in large reads. A window is no larger than its file:
+// the survey of every open reads small collections, for which a buffer of
+// the full width would be mostly memory made and never filled.
 class OrderedStationReader::Window {
  public:
-  explicit Window(BinaryFile& file) : file_(file) {}
+  explicit Window(BinaryFile& file, int64_t fileBytes)
+      : file_(file),
+        widthBytes_(fileBytes < 0 ? kWindowBytes : std::min(kWindowBytes, static_cast<size_t>(fileBytes))) {}
 
   // The bytes [pos, pos + n); null when the file cannot give them all
   // (beyondEnd: because it ends before).
@@ -31,7 +35,7 @@ class OrderedStationReader::Window {
     beyondEnd = false;
     if (pos >= start_ && pos + static_cast<int64_t>(n) <= start_ + length_) return bytes_.get() + (pos - start_);
     if (n > capacity_ || !bytes_) {
-      capacity_ = std::max(n, kWindowBytes);
+      capacity_ = std::max(n, widthBytes_);
       bytes_ = std::make_unique_for_overwrite<unsigned char[]>(capacity_);
     }
     start_ = pos;
@@ -44,6 +48,7 @@ class OrderedStationReader::Window {
 
  private:
   BinaryFile& file_;
+  const size_t widthBytes_;
   std::unique_ptr<unsigned char[]> bytes_;
   size_t capacity_ = 0;
   int64_t start_ = 0;
@@ -56,8 +61,8 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
       order_(std::move(order)),
       batchBytes_(batchBytes ? batchBytes
                              : std::max(kMinBatchBytes, static_cast<size_t>(std::max<int64_t>(collection.dob_.size(), 0)) / 8)),
-      recordWindow_(std::make_unique<Window>(collection.hob_)),
-      blockWindow_(std::make_unique<Window>(collection.dob_)) {}
+      recordWindow_(std::make_unique<Window>(collection.hob_, collection.hob_.size())),
+      blockWindow_(std::make_unique<Window>(collection.dob_, collection.dob_.size())) {}
 
 OrderedStationReader::~OrderedStationReader() = default;
 
