@@ -10,6 +10,8 @@
 // pixels these checks look at are read from the screen.
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPixmap>
 #include <QRgb>
@@ -17,6 +19,7 @@
 #include <QScrollArea>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -52,12 +55,24 @@ inline QImage screenPixels(RAppWindow& window, const QRect& rect) {
   return shown.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The main window resized to size, once the canvas has been fitted to the
+// view that size leaves and drawn again.
+inline void resizeSettled(RAppWindow& window, QSize size) {
+  window.resize(size);
+  QApplication::processEvents();
+  QElapsedTimer clock;
+  clock.start();
+  while (window.canvasFitPending() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The main window resized so that its scroll view is `view` large.
+inline void resizeViewSettled(RAppWindow& window, QSize view) {
+  resizeSettled(window, window.size() - window.scrollView()->size() + view);
+}
+
 // The main window as large as it must be for its view to show the whole canvas.
 inline void showWholeCanvas(RAppWindow& window) {
-  const QRect view = window.scrollView()->geometry();
-  window.resize(window.width() + window.canvasLayout().canvasWidth - view.width(),
-                window.height() + window.canvasLayout().canvasHeight - view.height());
-  QApplication::processEvents();
+  resizeViewSettled(window, QSize(window.canvasLayout().canvasWidth, window.canvasLayout().canvasHeight));
 }
 
 // The canvas pixels a screen part grabbed at origin shows, readable by canvas position.
@@ -157,14 +172,13 @@ inline std::vector<int> judgedWindows(const RAppWindow& window) {
   return windows;
 }
 
-// Where a SURFACE window over the projected positions must mark the
-// current station: its position, brought into the map's domain and
-// projected as the map projects it, in the window's ranges and pixel box;
-// none when it lies outside the ranges.
-inline std::optional<QPoint> surfaceMarkPixel(const RStation& s, const WindowSettings& w) {
+// Where a SURFACE window over the projected positions shows a position:
+// brought into the map's domain and projected as the map projects it, in
+// the window's ranges and pixel box; none when it lies outside the ranges.
+inline std::optional<QPoint> positionInWindow(float lon, float lat, const WindowSettings& w) {
   const MapSettings& m = viewModel().map;
-  float x = m.lonMin < 0.0f && s.header.lon > m.lonMax ? s.header.lon - 360.0f : s.header.lon;
-  float y = s.header.lat;
+  float x = m.lonMin < 0.0f && lon > m.lonMax ? lon - 360.0f : lon;
+  float y = lat;
   if (bromlet::proj.type != bromlet::kProjDefault) bromlet::Project(&x, &y);
   const double fx = (static_cast<double>(x) - w.xMin) / (static_cast<double>(w.xMax) - w.xMin);
   const double fy = (static_cast<double>(y) - w.yMin) / (static_cast<double>(w.yMax) - w.yMin);
@@ -172,6 +186,11 @@ inline std::optional<QPoint> surfaceMarkPixel(const RStation& s, const WindowSet
   const int* box = w.pixelBox;
   return QPoint(static_cast<int>(std::lround(box[0] + fx * (box[2] - box[0]))),
                 static_cast<int>(std::lround(box[3] - fy * (box[3] - box[1]))));
+}
+
+// Where such a window must mark the current station.
+inline std::optional<QPoint> surfaceMarkPixel(const RStation& s, const WindowSettings& w) {
+  return positionInWindow(s.header.lon, s.header.lat, w);
 }
 
 // The cross of the marker colour round p, drawn over whatever the window

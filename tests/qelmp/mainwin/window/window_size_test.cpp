@@ -29,6 +29,7 @@ namespace {
 class WindowSizeTest : public UserWindowTest {};
 
 TEST_F(WindowSizeTest, OpensOnMostOfTheScreenWithTheWholePageInReach) {
+  QApplication::processEvents();
   const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
   const QRect shown = window->geometry();
   EXPECT_TRUE(free.contains(shown));
