@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 
