@@ -2,7 +2,9 @@
 // another view, the canvas and its page are sized for that view again and
 // everything is drawn at the new scale. A user dragging the window's edge
 // sends many sizes; the canvas is fitted once they have settled, and not
-// while a command, a tool or a long operation runs.
+// while a command, a tool, a long operation or an open menu runs.
+#include <QApplication>
+
 #include "platform/nested_events.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -23,7 +25,8 @@ bool RAppWindow::fitCanvasToView() {
 void RAppWindow::refitCanvas() {
   const int state = session_.runState;
   const bool steady = state == kRunNoCollection || state == kRunIdle || state == kRunLayoutView;
-  if (!steady || mCGS.idle == 0 || menuState_.contextMenuActive || platform::insideNestedEvents()) {
+  if (!steady || mCGS.idle == 0 || menuState_.contextMenuActive || platform::insideNestedEvents() ||
+      QApplication::activePopupWidget()) {
     canvasFit_.start();
     return;
   }

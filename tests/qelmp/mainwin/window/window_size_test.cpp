@@ -20,6 +20,7 @@
 #include <string>
 
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 
@@ -76,7 +77,7 @@ TEST_F(WindowSizeTest, EveryLabelOfTheStationMapLiesInsideTheCanvas) {
       });
       ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, MenuPath{40207}));
     }
-    if (!c.windowSize.isEmpty()) window->resize(c.windowSize);
+    if (!c.windowSize.isEmpty()) resizeSettled(*window, c.windowSize);
     QApplication::processEvents();
     const QImage image = grabCanvas();
     const int* box = viewModel().map.pixelBox;  // left, top, right, bottom
