@@ -288,13 +288,14 @@ class CanvasDevice final : public bromlet::drawing::Device {
     p_->setFont(symbolFont);
   }
   void beginText() override { p_->setBackgroundMode(Qt::TransparentMode); }
-  // The painter's state is saved with the turn and put back by endText.
+  // The painter's state is saved with the turn and put back by endText; the
+  // turn is made within the painter's own placement (a page moved on paper).
   void turnText(int px, int py, float angle) override {
     p_->save();
     QTransform t;
     t.translate(px, py);
     t.rotate(-angle);
-    p_->setWorldTransform(t);
+    p_->setWorldTransform(t, true);
   }
   void endText() override { p_->restore(); }
   // Colour 15, white in the standard palette; the entry colour stays current.
