@@ -135,8 +135,19 @@ int OAWriteData(const char* base, const OASet* set, int all) {
   if (!out.good()) return 1;
   const int n = oa_detail::usablePoints(
       set->nPoints, std::min({set->x.size(), set->y.size(), set->value.size(), set->error.size(), set->inUse.size()}));
-  for (int k = 0; k < n; ++k)
-    if (all || set->inUse[k]) out.write(cformat("%g %g %g %g\n", set->x[k], set->y[k], set->value[k], set->error[k]));
+  // The points as they were given, every digit of each: they are the
+  // stations' values, which a gridding elsewhere takes up.
+  std::string line;
+  for (int k = 0; k < n; ++k) {
+    if (!all && !set->inUse[k]) continue;
+    line.clear();
+    for (const float v : {set->x[k], set->y[k], set->value[k], set->error[k]}) {
+      qel::platform::appendFloat(line, v);
+      line += ' ';
+    }
+    line.back() = '\n';
+    out.write(line);
+  }
   return finish(out);
 }
 

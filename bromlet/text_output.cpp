@@ -1,19 +1,16 @@
 #include "bromlet/text_output.h"
 
-#include <filesystem>
-#include <system_error>
+#include <unistd.h>
 
-#include "platform/files.h"
+#include <cstdio>
 
 namespace bromlet {
 
-namespace fs = std::filesystem;
-
-TextOutput::TextOutput(const std::string& target) : target_(target) {
-  const fs::path path(target);
-  temp_ = qel::platform::createUniqueFile(path.has_parent_path() ? path.parent_path().string() : ".", "QELtmp",
-                                          ".txt");
-  if (!temp_.empty()) file_ = std::fopen(temp_.c_str(), "wb");
+TextOutput::TextOutput(const std::string& target) : replaced_(qel::platform::replacedFile(target)) {
+  const int fd = qel::platform::openReplacement(replaced_, temp_);
+  if (fd < 0) return;
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) ::close(fd);
 }
 
 TextOutput::~TextOutput() {
@@ -28,12 +25,11 @@ void TextOutput::write(std::string_view text) {
 
 bool TextOutput::commit() {
   if (!file_) return false;
+  const bool flushed = std::fflush(file_) == 0 && qel::platform::takeOverAttributes(::fileno(file_), replaced_);
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  if (failed_ || !closed) return false;
-  std::error_code ec;
-  fs::rename(temp_, target_, ec);
-  if (ec) return false;
+  if (failed_ || !flushed || !closed) return false;
+  if (std::rename(temp_.c_str(), replaced_.path.c_str()) != 0) return false;
   temp_.clear();
   return true;
 }

@@ -2,10 +2,13 @@
 // Text files that replace their target only when complete: the text goes to
 // a temporary file beside the target, which is renamed over it at the end.
 // An existing target is never left half written, and a failed write leaves
-// it as it was.
+// it as it was; a link to it stays a link, and the new file keeps the old
+// one's mode and owner (platform/files.h).
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace bromlet {
 
@@ -24,7 +27,7 @@ class TextOutput {
   bool commit();
 
  private:
-  std::string target_;
+  qel::platform::ReplacedFile replaced_;
   std::string temp_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;

@@ -88,6 +88,24 @@ void appendGeneral(std::string& out, double value) {
   out.append(text, written.ptr);
 }
 
+void appendFloat(std::string& out, float value) {
+  char text[32];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+void appendFloat(std::string& out, float value, int width) {
+  char text[32];
+  char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  const auto length = static_cast<int>(end - text);
+  if (length < width) out.append(static_cast<size_t>(width - length), ' ');
+  out.append(text, end);
+}
+
+void appendInt(std::string& out, int value) {
+  char text[16];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 int csnprintf(char* buffer, size_t size, const char* format, ...) {
   CLocaleScope scope;
   va_list args;

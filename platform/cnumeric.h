@@ -15,6 +15,18 @@ std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)
 // numbers of a path in a PostScript document.
 void appendGeneral(std::string& out, double value);
 
+// Appends the shortest text that reads back (strtod, then rounded to float)
+// as exactly value: every digit the float holds and none it lacks, in the
+// fixed or the exponent form ("1e+10"), whichever is shorter. Where "%g"
+// writes the time 33616.25 as 33616.2, this writes 33616.25.
+void appendFloat(std::string& out, float value);
+// The same text right-aligned in a field of width characters; a longer text
+// widens the field.
+void appendFloat(std::string& out, float value, int width);
+
+// Appends value as "%d" writes it.
+void appendInt(std::string& out, int value);
+
 // snprintf under the C locale; same result as snprintf.
 int csnprintf(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 

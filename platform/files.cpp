@@ -180,29 +180,53 @@ std::string fileNotOpenedText(const std::string& path, const std::string& cause)
          ".\n\nMake sure file exists and is currently not used by another application!";
 }
 
-bool replaceFileContents(const std::string& path, std::string_view bytes) {
-  std::string target = path;
-  struct stat info {};
-  bool exists = ::lstat(path.c_str(), &info) == 0;
-  if (exists && S_ISLNK(info.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-    exists = ::stat(target.c_str(), &info) == 0;
+ReplacedFile replacedFile(const std::string& path) {
+  ReplacedFile replaced;
+  replaced.path = path;
+  // A link names its file relative to the link's own folder; a chain of
+  // links is followed to its end, a dangling one to the file it would name.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat link {};
+    if (::lstat(replaced.path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(replaced.path, ec);
+    if (ec) break;
+    replaced.path = to.is_absolute() ? to.string() : (fs::path(replaced.path).parent_path() / to).string();
   }
-  const fs::path where(target);
-  // Nobody else may read the new file before it has the old one's permissions.
-  std::string temp;
+  replaced.exists = ::stat(replaced.path.c_str(), &replaced.status) == 0;
+  return replaced;
+}
+
+int openReplacement(const ReplacedFile& replaced, std::string& temporary) {
+  const fs::path where(replaced.path);
   // Appended piece by piece: GCC 12 takes "." + std::string for an overlapping copy (-Wrestrict).
   std::string prefix = ".";
   prefix.append(where.filename().string()).append(".");
-  const int fd = openUniqueFile(where.has_parent_path() ? where.parent_path().string() : ".", prefix, "",
-                                exists ? 0600 : 0666, temp);
+  return openUniqueFile(where.has_parent_path() ? where.parent_path().string() : ".", prefix, "", 0600, temporary);
+}
+
+bool takeOverAttributes(int fd, const ReplacedFile& replaced) {
+  if (!replaced.exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ::fchmod(fd, 0666 & ~mask) == 0;
+  }
+  // Owner and group first: a change of owner clears the set-id bits, which
+  // the mode then gives back. Where the owner may not be given, the group
+  // may still be (one we are in).
+  const struct stat& old = replaced.status;
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+bool replaceFileContents(const std::string& path, std::string_view bytes) {
+  const ReplacedFile replaced = replacedFile(path);
+  std::string temp;
+  const int fd = openReplacement(replaced, temp);
   if (fd < 0) return false;
-  bool ok = (!exists || ::fchmod(fd, info.st_mode & 07777) == 0) && writeAll(fd, bytes) && syncToDisk(fd);
+  bool ok = writeAll(fd, bytes) && takeOverAttributes(fd, replaced) && syncToDisk(fd);
   ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  ok = ok && ::rename(temp.c_str(), replaced.path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }

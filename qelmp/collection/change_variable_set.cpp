@@ -82,16 +82,10 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
     const StationWriteResult written = target->writeStation(0, &st, 1);
     failed = written != kStationWritten && written != kStationWithoutValues;
   }
-  const int kept = target->stationCount;
   criteria = savedCriteria;
-  const bool empty = !aborted && !failed && kept == 0 && stationCount > 0 &&
-                     !platform::askYesNo(platform::MessageIcon::Question, kCaption,
-                                         platform::cformat("None of the %d stations keeps any sample with the new "
-                                                           "variable set: the collection would be empty.\n\n"
-                                                           "Change the variable set anyway?",
-                                                           stationCount));
+  const bool declined = !aborted && !failed && !confirmStationLoss(target->stationCount, newVars[1]);
   // A write that failed is reported, with its file, by the commit.
-  bool written = endRebuildWriting(*target, kCaption, !aborted && !empty && !readFailed);
+  bool written = endRebuildWriting(*target, kCaption, !aborted && !declined && !readFailed);
   if (readFailed)
     platform::showMessage(platform::MessageIcon::Warning, kCaption,
                           "The stations could not all be rewritten.\n\nThe variable set is not changed.");
@@ -112,9 +106,28 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
     return 0;
   appendLog("CHANGEVARSET");
   const bool reopened = openStationFiles("Opening " + basePath + " ...", 0) == 0;
+  // The variables read anew are those of the new list, each the one it was.
+  for (int v = 1; v <= std::min(newCount, storedVarCount); ++v)
+    vars[static_cast<size_t>(v)].identity = newVars[v].identity;
   reinstallDerivedVariables(carried);
   followStoredVariableChange(carried);
   return reopened ? 1 : 0;
+}
+
+// Stations without a value of the new first variable have no samples and
+// are not carried over: none leaves the collection without the user's word.
+// Asked with No as the answer at hand; true when the change may go on.
+bool RCollection::confirmStationLoss(int kept, const VariableDef& first) const {
+  if (kept >= stationCount) return true;
+  const std::string text =
+      kept == 0 ? platform::cformat("None of the %d stations keeps any sample with the new variable set: the "
+                                    "collection would be empty.\n\nChange the variable set anyway?",
+                                    stationCount)
+                : platform::cformat("%d of the %d stations hold no value of %s, the new first variable, and would be "
+                                    "deleted from the collection.\n\n"
+                                    "Change the variable set and delete these stations?",
+                                    stationCount - kept, stationCount, first.plainLabel);
+  return platform::prompter().ask(platform::MessageIcon::Question, kCaption, text, {"&Yes", "&No"}, 1, 1) == 0;
 }
 
 // The view state names variables by number: its snapshots describe a list

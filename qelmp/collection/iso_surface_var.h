@@ -2,6 +2,9 @@
 // One iso-surface variable: the value of a variable where a surface variable
 // takes a given value (or at the bottom of the station).
 #include <cstdint>
+#include <type_traits>
+
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 
@@ -23,6 +26,9 @@ struct ISOSURVAR {
   char label[151] = {};
   char plainLabel[151] = {};
   char name[151] = {};
+  // Which iso-surface variable the record describes while the program
+  // runs (VariableDef::identity); not stored.
+  uint64_t identity = std::is_constant_evaluated() ? 0 : newVariableIdentity();
 };
 
 }  // namespace qel

@@ -154,11 +154,9 @@ int openNetCdf(RCollection& collection, const std::string& fileName, const NetCd
   auto source = std::make_unique<NetCdfCollection>(collection);
   // A file that cannot be read leaves no listing behind.
   if (!source->open(fileName, opened, shownName)) return 1;
-  const bool emulated = openNetCdfEmulation(collection, *source, dialogs) != 0;
-  // The user may read the listing of a file whose emulation he cancelled; a
-  // command file, which cannot answer the wizard, fails and leaves nothing.
-  if (emulated || collection.host().batchMode() != 2) source->keepListing();
-  if (!emulated) return 1;
+  // An emulation cancelled or failed leaves nothing beside the file.
+  if (openNetCdfEmulation(collection, *source, dialogs) == 0) return 1;
+  source->keepListing();
   collection.setEmulatedSource(std::move(source));
   collection.isOpen = 1;
   collection.dataSource = 2;
@@ -249,7 +247,7 @@ int NetCdfCollection::readStationHeader(int n, StationHeader& header, int16_t* c
     return valueAtStation(e.metaAssociations[meta]);
   };
   const int samples = e.samplesPerStation;
-  const int stored = collection_.storedVarCount;
+  const int stored = collection_->storedVarCount;
   if (counts)
     for (int v = 1; v <= stored; ++v) counts[v] = static_cast<int16_t>(samples);
   // Filled in place: a copy of a header just built from narrow stores
@@ -295,7 +293,7 @@ int NetCdfCollection::readStationHeader(int n, StationHeader& header, int16_t* c
 int NetCdfCollection::readStationValues(int n, RStation& station) {
   NetCdfEmulation& e = emulation_;
   const int samples = e.samplesPerStation;
-  const int stored = collection_.storedVarCount;
+  const int stored = collection_->storedVarCount;
   if (int64_t{stored} * samples > station.capacity) return 5;
   setStationIndices(e, n);
   stationBlocks_.moveTo(e, n, samples, stored);
@@ -340,8 +338,8 @@ int NetCdfCollection::readStationValues(int n, RStation& station) {
   for (int v = 2; v <= stored; ++v) {
     station.count[v] = 0;
     station.start[v] = -1;
-    if (!collection_.loadFlags[v]) continue;
-    const int present = readSlab(collection_.vars[v].ncVarId, work_);
+    if (!collection_->loadFlags[v]) continue;
+    const int present = readSlab(collection_->vars[v].ncVarId, work_);
     station.count[v] = static_cast<int16_t>(present);
     if (present == 0) continue;
     std::transform(work_.begin(), work_.end(), station.values.begin() + next,

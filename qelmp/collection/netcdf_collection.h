@@ -71,6 +71,7 @@ class NetCdfCollection : public EmulatedStationSource {
 
   int readStationHeader(int n, StationHeader& header, int16_t* counts) override;
   int readStationValues(int n, RStation& station) override;
+  void serve(RCollection& collection) override { collection_ = &collection; }
 
  private:
   std::string chooseInfoPath();
@@ -83,7 +84,7 @@ class NetCdfCollection : public EmulatedStationSource {
   HeaderTime decodeTime(double value) const;
   void loadHeaderValues();
 
-  RCollection& collection_;
+  RCollection* collection_;
   NetCdfEmulation emulation_;
   std::string infoPath_;
   std::string shownName_;

@@ -422,7 +422,7 @@ void warnOpeningNetCdf(const std::string& text) {
   platform::showMessage(platform::MessageIcon::Warning, "Opening .nc file ...", text);
 }
 
-NetCdfCollection::NetCdfCollection(RCollection& collection) : collection_(collection) {}
+NetCdfCollection::NetCdfCollection(RCollection& collection) : collection_(&collection) {}
 
 NetCdfCollection::~NetCdfCollection() {
   close();
@@ -444,18 +444,18 @@ void NetCdfCollection::close() {
 // new listing, or something else than a regular file has the listing's
 // name; then in the temporary directory, removed at closing.
 std::string NetCdfCollection::chooseInfoPath() {
-  const std::string beside = collection_.directory + collection_.name + ".info";
+  const std::string beside = collection_->directory + collection_->name + ".info";
   std::error_code ec;
   const bool remote = isRemoteAddress(emulation_.filePath);
   if (!remote && platform::notRegularFileError(beside) == 0) {
     if (fs::exists(beside, ec)) return beside;
-    if (isWritableDirectory(collection_.directory)) {
+    if (isWritableDirectory(collection_->directory)) {
       madeInfo_ = true;
       return beside;
     }
   }
-  const std::string temporary = platform::createUniqueFile(collection_.host().temporaryDirectory(), "QEL",
-                                                           "_" + collection_.name + ".info");
+  const std::string temporary = platform::createUniqueFile(collection_->host().temporaryDirectory(), "QEL",
+                                                           "_" + collection_->name + ".info");
   temporaryInfo_ = !temporary.empty();
   return temporary;
 }
@@ -477,7 +477,7 @@ NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName
 }
 
 bool NetCdfCollection::open(const std::string& fileName, const std::string& shownName) {
-  return open(fileName, connectNetCdf(collection_.host(), fileName, shownName), shownName);
+  return open(fileName, connectNetCdf(collection_->host(), fileName, shownName), shownName);
 }
 
 bool NetCdfCollection::open(const std::string& fileName, const NetCdfOpenResult& opened, const std::string& shownName) {
@@ -496,7 +496,7 @@ bool NetCdfCollection::open(const std::string& fileName, const NetCdfOpenResult&
   if (const int status = nc_inq(ncid, &ndims, &nvars, &ngatts, &unlimited); status != NC_NOERR) {
     failure.status = status;
   } else {
-    listing.put(platform::cformat("netcdf %s {\n", collection_.name.c_str()));
+    listing.put(platform::cformat("netcdf %s {\n", collection_->name.c_str()));
     emulation_.ngatts = ngatts;
     emulation_.unlimitedDim = unlimited;
     if (ndims > kMaxEmulatedDims) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -100,6 +101,38 @@ bool RCollection::createMissingCollection(const std::string& fileName, const std
   return fresh.writable == 1 && fresh.createCollection() == 0;
 }
 
+// A local name is taken as it is: blanks and all.
+void RCollection::setOpenedNames(const std::string& fileName, bool url, bool importAtOpen) {
+  const bromlet::PathParts parts = bromlet::splitPath(fileName);
+  name = parts.base;
+  extension = importAtOpen ? ".var" : parts.ext;
+  if (url) {
+    char base[bromlet::kPathCapacity] = {};
+    std::snprintf(base, sizeof base, "%s", fileName.c_str());
+    bromlet::rmext(base);
+    basePath = base;
+    directory = host_.temporaryDirectory();
+  } else {
+    directory = parts.drive + parts.dir;
+    basePath = directory + name;
+  }
+}
+
+void RCollection::adoptEmulation(RCollection& staged) {
+  vars = staged.vars;
+  storedVarCount = staged.storedVarCount;
+  varCount = staged.varCount;
+  stationCount = staged.stationCount;
+  type = staged.type;
+  netCdfIsTempCopy = staged.netCdfIsTempCopy;
+  emulated_ = std::move(staged.emulated_);
+  if (emulated_) emulated_->serve(*this);
+  isOpen = staged.isOpen;
+  dataSource = staged.dataSource;
+  staged.isOpen = staged.dataSource = staged.netCdfIsTempCopy = 0;
+  setVariablesToLoad(0, nullptr, nullptr);
+}
+
 int RCollection::openFile(const std::string& fileName, const std::string& unpackedFrom) {
   // The damaged stations that the open's passes meet are told once, at its end.
   DamagePass damage(*this);
@@ -111,8 +144,10 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   struct CopyGuard {
     const std::string* copy;
     const RCollection& c;
+    bool adopted = false;
     ~CopyGuard() {
-      if (copy && !(c.isOpen && c.netCdfIsTempCopy)) removeUnpackedNetCdf(*copy, c.host_.temporaryDirectory());
+      if (copy && !(adopted && c.isOpen && c.netCdfIsTempCopy))
+        removeUnpackedNetCdf(*copy, c.host_.temporaryDirectory());
     }
   } guard{temporaryCopy ? &fileName : nullptr, *this};
   const bool wasOpen = isOpen != 0;
@@ -167,6 +202,20 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
       return 1;
     }
   }
+  // The netCDF file becomes a collection (its emulation chosen or defined,
+  // its stations counted) in a collection object of its own, so that a
+  // Cancel anywhere on the way, or a failure, leaves the open collection
+  // open and nothing of the file's behind.
+  std::unique_ptr<RCollection> staged;
+  if (kind == kFileNetCdf) {
+    staged = std::make_unique<RCollection>(host_);
+    staged->setOpenedNames(fileName, url, false);
+    staged->netCdfIsTempCopy = temporaryCopy ? 1 : 0;
+    if (netCdfOpener_.open(*staged, fileName, connected, shownName) != 0) {
+      host_.showStateHint(kHintChoose);
+      return 1;
+    }
+  }
   // Station files without their variable file are a damaged collection,
   // which a new one of the same name would replace.
   if (kind == kFileCollection && isNew && !url && hasStationFiles(fileName)) {
@@ -198,20 +247,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   host_.setStatusText(caption);
 
   if (kind == kFileCollection || kind == kFileNetCdf || importAtOpen) {
-    // Names and paths. A local name is taken as it is: blanks and all.
-    const bromlet::PathParts parts = bromlet::splitPath(fileName);
-    name = parts.base;
-    extension = importAtOpen ? ".var" : parts.ext;
-    if (url) {
-      char base[bromlet::kPathCapacity] = {};
-      std::snprintf(base, sizeof base, "%s", fileName.c_str());
-      bromlet::rmext(base);
-      basePath = base;
-      directory = host_.temporaryDirectory();
-    } else {
-      directory = parts.drive + parts.dir;
-      basePath = directory + name;
-    }
+    setOpenedNames(fileName, url, importAtOpen);
     // A new collection made for an import must not silently replace one of the same name.
     if (importAtOpen && fs::exists(basePath + ".var", ec) &&
         !platform::askYesNo(platform::MessageIcon::Question, caption,
@@ -262,9 +298,13 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
       host_.showStateHint(kHintChoose);
       return 1;
     }
-    netCdfIsTempCopy = kind == kFileNetCdf && temporaryCopy ? 1 : 0;
-    result = kind == kFileNetCdf ? netCdfOpener_.open(*this, fileName, connected, shownName)
-                                 : openStationFiles(caption, isNew);
+    netCdfIsTempCopy = 0;
+    if (kind == kFileNetCdf) {
+      adoptEmulation(*staged);
+      guard.adopted = true;
+    } else {
+      result = openStationFiles(caption, isNew);
+    }
     if (result != 0) {
       abandonOpen();
       host_.showStateHint(kHintChoose);

@@ -69,7 +69,9 @@ int RCollection::close(bool force) {
   }
   if (host_.showsCollection(*this)) host_.releaseGazetteer();
   if (views_) {
-    views_->saveConfigurationList(*this);
+    // A command file leaves the configuration the collection opens with as
+    // the user chose it.
+    if (host_.batchMode() != 2) views_->saveConfigurationList(*this);
     views_->forgetClosedCollection();
   }
   if (dataSource == 1) closeStationFiles();

@@ -70,6 +70,9 @@ class EmulatedStationSource {
   // Fills the station's values, flags, counts and starts (header read before);
   // 0 on success, 5 on a read error.
   virtual int readStationValues(int n, RStation& station) = 0;
+  // The collection that reads through the source from now on (one that
+  // took it over from the collection it was made for).
+  virtual void serve(RCollection& /*collection*/) {}
 };
 
 class RCollection {
@@ -232,6 +235,9 @@ class RCollection {
   void reinstallDerivedVariables(const CarriedDerived& carried);
   // Undo levels gone, the configuration to be saved, the dropped ones told.
   void followStoredVariableChange(const CarriedDerived& carried);
+  // Asks before a change of the variable set keeps only kept of the
+  // stations (first: the new first variable); true when it may go on.
+  bool confirmStationLoss(int kept, const VariableDef& first) const;
   // Drops the reference field of every Difference variable; counts stay.
   void freeReferenceDatasets();
 
@@ -531,6 +537,12 @@ class RCollection {
   // collection object of its own; true when created.
   bool createMissingCollection(const std::string& fileName, const std::string& caption);
   void abandonOpen();
+  // The names and paths of the file fileName opens (a URL's in the
+  // temporary directory; an import's with ".var").
+  void setOpenedNames(const std::string& fileName, bool url, bool importAtOpen);
+  // Takes over the variables, stations and emulated source that a netCDF
+  // open made in staged, which keeps none of them.
+  void adoptEmulation(RCollection& staged);
   // Removes the unpacked netCDF copy and its companions when the open file is one.
   void removeTemporaryNetCdfCopy();
   std::string checkStationRecord(const StationHeader& header, const int16_t* counts) const;
@@ -554,7 +566,7 @@ class RCollection {
   void surveyDamage();
   // What storing a station settles in its header besides the caller's
   // fields: a type where none is given, the deepest depth of a
-  // hydrographic collection (the last depth of its samples).
+  // hydrographic collection's profile (the last depth of its samples).
   void settleStoredHeader(StationHeader& header, int samples, float lastDepth) const;
   // Appends a station of the open change: its block as stored (values and
   // flags, header.valueCount of each), header and counts as writeStation

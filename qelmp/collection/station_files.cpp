@@ -478,7 +478,9 @@ StationWriteResult RCollection::writeStation(int n, RStation* station, int sortS
 void RCollection::settleStoredHeader(StationHeader& h, int samples, float lastDepth) const {
   if (h.type[0] == '\0' || std::strchr(h.type, '*'))
     setHeaderText(h.type, sizeof h.type, samples <= kTypeSplitSamples ? "B" : "C");
-  if (type == "HYD") h.deepestDepth = lastDepth == bromlet::xmiss ? 0.0f : lastDepth;
+  // A time series keeps the instrument depth its reader gave: its first
+  // variable is the time, no depth.
+  if (type == "HYD" && !countsTime(vars[1])) h.deepestDepth = lastDepth == bromlet::xmiss ? 0.0f : lastDepth;
 }
 
 StationWriteResult RCollection::appendStoredBlock(StationHeader& header, const int16_t* counts,

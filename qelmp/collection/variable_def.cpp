@@ -1,7 +1,11 @@
 #include "qelmp/collection/variable_def.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "bromlet/strings.h"
 
@@ -10,6 +14,11 @@ namespace qel {
 using bromlet::ByteOrder;
 
 static_assert(bromlet::storedSize<VariableDef>(variableDefFields) == kVariableDefSize);
+
+uint64_t newVariableIdentity() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 void encodeVariableDef(const VariableDef& d, unsigned char* out, ByteOrder order) {
   bromlet::encodeFields(variableDefFields, d, out, kVariableDefSize, order);
@@ -44,6 +53,17 @@ void labelToVarName(VariableDef& def) {
   const char* trimmed = bromlet::Tstrip(work);
   std::strncpy(def.name, trimmed, sizeof def.name - 1);
   def.name[sizeof def.name - 1] = '\0';
+}
+
+bool countsTime(const VariableDef& def) {
+  std::string label(def.label, strnlen(def.label, sizeof def.label));
+  std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::tolower(c); });
+  const size_t bracket = label.find('[');
+  std::string name = label.substr(0, bracket);
+  name.erase(name.find_last_not_of(" \t") + 1);
+  name.erase(0, name.find_first_not_of(" \t"));
+  const bool sinceDate = bracket != std::string::npos && label.find(" since ", bracket) != std::string::npos;
+  return name == "time" || name == "date" || sinceDate;
 }
 
 void setVariableLabel(VariableDef& def, std::string_view label, int width, int decimals) {

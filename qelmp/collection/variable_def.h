@@ -4,6 +4,7 @@
 // and every field is read and written at its offset in an explicit order.
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "bromlet/byteorder.h"
 #include "bromlet/record_fields.h"
@@ -16,6 +17,10 @@ inline constexpr int kMaxVariables = 50;
 inline constexpr int kLongitudeVar = 51;
 inline constexpr int kLatitudeVar = 52;
 inline constexpr int kVariableDeps = 10;
+
+// A number no variable record has had before in this run (never 0; a
+// record made while compiling, to measure its layout, has 0).
+uint64_t newVariableIdentity();
 
 struct VariableDef {
   char label[61] = {};       // with units and formatting escapes
@@ -36,6 +41,10 @@ struct VariableDef {
   int32_t choiceFlag = 0;
   float choiceStep = 0.0f;
   float choiceFraction = 0.0f;
+  // Which variable the record describes while the program runs, whatever
+  // number or label it has: copies keep it, a new record gets its own. Not
+  // part of the stored record.
+  uint64_t identity = std::is_constant_evaluated() ? 0 : newVariableIdentity();
 };
 
 // The stored layout, field after field.
@@ -68,6 +77,11 @@ VariableDef decodeVariableDef(const unsigned char* in, bromlet::ByteOrder order)
 // with the character after it, a first byte 0xF2 becomes 0xA6; the name is
 // the label cut at its first '[' and trimmed.
 void labelToVarName(VariableDef& def);
+
+// Whether the variable counts time, as the first variable of a time series
+// does: its name (the label before '[') is "Time" or "Date" in any case, or
+// its units count from a date ("days since 1900-1-1 0:0:0").
+bool countsTime(const VariableDef& def);
 
 // Sets label (cut to 60 characters), width and decimals and derives the names.
 void setVariableLabel(VariableDef& def, std::string_view label, int width, int decimals);

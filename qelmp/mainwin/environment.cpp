@@ -124,8 +124,12 @@ int setupEnvironment(AppPaths& paths, const std::string& programPath, StatusText
     removeTrailingSeparator(temp);
     // An empty setting means the system's temporary directory, never the root.
     paths.tempDir = temp.empty() ? getSystemTempDir() : temp + "/";
-    paths.userName = cut(fromQPath(config.readEntry("QELMPUSER")));
-    paths.computerName = cut(fromQPath(config.readEntry("QELMPHOST")));
+    // A setting names the user and the host; without one (absent or empty)
+    // the login's names stand, so that no log line goes without its author.
+    const std::string user = cut(fromQPath(config.readEntry("QELMPUSER")));
+    const std::string host = cut(fromQPath(config.readEntry("QELMPHOST")));
+    if (!user.empty()) paths.userName = user;
+    if (!host.empty()) paths.computerName = host;
     const int failed = checkInstallation(paths.installDir, paths.tempDir, false, "");
     verified = failed == 0;
     // The installation stands but for its temporary directory: that is

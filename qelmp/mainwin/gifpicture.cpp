@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QRgb>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,29 +54,23 @@ bool writeGifPicture(const QImage& source, const std::string& file) {
   uint16_t indexTable[256];
   for (int i = 0; i < 256; ++i) indexTable[i] = static_cast<uint16_t>(i);
 
-  const std::filesystem::path target(file);
-  const std::string directory = target.has_parent_path() ? target.parent_path().string() : ".";
-  const std::string temporary = platform::createUniqueFile(directory, ".gif", ".tmp");
-  if (temporary.empty()) return false;
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  bool written = false;
-  if (out) {
-    bromlet::GifWriter gif;
-    gif.hFile = out;
-    bromlet::GIFWriteStart(&gif, image.width(), image.height());
-    bromlet::GIFWriteImage(&gif, &info, pixels.data(), indexTable, 0, static_cast<uint16_t>(image.width()), 0,
-                           static_cast<uint16_t>(image.height()));
-    bromlet::GIFWriteEnd(&gif);
-    written = !std::ferror(out);
-    written = std::fclose(out) == 0 && written;
-  }
-  std::error_code ec;
-  if (written) std::filesystem::rename(temporary, target, ec);
-  if (!written || ec) {
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  // Written into memory, then put in the file's place as an export replaces
+  // a file: through a link, the file it names, with the old file's mode and owner.
+  char* bytes = nullptr;
+  size_t size = 0;
+  std::FILE* out = ::open_memstream(&bytes, &size);
+  if (!out) return false;
+  bromlet::GifWriter gif;
+  gif.hFile = out;
+  bromlet::GIFWriteStart(&gif, image.width(), image.height());
+  bromlet::GIFWriteImage(&gif, &info, pixels.data(), indexTable, 0, static_cast<uint16_t>(image.width()), 0,
+                         static_cast<uint16_t>(image.height()));
+  bromlet::GIFWriteEnd(&gif);
+  bool written = !std::ferror(out);
+  written = std::fclose(out) == 0 && written;
+  written = written && platform::replaceFileContents(file, std::string_view(bytes, size));
+  std::free(bytes);
+  return written;
 }
 
 }  // namespace qel

@@ -2,6 +2,8 @@
 // more for the printer or into a fresh picture instead of copying the
 // screen, with every piece of drawing state it changes saved and put back,
 // so that the screen plot stays as it was.
+#include <QBuffer>
+#include <QByteArray>
 #include <QDialog>
 #include <QFileInfo>
 #include <QIODevice>
@@ -13,12 +15,14 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
-#include <QSaveFile>
 #include <QSize>
 #include <QString>
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
 
 #include "platform/cnumeric.h"
+#include "platform/files.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
 #include "qelmp/draw/canvas.h"
@@ -58,13 +62,13 @@ bool writePicture(const QImage& image, const QString& file, const QString& exten
   if (extension == "gif") return writeGifPicture(image, fromQPath(file));
   const char* format = extension == "png" ? "PNG" : extension == "jpg" ? "JPEG" : nullptr;
   if (!format) return false;
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (!image.save(&out, format)) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  // Encoded first, then put in the file's place as an export replaces a
+  // file: through a link, the file it names, with the old file's mode and owner.
+  QByteArray bytes;
+  QBuffer out(&bytes);
+  if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format)) return false;
+  return platform::replaceFileContents(fromQPath(file),
+                                       std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace

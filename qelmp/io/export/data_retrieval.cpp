@@ -63,9 +63,19 @@ void writeSampleListing(const std::string& path, const std::vector<RetrievalSamp
   bromlet::TextOutput out(path);
   if (!out.good()) return;
   int k = 0;
-  for (const RetrievalSample& s : samples)
-    out.write(platform::cformat("%d\t%g\t%g\t%g\t%d\t%g\t%g\t%d\n", ++k, s.lon, s.lat, s.primary, s.dayNumber, s.value,
-                                s.weight, s.used ? 1 : 0));
+  std::string line;
+  // The samples' positions, levels and values as the stations hold them.
+  for (const RetrievalSample& s : samples) {
+    line = platform::cformat("%d\t", ++k);
+    for (const float v : {s.lon, s.lat, s.primary}) {
+      platform::appendFloat(line, v);
+      line += '\t';
+    }
+    line += platform::cformat("%d\t", s.dayNumber);
+    platform::appendFloat(line, s.value);
+    line += platform::cformat("\t%g\t%d\n", static_cast<double>(s.weight), s.used ? 1 : 0);
+    out.write(line);
+  }
   out.commit();
 }
 

@@ -52,19 +52,13 @@ void ExportFile::fail(int error) {
 }
 
 bool ExportFile::open() {
-  fs::path dir = fs::path(target_).parent_path();
-  if (dir.empty()) dir = ".";
-  temp_ = platform::createUniqueFile(dir.string(), ".qelexport", ".tmp");
-  if (temp_.empty()) {
-    fail(errno);
-    return false;
-  }
-  file_ = std::fopen(temp_.c_str(), "w");
+  replaced_ = platform::replacedFile(target_);
+  const int fd = platform::openReplacement(replaced_, temp_);
+  file_ = fd < 0 ? nullptr : ::fdopen(fd, "w");
   if (!file_) {
     fail(errno);
-    std::error_code ec;
-    fs::remove(temp_, ec);
-    temp_.clear();
+    if (fd >= 0) ::close(fd);
+    discard();
     return false;
   }
   return true;
@@ -80,13 +74,16 @@ void ExportFile::write(const std::string& text) { write(text.data(), text.size()
 bool ExportFile::commit() {
   if (!file_) return false;
   if (!failed_ && (!fileStep("flush", temp_) || std::fflush(file_) != 0)) fail(errno);
+  // The new file is the user's file as the old one was: same mode, same owner.
+  if (!failed_ && !platform::takeOverAttributes(::fileno(file_), replaced_)) fail(errno);
   // On the disk before the rename, so that the name never stands for a
   // file whose content a crash could still lose.
   if (!failed_ && (!fileStep("sync", temp_) || !platform::syncToDisk(::fileno(file_)))) fail(errno);
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!closed) fail(errno);
-  if (!failed_ && !renameFile(temp_, target_)) fail(lastFileFailure().error);
+  // Through a link the file it names is replaced: the link stays.
+  if (!failed_ && !renameFile(temp_, replaced_.path)) fail(lastFileFailure().error);
   if (failed_) {
     discard();
     return false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "qelmp/collection/rcollection.h"
 
 namespace qel::exporting {
@@ -43,7 +44,9 @@ class ExportScope {
 
 // A text file written under a temporary name beside its target and renamed
 // over it by commit, so that an abort or a failure never leaves part of it
-// behind (nor destroys a file of that name that was there before). Its
+// behind (nor destroys a file of that name that was there before). An
+// existing target keeps what the user made of it: through a link the file
+// it names is replaced, with the old file's mode and owner. Its
 // writes are steps of the file layer (file_steps.h), so that a full disk
 // can be made to fail any of them.
 class ExportFile {
@@ -68,6 +71,7 @@ class ExportFile {
   void fail(int error);
 
   std::string target_;
+  platform::ReplacedFile replaced_;
   std::string temp_;
   FILE* file_ = nullptr;
   bool failed_ = false;

@@ -17,6 +17,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/export/export_support.h"
+#include "qelmp/io/export/spreadsheet_fields.h"
 #include "qelmp/views/sections/geostrophic_pairs.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/model/view_model.h"
@@ -55,18 +56,15 @@ std::string sheetHeader(const RCollection& c, int columns) {
 }
 
 std::string pairLines(const PairResult& pair, const std::string& cruise, int columns) {
-  const StationHeader& h = pair.header;
-  const std::string station(h.station, strnlen(h.station, sizeof h.station));
-  const std::string type(h.type, strnlen(h.type, sizeof h.type));
-  const std::string head =
-      cformat("%s\t%s\t%s\t%d/%d/%d\t%02d:%02d\t%g\t%g\t%d", cruise.c_str(), station.c_str(), type.c_str(), h.month,
-              h.day, h.year, h.hour, h.minute, static_cast<double>(h.lon), static_cast<double>(h.lat),
-              exporting::truncatedDepth(h.bottomDepth));
+  const std::string head = exporting::spreadsheetStationFields(cruise, pair.header);
   std::string text;
   for (int j = 0; j < pair.levelCount; ++j) {
     text += head;
-    for (int r = 1; r <= columns + 4; ++r)
-      text += cformat("\t%g\t1", static_cast<double>(pair.levels.row(r)[j]));
+    for (int r = 1; r <= columns + 4; ++r) {
+      text += '\t';
+      platform::appendFloat(text, pair.levels.row(r)[j]);
+      text += "\t1";
+    }
     text += "\n";
   }
   return text;

@@ -82,18 +82,19 @@ void appendBlock(std::string& out, const ListingFormat& format, const RStation& 
     out += cell;
   }
   out += '\n';
+  // Each value in its 12 characters with every digit the station holds it
+  // with (seven significant digits lose those of a time in days).
   for (int i = 0; i < samples; ++i) {
     for (int k : columns) {
       const int v = chosen[static_cast<size_t>(k) - 1];
       const float value = st.getValue(v, i, bromlet::xmiss);
-      if (format.version == 3) {
-        platform::csnprintf(cell, sizeof cell, " %12.7g", static_cast<double>(value));
-      } else {
+      out += ' ';
+      platform::appendFloat(out, value, 12);
+      if (format.version == 4) {
         const uint8_t stored = st.getFlag(v, i);
-        const int flag = value == bromlet::xmiss || stored > kFlagBad ? int{kFlagUnknown} : int{stored};
-        platform::csnprintf(cell, sizeof cell, " %12.7g %1d", static_cast<double>(value), flag);
+        out += ' ';
+        platform::appendInt(out, value == bromlet::xmiss || stored > kFlagBad ? int{kFlagUnknown} : int{stored});
       }
-      out += cell;
     }
     out += '\n';
   }

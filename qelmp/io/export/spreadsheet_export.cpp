@@ -17,6 +17,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/export/export_support.h"
 #include "qelmp/io/export/exports.h"
+#include "qelmp/io/export/spreadsheet_fields.h"
 
 namespace qel {
 namespace {
@@ -57,15 +58,10 @@ std::string askMissingValueString() {
   return trimmed;
 }
 
-// Appends the data lines of one station.
+// Appends the data lines of one station: each value as the station holds it.
 void appendStationLines(std::string& out, const RStation& st, const std::vector<int>& chosen,
                         const std::string& missingText) {
-  const StationHeader& h = st.header;
-  char head[256];
-  platform::csnprintf(head, sizeof head, "%s\t%s\t%s\t%d/%d/%d\t%02d:%02d\t%g\t%g\t%d", h.cruise, h.station, h.type,
-                      h.month, h.day, h.year, h.hour, h.minute, static_cast<double>(h.lon),
-                      static_cast<double>(h.lat), exporting::truncatedDepth(h.bottomDepth));
-  char cell[64];
+  const std::string head = exporting::spreadsheetStationFields(st.header);
   for (int i = 0; i < st.count[1]; ++i) {
     out += head;
     for (int v : chosen) {
@@ -74,8 +70,10 @@ void appendStationLines(std::string& out, const RStation& st, const std::vector<
         out += missingText;
         continue;
       }
-      platform::csnprintf(cell, sizeof cell, "\t%g\t%d", static_cast<double>(value), int{st.getFlag(v, i)});
-      out += cell;
+      out += '\t';
+      platform::appendFloat(out, value);
+      out += '\t';
+      platform::appendInt(out, st.getFlag(v, i));
     }
     out += '\n';
   }

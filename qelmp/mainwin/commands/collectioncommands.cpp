@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/prompter.h"
-#include "qelmp/collection/collection_views.h"
 #include "qelmp/mainwin/collectionfiles.h"
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/filedialogs.h"
@@ -62,7 +61,7 @@ std::optional<RedrawRequest> CollectionCommands::run(MenuCommandId id) {
     case kRenameCollection: renameCollectionAs(); return std::nullopt;
     case kDeleteCollection: deleteCollectionFiles(); return std::nullopt;
     case kSortAndCondense: return sortAndCondense();
-    case kAddDeleteVariables: addDeleteVariables(); return std::nullopt;
+    case kAddDeleteVariables: return addDeleteVariables();
     case kDeleteSelected:
     case kDeleteEmpty:
     case kDeleteCurrent: return deleteStations(id);
@@ -153,13 +152,6 @@ void CollectionCommands::addLogComment() {
   }
   if (DlgParamBlock.result != 1 || DlgParamBlock.text[0] == '\0') return;
   session_.collection.appendLog(std::string("COMMENT ") + DlgParamBlock.text);
-}
-
-void CollectionCommands::replotViews() {
-  if (CollectionViews* views = session_.collection.views())
-    views->replotWindows(session_.collection, session_.currentStation);
-  else
-    session_.collection.host().showCurrentStation(session_.collection);
 }
 
 void CollectionCommands::makeStationCurrent(int number) {

@@ -44,10 +44,8 @@ class CollectionCommands final : public CommandGroup {
   std::optional<RedrawRequest> editVariableSettings();
   int stripFieldVariable() const;
   // Add/Delete Variables: the variable list edited, then every station rewritten for it.
-  void addDeleteVariables();
+  std::optional<RedrawRequest> addDeleteVariables();
   std::optional<RedrawRequest> defineDerivedVariables();
-  // The station map and the windows show the collection as it is now.
-  void replotViews();
   // After a full map pass: station number becomes current again when the
   // selection holds it (the pass makes the first station current).
   void makeStationCurrent(int number);

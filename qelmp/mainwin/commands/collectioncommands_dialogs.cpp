@@ -24,9 +24,8 @@
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/iso_surfaces.h"
 #include "qelmp/views/windows/window_display_ranges.h"
-#include "qelmp/views/windows/window_management.h"
 #include "qelmp/views/windows/window_ranges.h"
-#include "qelmp/views/windows/window_variable_labels.h"
+#include "qelmp/views/windows/window_variables_shown.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -93,21 +92,20 @@ std::optional<RedrawRequest> CollectionCommands::editStationData() {
 
 // Changed definitions change what the windows may show and make the cached
 // surface values stale: they are computed again, and every SURFACE window
-// shows the new ones, an axis that shows another variable now (one after a
-// deleted one moved down) over that variable's range. So after Cancel too,
-// which keeps the changes made: the view snapshot is not taken back over them.
+// shows the new ones, each axis the iso-surface variable it showed under its
+// new number, or, where that one is gone, another over its own range. So
+// after Cancel too, which keeps the changes made: the view snapshot is not
+// taken back over them.
 std::optional<RedrawRequest> CollectionCommands::editIsoSurfaceVariables() {
   views_.viewUndo().push();
-  const WindowVariableLabels shown(model_, session_.collection);
+  const WindowVariablesShown shown(model_, session_.collection);
   DlgParamBlock.ptr1 = &session_.collection;
   defisovarDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result || dialog.changed() ? 1 : 0;
   RedrawRequest what{.layout = true};
   if (changed) {
-    RedrawRequest fitted = validateWindowVariables(model_, session_.collection);
-    shown.resetChangedRanges(model_, session_.collection, fitted);
-    what |= fitted;
+    what |= shown.follow(model_, session_.collection);
     if (session_.viewMode == kViewSurface && model_.isoSurfaces.valid) {
       model_.isoSurfaces.clear();
       what = windowsUpTo(kViewSurface, kMaxWindows, what);
@@ -148,8 +146,12 @@ std::optional<RedrawRequest> CollectionCommands::editVariableSettings() {
   return viewChange(session_, views_, DlgParamBlock.result || dialog.rangesApplied() ? 1 : 0, {.layout = true});
 }
 
-// The rewrite read other stations into the current station's buffer.
-void CollectionCommands::addDeleteVariables() {
+// The rewrite read other stations into the current station's buffer. After
+// it every window shows the variable it showed, under its new number, and
+// the stations left: the station lists, the surface values and every window
+// are made anew.
+std::optional<RedrawRequest> CollectionCommands::addDeleteVariables() {
+  const WindowVariablesShown shown(model_, session_.collection);
   DlgParamBlock.setText3("IDH_QELADDVARS");
   DlgParamBlock.ptr1 = &session_.collection;
   colvardefDlg dialog(ui_.dialogParent());
@@ -157,28 +159,31 @@ void CollectionCommands::addDeleteVariables() {
   const bool changed = DlgParamBlock.result && session_.collection.changeVariableSet(
                                                    &session_.currentStation, dialog.variables().data(), dialog.count());
   session_.collection.reloadCurrentStation();
-  if (changed) replotViews();
+  if (!changed) return std::nullopt;
+  RedrawRequest what = shown.follow(model_, session_.collection);
+  what |= {.map = true, .allWindows = true, .layout = true};
+  model_.isoSurfaces.clear();
+  for (int mode = kViewStation; mode <= kViewSurface; ++mode) what.windows.markAll(mode);
+  return what;
 }
 
-// Deleting a derived variable renumbers the ones after it: the windows'
-// variables are brought into range, an axis that shows another variable
-// now takes that variable's range, and every window of the view mode is
-// drawn again. So after Cancel too, which keeps what was added and deleted:
+// Deleting a derived variable renumbers the ones after it: each window's
+// axis names its variable under its new number, one whose variable is gone
+// takes the range of the one it shows now, and every window of the view
+// mode is drawn again. So after Cancel too, which keeps what was added and deleted:
 // taking the view snapshot back would bring a deleted variable's
 // definition back without its values. Derived variables live in the
 // configuration, which closing then offers to save.
 std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
   views_.viewUndo().push();
-  const WindowVariableLabels shown(model_, session_.collection);
+  const WindowVariablesShown shown(model_, session_.collection);
   DlgParamBlock.ptr1 = &session_.collection;
   defdrvvarDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result == 1 || dialog.changed() ? 1 : 0;
   RedrawRequest what{.layout = true};
   if (changed) {
-    RedrawRequest fitted = validateWindowVariables(model_, session_.collection);
-    shown.resetChangedRanges(model_, session_.collection, fitted);
-    what |= fitted;
+    what |= shown.follow(model_, session_.collection);
     if (session_.viewMode == kViewSurface)
       what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation);
     else

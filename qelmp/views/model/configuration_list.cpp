@@ -1,7 +1,9 @@
 #include "qelmp/views/model/configuration_list.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"
@@ -14,13 +16,23 @@ namespace qel {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string listPath(const RCollection& c) { return c.basePath + ".cfl"; }
 
-// The part after the collection directory when the path starts with it.
+// The part after the collection directory when the path lies in it, also
+// when the two name it differently (through a link, or with "." or "..").
 std::string relativeToCollection(const RCollection& c, const std::string& path) {
-  if (!c.directory.empty() && path.compare(0, c.directory.size(), c.directory) == 0)
-    return path.substr(c.directory.size());
-  return path;
+  if (c.directory.empty() || path.empty()) return path;
+  if (path.compare(0, c.directory.size(), c.directory) == 0) return path.substr(c.directory.size());
+  std::error_code ec;
+  const fs::path directory = fs::weakly_canonical(fs::absolute(c.directory, ec), ec);
+  const fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec || directory.empty()) return path;
+  const fs::path relative = full.lexically_relative(directory);
+  if (relative.empty() || *relative.begin() == "..") return path;
+  if (relative == ".") return {};
+  return relative.generic_string() + (path.back() == '/' ? "/" : "");
 }
 
 // Cut at the line end, drop the extension, backslashes to slashes, then

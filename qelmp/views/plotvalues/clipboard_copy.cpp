@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "bromlet/constants.h"
@@ -65,6 +67,14 @@ bool askIdentifier(const RCollection& collection, int n, QWidget* parent, std::s
   return true;
 }
 
+// Each value with every digit it is held with, and a tab after it.
+void appendValueCells(std::string& text, std::initializer_list<float> values) {
+  for (const float v : values) {
+    platform::appendFloat(text, v);
+    text += '\t';
+  }
+}
+
 void putOnClipboard(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
@@ -99,8 +109,8 @@ std::string windowClipboardText(RCollection& c, int viewMode, const WindowSettin
       const bool missing = xv == bromlet::xmiss || yv == bromlet::xmiss || (withZ && zv == bromlet::xmiss);
       if (missing && !includeMissing) continue;
       const StationHeader& h = headers.at(stations[k]);
-      text += withZ ? cformat("%g\t%g\t%g\t%d\t%s\t%s\n", xv, yv, zv, stations[k], h.cruise, h.station)
-                    : cformat("%g\t%g\t%d\t%s\t%s\n", xv, yv, stations[k], h.cruise, h.station);
+      appendValueCells(text, withZ ? std::initializer_list<float>{xv, yv, zv} : std::initializer_list<float>{xv, yv});
+      text += cformat("%d\t%s\t%s\n", stations[k], h.cruise, h.station);
     }
   }
   bromlet::OAFreeSet(&set);
@@ -119,8 +129,9 @@ std::string stationListClipboardText(RCollection& c, const MapSettings& map, int
     float lon = h.lon;
     if (map.lonMin < 0.0f && lon > map.lonMax) lon -= 360.0f;
     ++stations;
-    text += cformat("%d\t%d\t%s\t%s\t%s\t%g\t%g\t%2d/%2d/%4d\t%d\t%d\n", stations, entry.station, h.cruise, h.station,
-                    h.type, lon, h.lat, h.month, h.day, h.year, static_cast<int>(h.bottomDepth),
+    text += cformat("%d\t%d\t%s\t%s\t%s\t", stations, entry.station, h.cruise, h.station, h.type);
+    appendValueCells(text, {lon, h.lat});
+    text += cformat("%2d/%2d/%4d\t%d\t%d\n", h.month, h.day, h.year, static_cast<int>(h.bottomDepth),
                     static_cast<int>(h.deepestDepth));
   }
   return text;

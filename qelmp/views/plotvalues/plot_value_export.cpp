@@ -230,7 +230,11 @@ void exportStationWindowPoints(PlotValueContext& context, const std::string& dir
     if (!stationHasVariable(*work, xv) || !stationHasVariable(*work, yv)) continue;
     for (int s = 0; s < work->count[1]; ++s) {
       const float x = work->getValue(xv, s, bromlet::xmiss), y = work->getValue(yv, s, bromlet::xmiss);
-      if (x != bromlet::xmiss && y != bromlet::xmiss) text += cformat("%g %g\n", x, y);
+      if (x == bromlet::xmiss || y == bromlet::xmiss) continue;
+      platform::appendFloat(text, x);
+      text += ' ';
+      platform::appendFloat(text, y);
+      text += '\n';
     }
   }
   replaceFile(dir + "/" + name + ".oai", text);

@@ -590,12 +590,17 @@ TEST_F(MaintenanceTest, ChangingTheVariableSet) {
   EXPECT_EQ(listing(c)[0], "MT18/10/B: 100 300;;;") << "samples sorted by the first variable";
   EXPECT_EQ(logLines("vars").back(), "CHANGEVARSET");
 
-  // Temperature becomes the first variable: its values order the samples.
+  // Salinity becomes the first variable: its values order the samples; the
+  // stations without it go, once the user has said so.
   list[1] = c.vars[2];
   list[1].param = 2;
   list[2] = c.vars[1];
   list[2].param = 1;
+  prompts.answer("&Yes");
   ASSERT_EQ(c.changeVariableSet(&work, list, 2), 1);
+  EXPECT_NE(prompts.prompts().back().text.find("2 of the 5 stations hold no value of Salinity [PSS-78]"),
+            std::string::npos)
+      << prompts.prompts().back().text;
   EXPECT_EQ(listing(c)[0], "AB12/7/C: 350 351 352; 50 150 250;") << "the first station had no salinity";
   c.close(true);
   RCollection reopened(*host);

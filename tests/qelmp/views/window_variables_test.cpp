@@ -1,19 +1,19 @@
 // Window variables brought back into range after the variable list changed,
-// and the axes that show another variable under their number after a
-// variable before it was deleted given automatic ranges again.
+// and the axes that follow their variables to their new numbers, or take
+// automatic ranges where their variables are gone.
 #include "qelmp/views/windows/window_management.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <tuple>
+#include <utility>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/redraw/redraw_request.h"
-#include "qelmp/views/windows/window_variable_labels.h"
+#include "qelmp/views/windows/window_variables_shown.h"
 #include "tests/support/test_paths.h"
 
 namespace qel {
@@ -81,36 +81,66 @@ TEST_F(WindowVariablesTest, AxesBeyondTheVariablesAreClampedAndMadeAutomatic) {
 }
 
 // Iso-surface variable 4 deleted (5 moves down to 4) and derived variable 4
-// deleted (5 moves down to 4): every axis whose number now names another
-// variable takes an automatic range and its window is drawn again; an axis
-// whose variable kept its number keeps its range, in every mode.
-TEST_F(WindowVariablesTest, AnAxisShowingAnotherVariableAfterADeletionTakesAnAutomaticRange) {
+// deleted (5 moves down to 4): an axis that showed a variable that moved
+// names it under its new number and keeps its range; an axis whose variable
+// is gone takes an automatic range; the others stay as they were.
+TEST_F(WindowVariablesTest, AxesFollowTheirVariablesAcrossADeletion) {
   std::snprintf(collection.isoVars[4].label, sizeof collection.isoVars[4].label, "Temperature on top");
   std::snprintf(collection.isoVars[5].label, sizeof collection.isoVars[5].label, "Salinity on top");
   WindowSettings& surface = window(kViewSurface, 0, 1, 4);
   WindowSettings& station = window(kViewStation, 4, -1, 0);
   WindowSettings& scatter = window(kViewScatter, 5, 3, -4);
-  const WindowVariableLabels before(viewModel(), collection);
+  const WindowVariablesShown before(viewModel(), collection);
 
   collection.isoVars[4] = collection.isoVars[5];
   collection.isoVarCount = 5;
   collection.vars[4] = collection.vars[5];
   collection.varCount = 4;
-  std::ignore = validateWindowVariables(viewModel(), collection);
-  RedrawRequest reset;
-  EXPECT_EQ(before.resetChangedRanges(viewModel(), collection, reset), 3);
+  const RedrawRequest followed = before.follow(viewModel(), collection);
 
-  EXPECT_EQ(surface.zMin, kUnsetRange) << "the salinity in the temperature's place";
+  EXPECT_EQ(surface.zVar, 4);
+  EXPECT_EQ(surface.zMin, kUnsetRange) << "the temperature on top is gone";
   EXPECT_EQ(surface.xMin, 1.0f);
-  EXPECT_EQ(surface.yMin, 1.0f);
-  EXPECT_EQ(station.xMin, kUnsetRange) << "the oxygen in the potential temperature's place";
+  EXPECT_EQ(station.xVar, 4);
+  EXPECT_EQ(station.xMin, kUnsetRange) << "the potential temperature is gone";
+  EXPECT_EQ(station.yVar, -1);
   EXPECT_EQ(station.yMin, 1.0f);
-  EXPECT_EQ(scatter.xMin, kUnsetRange) << "variable 5 is gone: the oxygen, clamped to 4";
-  EXPECT_EQ(scatter.zMin, kUnsetRange) << "the oxygen in the potential temperature's place";
-  EXPECT_EQ(scatter.yMin, 1.0f);
-  for (const int mode : {kViewSurface, kViewStation, kViewScatter}) EXPECT_TRUE(reset.windows.marked(mode, 1)) << mode;
-  EXPECT_EQ(before.resetChangedRanges(viewModel(), collection, reset), 3) << "compared with what was shown before";
-  EXPECT_EQ(WindowVariableLabels(viewModel(), collection).resetChangedRanges(viewModel(), collection, reset), 0);
+  EXPECT_EQ(scatter.xVar, 4) << "the oxygen under its new number";
+  EXPECT_EQ(scatter.xMin, 1.0f) << "on its own range";
+  EXPECT_EQ(scatter.zVar, -4);
+  EXPECT_EQ(scatter.zMin, kUnsetRange) << "the potential temperature is gone";
+  for (const int mode : {kViewSurface, kViewStation, kViewScatter})
+    EXPECT_TRUE(followed.windows.marked(mode, 1)) << mode;
+}
+
+// Two variables of one label, the first deleted: the window of the second
+// follows it to its new number on its range; the window of the first is not
+// taken for one showing the second, and finds its range anew. A reorder of
+// the list moves every window with its variable.
+TEST_F(WindowVariablesTest, VariablesOfOneLabelAreToldApartAndAReorderIsFollowed) {
+  setVariableLabel(collection.vars[4], "New Var [units]", 8, 3);
+  setVariableLabel(collection.vars[5], "New Var [units]", 8, 3);
+  WindowSettings& first = window(kViewStation, 4, 1, 0);
+  WindowSettings& second = window(kViewScatter, 5, 2, 0);
+  WindowSettings& reordered = window(kViewSection, 0, 2, -3);
+  const WindowVariablesShown before(viewModel(), collection);
+
+  collection.vars[4] = collection.vars[5];
+  std::swap(collection.vars[2], collection.vars[3]);
+  collection.varCount = 4;
+  const RedrawRequest followed = before.follow(viewModel(), collection);
+
+  EXPECT_EQ(first.xMin, kUnsetRange) << "its variable is gone, whatever the label of the one now at its number";
+  EXPECT_EQ(first.yVar, 1);
+  EXPECT_EQ(second.xVar, 4);
+  EXPECT_EQ(second.xMin, 1.0f);
+  EXPECT_EQ(second.yVar, 3) << "the variable 2 moved to 3";
+  EXPECT_EQ(second.yMin, 1.0f);
+  EXPECT_EQ(reordered.xVar, 0) << "the section distance stays";
+  EXPECT_EQ(reordered.yVar, 3);
+  EXPECT_EQ(reordered.zVar, -2) << "reversed, as it was";
+  EXPECT_EQ(reordered.zMin, 1.0f);
+  EXPECT_TRUE(followed.windows.marked(kViewSection, 1));
 }
 
 }  // namespace

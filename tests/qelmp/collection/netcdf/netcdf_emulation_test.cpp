@@ -115,8 +115,12 @@ TEST_F(EmulationTest, StationCountAsksOnlyAboveTwoHundredFiftyThousand) {
                 "To speed-up things you should consider subsetting coordinate variables.\n\nDo you want to proceed?");
       EXPECT_EQ(p.buttons, (std::vector<std::string>{"&Yes", "&No", "&Cancel"}));
     }
-    EXPECT_EQ(collection->isOpen, r.opened == 0 ? 1 : 0);
-    if (r.opened != 0) continue;
+    // Declined, the file opened before stays the open collection.
+    EXPECT_EQ(collection->isOpen, 1);
+    if (r.opened != 0) {
+      EXPECT_EQ(collection->stationCount, 194400);
+      continue;
+    }
     EXPECT_EQ(collection->stationCount, r.stations);
     EXPECT_EQ(collection->dataSource, 2);
     EXPECT_EQ(collection->type, "HYD");
@@ -565,10 +569,12 @@ TEST_F(EmulationTest, APreviousEmulationIsOfferedAndTakenInsteadOfTheWizard) {
   EXPECT_FLOAT_EQ(st.header.lon, 329.5f);
   EXPECT_EQ(st.getValue(2, 3, kMissing), 4.0f);
 
-  // Cancelling the choice closes the file; a new emulation runs the wizard.
+  // Cancelling the choice leaves the file opened before open; a new
+  // emulation runs the wizard.
   dialogs.sourceResult = 0;
   EXPECT_EQ(open(file), 1);
-  EXPECT_EQ(collection->isOpen, 0);
+  EXPECT_EQ(collection->isOpen, 1);
+  EXPECT_EQ(collection->stationCount, 3);
   dialogs.sourceResult = 1;
   dialogs.sourceChoice.clear();
   EXPECT_EQ(open(file), 1);  // the wizard is cancelled

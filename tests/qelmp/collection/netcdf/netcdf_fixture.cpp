@@ -57,6 +57,7 @@ int ScriptedEmulationDialogs::chooseEmulationSource(RCollection&, const std::vec
 
 bool ScriptedEmulationDialogs::defineEmulation(RCollection&, NetCdfCollection& source) {
   ++wizardRuns;
+  listingShown = readFile(source.infoPath());
   if (!choice) return false;
   applyChoice(source.emulation(), *choice);
   return true;

@@ -61,6 +61,7 @@ class ScriptedEmulationDialogs : public NetCdfEmulationDialogs {
   std::vector<std::string> offered;
   int sourceRuns = 0;
   int wizardRuns = 0;
+  std::string listingShown;  // the header listing while the wizard ran
 };
 
 class NetCdfTest : public ::testing::Test {

@@ -77,11 +77,13 @@ variables:
 }
 )";
 
-TEST_F(NetCdfOpenTest, HeaderListingIsWrittenBesideTheFileAndStaysWhenTheWizardIsCancelled) {
+// The wizard may show the listing; cancelled, it leaves nothing beside the file.
+TEST_F(NetCdfOpenTest, HeaderListingIsWrittenBesideTheFileForTheWizardAndGoesWhenItIsCancelled) {
   const std::string file = ncgen("ctd.nc", ctdCdl());
   EXPECT_EQ(open(file), 1);
   EXPECT_EQ(dialogs.wizardRuns, 1);
-  EXPECT_EQ(readFile(dir.file("ctd.info")), kCtdListing);
+  EXPECT_EQ(dialogs.listingShown, kCtdListing);
+  EXPECT_FALSE(fs::exists(dir.file("ctd.info")));
   EXPECT_EQ(collection->isOpen, 0);
   EXPECT_EQ(collection->dataSource, 0);
   EXPECT_EQ(collection->emulatedSource(), nullptr);

@@ -43,9 +43,9 @@ TEST_F(TextExportTest, SpreadsheetWritesChosenVariablesWithFlagsAndTheMissingVal
       kMetaLabels + "\tDepth [m]\tQF\tTemperature [\xB0" "C]\tQF\tSalinity [psu]\tQF\tT/S Ratio\tQF\n" +
       kMeta3 + "\t100\t0\t1\t8\t40\t0\t0.025\t8\n" +
       kMeta3 + "\t200\t0\t2\t1\t40\t0\t0.05\t1\n" +
-      kMeta1 + "\t10\t0\t5.5\t0\t35\t0\t0.157143\t0\n" +
+      kMeta1 + "\t10\t0\t5.5\t0\t35\t0\t0.15714286\t0\n" +
       kMeta1 + "\t20\t0\t-999\t8\t34.5\t0\t-999\t8\n" +
-      kMeta1 + "\t30\t0\t3.25\t4\t34.25\t0\t0.0948905\t4\n" +
+      kMeta1 + "\t30\t0\t3.25\t4\t34.25\t0\t0.09489051\t4\n" +
       kMeta2 + "\t5\t0\t-999\t8\t36\t4\t-999\t8\n";
   EXPECT_EQ(readFile(file), expected);
   EXPECT_EQ(lastMessage(), "3 Stations Exported to File\n\n" + file);
@@ -95,7 +95,7 @@ TEST_F(TextExportTest, Q4xListingCarriesHeaderColumnsAndFlags) {
       q4("200", 0) + q4("2", 1) + q4("40", 0) + q4("0.05", 1) + "\n" +
       "# " + left("CR1", 20) + " " + right("1", 20) + " B  7/14/1998 350.500 -10.250  4000    30    3   4\n" +
       right("1", 15) + right("2", 15) + right("3", 15) + right("4", 15) + "\n" +
-      q4("10", 0) + q4("5.5", 0) + q4("35", 0) + q4("0.1571429", 0) + "\n" +
+      q4("10", 0) + q4("5.5", 0) + q4("35", 0) + q4("0.15714286", 0) + "\n" +
       q4("20", 0) + q4("-1e+10", 1) + q4("34.5", 0) + q4("-1e+10", 1) + "\n" +
       q4("30", 0) + q4("3.25", 4) + q4("34.25", 0) + q4("0.09489051", 4) + "\n" +
       "# " + left("CR1", 20) + " " + right("2", 20) + " C  7/14/1998  10.000  20.000  4000     5    1   2\n" +
@@ -135,7 +135,7 @@ TEST_F(TextExportTest, Q3xListingWritesValuesAfterTheQualityFilterAndItsVariable
       right("2", 13) + right("3", 13) + right("4", 13) + "\n" + q3("100") + q3(miss) + q3("40") + q3(miss) + "\n" +
       q3("200") + q3("2") + q3("40") + q3("0.05") + "\n" +
       "# CR1        " + right("1", 10) + " B  7/14/1998 350.500 -10.250  4000    30    3   4\n" + right("1", 13) +
-      right("2", 13) + right("3", 13) + right("4", 13) + "\n" + q3("10") + q3("5.5") + q3("35") + q3("0.1571429") +
+      right("2", 13) + right("3", 13) + right("4", 13) + "\n" + q3("10") + q3("5.5") + q3("35") + q3("0.15714286") +
       "\n" + q3("20") + q3(miss) + q3("34.5") + q3(miss) + "\n" + q3("30") + q3(miss) + q3("34.25") + q3(miss) +
       "\n" + "# CR1        " + right("2", 10) + " C  7/14/1998  10.000  20.000  4000     5    1   2\n" +
       right("1", 13) + right("3", 13) + "\n" + q3("5") + q3(miss) + "\n";

@@ -284,11 +284,10 @@ TEST_F(DisplayUpdateTest, ClosingLeavesNothingOfTheCollection) {
   EXPECT_EQ(window->popupWin(), nullptr);
 }
 
-// Opening a netCDF file closes the section before its emulation wizard
-// asks: while the wizard asks and after it was cancelled the screen shows
-// the logo as at the start, without the section's crosses and circle, and
-// a blank strip.
-TEST_F(DisplayUpdateTest, ReplacingTheCollectionLeavesNothingOfItWhileTheWizardAsks) {
+// Opening a netCDF file leaves the section open until its emulation is
+// made: while the wizard asks, and after it was cancelled, the screen shows
+// the section with its current station, and the strip that station.
+TEST_F(DisplayUpdateTest, TheCollectionStaysOnTheScreenWhileTheWizardAsksAndAfterItsCancel) {
   const std::string cast = sharedDataFile("woce-netcdf/i08s_33RR20070204_00101_ctd.nc");
   if (cast.empty()) GTEST_SKIP() << "the public WOCE netCDF CTD file is not available";
   showWholeCanvas(*window);
@@ -297,27 +296,26 @@ TEST_F(DisplayUpdateTest, ReplacingTheCollectionLeavesNothingOfItWhileTheWizardA
     const QRect strip = window->txtWin()->geometry();
     return window->screen()->grabWindow(window->winId(), strip.x(), strip.y(), strip.width(), strip.height()).toImage();
   };
-  const QImage logo = screenPixels(*window, window->canvas()->rect());
-  const QImage blankStrip = stripPixels();
-  openP16C("replaced");
+  openP16C("kept");
   window->session().collection.loadStation(5, 3);
   ASSERT_EQ(currentStationFaults(*window), "");
-  ASSERT_NE(stripPixels(), blankStrip);
+  const QImage strip = stripPixels();
 
   std::filesystem::copy_file(cast, root.file("cast.nc"));
   prompter.chooseFileResult(root.file("cast.nc"));
   bool asked = false;
   prompter.onDialog([&](QDialog&) {
     asked = true;
-    EXPECT_EQ(screenPixels(*window, window->canvas()->rect()), logo) << "while the wizard asks";
-    EXPECT_EQ(stripPixels(), blankStrip) << "while the wizard asks";
+    EXPECT_EQ(currentStationFaults(*window), "") << "while the wizard asks";
+    EXPECT_EQ(stripPixels(), strip) << "while the wizard asks";
     return 0;
   });
   ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, kOpenNetCdfFile));
   EXPECT_TRUE(asked);
-  EXPECT_FALSE(window->session().collection.isOpen);
-  EXPECT_EQ(screenPixels(*window, window->canvas()->rect()), logo) << "after the wizard was cancelled";
-  EXPECT_EQ(stripPixels(), blankStrip) << "after the wizard was cancelled";
+  EXPECT_TRUE(window->session().collection.isOpen);
+  EXPECT_EQ(window->session().stationCursor.index, 5);
+  EXPECT_EQ(currentStationFaults(*window), "") << "after the wizard was cancelled";
+  EXPECT_EQ(stripPixels(), strip) << "after the wizard was cancelled";
 }
 
 // A hover pending when the windows are drawn again opens nothing on the

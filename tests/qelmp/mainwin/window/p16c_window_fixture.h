@@ -45,7 +45,7 @@ class P16CWindowTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     const std::string tree = installTree();
-    writeSettings(tree, moreSettings());
+    writeUserSettings(tree);
     if (importedP16C().empty()) GTEST_SKIP() << "the public P16C sample is not available";
     ASSERT_EQ(runStartup(*window, startArguments(), tree + "bin_lx/qelmp"), StartupResult::Running);
   }
@@ -54,6 +54,9 @@ class P16CWindowTest : public MainWindowTest {
   virtual std::string installTree() { return kP16CInstallTree; }
   // Groups of the settings file besides the set-up's.
   virtual std::string moreSettings() { return {}; }
+  // The settings file: the set-up naming the installation tree, the user
+  // and the host, then moreSettings().
+  virtual void writeUserSettings(const std::string& tree) { writeSettings(tree, moreSettings()); }
   // The program's command line: no file to open.
   virtual std::vector<std::string> startArguments() { return {"qelmp"}; }
 

@@ -1,0 +1,243 @@
+// Changes of the variable set in the real main window on the public P16C
+// section. Add/Delete Variables with a variable moved to the top that some
+// stations lack asks first, telling how many stations would go: No leaves
+// every file of the collection as it was, Yes deletes exactly the stations
+// without it (counted from the header file as the test reads it). After any
+// change (a reorder, a derived variable deleted while another has its
+// label) every window shows the variable it showed, on a range that holds
+// the current station's values of it, and is drawn at once: judged on the
+// screen by the oracle of current_station_oracle.h.
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "qelmp/collection/dialogs/colvardefdlg.h"
+#include "qelmp/collection/dialogs/defdrvvar.h"
+#include "qelmp/collection/dialogs/defexpression.h"
+#include "qelmp/views/dialogs/selaxvar.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
+#include "tests/qelmp/mainwin/window/folder_contents.h"
+#include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/profile_oracle.h"
+#include "tests/qelmp/mainwin/window/user_input.h"
+
+namespace qel::test {
+namespace {
+
+constexpr int kAddDeleteVariables = 40105;
+constexpr int kDerivedVariables = 40202;
+constexpr int kXVariable = 40921;
+constexpr char kChangeCaption[] = "Changing collection variable set ...";
+
+// The stations of a header file (little-endian "QEL4.0", records of the 80
+// header bytes and one int16 count per variable) as "cruise/station", and
+// those among them with values of variable v.
+struct HeaderFileStations {
+  std::multiset<std::string> all, with;
+};
+HeaderFileStations headerFileStations(const std::string& hob, int variables, int v) {
+  const std::string bytes = readFile(hob);
+  const size_t record = 80 + 2 * static_cast<size_t>(variables);
+  HeaderFileStations stations;
+  for (size_t at = 6; at + record <= bytes.size(); at += record) {
+    const std::string name = std::string(bytes.c_str() + at) + "/" + std::string(bytes.c_str() + at + 21);
+    const size_t count = at + 80 + 2 * static_cast<size_t>(v - 1);
+    const int values = static_cast<int16_t>(static_cast<uint8_t>(bytes[count]) | static_cast<uint8_t>(bytes[count + 1]) << 8);
+    stations.all.insert(name);
+    if (values > 0) stations.with.insert(name);
+  }
+  return stations;
+}
+
+// The labels of the variables on the axes of every window of the mode, by window.
+using AxisLabels = std::map<int, std::vector<std::string>>;
+
+class VariableSetChangeTest : public P16CWindowTest {
+ protected:
+  int variableNumber(const std::string& start) const {
+    const RCollection& c = window->session().collection;
+    for (int v = 1; v <= c.varCount; ++v)
+      if (std::string(c.vars[static_cast<size_t>(v)].label).rfind(start, 0) == 0) return v;
+    return 0;
+  }
+  AxisLabels axisLabels() const {
+    const RCollection& c = window->session().collection;
+    const int mode = window->session().viewMode;
+    AxisLabels labels;
+    for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
+      const WindowSettings& w = viewModel().window(mode, n);
+      for (const int v : {w.xVar, w.yVar})
+        labels[n].push_back(std::abs(v) < kVariableSlots ? c.vars[static_cast<size_t>(std::abs(v))].label : "?");
+    }
+    return labels;
+  }
+  // Add/Delete Variables: the variable whose label starts with `label`
+  // moved up to row `to` with the Up button, then OK.
+  void moveUp(const std::string& label, int to) {
+    prompter.onDialog([label, to](QDialog& d) {
+      auto& dialog = dynamic_cast<colvardefDlg&>(d);
+      return execScripted(dialog, [&dialog, label, to] {
+        const int row = rowStarting(*dialog.ListBox1, label);
+        ASSERT_GE(row, 0) << label;
+        clickRow(*dialog.ListBox1, row);
+        for (int r = row; r > to; --r) clickWidget(*dialog.PushButton2);
+        EXPECT_EQ(rowStarting(*dialog.ListBox1, label), to);
+        clickWidget(*dialog.PushButton6);
+      });
+    });
+    chooseCommand(*window, MenuKey::Coll, kAddDeleteVariables);
+    ASSERT_EQ(prompter.unusedAnswers(), 0u);
+  }
+  // Every window of the view mode drawn, the current station shown where
+  // its values lie, and each window's ranges holding most of them.
+  void expectWindowsShowTheirData(const std::string& when) {
+    expectWindowFramesDrawn(grabCanvas());
+    EXPECT_EQ(currentStationFaults(*window), "") << when;
+    const RStation& s = window->session().currentStation;
+    const int limit = window->session().collection.criteria.qualityLimit;
+    const int mode = window->session().viewMode;
+    for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
+      const WindowSettings& w = viewModel().window(mode, n);
+      int withValues = 0;
+      for (int i = 0; i < s.count[1]; ++i)
+        withValues += oracleValue(s, std::abs(w.xVar), i, limit) != bromlet::xmiss &&
+                              oracleValue(s, std::abs(w.yVar), i, limit) != bromlet::xmiss
+                          ? 1
+                          : 0;
+      const auto inRange = profileInWindow(s, limit, w).size();
+      EXPECT_GE(inRange * 2, static_cast<size_t>(withValues))
+          << when << ": window " << n << " holds " << inRange << " of the " << withValues
+          << " samples of the current station in its ranges " << w.xMin << ".." << w.xMax << ", " << w.yMin << ".."
+          << w.yMax;
+    }
+  }
+};
+
+TEST_F(VariableSetChangeTest, AVariableMovedToTheTopThatStationsLackAsksAndNoKeepsEveryFile) {
+  openP16C("trit");
+  showWholeCanvas(*window);
+  const int tritium = variableNumber("TRITUM");
+  ASSERT_GT(tritium, 1);
+  const int variables = window->session().collection.storedVarCount;
+  const HeaderFileStations before = headerFileStations(root.file("trit.hob"), variables, tritium);
+  ASSERT_EQ(before.all.size(), 107u);
+  ASSERT_GT(before.with.size(), 0u);
+  ASSERT_LT(before.with.size(), before.all.size());
+  const FolderContents files = folderContents(root.path());
+  const std::string told = platform::cformat("%zu of the %zu stations hold no value of TRITUM [TU]",
+                                             before.all.size() - before.with.size(), before.all.size());
+
+  prompter.answer("&No");
+  ASSERT_NO_FATAL_FAILURE(moveUp("TRITUM", 0));
+  ASSERT_EQ(prompter.captionCount(kChangeCaption), 1) << "no question before the stations go";
+  EXPECT_NE(prompter.prompts().back().text.find(told), std::string::npos) << prompter.prompts().back().text;
+  EXPECT_EQ(folderChanges(files, folderContents(root.path())), "") << "No changes no file of the collection";
+  EXPECT_EQ(window->session().collection.stationCount, 107);
+  EXPECT_EQ(variableNumber("TRITUM"), tritium);
+
+  prompter.answer("&Yes");
+  ASSERT_NO_FATAL_FAILURE(moveUp("TRITUM", 0));
+  EXPECT_EQ(prompter.captionCount(kChangeCaption), 2);
+  EXPECT_EQ(variableNumber("TRITUM"), 1);
+  EXPECT_EQ(window->session().collection.stationCount, static_cast<int>(before.with.size()));
+  const HeaderFileStations after = headerFileStations(root.file("trit.hob"), variables, 1);
+  EXPECT_EQ(after.all, before.with) << "exactly the stations with tritium are left";
+  EXPECT_EQ(after.with, before.with);
+  EXPECT_EQ(window->session().collection.validCount, static_cast<int>(before.with.size()));
+  expectWindowsShowTheirData("after the stations without tritium went");
+}
+
+// SALNTY moved above TEMPERATURE: no station goes, nothing is asked, and
+// every window of the STATION and the SCATTER layout shows what it showed.
+TEST_F(VariableSetChangeTest, AReorderLeavesEveryWindowShowingItsVariable) {
+  openP16C("order");
+  showWholeCanvas(*window);
+  const int temperature = variableNumber("TEMPERATURE");
+  useTemplate(40222);  // SCATTER 2 Win
+  const AxisLabels scatter = axisLabels();
+  useTemplate(40220);  // STATION 2 Win
+  const AxisLabels station = axisLabels();
+
+  ASSERT_NO_FATAL_FAILURE(moveUp("SALNTY", temperature - 1));
+  EXPECT_EQ(prompter.captionCount(kChangeCaption), 0);
+  EXPECT_EQ(variableNumber("TEMPERATURE"), temperature + 1);
+  EXPECT_EQ(window->session().collection.stationCount, 107);
+  EXPECT_EQ(axisLabels(), station);
+  expectWindowsShowTheirData("STATION, after the reorder");
+  useTemplate(40222);
+  EXPECT_EQ(axisLabels(), scatter);
+}
+
+// Two Expressions under the label the dialog proposes, the first shown by
+// window 1 and the second by window 2; the first deleted: window 2 shows
+// the second under its new number on its range, and window 1, whose
+// variable is gone, is not taken for one showing the second: it finds its
+// range anew from what it shows now.
+TEST_F(VariableSetChangeTest, DeletingOneOfTwoVariablesOfOneLabelLeavesEachWindowItsData) {
+  openP16C("twins");
+  showWholeCanvas(*window);
+  const int stored = window->session().collection.varCount;
+  for (const char* input : {"TEMPERATURE", "SALNTY"}) {
+    prompter.onDialog([](QDialog& d) {
+      auto& dialog = dynamic_cast<defdrvvarDlg&>(d);
+      return execScripted(dialog, [&dialog] {
+        clickRow(*dialog.Choices, rowStarting(*dialog.Choices, "Expression"));
+        clickWidget(*dialog.AddButton);
+        clickWidget(*dialog.OKButton);
+      });
+    });
+    prompter.onDialog([input](QDialog& d) {
+      auto& expression = dynamic_cast<defexpressionDlg&>(d);
+      EXPECT_EQ(expression.Label->text().toStdString(), "New Var [units]");
+      expression.Choices->setCurrentRow(rowStarting(*expression.Choices, input));
+      expression.AddButton->click();
+      expression.Expression->setPlainText("#1");
+      expression.OKButton->click();
+      return expression.result();
+    });
+    chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
+    ASSERT_EQ(prompter.unusedAnswers(), 0u);
+  }
+  ASSERT_EQ(window->session().collection.varCount, stored + 2);
+  for (const int n : {1, 2}) {
+    pointAt(n);
+    prompter.onDialog([n](QDialog& d) {
+      auto& dialog = dynamic_cast<selaxvarDlg&>(d);
+      int row = -1;
+      for (int r = 0, seen = 0; r < dialog.ListBox1->count() && row < 0; ++r)
+        if (dialog.ListBox1->item(r)->text().startsWith("New Var") && ++seen == n) row = r;
+      dialog.ListBox1->setCurrentRow(row);
+      dialog.PushButton1->click();
+      return 1;
+    });
+    dispatch(kXVariable);
+    ASSERT_EQ(viewModel().window(kViewStation, n).xVar, stored + n);
+  }
+  expectWindowsShowTheirData("both expressions shown");
+
+  prompter.onDialog([](QDialog& d) {
+    auto& dialog = dynamic_cast<defdrvvarDlg&>(d);
+    return execScripted(dialog, [&dialog] {
+      clickRow(*dialog.Defined, 0);
+      clickWidget(*dialog.DeleteButton);
+      clickWidget(*dialog.OKButton);
+    });
+  });
+  chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
+  ASSERT_EQ(window->session().collection.varCount, stored + 1);
+  EXPECT_EQ(viewModel().window(kViewStation, 2).xVar, stored + 1) << "window 2 follows its expression";
+  expectWindowsShowTheirData("the first expression deleted");
+}
+
+}  // namespace
+}  // namespace qel::test
