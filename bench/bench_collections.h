@@ -9,6 +9,8 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
 
 // A variable of a benchmark collection: its label, width and decimals.
 struct BenchVariable {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "bromlet/axis_system.h"
+#include "bromlet/contour.h"
+#include "bromlet/contour_label_layout.h"
 #include "bromlet/contour_output.h"
 #include "bromlet/lifecycle.h"
 

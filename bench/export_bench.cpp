@@ -14,6 +14,8 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/export/exports.h"
 

@@ -2,6 +2,7 @@
 // The library set up on a back buffer as a host does it, for the benchmarks
 // of the library's raster back end: a page of 29 x 20.2 units over the
 // surface, the default palette loaded.
+#include "bromlet/axis_system.h"
 #include "bromlet/colour_table.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/draw/raster_surface.h"

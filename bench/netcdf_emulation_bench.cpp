@@ -18,9 +18,13 @@
 
 #include "bench/default_prompter.h"
 #include "platform/heap_policy.h"
+#include "platform/prompter.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_emulation.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 
 namespace {
 

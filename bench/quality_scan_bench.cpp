@@ -15,6 +15,8 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/views/quality/outlier_list.h"
 #include "qelmp/views/quality/outlier_search.h"
 #include "qelmp/views/quality/redundancy_search.h"

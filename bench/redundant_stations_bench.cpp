@@ -25,12 +25,15 @@
 #include "bench/bench_collections.h"
 #include "bench/default_prompter.h"
 #include "bench/gui_benchmark_main.h"
+#include "platform/prompter.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/views/quality/dialogs/redundanttol.h"
 #include "qelmp/views/quality/redundant_stations.h"
 #include "qelmp/views/utility_services.h"
+#include "tests/bromlet/draw/drawing_fixture.h"
 
 namespace {
 

@@ -19,6 +19,10 @@
 
 #include "bench/bench_collections.h"
 #include "platform/heap_policy.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 
 namespace {
 

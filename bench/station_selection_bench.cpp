@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_selection.h"
 
 namespace {

@@ -17,11 +17,14 @@
 
 #include "bench/default_prompter.h"
 #include "platform/prompter.h"
+#include "platform/textfile.h"
 #include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/whp_readers.h"
 
 namespace {

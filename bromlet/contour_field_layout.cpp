@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "bromlet/axis_system.h"
+#include "bromlet/contour.h"
+#include "bromlet/contour_label_layout.h"
 #include "bromlet/contour_line_gaps.h"
 #include "bromlet/contour_output.h"
+#include "bromlet/contour_plane.h"
 #include "bromlet/lifecycle.h"
 
 namespace bromlet {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "bromlet/contour.h"
 #include "bromlet/contour_output.h"
 #include "bromlet/plane_grid.h"
 #include "platform/cnumeric.h"

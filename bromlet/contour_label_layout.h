@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/contour.h"
 #include "bromlet/contour_plane.h"
 
 namespace bromlet {

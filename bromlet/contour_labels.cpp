@@ -7,6 +7,7 @@
 
 #include "bromlet/axis_system.h"
 #include "bromlet/colormap.h"
+#include "bromlet/contour.h"
 #include "bromlet/contour_output.h"
 #include "bromlet/geometry.h"
 #include "bromlet/lifecycle.h"

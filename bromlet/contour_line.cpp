@@ -1,6 +1,7 @@
 // One contour level traced and handed path by path to the back end's output;
 // in an object file of its own, so that a program that draws contours its
 // own way does not need CToutpth of the library's back end.
+#include "bromlet/contour.h"
 #include "bromlet/field_drawing.h"
 
 namespace bromlet {

@@ -1,7 +1,9 @@
 // PostScript text of contour paths and labels.
 #include <string>
 
+#include "bromlet/contour.h"
 #include "bromlet/contour_output.h"
+#include "bromlet/contour_plane.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/postscript.h"
 #include "platform/cnumeric.h"

@@ -2,6 +2,7 @@
 // windows (status bar, progress bar, repaint, message pump).
 #include <cstdio>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/geometry.h"
 #include "bromlet/host_window.h"

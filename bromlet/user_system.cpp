@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/drawing_state.h"
 
 namespace bromlet {

@@ -1,10 +1,15 @@
-# Every source and header must include the headers of the names it uses.
+# Every source and header must include the headers of the names it uses,
+# ours as Qt's and the standard library's, so that each compiles on its own.
 # Unity batches and precompiled headers hand a source the headers of other
 # sources, so the compiler cannot tell; tools/check_includes.py judges each
 # file by its own text. It runs as a step of every build with the tests, and
 # again only when a source or the checker changes; a missing or unused
 # include fails the build, and the failure prints the command that adds
 # and removes them (--fix).
+# Compiling each header alone and each source outside its batch would say
+# the same for the project's names at a cost of about ten CPU-minutes
+# (header-alone units at 0.8 to 1.6 CPU-seconds each even with
+# -fsyntax-only and no sanitizers); the check costs about ten CPU-seconds.
 option(QEL_CHECK_INCLUDES "Fail the build when a source uses a name it does not include" ${QEL_BUILD_TESTS})
 if(QEL_CHECK_INCLUDES)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -27,7 +32,7 @@ if(QEL_CHECK_INCLUDES)
   set(stamp ${CMAKE_BINARY_DIR}/includes_checked.stamp)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${qel_check_command} --stamp ${stamp}
-    DEPENDS ${qel_checker} ${qel_checked_sources}
+    DEPENDS ${qel_checker} ${PROJECT_SOURCE_DIR}/tools/project_declarations.py ${qel_checked_sources}
     COMMENT "Checking that every source includes what it uses"
     VERBATIM)
   add_custom_target(qel_check_includes ALL DEPENDS ${stamp})

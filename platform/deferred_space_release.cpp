@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "platform/worker_threads.h"
 
 namespace qel::platform {
 
@@ -16,15 +16,9 @@ void DeferredSpaceRelease::hold(const std::string& path) {
 
 DeferredSpaceRelease::~DeferredSpaceRelease() {
   if (descriptors_.empty()) return;
-  const auto closeAll = [](const std::vector<int>& descriptors) {
+  runOnWorkerThread([descriptors = std::move(descriptors_)] {
     for (int fd : descriptors) ::close(fd);
-  };
-  try {
-    std::thread(closeAll, std::move(descriptors_)).detach();
-  } catch (const std::system_error&) {
-    // No thread to be had: the caller waits.
-    closeAll(descriptors_);
-  }
+  });
 }
 
 }  // namespace qel::platform

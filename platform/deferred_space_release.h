@@ -1,6 +1,6 @@
 #pragma once
 // Files about to be removed or replaced by a rename, kept open while they
-// go and closed afterwards on a thread of their own. The system frees a
+// go and closed afterwards on a worker thread. The system frees a
 // file's space when its last name and descriptor are gone, and on a file
 // system that tells the disk of every freed block (mounted with discard)
 // that waits for the disk: held open, a replaced station file costs the
@@ -13,7 +13,7 @@ namespace qel::platform {
 class DeferredSpaceRelease {
  public:
   DeferredSpaceRelease() = default;
-  // Closes what it holds, on a thread of its own.
+  // Closes what it holds, on a worker thread.
   ~DeferredSpaceRelease();
   DeferredSpaceRelease(const DeferredSpaceRelease&) = delete;
   DeferredSpaceRelease& operator=(const DeferredSpaceRelease&) = delete;

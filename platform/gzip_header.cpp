@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/archive_check.h"
 #include "platform/archive_formats.h"
 
 namespace qel::platform::archive_formats {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/archive_check.h"
 #include "platform/archive_formats.h"
 
 namespace qel::platform::archive_formats {

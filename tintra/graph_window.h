@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "bromlet/host_window.h"
 #include "tintra/host_widget.h"
 #include "tintra/scroll_axis.h"
 

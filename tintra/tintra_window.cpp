@@ -31,12 +31,15 @@
 #include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/files.h"
+#include "bromlet/host_window.h"
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/paths.h"
 #include "platform/latin1.h"
+#include "platform/nested_events.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
+#include "platform/qt_paths.h"
 #include "tintra/app_icon.h"
 #include "tintra/colour_scale_fit.h"
 #include "tintra/dialogs/control_points_dialog.h"
@@ -48,6 +51,7 @@
 #include "tintra/palette_edit.h"
 #include "tintra/palette_file.h"
 #include "tintra/palette_model.h"
+#include "tintra/scroll_axis.h"
 #include "tintra/status_bar.h"
 #include "tintra/text_line_window.h"
 
@@ -227,7 +231,8 @@ void TintraWindow::setStatusText(int part, const std::string& text) { status_->s
 
 void TintraWindow::setTitle(const std::string& title) {
   theEditor.title = title;
-  setWindowTitle(qel::platform::toQString(title));
+  // It names the palette's file, whose name is in the system's encoding.
+  setWindowTitle(qel::platform::pathToQString(title));
 }
 
 void TintraWindow::command(int id) {

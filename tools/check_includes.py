@@ -15,12 +15,20 @@ that uses
     of a fragment it includes (.inc) counts as its own;
   - a standard-library name (std::vector, memcpy, uint32_t, ...; the table
     below, by header);
-  - a GoogleTest or Google Benchmark name,
+  - a GoogleTest or Google Benchmark name;
+  - a name our headers declare at namespace scope (a class, function,
+    variable, constant, enumerator, alias or macro; tools/project_declarations.py),
+    looked for in the namespaces the compiler would look in, or a class of
+    ours reached through a pointer or reference a header it includes only
+    declares the class for (p->f, views.viewUndo().pop());
 
 must include a header that declares it itself (a source foo.cpp may leave
 to foo.h what foo.h includes), so that removing an include it needs always
-fails the check. A Qt class a file only points or refers to may instead be
-declared in that file or in a header of ours it includes (class QFoo;). A Qt class header or a
+fails the check: each file then compiles on its own, outside the unity
+batch that hands it its neighbours' headers. A class a file only points or
+refers to may instead be declared in that file or in a header of ours it
+includes itself (class QFoo;). The program's layers see only the headers
+of the layers below them (LAYERS_SEEN). A Qt class header or a
 standard header of the table that a file includes without using anything of
 it is an error too. Comments and string literals are left out before names
 are looked for.
@@ -37,6 +45,8 @@ import os
 import re
 import shlex
 import sys
+
+import project_declarations
 
 # Standard headers and the names they declare. A name that several headers
 # declare is listed under each of them, and any one of those will do.
@@ -117,6 +127,7 @@ STD_NAMES = {
         forward_iterator_tag front_inserter input_iterator_tag inserter istream_iterator istreambuf_iterator
         iterator_traits make_move_iterator make_reverse_iterator move_iterator next ostream_iterator
         ostreambuf_iterator output_iterator_tag prev random_access_iterator_tag reverse_iterator""",
+    "latch": "latch",
     "limits": "numeric_limits",
     "list": "list",
     "locale": "has_facet locale use_facet",
@@ -299,6 +310,11 @@ FORWARD = re.compile(r"^[ \t]*(?:class|struct)[ \t]+(Q[A-Z]\w*)[ \t]*;", re.M)
 POINTER_MEMBERS = re.compile(r"^[ \t]*(?:const[ \t]+)?(Q[A-Z]\w*)[ \t]*(\*[^;(){}]*);", re.M)
 POINTER_ACCESSORS = re.compile(r"^[ \t]*(?:(?:virtual|static|inline)[ \t]+)*(?:const[ \t]+)?(Q[A-Z]\w*)[ \t]*\*[ \t]*"
                                r"(\w+)\(", re.M)
+# Members (and globals) of ours that point or refer to a class: Foo* foo_; Foo& foo_;
+HELD = re.compile(r"^[ \t]*(?:const[ \t]+)?(?:\w+::)*([A-Z]\w*)[ \t]*[*&][ \t]*(?:const[ \t]+)?(\w+)[ \t]*(?:=[^;]*)?;", re.M)
+# Functions of ours that hand out a pointer or reference to a class: Foo& foo() const;
+HANDED = re.compile(r"^[ \t]*(?:(?:virtual|static|inline|const)[ \t]+)*(?:\w+::)*([A-Z]\w*)[ \t]*[*&][ \t]*"
+                    r"(\w+)\([^;{}]*\)[^;{}]*[;{]", re.M)
 OWNED_MEMBERS = re.compile(r"std::unique_ptr<(Q[A-Z]\w*)>[ \t]+(\w+)[ \t]*[;{=]")
 
 
@@ -333,16 +349,29 @@ class Source:
             if kind == '"' and name.endswith(".inc") and os.path.isfile(fragment):
                 with open(fragment, encoding="utf-8", errors="replace") as f:
                     code += "\n" + LITERALS.sub(blank, f.read())
+        self.with_directives = code
         self.code = DIRECTIVE.sub(lambda m: "\n" * m.group(0).count("\n"), code)
+        # Lines of the code as checked: the directives it lost shifted its offsets.
+        self.line_starts = [0] + [m.end() for m in re.finditer("\n", self.code)]
         self.words = set(WORD.findall(self.code))
+        self._declarations = None
+
+    def declarations(self):
+        """What the file declares at namespace scope (tools/project_declarations.py)."""
+        if self._declarations is None:
+            self._declarations = project_declarations.declarations(self.code, self.with_directives)
+        return self._declarations
 
     def line_of(self, offset):
         return bisect.bisect_right(self.line_starts, offset)
 
 
 class Checker:
-    def __init__(self, root, qt_include_dir):
+    def __init__(self, root, qt_include_dir, headers=()):
         self.root = root
+        self.headers = headers  # every header of ours, whose names the check knows
+        self.project = None
+        self.classes = None
         self.qt_classes = set()
         for module in os.listdir(qt_include_dir):
             folder = os.path.join(qt_include_dir, module)
@@ -417,19 +446,23 @@ class Checker:
         src = self.source(path)
         reachable = self.included(path)
         # The pointers of the headers of ours this file includes, not its own,
-        # and the Qt classes those headers declare.
+        # and the Qt classes those headers declare themselves (one they only
+        # reach through another header of ours would go with that header's
+        # include).
         pointers, declared = {}, set()
         for _, kind, name, _ in src.includes:
             header = self.resolve(path, name) if kind == '"' else None
             if header:
-                _, their_pointers, their_forwards = self.closure(header)
-                declared |= their_forwards
+                _, their_pointers, _ = self.closure(header)
                 for pointer, classes in their_pointers.items():
                     pointers.setdefault(pointer, set()).update(classes)
+        for header in self.own_providers(path):
+            declared |= {m.group(1) for m in FORWARD.finditer(self.source(header).code)}
         providers = {header: {header} for header in reachable if header in self.qt_classes}
         used = set()  # headers something in the file needs
         self.check_qt(src, providers, pointers, declared, used)
         self.check_std(src, reachable, used)
+        self.check_project(path, src)
         for words, prefixes, pattern, headers, advice in FRAMEWORKS:
             present = words & src.words or prefixes and any(w.startswith(prefixes) for w in src.words)
             m = pattern.search(src.code) if present else None
@@ -441,6 +474,257 @@ class Checker:
             if name in self.qt_classes or name in UNUSED_REPORTED_STD:
                 self.error(src, line, f"includes <{name}> but uses nothing of it: remove the include", True,
                            remove=True)
+
+    def project_names(self):
+        """Each name our headers declare: the headers that declare it for use
+        and those that only declare its class; and every namespace of ours."""
+        if self.project is None:
+            complete, forward, namespaces = {}, {}, set()
+            self.project_where = {}  # name: {header: the namespaces it declares the name in}
+            for header in self.headers:
+                found = self.source(header).declarations()
+                for name in found.complete:
+                    complete.setdefault(name, set()).add(header)
+                    self.project_where.setdefault(name, {})[header] = found.where.get(name, {""})
+                for name in found.forward:
+                    forward.setdefault(name, set()).add(header)
+                namespaces |= found.namespaces
+            # Names that are also the standard library's or Qt's are judged as theirs.
+            foreign = UNQUALIFIED | self.qt_classes | namespaces | project_declarations.KEYWORDS
+            for table in (complete, forward):
+                for name in foreign & table.keys():
+                    del table[name]
+            self.project = (complete, forward, namespaces)
+        return self.project
+
+    def own_providers(self, path):
+        """The headers of ours a file includes itself, and for a source foo.cpp
+        those foo.h includes."""
+        direct = set(self.direct_headers(path))
+        stem = os.path.splitext(path)[0]
+        for header in list(direct):
+            if path.endswith(".cpp") and os.path.splitext(header)[0] == stem:
+                direct |= set(self.direct_headers(header))
+        return direct
+
+    def direct_headers(self, path):
+        """The headers of ours a file includes itself."""
+        return [h for h in (self.resolve(path, name) for _, kind, name, _ in self.source(path).includes
+                            if kind == '"') if h]
+
+    def check_project(self, path, src):
+        """Names of our headers: a file that uses one includes a header that
+        declares it (foo.cpp: or foo.h does), or declares the class itself or
+        in a header it includes when it only points or refers to it."""
+        complete, forward, namespaces = self.project_names()
+        own = src.declarations()
+        providers = self.own_providers(path) | {path}
+        # Inside a member function (or a test of a fixture) the members of
+        # its class and of the classes it derives from are named without a
+        # qualifier: there only a name a namespace qualifies is sure to be ours.
+        members = self.members_in_scope(src)
+        declared_forward = set()
+        for header in providers:
+            declared_forward |= self.source(header).declarations().forward
+        # A layer sees its own headers and those of the layers below it.
+        seen = LAYERS_SEEN.get(src.rel.split("/")[0])
+        visible = (lambda h: True) if seen is None else \
+            (lambda h: os.path.relpath(h, self.root).split("/")[0] in seen)
+        # A name is looked for where the compiler looks: a qualified use in
+        # the namespaces that end with its qualifier, an unqualified one in
+        # those the file's code is in, their outer ones and those it uses.
+        # The drawing operations, declared alike in several namespaces, need
+        # the header of the one meant.
+        for name in sorted((src.words & (complete.keys() | forward.keys())) - own.forward):
+            headers = {h for h in complete.get(name, ()) if visible(h)}
+            if not headers and not any(visible(h) for h in forward.get(name, ())):
+                continue
+            own_name = name in own.complete and name not in own.reexported
+            # A name of one namespace only: any declaration of it will do.
+            spread = set().union(*(self.project_where[name][h] for h in headers)) if headers else set()
+            if len(spread | (own.where.get(name, set()) if own_name else set())) <= 1 and \
+                    (own_name or headers & providers):
+                continue
+            uses = [m for m in re.finditer(rf"\b{name}\b", src.code)
+                    if self.project_use(src.code, m, namespaces, name in members)]
+            if not uses or self.declared_locally(src.code, name):
+                continue
+            missing = None
+            for m in uses:
+                qualifier = self.qualifier(src.code, m)
+                if own_name and self.fits(own.where.get(name, set()), qualifier, own, name):
+                    continue
+                fitting = {h for h in headers if self.fits(self.project_where[name][h], qualifier, own, name)} or headers
+                if not fitting & providers:
+                    missing = (m, fitting)
+                    break
+            if missing is None:
+                continue
+            m, fitting = missing
+            if name in declared_forward and all(self.points_only(src.code, m, None) for m in uses) and \
+                    not self.dereferenced(src.code, name):
+                continue
+            if fitting:
+                header = os.path.relpath(self.likeliest(fitting, name, providers), self.root)
+                self.error(src, m.start(), f'uses {name}: include "{header}"', add=f'"{header}"')
+            elif name not in declared_forward:
+                header = os.path.relpath(sorted(h for h in forward[name] if visible(h))[0], self.root)
+                self.error(src, m.start(), f'uses {name}: declare it (class {name};) or include "{header}"')
+        self.check_reached_classes(path, src, providers, complete, visible)
+
+    def check_reached_classes(self, path, src, providers, complete, visible):
+        """Classes of ours a file reaches through what a header of ours holds
+        or hands out while only declaring the class: a pointer or reference
+        member of a source's own header (foo.h of foo.cpp) the source goes
+        through (p->f, r.f, *p), and a function of any header it includes
+        whose result it goes on from (views.viewUndo().pop()). Each needs the
+        class's header."""
+        own_header = os.path.splitext(path)[0] + ".h" if path.endswith(".cpp") else None
+        for header in providers:
+            if header == path:
+                continue
+            given = self.source(header)
+            declared_only = given.declarations().forward
+            ways = [(HANDED, r"\b{}\s*\([^()]*\)\s*(?:->|\.(?!\.))", "{}()", "hands out")]
+            if header == own_header:
+                ways.append((HELD, r"\b{0}\s*(?:->|\.(?!\.))|(?:^|[^\w)\]\s])\s*\*\s*{0}\b", "{}", "holds"))
+            for pattern, going_on, shown, how in ways:
+                for m in pattern.finditer(given.code):
+                    name, way = m.group(1), m.group(2)
+                    if name not in declared_only or way not in src.words:
+                        continue
+                    headers = {h for h in complete.get(name, ()) if visible(h)}
+                    if not headers or headers & providers:
+                        continue
+                    through = re.search(going_on.format(way), src.code, re.M)
+                    if through:
+                        include = os.path.relpath(self.likeliest(headers, name, providers), self.root)
+                        self.error(src, through.start(), f"uses {name} through {shown.format(way)}, which "
+                                   f"{os.path.relpath(header, self.root)} {how} and only declares {name} for: "
+                                   f"include \"{include}\"", add=f'"{include}"')
+
+    @staticmethod
+    def qualifier(code, m):
+        """The namespaces that qualify a use ("a::b"; "" for ::name), None when unqualified."""
+        chain = re.search(r"((?:\w+\s*::\s*)*)(::\s*)?$", code[max(0, m.start() - 120):m.start()])
+        if chain.group(1):
+            return re.sub(r"\s+", "", chain.group(1))[:-2].lstrip(":")
+        return "" if chain.group(2) else None
+
+    @staticmethod
+    def fits(paths, qualifier, own, name):
+        """Whether a declaration in one of the namespaces (paths) is the one a use means."""
+        if "*" in paths:
+            return True
+        if qualifier is None and name in own.using_names:
+            return any(p == q or p.endswith("::" + q) for q in own.using_names[name] for p in paths)
+        if qualifier is not None:
+            return any(p == qualifier or p.endswith("::" + qualifier) for p in paths) or \
+                any(p == f"{u}::{qualifier}" or p.endswith(f"::{u}::{qualifier}") for u in own.used_namespaces for p in paths)
+        scopes = {""}
+        for inner in own.code_namespaces:
+            parts = inner.split("::") if inner else []
+            scopes |= {"::".join(parts[:k]) for k in range(len(parts) + 1)}
+        return any(p in scopes or any(p == u or p.endswith("::" + u) for u in own.used_namespaces) for p in paths)
+
+    def class_table(self):
+        """Every class of our headers: its members and its base classes."""
+        if self.classes is None:
+            self.classes = {}
+            for header in self.headers:
+                found = self.source(header).declarations()
+                for name in found.members.keys() | found.bases.keys():
+                    members, bases = self.classes.setdefault(name, (set(), set()))
+                    members |= found.members.get(name, set())
+                    bases |= found.bases.get(name, set())
+        return self.classes
+
+    def members_in_scope(self, src):
+        """The members of the classes whose code the file holds: those it
+        defines, whose functions it defines (X::f), whose fixture its tests
+        use, and their base classes."""
+        table = dict(self.class_table())
+        found = src.declarations()
+        for name in found.members.keys() | found.bases.keys():
+            members, bases = table.get(name, (set(), set()))
+            table[name] = (members | found.members.get(name, set()), bases | found.bases.get(name, set()))
+        scopes = set(found.members) | set(found.bases)
+        scopes |= {m.group(1) for m in re.finditer(r"\b(\w+)::~?\w+\s*\(", src.code) if m.group(1) in table}
+        scopes |= set(re.findall(r"\b(?:TEST_F|TEST_P|TYPED_TEST)\s*\(\s*(\w+)", src.code))
+        members, seen = set(), set()
+        while scopes:
+            name = scopes.pop()
+            if name in seen:
+                continue
+            seen.add(name)
+            their_members, bases = table.get(name, (set(), set()))
+            members |= their_members
+            scopes |= bases
+        return members
+
+    @staticmethod
+    def dereferenced(code, name):
+        """Whether a pointer or reference to the class is dereferenced."""
+        for m in re.finditer(rf"\b{name}\s*(?:const\s*)?[*&]+\s*(?:const\s+)?(\w+)", code):
+            if re.search(rf"\b{m.group(1)}\s*(?:\.|->)", code):
+                return True
+        return False
+
+    def likeliest(self, headers, name, providers):
+        """Of the headers that declare a name, the one to propose: named after
+        it, else the nearest to the headers the file includes (a drawing
+        operation of the library's or of the program's drawing layer)."""
+        def nearness(header):
+            rel = os.path.relpath(header, self.root)
+            return max((len(os.path.commonprefix([rel, os.path.relpath(p, self.root)])) for p in providers), default=0)
+        return min(headers, key=lambda h: (not self.named_after(h, name), -nearness(h), h))
+
+    @staticmethod
+    def named_after(header, name):
+        """Whether a header's file name is the name's (RCollection: rcollection.h)."""
+        return os.path.splitext(os.path.basename(header))[0].replace("_", "") == name.lower()
+
+    @staticmethod
+    def project_use(code, m, namespaces, qualified_only):
+        """Whether a name found in the code is the namespace-scope name:
+        not a member (x.name, p->name, Class::name); with qualified_only,
+        only when a namespace qualifies it (ns::name)."""
+        before = code[max(0, m.start() - 80):m.start()].rstrip()
+        if before.endswith((".", "->")):
+            return False
+        if before.endswith("::"):
+            qualifier = re.search(r"(\w*)\s*::$", before).group(1)
+            return qualifier == "" or qualifier in namespaces
+        return not qualified_only
+
+    # Words before a name that do not make it a variable's (return x; public Base {).
+    LOCAL_NOT_TYPES = project_declarations.KEYWORDS - set(
+        "auto bool char char8_t char16_t char32_t double float int long short signed unsigned void wchar_t".split())
+
+    @staticmethod
+    def closing(code, opening):
+        """The offset of the parenthesis that closes the one at opening (the end when none does)."""
+        depth = 0
+        for i in range(opening, len(code)):
+            depth += {"(": 1, ")": -1}.get(code[i], 0)
+            if depth == 0:
+                return i
+        return len(code) - 1
+
+    @classmethod
+    def declared_locally(cls, code, name):
+        """Whether the file declares a variable, parameter or member of the name."""
+        for m in re.finditer(rf"(?:(\w+)|>)\s*[*&]*\s+[*&]*\s*{name}\s*(?:[=;,)\[{{]|:(?!:)|(\())", code):
+            if m.group(1) in cls.LOCAL_NOT_TYPES:
+                continue
+            # Type name(arguments); constructs a variable; a function's definition goes on with its body.
+            if m.group(2) and not re.match(r"\s*[;,]", code[cls.closing(code, m.end(2) - 1) + 1:]):
+                continue
+            return True
+        # One of several declarators (int a = 0, name = 1;), of a structured
+        # binding, or a class or alias of a function's own.
+        return re.search(rf",\s*{name}\s*=(?!=)|\bauto\s*&*\s*\[[^\]]*\b{name}\b[^\]]*\]|"
+                         rf"\b(?:struct|class|union|enum)\s+{name}\s*[{{:]|\busing\s+{name}\s*=", code) is not None
 
     def check_qt(self, src, providers, pointers, declared, used):
         own_forward = {m.group(1): m for m in FORWARD.finditer(src.code)}
@@ -577,6 +861,10 @@ class Checker:
         return re.search(rf"\b(?:void|int|bool|auto|double|float|char|long)\s*[*&]?\s*{name}\s*[(;=]", code) is not None
 
 
+# The folders whose headers each layer of the program may include; the
+# tests, benchmarks and fuzz targets may include any.
+LAYERS_SEEN = {"platform": {"platform"}, "bromlet": {"bromlet", "platform"},
+               "qelmp": {"qelmp", "bromlet", "platform"}, "tintra": {"tintra", "bromlet", "platform"}}
 ANGLE_INCLUDE = re.compile(r"^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
 QUOTED_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"')
 FRAMEWORK_HEADERS = {"gtest/gtest.h", "gmock/gmock.h", "benchmark/benchmark.h"}
@@ -597,6 +885,9 @@ def fixed_lines(path, lines, additions, removals):
 
 
 def add_include(path, lines, header):
+    if header.startswith('"'):
+        add_quoted_include(path, lines, header.strip('"'))
+        return
     text = f"#include <{header}>"
     blocks = []  # [first, last] of each run of library includes
     for index, line in enumerate(lines):
@@ -632,14 +923,47 @@ def add_include(path, lines, header):
             lines[at:at] = [text, ""] if at < len(lines) and lines[at].strip() else [text]
 
 
+def add_quoted_include(path, lines, header):
+    """A header of ours added to the file's block of them, in order (after
+    a source's own header, which comes first)."""
+    text = f'#include "{header}"'
+    quoted = [i for i, line in enumerate(lines) if QUOTED_INCLUDE.match(line)]
+    stem = os.path.splitext(os.path.basename(path))[0]
+    own = quoted and path.endswith(".cpp") and \
+        os.path.splitext(os.path.basename(QUOTED_INCLUDE.match(lines[quoted[0]]).group(1)))[0] == stem
+    block = [i for i in quoted[1:] if i > quoted[0] + 1] if own else quoted
+    if own and not block:
+        after = max(i for i, line in enumerate(lines) if ANGLE_INCLUDE.match(line) or QUOTED_INCLUDE.match(line))
+        lines[after + 1:after + 1] = ["", text]
+        return
+    if block:
+        first = block[0]
+        last = first
+        while last + 1 < len(lines) and QUOTED_INCLUDE.match(lines[last + 1]):
+            last += 1
+        at = next((i for i in range(first, last + 1) if QUOTED_INCLUDE.match(lines[i]).group(1) > header), last + 1)
+        lines.insert(at, text)
+        return
+    # No include of ours yet: after the library includes, or where a library one would go.
+    angle = [i for i, line in enumerate(lines) if ANGLE_INCLUDE.match(line)]
+    if angle:
+        lines[angle[-1] + 1:angle[-1] + 1] = ["", text]
+    else:
+        at = 0
+        while at < len(lines) and (lines[at].startswith("//") or lines[at].startswith("#pragma once")):
+            at += 1
+        lines[at:at] = [text, ""] if at < len(lines) and lines[at].strip() else [text]
+
+
 def run(root, qt_include_dir, folders):
-    checker = Checker(root, qt_include_dir)
+    files = []
     for folder in folders:
         for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
             dirnames.sort()
-            for filename in sorted(filenames):
-                if filename.endswith((".cpp", ".h")):
-                    checker.check(os.path.join(dirpath, filename))
+            files += [os.path.join(dirpath, f) for f in sorted(filenames) if f.endswith((".cpp", ".h"))]
+    checker = Checker(root, qt_include_dir, [f for f in files if f.endswith(".h")])
+    for path in files:
+        checker.check(path)
     return checker.errors
 
 

@@ -4,6 +4,7 @@
 
 #include "bromlet/axes.h"
 #include "bromlet/draw/raster_device.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing/axes.h"
 #include "bromlet/drawing/named_axes.h"
 #include "bromlet/drawing/map_frame_bars.h"

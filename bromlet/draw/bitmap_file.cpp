@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "bromlet/byteorder.h"
+#include "bromlet/colour_table.h"
 #include "bromlet/draw/drawing_support.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_primitives.h"
+#include "bromlet/drawing_state.h"
 #include "platform/regular_file.h"
 
 namespace bromlet {

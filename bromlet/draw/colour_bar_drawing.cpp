@@ -5,14 +5,20 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colormap.h"
 #include "bromlet/colour_bar.h"
+#include "bromlet/colour_table.h"
+#include "bromlet/constants.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/interactive_session.h"
 #include "bromlet/draw/raster_device.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing/colour_bar.h"
 #include "bromlet/drawing_primitives.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
+#include "bromlet/host_window.h"
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/rounding.h"

@@ -3,7 +3,9 @@
 // progress bar meanwhile; a single path is the one the tracer left in the
 // point buffers, and its labels are placed here.
 
+#include "bromlet/contour.h"
 #include "bromlet/contour_output.h"
+#include "bromlet/contour_plane.h"
 #include "bromlet/draw/raster_device.h"
 #include "bromlet/drawing/contours.h"
 #include "bromlet/field_drawing.h"

@@ -5,12 +5,15 @@
 #include <QSize>
 #include <cstdint>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/raster_device.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing/state_defaults.h"
 #include "bromlet/drawing/user_system.h"
 #include "bromlet/drawing/viewport_state.h"
 #include "bromlet/drawing/viewport_frame.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/errorlog.h"
 #include "bromlet/fonts.h"
 #include "bromlet/lifecycle.h"

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "bromlet/draw/raster_device.h"
+#include "bromlet/drawing/device.h"
 #include "bromlet/drawing/gazetteer_marks.h"
+#include "bromlet/gazetteer.h"
 #include "bromlet/host_window.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/interactive.h"

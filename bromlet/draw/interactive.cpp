@@ -7,10 +7,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bromlet/axis_system.h"
+#include "bromlet/colour_table.h"
+#include "bromlet/constants.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/interactive_session.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_primitives.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/errorlog.h"
+#include "bromlet/host_window.h"
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/rounding.h"

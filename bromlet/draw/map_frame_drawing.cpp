@@ -2,6 +2,7 @@
 // points of the map frame routines drawn over the raster device.
 #include "bromlet/draw/raster_device.h"
 #include "bromlet/drawing/map_frame.h"
+#include "bromlet/postscript.h"
 
 namespace bromlet {
 

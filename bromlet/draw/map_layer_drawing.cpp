@@ -5,6 +5,7 @@
 
 #include "bromlet/draw/raster_device.h"
 #include "bromlet/drawing/map_layer.h"
+#include "bromlet/map_frame.h"
 #include "bromlet/map_layers.h"
 
 namespace bromlet {

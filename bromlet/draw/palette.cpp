@@ -8,8 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/colour_table.h"
 #include "bromlet/draw/drawing_support.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing/colour_table_loading.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/errorlog.h"
 
 namespace bromlet {

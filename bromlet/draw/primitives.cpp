@@ -4,10 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/axis_system.h"
+#include "bromlet/constants.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/raster_device.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing/primitives.h"
 #include "bromlet/drawing_primitives.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/host_window.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/postscript.h"

@@ -10,15 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/axis_system.h"
+#include "bromlet/colour_table.h"
 #include "bromlet/constants.h"
 #include "bromlet/contour.h"
 #include "bromlet/contour_label_layout.h"
 #include "bromlet/contour_plane.h"
 #include "bromlet/draw/drawing_support.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/draw/raster_text.h"
 #include "bromlet/drawing/text.h"
 #include "bromlet/drawing/viewport_state.h"
 #include "bromlet/drawing_primitives.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/map_axes.h"

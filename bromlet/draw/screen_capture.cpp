@@ -12,7 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bromlet/colour_table.h"
 #include "bromlet/draw/drawing_support.h"
+#include "bromlet/draw/raster_surface.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/gif.h"
 #include "bromlet/host_window.h"
 #include "bromlet/interactive.h"

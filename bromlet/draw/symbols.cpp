@@ -1,6 +1,7 @@
 // Point symbols on the raster surface and as PostScript: the library's entry
 // points over the raster device.
 #include "bromlet/draw/raster_device.h"
+#include "bromlet/drawing/device.h"
 #include "bromlet/drawing/symbols.h"
 #include "bromlet/drawing_primitives.h"
 

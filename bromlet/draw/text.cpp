@@ -7,11 +7,14 @@
 #include <cmath>
 #include <map>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/draw/drawing_support.h"
 #include "bromlet/draw/raster_device.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/draw/raster_text.h"
 #include "bromlet/drawing/text.h"
 #include "bromlet/drawing_primitives.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
 
 namespace bromlet {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bromlet/axes.h"
+#include "bromlet/axis_system.h"
 #include "bromlet/constants.h"
 #include "bromlet/drawing/axes.h"
 #include "bromlet/drawing/map_labels.h"

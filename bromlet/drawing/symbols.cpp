@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/constants.h"
 #include "bromlet/drawing/drawable.h"
 #include "bromlet/drawing_state.h"

@@ -3,6 +3,7 @@
 // a station's buffers hold 100000 values and flags, and making them anew for
 // every input would take most of its time.
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 
 namespace qel::fuzz {
 

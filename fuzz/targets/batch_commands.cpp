@@ -7,6 +7,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "platform/prompter.h"
 #include "qelmp/mainwin/batchcommands.h"
+#include "qelmp/mainwin/menutable.h"
 
 namespace {
 

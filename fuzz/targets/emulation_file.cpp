@@ -9,6 +9,7 @@
 
 #include "fuzz/support/ctd_description.h"
 #include "qelmp/collection/emulation_file.h"
+#include "qelmp/collection/netcdf_emulation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;

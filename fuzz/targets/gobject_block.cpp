@@ -2,8 +2,12 @@
 // (26..31 by its value), a byte-order byte, then the block.
 #include <cstdint>
 
+#include "bromlet/byteorder.h"
 #include "fuzz/support/fuzz_support.h"
 #include "qelmp/views/configuration/gobject_block.h"
+#include "qelmp/views/model/byte_stream.h"
+#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "fuzz/support/fuzz_support.h"
+#include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;

@@ -13,6 +13,7 @@
 #include "qelmp/collection/macro_file.h"
 #include "qelmp/collection/postfix_formula.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
 
 namespace {

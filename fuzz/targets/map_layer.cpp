@@ -17,6 +17,7 @@
 #include "fuzz/support/library_case.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_layer_file.h"
+#include "qelmp/draw/postscript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "fuzz/support/nodc_case.h"
+#include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/nodc_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;

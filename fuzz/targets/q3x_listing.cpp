@@ -11,6 +11,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/import_collection.h"
 #include "fuzz/support/work_station.h"
+#include "platform/textfile.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"

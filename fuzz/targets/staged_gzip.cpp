@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_support.h"
+#include "platform/archive_check.h"
 #include "qelmp/io/import/staging.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -15,7 +15,9 @@
 #include "fuzz/support/work_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/spreadsheet_settings.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "fuzz/support/whp_case.h"
 #include "platform/textfile.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/whp_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

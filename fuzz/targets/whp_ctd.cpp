@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/support/whp_case.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/whp_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,6 +6,7 @@
 #include "fuzz/support/netcdf_file_table.h"
 #include "fuzz/support/woce_import_case.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -14,6 +14,7 @@
 
 #include "platform/latin1.h"
 #include "platform/nested_events.h"
+#include "platform/qt_paths.h"
 
 namespace qel::platform {
 namespace {
@@ -64,9 +65,9 @@ int QtPrompter::ask(MessageIcon icon, const std::string& caption, const std::str
 
 FileDialogResult QtPrompter::chooseFile(const FileDialogRequest& request) {
   const QString caption = toQString(request.caption);
-  QString start = toQString(request.directory);
+  QString start = pathToQString(request.directory);
   if (!request.fileName.empty()) {
-    const QString name = toQString(request.fileName);
+    const QString name = pathToQString(request.fileName);
     start = QFileInfo(name).isAbsolute() || start.isEmpty() ? name : QDir(start).filePath(name);
   }
   QStringList filters;
@@ -90,7 +91,7 @@ FileDialogResult QtPrompter::chooseFile(const FileDialogRequest& request) {
   }
   FileDialogResult result;
   result.accepted = !path.isEmpty();
-  result.path = path.toLocal8Bit().toStdString();
+  result.path = pathFromQString(path);
   result.filterIndex = std::max(0, static_cast<int>(filters.indexOf(selected)));
   return result;
 }

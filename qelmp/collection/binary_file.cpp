@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
-#include <system_error>
-#include <thread>
+#include <cstddef>
+#include <latch>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/regular_file.h"
+#include "platform/worker_threads.h"
 
 namespace qel {
 
@@ -213,20 +213,19 @@ bool BinaryFile::syncTogether(std::span<BinaryFile* const> files) {
   auto syncOne = [](Pending& p) {
     if (!platform::syncToDisk(fileno(p.file->file_))) p.error = errno;
   };
-  // The first waits in this thread and each other one in a thread of its
-  // own, so that the waits overlap. With syncing turned off nothing waits,
-  // and a thread would cost more than all of them.
+  // The first waits in this thread and each other one on a kept worker
+  // thread, so that the waits overlap. With syncing turned off nothing
+  // waits, and handing them out would cost more than all of them.
   const size_t here = platform::syncsToDisk() ? std::min<size_t>(1, pending.size()) : pending.size();
-  std::vector<std::thread> helpers;
+  std::latch helped(static_cast<std::ptrdiff_t>(pending.size() - here));
   for (size_t i = here; i < pending.size(); ++i) {
-    try {
-      helpers.emplace_back(syncOne, std::ref(pending[i]));
-    } catch (const std::system_error&) {
-      syncOne(pending[i]);  // no thread to spare: this one waits its turn
-    }
+    platform::runOnWorkerThread([&syncOne, &p = pending[i], &helped] {
+      syncOne(p);
+      helped.count_down();
+    });
   }
   for (size_t i = 0; i < here; ++i) syncOne(pending[i]);
-  for (std::thread& t : helpers) t.join();
+  helped.wait();
   for (const Pending& p : pending) {
     if (p.error == 0) continue;
     noteFileFailure("sync", p.file->path_, p.error);

@@ -10,8 +10,13 @@
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/station_write_result.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

@@ -17,10 +17,15 @@
 
 #include "platform/deferred_space_release.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/collection_journal.h"
+#include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/pending_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/station_change.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_write_result.h"
 
 namespace qel {
 

@@ -10,6 +10,7 @@
 #include "qelmp/collection/ordered_station_reader.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 
 namespace qel {

@@ -10,8 +10,11 @@
 #include "platform/regular_file.h"
 #include "bromlet/rounding.h"
 #include "qelmp/collection/binary_file.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

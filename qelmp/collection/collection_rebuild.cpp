@@ -18,8 +18,11 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_journal.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

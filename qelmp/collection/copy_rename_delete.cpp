@@ -9,6 +9,7 @@
 #include "bromlet/strings.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_lock.h"
 #include "qelmp/collection/companion_files.h"
 #include "qelmp/collection/rcollection.h"
 

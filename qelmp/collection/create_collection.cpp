@@ -12,8 +12,10 @@
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
+#include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

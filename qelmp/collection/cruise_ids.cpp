@@ -8,12 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bromlet/byteorder.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 
 namespace qel {

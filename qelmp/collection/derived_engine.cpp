@@ -14,9 +14,17 @@
 #include "bromlet/neutral_density.h"
 #include "bromlet/seawater.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/atm_history.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/derived_calculator.h"
+#include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/patch_definition.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/reference_field.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/time_conversions.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 
 namespace qel {

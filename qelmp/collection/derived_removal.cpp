@@ -4,10 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/gamma_n_package.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/reference_field.h"
+#include "qelmp/collection/time_conversions.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 namespace {

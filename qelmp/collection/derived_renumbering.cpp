@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 namespace {

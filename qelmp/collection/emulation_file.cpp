@@ -8,6 +8,8 @@
 
 #include "platform/regular_file.h"
 #include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/time_conversions.h"
 
 namespace qel {
 

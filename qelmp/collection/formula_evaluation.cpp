@@ -6,7 +6,11 @@
 #include <string_view>
 
 #include "qelmp/collection/derived_calculator.h"
+#include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/postfix_formula.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/picked_stations.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_cursor.h"
 
 namespace qel {
 

@@ -7,8 +7,10 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
 
 namespace qel {

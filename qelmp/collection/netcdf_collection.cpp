@@ -16,6 +16,9 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/emulation_file.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/time_conversions.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

@@ -18,6 +18,7 @@
 #include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/netcdf_station_blocks.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_header.h"
 
 namespace qel {
 

@@ -22,9 +22,13 @@
 #include "platform/regular_file.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_emulation.h"
 #include "qelmp/collection/netcdf_header_check.h"
+#include "qelmp/collection/netcdf_header_values.h"
 #include "qelmp/collection/netcdf_http_settings.h"
 #include "qelmp/collection/netcdf_open.h"
+#include "qelmp/collection/netcdf_station_blocks.h"
+#include "qelmp/collection/rcollection.h"
 
 namespace qel {
 

@@ -6,6 +6,7 @@
 #include "bromlet/objective_analysis.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 namespace {

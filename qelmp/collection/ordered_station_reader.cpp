@@ -5,6 +5,7 @@
 
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_header.h"
 
 namespace qel {
 
@@ -102,6 +103,10 @@ void OrderedStationReader::loadBatch() {
     const size_t i = packed & 0xffffffffu;
     if (read_[i] != Read::Done) continue;
     const StoredStation& s = order_[batchBegin_ + i];
+    // A station without values has no block to read (and a batch of such
+    // stations no buffer to copy into); a count below zero is the record's
+    // damage, which next() reports.
+    if (s.valueCount <= 0) continue;
     const size_t count = static_cast<size_t>(s.valueCount);
     const unsigned char* block = blocks_->at(s.dataOffset, 5 * count, beyondEnd);
     if (!block) {

@@ -10,6 +10,7 @@
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 namespace {

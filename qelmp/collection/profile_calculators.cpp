@@ -14,6 +14,7 @@
 #include "bromlet/statistics.h"
 #include "qelmp/collection/derived_calculator.h"
 #include "qelmp/collection/level_scale.h"
+#include "qelmp/collection/rstation.h"
 
 namespace qel {
 

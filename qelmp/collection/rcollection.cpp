@@ -20,6 +20,7 @@
 #include "platform/folder_entries.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/unpacked_netcdf.h"
 #include "qelmp/common/viewmode.h"
 

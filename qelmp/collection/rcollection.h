@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/byteorder.h"
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/collection_host.h"
@@ -30,6 +31,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/station_write_result.h"
+#include "qelmp/collection/time_conversions.h"
 #include "qelmp/collection/variable_def.h"
 
 namespace qel {

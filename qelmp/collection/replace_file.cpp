@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "qelmp/collection/binary_file.h"
+#include "qelmp/collection/file_steps.h"
 
 namespace qel {
 

@@ -11,6 +11,7 @@
 #include "qelmp/collection/import_conversions.h"
 #include "bromlet/seawater.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/subsampling.h"
 
 namespace qel {

@@ -15,11 +15,17 @@
 #include "platform/deferred_space_release.h"
 #include "platform/prompter.h"
 #include "bromlet/statistics.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/inventory_builder.h"
 #include "qelmp/collection/ordered_station_reader.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/collection/station_write_result.h"
 #include "qelmp/collection/stored_station_copier.h"
 
 namespace qel {

@@ -8,17 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/byteorder.h"
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "bromlet/statistics.h"
 #include "qelmp/collection/binary_file.h"
+#include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_change.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_record_fault.h"
 #include "qelmp/collection/station_values_fault.h"
+#include "qelmp/collection/station_write_result.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

@@ -10,9 +10,11 @@
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/collection/station_lists.h"
 
 namespace qel {
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bromlet/byteorder.h"
 #include "bromlet/constants.h"
 #include "platform/mapped_file.h"
 #include "qelmp/collection/binary_file.h"

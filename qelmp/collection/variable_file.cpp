@@ -13,6 +13,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_change.h"
 #include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

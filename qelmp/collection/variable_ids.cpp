@@ -10,6 +10,7 @@
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

@@ -26,6 +26,7 @@
 #include "bromlet/drawing/drawable.h"
 #include "bromlet/drawing/text.h"
 #include "bromlet/drawing/viewport_state.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"

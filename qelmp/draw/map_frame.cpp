@@ -1,6 +1,7 @@
 #include "qelmp/draw/map_frame.h"
 
 #include "bromlet/drawing/map_frame.h"
+#include "bromlet/map_frame.h"
 #include "qelmp/draw/canvas_device.h"
 
 namespace qel {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/fonts.h"
 #include "platform/cnumeric.h"
 #include "qelmp/draw/drawing_state.h"

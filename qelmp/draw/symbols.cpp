@@ -1,5 +1,6 @@
 #include "qelmp/draw/symbols.h"
 
+#include "bromlet/drawing/device.h"
 #include "bromlet/drawing/primitives.h"
 #include "bromlet/drawing/symbols.h"
 #include "qelmp/draw/canvas_device.h"

@@ -6,6 +6,7 @@
 
 #include "platform/archive.h"
 #include "platform/archive_check.h"
+#include "platform/process.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "qelmp/mainwin/childprocess.h"

@@ -8,6 +8,7 @@
 
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstring>
 
+#include "bromlet/filelists.h"
 #include "platform/prompter.h"
 #include "platform/registry.h"
 #include "platform/userinfo.h"

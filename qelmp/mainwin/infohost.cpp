@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "qelmp/mainwin/mainwindowui.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/programsession.h"
 
 namespace qel {

@@ -5,14 +5,20 @@
 #include <functional>
 #include <string>
 
+#include "bromlet/gazetteer.h"
 #include "platform/latin1.h"
 #include "platform/nested_events.h"
+#include "qelmp/collection/picked_stations.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_cursor.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/cancellablewait.h"
 #include "qelmp/mainwin/mainwindowui.h"
 #include "qelmp/mainwin/progressguard.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/session/programsession.h"
+#include "qelmp/session/programsettings.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/views.h"
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/picked_stations.h"
+#include "qelmp/collection/station_cursor.h"
 #include "qelmp/mainwin/statustext.h"
 
 namespace qel {

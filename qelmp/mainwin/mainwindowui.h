@@ -15,6 +15,7 @@
 #include "qelmp/mainwin/windowstate.h"
 #include "qelmp/session/programsettings.h"
 #include "qelmp/views/configuration/configuration_file.h"
+#include "qelmp/views/model/configuration_context.h"
 
 class QLabel;
 class QMenu;

@@ -31,6 +31,7 @@
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "platform/run_folder.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/dialogs/collection_creation_dialogs.h"
 #include "qelmp/collection/dialogs/cruise_marks.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
@@ -50,10 +51,12 @@
 #include "qelmp/mainwin/viewhost.h"
 #include "qelmp/mainwin/windowcommandui.h"
 #include "qelmp/mainwin/workarrays.h"
+#include "qelmp/session/configfile.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/tools/interactive_tools.h"
+#include "qelmp/views/tools/tool_host.h"
 #include "qelmp/views/views.h"
 
 namespace qel {

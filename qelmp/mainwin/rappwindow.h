@@ -20,6 +20,7 @@
 #include <string>
 
 #include "bromlet/neutral_density.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -40,6 +41,7 @@
 #include "qelmp/session/programsession.h"
 #include "qelmp/session/programsettings.h"
 #include "qelmp/views/configuration/configuration_file.h"
+#include "qelmp/views/model/configuration_context.h"
 
 class QApplication;
 class QDragEnterEvent;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QString>
 
+#include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/plotvalues/clipboard_copy.h"
 

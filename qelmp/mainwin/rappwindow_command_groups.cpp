@@ -8,13 +8,16 @@
 
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/commands/collectioncommands.h"
+#include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/commands/commandtable.h"
 #include "qelmp/mainwin/commands/inputoutputcommands.h"
 #include "qelmp/mainwin/commands/mapviewcommands.h"
 #include "qelmp/mainwin/commands/windowcommands.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/windowcommandui.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/views.h"
 
 namespace qel {

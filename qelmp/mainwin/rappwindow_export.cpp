@@ -8,6 +8,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/painter/data_window_painter.h"
+#include "qelmp/views/plotvalues/plot_value_context.h"
 #include "qelmp/views/plotvalues/plot_value_export.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"

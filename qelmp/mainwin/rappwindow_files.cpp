@@ -9,9 +9,11 @@
 #include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/batchprompter.h"
 #include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/windowbatchtarget.h"
 #include "qelmp/session/filepaths.h"
+#include "qelmp/session/programsettings.h"
 
 namespace qel {
 namespace {

@@ -13,6 +13,7 @@
 #include "qelmp/io/import/import_formats.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/views/info/rtxtwin.h"

@@ -19,7 +19,10 @@
 
 #include "bromlet/interactive.h"
 #include "platform/nested_events.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/filepaths.h"
 

@@ -12,10 +12,14 @@
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/menuenabling.h"
 #include "qelmp/mainwin/menuhelp.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/filepaths.h"
+#include "qelmp/session/programsettings.h"
 
 namespace qel {
 namespace {

@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"

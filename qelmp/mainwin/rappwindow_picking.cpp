@@ -27,6 +27,7 @@
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/undo/view_undo.h"

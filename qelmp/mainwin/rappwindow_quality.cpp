@@ -7,8 +7,10 @@
 
 #include "platform/latin1.h"
 #include "qelmp/io/export/data_retrieval.h"
+#include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/views/quality/outlier_search.h"

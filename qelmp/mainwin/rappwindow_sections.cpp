@@ -2,6 +2,7 @@
 // configuration.
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/view_settings.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/sections/section_file.h"
 #include "qelmp/views/views.h"

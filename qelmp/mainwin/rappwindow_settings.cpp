@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/session/programsettings.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/redraw/redraw_request.h"

@@ -7,6 +7,7 @@
 
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/menushortcuts.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 
 namespace qel {

@@ -4,6 +4,8 @@
 #include <QProgressBar>
 #include <QString>
 
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/filepaths.h"

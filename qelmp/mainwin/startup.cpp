@@ -7,6 +7,7 @@
 
 #include "platform/prompter.h"
 #include "platform/run_folder.h"
+#include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/batchprompter.h"
 #include "qelmp/mainwin/environment.h"

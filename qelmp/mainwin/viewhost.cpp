@@ -12,6 +12,8 @@
 #include "qelmp/mainwin/mainwindowui.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/session/programsession.h"
+#include "qelmp/session/programsettings.h"
+#include "qelmp/views/model/configuration_context.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <string>
 
+#include "qelmp/views/model/configuration_context.h"
 #include "qelmp/views/view_host.h"
 
 namespace qel {

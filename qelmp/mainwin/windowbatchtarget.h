@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qelmp/mainwin/batchcommands.h"
+#include "qelmp/mainwin/menutable.h"
 
 namespace qel {
 

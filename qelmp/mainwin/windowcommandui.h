@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "qelmp/mainwin/commands/commandui.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 

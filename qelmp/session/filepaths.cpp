@@ -1,14 +1,13 @@
 #include "qelmp/session/filepaths.h"
 
-#include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/qt_paths.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/session/fileops.h"
 
@@ -31,9 +30,9 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 
 }  // namespace
 
-QString toQPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString toQPath(const std::string& path) { return platform::pathToQString(path); }
 
-std::string fromQPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string fromQPath(const QString& path) { return platform::pathFromQString(path); }
 
 void dcmpnam(const QString& path, QString* directory, QString* fileName) {
   const QFileInfo info(path);

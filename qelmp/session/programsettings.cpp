@@ -23,6 +23,7 @@
 #include "qelmp/session/configfile.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/view_settings.h"
 
 namespace qel {
 

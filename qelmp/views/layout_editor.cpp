@@ -18,6 +18,8 @@
 #include "qelmp/draw/text.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_host.h"

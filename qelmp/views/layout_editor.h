@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 

@@ -11,6 +11,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/geometry/window_geometry.h"

@@ -1,4 +1,5 @@
 // One field list read, written and measured.
+#include "bromlet/byteorder.h"
 #include "bromlet/record_fields.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The umbrella header alone is enough to call the library.
 #include "bromlet/bromlet.h"
+#include "bromlet/dates.h"
 
 #include <gtest/gtest.h>
 

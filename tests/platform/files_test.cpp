@@ -126,17 +126,17 @@ TEST(PlatformProcess, ChildrenHaveNoInputNoTerminalAndABoundedWait) {
   EXPECT_EQ(reads.exitCode, 7);
   // Fields 6 and 7 of its stat: its session, which is not ours, and its
   // controlling terminal, none (0); its input: /dev/null.
-  const std::string probe = "set -- $(cat /proc/$$/stat); echo \"$6 $7 $(readlink /proc/$$/fd/0)\" > " +
-                            dir.file("probe");
+  // The file to write is the script's $0: a path with spaces stays one word.
+  const std::string probe = "set -- $(cat /proc/$$/stat); echo \"$6 $7 $(readlink /proc/$$/fd/0)\" > \"$0\"";
   const std::string ourSession = std::to_string(::getsid(0));
   std::string session, terminal, input;
-  ASSERT_EQ(runProcess({"sh", "-c", probe}, "", true).exitCode, 0);
+  ASSERT_EQ(runProcess({"sh", "-c", probe, dir.file("probe")}, "", true).exitCode, 0);
   std::istringstream(readFile(dir.file("probe"))) >> session >> terminal >> input;
   EXPECT_NE(session, ourSession);
   EXPECT_EQ(terminal, "0");
   EXPECT_EQ(input, "/dev/null");
   fs::remove(dir.file("probe"));
-  ASSERT_NE(startDetached({"sh", "-c", probe}, ""), 0);
+  ASSERT_NE(startDetached({"sh", "-c", probe, dir.file("probe")}, ""), 0);
   for (int i = 0; i < 500 && readFile(dir.file("probe")).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::istringstream(readFile(dir.file("probe"))) >> session >> terminal >> input;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 
 namespace qel::test {
 

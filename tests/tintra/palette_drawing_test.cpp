@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "bromlet/axis_system.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/lifecycle.h"
 #include "tests/tintra/editor_fixture.h"

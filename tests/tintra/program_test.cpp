@@ -34,6 +34,7 @@
 #include "bromlet/lifecycle.h"
 #include "platform/prompter.h"
 #include "platform/registry.h"
+#include "tests/support/test_paths.h"
 #include "tests/tintra/window_fixture.h"
 #include "bromlet/axis_system.h"
 #include "bromlet/interactive.h"
@@ -44,6 +45,7 @@
 #include "tintra/palette_drawing.h"
 #include "tintra/palette_model.h"
 #include "tintra/tintra_program.h"
+#include "tintra/tintra_window.h"
 
 namespace fs = std::filesystem;
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QObject>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QString>
@@ -27,9 +28,12 @@
 
 #include "bromlet/axis_system.h"
 #include "bromlet/colour_table.h"
+#include "bromlet/host_window.h"
 #include "bromlet/lifecycle.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
+#include "platform/prompter.h"
+#include "tests/support/test_paths.h"
 #include "tests/tintra/window_fixture.h"
 #include "tintra/colour_scale_fit.h"
 #include "tintra/dialogs/control_points_dialog.h"
@@ -38,8 +42,10 @@
 #include "tintra/palette_drawing.h"
 #include "tintra/palette_file.h"
 #include "tintra/palette_model.h"
+#include "tintra/scroll_axis.h"
 #include "tintra/status_bar.h"
 #include "tintra/text_line_window.h"
+#include "tintra/tintra_window.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +63,9 @@ class MainWindowTest : public WindowTest {
     WindowTest::SetUp();
     makeWindow();
   }
-  std::string title() const { return qel::platform::fromQString(window->windowTitle()); }
+  // The title as shown, in the bytes of the system's encoding (UTF-8), as
+  // the paths the tests give.
+  std::string title() const { return window->windowTitle().toUtf8().toStdString(); }
   // An edit: the curve of channel, chosen by its command, reshaped by
   // dragging its control point 6 up by 20 pixels with the mouse.
   void dragControlPoint(int command, int channel) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/latin1.h"
+#include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

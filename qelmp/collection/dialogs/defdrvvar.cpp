@@ -10,6 +10,7 @@
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/add_derived_variable.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/list_choice.h"

@@ -1,7 +1,11 @@
 #pragma once
 // The expression variable dialog: label, print format, input variables and
 // the postfix formula of a new Expression variable.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 

@@ -18,7 +18,9 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

@@ -3,6 +3,7 @@
 // station in memory. DlgParamBlock in: ptr1 the collection, ptr2 the station
 // (read with every value and flag), index the variable, caption. Out: result
 // 1 when a value or flag changed; edit() describes the change for the log.
+#include <QCheckBox>
 #include <QString>
 #include <QWidget>
 #include <array>

@@ -12,6 +12,7 @@
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/dialogs/field_text.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

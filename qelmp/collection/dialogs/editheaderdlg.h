@@ -2,6 +2,7 @@
 // The station header editor. DlgParamBlock in: ptr1 the RStation whose
 // header is edited. Out: result = the number of header fields changed.
 #include <QHash>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 

@@ -1,7 +1,10 @@
 #pragma once
 // The macro editor: creates, opens, edits and saves macro files (".mac"),
 // reusable definitions of formula variables.
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <array>

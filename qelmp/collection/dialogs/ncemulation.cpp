@@ -20,6 +20,8 @@
 #include "qelmp/collection/dialogs/deflinconversiondlg.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/dialogs/ncsubsetdimdlg.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/selconversion.h"
 #include "qelmp/widgets/smalldialogs/list_choice.h"

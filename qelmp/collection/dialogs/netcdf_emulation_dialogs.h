@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/rcollection.h"
 
 class QWidget;
 

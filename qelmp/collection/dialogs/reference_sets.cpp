@@ -8,13 +8,17 @@
 #include <sstream>
 
 #include "bromlet/oa_files.h"
+#include "bromlet/objective_analysis.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/blank_trim.h"
+#include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/oa_reference_field.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/reference_field.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -21,9 +21,11 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/dialogs/cruise_marks.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

@@ -6,6 +6,7 @@
 // when a criterion changed, with the change flag of its kind set); index 1
 // or 2 when the user asked to drag a rectangle or click a polygon on the
 // map, which the caller then does.
+#include <QLineEdit>
 #include <array>
 #include <cstdint>
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "bromlet/oa_files.h"
+#include "bromlet/objective_analysis.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/reference_sets.h"

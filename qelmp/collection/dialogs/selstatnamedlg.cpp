@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/latin1.h"
+#include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"

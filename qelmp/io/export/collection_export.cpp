@@ -14,7 +14,10 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_lock.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/station_write_result.h"
 #include "qelmp/io/export/export_support.h"
 #include "qelmp/io/export/exports.h"
 

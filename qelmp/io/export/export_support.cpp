@@ -14,7 +14,10 @@
 
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 

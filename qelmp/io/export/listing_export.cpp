@@ -10,7 +10,10 @@
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/io/export/export_support.h"
 #include "qelmp/io/export/exports.h"
 

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/import_conversions.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 
 namespace qel {
 

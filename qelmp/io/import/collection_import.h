@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/problem_log.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/textfile.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/listing_readers.h"
 

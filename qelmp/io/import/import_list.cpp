@@ -10,6 +10,8 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_list.h"
+#include "qelmp/io/import/staging.h"
 
 namespace qel {
 

@@ -12,9 +12,12 @@
 #include "qelmp/collection/collection_log.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/io/import/dialogs/subsampling_dialog.h"
+#include "qelmp/io/import/import_state.h"
+#include "qelmp/io/import/reader_result.h"
 
 namespace qel {
 

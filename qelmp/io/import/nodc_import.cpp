@@ -9,12 +9,19 @@
 #include "platform/archive.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_selection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_list.h"
+#include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/nodc_readers.h"
+#include "qelmp/io/import/reader_result.h"
+#include "qelmp/io/import/staging.h"
 
 namespace qel {
 

@@ -13,12 +13,17 @@
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "platform/number_scan.h"
+#include "qelmp/collection/import_conversions.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/nodc_common.h"
 #include "qelmp/io/import/nodc_readers.h"
+#include "qelmp/io/import/reader_result.h"
 
 namespace qel {
 

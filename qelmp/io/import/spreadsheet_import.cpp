@@ -14,8 +14,12 @@
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/row_stations.h"
+#include "qelmp/io/import/spreadsheet_settings.h"
 #include "qelmp/io/import/whp_fields.h"
 
 namespace qel {

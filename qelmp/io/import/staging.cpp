@@ -12,6 +12,7 @@
 #include "bromlet/strings.h"
 #include "platform/archive.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/io/import/whp_fields.h"

@@ -12,10 +12,15 @@
 #include "bromlet/seawater.h"
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/collection/station_write_result.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 
 namespace qel {
 

@@ -11,6 +11,7 @@
 #include "platform/number_scan.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 

@@ -5,9 +5,12 @@
 #include <cstdint>
 
 #include "bromlet/constants.h"
+#include "qelmp/collection/import_conversions.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/woce_netcdf.h"
 #include "qelmp/io/import/woce_readers.h"
 

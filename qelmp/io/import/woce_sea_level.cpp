@@ -8,9 +8,14 @@
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/import_conversions.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_list.h"
+#include "qelmp/io/import/import_state.h"
+#include "qelmp/io/import/staging.h"
 #include "qelmp/io/import/woce_netcdf.h"
 #include "qelmp/io/import/woce_readers.h"
 

@@ -9,12 +9,16 @@
 #include <utility>
 
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/mainwin/collectionfiles.h"
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -10,6 +10,8 @@
 #include "qelmp/mainwin/commands/collectionfilecommands.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
 #include "qelmp/mainwin/commands/commandtable.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 

@@ -10,9 +10,12 @@
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/mainwin/collectionfiles.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/programsession.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "qelmp/mainwin/commands/commandgroup.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 

@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/redraw/redraw_request.h"
+
 namespace qel {
 
 void CommandTable::add(std::initializer_list<MenuCommandId> ids, const Command& command) {

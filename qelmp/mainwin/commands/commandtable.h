@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "qelmp/mainwin/commands/commandgroup.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 

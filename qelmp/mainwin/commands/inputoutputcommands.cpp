@@ -8,10 +8,13 @@
 #include <string>
 #include <utility>
 
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/filedialogs.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/session/programsession.h"
+#include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
 namespace {

@@ -13,10 +13,12 @@
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/commands/commandui.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/session/apppaths.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/session/programsession.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/qelversion.h"
 

@@ -8,8 +8,12 @@
 #include "qelmp/collection/dialogs/reference_sets.h"
 #include "qelmp/collection/gamma_n_package.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/views/model/configuration_context.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/model/window_settings.h"
+#include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/windows/window_management.h"
 
 namespace qel {

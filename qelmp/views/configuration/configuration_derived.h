@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qelmp/views/configuration/configuration_file.h"
+#include "qelmp/views/model/configuration_context.h"
 
 namespace qel {
 

@@ -2,6 +2,7 @@
 // The graphics-object table as one block of the binary configuration file:
 // a count, then per object its type, its raw body and, for paths and symbol
 // sets, the x and y point arrays.
+#include "bromlet/byteorder.h"
 #include "qelmp/views/model/byte_stream.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/view_model.h"

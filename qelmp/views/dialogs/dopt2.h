@@ -7,8 +7,10 @@
 #include <QtGlobal>
 
 #include "qelmp/common/widget_fwd.h"
+#include "qelmp/views/dialogs/display_options_common.h"
 #include "qelmp/views/dialogs/general_options_form.h"
 #include "qelmp/views/redraw/redraw_request.h"
+#include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 
 namespace qel {
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/latin1.h"
+#include "platform/qt_paths.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/model/window_settings.h"
@@ -28,7 +29,7 @@ QString withoutExtension(const QString& name) {
 // defaultIndex receives the default palette's position.
 void fillPaletteCombo(QComboBox& combo, const std::string& paletteDir, const std::string& current,
                       bool stripExtension, int& defaultIndex) {
-  const QStringList files = QDir(platform::toQString(paletteDir), "*.pal", QDir::Name | QDir::IgnoreCase,
+  const QStringList files = QDir(platform::pathToQString(paletteDir), "*.pal", QDir::Name | QDir::IgnoreCase,
                                  QDir::AllEntries)
                                 .entryList();
   combo.clear();

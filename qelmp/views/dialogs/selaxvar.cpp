@@ -11,10 +11,13 @@
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_management.h"
 #include "qelmp/views/windows/window_ranges.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -12,6 +12,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/draw/combo_fillers.h"
+#include "qelmp/views/model/view_settings.h"
 #include "qelmp/views/windows/section_windows.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

@@ -6,13 +6,17 @@
 #include <string>
 
 #include "bromlet/constants.h"
+#include "bromlet/objective_analysis.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/dialogs/value_text_edit.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_field_data.h"
 #include "qelmp/views/windows/window_statistics.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

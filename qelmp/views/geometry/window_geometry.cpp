@@ -6,10 +6,15 @@
 
 #include "bromlet/axis_system.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/geometry/z_variable.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {

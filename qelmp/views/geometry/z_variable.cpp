@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 
 namespace qel {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 
 namespace qel {
 

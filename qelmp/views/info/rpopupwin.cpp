@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "bromlet/gazetteer.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
+#include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
@@ -20,6 +22,7 @@
 #include "qelmp/views/info/info_host.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 
 namespace qel {

@@ -12,11 +12,13 @@
 #include "bromlet/lifecycle.h"
 #include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/info/info_host.h"
 #include "qelmp/views/info/rpopupwin.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 
 namespace qel {

@@ -6,6 +6,8 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/layout/window_rects.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/view_host.h"
 
 namespace qel {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/constants.h"
 #include "qelmp/draw/direct_pixels.h"
 #include "qelmp/draw/drawing_state.h"

@@ -19,13 +19,18 @@
 #include <vector>
 
 #include "bromlet/colour_table.h"
+#include "bromlet/drawing_state.h"
+#include "bromlet/postscript.h"
 #include "bromlet/projection.h"
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
+#include "platform/qt_paths.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/map_drawing.h"
@@ -37,8 +42,11 @@
 #include "qelmp/views/map/map_colour_bar_place.h"
 #include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/map/map_layer_sets.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/model/view_settings.h"
 #include "qelmp/views/windows/profile_style.h"
 
 namespace qel {
@@ -173,13 +181,13 @@ std::string layerSetsKey(const MapDrawContext& context, int firstSet, int lastSe
 }
 
 bool findBathymetryFile(const MapDrawContext& context, float depth, std::string& name) {
-  const QDir folder(platform::toQString(context.layerFilePath(mapLayerSetFolders[kLayerKindBathymetry], "")));
+  const QDir folder(platform::pathToQString(context.layerFilePath(mapLayerSetFolders[kLayerKindBathymetry], "")));
   const QStringList files =
       folder.entryList(QStringList{"*.cdt"}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
   float best = 1.0e10f;
   bool found = false;
   for (const QString& file : files) {
-    const std::string text = platform::fromQString(file);
+    const std::string text = platform::pathFromQString(file);
     float v = 0.0f;
     if (platform::csscanf(text.c_str(), "%f", &v) != 1 || !(v <= depth) || !(depth - v < best)) continue;
     best = depth - v;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "bromlet/projection.h"
+#include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 
 namespace qel {

@@ -11,6 +11,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
+#include "platform/qt_paths.h"
 
 namespace qel {
 namespace {
@@ -83,12 +84,12 @@ std::string layerFolderPath(const std::string& coastDataDir, const std::string& 
 
 std::vector<std::string> availableLayerFiles(const std::string& folderPath) {
   // Only names the stored "<name>.cdt" reaches again on a case-sensitive system.
-  QDir folder(platform::toQString(folderPath));
+  QDir folder(platform::pathToQString(folderPath));
   folder.setFilter(QDir::Files | QDir::Readable | QDir::CaseSensitive);
   const QStringList files = folder.entryList(QStringList{"*.cdt"}, folder.filter(), QDir::Name | QDir::IgnoreCase);
   std::vector<std::string> names;
   for (const QString& file : files) {
-    std::string name = platform::fromQString(file.left(file.lastIndexOf('.')));
+    std::string name = platform::pathFromQString(file.left(file.lastIndexOf('.')));
     if (static_cast<int>(name.size()) <= kMaxLayerNameLength) names.push_back(std::move(name));
   }
   return names;

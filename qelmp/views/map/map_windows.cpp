@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <string>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colour_table.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/interactive.h"
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
@@ -21,11 +23,16 @@
 #include "qelmp/draw/ink_extent_device.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
+#include "qelmp/draw/postscript.h"
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/map/kept_overlay.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/view_host.h"

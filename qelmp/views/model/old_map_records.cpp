@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bromlet/record_fields.h"
+#include "qelmp/views/model/map_settings.h"
 
 namespace qel {
 

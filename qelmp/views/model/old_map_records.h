@@ -8,6 +8,7 @@
 #include "qelmp/views/model/byte_stream.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
 
 namespace qel {
 

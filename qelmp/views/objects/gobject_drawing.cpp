@@ -8,7 +8,10 @@
 #include <tuple>
 #include <vector>
 
+#include "bromlet/axis_system.h"
+#include "bromlet/colour_table.h"
 #include "bromlet/constants.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/nurbs.h"
 #include "bromlet/postscript.h"
 #include "bromlet/projection.h"

@@ -12,10 +12,12 @@
 #include <variant>
 #include <vector>
 
+#include "bromlet/fonts.h"
 #include "bromlet/geometry.h"
 #include "bromlet/projection.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/text.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/objects/object_window.h"
 
 namespace qel {

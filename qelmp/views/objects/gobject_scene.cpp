@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "bromlet/axis_system.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_outline.h"

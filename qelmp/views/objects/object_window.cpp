@@ -2,6 +2,9 @@
 
 #include "bromlet/projection.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 

@@ -6,7 +6,9 @@
 #include <tuple>
 
 #include "platform/cnumeric.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/window_settings.h"
 

@@ -4,10 +4,15 @@
 #include <cstdlib>
 
 #include "bromlet/constants.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/model/iso_surface_values.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

@@ -10,6 +10,8 @@
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
+#include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/windows/window_symbols.h"

@@ -9,13 +9,18 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/map_drawing.h"
+#include "qelmp/draw/postscript.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
+#include "qelmp/views/postscript/window_output.h"
 
 namespace qel {
 namespace {

@@ -14,6 +14,8 @@
 
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/model/view_model.h"

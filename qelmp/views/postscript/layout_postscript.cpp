@@ -4,6 +4,9 @@
 // the graphics objects of the canvas, the windows of the view mode, the
 // station map, the collection stamp and the trailer. The bounding box holds
 // the drawing and the stamp and no more.
+#include "qelmp/views/model/window_settings.h"
+#include "qelmp/views/objects/gobject_scene.h"
+#include "qelmp/views/postscript/document_page.h"
 #include "qelmp/views/postscript/layout_document.h"
 
 #include <QDateTime>

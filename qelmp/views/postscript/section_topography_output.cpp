@@ -10,6 +10,7 @@
 #include "bromlet/seawater.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/draw/symbols.h"

@@ -7,6 +7,7 @@
 #include "bromlet/statistics.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_settings.h"

@@ -8,7 +8,9 @@
 #include "bromlet/bathymetry.h"
 #include "bromlet/geometry.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_settings.h"
 

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/views/collection_stamp.h"
 #include "qelmp/views/utility_services.h"
 

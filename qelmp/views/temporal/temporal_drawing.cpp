@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/constants.h"
 #include "qelmp/draw/axes.h"
 #include "qelmp/draw/curves.h"

@@ -10,9 +10,11 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/fonts.h"
+#include "bromlet/postscript.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
+#include "platform/qt_paths.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
@@ -124,7 +126,7 @@ int writeTemporalDistributionEPS(RCollection& c, const TemporalDistribution& d, 
       "\n%%%%Page: \"1\" 1\n%%%%PageOrientation: Portrait\nBeginPlot\n\n0 setgray /fontfak %g def\n/dfltFont (%s) "
       "def\n/nativeFont (%s) def\n\n",
       sizeFactor, font, kNativeFont);
-  pictureDir = platform::fromQString(QFileInfo(platform::toQString(path)).absolutePath()) + "/";
+  pictureDir = platform::pathFromQString(QFileInfo(platform::pathToQString(path)).absolutePath()) + "/";
   std::unique_ptr<PostScriptStream> ps =
       PSOpenFile(path.c_str(), services.preamblePath.c_str(), first.c_str(), second.c_str(), 1);
   if (!ps) return 0;

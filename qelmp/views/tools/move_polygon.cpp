@@ -8,6 +8,7 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/tool_overlay.h"
 #include "qelmp/views/tools/interactive_tools.h"
 #include "qelmp/views/tools/tool_session.h"
 

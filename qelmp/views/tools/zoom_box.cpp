@@ -6,6 +6,7 @@
 #include "bromlet/constants.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/tool_overlay.h"
 #include "qelmp/views/tools/interactive_tools.h"
 
 namespace qel {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/constants.h"
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"

@@ -5,6 +5,7 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/views/configuration/configuration_file.h"
+#include "qelmp/views/model/configuration_context.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/view_host.h"
 

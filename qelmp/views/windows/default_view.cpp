@@ -6,10 +6,17 @@
 #include <cstring>
 #include <filesystem>
 
+#include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_management.h"
 
 namespace qel {

@@ -4,6 +4,7 @@
 
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/windows/window_management.h"

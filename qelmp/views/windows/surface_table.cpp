@@ -4,6 +4,7 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/iso_surface_var.h"
 
 namespace qel {
 

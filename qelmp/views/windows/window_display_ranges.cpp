@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_ranges.h"
 
 namespace qel {

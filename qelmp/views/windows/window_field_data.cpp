@@ -9,8 +9,11 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/views/model/iso_surface_values.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
 #include "qelmp/common/viewmode.h"

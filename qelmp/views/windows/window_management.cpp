@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/model/gridding_properties.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {

@@ -11,11 +11,17 @@
 #include "bromlet/projection.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/model/iso_surface_values.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/fitting.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

@@ -4,6 +4,7 @@
 // the least-squares line of Y on X.
 #include "bromlet/objective_analysis.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 

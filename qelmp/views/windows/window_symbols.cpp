@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colormap.h"
 #include "bromlet/constants.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/geometry.h"
 #include "bromlet/projection.h"
 #include "bromlet/rounding.h"

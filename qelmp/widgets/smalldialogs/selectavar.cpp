@@ -9,7 +9,9 @@
 #include <tuple>
 
 #include "platform/latin1.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/list_choice.h"

@@ -7,8 +7,11 @@
 #include <QRect>
 
 #include "bromlet/axes.h"
+#include "bromlet/axis_system.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
+#include "bromlet/lifecycle.h"
 #include "bromlet/map_axes.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 

@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colormap.h"
 #include "bromlet/colour_bar.h"
 #include "bromlet/colour_table.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
+#include "bromlet/lifecycle.h"
 #include "bromlet/postscript.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/support/test_paths.h"

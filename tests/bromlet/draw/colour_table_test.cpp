@@ -9,7 +9,9 @@
 #include <string>
 
 #include "bromlet/colour_table.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_state.h"
+#include "bromlet/lifecycle.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/support/test_paths.h"
 

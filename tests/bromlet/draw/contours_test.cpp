@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colormap.h"
 #include "bromlet/colour_table.h"
 #include "bromlet/contour.h"

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colormap.h"
 #include "bromlet/colour_table.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"

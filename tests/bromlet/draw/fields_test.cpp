@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colormap.h"
 #include "bromlet/colour_table.h"
 #include "bromlet/drawing_state.h"

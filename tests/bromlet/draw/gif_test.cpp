@@ -22,6 +22,7 @@
 #include "bromlet/colour_table.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/gif.h"
+#include "bromlet/lifecycle.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"

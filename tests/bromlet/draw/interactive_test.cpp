@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colormap.h"
 #include "bromlet/colour_bar.h"
 #include "bromlet/constants.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/drawing_state.h"
+#include "bromlet/host_window.h"
 #include "bromlet/interactive.h"
+#include "bromlet/lifecycle.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/support/test_paths.h"
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"

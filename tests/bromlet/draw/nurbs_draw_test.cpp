@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/nurbs.h"

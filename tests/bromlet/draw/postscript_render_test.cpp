@@ -16,6 +16,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/drawing_state.h"
+#include "bromlet/lifecycle.h"
 #include "bromlet/postscript.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/support/test_paths.h"

@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/constants.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_state.h"
+#include "bromlet/geometry.h"
+#include "bromlet/lifecycle.h"
 #include "bromlet/postscript.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/support/test_paths.h"

@@ -1,6 +1,7 @@
 // A printer device from the print dialog.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "bromlet/draw/raster_surface.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/printer.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"

@@ -9,10 +9,13 @@
 #include <QRgb>
 #include <string>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colour_table.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_primitives.h"
 #include "bromlet/drawing_state.h"
 #include "bromlet/fonts.h"
+#include "bromlet/lifecycle.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 
 using namespace bromlet;

@@ -24,9 +24,12 @@
 
 #include "bromlet/axes.h"
 #include "bromlet/colour_bar.h"
+#include "bromlet/constants.h"
 #include "bromlet/contour.h"
 #include "bromlet/draw/drawing_support.h"
+#include "bromlet/draw/raster_surface.h"
 #include "bromlet/drawing_primitives.h"
+#include "bromlet/drawing_state.h"
 #include "bromlet/field_drawing.h"
 #include "bromlet/gazetteer.h"
 #include "bromlet/map_axes.h"
@@ -48,6 +51,8 @@
 #include "qelmp/draw/symbols.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/bromlet/maps/map_test_support.h"
+#include "tests/support/ghostscript.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

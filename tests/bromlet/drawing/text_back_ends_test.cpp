@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "bromlet/drawing_primitives.h"
+#include "bromlet/drawing_state.h"
+#include "bromlet/fonts.h"
 #include "bromlet/projection.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/text.h"

@@ -1,4 +1,5 @@
 #include "bromlet/bathymetry.h"
+#include "bromlet/byteorder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // choice of paths and counts, labels moved apart or dropped where they would
 // collide, kept off other lines, bends and the frame, spaced by a distance
 // that grows with the viewport, and lines cut exactly round their boxes.
+#include "bromlet/contour.h"
 #include "bromlet/contour_label_layout.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/oa_files.h"
+#include "bromlet/objective_analysis.h"
 #include "tests/bromlet/gridding/oa_test_sets.h"
 #include "tests/support/test_paths.h"
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "bromlet/objective_analysis.h"
 #include "bromlet/objective_analysis_3d.h"
 #include "tests/support/test_paths.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/objective_analysis.h"
 #include "tests/bromlet/gridding/oa_fixed_case.h"
 #include "tests/support/test_paths.h"
 

@@ -1,5 +1,6 @@
 // Gazetteer files: loading, filters, limits, the installation's GEBCO
 // gazetteer, and features marked on a map of the raster back end.
+#include "bromlet/axis_system.h"
 #include "bromlet/gazetteer.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,10 @@
 #include <QRgb>
 #include <string>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colour_table.h"
 #include "bromlet/drawing_state.h"
+#include "bromlet/lifecycle.h"
 #include "bromlet/map_frame.h"
 #include "bromlet/map_layers.h"
 #include "bromlet/projection.h"

@@ -22,6 +22,7 @@
 #include "platform/cnumeric.h"
 #include "tests/bromlet/draw/drawing_fixture.h"
 #include "tests/bromlet/maps/map_test_support.h"
+#include "tests/support/ghostscript.h"
 #include "tests/support/test_paths.h"
 
 namespace bromlet {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/gui/qt_prompter.h"
+#include "platform/prompter.h"
 
 using namespace qel::platform;
 

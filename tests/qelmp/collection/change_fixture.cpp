@@ -8,6 +8,12 @@
 #include <tuple>
 
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rcollection.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/collection/crash_harness.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
 

@@ -7,6 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bromlet/byteorder.h"
+#include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
+
 namespace qel::test {
 
 CollectionTest::CollectionTest() {

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/missing_value.h"

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "qelmp/collection/collection_log.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

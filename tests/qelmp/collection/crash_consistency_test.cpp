@@ -13,7 +13,11 @@
 #include "qelmp/collection/collection_journal.h"
 #include "platform/files.h"
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "tests/qelmp/collection/change_fixture.h"
+#include "tests/qelmp/collection/crash_harness.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/collection_dialogs.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

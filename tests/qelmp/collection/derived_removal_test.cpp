@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/patch_files.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/rcollection.h"
 #include "tests/qelmp/collection/change_fixture.h"
+#include "tests/qelmp/collection/crash_harness.h"
 #include "tests/qelmp/collection/small_disk.h"
 
 namespace qel::test {

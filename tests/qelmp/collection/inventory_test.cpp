@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/byteorder.h"
+#include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/inventory.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

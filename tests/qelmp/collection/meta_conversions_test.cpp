@@ -9,6 +9,7 @@
 #include "bromlet/dates.h"
 #include "qelmp/collection/meta_conversions.h"
 #include "qelmp/collection/netcdf_emulation.h"
+#include "qelmp/collection/time_conversions.h"
 
 namespace qel {
 namespace {

@@ -14,8 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/collection_dialogs.h"
+#include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/inventory.h"
+#include "qelmp/collection/netcdf_open.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "qelmp/collection/ordered_station_reader.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
@@ -123,6 +128,39 @@ TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
   EXPECT_EQ(refused, 2);
   ASSERT_FALSE(prompts.prompts().empty());
   EXPECT_NE(prompts.prompts().front().text.find("cannot be read"), std::string::npos);
+}
+
+TEST_F(OrderedStationReaderTest, StationsWithoutValuesComeAsReadStationGivesThem) {
+  makeStations("empty");
+  const std::string hob = base("empty") + ".hob";
+  const size_t recordSize = 80 + 2 * 3;
+  std::string headers = readFile(hob);
+  // Stations 1 to 5 hold no value: no samples, no blocks.
+  for (size_t k = 0; k < 5; ++k) {
+    char* record = headers.data() + 6 + recordSize * k;
+    const int32_t none = 0;
+    std::memcpy(record + 76, &none, 4);
+    std::memset(record + 80, 0, 2 * 3);
+  }
+  writeFile(hob, headers);
+
+  RCollection c(*host);
+  ASSERT_EQ(reopen(c, "empty", false), 0);
+  std::vector<StoredStation> order = shuffledOrder(c);
+  std::erase_if(order, [](const StoredStation& s) { return s.number > 5; });
+  // One batch of them alone, and each beside stations with values.
+  for (const bool alone : {true, false}) {
+    if (!alone) order = shuffledOrder(c);
+    OrderedStationReader reader(c, order, 4096);
+    RStation got, expected;
+    for (const StoredStation& s : order) {
+      ASSERT_EQ(reader.next(got), 0) << "station " << s.number;
+      ASSERT_EQ(c.readStation(s.number, &expected, 0), 0);
+      expectSameStation(got, expected);
+    }
+    EXPECT_EQ(reader.next(got), -1);
+  }
+  EXPECT_TRUE(prompts.prompts().empty()) << "no damage to report";
 }
 
 }  // namespace

@@ -9,7 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/drawing/map_frame.h"
+#include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_def.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bromlet/byteorder.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 

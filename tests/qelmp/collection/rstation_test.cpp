@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "qelmp/collection/import_conversions.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/subsampling.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/checkvalue_table.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "bromlet/byteorder.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 

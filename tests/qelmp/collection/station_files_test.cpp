@@ -13,8 +13,15 @@
 #include <csignal>
 #include <filesystem>
 
+#include "bromlet/byteorder.h"
 #include "bromlet/statistics.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

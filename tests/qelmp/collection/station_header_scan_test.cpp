@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/missing_value.h"
 #include "tests/support/read_calls.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

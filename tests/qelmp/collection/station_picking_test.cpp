@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 
 namespace qel::test {

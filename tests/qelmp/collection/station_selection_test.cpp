@@ -8,8 +8,12 @@
 #include <string>
 
 #include "qelmp/collection/cruise_pattern.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_selection.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
 namespace {

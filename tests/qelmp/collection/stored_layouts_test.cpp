@@ -2,6 +2,7 @@
 // and read back.
 #include <gtest/gtest.h>
 
+#include "bromlet/byteorder.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"

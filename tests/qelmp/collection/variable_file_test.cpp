@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rcollection.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

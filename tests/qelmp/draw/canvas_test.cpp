@@ -1,4 +1,5 @@
 #include "qelmp/draw/canvas.h"
+#include "qelmp/draw/tool_overlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "qelmp/draw/colour_bar.h"
+#include "qelmp/draw/postscript.h"
 
 #include <gtest/gtest.h>
 

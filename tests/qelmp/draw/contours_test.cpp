@@ -1,4 +1,7 @@
+#include "bromlet/contour_plane.h"
 #include "qelmp/draw/contours.h"
+#include "qelmp/draw/postscript.h"
+#include "tests/support/ghostscript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "qelmp/draw/curves.h"
+#include "qelmp/draw/postscript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "bromlet/fonts.h"
 #include "qelmp/draw/drawing_state.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,7 @@
+#include "bromlet/objective_analysis.h"
 #include "qelmp/draw/fields.h"
+#include "qelmp/draw/postscript.h"
+#include "tests/support/ghostscript.h"
 
 #include <gtest/gtest.h>
 

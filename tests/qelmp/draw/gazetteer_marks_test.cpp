@@ -1,3 +1,4 @@
+#include "bromlet/gazetteer.h"
 #include "qelmp/draw/gazetteer_marks.h"
 
 #include <gtest/gtest.h>

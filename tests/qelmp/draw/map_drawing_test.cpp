@@ -1,4 +1,5 @@
 #include "qelmp/draw/map_drawing.h"
+#include "tests/support/ghostscript.h"
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,13 @@
 #include <QString>
 
 #include "bromlet/constants.h"
+#include "bromlet/fonts.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/postscript.h"
 #include "qelmp/draw/symbols.h"
 #include "qelmp/draw/text.h"
 #include "tests/qelmp/draw/canvas_fixture.h"
+#include "tests/support/ghostscript.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {

@@ -1,4 +1,5 @@
 #include "qelmp/mainwin/archiveinput.h"
+#include "qelmp/session/apppaths.h"
 
 #include <gtest/gtest.h>
 

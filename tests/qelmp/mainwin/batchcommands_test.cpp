@@ -1,6 +1,7 @@
 // Batch command files: reading the lines, the commands they run, what each
 // may and may not do, when reading stops and how a failure is reported.
 #include "qelmp/mainwin/batchcommands.h"
+#include "qelmp/mainwin/menutable.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,9 @@
 #include "qelmp/mainwin/childprocess.h"
+#include "qelmp/session/apppaths.h"
+#include "tests/support/shell_word.h"
 
+#include <cctype>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
@@ -27,6 +31,7 @@ namespace {
 using test::readFile;
 using test::RecordingStatus;
 using test::ScriptedPrompter;
+using test::shellWord;
 using test::TempDir;
 using test::waitFor;
 using test::writeFile;
@@ -41,6 +46,23 @@ std::string script(const TempDir& dir, const std::string& name, const std::strin
   writeFile(path, "#!/bin/sh\n" + body);
   fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
   return path;
+}
+
+// The file: address of a path as a browser is given it: every byte but
+// letters, digits, '/' and -._~ percent-encoded.
+std::string fileAddress(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string address = "file://";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      address += static_cast<char>(c);
+    } else {
+      address += '%';
+      address += kHex[c >> 4];
+      address += kHex[c & 15];
+    }
+  }
+  return address;
 }
 
 bool processGone(long long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
@@ -72,15 +94,15 @@ class ChildProcessTest : public ::testing::Test {
   }
   // A browser that logs "<pid> <address>" and then stays open.
   std::string fakeBrowser() {
-    return script(dir, "browser", "echo \"$$ $1\" >> " + dir.file("browser.log") + "\nexec sleep 30\n");
+    return shellWord(script(dir, "browser", "echo \"$$ $1\" >> " + shellWord(dir.file("browser.log")) + "\nexec sleep 30\n"));
   }
   std::vector<std::string> browserLog() { return platform::readTextLines(dir.file("browser.log")); }
 };
 
 TEST_F(ChildProcessTest, HelpAddresses) {
   HelpBrowser browser(paths);
-  EXPECT_EQ(browser.helpAddress("IDH_INSTALL"), "file://" + paths.docDir + "contents.htm#IDH_INSTALL");
-  EXPECT_EQ(browser.helpAddress(""), "file://" + paths.guidePage);
+  EXPECT_EQ(browser.helpAddress("IDH_INSTALL"), fileAddress(paths.docDir + "contents.htm") + "#IDH_INSTALL");
+  EXPECT_EQ(browser.helpAddress(""), fileAddress(paths.guidePage));
 }
 
 TEST_F(ChildProcessTest, EmptyBrowserCommandIsReported) {
@@ -94,7 +116,7 @@ TEST_F(ChildProcessTest, EmptyBrowserCommandIsReported) {
 }
 
 TEST_F(ChildProcessTest, BrowserThatCannotStartIsReported) {
-  gBrowserCommand = dir.file("no-such-browser");
+  gBrowserCommand = shellWord(dir.file("no-such-browser"));
   HelpBrowser browser(paths);
   EXPECT_EQ(browser.showHelpTopic(""), 1);
   ASSERT_EQ(prompter.prompts().size(), 1u);
@@ -110,7 +132,7 @@ TEST_F(ChildProcessTest, SecondHelpRequestEndsTheFirstBrowser) {
     browser.showHelpTopic("IDH_GENERALSETTINGS");
     ASSERT_TRUE(waitFor([&] { return browserLog().size() == 1; }));
     const long long first = browser.processId();
-    EXPECT_EQ(browserLog()[0], std::to_string(first) + " file://" + paths.docDir + "contents.htm#IDH_GENERALSETTINGS");
+    EXPECT_EQ(browserLog()[0], std::to_string(first) + " " + fileAddress(paths.docDir + "contents.htm") + "#IDH_GENERALSETTINGS");
 
     browser.showHelpTopic("");
     ASSERT_TRUE(waitFor([&] { return browserLog().size() == 2; }));
@@ -119,21 +141,21 @@ TEST_F(ChildProcessTest, SecondHelpRequestEndsTheFirstBrowser) {
     EXPECT_TRUE(waitFor([&] { return processGone(first); }));
     EXPECT_NE(second, first);
     EXPECT_FALSE(processGone(second));
-    EXPECT_EQ(browserLog()[1], std::to_string(second) + " file://" + paths.guidePage);
+    EXPECT_EQ(browserLog()[1], std::to_string(second) + " " + fileAddress(paths.guidePage));
   }
   EXPECT_TRUE(waitFor([&] { return processGone(second); })) << "the last browser ends with its owner";
   EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(ChildProcessTest, BrowserCommandMayCarryOptions) {
-  const std::string browser = script(dir, "browser2", "echo \"$1|$2\" > " + dir.file("args") + "\n");
-  gBrowserCommand = "'" + browser + "' --new-window";
+  const std::string browser = script(dir, "browser2", "echo \"$1|$2\" > " + shellWord(dir.file("args")) + "\n");
+  gBrowserCommand = shellWord(browser) + " --new-window";
   HelpBrowser help(paths);
   setHelpBrowser(&help);
   EXPECT_EQ(showHelpTopic("IDH_INSTALL"), 1);
   setHelpBrowser(nullptr);
   ASSERT_TRUE(waitFor([&] { return readFile(dir.file("args")).size() > 0; }));
-  EXPECT_EQ(readFile(dir.file("args")), "--new-window|file://" + paths.docDir + "contents.htm#IDH_INSTALL\n");
+  EXPECT_EQ(readFile(dir.file("args")), "--new-window|" + fileAddress(paths.docDir + "contents.htm") + "#IDH_INSTALL\n");
 }
 
 TEST_F(ChildProcessTest, DialogHelpOpensItsTopic) {
@@ -144,7 +166,7 @@ TEST_F(ChildProcessTest, DialogHelpOpensItsTopic) {
   quickinstallDlg(params).processHelp();
   setHelpBrowser(nullptr);
   ASSERT_TRUE(waitFor([&] { return browserLog().size() == 1; }));
-  EXPECT_NE(browserLog()[0].find(" file://" + paths.docDir + "contents.htm#IDH_INSTALL"), std::string::npos);
+  EXPECT_NE(browserLog()[0].find(" " + fileAddress(paths.docDir + "contents.htm") + "#IDH_INSTALL"), std::string::npos);
 }
 
 TEST_F(ChildProcessTest, TextViewer) {
@@ -160,7 +182,7 @@ TEST_F(ChildProcessTest, TextViewer) {
   EXPECT_EQ(prompter.prompts()[1].caption, "Text Browser could not be started ...");
   EXPECT_EQ(prompter.prompts()[1].text, "Command:\n/no/such/viewer -r /data/log.txt\nfailed!");
 
-  gViewerCommand = script(dir, "viewer", "echo \"$1\" > " + dir.file("viewed") + "\n");
+  gViewerCommand = shellWord(script(dir, "viewer", "echo \"$1\" > " + shellWord(dir.file("viewed")) + "\n"));
   EXPECT_EQ(showTextFile("/data/a file; rm -rf x.txt"), 1);
   ASSERT_TRUE(waitFor([&] { return readFile(dir.file("viewed")).size() > 0; }));
   EXPECT_EQ(readFile(dir.file("viewed")), "/data/a file; rm -rf x.txt\n");
@@ -171,14 +193,15 @@ TEST_F(ChildProcessTest, TextViewer) {
 // without any program for text) fails: the user is told so when it ends,
 // while a viewer that stays open is left alone, and nobody waits for it.
 TEST_F(ChildProcessTest, AViewerThatCannotShowTheFileIsReported) {
-  gViewerCommand = script(dir, "no-viewer", "echo \"no method available for opening '$1'\" >&2\nexit 3\n");
+  const std::string noViewer = script(dir, "no-viewer", "echo \"no method available for opening '$1'\" >&2\nexit 3\n");
+  gViewerCommand = shellWord(noViewer);
   showTextFile("/tmp/QEL1.log");
   ASSERT_TRUE(pumpUntil([&] { return !prompter.prompts().empty(); }));
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompter.prompts()[0].caption, "Text Browser could not be started ...");
-  EXPECT_EQ(prompter.prompts()[0].text, "Command:\n" + gViewerCommand + " /tmp/QEL1.log\nfailed!");
+  EXPECT_EQ(prompter.prompts()[0].text, "Command:\n" + noViewer + " /tmp/QEL1.log\nfailed!");
 
-  gViewerCommand = script(dir, "slow-viewer", "echo $$ > " + dir.file("viewer.pid") + "\nsleep 30\n");
+  gViewerCommand = shellWord(script(dir, "slow-viewer", "echo $$ > " + shellWord(dir.file("viewer.pid")) + "\nsleep 30\n"));
   const auto began = std::chrono::steady_clock::now();
   showTextFile("/tmp/QEL1.log");
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));

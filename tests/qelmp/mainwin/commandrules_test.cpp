@@ -1,6 +1,8 @@
 // The command rules as a table: which commands may run for a given state of
 // the window, the collection, the views and the files beside the collection.
 #include "qelmp/mainwin/commandrules.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/session/apppaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,7 @@
+#include "qelmp/mainwin/dialogs/quickinstall.h"
 #include "qelmp/mainwin/environment.h"
+#include "qelmp/session/apppaths.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
 

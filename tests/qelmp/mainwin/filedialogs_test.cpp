@@ -1,3 +1,4 @@
+#include "platform/prompter.h"
 #include "qelmp/mainwin/filedialogs.h"
 
 #include <gtest/gtest.h>

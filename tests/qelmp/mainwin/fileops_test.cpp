@@ -1,3 +1,4 @@
+#include "bromlet/files.h"
 #include "qelmp/session/fileops.h"
 
 #include <gtest/gtest.h>

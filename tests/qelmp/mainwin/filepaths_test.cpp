@@ -1,4 +1,6 @@
+#include "qelmp/session/apppaths.h"
 #include "qelmp/session/filepaths.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
 

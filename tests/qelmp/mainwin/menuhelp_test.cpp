@@ -1,5 +1,6 @@
 // The status-bar help sentences of the menu items.
 #include "qelmp/mainwin/menuhelp.h"
+#include "qelmp/mainwin/menutable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "qelmp/session/programsettings.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
 

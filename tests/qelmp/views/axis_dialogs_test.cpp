@@ -17,6 +17,8 @@
 #include "qelmp/views/dialogs/selaxvar.h"
 #include "qelmp/views/dialogs/setaxrange.h"
 #include "qelmp/views/dialogs/setcolmap.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/views/window_data_fixture.h"

@@ -8,6 +8,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 
 namespace qel::test {

@@ -9,12 +9,15 @@
 #include <string>
 #include <tuple>
 
+#include "bromlet/byteorder.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/byte_stream.h"
 #include "qelmp/views/configuration/configuration_file.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/view_model.h"

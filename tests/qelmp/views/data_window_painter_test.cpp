@@ -13,6 +13,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/painter/data_window_painter.h"
 #include "tests/qelmp/mainwin/window/scatter_windows.h"
 #include "tests/qelmp/views/support/views_fixture.h"

@@ -23,11 +23,15 @@
 #include "qelmp/views/dialogs/dopt3.h"
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/dialogs/setisopycnals.h"
+#include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/qelmp/views/window_data_fixture.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

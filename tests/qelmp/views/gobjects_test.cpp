@@ -5,8 +5,11 @@
 #include <string>
 #include <tuple>
 
+#include "bromlet/byteorder.h"
 #include "qelmp/views/configuration/gobject_block.h"
+#include "qelmp/views/model/byte_stream.h"
 #include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 namespace {

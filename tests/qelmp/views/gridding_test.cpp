@@ -1,5 +1,6 @@
 // Gridding of window data: a plane comes back at the grid nodes, quick
 // gridding's weights and empty cells, and Escape with its question.
+#include "bromlet/objective_analysis.h"
 #include "qelmp/views/windows/gridding.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/views/windows/iso_surfaces.h"
+#include "tests/support/missing_value.h"
 
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_model.h"

@@ -4,6 +4,7 @@
 // how often it replots a screen that still owes a part, the canvas taken as
 // it stands while no collection is open, no file for a window the layout
 // does not have, and its box found without drawing the data.
+#include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/layout_document.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // entry and puts back on Cancel, what it asks of the replot driver on the
 // way out, the templates and the deletion of a window with its objects.
 #include "qelmp/views/layout_editor.h"
+#include "qelmp/views/model/window_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,8 @@
 // writes. The expected pixels come from the windows' placements in cm and
 // the canvas's 38 pixels per cm, not from the rectangle code.
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/window_settings.h"
 
 #include <gtest/gtest.h>
 

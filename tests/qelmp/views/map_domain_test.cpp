@@ -1,6 +1,8 @@
 // The map-domain commands and the longitude/latitude box of a projected
 // rectangle, by projection type.
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_model.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

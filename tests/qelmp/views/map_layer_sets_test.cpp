@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/views/model/map_layer.h"
 #include "qelmp/views/windows/default_view.h"
 #include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/model/view_model.h"

@@ -1,5 +1,10 @@
 // The lines of the plotting script, the axis layout and the scene file.
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/plotvalues/plot_scripts.h"
+#include "qelmp/views/plotvalues/plot_value_context.h"
+#include "qelmp/views/postscript/window_output.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bromlet/byteorder.h"
+#include "bromlet/map_layers.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/views/model/gridding_properties.h"
 #include "qelmp/views/model/map_layer.h"

@@ -19,10 +19,13 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/view_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/views_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

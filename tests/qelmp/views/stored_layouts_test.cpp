@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "bromlet/byteorder.h"
+#include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/views/model/collection_records.h"
 #include "qelmp/views/configuration/gobject_block.h"
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/gridding_properties.h"
 #include "qelmp/views/model/map_layer.h"
 #include "qelmp/views/model/map_settings.h"

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/model/view_model.h"

@@ -13,6 +13,8 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_stations.h"

@@ -1,5 +1,6 @@
 // Window background, erasing, isopycnal label and the placement of canvas
 // rectangles on the PostScript page.
+#include "qelmp/draw/postscript.h"
 #include "qelmp/views/postscript/window_decorations.h"
 
 #include <gtest/gtest.h>

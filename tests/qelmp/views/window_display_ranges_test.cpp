@@ -3,6 +3,8 @@
 // iso-surface variables built on the variable.
 #include <gtest/gtest.h>
 
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_display_ranges.h"
 
 #include "qelmp/common/viewmode.h"

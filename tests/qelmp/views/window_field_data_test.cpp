@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "bromlet/objective_analysis.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_field_data.h"
+#include "tests/support/missing_value.h"
 
 #include "bromlet/projection.h"
 #include "qelmp/collection/derived_var_choices.h"

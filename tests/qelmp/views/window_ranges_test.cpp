@@ -1,4 +1,8 @@
 // Variable ranges over the stations in view and the axis ranges of windows.
+#include "bromlet/constants.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_ranges.h"
 
 #include <cmath>

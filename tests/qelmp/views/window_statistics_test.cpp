@@ -1,4 +1,7 @@
 // Window statistics against the values computed from the samples directly.
+#include "bromlet/objective_analysis.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_statistics.h"
 
 #include <gtest/gtest.h>

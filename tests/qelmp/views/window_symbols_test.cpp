@@ -1,6 +1,11 @@
 // Points of a window drawn as marks, numbers and arrows on an image and as
 // the "QEL_ScatterData" PostScript object.
+#include "bromlet/objective_analysis.h"
+#include "qelmp/draw/fields.h"
+#include "qelmp/draw/postscript.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_symbols.h"
+#include "tests/support/missing_value.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,8 @@
 // Window variables brought back into range after the variable list changed,
 // and the axes that follow their variables to their new numbers, or take
 // automatic ranges where their variables are gone.
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_management.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/zoom_commands.h"
 #include "tests/qelmp/views/support/views_fixture.h"
 

@@ -6,6 +6,7 @@
 
 #include "platform/latin1.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

@@ -16,12 +16,14 @@
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
+#include "platform/qt_paths.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/display_option_protocol.h"
 #include "qelmp/views/dialogs/palette_controls.h"
 #include "qelmp/views/map/gazetteer_types.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/view_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
@@ -64,7 +66,7 @@ setgazetteerDlg::setgazetteerDlg(const MapDialogFolders& folders, QWidget* paren
 // settings; the one in use selected unless the gazetteer is off.
 void setgazetteerDlg::fillDatabases() {
   const std::string current = std::filesystem::path(viewModel().gazetteer.gazetteerName).stem().string();
-  QDir folder(platform::toQString(folders_.gazetteerDir));
+  QDir folder(platform::pathToQString(folders_.gazetteerDir));
   const QStringList files = folder.entryList(QStringList{QString("*") + kDatabaseExtension},
                                              QDir::Files | QDir::Readable | QDir::CaseSensitive,
                                              QDir::Name | QDir::IgnoreCase);
@@ -73,7 +75,7 @@ void setgazetteerDlg::fillDatabases() {
   int selected = 0;
   for (const QString& file : files) {
     if (static_cast<size_t>(file.size()) >= sizeof(GazetteerSettings::gazetteerName)) continue;
-    const std::string entry = std::filesystem::path(platform::fromQString(file)).stem().string();
+    const std::string entry = std::filesystem::path(platform::pathFromQString(file)).stem().string();
     ComboBox1->addItem(platform::toQString(entry));
     if (entry == current) selected = ComboBox1->count() - 1;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // Form of the properties of an annotation: text, position, alignment, font
 // size, orientation, colours and frame, and the drawing flags.
+#include <QWidget>
+
 #include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/objects/dialogs/object_form.h"
 

@@ -10,6 +10,7 @@
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/dialogs/form_widgets.h"
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {
 namespace {

@@ -3,6 +3,8 @@
 // alignment, font size, orientation, colours, frame and drawing flags.
 // DlgParamBlock in: ptr1 the GOAnnotation, index its object number, text2
 // the palette file. Out: result 1 on OK (only values that read are stored).
+#include <QWidget>
+
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/dialogs/gopannotation.h"
 #include "qelmp/views/objects/dialogs/object_dialog_input.h"

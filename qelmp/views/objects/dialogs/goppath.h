@@ -2,6 +2,8 @@
 // Form of the properties of a line, polyline or polygon: line width, style
 // and colour, fill colour, the drawing flags, smoothing, and the list of its
 // points with one of them editable at a time.
+#include <QWidget>
+
 #include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/objects/dialogs/object_form.h"
 

@@ -10,6 +10,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/draw/combo_fillers.h"
 #include "qelmp/views/objects/dialogs/object_form_parts.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/list_choice.h"
 
 namespace qel {

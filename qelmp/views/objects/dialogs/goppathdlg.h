@@ -3,6 +3,8 @@
 // fill, drawing flags, smoothing, and its points, one at a time through the
 // line edit and Update. DlgParamBlock in: ptr1 the GOPath, index its object
 // number, text2 the palette file. Out: result 1 on OK.
+#include <QWidget>
+
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/dialogs/goppath.h"
 #include "qelmp/views/objects/dialogs/object_dialog_input.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Form of the properties of a single symbol: position, kind, size, fill and
 // border, and the drawing flags.
+#include <QWidget>
+
 #include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/objects/dialogs/object_form.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // Form of the properties of a symbol set: legend text, symbol kind, size,
 // fill and border, the line joining the points, and the drawing flags.
+#include <QWidget>
+
 #include "qelmp/common/widget_fwd.h"
 #include "qelmp/views/objects/dialogs/object_form.h"
 

@@ -4,6 +4,8 @@
 // flags and whether it is listed in its window's legend. DlgParamBlock in:
 // ptr1 the GOSymbolSet, index its object number, text2 the palette file.
 // Out: result 1 on OK.
+#include <QWidget>
+
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/dialogs/gopsymbolset.h"
 #include "qelmp/views/objects/dialogs/object_dialog_input.h"

@@ -4,6 +4,9 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "qelmp/views/objects/dialogs/boxed_text_form.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+
 namespace qel {
 
 gopuarrowDlg::gopuarrowDlg(QWidget* parent) : gopuarrow(parent) { showBoxedText(*this, in_.palette.c_str(), fields()); }

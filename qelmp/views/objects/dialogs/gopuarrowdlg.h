@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/objects/dialogs/boxed_text_form.h"
 #include "qelmp/views/objects/dialogs/gopuarrow.h"
 #include "qelmp/views/objects/dialogs/object_dialog_input.h"
 

@@ -9,10 +9,12 @@
 
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
+#include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_selection.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 

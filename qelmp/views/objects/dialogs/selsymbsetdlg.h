@@ -5,6 +5,7 @@
 // the collection, ptr2 and ptr3 the x and y arrays, ptr4 a scratch
 // station, window the window (0 the map), mode the arrays' capacity. Out
 // (OK): result the number of points; text the label of the last entry added.
+#include <QListWidget>
 #include <QString>
 #include <QWidget>
 #include <vector>

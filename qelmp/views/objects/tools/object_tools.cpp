@@ -1,5 +1,10 @@
+#include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/object_commands.h"
 #include "qelmp/views/objects/tools/object_tools.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -10,8 +10,13 @@
 
 #include "bromlet/neutral_density.h"
 #include "bromlet/seawater.h"
+#include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/rcollection.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/checkvalue_table.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "bromlet/seawater.h"
+#include "qelmp/collection/variable_def.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 

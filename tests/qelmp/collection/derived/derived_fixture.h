@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 

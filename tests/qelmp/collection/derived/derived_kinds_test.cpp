@@ -11,7 +11,14 @@
 #include <vector>
 
 #include "bromlet/dates.h"
+#include "qelmp/collection/atm_history.h"
+#include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/patch_definition.h"
+#include "qelmp/collection/reference_field.h"
+#include "qelmp/collection/time_conversions.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 namespace {

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/derived_data.h"
+#include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/postfix_formula.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 namespace {

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/derived_data.h"
+#include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/macro_file.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"
 #include "tests/qelmp/collection/derived/scripted_questions.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

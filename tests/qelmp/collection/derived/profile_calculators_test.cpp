@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "bromlet/seawater.h"
+#include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/level_scale.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 namespace {

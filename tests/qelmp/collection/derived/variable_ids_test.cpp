@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_ids.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"
 #include "tests/qelmp/collection/derived/scripted_questions.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

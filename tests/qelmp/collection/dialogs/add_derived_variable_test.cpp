@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
 #include <filesystem>
 #include <string>
@@ -11,9 +12,12 @@
 #include "bromlet/dates.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/add_derived_variable.h"
+#include "qelmp/collection/time_conversions.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/selconversion.h"
 #include "tests/qelmp/collection/dialogs/derived_dialogs_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

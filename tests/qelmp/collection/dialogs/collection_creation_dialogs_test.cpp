@@ -2,10 +2,13 @@
 // codes, and the variable list editor with its button rules, as the
 // collection's creation and Add/Delete Variables use them.
 #include "qelmp/collection/dialogs/collection_creation_dialogs.h"
+#include "qelmp/collection/rcollection.h"
+#include "tests/support/scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>

@@ -15,7 +15,9 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/support/scripted_prompter.h"
 

@@ -16,6 +16,7 @@
 #include "qelmp/collection/dialogs/display_ranges.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

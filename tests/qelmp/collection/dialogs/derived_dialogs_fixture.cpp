@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 

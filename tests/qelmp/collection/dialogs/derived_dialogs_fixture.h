@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_ids.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstring>
 #include <string>
@@ -19,9 +17,12 @@
 #include "qelmp/collection/dialogs/defexpression.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/patch_files.h"
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_ids.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/selectavar.h"
 #include "tests/qelmp/collection/dialogs/derived_dialogs_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

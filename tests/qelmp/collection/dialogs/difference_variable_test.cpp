@@ -16,9 +16,12 @@
 #include "qelmp/collection/dialogs/add_derived_variable.h"
 #include "qelmp/collection/dialogs/selref.h"
 #include "qelmp/collection/oa_reference_field.h"
+#include "qelmp/collection/reference_field.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/bromlet/gridding/oa_test_sets.h"
 #include "tests/qelmp/collection/dialogs/derived_dialogs_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

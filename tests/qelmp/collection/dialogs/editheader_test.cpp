@@ -10,6 +10,7 @@
 
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
 namespace qel {

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <string>
 
 #include "qelmp/collection/dialogs/macroeditor.h"
 #include "qelmp/collection/macro_file.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/collection/dialogs/derived_dialogs_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

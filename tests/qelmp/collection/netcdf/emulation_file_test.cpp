@@ -1,6 +1,12 @@
 // The emulation file: layout, round trips in both byte orders, a file of a
 // big-endian writer read here, and the files that are refused.
+#include "bromlet/byteorder.h"
 #include "qelmp/collection/emulation_file.h"
+#include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_emulation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/time_conversions.h"
+#include "tests/support/test_paths.h"
 
 #include <algorithm>
 #include <cstdint>

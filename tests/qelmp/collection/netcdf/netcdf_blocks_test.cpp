@@ -12,7 +12,12 @@
 #include <vector>
 
 #include "bromlet/dates.h"
+#include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_emulation.h"
 #include "qelmp/collection/netcdf_header_values.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/time_conversions.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
 
 namespace qel::test {

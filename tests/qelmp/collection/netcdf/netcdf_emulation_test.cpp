@@ -14,7 +14,14 @@
 
 #include "bromlet/dates.h"
 #include "qelmp/collection/emulation_file.h"
+#include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_emulation.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/time_conversions.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/process.h"
+#include "qelmp/collection/netcdf_emulation.h"
 
 namespace qel::test {
 

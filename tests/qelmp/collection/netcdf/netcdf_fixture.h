@@ -12,8 +12,11 @@
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_emulation.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/time_conversions.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 

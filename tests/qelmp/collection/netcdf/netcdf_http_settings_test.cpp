@@ -1,6 +1,7 @@
 // The netCDF library's HTTP time-outs: the settings it is started with, and
 // an OPeNDAP server that takes the connection and never answers.
 #include "qelmp/collection/netcdf_http_settings.h"
+#include "tests/support/shell_word.h"
 
 #include <gtest/gtest.h>
 #include <netcdf.h>
@@ -39,7 +40,7 @@ TEST(NetCdfHttpSettings, ASilentServerFailsTheOpenWithinTheTimeOut) {
   const std::string out = dir.file("probe.txt");
   // The probe starts the library as the program does, in a process of its
   // own, with time-outs of 2 and 3 seconds; without them it would wait for ever.
-  const std::string command = std::string(QEL_NETCDF_OPEN_PROBE) + " 2 3 " + server.url("ctd.nc") + " > " + out;
+  const std::string command = std::string(QEL_NETCDF_OPEN_PROBE) + " 2 3 " + server.url("ctd.nc") + " > " + shellWord(out);
   const platform::ProcessResult run = platform::runProcess({"sh", "-c", command}, "", true, 60000);
   ASSERT_FALSE(run.timedOut) << "the open still waited after a minute";
   ASSERT_EQ(run.exitCode, 0);

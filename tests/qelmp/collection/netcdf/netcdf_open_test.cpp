@@ -11,7 +11,10 @@
 #include <filesystem>
 
 #include "bromlet/constants.h"
+#include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_emulation.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

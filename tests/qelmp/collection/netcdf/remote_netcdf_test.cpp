@@ -8,7 +8,13 @@
 #include <thread>
 
 #include "platform/process.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_emulation.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -8,7 +8,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/netcdf_emulation.h"
+#include "qelmp/collection/rstation.h"
 #include "tests/qelmp/collection/netcdf/netcdf_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/io/export/exports.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/io/export/export_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -1,6 +1,11 @@
 // Data retrieval: the weighted estimate with its one-sided rejection, the
 // search box and its weights, and whole runs over a retrieval file.
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/io/export/data_retrieval.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,17 @@
 #include "tests/qelmp/io/export/export_fixture.h"
 
+#include <QDialog>
 #include <QListWidget>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 

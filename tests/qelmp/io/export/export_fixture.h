@@ -8,6 +8,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 

@@ -9,6 +9,7 @@
 
 #include "qelmp/io/export/exports.h"
 #include "tests/qelmp/io/export/export_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 
 namespace qel::test {

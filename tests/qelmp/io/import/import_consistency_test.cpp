@@ -16,9 +16,16 @@
 
 #include "platform/files.h"
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 #include "tests/qelmp/collection/change_fixture.h"
+#include "tests/qelmp/collection/crash_harness.h"
 #include "tests/qelmp/collection/small_disk.h"
 #include "tests/qelmp/io/import/import_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/variable_def.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 

@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "qelmp/collection/dialogs/identifyvar.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
+#include "qelmp/io/import/import_state.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 
 namespace qel::test {

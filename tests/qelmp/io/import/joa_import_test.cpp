@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/joa_readers.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/qelmp/io/import/import_inputs.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

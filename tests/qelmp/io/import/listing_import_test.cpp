@@ -2,16 +2,26 @@
 // the listing export, and hand-made blocks with faults.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/cnumeric.h"
+#include "platform/prompter.h"
+#include "platform/textfile.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/io/import/listing_readers.h"
+#include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/qelmp/io/import/text_import_fixture.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
 namespace {

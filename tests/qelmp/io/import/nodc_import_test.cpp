@@ -12,10 +12,18 @@
 
 #include "platform/cnumeric.h"
 #include "platform/process.h"
+#include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/nodc_readers.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/qelmp/io/import/import_inputs.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

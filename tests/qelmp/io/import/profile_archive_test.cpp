@@ -10,9 +10,12 @@
 #include <string>
 
 #include "platform/process.h"
+#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/io/import/collection_import.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

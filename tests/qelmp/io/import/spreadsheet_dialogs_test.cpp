@@ -13,16 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/io/import/dialogs/spreadshpropertiesdlg.h"
+#include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/spreadsheet_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/qelmp/io/import/import_inputs.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -6,10 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/spreadsheet_settings.h"
+#include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/qelmp/io/import/text_import_fixture.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
 namespace {

@@ -11,8 +11,10 @@
 
 #include <filesystem>
 
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/staging.h"
 #include "tests/qelmp/io/import/import_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

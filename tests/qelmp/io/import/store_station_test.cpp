@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/import_state.h"
 #include "tests/qelmp/io/import/import_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
 namespace {

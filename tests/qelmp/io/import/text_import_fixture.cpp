@@ -1,12 +1,18 @@
 #include "tests/qelmp/io/import/text_import_fixture.h"
 
+#include <QDialog>
 #include <QListWidget>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/export/exports.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
+#include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
 

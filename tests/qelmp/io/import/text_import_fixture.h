@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rcollection.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 
 namespace qel::test {

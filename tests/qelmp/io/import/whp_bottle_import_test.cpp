@@ -2,6 +2,7 @@
 // from the stored station files; expected values read off the source files.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,10 +14,17 @@
 #include <vector>
 
 #include "platform/textfile.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/support/checkvalue_table.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -11,9 +11,13 @@
 
 #include "platform/process.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/subsampling_dialog.h"
+#include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/whp_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

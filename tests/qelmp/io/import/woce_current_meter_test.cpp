@@ -10,9 +10,17 @@
 #include "bromlet/dates.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "bromlet/constants.h"
 #include "platform/process.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {

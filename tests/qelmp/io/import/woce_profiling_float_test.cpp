@@ -9,9 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 namespace {

@@ -2,12 +2,15 @@
 // into a collection with the float variables.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "qelmp/collection/default_variable_lists.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/subsampling_dialog.h"
 #include "qelmp/io/import/woce_readers.h"
 #include "tests/qelmp/io/import/import_fixture.h"

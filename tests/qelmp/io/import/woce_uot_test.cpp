@@ -10,9 +10,15 @@
 #include <vector>
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/woce_readers.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
+#include "tests/support/missing_value.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
@@ -37,6 +43,10 @@ TEST(UotCruiseLabel, LastThreePartsOfThePathCutAtItsFirstUnderscore) {
       << "25 characters keep their last 20";
 }
 
+// The archives are named by paths relative to the test's folder, made the
+// working directory for the test: the cruise label comes from the parts of
+// the path as given, and the path of the temporary folder (which may hold
+// an "_", where the label is cut) is not the test's to choose.
 class WoceUotImportTest : public ImportTest {
  protected:
   void SetUp() override {
@@ -45,14 +55,21 @@ class WoceUotImportTest : public ImportTest {
             "C]",
             "Salinity [psu]"});
     fs::create_directories(dir.path() + "/data/uot");
+    working_ = fs::current_path();
+    fs::current_path(dir.path());
   }
+  void TearDown() override { fs::current_path(working_); }
   // p01_1998.tgz in data/uot/: three profiles, one in pressure, one dated by text.
   std::string threeProfiles() {
-    return profileArchive(dir.path() + "/data/uot", "p01_1998.tgz", "p01",
-                      {{"a", "5, 50, 500", "meters", "12.5, 99.9, 2.25", "1, 3, 4", "35.1, 1000, 34.9"},
-                       {"b", "500, 5000, 10000", "decibar", "10, 9, 8", "", "", "-30.5", "30"},
-                       {"c", "10", "meters", "20", "0", "", "120", "-60", true}});
+    return inTestFolder(profileArchive(dir.path() + "/data/uot", "p01_1998.tgz", "p01",
+                                       {{"a", "5, 50, 500", "meters", "12.5, 99.9, 2.25", "1, 3, 4", "35.1, 1000, 34.9"},
+                                        {"b", "500, 5000, 10000", "decibar", "10, 9, 8", "", "", "-30.5", "30"},
+                                        {"c", "10", "meters", "20", "0", "", "120", "-60", true}}));
   }
+  std::string inTestFolder(const std::string& path) const { return fs::relative(path, dir.path()).string(); }
+
+ private:
+  fs::path working_;
 };
 
 TEST_F(WoceUotImportTest, EveryProfileOfTheArchiveBecomesACast) {
@@ -105,13 +122,14 @@ TEST_F(WoceUotImportTest, OnlyProfilesInsideTheDomainAreStored) {
 
 TEST_F(WoceUotImportTest, ListImportsEachArchiveInItsOwnRun) {
   const std::string first = threeProfiles();
-  const std::string second = profileArchive(dir.path(), "q02.tgz", "q02", {{"z", "1, 2", "meters", "3, 4", "", "35, 36"}});
-  const std::string list = file("uot.lst", first + "\n" + dir.path() + "/notes.txt\n" + second + "\n");
+  fs::create_directories(dir.path() + "/longer-folder/archives");
+  const std::string second = inTestFolder(profileArchive(dir.path() + "/longer-folder/archives", "q02.tgz", "q02",
+                                                         {{"z", "1, 2", "meters", "3, 4", "", "35, 36"}}));
+  const std::string list = file("uot.lst", first + "\nnotes.txt\n" + second + "\n");
   run->importWoceUot(list, 0, work, kImportWoceUotList);
   ASSERT_EQ(collection->stationCount, 4);
-  const std::string cruise = stored(4).header.cruise;
-  EXPECT_EQ(cruise.size(), 20u);
-  EXPECT_EQ(cruise.substr(cruise.size() - 4), "/q02") << "the last 20 characters of its last three path parts";
+  EXPECT_STREQ(stored(4).header.cruise, "-folder/archives/q02")
+      << "the last 20 characters of its last three path parts, longer-folder/archives/q02";
   EXPECT_NE(readFile(collection->basePath + ".log").find("p01_1998.tgz"), std::string::npos);
 }
 

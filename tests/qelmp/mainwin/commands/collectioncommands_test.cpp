@@ -1,6 +1,7 @@
 // The collection commands run on a session without a main window: a
 // station deleted with the map drawn before the next station is made
 // current, and a comment written into the collection's log.
+#include "qelmp/collection/station_header.h"
 #include "qelmp/mainwin/commands/collectioncommands.h"
 
 #include <gtest/gtest.h>

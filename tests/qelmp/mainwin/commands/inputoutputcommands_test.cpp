@@ -1,7 +1,10 @@
 // The input and output commands run on a session without a main window:
 // the selected stations exported as a spreadsheet file under the name the
 // user chose, whose folder the next export proposes.
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/mainwin/commands/inputoutputcommands.h"
+#include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // view modes drawn, what a redraw names, and the map domain changed or
 // left as it was.
 #include "qelmp/mainwin/commands/mapviewcommands.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/model/map_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -33,8 +33,10 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
@@ -43,6 +45,7 @@
 #include "tests/qelmp/mainwin/window/postscript_page.h"
 #include "tests/qelmp/mainwin/window/screen_on_page.h"
 #include "tests/support/ghostscript.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

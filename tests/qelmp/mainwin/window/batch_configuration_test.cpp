@@ -12,6 +12,7 @@
 #include "tests/qelmp/mainwin/window/command_file_runs.h"
 #include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

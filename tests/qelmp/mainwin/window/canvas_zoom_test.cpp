@@ -8,11 +8,14 @@
 
 #include "bromlet/lifecycle.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
+#include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/map_tools_fixture.h"
 
 namespace qel::test {

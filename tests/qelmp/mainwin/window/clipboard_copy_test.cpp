@@ -3,6 +3,7 @@
 // written here from the values the stations were made with.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QString>
@@ -13,14 +14,18 @@
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

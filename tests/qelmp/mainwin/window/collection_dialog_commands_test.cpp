@@ -5,6 +5,7 @@
 // also for a file opened over the network.
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "platform/process.h"
+#include "platform/prompter.h"
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
@@ -24,8 +26,14 @@
 #include "qelmp/collection/dialogs/ncsourcedlg.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -19,6 +19,7 @@
 
 #include "platform/userinfo.h"
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
 #include "tests/support/test_stations.h"
 
 namespace qel::test {

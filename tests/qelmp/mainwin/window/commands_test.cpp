@@ -3,6 +3,7 @@
 // commands on collections made here, and batch command files.
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QMenu>
 #include <QRect>
@@ -16,16 +17,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/prompter.h"
 #include "qelmp/collection/collection_dialogs.h"
+#include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/export/exports.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/configfile.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

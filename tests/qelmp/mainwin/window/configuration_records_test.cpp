@@ -7,6 +7,12 @@
 #include <tuple>
 
 #include "bromlet/byteorder.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/support/test_paths.h"
 

@@ -35,16 +35,23 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "tests/qelmp/mainwin/window/gridding_dialogs.h"
 #include "tests/qelmp/mainwin/window/label_ink.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/postscript_page.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/ghostscript.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

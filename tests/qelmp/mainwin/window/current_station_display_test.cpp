@@ -5,6 +5,7 @@
 // keys; the pixels where the current station's samples must fall are worked
 // out from its values and each window's ranges and pixel box, and the
 // profile's colour must be there on the screen (current_station_oracle.h).
+#include <QDialog>
 #include <QLineEdit>
 #include <QPoint>
 #include <QPushButton>
@@ -13,12 +14,18 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/setaxrange.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/profile_oracle.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

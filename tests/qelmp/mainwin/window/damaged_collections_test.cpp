@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/damaged_copies.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
 
 namespace qel::test {
 namespace {

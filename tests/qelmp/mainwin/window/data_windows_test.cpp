@@ -19,20 +19,28 @@
 #include <vector>
 
 #include "bromlet/seawater.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/data_window_fixture.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
+#include "tests/qelmp/mainwin/window/postscript_page.h"
+#include "tests/qelmp/mainwin/window/scatter_windows.h"
 #include "tests/support/ghostscript.h"
+#include "tests/support/line_pixels.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {

@@ -2,6 +2,7 @@
 // real main window, then Cancel, on the public P16C section: Cancel takes no
 // deletion back, so the windows that showed the deleted variable are brought
 // to the variables left and drawn, as after OK.
+#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <cstdlib>
@@ -12,7 +13,12 @@
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/selaxvar.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
 

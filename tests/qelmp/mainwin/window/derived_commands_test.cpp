@@ -1,4 +1,5 @@
 // The Derived Variables command on a collection opened in the main window.
+#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
@@ -9,9 +10,12 @@
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -2,6 +2,7 @@
 // main window started on the build's installation tree: a Neutral Density
 // variable on an imported public bottle file, and Difference from Reference
 // variables kept in a configuration.
+#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/constants.h"
 #include "bromlet/neutral_density.h"
 #include "bromlet/seawater.h"
 #include "qelmp/collection/default_variable_lists.h"
@@ -18,12 +20,19 @@
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/dialogs/selref.h"
 #include "qelmp/collection/oa_reference_field.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/reference_field.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/startup.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/bromlet/gridding/oa_test_sets.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {

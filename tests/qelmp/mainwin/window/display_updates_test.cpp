@@ -26,18 +26,35 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/selaxvar.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/info/strip_text.h"
 #include "qelmp/views/layout_editor.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/view_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/windows/window_labels.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
+#include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

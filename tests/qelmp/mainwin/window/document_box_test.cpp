@@ -17,6 +17,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/views.h"
@@ -26,6 +27,7 @@
 #include "tests/qelmp/mainwin/window/postscript_page.h"
 #include "tests/qelmp/mainwin/window/screen_on_page.h"
 #include "tests/support/ghostscript.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

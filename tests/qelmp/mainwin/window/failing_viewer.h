@@ -13,6 +13,7 @@
 
 #include "qelmp/mainwin/textfilewindow.h"
 #include "qelmp/session/programsettings.h"
+#include "tests/support/shell_word.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -22,10 +23,10 @@ class FailingViewer {
   // A viewer, written into folder, that ends with exit code 3 after seconds.
   FailingViewer(const std::string& folder, int seconds) : pidFile_(folder + "/viewer.pid") {
     const std::string script = folder + "/failing-viewer";
-    writeFile(script, "#!/bin/sh\necho $$ > " + pidFile_ + "\nsleep " + std::to_string(seconds) + "\nexit 3\n");
+    writeFile(script, "#!/bin/sh\necho $$ > " + shellWord(pidFile_) + "\nsleep " + std::to_string(seconds) + "\nexit 3\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     std::filesystem::remove(pidFile_);
-    gViewerCommand = script;
+    gViewerCommand = shellWord(script);
   }
   ~FailingViewer() { gViewerCommand = saved_; }
   FailingViewer(const FailingViewer&) = delete;

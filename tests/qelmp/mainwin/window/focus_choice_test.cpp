@@ -21,12 +21,18 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/constants.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
 #include "tests/qelmp/mainwin/window/whp_rows.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -20,14 +21,18 @@
 #include <string>
 
 #include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/session/programsettings.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -22,9 +22,15 @@
 #include <vector>
 
 #include "bromlet/projection.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/appname.h"
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/dialogs/gopannotationdlg.h"
 #include "qelmp/views/objects/dialogs/goppathdlg.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
@@ -38,6 +44,8 @@
 #include "tests/qelmp/mainwin/window/scatter_windows.h"
 #include "tests/qelmp/mainwin/window/screen_on_page.h"
 #include "tests/support/ghostscript.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

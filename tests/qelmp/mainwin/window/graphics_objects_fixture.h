@@ -21,6 +21,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"

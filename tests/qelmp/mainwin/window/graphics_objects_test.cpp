@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "bromlet/projection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -27,6 +29,7 @@
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/dialogs/gopannotationdlg.h"
 #include "qelmp/views/objects/dialogs/goppathdlg.h"
 #include "qelmp/views/objects/dialogs/gopsymboldlg.h"
@@ -39,6 +42,7 @@
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/graphics_objects_fixture.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 

@@ -10,6 +10,7 @@
 // there (the rest of a list is not tried, whichever button closes the
 // message), and the collection, its log, its selection criteria and the
 // temporary directory are as they were.
+#include <QDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <cstddef>
@@ -19,13 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/byteorder.h"
 #include "platform/process.h"
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
+#include "tests/qelmp/mainwin/window/menu_choice.h"
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -20,8 +20,13 @@
 #include "platform/process.h"
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/io/import/collection_import.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/textfilewindow.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/import_inputs.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
@@ -29,6 +34,7 @@
 #include "tests/qelmp/mainwin/window/failing_viewer.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/missing_value.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/byteorder.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"

@@ -15,11 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colormap.h"
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/rounding.h"
 #include "bromlet/zoom_handles.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/tools/interactive_tools.h"

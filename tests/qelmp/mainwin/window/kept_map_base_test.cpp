@@ -39,15 +39,26 @@
 #include <vector>
 
 #include "bromlet/bathymetry.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/startup.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_layer_sets.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_model.h"
+#include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/command_file_runs.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
+#include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

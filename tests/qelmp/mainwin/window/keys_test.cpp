@@ -18,7 +18,11 @@
 #include <vector>
 
 #include "bromlet/interactive.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/rappwindow.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 

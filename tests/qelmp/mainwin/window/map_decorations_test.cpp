@@ -20,6 +20,7 @@
 
 #include "bromlet/bathymetry.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
@@ -29,7 +30,9 @@
 #include "qelmp/session/filepaths.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/view_settings.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"

@@ -21,6 +21,7 @@
 
 #include "bromlet/gazetteer.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -28,6 +29,8 @@
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/dialogs/setgazetteerdlg.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/model/map_layer.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"

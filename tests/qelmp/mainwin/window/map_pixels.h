@@ -4,6 +4,7 @@
 #include <QPoint>
 
 #include "bromlet/projection.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 
 namespace qel::test {

@@ -51,6 +51,8 @@
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/dialogs/gopannotation.h"
 #include "qelmp/views/quality/dialogs/outlier.h"
 #include "qelmp/views/quality/dialogs/outlieraction.h"

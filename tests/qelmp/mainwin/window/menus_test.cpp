@@ -13,7 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/rappwindow.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
+#include "tintra/tintra_window.h"
 
 namespace qel::test {
 namespace {

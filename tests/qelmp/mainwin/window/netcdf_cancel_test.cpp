@@ -11,10 +11,14 @@
 #include <string>
 
 #include "qelmp/collection/dialogs/ncemulation.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -5,6 +5,7 @@
 // instead; No stays on that step, Yes goes on, and the station opens with
 // just those values.
 #include <QDate>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,9 +19,16 @@
 
 #include "platform/cnumeric.h"
 #include "qelmp/collection/dialogs/ncemulation.h"
+#include "qelmp/collection/netcdf_emulation.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/startup.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -2,6 +2,7 @@
 // dialogs: the variable source (a default list, a template, a list the user
 // edits), the collection that opens, and the rewrite for a changed list.
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -18,9 +19,13 @@
 #include "qelmp/collection/dialogs/colvardefdlg.h"
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -4,6 +4,7 @@
 // the result (inspect, do not view), the first outlier flagged with the
 // chosen button and the inspection ended.
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/colour_table.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
@@ -31,6 +33,7 @@
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

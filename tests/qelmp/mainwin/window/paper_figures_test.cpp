@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
@@ -28,18 +29,29 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
+#include "qelmp/views/views.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/page_ink.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/postscript_page.h"
 #include "tests/qelmp/mainwin/window/screen_on_page.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/ghostscript.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -12,11 +12,16 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

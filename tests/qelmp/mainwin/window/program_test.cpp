@@ -25,7 +25,9 @@
 #include "tests/qelmp/mainwin/window/damaged_copies.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/postscript_page.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/silent_server.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -7,9 +7,14 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/progressguard.h"
+#include "qelmp/mainwin/rappwindow.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
 namespace {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -41,19 +42,25 @@
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/dialogs/defisovardlg.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/views.h"
@@ -66,6 +73,7 @@
 #include "tests/qelmp/mainwin/window/screen_on_page.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/ghostscript.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

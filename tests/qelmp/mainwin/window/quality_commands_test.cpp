@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +24,17 @@
 
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/startup.h"
+#include "qelmp/mainwin/textfilewindow.h"
 #include "qelmp/views/quality/dialogs/outlier.h"
 #include "qelmp/views/quality/dialogs/outlieraction.h"
 #include "qelmp/views/quality/dialogs/outlierresult.h"
@@ -37,6 +47,7 @@
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/ghostscript.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

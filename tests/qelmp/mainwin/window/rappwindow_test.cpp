@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPalette>
 #include <QPoint>
 #include <QRect>
@@ -24,7 +25,11 @@
 #include <string>
 
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/mainwin/canvaslayout.h"
+#include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/configfile.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/model/view_model.h"

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/command_file_runs.h"
 #include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/support/scripted_prompter.h"

@@ -4,6 +4,7 @@
 // replaces are replaced only once it has returned. Under the sanitizers a
 // menu deleted under its own signal would end the run.
 #include <QCheckBox>
+#include <QDialog>
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
@@ -16,9 +17,14 @@
 #include <string>
 
 #include "platform/nested_events.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/programsettings.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"

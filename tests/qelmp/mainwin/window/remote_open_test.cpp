@@ -17,8 +17,12 @@
 #include <thread>
 
 #include "qelmp/collection/netcdf_open.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/mainwin/menutable.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/menu_choice.h"
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/silent_server.h"
 
 namespace qel::test {

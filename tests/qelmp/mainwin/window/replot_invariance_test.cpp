@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QListWidget>
+#include <QListWidgetItem>
 #include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +32,10 @@
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/views/dialogs/dopt1.h"
@@ -42,9 +47,11 @@
 #include "qelmp/views/map/dialogs/composemaplayersdlg.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -4,6 +4,7 @@
 // collections of collection_maker.h).
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel::test {
 

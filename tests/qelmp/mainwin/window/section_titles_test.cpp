@@ -17,13 +17,20 @@
 #include <variant>
 #include <vector>
 
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
+#include "qelmp/views/quality/dialogs/outlieraction.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/outlier_answers.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/page_ink.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

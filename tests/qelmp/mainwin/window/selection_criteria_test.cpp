@@ -19,11 +19,15 @@
 #include <utility>
 #include <vector>
 
+#include "bromlet/constants.h"
 #include "bromlet/interactive.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/patch_files.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -31,14 +35,18 @@
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/nodc_readers.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/import_inputs.h"
+#include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/map_tools_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -21,10 +21,16 @@
 
 #include "qelmp/collection/dialogs/selcriteriadlg.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/model/window_settings.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "tests/qelmp/mainwin/window/p16c_collection.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/scatter_windows.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
 #include "tests/qelmp/mainwin/window/whp_rows.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "qelmp/common/runstate.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/programsettings.h"
 #include "qelmp/views/info/rpopupwin.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"

@@ -14,8 +14,12 @@
 #include <vector>
 
 #include "platform/cnumeric.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
+#include "tests/qelmp/mainwin/window/p16c_collection.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

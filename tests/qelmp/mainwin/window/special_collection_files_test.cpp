@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/mainwin/menutable.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/menu_choice.h"
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
 #include "tests/support/special_files.h"
 

@@ -14,9 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/childprocess.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/startup.h"
 #include "qelmp/session/configfile.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -37,6 +38,7 @@
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_ids.h"
@@ -46,6 +48,8 @@
 #include "qelmp/draw/map_layer_file.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/layer_colours.h"
@@ -53,6 +57,7 @@
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/undo/view_undo.h"

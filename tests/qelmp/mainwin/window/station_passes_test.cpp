@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,11 +30,16 @@
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/startup.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
+#include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/read_calls.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

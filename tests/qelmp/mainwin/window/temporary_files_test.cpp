@@ -16,9 +16,12 @@
 #include <set>
 
 #include "qelmp/mainwin/childprocess.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/startup.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/menu_choice.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -33,13 +33,17 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/info/popup_content.h"
 #include "qelmp/views/info/rpopupwin.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/info/strip_text.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/timeouts.h"
 
 namespace qel::test {

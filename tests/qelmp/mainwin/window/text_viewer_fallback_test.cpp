@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/textfilewindow.h"
 #include "qelmp/session/programsettings.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
+#include "tests/qelmp/mainwin/window/menu_choice.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
+#include "tests/support/shell_word.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
@@ -51,7 +55,7 @@ TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
   writeFile(log, readFile(log) + "Jul/14/1998 09:30:00> alice:box EDITDATA a note \xB0 on the data\n");
   const std::string viewed = root.file("viewed");
   const std::string viewer = root.file("viewer.sh");
-  writeFile(viewer, "#!/bin/sh\necho \"$1\" > " + viewed + "\n");
+  writeFile(viewer, "#!/bin/sh\necho \"$1\" > " + shellWord(viewed) + "\n");
   fs::permissions(viewer, fs::perms::owner_all);
   const struct {
     const char* what;
@@ -61,7 +65,7 @@ TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
       {"no viewer set", "", "Text browser command not specified ..."},
       {"a viewer that is not there", "/no/such/viewer", "Text Browser could not be started ..."},
       {"a viewer that fails at once", "false", "Text Browser could not be started ..."},
-      {"a viewer that starts", viewer, ""},
+      {"a viewer that starts", shellWord(viewer), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

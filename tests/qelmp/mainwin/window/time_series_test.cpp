@@ -17,15 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/constants.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

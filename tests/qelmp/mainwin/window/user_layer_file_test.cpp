@@ -3,6 +3,7 @@
 // to a layer set through the map's display options and their composer, and
 // every record of it is drawn, those after a record without points too.
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QPoint>
@@ -18,12 +19,17 @@
 #include <utility>
 #include <vector>
 
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/map/dialogs/composemaplayersdlg.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/map_pixels.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

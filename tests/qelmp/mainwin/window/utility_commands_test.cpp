@@ -1,5 +1,6 @@
 // The Utilities and Help commands that start other programs or show small
 // dialogs, and the caption through the commands that rebuild a collection.
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,12 +11,17 @@
 #include <vector>
 
 #include "platform/textfile.h"
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/session/apppaths.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/qelversion.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
+#include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

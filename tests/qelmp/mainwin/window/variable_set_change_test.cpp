@@ -8,9 +8,7 @@
 // the current station's values of it, and is drawn at once: judged on the
 // screen by the oracle of current_station_oracle.h.
 #include <QDialog>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstdint>
 #include <cstdlib>
@@ -21,15 +19,25 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/constants.h"
+#include "platform/cnumeric.h"
 #include "qelmp/collection/dialogs/colvardefdlg.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/defexpression.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/selaxvar.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/profile_oracle.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

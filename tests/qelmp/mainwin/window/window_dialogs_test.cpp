@@ -24,6 +24,10 @@
 
 #include "bromlet/seawater.h"
 #include "qelmp/collection/dialogs/defvarsettingsdlg.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/variable_def.h"
+#include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/dopt1.h"
 #include "qelmp/views/dialogs/dopt2.h"
 #include "qelmp/views/dialogs/dopt3.h"
@@ -33,11 +37,19 @@
 #include "qelmp/views/dialogs/setcolmap.h"
 #include "qelmp/views/dialogs/setisopycnals.h"
 #include "qelmp/views/layout_output.h"
+#include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/views.h"
 #include "qelmp/views/windows/profile_style.h"
 #include "qelmp/widgets/smalldialogs/userdrawnwidget.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/data_window_fixture.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
+#include "tests/qelmp/mainwin/window/postscript_page.h"
+#include "tests/support/line_pixels.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/gazetteer.h"
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
 #include "qelmp/views/map/map_gazetteer.h"

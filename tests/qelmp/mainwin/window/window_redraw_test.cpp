@@ -4,6 +4,7 @@
 // window and the map keep every pixel; the changed window is framed where
 // its pixel box says and shows the x range typed into the dialog.
 #include <QColor>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPoint>
@@ -13,8 +14,11 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/dialogs/setaxrange.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 
 namespace qel::test {

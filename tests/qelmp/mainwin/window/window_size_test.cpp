@@ -3,6 +3,7 @@
 // map on the page in the layouts that put the map at the page's left edge,
 // at the opening size and enlarged.
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRect>
@@ -20,6 +21,8 @@
 #include <string>
 
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
+#include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"

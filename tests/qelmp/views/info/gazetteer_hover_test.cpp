@@ -1,5 +1,6 @@
 // Which gazetteer feature a resting pointer names: the nearest mark within
 // a reach that shrinks as the marks crowd.
+#include "bromlet/gazetteer.h"
 #include "qelmp/views/info/gazetteer_hover.h"
 
 #include <gtest/gtest.h>

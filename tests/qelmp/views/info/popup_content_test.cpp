@@ -1,7 +1,12 @@
 // What the popup window shows: the cruise of an inventory line, the
 // selection criteria, the values of a sample and the value text of one
 // variable.
+#include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/views/info/popup_content.h"
+#include "qelmp/views/model/view_model.h"
+#include "tests/support/missing_value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // The lines of the station text strip built from a collection in memory.
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/views/info/strip_text.h"
 
 #include <gtest/gtest.h>

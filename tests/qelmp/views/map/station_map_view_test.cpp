@@ -15,6 +15,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/bottle_casts.h"

@@ -1,7 +1,10 @@
 // Graphics-object text files: the written layout, every kind exported and
 // read back into an emptied table, the version check, and readers that
 // stop quietly on what they do not know.
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/gob_file.h"
+#include "qelmp/views/objects/gobject_drawing.h"
+#include "tests/support/test_paths.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -13,8 +13,19 @@
 #include <variant>
 #include <vector>
 
+#include "bromlet/byteorder.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/postscript.h"
 #include "qelmp/views/configuration/gobject_block.h"
+#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/model/byte_stream.h"
+#include "qelmp/views/model/gobject_table_screen.h"
+#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_outline.h"
+#include "qelmp/views/objects/gobject_scene.h"
 #include "tests/qelmp/views/objects/objects_fixture.h"
 
 namespace qel::test {

@@ -3,6 +3,7 @@
 // is asked: the canvas they install for the objects, what each command
 // redraws, a deleted object gone after its snapshot, and an object written
 // to a ".gob" file and read back into another window.
+#include "qelmp/views/model/gobject_table_screen.h"
 #include "qelmp/views/objects/object_commands.h"
 
 #include <gtest/gtest.h>

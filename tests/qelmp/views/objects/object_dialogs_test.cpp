@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+#include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/objects/dialogs/gopannotationdlg.h"
 #include "qelmp/views/objects/dialogs/goplegenddlg.h"
 #include "qelmp/views/objects/dialogs/goppathdlg.h"
@@ -18,6 +19,7 @@
 #include "qelmp/views/objects/dialogs/gopuarrowdlg.h"
 #include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "qelmp/views/postscript/postscript_settings.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/views/objects/objects_fixture.h"
 
 namespace qel::test {

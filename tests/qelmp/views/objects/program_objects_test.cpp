@@ -1,5 +1,9 @@
 // The objects the program places itself: axis and title annotations and
 // the unit arrow of a vector window.
+#include "qelmp/common/viewmode.h"
+#include "qelmp/views/model/gobjects.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/program_objects.h"
 
 #include <cstring>

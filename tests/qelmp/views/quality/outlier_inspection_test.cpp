@@ -1,8 +1,13 @@
 // The inspection of the outlier list: the action dialog's choices written
 // to the station files and the log.
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/views/quality/outlier_inspection.h"
+#include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/test_paths.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>

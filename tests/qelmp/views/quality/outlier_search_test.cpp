@@ -1,8 +1,13 @@
 // The outlier scan, its list and its dialogs on a collection with planted
 // outliers.
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/views/quality/outlier_search.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

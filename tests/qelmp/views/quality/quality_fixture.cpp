@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "platform/textfile.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 bool QualityTest::installRecordingHost() {

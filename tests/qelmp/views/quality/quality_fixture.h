@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/views/utility_services.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/collection/collection_fixture.h"

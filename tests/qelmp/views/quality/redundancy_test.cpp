@@ -1,5 +1,6 @@
 // The search for redundant stations: planted duplicates and near misses,
 // the binned search against a comparison of all pairs, and the listing.
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,9 +17,13 @@
 
 #include "bromlet/dates.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/views/quality/dialogs/redundanttol.h"
 #include "qelmp/views/quality/redundancy_search.h"
 #include "qelmp/views/quality/redundant_stations.h"
+#include "qelmp/widgets/params/dlgparamblock.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/views/quality/quality_fixture.h"
 #include "tests/support/comma_locale.h"
 

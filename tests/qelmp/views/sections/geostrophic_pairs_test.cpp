@@ -13,9 +13,12 @@
 #include <string>
 
 #include "bromlet/seawater.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_header.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/sections/geostrophic_pairs.h"
 #include "tests/qelmp/views/window_data_fixture.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 namespace {

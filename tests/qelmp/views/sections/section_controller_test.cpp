@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
+#include "qelmp/views/model/view_settings.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/views/support/bottle_casts.h"

@@ -15,6 +15,8 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/view_settings.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/support/test_paths.h"
 

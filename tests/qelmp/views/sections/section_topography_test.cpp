@@ -18,6 +18,7 @@
 #include "qelmp/views/model/view_settings.h"
 #include "tests/qelmp/views/sections/spine_maker.h"
 #include "tests/qelmp/views/window_data_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+
 namespace qel::test {
 
 struct CastPosition {

@@ -10,6 +10,7 @@
 
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/views/model/configuration_context.h"
 #include "qelmp/views/view_host.h"
 
 namespace qel::test {

@@ -1,7 +1,13 @@
 // The temporal distribution: counts of a made-up collection against a
 // direct count, the page on a picture and in Ghostscript's rendering of the
 // EPS file, the dialog's picture and its printout.
+#include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/views/temporal/temporal_distribution.h"
+#include "qelmp/views/utility_services.h"
+#include "tests/support/test_paths.h"
 
 #include <QColor>
 #include <QDialog>
