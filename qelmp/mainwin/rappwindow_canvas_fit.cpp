@@ -6,8 +6,10 @@
 #include <QApplication>
 
 #include "platform/nested_events.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/mainwin/canvaslayout.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/windowcommandui.h"
 #include "qelmp/views/redraw/redraw_request.h"

@@ -15,7 +15,9 @@
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/view_host.h"
 
 namespace qel {

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bromlet/contour_label_layout.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/text.h"
 #include "qelmp/views/layout/window_rects.h"
+#include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 
 namespace qel {
 namespace {

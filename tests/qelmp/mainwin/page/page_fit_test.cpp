@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
