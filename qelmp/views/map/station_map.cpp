@@ -204,6 +204,8 @@ void StationMapView::markCruiseStations(int k) {
   useMapUserSystem(p);
   ClipVWP(p, 1);
   lightMapPass(p);
+  // The light pass put back the map image without the places on it.
+  if (host_.gazetteerShown()) markGazetteerFeatures(p);
   RCollection& c = collection_;
   if (k < 0 || k >= static_cast<int>(c.cruises.size())) {
     host_.canvas().repaint();
