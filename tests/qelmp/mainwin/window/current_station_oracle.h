@@ -93,10 +93,11 @@ struct ScreenPart {
 };
 
 // What a window draws under the profile: its background (the canvas's
-// white without one), its grid and frame.
+// white without one), its grid and frame, and the dots of its data (where
+// they take no colour of their own from a Z variable).
 inline std::vector<QRgb> beneathProfile(const WindowSettings& w) {
   return {w.backgroundColor >= 0 ? paletteColour(w.backgroundColor) : qRgb(255, 255, 255),
-          paletteColour(std::max(w.axisColor, 0))};
+          paletteColour(std::max(w.axisColor, 0)), paletteColour(std::max(w.dotColor, 0))};
 }
 
 // The place of the current station in the picked-station list (1-based,
@@ -162,19 +163,28 @@ inline bool crossAround(const ScreenPart& screen, QPoint p, QRgb colour, const s
 // (iso-surface records 0 and 1): the map-type windows of the templates.
 inline bool onProjectedPosition(const WindowSettings& w) { return std::abs(w.xVar) == 0 && std::abs(w.yVar) == 1; }
 
-// The data windows the oracle judges: drawn, nothing pending, with the
-// current station's variables on both axes; in the SURFACE mode the
-// windows over the stations' projected positions.
-inline std::vector<int> judgedWindows(const RAppWindow& window) {
+// The data windows of the view mode drawn with nothing pending that fit,
+// in drawing order.
+template <typename Fits>
+std::vector<int> drawnWindowsWhere(const RAppWindow& window, Fits fits) {
   std::vector<int> windows;
   const int mode = window.session().viewMode;
   if (mode < kViewStation) return windows;
   for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
     const WindowSettings& w = viewModel().window(mode, n);
-    const bool axes = mode == kViewSurface ? onProjectedPosition(w) : w.xVar != 0 && w.yVar != 0;
-    if (w.valid && w.painted == 1 && w.redraw == 0 && axes) windows.push_back(n);
+    if (w.valid && w.painted == 1 && w.redraw == 0 && fits(w)) windows.push_back(n);
   }
   return windows;
+}
+
+// The data windows the oracle judges: drawn, nothing pending, with the
+// current station's variables on both axes; in the SURFACE mode the
+// windows over the stations' projected positions.
+inline std::vector<int> judgedWindows(const RAppWindow& window) {
+  const int mode = window.session().viewMode;
+  return drawnWindowsWhere(window, [mode](const WindowSettings& w) {
+    return mode == kViewSurface ? onProjectedPosition(w) : w.xVar != 0 && w.yVar != 0;
+  });
 }
 
 // Where a SURFACE window over the projected positions shows a position:
@@ -209,8 +219,9 @@ inline bool markerCrossAround(const ScreenPart& screen, QPoint p, QRgb colour) {
 // What the screen shows wrong of the current station, as text ("window 2:
 // sample 3 at (120, 45)"); empty when it shows it where it must. In the
 // MAP mode and beside the data windows the station map carries the circle
-// when the map is drawn and the station lies within it.
-inline std::string currentStationFaults(RAppWindow& window) {
+// when the map is drawn and the station lies within it. shown: what the
+// screen shows of the whole canvas, when the caller took it already.
+inline std::string currentStationFaults(RAppWindow& window, const QImage* shown = nullptr) {
   RCollection& c = window.session().collection;
   if (!c.isOpen || c.validCount < 1 || window.session().stationCursor.index < 1) return {};
   if (!showsCurrentStation(window.session().runState))
@@ -246,7 +257,7 @@ inline std::string currentStationFaults(RAppWindow& window) {
   }
   if (needed.isEmpty()) return {};
   needed &= window.canvas()->rect();
-  const ScreenPart screen{screenPixels(window, needed), needed.topLeft()};
+  const ScreenPart screen = shown ? ScreenPart{*shown, QPoint(0, 0)} : ScreenPart{screenPixels(window, needed), needed.topLeft()};
   if (mapShown && !circleAround(screen, station, marker))
     faults += "map: no circle round (" + std::to_string(station.x()) + ", " + std::to_string(station.y()) + "); ";
   for (const auto& [n, p] : surfaceMarks)

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
+#include <QWidget>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -16,9 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/projection.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/info/rpopupwin.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 
@@ -78,37 +83,59 @@ inline std::vector<ShownMap> shownMaps(const RAppWindow& window) {
   return maps;
 }
 
+// The part of the canvas the open popup window hides (canvas pixels).
+inline QRect popupCover(const RAppWindow& window) {
+  const QWidget* popup = window.popupWin();
+  if (!popup || !popup->isVisible()) return {};
+  return {window.canvas()->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->size()};
+}
+
 // What the screen shows wrong of the places, as text; empty when every
-// place inside a shown map is marked and no mark lies elsewhere.
-inline std::string gazetteerFaults(RAppWindow& window, const std::vector<GazetteerPlace>& places, QRgb colour) {
+// place inside a shown map (and not under the popup window a resting
+// pointer opened) is marked and no mark lies elsewhere, and (with onAMap)
+// some place lies on a shown map.
+inline std::string gazetteerFaults(const RAppWindow& window, const QImage& screen,
+                                   const std::vector<GazetteerPlace>& places, QRgb colour, bool onAMap) {
   const std::vector<ShownMap> maps = shownMaps(window);
-  const QImage screen = screenPixels(window, window.canvas()->rect());
+  const QRect hidden = popupCover(window);
   std::string faults;
   int onMaps = 0, unmarked = 0;
-  for (const ShownMap& map : maps)
-    for (const GazetteerPlace& place : places)
-      if (const std::optional<QPoint> p = map.pixelOf(place.lon, place.lat)) {
-        ++onMaps;
-        // The first few places without a mark are named, the others counted.
-        if (!colourNear(screen, *p, colour, 2) && ++unmarked <= 3)
-          faults += place.name + " unmarked on " + map.name + " at (" + std::to_string(p->x()) + ", " +
-                    std::to_string(p->y()) + "); ";
-      }
+  // Where a projection turns the globe, a place may project onto a map
+  // from its far side: places are judged on the plain longitude-latitude
+  // map only, stray marks on every map.
+  if (bromlet::proj.type == bromlet::kProjDefault)
+    for (const ShownMap& map : maps)
+      for (const GazetteerPlace& place : places)
+        if (const std::optional<QPoint> p = map.pixelOf(place.lon, place.lat)) {
+          ++onMaps;
+          // The first few places without a mark are named, the others counted.
+          if (!hidden.adjusted(-2, -2, 2, 2).contains(*p) && !colourNear(screen, *p, colour, 2) && ++unmarked <= 3)
+            faults += place.name + " unmarked on " + map.name + " at (" + std::to_string(p->x()) + ", " +
+                      std::to_string(p->y()) + "); ";
+        }
   if (unmarked > 3) faults += "and " + std::to_string(unmarked - 3) + " more unmarked; ";
-  if (onMaps == 0) faults += "no place lies on a shown map; ";
+  if (onAMap && onMaps == 0) faults += "no place lies on a shown map; ";
   int astray = 0;
   QPoint first;
-  for (int y = 0; y < screen.height(); ++y)
+  for (int y = 0; y < screen.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
     for (int x = 0; x < screen.width(); ++x) {
-      if (screen.pixel(x, y) != colour) continue;
+      if (line[x] != colour) continue;
       bool onMap = false;
       for (const ShownMap& map : maps) onMap = onMap || map.box.adjusted(-2, -2, 2, 2).contains(x, y);
       if (!onMap && astray++ == 0) first = QPoint(x, y);
     }
+  }
   if (astray > 0)
     faults += std::to_string(astray) + " mark pixels off the maps, the first at (" + std::to_string(first.x()) + ", " +
               std::to_string(first.y()) + "); ";
   return faults;
+}
+
+// The same, judged on what the screen shows now.
+inline std::string gazetteerFaults(RAppWindow& window, const std::vector<GazetteerPlace>& places, QRgb colour,
+                                   bool onAMap = true) {
+  return gazetteerFaults(window, screenPixels(window, window.canvas()->rect()), places, colour, onAMap);
 }
 
 }  // namespace qel::test

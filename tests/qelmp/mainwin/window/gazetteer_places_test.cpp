@@ -4,11 +4,7 @@
 // deeps are marked where they lie on the station map, or in the SURFACE
 // mode on each map-type window in its own placement, and no mark lies
 // between or across the windows (gazetteer_oracle.h).
-#include <QComboBox>
-#include <QDialog>
-#include <QPushButton>
 #include <QRgb>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -18,6 +14,7 @@
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/gazetteer_oracle.h"
+#include "tests/qelmp/mainwin/window/gazetteer_shown.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
@@ -31,21 +28,7 @@ constexpr int kMarkerColour = 13;
 class GazetteerPlacesTest : public UserWindowTest {
  protected:
   // Ctrl+G with the pointer over the map: the GEBCO deeps in the marker colour.
-  void showGazetteer() {
-    window->activateWindow();
-    ASSERT_TRUE(pumpUntil([this] { return window->isActiveWindow(); }));
-    movePointer(window->canvas(), windowCentre(*window, 0));
-    prompter.onDialog([](QDialog& d) {
-      auto& dialog = dynamic_cast<setgazetteerDlg&>(d);
-      dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText("GazetteerGEBCO"));
-      dialog.newDataBase();
-      dialog.ComboBox3->setCurrentIndex(kMarkerColour);
-      dialog.PushButton1->click();
-      return dialog.result();
-    });
-    QTest::keyClick(window.data(), Qt::Key_G, Qt::ControlModifier);
-    ASSERT_TRUE(window->display().gazetteerShown);
-  }
+  void showGazetteer() { showGebcoPlaces(*window, prompter, kMarkerColour); }
   void inMode(int item) {
     ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {item}));
   }
