@@ -3,6 +3,7 @@
 // kept there for later runs.
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,4 +50,35 @@ inline std::string benchCollection(const std::string& folder, const std::string&
   c.commitChange("");
   c.close(true);
   return path;
+}
+
+// 10^6 stations of one sample each (depth 10 m, temperature 5), cruise
+// "A24", labels 0..999 over and over, dated 7/14/1998, at random places of
+// the globe (latitudes -85..85): the collection of the benchmarks of the
+// station map and of the exports of a million stations.
+inline const std::string& millionStationCollection() {
+  static const std::string base = [] {
+    std::mt19937 random(3);
+    return benchCollection("qel_station_map_bench", "million", {{"Depth [m]", 6, 0}, {"Temperature [~$d~#C]", 7, 2}},
+                           1000000, [&](int n, qel::RStation& st) {
+                             qel::setHeaderText(st.header.cruise, sizeof st.header.cruise, "A24");
+                             qel::setHeaderText(st.header.station, sizeof st.header.station,
+                                                std::to_string(n % 1000).c_str());
+                             qel::setHeaderText(st.header.type, sizeof st.header.type, "B");
+                             st.header.lon = static_cast<float>(random() % 36000) / 100.0f;
+                             st.header.lat = static_cast<float>(random() % 17000) / 100.0f - 85.0f;
+                             st.header.year = 1998;
+                             st.header.month = 7;
+                             st.header.day = 14;
+                             st.count[1] = 1;
+                             st.count[2] = 1;
+                             st.start[1] = 0;
+                             st.start[2] = 1;
+                             st.values[0] = 10.0f;
+                             st.values[1] = 5.0f;
+                             st.flags[0] = st.flags[1] = 0;
+                             st.header.valueCount = 2;
+                           });
+  }();
+  return base;
 }

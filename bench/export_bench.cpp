@@ -1,20 +1,37 @@
 // The exports read, compute and write every selected station once; their
 // time must grow linearly with the number of stations (compare the
-// per-station rate of 5000 and 20000 stations).
+// per-station rate of 5000 and 20000 stations). They run with the main
+// window's event handling (WindowEventsHost).
+// BM_ExportDataBeyondOpen runs the program of the installation tree on a
+// command file, as its user waits: `qelmp -x` opens the collection of 10^6
+// stations (bench_collections.h), then export_data writes its spreadsheet;
+// the export is timed inside that process, the main window's events
+// included, and its file is kept for the peer (pandas writing the same
+// table, peer_export_table.py). BM_ExportDataWithoutEvents writes the same
+// spreadsheet of the same collection with a host whose events cost nothing,
+// the first run in a fresh process: the cost of the events is the
+// difference. Goals: with events within 0.8 of the peer, and within 1.1 of
+// the export without events.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bench/bench_collections.h"
 #include "bench/default_prompter.h"
 #include "bench/gui_benchmark_main.h"
+#include "bench/program_runs.h"
+#include "bench/window_events_host.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/export/exports.h"
@@ -84,7 +101,7 @@ void BM_Export(benchmark::State& state, ExportFunction run, const char* target) 
   const int n = static_cast<int>(state.range(0));
   const fs::path dir = fs::temp_directory_path() / ("qel_bench_export_" + std::to_string(::getpid()));
   fs::create_directories(dir / "tmp");
-  qel::HeadlessCollectionHost host((dir / "tmp").string());
+  WindowEventsHost host((dir / "tmp").string());
   host.setBatchMode(2);  // the spreadsheet asks nothing
   ChooseAllPrompter prompter;
   qel::platform::setPrompter(&prompter);
@@ -107,6 +124,59 @@ void BM_Export(benchmark::State& state, ExportFunction run, const char* target) 
   fs::remove_all(dir, ec);
 }
 
+// The spreadsheet that export_data of `qelmp -x` writes of the collection of
+// 10^6 stations, kept for the peer.
+std::string millionSpreadsheet() {
+  const fs::path dir = fs::temp_directory_path() / "qel_bench_export_data";
+  fs::create_directories(dir);
+  return (dir / "million.txt").string();
+}
+
+void BM_ExportDataBeyondOpen(benchmark::State& state) {
+  const ProgramHome home("qel_bench_export_data_home", QEL_INSTALL_TREE_DIR "/");
+  const std::string sheet = millionSpreadsheet();
+  for (auto _ : state) {
+    fs::remove(sheet);
+    FedProgram program(home, "commands");
+    const double open = program.run("open_collection " + millionStationCollection() + ".var");
+    const double exported = program.run("export_data " + sheet);
+    if (!program.started() || open < 0.0 || exported < 0.0 || !program.finish() || !fs::exists(sheet)) {
+      state.SkipWithError("the program did not export the collection");
+      break;
+    }
+    state.SetIterationTime(exported);
+    state.counters["open s"] = open;
+    state.counters["bytes"] = static_cast<double>(fs::file_size(sheet));
+  }
+}
+
+// The same export of the same collection, every station valid as after the
+// program's map of it, in a process without a window.
+void BM_ExportDataWithoutEvents(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("qel_bench_export_quiet_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "tmp");
+  qel::HeadlessCollectionHost host((dir / "tmp").string());
+  host.setBatchMode(2);
+  // The window's pace, whose turns here cost nothing.
+  host.eventsEvery = qel::kWindowEventInterval;
+  {
+    qel::RCollection c(host);
+    if (c.openFile(millionStationCollection() + ".var") != 0) state.SkipWithError("the collection did not open");
+    std::vector<qel::StationListEntry> all(static_cast<size_t>(c.stationCount));
+    for (int k = 1; k <= c.stationCount; ++k) all[static_cast<size_t>(k) - 1] = {k, 0, 0, 0.0f, 0.0f};
+    c.clearValidStations();
+    c.appendValidStations(all.data(), c.stationCount);
+    qel::RStation station;
+    for (auto _ : state)
+      if (qel::exportSpreadsheet(c, (dir / "million.txt").string(), &station) != c.stationCount)
+        state.SkipWithError("export failed");
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+BENCHMARK(BM_ExportDataBeyondOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportDataWithoutEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Export, spreadsheet, qel::exportSpreadsheet, "out.txt")
     ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Export, q4x, qel::exportQ4xListing, "out.q4x")

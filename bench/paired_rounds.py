@@ -2,11 +2,12 @@
 """Benchmarks beside their peers or limits, in interleaved rounds.
 
 Each pairing runs one benchmark of ours and then its peer (a script of
-../shared/perf or of this folder, another benchmark, or a fixed limit),
-round after round, so that both meet the same load of a shared machine;
-then it prints for each the minimum and median over the rounds and the
-rounds in order, ours / peer per round, and the goal. A peer whose script or python modules are missing is reported
-as such and its pairing skipped.
+../shared/perf or of this folder, another benchmark, another figure of the
+same run, or a fixed limit), round after round, so that both meet the same
+load of a shared machine; then it prints for each, and for ours / peer per
+round, the rounds in order, the minimum, median and worst, and whether the
+worst round meets the goal. A peer whose script or python modules are
+missing is reported as such and its pairing skipped.
 
 Each round starts every benchmark of ours anew and takes its first run:
 work a user waits for once (a sort, a first view) is timed as it runs the
@@ -16,7 +17,9 @@ under its name what its two figures time.
 
 Usage: paired_rounds.py BENCH_DIR [--rounds N] [--cpu N] [--only TEXT]
   BENCH_DIR: the folder of the benchmark programs (build-release/bench).
+  --rounds: rounds of each pairing, 7 by default.
   --cpu: the processor to pin every run to (taskset), none by default.
+  --only: the pairings whose name holds TEXT.
 """
 import argparse
 import json
@@ -58,10 +61,27 @@ def limit(ms):
     return {"kind": "limit", "ms": ms}
 
 
+def same_run(counter):
+    """Another figure of the run of ours just made (a counter)."""
+    return {"kind": "same run", "counter": counter}
+
+
 P16C = os.path.join(DATA, "whp-bottle", "p16c_31WTTUNES_3_example_hy1.csv")
 SORTED = [os.path.join(TMP, "qel_bench_sort", "shuffled.hob"), os.path.join(TMP, "qel_bench_sort", "shuffled.dob")]
+EXPORTED = os.path.join(TMP, "qel_bench_export_data", "million.txt")
 # name, what the two figures time, ours, peer, goal of ours / peer
 PAIRINGS = [
+    ("export_data of 10^6 stations beyond the open, with events, against pandas to_csv of the same table",
+     "ours: qelmp -x opening the collection, then export_data writing its spreadsheet, the export timed in "
+     "that process with the main window's events; peer: pandas DataFrame.to_csv of the table that export "
+     "wrote (best of 3)",
+     ours("bench_export_bench", "^BM_ExportDataBeyondOpen/"),
+     script("peer_export_table.py", [EXPORTED], r"pandas to_csv of the exported table .*: ([0-9.]+) ms", HERE), 0.8),
+    ("the same export with events against without",
+     "ours: as above; peer: the same export of the same collection in a process whose events cost nothing, "
+     "the first run",
+     ours("bench_export_bench", "^BM_ExportDataBeyondOpen/"), ours("bench_export_bench", "^BM_ExportDataWithoutEvents/"),
+     1.1),
     ("one header read per station, 10^5 stations",
      "both: reading every header of a collection one station at a time; peer: through the C library's buffer",
      ours("bench_collection_read_bench", "^BM_OpenAndReadAllHeaders/"),
@@ -85,6 +105,15 @@ PAIRINGS = [
      "both: opening the file and reading every header, per station",
      ours("bench_netcdf_emulation_bench", "^BM_FineCurvilinearHeaderPass/2100/", "ns/station"),
      ours("bench_netcdf_emulation_bench", "^BM_FineCurvilinearHeaderPass/2000/", "ns/station"), 1.2),
+    ("emulated netCDF headers after the open, 10^5 stations from coordinates",
+     "both: opening the file and making every station's position and date; peer: netCDF4 reading the "
+     "coordinate variables and broadcasting them to the stations (best of 5)",
+     ours("bench_netcdf_emulation_bench", "^BM_EmulatedHeadersFromCoordinatesAfterOpen/"),
+     script("peer_netcdf.py", [], r"netCDF4 10\^5 headers from coordinates: ([0-9.]+) ms"), 1.2),
+    ("emulated netCDF headers after the open, 10^5 stations from curvilinear positions",
+     "as above, the positions lon(y, x) and lat(y, x) of the file",
+     ours("bench_netcdf_emulation_bench", "^BM_EmulatedHeadersFromCurvilinearPositionsAfterOpen/"),
+     script("peer_netcdf.py", [], r"netCDF4 10\^5 headers from curvilinear positions: ([0-9.]+) ms"), 1.2),
     ("2000 whole emulated stations, opening included",
      "ours: opening the file and reading the stations one by one (average of the run's iterations); "
      "peer: xarray opening the file and reading them in one vectorised read (best of 5)",
@@ -98,10 +127,15 @@ PAIRINGS = [
      "ours: as above, the cache folder as the run before left it",
      ours("bench_first_view_bench", "^BM_FirstViewBeyondEmptyStart/"), limit(100.0), 1.0),
     ("Sort and Condense, 5 x 10^4 stations, first run",
-     "ours: the first sort of a new process, the collection opened before; peer: copy and fsync of its two "
-     "station files (best of 7)",
-     ours("bench_sort_condense_bench", "^BM_SortAndCondense/"),
+     "ours: the first sort of a new process, the collection opened before, with the main window's events; "
+     "peer: copy and fsync of its two station files (best of 7)",
+     ours("bench_sort_condense_bench", "^BM_SortAndCondense/50000/"),
      script("peer_read_limit.py", SORTED, r"copy of all files .*, fsync each: ([0-9.]+) ms"), 2.0),
+    ("Sort and Condense, 5 x 10^5 stations, peak memory (MB) against the station files' size (MB)",
+     "ours: the process's peak resident memory while it sorts (the peak reset before); peer: the size of "
+     "the two station files",
+     ours("bench_sort_condense_bench", "^BM_SortAndCondense/500000/", "peak RSS MB"), same_run("station files MB"),
+     0.5),
     ("redundant stations, 10^6 on random places",
      "ours: the whole command, the first run in a new process; peer: scipy cKDTree.query_pairs on the same "
      "places, numpy reading the header file included",
@@ -129,7 +163,7 @@ def pinned(command, cpu):
 
 
 def run_bench(folder, spec, cpu):
-    """The figure of one repetition: ms, or the counter asked for."""
+    """The record of one repetition's run."""
     command = [os.path.join(folder, spec["program"]), "--benchmark_filter=" + spec["filter"],
                "--benchmark_repetitions=1", "--benchmark_format=json"]
     done = subprocess.run(pinned(command, cpu), capture_output=True, text=True)
@@ -141,10 +175,15 @@ def run_bench(folder, spec, cpu):
     # A benchmark that could not do its work reports no figure, not a time of 0.
     if b.get("error_occurred"):
         raise RuntimeError("%s %s failed: %s" % (spec["program"], spec["filter"], b.get("error_message", "")))
-    if spec.get("counter"):
-        return float(b[spec["counter"]])
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-    return float(b["real_time"]) * scale
+    return b
+
+
+def bench_figure(record, counter):
+    """ms, or the counter asked for."""
+    if counter:
+        return float(record[counter])
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[record.get("time_unit", "ns")]
+    return float(record["real_time"]) * scale
 
 
 def run_script(spec, cpu):
@@ -156,22 +195,26 @@ def run_script(spec, cpu):
     return float(found.group(1))
 
 
-def figure(folder, spec, cpu):
+def figure(folder, spec, cpu, last):
+    """The figure of one run of spec; last holds the record of the latest benchmark run."""
     if spec["kind"] == "bench":
-        return run_bench(folder, spec, cpu)
+        last["record"] = run_bench(folder, spec, cpu)
+        return bench_figure(last["record"], spec["counter"])
+    if spec["kind"] == "same run":
+        return bench_figure(last["record"], spec["counter"])
     if spec["kind"] == "script":
         return run_script(spec, cpu)
     return spec["ms"]
 
 
 def summary(values):
-    return "min %10.3f  median %10.3f" % (min(values), statistics.median(values))
+    return "min %10.3f  median %10.3f  worst %10.3f" % (min(values), statistics.median(values), max(values))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("folder")
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--cpu", type=int, default=None)
     parser.add_argument("--only", default="")
     options = parser.parse_args()
@@ -186,19 +229,22 @@ def main():
         if peer["kind"] == "script" and not (os.path.exists(PYTHON) and os.path.exists(os.path.join(peer["folder"], peer["script"]))):
             print("  peer %s not found: skipped" % peer["script"])
             continue
-        a, b = [], []
+        a, b, last = [], [], {}
         try:
             for _ in range(options.rounds):
-                a.append(figure(options.folder, mine, options.cpu))
-                b.append(figure(options.folder, peer, options.cpu))
-        except (RuntimeError, OSError, ValueError) as e:
+                a.append(figure(options.folder, mine, options.cpu, last))
+                b.append(figure(options.folder, peer, options.cpu, last))
+        except (RuntimeError, OSError, ValueError, KeyError) as e:
             print("  FAILED: %s" % e)
             failed += 1
             continue
         ratios = [x / y for x, y in zip(a, b)]
         print("  ours   " + summary(a) + "   rounds: " + " ".join("%.3f" % x for x in a))
         print("  peer   " + summary(b) + "   rounds: " + " ".join("%.3f" % x for x in b))
-        print("  ratio  " + summary(ratios) + ("   goal <= %.2f" % goal if goal else ""))
+        verdict = ""
+        if goal:
+            verdict = "   goal <= %.2f: %s" % (goal, "met by every round" if max(ratios) <= goal else "NOT met")
+        print("  ratio  " + summary(ratios) + "   rounds: " + " ".join("%.3f" % x for x in ratios) + verdict)
     if failed:
         print("\n%d pairing(s) failed" % failed)
     return 1 if failed else 0

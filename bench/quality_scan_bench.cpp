@@ -1,7 +1,8 @@
 // The quality scans over a large collection: the outlier scan reads every
 // selected station; the redundant-station search reads every header and
 // bins the stations by position and time, so that both grow linearly with
-// the number of stations. Reported as stations per second.
+// the number of stations. Reported as stations per second; the scans run
+// with the main window's events (WindowEventsHost).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,7 +13,8 @@
 #include <string>
 
 #include "bench/bench_collections.h"
-#include "qelmp/collection/headless_collection_host.h"
+#include "bench/gui_benchmark_main.h"
+#include "bench/window_events_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -70,12 +72,12 @@ const std::string& collectionBase() {
 
 // The collection open with every station selected.
 struct QualityFixture {
-  std::unique_ptr<qel::HeadlessCollectionHost> host;
+  std::unique_ptr<WindowEventsHost> host;
   std::unique_ptr<qel::RCollection> collection;
 
   QualityFixture() {
     // The outlier list goes beside the collection.
-    host = std::make_unique<qel::HeadlessCollectionHost>(fs::path(collectionBase()).parent_path().string() + "/");
+    host = std::make_unique<WindowEventsHost>(fs::path(collectionBase()).parent_path().string() + "/");
     collection = std::make_unique<qel::RCollection>(*host);
     qel::RCollection& c = *collection;
     c.openFile(collectionBase() + ".var");
@@ -135,4 +137,4 @@ BENCHMARK(BM_RedundancySearchInMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return runGuiBenchmarks(argc, argv); }

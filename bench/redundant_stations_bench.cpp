@@ -11,7 +11,6 @@
 // and 10^6 stations within 10^1.1 times 10^5.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +24,8 @@
 #include "bench/bench_collections.h"
 #include "bench/default_prompter.h"
 #include "bench/gui_benchmark_main.h"
+#include "bench/resident_memory.h"
+#include "bench/window_events_host.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -91,23 +92,12 @@ class AcceptingPrompter : public DefaultPrompter {
   }
 };
 
-// Resident memory of the process in MB: now (VmRSS) or its peak (VmHWM).
-double residentMB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024.0;
-  return 0.0;
-}
-
 void BM_RedundantStations(benchmark::State& state) {
   const int stations = static_cast<int>(state.range(0));
   const std::string base = collectionOf(stations, stations >= 1000000 ? "million" : std::to_string(stations));
   AcceptingPrompter prompter;
   qel::platform::setPrompter(&prompter);
-  qel::HeadlessCollectionHost host(fs::path(base).parent_path().string() + "/");
-  // As the main window: the events that came meanwhile are handled.
-  host.onEvents = [](int) { QCoreApplication::processEvents(); };
+  WindowEventsHost host(fs::path(base).parent_path().string() + "/");
   qel::RCollection c(host);
   if (c.openFile(base + ".var") != 0) {
     state.SkipWithError("the collection did not open");
@@ -117,7 +107,7 @@ void BM_RedundantStations(benchmark::State& state) {
   const std::string listing = base + "_redundant.lst";
   qel::UtilityServices services;
   services.chooseSaveFile = [&](const std::string&, const std::string&, const std::string&) { return listing; };
-  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts from here
+  resetResidentPeak();
   const double before = residentMB("VmRSS:");
   for (auto _ : state) qel::findRedundantStations(c, work, services);
   state.counters["added MB"] = residentMB("VmHWM:") - before;

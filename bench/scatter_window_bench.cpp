@@ -2,7 +2,8 @@
 // the variable ranges (a pass over the stations), the window's points
 // read through the collection, their dots drawn on the canvas and the frame.
 // Reported as the best of five replots after a first one, as the peer
-// reports its scatter plots.
+// reports its scatter plots. The replot runs with the main window's events
+// (WindowEventsHost).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -17,7 +18,7 @@
 
 #include "bench/bench_collections.h"
 #include "bench/gui_benchmark_main.h"
-#include "qelmp/collection/headless_collection_host.h"
+#include "bench/window_events_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -74,7 +75,7 @@ void BM_ScatterWindowReplot(benchmark::State& state) {
   qel::test::FakeCanvasHost canvasHost;
   qel::RCanvas canvas(nullptr, &canvasHost, 0, 0, 1140, 836, Qt::white);
   qel::setCanvasExtent(1140, 836, 30.0f, 22.0f);
-  qel::HeadlessCollectionHost host(fs::temp_directory_path().string() + "/");
+  WindowEventsHost host(fs::temp_directory_path().string() + "/");
   host.setViewMode(qel::kViewScatter);
   qel::RCollection c(host);
   c.openFile(collectionBase() + ".var");

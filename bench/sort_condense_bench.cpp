@@ -2,22 +2,30 @@
 // collection must take seconds, not minutes. A user sorts a collection
 // once, in a program that has not sorted before: the figure is the first
 // run in a fresh process (more repetitions, --benchmark_repetitions, show
-// the runs after it). Every run sorts the collection as it was imported
-// (stations in random order, 16 MB), opened as a user opens it: a copy of
-// it laid down and opened before each run, outside the timing. Its peer is
-// a plain copy of the same two station files with a sync of each (the
-// files of $TMPDIR/qel_bench_sort/shuffled).
+// the runs after it), with the main window's events (WindowEventsHost).
+// Every run sorts the collection as it was imported (stations in random
+// order; 5 x 10^4 stations, 16 MB, and 5 x 10^5, 160 MB), opened as a user
+// opens it: a copy of it laid down and opened before each run, outside the
+// timing. Its peer is a plain copy of the same two station files with a
+// sync of each (the files of $TMPDIR/qel_bench_sort/shuffled). Reported
+// with the process's peak resident memory during the sort (the peak reset
+// before it) beside the size of the two station files: the sort holds a
+// bounded part of them, not the whole files.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
 
 #include "bench/bench_collections.h"
+#include "bench/gui_benchmark_main.h"
+#include "bench/resident_memory.h"
+#include "bench/window_events_host.h"
 #include "platform/heap_policy.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -27,14 +35,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kStations = 50000;
 constexpr int kCruises = 40;
 constexpr int kSamples = 16;
 
-std::string shuffledCollection() {
+// The collection of n stations in random order; the one of 5 x 10^4 keeps
+// the name its peer reads.
+std::string shuffledCollection(int n) {
   std::mt19937 random(11);
-  return benchCollection("qel_bench_sort", "shuffled", {{"Depth [m]", 6, 0}, {"Temperature", 7, 2}, {"Salinity", 7, 3}},
-                         kStations, [&](int, qel::RStation& st) {
+  return benchCollection("qel_bench_sort", n == 50000 ? "shuffled" : "shuffled" + std::to_string(n),
+                         {{"Depth [m]", 6, 0}, {"Temperature", 7, 2}, {"Salinity", 7, 3}}, n,
+                         [&](int, qel::RStation& st) {
                            const std::string cruise = "CRUISE" + std::to_string(random() % kCruises);
                            qel::setHeaderText(st.header.cruise, 21, cruise.c_str());
                            qel::setHeaderText(st.header.station, 21, std::to_string(random() % 5000).c_str());
@@ -55,13 +65,14 @@ std::string shuffledCollection() {
 void BM_SortAndCondense(benchmark::State& state) {
   // The program's heap, as its start sets it.
   qel::platform::keepFreedBlocksInHeap();
-  const std::string shuffled = shuffledCollection();
+  const std::string shuffled = shuffledCollection(static_cast<int>(state.range(0)));
   const fs::path dir = fs::temp_directory_path() / ("qel_bench_sort_" + std::to_string(::getpid()));
   fs::create_directories(dir / "tmp");
-  qel::HeadlessCollectionHost host((dir / "tmp").string());
+  WindowEventsHost host((dir / "tmp").string());
   const std::string work = (dir / fs::path(shuffled).filename()).string();
   qel::RStation station;
   int64_t stations = 0;
+  double peak = 0.0, before = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     // On the disk, as a collection is before the user sorts it.
@@ -73,19 +84,26 @@ void BM_SortAndCondense(benchmark::State& state) {
     }
     qel::RCollection c(host);
     c.openFile(work + ".var");
+    resetResidentPeak();
+    before = residentMB("VmRSS:");
     state.ResumeTiming();
     if (c.sortAndCondense(&station) != 1) state.SkipWithError("sort and condense failed");
     stations += c.stationCount;
     state.PauseTiming();
+    peak = std::max(peak, residentMB("VmHWM:"));
     c.close(true);
     state.ResumeTiming();
   }
   state.counters["stations/s"] = benchmark::Counter(static_cast<double>(stations), benchmark::Counter::kIsRate);
+  state.counters["peak RSS MB"] = peak;
+  state.counters["RSS before MB"] = before;
+  state.counters["station files MB"] =
+      static_cast<double>(fs::file_size(shuffled + ".hob") + fs::file_size(shuffled + ".dob")) / (1024.0 * 1024.0);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_SortAndCondense)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortAndCondense)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return runGuiBenchmarks(argc, argv); }

@@ -1,10 +1,13 @@
 // The station map of a collection of 10^6 stations: the full pass (header
 // read, selection test, projection, dot and valid-station record of every
-// station) and the light pass (the cached map restamped, its decorations and
-// the current station). Goals: full pass within 0.15 s, light pass under 0.02 s.
-// BM_MapDocument writes the map as Encapsulated PostScript, BM_MapDocumentBox
-// finds the part of the page that document covers, the first run of each
-// in a fresh process. Goal: the box within a tenth of the document.
+// station, with the map's progress and the main window's events by the
+// clock) and the light pass (the cached map restamped, its decorations and
+// the current station). Goals: full pass within 0.15 s, light pass under
+// 0.02 s. BM_MapDocument writes the map as Encapsulated PostScript, with the
+// layers of the installation's map as `qelmp -x` saves it (export_graphics
+// of window 0), BM_MapDocumentBox finds the part of the page that document
+// covers, the first run of each in a fresh process. Goal: the box within a
+// tenth of the document.
 // BM_MapEpsBeyondOpen and BM_MapPngBeyondOpen run the program of the
 // installation tree on a command file, as their user waits: `qelmp -x`
 // opens the collection, then saves the map (as Encapsulated PostScript; as
@@ -13,16 +16,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 #include <unistd.h>
 
 #include "bench/bench_collections.h"
 #include "bench/program_runs.h"
 #include "bench/gui_benchmark_main.h"
-#include "qelmp/collection/headless_collection_host.h"
+#include "bench/window_events_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -32,6 +37,7 @@
 #include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/windows/default_view.h"
+#include "qelmp/views/map/map_pass_control.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/map/station_pass.h"
 #include "qelmp/views/postscript/layout_document.h"
@@ -46,33 +52,10 @@ namespace {
 
 constexpr int kStations = 1000000;
 namespace fs = std::filesystem;
+// The map data of the installation tree the program runs from.
+constexpr char kCoastDir[] = QEL_INSTALL_TREE_DIR "/coast/";
 
-const std::string& collectionBase() {
-  static const std::string base = [] {
-    std::mt19937 random(3);
-    return benchCollection("qel_station_map_bench", "million", {{"Depth [m]", 6, 0}, {"Temperature [~$d~#C]", 7, 2}},
-                           kStations, [&](int n, qel::RStation& st) {
-                             qel::setHeaderText(st.header.cruise, sizeof st.header.cruise, "A24");
-                             qel::setHeaderText(st.header.station, sizeof st.header.station,
-                                                std::to_string(n % 1000).c_str());
-                             qel::setHeaderText(st.header.type, sizeof st.header.type, "B");
-                             st.header.lon = static_cast<float>(random() % 36000) / 100.0f;
-                             st.header.lat = static_cast<float>(random() % 17000) / 100.0f - 85.0f;
-                             st.header.year = 1998;
-                             st.header.month = 7;
-                             st.header.day = 14;
-                             st.count[1] = 1;
-                             st.count[2] = 1;
-                             st.start[1] = 0;
-                             st.start[2] = 1;
-                             st.values[0] = 10.0f;
-                             st.values[1] = 5.0f;
-                             st.flags[0] = st.flags[1] = 0;
-                             st.header.valueCount = 2;
-                           });
-  }();
-  return base;
-}
+const std::string& collectionBase() { return millionStationCollection(); }
 
 // The collection open with the default map of the whole globe on a canvas
 // of a 30 x 22 cm page at 38 pixels per cm.
@@ -82,7 +65,7 @@ struct MapFixture {
     collection = std::make_unique<qel::RCollection>(host);
     collection->openFile(collectionBase() + ".var");
     // The benchmark draws the map itself: what the default map asks to redraw is not needed.
-    static_cast<void>(qel::setDefaultMap(qel::viewModel(), *collection, qel::kViewMap, 1, ""));
+    static_cast<void>(qel::setDefaultMap(qel::viewModel(), *collection, qel::kViewMap, 1, kCoastDir));
     qel::MapSettings& m = qel::viewModel().map;
     qel::setupWindowProjection(qel::viewModel(), *collection, qel::kViewMap, 0, true);
     qel::SetupUsrSys(m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm,
@@ -90,21 +73,17 @@ struct MapFixture {
   }
   qel::test::FakeCanvasHost canvasHost;
   qel::RCanvas canvas;
-  qel::HeadlessCollectionHost host;
+  WindowEventsHost host;
   std::unique_ptr<qel::RCollection> collection;
-};
-
-class NoControl final : public qel::StationPassControl {
- public:
-  void processEvents() override {}
-  bool batchDrawn(int, int) override { return true; }
 };
 
 void BM_FullPassStations(benchmark::State& state) {
   MapFixture f;
-  NoControl control;
   int valid = 0;
-  for (auto _ : state) valid = qel::runStationPass(*f.collection, qel::viewModel().map, f.canvas.painter, control).valid;
+  for (auto _ : state) {
+    qel::MapPassControl control(f.host, f.canvas, kStations);
+    valid = qel::runStationPass(*f.collection, qel::viewModel().map, f.canvas.painter, control).valid;
+  }
   benchmark::DoNotOptimize(valid);
   state.counters["stations/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kStations, benchmark::Counter::kIsRate);
@@ -125,11 +104,14 @@ void BM_LightPass(benchmark::State& state) {
 }
 
 // The map drawn once on the screen, as a command file or a user leaves it
-// before saving the map.
+// before saving the map, with the folders of the installation tree the
+// program runs from: its layers are those of the program's map.
 struct MapViews {
   explicit MapViews(MapFixture& f) : collection(*f.collection), viewHost(f.canvas), views(viewHost, collection),
                                      bridge(viewHost, views) {
-    viewHost.programDir = QEL_PROLOG_DIR;
+    viewHost.programDir = QEL_INSTALL_TREE_DIR "/bin_lx/";
+    viewHost.coastDir = kCoastDir;
+    viewHost.includeDir = QEL_INSTALL_TREE_DIR "/include/";
     collection.setViews(&bridge);
     qel::viewModel().map.redraw = 1;
     views.replot(0);
@@ -150,6 +132,11 @@ void BM_MapDocument(benchmark::State& state) {
   for (auto _ : state)
     if (map.views.layoutDocument().writePostScriptPlot(path.string(), 0, 0) != 1)
       state.SkipWithError("no document written");
+  // What was written, to hold beside the document `qelmp -x` saves.
+  std::ifstream written(path, std::ios::binary);
+  state.counters["lines"] = static_cast<double>(
+      std::count(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>(), '\n'));
+  state.counters["bytes"] = static_cast<double>(fs::file_size(path));
   fs::remove(path);
 }
 

@@ -3,7 +3,8 @@
 // stations of 10 bottles go in within two seconds. And the
 // public P16C bottle file (107 stations, 3272 rows of 46 columns, 1 MB):
 // imported whole, and read and converted alone (the parse, without storing
-// the stations).
+// the stations). The imports run with the main window's events
+// (WindowEventsHost).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,10 +17,11 @@
 #include <vector>
 
 #include "bench/default_prompter.h"
+#include "bench/gui_benchmark_main.h"
+#include "bench/window_events_host.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_dialogs.h"
-#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -82,7 +84,7 @@ void importInto(benchmark::State& state, const std::string& input, int expectedS
   fs::create_directories(scratch() / "tmp");
   DefaultPrompter prompter;
   qel::platform::setPrompter(&prompter);
-  qel::HeadlessCollectionHost host((scratch() / "tmp").string());
+  WindowEventsHost host((scratch() / "tmp").string());
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -157,7 +159,7 @@ std::string millionCollection(const std::string& input, benchmark::State& state)
   const std::string base = (dir / "million").string();
   if (fs::exists(base + ".hob")) return base;
   fs::create_directories(dir / "tmp");
-  qel::HeadlessCollectionHost host((dir / "tmp").string());
+  WindowEventsHost host((dir / "tmp").string());
   qel::RCollection c(host);
   if (!makeBottleCollection(c, base, state)) return {};
   qel::RStation st;
@@ -203,7 +205,7 @@ void BM_ImportIntoMillionStations(benchmark::State& state) {
   qel::platform::setPrompter(&prompter);
   const std::string kept = millionCollection(input, state);
   fs::create_directories(scratch() / "tmp");
-  qel::HeadlessCollectionHost host((scratch() / "tmp").string());
+  WindowEventsHost host((scratch() / "tmp").string());
   const std::string work = (scratch() / "million").string();
   qel::RStation station;
   for (auto _ : state) {
@@ -250,7 +252,7 @@ void BM_ParseP16C(benchmark::State& state) {
   fs::create_directories(scratch() / "tmp");
   DefaultPrompter prompter;
   qel::platform::setPrompter(&prompter);
-  qel::HeadlessCollectionHost host((scratch() / "tmp").string());
+  WindowEventsHost host((scratch() / "tmp").string());
   qel::RCollection c(host);
   if (!makeBottleCollection(c, (scratch() / "parsed").string(), state)) {
     qel::platform::setPrompter(nullptr);
@@ -281,10 +283,8 @@ BENCHMARK(BM_ParseP16C)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int ran = runGuiBenchmarks(argc, argv);
   std::error_code ec;
   fs::remove_all(scratch(), ec);
-  return 0;
+  return ran;
 }

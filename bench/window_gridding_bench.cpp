@@ -3,13 +3,15 @@
 // gridWindowData, quick gridding and weighted-mean gridding, each with its
 // grid set-up (setupWindowGrid). Reference: a linear triangulation of the
 // same points onto the same grid takes about 50 ms on this machine class.
+// The gridding runs with the main window's events (WindowEventsHost).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
 
+#include "bench/gui_benchmark_main.h"
+#include "bench/window_events_host.h"
 #include "bromlet/objective_analysis.h"
-#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/gridding.h"
 #include "qelmp/views/windows/window_field_data.h"
@@ -47,7 +49,7 @@ qel::WindowSettings window(int plotMode) {
 }
 
 void gridPoints(benchmark::State& state, int plotMode) {
-  qel::HeadlessCollectionHost host("/tmp/");
+  WindowEventsHost host("/tmp/");
   const qel::WindowSettings w = window(plotMode);
   int finished = 0;
   for (auto _ : state) {
@@ -73,4 +75,4 @@ BENCHMARK(BM_WeightedMeanGridding)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return runGuiBenchmarks(argc, argv); }

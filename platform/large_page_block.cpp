@@ -27,13 +27,6 @@ LargePageBlock::LargePageBlock(size_t bytes) {
   ::madvise(data_, largePagesFor(bytes), MADV_HUGEPAGE);
 }
 
-bool LargePageBlock::showFileFrom(size_t from, int fd) {
-  if (from >= size_ || from % kLargePage != 0) return from == size_;
-  void* at = ::mmap(data_ + from, size_ - from, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd,
-                    static_cast<off_t>(from));
-  return at != MAP_FAILED;
-}
-
 void LargePageBlock::release() {
   if (mapping_) ::munmap(mapping_, mappingSize_);
   mapping_ = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
-// Memory for a large block filled once and then read, made of the system's
-// large pages where it offers them. The first touch of every page costs a
-// fault, on a virtual machine a dear one; a large page takes the faults of
-// hundreds of small ones in one.
+// Memory for a large block, made of the system's large pages where it
+// offers them. The first touch of every page costs a fault, on a virtual
+// machine a dear one; a large page takes the faults of hundreds of small
+// ones in one.
 #include <cstddef>
 
 namespace qel::platform {
@@ -19,12 +19,6 @@ class LargePageBlock {
   LargePageBlock& operator=(LargePageBlock&& other) noexcept;
   LargePageBlock(const LargePageBlock&) = delete;
   LargePageBlock& operator=(const LargePageBlock&) = delete;
-
-  // The block's bytes from offset from (a multiple of kLargePageBytes) on
-  // become those of the file of fd at the same offsets, mapped read-only
-  // from the system's file cache: no memory of the block's own is needed
-  // for them. False when the mapping failed (the block is then unusable).
-  bool showFileFrom(size_t from, int fd);
 
   unsigned char* data() const { return data_; }
   size_t size() const { return size_; }

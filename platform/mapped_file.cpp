@@ -3,14 +3,11 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 #include "platform/regular_file.h"
@@ -27,36 +24,20 @@ MappedFile::MappedFile(const std::string& path) {
   ::close(fd);
 }
 
-MappedFile MappedFile::fromDescriptor(int fd) {
-  MappedFile file;
-  if (fd >= 0) file.map(fd);
-  return file;
-}
-
 namespace {
 
 // Files up to this size are read, larger ones mapped.
 constexpr size_t kReadBelowBytes = 256 * 1024;
 
-// The file's bytes from offset from up to end into bytes + from; false when it did not give them all.
-bool readRange(int fd, unsigned char* bytes, size_t from, size_t end) {
-  for (size_t done = from; done < end;) {
-    const ssize_t n = ::pread(fd, bytes + done, end - done, static_cast<off_t>(done));
+// The file's size bytes into bytes; false when it did not give them all.
+bool readWhole(int fd, unsigned char* bytes, size_t size) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
-}
-
-bool readWhole(int fd, unsigned char* bytes, size_t size) { return readRange(fd, bytes, 0, size); }
-
-// The time this thread has run: a page's fault waits on the host, no
-// other program's turn on the processor counts.
-std::chrono::nanoseconds threadTime() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
 // The size of the regular file of fd; -1 when it has none.
@@ -67,38 +48,6 @@ int64_t sizeOf(int fd) {
 }
 
 }  // namespace
-
-MappedFile MappedFile::readFromDescriptor(int fd) {
-  return readFromDescriptor(fd, [](std::chrono::nanoseconds touch) { return touch >= kSlowLargePage; });
-}
-
-MappedFile MappedFile::readFromDescriptor(int fd, const std::function<bool(std::chrono::nanoseconds)>& tooSlow) {
-  MappedFile file;
-  const int64_t size = fd >= 0 ? sizeOf(fd) : -1;
-  if (size <= 0) {
-    file.open_ = size == 0;
-    return file;
-  }
-  LargePageBlock pages(static_cast<size_t>(size));
-  if (!pages.data()) return file;
-  // Page by page: the first touch of each alone is timed (the read then
-  // fills memory that is there).
-  constexpr size_t kPage = LargePageBlock::kLargePageBytes;
-  for (size_t from = 0; from < pages.size(); from += kPage) {
-    const std::chrono::nanoseconds before = threadTime();
-    *static_cast<volatile unsigned char*>(pages.data() + from) = 0;
-    if (tooSlow(threadTime() - before)) {
-      if (!pages.showFileFrom(from, fd)) return file;
-      break;
-    }
-    if (!readRange(fd, pages.data(), from, std::min(pages.size(), from + kPage))) return file;
-  }
-  file.pages_ = std::move(pages);
-  file.data_ = file.pages_.data();
-  file.size_ = file.pages_.size();
-  file.open_ = true;
-  return file;
-}
 
 void MappedFile::map(int fd) {
   const int64_t size = sizeOf(fd);
@@ -124,9 +73,8 @@ void MappedFile::map(int fd) {
 }
 
 void MappedFile::release() {
-  if (data_ && !read_ && !pages_.data()) ::munmap(const_cast<unsigned char*>(data_), size_);
+  if (data_ && !read_) ::munmap(const_cast<unsigned char*>(data_), size_);
   read_.reset();
-  pages_ = LargePageBlock();
   data_ = nullptr;
   size_ = 0;
   open_ = false;
@@ -139,7 +87,6 @@ MappedFile::MappedFile(MappedFile&& other) noexcept
       size_(std::exchange(other.size_, 0)),
       open_(std::exchange(other.open_, false)),
       read_(std::move(other.read_)),
-      pages_(std::move(other.pages_)),
       error_(std::exchange(other.error_, 0)) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
@@ -149,7 +96,6 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     open_ = std::exchange(other.open_, false);
     read_ = std::move(other.read_);
-    pages_ = std::move(other.pages_);
     error_ = std::exchange(other.error_, 0);
   }
   return *this;

@@ -5,13 +5,9 @@
 // A small file is read into memory of its own instead: mapping it and
 // unmapping it again (which makes every processor of the program drop its
 // view of the pages) would cost more than copying its few pages.
-#include <chrono>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
-
-#include "platform/large_page_block.h"
 
 namespace qel::platform {
 
@@ -22,20 +18,6 @@ class MappedFile {
   // or is no regular file (error() says why). An empty file is open with no
   // bytes.
   explicit MappedFile(const std::string& path);
-  // The file of the open descriptor fd mapped whole (fd stays the caller's).
-  static MappedFile fromDescriptor(int fd);
-  // The file of fd read whole into memory of large pages, for a pass that
-  // reads every page: each page of a mapping costs a fault at its first
-  // touch, which on a virtual machine costs more than reading the page.
-  // A fresh large page can cost far more, when the system has to get its
-  // memory back from the host first: once one large page's first touch
-  // took kSlowLargePage of the thread's time or more, the rest of the file
-  // is mapped from the file cache instead of read.
-  static MappedFile readFromDescriptor(int fd);
-  static constexpr std::chrono::nanoseconds kSlowLargePage = std::chrono::milliseconds(2);
-  // As above, the rest mapped once tooSlow(the thread's time for a large
-  // page's first touch) says so.
-  static MappedFile readFromDescriptor(int fd, const std::function<bool(std::chrono::nanoseconds)>& tooSlow);
   ~MappedFile();
   MappedFile(MappedFile&& other) noexcept;
   MappedFile& operator=(MappedFile&& other) noexcept;
@@ -56,7 +38,6 @@ class MappedFile {
   size_t size_ = 0;
   bool open_ = false;
   std::unique_ptr<unsigned char[]> read_;  // a small file's bytes (data_ points into them)
-  LargePageBlock pages_;                   // or a file's bytes read into large pages
   int error_ = 0;
 };
 

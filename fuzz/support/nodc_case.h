@@ -64,7 +64,7 @@ inline void importNodcInput(const uint8_t* data, size_t size, const NodcFormat& 
     if (run.beginImport(&input, &input, 0, format.menuId) == 0) return;
     if (std::FILE* in = ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r")) {
       while (format.read(in, run, work) > 0) {
-        if (run.storeImportedStation(work, 10, 50000) != 0) break;
+        if (run.storeImportedStation(work) != 0) break;
         if (escapeAfter > 0 && run.state.stationsStored == escapeAfter) c->host().setAbortFlag(true);
       }
       std::fclose(in);

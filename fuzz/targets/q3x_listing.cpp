@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (run.beginImport(&listing, &listing, 0, kImportQ3xListing) == 0) return 0;
   run.askImportOptions(kImportQ3xListing, 0);
   platform::LineReader in(listing);
-  while (readQ3xStation(in, run, work) > 0 && run.storeImportedStation(work, 10, 50000) == 0) {
+  while (readQ3xStation(in, run, work) > 0 && run.storeImportedStation(work) == 0) {
   }
   run.finishImport(0);
   return 0;

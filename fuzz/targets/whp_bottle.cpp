@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (readWhpBottleHeader(in, run, meta) > 0) {
         run.assocWhpVariables();
         while (readWhpBottleStation(in, meta, 3, run, work, section) > 0)
-          if (run.storeImportedStation(work, 10, 50000) != 0) break;
+          if (run.storeImportedStation(work) != 0) break;
       }
     }
     run.finishImport(0);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.state.subsampleOffset = 2.0f;
     run.state.subsampleFactor = 0.001f;
     run.beginImport(nullptr, &input, 0, kImportWhpCtdFile);
-    if (readWhpCtdStation(input, 3, 4, run, work) > 0) run.storeImportedStation(work, 1, 50000);
+    if (readWhpCtdStation(input, 3, 4, run, work) > 0) run.storeImportedStation(work);
     run.finishImport(0);
   });
   return 0;

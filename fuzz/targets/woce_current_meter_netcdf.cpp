@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           run.state.subsampleOffset = 0.5f;
                           std::string info;
                           if (readCurrentMeterNetCdf(path, info, run, work) == 1)
-                            run.storeImportedStation(work, 20, 50000);
+                            run.storeImportedStation(work);
                         });
   return 0;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::importWoceInput(
       data, size, setHydrographicVariables, kImportWoceProfilingFloatFile,
       [](const std::string& path, CollectionImport& run, RStation& work) {
-        if (readProfilingFloatNetCdf(path, run, work) == 1) run.storeImportedStation(work, 20, 50000);
+        if (readProfilingFloatNetCdf(path, run, work) == 1) run.storeImportedStation(work);
       },
       3);
   return 0;

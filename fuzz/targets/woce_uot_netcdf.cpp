@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.state.subsampleOffset = 1.0f;
   run.state.subsampleFactor = 0.0025f;
   run.beginImport(nullptr, &input, 0, kImportWoceUotFile);
-  if (readUotNetCdf(input, run, work, "data/uot/p01") == 1) run.storeImportedStation(work, 1, 50000);
+  if (readUotNetCdf(input, run, work, "data/uot/p01") == 1) run.storeImportedStation(work);
   run.finishImport(0);
   return 0;
 }

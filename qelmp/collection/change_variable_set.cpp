@@ -11,6 +11,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -39,7 +40,6 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
                           "The first variable of the new set holds no values, so every station would lose all its "
                           "samples and leave the collection.\n\nChange the variable set anyway?"))
     return 0;
-  const int step = std::max(10, stationCount / 100);
   SelectionCriteria savedCriteria;
   std::string rebuilt;
   const std::unique_ptr<RCollection> target = startRebuild(kCaption, "", newCount, newVars, rebuilt, savedCriteria);
@@ -51,13 +51,13 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
   std::vector<uint8_t> flags(kStationCapacity);
   bool aborted = false;
   bool readFailed = false;
+  EventPacer events(host_, stationCount);
   for (int i = 1; i <= stationCount && !aborted && !failed; ++i) {
-    host_.processPendingEvents();
+    events.step(i);
     if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) {
       aborted = true;
       break;
     }
-    if (i % step == 0) host_.setProgress(static_cast<int>(int64_t{i} * 100 / stationCount));
     RStation& st = *station;
     if (readStation(i, &st, 0) != 0) {
       failed = readFailed = true;

@@ -4,6 +4,7 @@
 // current station, the picked stations and the window caption. The main window
 // implements it; HeadlessCollectionHost serves programs and tests without a
 // window. Message boxes and questions go through the platform prompter.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,10 @@
 #include "qelmp/collection/station_cursor.h"
 
 namespace qel {
+
+// How long a long pass goes at most between two turns of a window's event
+// loop: a few turns per 100 ms keep Escape and repaints prompt.
+inline constexpr std::chrono::milliseconds kWindowEventInterval{25};
 
 class RCollection;
 class RStation;
@@ -44,6 +49,9 @@ class CollectionHost {
   virtual void endProgress() = 0;
   // Lets the user interface run (repaints, Escape sets the abort flag).
   virtual void processPendingEvents() = 0;
+  // How often a long pass lets the user interface run and moves its bar
+  // (EventPacer); 0: at every step.
+  virtual std::chrono::milliseconds eventInterval() const { return kWindowEventInterval; }
   // Waits until finished() holds (asked every few milliseconds), showing
   // message and the time waited with a Cancel button meanwhile, for work
   // that runs elsewhere (a server's answer). False when the user cancelled

@@ -3,6 +3,7 @@
 // temporary directory is given, the names come from the platform, progress
 // and status texts are recorded, and an optional callback runs whenever the
 // user interface would process events (tests use it to press Escape).
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ class HeadlessCollectionHost : public CollectionHost {
   void setProgress(int percent) override { lastProgress = percent; }
   void endProgress() override { progressRunning = false; }
   void processPendingEvents() override;
+  std::chrono::milliseconds eventInterval() const override { return eventsEvery; }
   // Waits as the base does, and gives up when cancelWaiting (if set) says so.
   bool waitCancellable(const std::string& message, const std::function<bool()>& finished) override;
   bool abortFlag() const override { return abort_; }
@@ -63,6 +65,9 @@ class HeadlessCollectionHost : public CollectionHost {
   // Runs at every processPendingEvents; the count of calls since the last
   // startProgress is passed.
   std::function<void(int)> onEvents;
+  // How often long passes let events through: at every step unless set, so
+  // that a test acts at a given station.
+  std::chrono::milliseconds eventsEvery{0};
   // Asked while waitCancellable waits: true cancels, as a user would.
   std::function<bool()> cancelWaiting;
   std::vector<std::string> waitMessages;  // every message waitCancellable was given

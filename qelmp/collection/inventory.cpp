@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/inventory_builder.h"
 #include "qelmp/collection/replace_file.h"
@@ -104,15 +105,12 @@ std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count, std::v
   std::vector<int> countsRefused;
   host_.startProgress(kProducing);
   const int n = whole ? stationCount : validCount;
-  const int step = std::max(100, n / 20);
   StationHeader h;
   int16_t counts[kStationVarSlots] = {};
   StationHeaderScan headers(*this);
+  EventPacer events(host_, n, kCheapStepsPerLook);
   for (int i = 1; i <= n; ++i) {
-    if (i % step == 0) {
-      host_.setProgress(static_cast<int>(int64_t{i} * 100 / n));
-      host_.processPendingEvents();
-    }
+    events.step(i);
     int station = i;
     if (!whole) {
       StationListEntry entry;

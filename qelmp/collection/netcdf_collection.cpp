@@ -3,7 +3,6 @@
 #include "qelmp/collection/netcdf_collection.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -214,7 +213,17 @@ HeaderDate NetCdfCollection::decodeDate(double value) const {
   h.hour = dflt.hour;
   h.minute = dflt.minute;
   stationDate(value, bromlet::xmiss, h);
-  return HeaderDate{h.month, h.day, h.year, h.hour, h.minute};
+  return HeaderDate{h.day, h.minute, h.month, h.hour, h.year};
+}
+
+// A position whose value is missing stays missing, so that no map or
+// selection takes it for a place; a longitude goes to 0..360.
+float NetCdfCollection::decodePosition(int meta, double value) const {
+  if (missing(value)) return bromlet::xmiss;
+  const EmulatedVariable& var = emulation_.variables[emulation_.metaAssociations[meta]];
+  float position = static_cast<float>(value * var.factor + var.offset);
+  if (meta == kMetaLon && (position < 0.0f || position > 360.0f)) position -= std::floor(position / 360.0f) * 360.0f;
+  return position;
 }
 
 HeaderTime NetCdfCollection::decodeTime(double value) const {
@@ -226,16 +235,24 @@ HeaderTime NetCdfCollection::decodeTime(double value) const {
 
 void NetCdfCollection::loadHeaderValues() {
   headerValues_.load(
-      emulation_, [this](double v) { return decodeDate(v); }, [this](double v) { return decodeTime(v); });
+      emulation_, [this](double v) { return decodeDate(v); }, [this](double v) { return decodeTime(v); },
+      [this](int meta, double v) { return decodePosition(meta, v); });
   // What every station's header shares.
   const StationHeader& dflt = emulation_.defaultHeader;
   StationHeader& h = headerTemplate_;
   h = StationHeader{};
+  label_ = NumberLabel{};
   setHeaderText(h.cruise, sizeof h.cruise, dflt.cruise);
   setHeaderText(h.type, sizeof h.type, emulation_.samplesPerStation < kTypeSplitSamples ? "B" : "C");
   h.lon = dflt.lon;
+  if (h.lon != bromlet::xmiss && (h.lon < 0.0f || h.lon > 360.0f)) h.lon -= std::floor(h.lon / 360.0f) * 360.0f;
   h.lat = dflt.lat;
   h.bottomDepth = dflt.bottomDepth;
+  h.day = dflt.day;
+  h.month = dflt.month;
+  h.year = dflt.year;
+  h.hour = dflt.hour;
+  h.minute = dflt.minute;
   headerValuesLoaded_ = true;
 }
 
@@ -256,39 +273,35 @@ int NetCdfCollection::readStationHeader(int n, StationHeader& header, int16_t* c
   // Filled in place: a copy of a header just built from narrow stores
   // waits for each of them.
   StationHeader& h = header;
+  label_.ready(n, headerTemplate_.station);
   h = headerTemplate_;
-  std::to_chars(h.station, h.station + sizeof h.station - 1, n);
-  const StationHeader& dflt = e.defaultHeader;
-  HeaderDate date{dflt.month, dflt.day, dflt.year, dflt.hour, dflt.minute};
+  label_.countUp(headerTemplate_.station);
+  // Date and time without a variable are the template's.
   if (e.metaAssociations[kMetaDate] >= 0) {
     const int64_t i = headerValues_.at(kMetaDate);
-    date = i >= 0 ? headerValues_.date(i) : decodeDate(fallback(kMetaDate));
+    const HeaderDate date = i >= 0 ? headerValues_.date(i) : decodeDate(fallback(kMetaDate));
+    h.day = date.day;
+    h.month = date.month;
+    h.year = date.year;
+    h.hour = date.hour;
+    h.minute = date.minute;
   }
   if (e.metaAssociations[kMetaTime] >= 0) {
     const int64_t i = headerValues_.at(kMetaTime);
     const HeaderTime time = i >= 0 ? headerValues_.timeOfDay(i) : decodeTime(fallback(kMetaTime));
     if (time.known) {
-      date.hour = time.hour;
-      date.minute = time.minute;
+      h.hour = time.hour;
+      h.minute = time.minute;
     }
   }
-  h.day = date.day;
-  h.month = date.month;
-  h.year = date.year;
-  h.hour = date.hour;
-  h.minute = date.minute;
-  // A position whose value is missing stays missing, so that no map or
-  // selection takes it for a place.
-  auto position = [&](int meta, float fallbackValue) -> float {
-    const int v = e.metaAssociations[meta];
-    if (v < 0) return fallbackValue;
+  // Positions without a variable are the template's.
+  auto position = [&](int meta, float& into) {
+    if (e.metaAssociations[meta] < 0) return;
     const int64_t i = headerValues_.at(meta);
-    const double x = i >= 0 ? headerValues_.value(meta, i) : fallback(meta);
-    return missing(x) ? bromlet::xmiss : static_cast<float>(x * e.variables[v].factor + e.variables[v].offset);
+    into = i >= 0 ? headerValues_.position(meta, i) : decodePosition(meta, fallback(meta));
   };
-  h.lon = position(kMetaLon, dflt.lon);
-  h.lat = position(kMetaLat, dflt.lat);
-  if (h.lon != bromlet::xmiss && (h.lon < 0.0f || h.lon > 360.0f)) h.lon -= std::floor(h.lon / 360.0f) * 360.0f;
+  position(kMetaLon, h.lon);
+  position(kMetaLat, h.lat);
   h.valueCount = stored * samples;
   return 0;
 }

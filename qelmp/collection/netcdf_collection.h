@@ -17,6 +17,7 @@
 #include "qelmp/collection/netcdf_header_values.h"
 #include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/netcdf_station_blocks.h"
+#include "qelmp/collection/number_label.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_header.h"
 
@@ -83,6 +84,7 @@ class NetCdfCollection : public EmulatedStationSource {
   // One value of the date (time) variable decoded from the default header.
   HeaderDate decodeDate(double value) const;
   HeaderTime decodeTime(double value) const;
+  float decodePosition(int meta, double value) const;
   void loadHeaderValues();
 
   RCollection* collection_;
@@ -96,6 +98,7 @@ class NetCdfCollection : public EmulatedStationSource {
   // Read at the first header after the emulation was set up.
   NetCdfHeaderValues headerValues_;
   StationHeader headerTemplate_;  // the fields every station's header shares
+  NumberLabel label_;  // the template's
   bool headerValuesLoaded_ = false;
   NetCdfStationBlocks stationBlocks_;
   std::vector<double> work_;  // one variable's slab

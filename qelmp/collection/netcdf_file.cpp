@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
@@ -49,24 +50,34 @@ std::string trimmed(const char* text) {
 }
 
 
-// The header listing; every write is skipped while no file is open.
+// The header listing, made in memory and written at its close to path
+// (none: not written). A listing there with the same text stays as it is:
+// a file written over costs the open a write to the disk, where a file
+// opened again and again keeps its listing.
 class Listing {
  public:
-  explicit Listing(const std::string& path) : file_(path.empty() ? nullptr : platform::openRegularStream(path, "w")) {}
+  explicit Listing(std::string path) : path_(std::move(path)) {}
   ~Listing() { close(); }
   Listing(const Listing&) = delete;
   Listing& operator=(const Listing&) = delete;
-  bool isOpen() const { return file_ != nullptr; }
   void put(const std::string& text) {
-    if (file_) std::fputs(text.c_str(), file_);
+    if (!path_.empty()) text_ += text;
   }
   void close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (path_.empty()) return;
+    std::string there;
+    if (!platform::readRegularFile(path_, there, text_.size() + 1) || there != text_) {
+      if (std::FILE* file = platform::openRegularStream(path_, "w")) {
+        std::fwrite(text_.data(), 1, text_.size(), file);
+        std::fclose(file);
+      }
+    }
+    path_.clear();
   }
 
  private:
-  std::FILE* file_;
+  std::string path_;
+  std::string text_;
 };
 
 // Why the description cannot be built.

@@ -1,20 +1,28 @@
 #include "qelmp/collection/netcdf_header_values.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace qel {
 
 void NetCdfHeaderValues::load(const NetCdfEmulation& e, DateDecoder decodeDate, TimeDecoder decodeTime,
-                              int64_t blockValues) {
+                              PositionDecoder decodePosition, int64_t blockValues) {
   emulation_ = &e;
   decodeDate_ = std::move(decodeDate);
   decodeTime_ = std::move(decodeTime);
+  decodePosition_ = std::move(decodePosition);
   blockValues_ = blockValues;
   setStationDimensions(e);
   for (int meta = 0; meta < kMetaVariables; ++meta) columns_[meta] = Column{};
-  for (int meta : {kMetaDate, kMetaTime, kMetaLon, kMetaLat}) columns_[meta].var = e.metaAssociations[meta];
+  cursors_.fill(Cursor{});
+  fields_.clear();
+  for (int meta : {kMetaDate, kMetaTime, kMetaLon, kMetaLat}) {
+    columns_[meta].var = e.metaAssociations[meta];
+    if (columns_[meta].var >= 0) fields_.push_back(meta);
+  }
   dates_.clear();
   times_.clear();
+  for (std::vector<float>& p : positions_) p.clear();
 }
 
 void NetCdfHeaderValues::setStationDimensions(const NetCdfEmulation& e) {
@@ -23,6 +31,7 @@ void NetCdfHeaderValues::setStationDimensions(const NetCdfEmulation& e) {
   radices_.assign(n, 0);
   digits_.assign(n, 0);
   station_ = previous_ = 0;
+  lastRadix_ = 0;
   // Digit i runs through divisor(i - 1) / divisor(i) values; the first one
   // is not bounded. Divisors that do not nest leave every station to the
   // division.
@@ -33,10 +42,12 @@ void NetCdfHeaderValues::setStationDimensions(const NetCdfEmulation& e) {
     }
     radices_[i] = divisors_[i - 1] / divisors_[i];
   }
+  if (n > 0) lastRadix_ = n == 1 ? std::numeric_limits<int64_t>::max() : radices_[n - 1];
 }
 
-void NetCdfHeaderValues::moveTo(int n) {
+void NetCdfHeaderValues::moveElsewhere(int n) {
   if (n == station_) return;
+  for (Cursor& c : cursors_) c.current = -1;
   const size_t dims = divisors_.size();
   if (station_ > 0 && n == station_ + 1 && radices_.size() == dims) {
     for (size_t i = dims; i-- > 0;) {
@@ -58,6 +69,13 @@ void NetCdfHeaderValues::moveTo(int n) {
   station_ = n;
 }
 
+int64_t NetCdfHeaderValues::locate(int meta) {
+  const NetCdfSlabBlock& block = columns_[meta].block;
+  int64_t& current = cursors_[meta].current;
+  current = block.holds(digits_.data()) ? block.offset(digits_.data()) : readBlock(meta);
+  return current;
+}
+
 int64_t NetCdfHeaderValues::readBlock(int meta) {
   Column& c = columns_[meta];
   // Read at the first station asked for, and again when a pass moving
@@ -70,6 +88,7 @@ int64_t NetCdfHeaderValues::readBlock(int meta) {
     c.refused = read == NetCdfSlabBlock::Result::Refused;
     return -1;
   }
+  if (!digits_.empty()) cursors_[meta].last = c.block.along(digits_.size() - 1);
   const double* values = c.block.values();
   const size_t count = c.block.size();
   if (meta == kMetaDate) {
@@ -78,6 +97,10 @@ int64_t NetCdfHeaderValues::readBlock(int meta) {
   } else if (meta == kMetaTime) {
     times_.resize(count);
     std::transform(values, values + count, times_.begin(), decodeTime_);
+  } else if (meta == kMetaLon || meta == kMetaLat) {
+    positions_[meta].resize(count);
+    std::transform(values, values + count, positions_[meta].begin(),
+                   [&](double x) { return decodePosition_(meta, x); });
   }
   return c.block.offset(digits_.data());
 }

@@ -25,6 +25,9 @@ extern "C" int nclogopen(FILE* stream);
 namespace qel {
 namespace {
 
+// Bytes of a local file the netCDF library reads at a time.
+constexpr size_t kNetCdfReadBuffer = size_t{256} << 10;
+
 // The library's log, kept in a file of our own: a failed remote open finds
 // there the reason that the library's status does not carry.
 class LibraryLog {
@@ -128,7 +131,11 @@ NetCdfOpenResult openLocalNetCdfFile(const std::string& path) {
   if (fd < 0) {
     local.status = errno;
   } else {
-    local.status = nc_open(("/proc/self/fd/" + std::to_string(fd)).c_str(), NC_NOWRITE, &local.ncid);
+    // The library reads through a buffer of this size: a block of stations
+    // takes its slab in a few large reads, not in thousands of the
+    // library's own size (a page).
+    size_t buffer = kNetCdfReadBuffer;
+    local.status = nc__open(("/proc/self/fd/" + std::to_string(fd)).c_str(), NC_NOWRITE, &buffer, &local.ncid);
     ::close(fd);
   }
   if (local.status != NC_NOERR) {

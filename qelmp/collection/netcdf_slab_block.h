@@ -45,6 +45,17 @@ class NetCdfSlabBlock {
     for (const Axis& a : axes_) at += (digits[a.dim] - a.low) * a.place;
     return at;
   }
+  // The block's stretch along station dimension dim: the subset indices
+  // low .. low + count - 1, place values apart; count 0 when the block does
+  // not run along dim (a station that moves along it alone keeps its place).
+  struct Stretch {
+    int64_t low = 0, count = 0, place = 0;
+  };
+  Stretch along(size_t dim) const {
+    for (const Axis& a : axes_)
+      if (a.dim == dim) return {a.low, a.count, a.place};
+    return {};
+  }
   // Where a station's values lie after its first one, in the order of its
   // slab (one entry, 0, without profiles).
   const std::vector<int64_t>& sampleOffsets() const { return sampleOffsets_; }

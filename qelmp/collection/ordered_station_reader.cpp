@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
@@ -52,8 +53,14 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
       order_(std::move(order)),
       batchBytes_(batchBytes ? batchBytes
                              : std::max(kMinBatchBytes, static_cast<size_t>(std::max<int64_t>(collection.dob_.size(), 0)) / 8)),
-      records_(std::make_unique<Window>(collection.hob_)),
-      blocks_(std::make_unique<Window>(collection.dob_)) {}
+      recordWindow_(std::make_unique<Window>(collection.hob_)),
+      blockWindow_(std::make_unique<Window>(collection.dob_)) {
+  const int64_t records = collection.hob_.size(), blocks = collection.dob_.size();
+  if (records < 0 || blocks < 0 || static_cast<uint64_t>(records + blocks) > 4 * uint64_t{batchBytes_}) return;
+  hobFile_ = platform::MappedFile(collection.hob_.path());
+  dobFile_ = platform::MappedFile(collection.dob_.path());
+  mapped_ = hobFile_.isOpen() && dobFile_.isOpen();
+}
 
 OrderedStationReader::~OrderedStationReader() = default;
 
@@ -69,33 +76,31 @@ const std::vector<uint64_t>& OrderedStationReader::inFileOrder(Key key) {
 
 void OrderedStationReader::loadBatch() {
   batchBegin_ = next_;
-  firstValue_.clear();
-  size_t values = 0;
+  firstByte_.clear();
+  const size_t recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  size_t bytes = 0;
   size_t end = batchBegin_;
   for (; end < order_.size(); ++end) {
-    const size_t count = static_cast<size_t>(std::max(order_[end].valueCount, 0));
-    if (end > batchBegin_ && 5 * (values + count) > batchBytes_) break;
-    firstValue_.push_back(values);
-    values += count;
+    const size_t station = recordSize + 5 * static_cast<size_t>(std::max(order_[end].valueCount, 0));
+    if (end > batchBegin_ && bytes + station > batchBytes_) break;
+    firstByte_.push_back(bytes);
+    bytes += station;
   }
   batchEnd_ = end;
-  if (values > capacity_) {
-    values_ = std::make_unique_for_overwrite<float[]>(values);
-    flags_ = std::make_unique_for_overwrite<uint8_t[]>(values);
-    capacity_ = values;
+  if (bytes > bytes_.size()) {
+    bytes_ = platform::LargePageBlock(bytes);
+    if (!bytes_.data()) throw std::bad_alloc();
   }
-  const size_t recordSize = static_cast<size_t>(collection_.hobRecordSize);
-  record_.resize((batchEnd_ - batchBegin_) * recordSize);
   read_.assign(batchEnd_ - batchBegin_, Read::Done);
 
   bool beyondEnd = false;
   for (uint64_t packed : inFileOrder([](const StoredStation& s) { return s.number; })) {
     const size_t i = packed & 0xffffffffu;
     const unsigned char* stored =
-        records_->at(headerRecordPosition(order_[batchBegin_ + i].number, static_cast<int>(recordSize)), recordSize,
-                     beyondEnd);
+        recordWindow_->at(headerRecordPosition(order_[batchBegin_ + i].number, static_cast<int>(recordSize)),
+                          recordSize, beyondEnd);
     if (stored)
-      std::memcpy(record_.data() + i * recordSize, stored, recordSize);
+      std::memcpy(bytes_.data() + firstByte_[i], stored, recordSize);
     else
       read_[i] = Read::RecordFailed;
   }
@@ -103,44 +108,68 @@ void OrderedStationReader::loadBatch() {
     const size_t i = packed & 0xffffffffu;
     if (read_[i] != Read::Done) continue;
     const StoredStation& s = order_[batchBegin_ + i];
-    // A station without values has no block to read (and a batch of such
-    // stations no buffer to copy into); a count below zero is the record's
-    // damage, which next() reports.
+    // A station without values has no block to read; a count below zero
+    // is the record's damage, which next() reports.
     if (s.valueCount <= 0) continue;
-    const size_t count = static_cast<size_t>(s.valueCount);
-    const unsigned char* block = blocks_->at(s.dataOffset, 5 * count, beyondEnd);
-    if (!block) {
+    const size_t n = 5 * static_cast<size_t>(s.valueCount);
+    const unsigned char* block = blockWindow_->at(s.dataOffset, n, beyondEnd);
+    if (block)
+      std::memcpy(bytes_.data() + firstByte_[i] + recordSize, block, n);
+    else
       read_[i] = beyondEnd ? Read::BlockBeyondEnd : Read::BlockFailed;
-      continue;
-    }
-    std::memcpy(values_.get() + firstValue_[i], block, 4 * count);
-    std::memcpy(flags_.get() + firstValue_[i], block + 4 * count, count);
   }
 }
 
-int OrderedStationReader::next(RStation& station) {
-  if (next_ >= order_.size()) return -1;
+OrderedStationReader::Stored OrderedStationReader::inMappedFiles(const StoredStation& s) const {
+  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  const int64_t at = headerRecordPosition(s.number, collection_.hobRecordSize);
+  if (at < 0 || static_cast<size_t>(at) + recordSize > hobFile_.size()) return {&s, nullptr, nullptr};
+  const unsigned char* record = hobFile_.data() + at;
+  // A station without values has an empty block (no byte of it is read);
+  // a count below zero is the record's damage, which next() reports.
+  if (s.valueCount <= 0) return {&s, record, record};
+  const size_t end = static_cast<size_t>(s.dataOffset) + 5 * static_cast<size_t>(s.valueCount);
+  if (s.dataOffset < 0 || end > dobFile_.size()) return {&s, record, nullptr, true};
+  return {&s, record, dobFile_.data() + s.dataOffset};
+}
+
+OrderedStationReader::Stored OrderedStationReader::nextStored() {
+  if (next_ >= order_.size()) return {};
+  if (mapped_) return inMappedFiles(order_[next_++]);
   if (next_ >= batchEnd_) loadBatch();
   const size_t i = next_ - batchBegin_;
   const StoredStation& s = order_[next_++];
-  if (read_[i] == Read::RecordFailed) {
+  const unsigned char* record = bytes_.data() + firstByte_[i];
+  switch (read_[i]) {
+    case Read::RecordFailed: return {&s, nullptr, nullptr};
+    case Read::BlockFailed: return {&s, record, nullptr};
+    case Read::BlockBeyondEnd: return {&s, record, nullptr, true};
+    case Read::Done: break;
+  }
+  return {&s, record, record + collection_.hobRecordSize};
+}
+
+int OrderedStationReader::next(RStation& station) {
+  const Stored stored = nextStored();
+  if (!stored.station) return -1;
+  const StoredStation& s = *stored.station;
+  if (!stored.record) {
     station.clear();
     return 3;
   }
-  if (const int header = collection_.takeStoredHeader(s.number, record_.data() + i * collection_.hobRecordSize, station);
-      header != 0)
-    return header;
+  if (const int header = collection_.takeStoredHeader(s.number, stored.record, station); header != 0) return header;
   // A record that no longer names the block the caller's pass found (the
   // files changed since) is read on its own.
   if (station.header.dataOffset != s.dataOffset || station.header.valueCount != s.valueCount)
     return collection_.readStation(s.number, &station, 0);
-  if (read_[i] != Read::Done) {
-    if (read_[i] == Read::BlockBeyondEnd) collection_.noteValuesBeyondEnd(s.number);
+  if (!stored.block) {
+    if (stored.blockBeyondEnd) collection_.noteValuesBeyondEnd(s.number);
     station.clear();
     return 5;
   }
-  std::copy_n(values_.get() + firstValue_[i], s.valueCount, station.values.data());
-  std::copy_n(flags_.get() + firstValue_[i], s.valueCount, station.flags.data());
+  const size_t count = static_cast<size_t>(s.valueCount);
+  std::memcpy(station.values.data(), stored.block, 4 * count);
+  std::memcpy(station.flags.data(), stored.block + 4 * count, count);
   if (const int values = collection_.takeStoredValues(s.number, station); values != 0) return values;
   collection_.finishStationRead(s.number, station, 0);
   return 0;

@@ -4,13 +4,20 @@
 // bounded size, and within a batch the header records are read in the order
 // of the header file and the values in the order of the data file, through
 // windows of many records and blocks, so that both files are read front to
-// back however the stations are reordered. The stations then come in the
-// caller's order.
+// back however the stations are reordered. Station files that together
+// hold no more than four batches are mapped whole instead: their pages come
+// from the system's file cache, with no memory of the program's own to fill
+// (which on a virtual machine costs more than the reading). The stations
+// then come in the caller's order, each as readStation gives it, or as
+// stored: its record and block in memory, for a copy that writes them as
+// they are.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/large_page_block.h"
+#include "platform/mapped_file.h"
 #include "qelmp/collection/rstation.h"
 
 namespace qel {
@@ -29,9 +36,9 @@ struct StoredStation {
 class OrderedStationReader {
  public:
   // The collection's station files as committed (no change open). batchBytes
-  // bounds the values and flags held at once (a batch holds at least one
-  // station); 0: an eighth of the data file, at least 1 MB, so that a random
-  // order reads the data file at most about eight times over.
+  // bounds the records, values and flags held at once (a batch holds at
+  // least one station); 0: an eighth of the data file, at least 1 MB, so
+  // that a random order reads the data file at most about eight times over.
   OrderedStationReader(RCollection& collection, std::vector<StoredStation> order, size_t batchBytes = 0);
   ~OrderedStationReader();
 
@@ -40,10 +47,29 @@ class OrderedStationReader {
   // the order is done.
   int next(RStation& station);
 
+  // The next station of the order as it is stored: its header record and
+  // its block (values, then flags), in the host's memory as in the files.
+  // Null record: it could not be read; null block: its values could not be
+  // read (readStation says why). Valid until a call loads the next batch.
+  struct Stored {
+    const StoredStation* station = nullptr;  // null when the order is done
+    const unsigned char* record = nullptr;
+    const unsigned char* block = nullptr;
+    bool blockBeyondEnd = false;  // the block is missing because the data file ends before it
+  };
+  Stored nextStored();
+  // Whether the next call loads the next batch, after which the bytes
+  // nextStored gave before are gone.
+  bool batchEndsHere() const { return !mapped_ && next_ >= batchEnd_ && next_ < order_.size(); }
+  // The stations of the order.
+  size_t size() const { return order_.size(); }
+
  private:
   class Window;
   enum class Read : uint8_t { Done, RecordFailed, BlockFailed, BlockBeyondEnd };
   void loadBatch();
+  // Station s in the mapped files.
+  Stored inMappedFiles(const StoredStation& s) const;
   // The batch's indices (the low 32 bits) in the order of where they are
   // read from (key: a non-negative position).
   template <typename Key>
@@ -52,18 +78,19 @@ class OrderedStationReader {
   RCollection& collection_;
   std::vector<StoredStation> order_;
   size_t batchBytes_;
-  std::unique_ptr<Window> records_;
-  std::unique_ptr<Window> blocks_;
+  std::unique_ptr<Window> recordWindow_;
+  std::unique_ptr<Window> blockWindow_;
   size_t next_ = 0;        // index in order_ of the next station
   size_t batchBegin_ = 0;  // the batch in memory: order_[batchBegin_, batchEnd_)
   size_t batchEnd_ = 0;
-  std::vector<Read> read_;              // per station of the batch
-  std::vector<unsigned char> record_;   // hobRecordSize bytes per station of the batch
-  std::vector<size_t> firstValue_;      // where each station's values start in values_ and flags_
-  size_t capacity_ = 0;                 // of values_ and flags_ (not filled in advance)
-  std::unique_ptr<float[]> values_;
-  std::unique_ptr<uint8_t[]> flags_;
+  std::vector<Read> read_;            // per station of the batch
+  std::vector<size_t> firstByte_;     // where each station's record, then block, lies in bytes_
+  platform::LargePageBlock bytes_;    // not filled in advance; kept for the batches that follow
   std::vector<uint64_t> byPlace_;
+  // The header and data files, mapped whole when they are small enough.
+  bool mapped_ = false;
+  platform::MappedFile hobFile_;
+  platform::MappedFile dobFile_;
 };
 
 }  // namespace qel

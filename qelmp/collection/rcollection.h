@@ -5,6 +5,7 @@
 // inventory tables and the two temporary station lists.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -388,7 +389,11 @@ class RCollection {
   int changeVariableSet(RStation* station, const VariableDef* newVars, int newCount);
   // Rewrites every station grouped by the inventory and ordered by station
   // label, without unreferenced values. 1 replaced, 0 nothing changed.
-  int sortAndCondense(RStation* station);
+  // heldBytes bounds the station records and blocks held in memory at once:
+  // a larger collection is read a batch at a time, its station files once
+  // over for each batch.
+  static constexpr size_t kSortHeldBytes = size_t{16} << 20;
+  int sortAndCondense(RStation* station, size_t heldBytes = kSortHeldBytes);
   // 1 when the current station was deleted, 0 when not.
   int deleteCurrentStation(RStation* station);
   // Number of stations deleted.
@@ -489,8 +494,8 @@ class RCollection {
   bool finishRebuild(const std::vector<std::pair<std::string, std::string>>& renames,
                      const std::string& writtenJournal = {});
   // Sort and Condense: the stations of each inventory record in their new
-  // order; headerFile: the header file's bytes in memory, or empty.
-  std::vector<std::vector<StoredStation>> sortedGroups(std::span<const unsigned char> headerFile);
+  // order.
+  std::vector<std::vector<StoredStation>> sortedGroups();
   // The whole collection's inventory and its stations' cruise ids: written
   // to the .cid file, or handed to the caller in cruiseIds (left empty when
   // the collection keeps none).

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "bromlet/statistics.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/inventory_builder.h"
 #include "qelmp/collection/ordered_station_reader.h"
@@ -34,19 +34,19 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr char kCaption[] = "Sorting and condensing collection ...";
-// How many stations ahead of the copy their memory is asked for: enough to
-// cover a miss to memory with the copies of the stations in between.
-constexpr size_t kPrefetchAhead = 8;
 
 std::vector<StoredStation> oneAfterAnother(const std::vector<std::vector<StoredStation>>& groups) {
+  size_t members = 0;
+  for (const std::vector<StoredStation>& group : groups) members += group.size();
   std::vector<StoredStation> all;
+  all.reserve(members);
   for (const std::vector<StoredStation>& group : groups) all.insert(all.end(), group.begin(), group.end());
   return all;
 }
 }  // namespace
 
 // The stations of each inventory record in their new order.
-std::vector<std::vector<StoredStation>> RCollection::sortedGroups(std::span<const unsigned char> headerFile) {
+std::vector<std::vector<StoredStation>> RCollection::sortedGroups() {
   // The stations of each inventory record: those in its station range with
   // its cruise label and type, found in one pass over the headers, each
   // kept with its key (the number its label begins with, 0 for none). A
@@ -61,7 +61,7 @@ std::vector<std::vector<StoredStation>> RCollection::sortedGroups(std::span<cons
     groups[c].reserve(expected);
     keys[c].reserve(expected);
   }
-  StationHeaderScan scan = headerFile.empty() ? StationHeaderScan(*this) : StationHeaderScan(*this, headerFile);
+  StationHeaderScan scan(*this);
   StationHeader h;
   for (int j = 1; j <= stationCount; ++j) {
     if (scan.read(j, h, nullptr) != 0) continue;
@@ -91,7 +91,7 @@ std::vector<std::vector<StoredStation>> RCollection::sortedGroups(std::span<cons
   return groups;
 }
 
-int RCollection::sortAndCondense(RStation* station) {
+int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   if (cruises.empty() || !isOpen || dataSource != 1 || !station) return 0;
   SelectionCriteria savedCriteria;
   std::string rebuilt;
@@ -101,41 +101,35 @@ int RCollection::sortAndCondense(RStation* station) {
   bool failed = false;
 
   host_.startProgress(std::string(kCaption) + "     ESC aborts");
-  // Each station's block is copied from the station files in memory, whose
-  // header file also gives the new order; without them the stations are
-  // read in batches.
-  StoredStationCopier copier(*this, *target);
-  const std::vector<std::vector<StoredStation>> groups = sortedGroups(copier.headerFile());
-  size_t members = 0;
-  for (const std::vector<StoredStation>& group : groups) members += group.size();
+  // The stations in their new order, read in batches: each station's
+  // record and block copied as they are stored where the files are in the
+  // host's byte order.
+  OrderedStationReader reader(*this, oneAfterAnother(sortedGroups()), heldBytes);
+  const size_t members = reader.size();
   target->expectAppends(static_cast<int>(members));
-  std::unique_ptr<OrderedStationReader> reader;
-  if (!copier.mapped()) reader = std::make_unique<OrderedStationReader>(*this, oneAfterAnother(groups));
+  StoredStationCopier copier(*this, *target, reader);
+  const bool copies = StoredStationCopier::copies(*this);
 
   // The new inventory from the stations as they are written: the new files
   // need not be read back for it.
   InventoryBuilder inventory(storedVarCount, static_cast<int>(members));
   RStation& st = *station;
   bool readFailed = false;
-  for (size_t c = 0; c < groups.size() && !failed; ++c) {
-    host_.processPendingEvents();
+  EventPacer events(host_, static_cast<int64_t>(members));
+  for (size_t done = 0; done < members && !failed; ++done) {
+    events.step(static_cast<int64_t>(done));
     if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
-    host_.setProgress(static_cast<int>((c + 1) * 100 / groups.size()));
-    const std::vector<StoredStation>& group = groups[c];
-    for (size_t i = 0; i < group.size() && !failed; ++i) {
-      StoredStationCopier::Result r;
-      if (reader) {
-        r.read = reader->next(st);
-        if (r.read == 0) r.written = target->writeStation(0, &st, 0);
-        r.number = target->stationCount;
-      } else {
-        if (i + kPrefetchAhead < group.size()) copier.prefetch(group[i + kPrefetchAhead]);
-        r = copier.copy(group[i], st);
-      }
-      readFailed = r.read != 0;
-      failed = readFailed || (r.written != kStationWritten && r.written != kStationWithoutValues);
-      if (!failed && r.written == kStationWritten) inventory.add(r.number, storedForm(st.header), st.count);
+    StoredStationCopier::Result r;
+    if (copies) {
+      r = copier.copyNext(st);
+    } else {
+      r.read = reader.next(st);
+      if (r.read == 0) r.written = target->writeStation(0, &st, 0);
+      r.number = target->stationCount;
     }
+    readFailed = r.read != 0;
+    failed = readFailed || (r.written != kStationWritten && r.written != kStationWithoutValues);
+    if (!failed && r.written == kStationWritten) inventory.add(r.number, storedForm(st.header), st.count);
   }
   // A run that cannot be written fails the change, which the commit reports.
   copier.flush();

@@ -282,8 +282,11 @@ int RCollection::readStationHeader(int n, StationHeader* header, int16_t* counts
   if (n < 1 || n > stationCount) return 1;
   if (dataSource == 2) {
     if (!emulated_) return 1;
+    // Made only when needed: a header cleared for every station of a pass
+    // costs the pass a good part of its time.
+    if (header) return emulated_->readStationHeader(n, *header, counts);
     StationHeader scratch;
-    return emulated_->readStationHeader(n, header ? *header : scratch, counts);
+    return emulated_->readStationHeader(n, scratch, counts);
   }
   // Through the header file's buffer: one record read alone would cost a
   // system call, and callers reading station after station need none.

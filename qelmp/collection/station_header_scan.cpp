@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <span>
 
 namespace qel {
 namespace {
@@ -34,22 +33,6 @@ StationHeaderScan::StationHeaderScan(RCollection& collection, int last)
             countsStored(collection) == collection.storedVarCount && collection.storedVarCount >= 1 &&
             collection.storedVarCount <= ValueCountLanes::kMaxStored),
       last_(last > 0 ? std::min(last, collection.stationCount) : collection.stationCount) {}
-
-StationHeaderScan::StationHeaderScan(RCollection& collection, std::span<const unsigned char> headerFile)
-    : StationHeaderScan(collection) {
-  const auto start = static_cast<size_t>(headerRecordPosition(1, collection.hobRecordSize));
-  // The records the file holds whole; read() itself takes those whose
-  // counts it may read past without leaving the file.
-  const size_t readPast = lean_ ? kPadding : 0;
-  if (headerFile.size() < start + readPast + recordSize_) return;
-  const size_t room = headerFile.size() - start - readPast;
-  const auto whole = static_cast<int>(std::min<size_t>(room / recordSize_, static_cast<size_t>(last_)));
-  if (whole < 1) return;
-  block_ = const_cast<unsigned char*>(headerFile.data() + start);  // only read
-  first_ = 1;
-  count_ = whole;
-  if (lean_) leanCount_ = static_cast<unsigned>(whole);
-}
 
 bool StationHeaderScan::loadBlock(int first, int records) {
   const int n = std::min(records, last_ - first + 1);

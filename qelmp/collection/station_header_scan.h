@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <span>
 
 #include "bromlet/byteorder.h"
 #include "qelmp/collection/rstation.h"
@@ -29,9 +28,6 @@ class StationHeaderScan {
   // last: the last station that will be asked for (0: the collection's
   // last); no block reaches past it.
   explicit StationHeaderScan(RCollection& collection, int last = 0);
-  // The records taken from headerFile, the whole header file's bytes in
-  // memory (which must outlive the scan), instead of read from the file.
-  StationHeaderScan(RCollection& collection, std::span<const unsigned char> headerFile);
 
   // Station n's header and value counts, as RCollection::readStationHeader
   // gives them; fastest for n = 1, 2, 3 ... counts: null, or room for

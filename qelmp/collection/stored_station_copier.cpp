@@ -1,14 +1,11 @@
 #include "qelmp/collection/stored_station_copier.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "bromlet/byteorder.h"
 #include "bromlet/constants.h"
-#include "platform/mapped_file.h"
-#include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_record_fault.h"
@@ -23,16 +20,6 @@ namespace {
 // gathering write takes.
 constexpr size_t kRunBytes = size_t{1} << 20;
 constexpr int kRunStations = 1024;
-// Station files up to this size are read whole into memory: each page of
-// a mapping costs a fault when first touched, which on a virtual machine
-// costs more than the page's copy. Larger ones are mapped, not to take
-// their size of memory from the system.
-constexpr int64_t kReadWholeBytes = int64_t{512} << 20;
-
-platform::MappedFile wholeFile(BinaryFile& file) {
-  return file.size() <= kReadWholeBytes ? platform::MappedFile::readFromDescriptor(file.descriptor())
-                                        : platform::MappedFile::fromDescriptor(file.descriptor());
-}
 
 float valueAt(const unsigned char* values, int i) {
   float v;
@@ -53,14 +40,14 @@ int presentValues(const unsigned char* values, int samples) {
 
 }  // namespace
 
-StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& target)
-    : source_(source), target_(target) {
-  if (source.fileByteOrder() != bromlet::hostByteOrder() || source.solDateOrder) return;
-  hob_ = wholeFile(source.hob_);
-  dob_ = wholeFile(source.dob_);
-  if (!mapped()) return;
+StoredStationCopier::StoredStationCopier(RCollection& source, RCollection& target, OrderedStationReader& stations)
+    : source_(source), target_(target), stations_(stations) {
   records_.reserve(kRunStations * static_cast<size_t>(target.hobRecordSize));
   blocks_.reserve(kRunStations);
+}
+
+bool StoredStationCopier::copies(const RCollection& source) {
+  return source.fileByteOrder() == bromlet::hostByteOrder() && !source.solDateOrder;
 }
 
 StoredStationCopier::~StoredStationCopier() = default;
@@ -105,28 +92,22 @@ StoredStationCopier::Result StoredStationCopier::addToRun(StationHeader& h, cons
   return {0, kStationWritten, target_.stationCount + runStations_};
 }
 
-void StoredStationCopier::prefetch(const StoredStation& s) const {
-  if (!mapped()) return;
-  constexpr size_t kLine = 64;
-  const int64_t at = headerRecordPosition(s.number, source_.hobRecordSize);
-  if (at >= 0 && static_cast<size_t>(at) < hob_.size()) __builtin_prefetch(hob_.data() + at);
-  const size_t first = static_cast<size_t>(std::max(s.dataOffset, 0));
-  const size_t end = std::min(first + 5 * static_cast<size_t>(std::max(s.valueCount, 0)), dob_.size());
-  for (size_t line = first; line < end; line += kLine) __builtin_prefetch(dob_.data() + line);
-}
-
-StoredStationCopier::Result StoredStationCopier::copy(const StoredStation& s, RStation& work) {
-  const auto recordSize = static_cast<size_t>(source_.hobRecordSize);
-  const int64_t at = headerRecordPosition(s.number, source_.hobRecordSize);
-  if (!mapped() || at < 0 || static_cast<size_t>(at) + recordSize > hob_.size()) return copyThroughStation(s, work);
+StoredStationCopier::Result StoredStationCopier::copyNext(RStation& work) {
+  // The run's blocks lie in the batch that the next station may replace.
+  if (stations_.batchEndsHere() && !flush()) return {0, kDataNotWritten};
+  const OrderedStationReader::Stored stored = stations_.nextStored();
+  const StoredStation& s = *stored.station;
+  if (!stored.block) return copyThroughStation(s, work);
   StationHeader& h = work.header;
   int16_t* counts = work.count;
-  source_.decodeHeaderRecord(hob_.data() + at, bromlet::hostByteOrder(), h, counts);
+  source_.decodeHeaderRecord(stored.record, bromlet::hostByteOrder(), h, counts);
   const int values = h.valueCount;
-  if (findRecordFault(h, counts, source_.storedVarCount).kind != RecordFault::None ||
-      static_cast<size_t>(h.dataOffset) + 5 * static_cast<size_t>(values) > dob_.size())
+  // A record that no longer names the block the order was made with (the
+  // files changed since) is read on its own.
+  if (findRecordFault(h, counts, source_.storedVarCount).kind != RecordFault::None || h.dataOffset != s.dataOffset ||
+      values != s.valueCount)
     return copyThroughStation(s, work);
-  const unsigned char* block = dob_.data() + h.dataOffset;
+  const unsigned char* block = stored.block;
   const int samples = counts[1];
   // The reader's own rule: a station it would refuse goes its way, and is refused there with its report.
   if (findValuesFault(block, block + 4 * static_cast<size_t>(values), values).kind != ValuesFault::None)

@@ -1,20 +1,19 @@
 #pragma once
 // Stations of a collection copied into a rebuilt collection as they are
-// stored (Sort and Condense): the station files in memory, each
-// station's header record, value counts made anew, put into a run of
-// records, and its block noted where it lies in the mapping; a run goes to
-// the rebuilt files in one large sequential write of each, the blocks
-// gathered by the system straight from that memory. A station that needs
-// more than a copy (damaged, a variable without values to drop) or files
-// in the other byte order go the way of readStation and writeStation, with
-// the same results and reports.
+// stored (Sort and Condense): each station's header record and block taken
+// from the batches of an OrderedStationReader, value counts made anew, the
+// record put into a run of records and the block noted where it lies in the
+// batch; a run goes to the rebuilt files in one large sequential write of
+// each, the blocks gathered by the system straight from the batch's
+// memory, so that the memory held stays that of one batch however large
+// the collection. A station that needs more than a copy (damaged, a
+// variable without values to drop) goes the way of readStation and
+// writeStation, with the same results and reports.
 #include <sys/uio.h>
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
-#include "platform/mapped_file.h"
 #include "qelmp/collection/ordered_station_reader.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_write_result.h"
@@ -27,35 +26,29 @@ class RStation;
 class StoredStationCopier {
  public:
   // source: the collection's committed station files (no change open);
-  // target: the rebuilt collection, its change open for appending.
-  StoredStationCopier(RCollection& source, RCollection& target);
+  // target: the rebuilt collection, its change open for appending;
+  // stations: the source's stations in their new order.
+  StoredStationCopier(RCollection& source, RCollection& target, OrderedStationReader& stations);
   ~StoredStationCopier();
   StoredStationCopier(const StoredStationCopier&) = delete;
   StoredStationCopier& operator=(const StoredStationCopier&) = delete;
 
-  // Whether the files could be mapped and are in the host's byte order;
-  // without, a caller reads the stations with an OrderedStationReader.
-  bool mapped() const { return hob_.data() != nullptr && dob_.data() != nullptr; }
-  // The source's header file in memory; empty when not mapped().
-  std::span<const unsigned char> headerFile() const {
-    return mapped() ? std::span<const unsigned char>(hob_.data(), hob_.size()) : std::span<const unsigned char>();
-  }
-  // Station s appended as target.writeStation(0, &work, 0) appends what
-  // source.readStation(s.number, &work, 0) gives; work then holds its
-  // header and counts as stored. It may wait in the run until the next
-  // copy, or flush(), writes the run.
+  // Whether the source's files are in the host's byte order, as a copy
+  // needs them; without, a caller reads the stations (stations.next) and
+  // writes them.
+  static bool copies(const RCollection& source);
+  // The next station of the order appended as target.writeStation(0, &work,
+  // 0) appends what source.readStation(number, &work, 0) gives; work then
+  // holds its header and counts as stored. It may wait in the run until the
+  // next copy, or flush(), writes the run.
   struct Result {
     int read = 0;                                  // readStation's code: 3 or 5 with the damage reported
     StationWriteResult written = kStationWritten;  // when read is 0
     int number = 0;                                // in the target, when written
   };
-  Result copy(const StoredStation& s, RStation& work);
+  Result copyNext(RStation& work);
   // The stations waiting in the run appended; false when that failed.
   bool flush();
-  // Asks the memory for the stored records of s, a station copied soon: the
-  // stations come in the new order, scattered over the files, and waiting
-  // for each one's memory costs more than the copy.
-  void prefetch(const StoredStation& s) const;
 
  private:
   // Through a station object, as readStation and writeStation do it.
@@ -65,9 +58,8 @@ class StoredStationCopier {
 
   RCollection& source_;
   RCollection& target_;
-  platform::MappedFile hob_;
-  platform::MappedFile dob_;
-  // The run: stations copied, not yet written; their blocks in the mapping,
+  OrderedStationReader& stations_;
+  // The run: stations copied, not yet written; their blocks in the batch,
   // those that follow one another there as one piece.
   std::vector<unsigned char> records_;
   std::vector<iovec> blocks_;

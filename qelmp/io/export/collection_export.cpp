@@ -63,7 +63,6 @@ void repack(RStation& st, const std::vector<int>& chosen, std::vector<float>& va
 
 int exportToCollection(RCollection& c, const std::string& file, RStation* station) {
   if (!station) return 0;
-  const int progressStep = std::max(10, c.stationCount / 100);
   if (c.confirmSampleSelection(exporting::kSampleSelectionNote) != 0) return 0;
   exporting::ExportScope scope(c);
   if (exporting::chooseExportVariables(c, c.loadFlags.data()) == 0) return 0;
@@ -120,7 +119,7 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   exporting::StationLoopResult run;
   if (buffers)
     run = exporting::forEachValidStation(c, kCollectionExportCaption, "Really Want to Abort and Delete Export Collection?",
-                                         progressStep, [&](int, const StationListEntry& entry) {
+                                         [&](int, const StationListEntry& entry) {
                                            if (c.readStation(entry.station, station, 1) != 0) {
                                              unread = entry;
                                              return false;

@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -191,9 +192,9 @@ int retrieveData(RCollection& c, const std::string& path, RStation* station) {
   if (out.good()) {
     const std::vector<RetrievalStation> stations = readRetrievalStations(c);
     std::string line;
+    EventPacer events(host, lines);
     for (int read = 1; input.next(line); ++read) {
-      host.setProgress(100 * read / lines);
-      host.processPendingEvents();
+      events.step(read);
       if (host.abortFlag()) break;
       RetrievalPoint t;
       if (platform::csscanf(line.c_str(), "%g %g %g %g %g %g %d", &t.lon, &t.lat, &t.primary, &t.halfLon, &t.halfLat,

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
@@ -24,6 +25,8 @@
 namespace qel::exporting {
 
 namespace fs = std::filesystem;
+
+constexpr size_t kWriteBuffer = size_t{256} << 10;
 
 int chooseExportVariables(RCollection& collection, int32_t* flags) {
   DlgParamBlock.ptr1 = &collection;
@@ -64,6 +67,10 @@ bool ExportFile::open() {
     discard();
     return false;
   }
+  // Written in large pieces: a system call per page of a large export
+  // would cost it more than a tenth of its time.
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kWriteBuffer);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
   return true;
 }
 
@@ -111,20 +118,19 @@ std::string ExportFile::cause() const {
 }
 
 StationLoopResult forEachValidStation(RCollection& collection, const std::string& caption,
-                                      const std::string& abortQuestion, int progressStep,
+                                      const std::string& abortQuestion,
                                       const std::function<bool(int index, const StationListEntry& entry)>& body) {
   CollectionHost& host = collection.host();
   StationLoopResult result;
   const int count = collection.validCount;
-  const int step = std::max(progressStep, 1);
   host.startProgress(caption + kEscAborts);
+  EventPacer events(host, count);
   for (int i = 0; i < count; ++i) {
-    host.processPendingEvents();
+    events.step(i);
     if (host.abortFlag() && confirmAbort(host, caption, abortQuestion)) {
       result.aborted = true;
       break;
     }
-    if (i % step == 0) host.setProgress(static_cast<int>(int64_t{i} * 100 / count));
     StationListEntry entry;
     if (!collection.readValidStation(i + 1, entry)) entry.station = 0;
     const bool goOn = body(i, entry);

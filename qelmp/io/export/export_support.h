@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ class ExportFile {
   std::string target_;
   platform::ReplacedFile replaced_;
   std::string temp_;
+  // The stream's buffer: given by us, as the C library takes a size only
+  // with a buffer; it outlives the stream.
+  std::unique_ptr<char[]> buffer_;
   FILE* file_ = nullptr;
   bool failed_ = false;
   int error_ = 0;
@@ -87,14 +91,14 @@ struct StationLoopResult {
   bool stopped = false;  // the body ended it
 };
 
-// For every entry of the valid-station list in order: lets events through,
-// asks abortQuestion (caption) when Escape was pressed (Yes ends the loop),
-// calls body with the 0-based index and the entry and counts the entry; a
-// body that returns false ends the loop. The progress bar is set every
-// progressStep entries. The progress display runs with caption +
-// "     ESC aborts" for the duration.
+// For every entry of the valid-station list in order: calls body with the
+// 0-based index and the entry and counts the entry; a body that returns
+// false ends the loop. Events are let through and the progress bar moved by
+// the clock (EventPacer), and when Escape was pressed abortQuestion
+// (caption) is asked: Yes ends the loop. The progress display runs with
+// caption + "     ESC aborts" for the duration.
 StationLoopResult forEachValidStation(RCollection& collection, const std::string& caption,
-                                      const std::string& abortQuestion, int progressStep,
+                                      const std::string& abortQuestion,
                                       const std::function<bool(int index, const StationListEntry& entry)>& body);
 
 // "Could not write <file>!" and why (cause): an export that failed, nothing

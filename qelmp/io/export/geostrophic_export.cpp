@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/dialogs/gvrefleveldlg.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/meta_conversions.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
@@ -149,9 +150,9 @@ GeostrophicExportResult exportGeostrophicVelocities(RCollection& c, const std::s
     messages += "\nCalculating...\n";
     auto pair = std::make_unique<PairResult>();
     const int n = static_cast<int>(usable.size());
+    EventPacer events(host, n);
     for (int k = 0; k + 1 < n; ++k) {
-      host.setProgress(k * 100 / n);
-      host.processPendingEvents();
+      events.step(k);
       calcPairVelocities(c, station, usable[static_cast<size_t>(k)], usable[static_cast<size_t>(k) + 1],
                          vars.columns, vars.depth, vars.temperature, vars.salinity, referenceVar, referenceValue,
                          viewModel().map, *pair, messages);

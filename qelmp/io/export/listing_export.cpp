@@ -138,7 +138,7 @@ int exportListing(RCollection& c, const std::string& file, RStation* station, co
   RCollection::DamagePass damage(c);
   StationListEntry unread;
   const exporting::StationLoopResult run =
-      exporting::forEachValidStation(c, format.caption, exporting::kAbortFileQuestion, 1,
+      exporting::forEachValidStation(c, format.caption, exporting::kAbortFileQuestion,
                                      [&](int, const StationListEntry& entry) {
                                        if (c.readStation(entry.station, station, 1) != 0) {
                                          unread = entry;

@@ -115,7 +115,7 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
   RCollection::DamagePass damage(c);
   StationListEntry unread;
   const exporting::StationLoopResult run =
-      exporting::forEachValidStation(c, kSpreadsheetExportCaption, exporting::kAbortFileQuestion, 1,
+      exporting::forEachValidStation(c, kSpreadsheetExportCaption, exporting::kAbortFileQuestion,
                                      [&](int, const StationListEntry& entry) {
                                        // A file without a station that could not be read would pass for
                                        // the whole export.

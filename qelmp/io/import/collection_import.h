@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/io/import/import_list.h"
@@ -76,7 +77,7 @@ int64_t importFileSize(const std::string& path, const std::string& shownName);
 
 class CollectionImport {
  public:
-  explicit CollectionImport(RCollection& collection) : collection_(collection) {}
+  explicit CollectionImport(RCollection& collection);
 
   RCollection& collection() { return collection_; }
   ImportState state;
@@ -150,7 +151,10 @@ class CollectionImport {
 
   // --- storing ----------------------------------------------------------------
   // 1 stop the run, 0 go on.
-  int storeImportedStation(RStation& station, int everyStations, int64_t everyBytes);
+  int storeImportedStation(RStation& station);
+  // Asked at every station a run reads (storing asks too): by the clock, the
+  // canvas repainted, the bar moved by the bytes read and events let through.
+  void letEventsThrough();
   void mapImportedCruiseLabel(RStation& station);
   int findExistingStation(const RStation& station);
   // 0 merged into the station object, 1 failed.
@@ -217,6 +221,7 @@ class CollectionImport {
                       const DomainImportFormat& format);
 
   RCollection& collection_;
+  EventPacer events_;  // the bar in percent
   // Open while a run writes its problem report; closed at the run's end.
   ProblemLog problemLog_;
   // The collection took no change in this run (read-only): the run ends.

@@ -36,6 +36,8 @@ std::string problemText(const std::string& line) {
 
 }  // namespace
 
+CollectionImport::CollectionImport(RCollection& collection) : collection_(collection), events_(collection.host(), 100) {}
+
 int64_t importFileSize(const std::string& path, const std::string& shownName) {
   if (const std::string cause = platform::unreadableFileCause(path); !cause.empty()) {
     platform::showMessage(MessageIcon::None, platform::kFileNotOpenedCaption,
@@ -63,7 +65,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   s.lineNumber = firstLine;
   s.fileSize = 0;
   s.stationCountBefore = collection_.stationCount;
-  s.bytesRead = s.bytesAtLastProgress = 0;
+  s.bytesRead = 0;
   s.stationsRead = s.stationsStored = 0;
   s.noQuestions = s.undoRequested = s.problemsOccurred = s.problemLogIncomplete = false;
   s.savedCriteria = collection_.criteria;

@@ -47,7 +47,6 @@ struct ImportState {
   int32_t stationsRead = 0;
   int32_t stationsStored = 0;
   int32_t stationCountBefore = 0;
-  int64_t bytesAtLastProgress = 0;
   float subsampleFactor = 0.0f;
   float subsampleOffset = 0.0f;
   bool noQuestions = false;

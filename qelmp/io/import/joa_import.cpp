@@ -178,8 +178,8 @@ bool CollectionImport::importJoaSpreadsheet(const std::string& path, int interac
     platform::LineReader in(path);
     if (in.next(state.lineBuffer)) {
       while (readJoaStation(in, prefix, *this, work) > 0) {
-        host.processPendingEvents();
-        if (storeImportedStation(work, 5, 10000) != 0) break;
+        letEventsThrough();
+        if (storeImportedStation(work) != 0) break;
       }
     }
   }

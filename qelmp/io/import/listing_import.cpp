@@ -297,8 +297,8 @@ int readListingStations(int (*read)(platform::LineReader&, CollectionImport&, RS
                         CollectionImport& run, RStation& work) {
   int result = 0;
   while ((result = read(in, run, work)) > 0) {
-    run.collection().host().processPendingEvents();
-    if (run.storeImportedStation(work, 10, 50000) != 0) break;
+    run.letEventsThrough();
+    if (run.storeImportedStation(work) != 0) break;
   }
   if (isLineError(result)) run.reportImportLineError(result);
   return result;

@@ -29,7 +29,6 @@ struct CollectionImport::DomainImportFormat {
   int singleFileId;
   void (*setSources)(VariableDef* vars, int* count);
   int (*readStation)(std::FILE* in, CollectionImport& run, RStation& station);
-  int progressEvery;
   bool reportLineErrors;
   ImportInputRule inputs;
 };
@@ -86,9 +85,9 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
       std::unique_ptr<std::FILE, FileCloser> in(platform::openRegularStream(input.path, "rb"));
       int result = kReaderEnd;
       while (in && (result = format.readStation(in.get(), *this, work)) > 0) {
-        host.processPendingEvents();
+        letEventsThrough();
         if (stationMatchesCriteria(1, work, c.criteria, c.polygon, 1) && work.keepSamplesInRange(c.criteria) > 0 &&
-            storeImportedStation(work, format.progressEvery, 50000) != 0)
+            storeImportedStation(work) != 0)
           break;
       }
       in.reset();
@@ -111,12 +110,12 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
 
 void CollectionImport::importNodcSd2(const std::string& path, int interactive, RStation& work, int menuId) {
   importInDomain(path, interactive, work, menuId,
-                 {kImportSd2File, setHydrographicVariables, readSd2Station, 10, true, kPlainImportFiles});
+                 {kImportSd2File, setHydrographicVariables, readSd2Station, true, kPlainImportFiles});
 }
 
 void CollectionImport::importWoa94(const std::string& path, int interactive, RStation& work, int menuId) {
   importInDomain(path, interactive, work, menuId,
-                 {kImportWoa94File, setHydrographicVariables, readWoa94Station, 20, false, kPlainImportFiles});
+                 {kImportWoa94File, setHydrographicVariables, readWoa94Station, false, kPlainImportFiles});
 }
 
 void CollectionImport::importWod(const std::string& path, int interactive, RStation& work, int menuId) {
@@ -129,7 +128,7 @@ void CollectionImport::importWod(const std::string& path, int interactive, RStat
     }
   }
   importInDomain(path, interactive, work, menuId,
-                 {kImportWodFile, setWodDefaultVariables, readWodStation, 20, false, kWodInputs});
+                 {kImportWodFile, setWodDefaultVariables, readWodStation, false, kWodInputs});
 }
 
 }  // namespace qel

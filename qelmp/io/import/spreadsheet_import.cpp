@@ -180,8 +180,8 @@ void CollectionImport::importSpreadsheet(const std::string& path, int interactiv
       for (int i = 1; i < spreadsheet.firstDataLine && in.next(skipped); ++i)
         state.bytesRead += static_cast<int64_t>(skipped.size()) + 1;
       while (readSpreadsheetStation(in, *this, work) > 0) {
-        collection_.host().processPendingEvents();
-        if (storeImportedStation(work, 10, 50000) != 0) break;
+        letEventsThrough();
+        if (storeImportedStation(work) != 0) break;
       }
     }
     finishImport(interactive);

@@ -72,7 +72,13 @@ void convertPressureToDepth(RStation& st) {
   st.header.deepestDepth = deepest;
 }
 
-int CollectionImport::storeImportedStation(RStation& st, int everyStations, int64_t everyBytes) {
+void CollectionImport::letEventsThrough() {
+  if (!events_.due()) return;
+  if (repaint) repaint();
+  events_.turn(state.fileSize > 0 ? std::min<int64_t>(100, state.bytesRead * 100 / state.fileSize) : 0);
+}
+
+int CollectionImport::storeImportedStation(RStation& st) {
   CollectionHost& host = collection_.host();
   // A collection that takes no change ends the run (it was told once).
   if (refused_) return 1;
@@ -88,13 +94,7 @@ int CollectionImport::storeImportedStation(RStation& st, int everyStations, int6
     if (found <= 0 || mergeImportedStation(st, found, state.mode) != 0) store = false;
   }
   if (store) writeImportedStation(st, found);
-  if (everyStations > 0 &&
-      (state.stationsStored % everyStations == 0 || state.bytesRead - state.bytesAtLastProgress > everyBytes)) {
-    if (repaint) repaint();
-    state.bytesAtLastProgress = state.bytesRead;
-    if (state.fileSize > 0)
-      host.setProgress(static_cast<int>(std::min<int64_t>(100, state.bytesRead * 100 / state.fileSize)));
-  }
+  letEventsThrough();
   return 0;
 }
 

@@ -264,8 +264,8 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
       reportUnusedVariables();
       for (;;) {
         if (readWhpBottleStation(in, meta, salinity, *this, work, sectionId) <= 0) break;
-        host.processPendingEvents();
-        if (storeImportedStation(work, 10, 50000) != 0) break;
+        letEventsThrough();
+        if (storeImportedStation(work) != 0) break;
         if (previousCruise != work.header.cruise) {
           previousCruise = work.header.cruise;
           appendProblemLog(" >>" + previousCruise);

@@ -194,8 +194,8 @@ void CollectionImport::importWhpCtd(const std::string& path, int interactive, RS
     for (const std::string& cast : casts) {
       if (host.abortFlag()) break;
       if (readWhpCtdStation(folder + cast, salinity, oxygen, *this, work) == 0) continue;
-      host.processPendingEvents();
-      if (storeImportedStation(work, 1, 50000) != 0) host.setAbortFlag(true);
+      letEventsThrough();
+      if (storeImportedStation(work) != 0) host.setAbortFlag(true);
     }
     finishImport(interactive && single);
     return true;

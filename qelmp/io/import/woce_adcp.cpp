@@ -154,7 +154,7 @@ int buildAdcpStation(int i, const AdcpRecords& r, CollectionImport& run, RStatio
 }
 
 int splitAdcpStations(const AdcpRecords& r, CollectionImport& run, RStation& st) {
-  return woce::storeRecordStations(run, st, static_cast<size_t>(std::max(r.profileCount, 0)), 1, 10, [&](size_t i) {
+  return woce::storeRecordStations(run, st, static_cast<size_t>(std::max(r.profileCount, 0)), 1, [&](size_t i) {
     return buildAdcpStation(static_cast<int>(i), r, run, st) == 1;
   });
 }

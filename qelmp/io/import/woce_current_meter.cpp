@@ -176,7 +176,7 @@ bool CollectionImport::importWoceCurrentMeter(const std::string& path, int inter
     const std::string ncPath = withExtension(input.path, ".nc");
     if (beginImport(&ncPath, &input.listed, 0, menuId) == 0) return true;
     std::string info;
-    if (readCurrentMeterNetCdf(ncPath, info, *this, work) == 1 && storeImportedStation(work, 20, 50000) == 0)
+    if (readCurrentMeterNetCdf(ncPath, info, *this, work) == 1 && storeImportedStation(work) == 0)
       bromlet::AppendRecord(infoPath.c_str(), info.c_str());
     std::remove(ncPath.c_str());
     finishImport(summary);

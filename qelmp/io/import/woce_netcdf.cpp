@@ -215,17 +215,17 @@ int64_t fileSize(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
 }
 
-int storeRecordStations(CollectionImport& run, RStation& station, size_t count, size_t step, int everyStations,
+int storeRecordStations(CollectionImport& run, RStation& station, size_t count, size_t step,
                         const std::function<bool(size_t i)>& build) {
   ImportState& s = run.state;
   CollectionHost& host = run.collection().host();
   const int64_t perRecord = s.fileSize / static_cast<int64_t>(count + 1);
   for (size_t i = 0; i < count && !host.abortFlag(); i += step) {
-    host.processPendingEvents();
+    run.letEventsThrough();
     if (!build(i)) continue;
     s.bytesRead = static_cast<int64_t>(i) * perRecord;
     ++s.stationsRead;
-    if (run.storeImportedStation(station, everyStations, 5000) != 0) host.setAbortFlag(true);
+    if (run.storeImportedStation(station) != 0) host.setAbortFlag(true);
   }
   return s.stationsStored;
 }

@@ -109,10 +109,9 @@ int64_t fileSize(const std::string& path);
 
 // Stores the stations of a file read whole: one for each record i = 0,
 // step, 2 x step, ... below count that build(i) puts into the station (false:
-// none at i), the bytes read advancing in proportion, progress every
-// everyStations stations; Escape, or an abort answered, ends it. The number
-// of stations stored in this run.
-int storeRecordStations(CollectionImport& run, RStation& station, size_t count, size_t step, int everyStations,
+// none at i), the bytes read advancing in proportion; Escape, or an abort
+// answered, ends it. The number of stations stored in this run.
+int storeRecordStations(CollectionImport& run, RStation& station, size_t count, size_t step,
                         const std::function<bool(size_t i)>& build);
 
 }  // namespace qel::woce

@@ -104,11 +104,11 @@ bool CollectionImport::importWoceProfilingFloats(const std::string& path, int in
       state.fileSize = size;
       for (const fs::path& file : files) {
         if (readProfilingFloatNetCdf(file.string(), *this, work) == 1) {
-          host.processPendingEvents();
+          letEventsThrough();
           const std::string name = file.stem().string();
           const std::string cruise = base + "_" + name.substr(0, name.find('_'));
           setHeaderText(work.header.cruise, sizeof work.header.cruise, cruise.c_str());
-          if (storeImportedStation(work, 20, 50000) == 1) break;
+          if (storeImportedStation(work) == 1) break;
         }
         if (host.abortFlag()) break;
       }

@@ -131,7 +131,7 @@ int readSeaLevelNetCdf(const std::string& path, CollectionImport& run, RStation&
     ImportConversions conversions = s.conversions(nvar);
     st.applyImportConversions(&c, conversions);
     ++s.stationsRead;
-    if (run.storeImportedStation(st, 1, 50000) != 0) break;
+    if (run.storeImportedStation(st) != 0) break;
   }
   s.bytesRead += woce::fileSize(path);
   return 1;

@@ -51,7 +51,6 @@ std::string columns(const std::string& line, size_t first, size_t last) {
 
 int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RStation& st) {
   ImportState& s = run.state;
-  CollectionHost& host = run.collection().host();
   const RCollection& c = run.collection();
   const int day1900 = bromlet::GregorianDay(1, 1, 1900);
   const int nvar = std::clamp(c.storedVarCount, 0, kStationVarSlots - 1);
@@ -140,10 +139,10 @@ int64_t readFloatTextStation(const std::string& path, CollectionImport& run, RSt
     }
     ImportConversions conversions = s.conversions(nvar);
     st.applyImportConversions(&c, conversions);
-    host.processPendingEvents();
+    run.letEventsThrough();
     if (!keep) continue;
     ++s.stationsRead;
-    if (run.storeImportedStation(st, 10, 50000) == 1) break;
+    if (run.storeImportedStation(st) == 1) break;
     tLast = static_cast<float>(t);
   }
   return read;

@@ -146,7 +146,7 @@ int makeDrifterRecordStation(size_t k, const DrifterRecords& r, CollectionImport
 }
 
 int splitDrifterStations(const DrifterRecords& r, CollectionImport& run, RStation& st) {
-  return woce::storeRecordStations(run, st, r.records(), kRecordStep, 100, [&](size_t k) {
+  return woce::storeRecordStations(run, st, r.records(), kRecordStep, [&](size_t k) {
     return makeDrifterRecordStation(k, r, run, st) == 1;
   });
 }

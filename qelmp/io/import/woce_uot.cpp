@@ -144,9 +144,9 @@ bool CollectionImport::importWoceUot(const std::string& path, int interactive, R
       c.criteria = domain;
       for (const std::string& name : files) {
         if (readUotNetCdf(top + name, *this, work, cruise) != 1) continue;
-        host.processPendingEvents();
+        letEventsThrough();
         if (stationMatchesCriteria(1, work, c.criteria, c.polygon, 1) && work.keepSamplesInRange(c.criteria) > 0 &&
-            storeImportedStation(work, 1, 50000) == 1)
+            storeImportedStation(work) == 1)
           break;
       }
       finishImport(single ? interactive : 0);

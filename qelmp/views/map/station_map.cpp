@@ -33,6 +33,7 @@
 #include "qelmp/views/canvas_ink.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/map/map_pass_control.h"
 #include "qelmp/views/map/section_band.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/map/station_pass.h"
@@ -45,27 +46,6 @@
 #include "qelmp/views/layout/window_rects.h"
 
 namespace qel {
-namespace {
-
-constexpr char kMapCaption[] = "Drawing Station-Map ...";
-
-// The progress and abort question of the full pass.
-class MapPassControl final : public StationPassControl {
- public:
-  MapPassControl(CollectionHost& host, RCanvas& canvas) : host_(host), canvas_(canvas) {}
-  void processEvents() override { host_.processPendingEvents(); }
-  bool batchDrawn(int done, int count) override {
-    canvas_.repaint();
-    host_.setProgress(static_cast<int>(100LL * done / std::max(count, 1)));
-    return !confirmAbort(host_, kMapCaption, "Really Want to Abort?");
-  }
-
- private:
-  CollectionHost& host_;
-  RCanvas& canvas_;
-};
-
-}  // namespace
 
 StationMapView::StationMapView(ViewHost& host, RCollection& collection, GObjectScreen& objects,
                                std::function<bool()> dataWindowsShown, std::function<bool()> sectionReady)
@@ -115,7 +95,7 @@ StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   CollectionHost& host = c.host();
   ViewModel& model = viewModel();
   MapSettings& m = model.map;
-  host.startProgress(std::string(kMapCaption) + "     ESC aborts");
+  host.startProgress(std::string(kStationMapCaption) + "     ESC aborts");
   setupWindowProjection(model, c, host_.viewMode(), 0, true);
   RCanvas& canvas = host_.canvas();
   ink_.begin(canvas, inkRegion(), inkScratch_);
@@ -126,7 +106,7 @@ StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   SetColor(m.dotColor);
   SetDoFill(p, 1);
   mCGS.lineWidth = 1;
-  MapPassControl control(host, canvas);
+  MapPassControl control(host, canvas, c.stationCount);
   runStationPass(c, m, p, control);
   canvas.repaint();
   drawMapDecorations(p, 0, false);
@@ -136,7 +116,7 @@ StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   host_.setRunState(kRunIdle);
   if (!host.abortFlag()) m.redraw = 0;
   if (c.stationCount > 0 && c.validCount == 0)
-    platform::showMessage(platform::MessageIcon::Information, kMapCaption,
+    platform::showMessage(platform::MessageIcon::Information, kStationMapCaption,
                           "No Valid Station Found!\n\nUse\n Configuration->Selection Criteria to Open Criteria\n\nor "
                           "select\n Global Map from the Map-Menu.");
   return Findings{c.validCount, c.validCount > 0 ? 1 : -1};

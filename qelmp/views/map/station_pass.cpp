@@ -7,6 +7,7 @@
 
 #include "bromlet/projection.h"
 #include "qelmp/collection/cruise_pattern.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -42,7 +43,7 @@ StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainte
   StationPassResult result;
   const int count = c.stationCount;
   const int batch = stationBatchSize(count);
-  const int half = std::max(batch / 2, 1);
+  EventPacer& events = control.events();
   const std::vector<char> cruiseOk = cruiseFilter(c);
   StationSelector selector(c.criteria, c.polygon);
   StationHeaderScan headers(c);
@@ -64,7 +65,6 @@ StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainte
     buffered = 0;
   };
   for (int k = 1; k <= count; ++k) {
-    if (k % half == 0) control.processEvents();
     if (headers.read(k, header, counts) != 0) {
       c.noteDamagedHeader(k, header, counts);
     } else if (int64_t{header.dataOffset} + 5 * int64_t{header.valueCount} > dataEnd) {
@@ -82,9 +82,10 @@ StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainte
         ++result.valid;
       }
     }
-    if (k % batch == 0) {
+    if (buffered == batch) flush();
+    if (events.due()) {
       flush();
-      if (!control.batchDrawn(k, count)) {
+      if (!control.shown(k, count)) {
         result.stopped = true;
         break;
       }

@@ -8,6 +8,7 @@ class QPainter;
 
 namespace qel {
 
+class EventPacer;
 class RCollection;
 struct MapSettings;
 
@@ -15,11 +16,11 @@ struct MapSettings;
 class StationPassControl {
  public:
   virtual ~StationPassControl() = default;
-  // Every half batch of stations.
-  virtual void processEvents() = 0;
-  // After each batch of dots was drawn, with the stations done so far;
-  // false stops the pass.
-  virtual bool batchDrawn(int done, int count) = 0;
+  // The clock of the pass, asked at every station (EventPacer::due).
+  virtual EventPacer& events() = 0;
+  // When the clock says so, the dots of the stations done so far drawn:
+  // shows them and lets the user act; false stops the pass.
+  virtual bool shown(int done, int count) = 0;
 };
 
 // Stations per dot batch: 1 % of the collection, at least 100.

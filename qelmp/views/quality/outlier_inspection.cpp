@@ -1,6 +1,7 @@
 #include "qelmp/views/quality/outlier_inspection.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 
 #include "bromlet/constants.h"
@@ -8,6 +9,7 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
@@ -47,14 +49,12 @@ class OutlierInspection {
       edit_.variable = title.variable;
       DlgParamBlock.setCaption(platform::cformat("Edit %s outlier?", title.name.c_str()));
       list.next(line);  // the column titles
-      const int rowsForProgress = rows > 0 ? rows : 1;
-      int progress = 0;
+      EventPacer events(host_, std::max(rows, 1));
+      int done = 0;
       while (!host_.abortFlag() && list.next(line)) {
-        progress += 100;
         OutlierRow row;
         if (parseOutlierRow(line, row)) inspectRow(row);
-        host_.processPendingEvents();
-        host_.setProgress(progress / rowsForProgress);
+        events.step(++done);
       }
     }
     writeBack();

@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
@@ -50,11 +51,11 @@ OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min
   CollectionHost& host = c.host();
   host.startProgress(std::string(kOutlierScanCaption) + kOutlierEscAborts);
   const int n = c.validCount;
-  const int step = std::max(n / 50, 10);
   list.write(outlierListTitle(v, c.vars[static_cast<size_t>(v)].name, min, max));
   list.write(kOutlierListColumns);
+  EventPacer events(host, n);
   for (int i = 0; i < n; ++i) {
-    host.processPendingEvents();
+    events.step(i);
     if (host.abortFlag()) {
       result.aborted = true;
       break;
@@ -62,7 +63,6 @@ OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min
     StationListEntry entry;
     if (c.readValidStation(i + 1, entry) && c.readStation(entry.station, &s, 1) == 0)
       writeStationOutliers(list, s, v, min, max, i + 1, result.count);
-    if (i % step == 0) host.setProgress(i * 100 / n);
   }
   const bool written = list.commit();
   host.endProgress();

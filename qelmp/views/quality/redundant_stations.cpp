@@ -12,6 +12,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/inventory.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -56,30 +57,22 @@ std::string redundancyListingLine(int n, const StationHeader& h, const int16_t* 
                            histogram.c_str());
 }
 
-// Lets events through every few hundred stations and tells whether the
-// user pressed Escape; the progress bar moves every step stations. Events
-// at every station would cost the search more than its own work.
+// Lets events through by the clock and tells whether the user pressed
+// Escape; each of the search's two passes over the stations moves the bar
+// from 0 to 100.
 class RedundancyProgress {
  public:
-  RedundancyProgress(CollectionHost& host, int total) : host_(host), total_(std::max(total, 1)) {
-    step_ = std::max(total / 50, 10);
-  }
+  RedundancyProgress(CollectionHost& host, int total) : host_(host), events_(host, total, kCheapStepsPerLook) {}
   bool keepGoing(int i) {
-    constexpr int kStationsPerEvents = 512;
-    if (i % kStationsPerEvents == 0) host_.processPendingEvents();
-    if (host_.abortFlag()) {
-      aborted_ = true;
-      return false;
-    }
-    if (i % step_ == 0) host_.setProgress(i * 100 / total_);
-    return true;
+    events_.step(i);
+    aborted_ = host_.abortFlag();
+    return !aborted_;
   }
   bool aborted() const { return aborted_; }
 
  private:
   CollectionHost& host_;
-  int total_;
-  int step_ = 10;
+  EventPacer events_;
   bool aborted_ = false;
 };
 

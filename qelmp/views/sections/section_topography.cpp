@@ -8,6 +8,7 @@
 #include "bromlet/bathymetry.h"
 #include "bromlet/geometry.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
@@ -127,10 +128,8 @@ int buildSectionTopography(SectionDefinition& s, RCollection& c, bool sectionRea
       std::vector<BottomPoint> samples;
       const int n = std::min(s.pointCount, kSectionPoints);
       const int share = 100 / n;
-      const auto sampled = [&](int segment, int j, int m) {
-        host.setProgress((segment - 1) * share + j * share / m);
-        host.processPendingEvents();
-      };
+      EventPacer events(host, 100);
+      const auto sampled = [&](int segment, int j, int m) { events.step((segment - 1) * share + j * share / m); };
       if (sampleEtopoAlongSpine(s, gridPath, samples, sampled)) profile = thinBottomSamples(samples);
     }
     if (s.bathymetrySource == 0) profile = stationBottomSamples(c);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/views/model/window_settings.h"
 
 namespace qel {
@@ -15,11 +16,10 @@ constexpr char kQuickCaption[] = "Gridding (Fast) ...";
 constexpr char kAbortQuestion[] = "Really Want to Abort?";
 constexpr char kEscText[] = "     ESC aborts";
 
-// Lets events in and, when Escape was pressed, asks whether to stop; true
-// when the gridding must stop.
-bool quickGriddingStops(CollectionHost& host, int percent) {
-  host.setProgress(percent);
-  host.processPendingEvents();
+// Lets events in by the clock and, when Escape was pressed, asks whether to
+// stop; true when the gridding must stop.
+bool quickGriddingStops(EventPacer& events, CollectionHost& host, int percent) {
+  events.step(percent);
   return confirmAbort(host, kQuickCaption, kAbortQuestion);
 }
 
@@ -42,7 +42,7 @@ int quickGridding(bromlet::OASet& set, CollectionHost& host) {
   std::fill(estimate, estimate + static_cast<size_t>(nx) * ny, 0.0f);
   std::fill(weights, weights + static_cast<size_t>(nx) * ny, 0.0f);
   const int n = set.nPoints;
-  const int pointStride = std::max(n / 100, 100) + 1;
+  EventPacer events(host, 100, kCheapStepsPerLook);
   for (int i = 0; i < n; ++i) {
     const auto k = static_cast<size_t>(i);
     if (set.inUse[k]) {
@@ -63,10 +63,9 @@ int quickGridding(bromlet::OASet& set, CollectionHost& host) {
         }
       }
     }
-    if (i % pointStride == 0 && quickGriddingStops(host, static_cast<int>(50LL * i / n))) return 0;
+    if (quickGriddingStops(events, host, static_cast<int>(50LL * i / n))) return 0;
   }
   if (host.abortFlag()) return 0;
-  const int rowStride = std::max(ny / 10, 10) + 1;
   for (int b = 0; b < ny; ++b) {
     for (int a = 0; a < nx; ++a) {
       const size_t c = static_cast<size_t>(b) * nx + a;
@@ -80,7 +79,7 @@ int quickGridding(bromlet::OASet& set, CollectionHost& host) {
         set.relError[c] = 0.0f;
       }
     }
-    if (b % rowStride == 0 && quickGriddingStops(host, 50 * b / ny + 50)) return 0;
+    if (quickGriddingStops(events, host, 50 * b / ny + 50)) return 0;
   }
   return 1;
 }
@@ -90,7 +89,7 @@ int quickGridding(bromlet::OASet& set, CollectionHost& host) {
 int weightedMeanGridding(bromlet::OASet& set, CollectionHost& host) {
   const int nx = set.xAxis.nNodes, ny = set.yAxis.nNodes;
   host.startProgress(std::string("VG Gridding (Weighted Mean) ...") + kEscText);
-  const int rowStride = std::max(ny / 30, 5) + 1;
+  EventPacer events(host, ny);
   for (int b = 0; b < ny; ++b) {
     const float ys = set.yAxis.scaledNodes[static_cast<size_t>(b)];
     for (int a = 0; a < nx; ++a) {
@@ -99,11 +98,8 @@ int weightedMeanGridding(bromlet::OASet& set, CollectionHost& host) {
                                                                   1.0f, 1.0f, &set.spread[c], &set.relError[c],
                                                                   nullptr, &set));
     }
-    if (b % rowStride == 0) {
-      host.setProgress(100 * b / std::max(ny, 1));
-      host.processPendingEvents();
-      if (host.abortFlag()) return 0;
-    }
+    events.step(b);
+    if (host.abortFlag()) return 0;
   }
   return 1;
 }

@@ -14,6 +14,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/level_scale.h"
 #include "qelmp/collection/rcollection.h"
@@ -211,9 +212,9 @@ bool fillIsoTable(RCollection& c, const ViewModel& model, RStation& station, con
   const size_t count = static_cast<size_t>(c.validCount);
   IsoLevelTables levels(std::min<int>(c.varCount, kMaxVariables));
   std::vector<float> columns(static_cast<size_t>(rows), bromlet::xmiss);
-  const int step = std::max(50, c.validCount / 100);
+  EventPacer events(host, c.validCount);
   for (int i = 0; i < c.validCount; ++i) {
-    host.processPendingEvents();
+    events.step(i);
     if (confirmAbort(host, kIsoCaption, "Really Want to Abort?")) return false;
     StationListEntry entry;
     std::fill(columns.begin(), columns.end(), bromlet::xmiss);
@@ -233,7 +234,6 @@ bool fillIsoTable(RCollection& c, const ViewModel& model, RStation& station, con
       }
     }
     for (int k = 0; k < rows; ++k) table[static_cast<size_t>(k) * count + static_cast<size_t>(i)] = columns[k];
-    if ((i + 1) % step == 0) host.setProgress(100 * i / c.validCount);
   }
   return true;
 }

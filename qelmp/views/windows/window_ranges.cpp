@@ -11,6 +11,7 @@
 #include "bromlet/projection.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -91,13 +92,13 @@ bool stationPass(RCollection& c, RStation& station, bool valid, int pass, Visit 
   const int m = valid                           ? c.validCount
                 : rangesOfCurrentOnly(c, valid) ? (host.stationCursor().index >= 1 ? 1 : 0)
                                                 : c.host().pickedStations().count();
-  const int step = std::max(c.validCount / 100, 50) + 1;
+  // The bar goes over the two passes, half of it each.
+  EventPacer events(host, 2 * int64_t{m});
   for (int k = 1; k <= m; ++k) {
     const int n = listStation(c, valid, k);
     if (n > 0 && c.readStation(n, &station, 1) == 0) visit(station);
-    host.processPendingEvents();
+    events.step(int64_t{m} * pass + k);
     if (host.abortFlag()) return false;
-    if (k % step == 0) host.setProgress(50 * pass + 50 * k / m);
   }
   return true;
 }

@@ -17,6 +17,7 @@
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/colour_bar.h"
@@ -209,9 +210,9 @@ void plotWindowPoints(QPainter* p, PostScriptStream* ps, const WindowPointContex
   std::string psText;
   if (ps) psText = scatterObjectHead(plotMode, size, w.arrowLineWidth);
   PointPass pass(p, context, w, plotMode, sizePx, size, colored);
+  EventPacer events(host, n);
   for (int first = 0; first < n; first += step) {
-    host.processPendingEvents();
-    host.setProgress(static_cast<int>(100LL * first / n));
+    events.step(first);
     if (host.abortFlag()) break;
     pass.takeColour();
     if (!ps && pass.drawsPlainMarks()) {

@@ -319,7 +319,8 @@ TEST_F(MaintenanceTest, SortOrdersByInventoryThenLabelNumber) {
 
 // Many stations of several cruises, their blocks out of order in the data
 // file (grown stations moved behind the others, holes left): every station
-// comes out whole, grouped and ordered, its block packed behind the one before.
+// comes out whole, grouped and ordered, its block packed behind the one
+// before, whether the stations are held at once or a few at a time.
 TEST_F(MaintenanceTest, SortOfManyScatteredStationsKeepsEveryStationWhole) {
   std::mt19937 random(3);
   std::vector<StationData> stations;
@@ -396,7 +397,8 @@ TEST_F(MaintenanceTest, SortOfManyScatteredStationsKeepsEveryStationWhole) {
     }
   };
   RStation work;
-  ASSERT_EQ(c.sortAndCondense(&work), 1);
+  // A few kilobytes of stations held at a time: the files read many times over.
+  ASSERT_EQ(c.sortAndCondense(&work, 4096), 1);
   expectSortedWhole();
   expectInventoryOfTheFiles(c, "many");
   ASSERT_EQ(c.sortAndCondense(&work), 1) << "sorted again at once, with the inventory of the new order";

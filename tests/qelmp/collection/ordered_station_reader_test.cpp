@@ -1,6 +1,7 @@
 // Stations read in a sorted order in batches, each batch read in file
-// order: the same stations, values, flags and refusals as one readStation
-// each, whatever the order, the batch size and the byte order.
+// order, or from the files mapped whole: the same stations, values, flags
+// and refusals as one readStation each, whatever the order, the batch size
+// and the byte order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,22 +113,26 @@ TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
   data.resize(data.size() - 2);
   writeFile(dob, data);
 
-  RCollection c(*host);
-  ASSERT_EQ(reopen(c, "damaged", false), 0);
-  const std::vector<StoredStation> order = shuffledOrder(c);
-  OrderedStationReader reader(c, order, 4096);
-  RStation got, expected;
-  int refused = 0;
-  for (const StoredStation& s : order) {
-    const int code = reader.next(got);
-    ASSERT_EQ(code, c.readStation(s.number, &expected, 0)) << "station " << s.number;
-    ASSERT_EQ(code, s.number == 10 || s.number == kOrderedStations ? 5 : 0) << "station " << s.number;
-    if (code == 0) expectSameStation(got, expected);
-    refused += code != 0;
+  // Read in batches, and from the files mapped whole (small enough for the default batch).
+  for (const size_t batchBytes : {size_t{4096}, size_t{0}}) {
+    SCOPED_TRACE(batchBytes);
+    RCollection c(*host);
+    ASSERT_EQ(reopen(c, "damaged", false), 0);
+    const std::vector<StoredStation> order = shuffledOrder(c);
+    OrderedStationReader reader(c, order, batchBytes);
+    RStation got, expected;
+    int refused = 0;
+    for (const StoredStation& s : order) {
+      const int code = reader.next(got);
+      ASSERT_EQ(code, c.readStation(s.number, &expected, 0)) << "station " << s.number;
+      ASSERT_EQ(code, s.number == 10 || s.number == kOrderedStations ? 5 : 0) << "station " << s.number;
+      if (code == 0) expectSameStation(got, expected);
+      refused += code != 0;
+    }
+    EXPECT_EQ(refused, 2);
+    ASSERT_FALSE(prompts.prompts().empty());
+    EXPECT_NE(prompts.prompts().front().text.find("cannot be read"), std::string::npos);
   }
-  EXPECT_EQ(refused, 2);
-  ASSERT_FALSE(prompts.prompts().empty());
-  EXPECT_NE(prompts.prompts().front().text.find("cannot be read"), std::string::npos);
 }
 
 TEST_F(OrderedStationReaderTest, StationsWithoutValuesComeAsReadStationGivesThem) {

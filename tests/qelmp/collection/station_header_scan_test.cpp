@@ -1,6 +1,5 @@
-// Station headers read in blocks, or taken from the header file in memory:
-// the same headers, counts and refusals as one read per station, across
-// block boundaries and in both byte orders.
+// Station headers read in blocks: the same headers, counts and refusals as
+// one read per station, across block boundaries and in both byte orders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,32 +66,24 @@ TEST_P(StationHeaderScanTest, GivesWhatSingleReadsGive) {
   host->setStationFileMagic("QEL4.0");
   RCollection c(*host);
   ASSERT_EQ(reopen(c, "scan", false), 0);
-  // Read from the file, and taken from the file's bytes in memory up to the
-  // last record, whose counts lie at the end of those bytes.
-  const std::string file = readFile(base("scan") + ".hob");
-  const std::vector<unsigned char> inMemory(file.begin(), file.end());
-  StationHeaderScan read(c);
-  StationHeaderScan taken(c, inMemory);
-  for (StationHeaderScan* scan : {&read, &taken}) {
-    SCOPED_TRACE(scan == &read ? "read" : "taken from memory");
-    for (int n = 1; n <= kScanStations; ++n) {
-      StationHeader single, scanned;
-      int16_t singleCounts[51] = {}, scannedCounts[51] = {};
-      const int expected = c.readStationHeader(n, &single, singleCounts);
-      ASSERT_EQ(scan->read(n, scanned, scannedCounts), expected) << "station " << n;
-      EXPECT_EQ(expected, n == 4097 ? 1 : 0);
-      if (expected != 0) continue;
-      ASSERT_STREQ(scanned.station, std::to_string(n).c_str());
-      ASSERT_STREQ(scanned.cruise, single.cruise);
-      ASSERT_EQ(scanned.lon, single.lon);
-      ASSERT_EQ(scanned.lat, single.lat);
-      ASSERT_EQ(scanned.day, single.day);
-      ASSERT_EQ(scanned.year, single.year);
-      ASSERT_EQ(scanned.dataOffset, single.dataOffset);
-      ASSERT_EQ(scanned.valueCount, single.valueCount);
-      for (int v = 1; v <= 3; ++v) ASSERT_EQ(scannedCounts[v], singleCounts[v]) << "station " << n;
-      ASSERT_EQ(scannedCounts[1], 1 + n % 3);
-    }
+  StationHeaderScan scan(c);
+  for (int n = 1; n <= kScanStations; ++n) {
+    StationHeader single, scanned;
+    int16_t singleCounts[51] = {}, scannedCounts[51] = {};
+    const int expected = c.readStationHeader(n, &single, singleCounts);
+    ASSERT_EQ(scan.read(n, scanned, scannedCounts), expected) << "station " << n;
+    EXPECT_EQ(expected, n == 4097 ? 1 : 0);
+    if (expected != 0) continue;
+    ASSERT_STREQ(scanned.station, std::to_string(n).c_str());
+    ASSERT_STREQ(scanned.cruise, single.cruise);
+    ASSERT_EQ(scanned.lon, single.lon);
+    ASSERT_EQ(scanned.lat, single.lat);
+    ASSERT_EQ(scanned.day, single.day);
+    ASSERT_EQ(scanned.year, single.year);
+    ASSERT_EQ(scanned.dataOffset, single.dataOffset);
+    ASSERT_EQ(scanned.valueCount, single.valueCount);
+    for (int v = 1; v <= 3; ++v) ASSERT_EQ(scannedCounts[v], singleCounts[v]) << "station " << n;
+    ASSERT_EQ(scannedCounts[1], 1 + n % 3);
   }
 }
 

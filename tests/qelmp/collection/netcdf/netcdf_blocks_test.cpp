@@ -164,6 +164,8 @@ TEST_F(NetCdfBlockTest, BlocksGiveWhatSingleReadsGive) {
       ASSERT_EQ(b.result, 0);
       ASSERT_EQ(a.result, 0);
       EXPECT_EQ(b.header.valueCount, a.header.valueCount);
+      EXPECT_STREQ(b.header.station, std::to_string(n).c_str()) << "the station's number";
+      EXPECT_STREQ(a.header.station, std::to_string(n).c_str());
       EXPECT_EQ(b.header.lon, a.header.lon);
       EXPECT_EQ(b.header.lat, a.header.lat);
       EXPECT_EQ(b.counts, a.counts);
@@ -211,7 +213,8 @@ TEST_F(NetCdfBlockTest, HeaderValuesLargerThanABlockFollowThePass) {
   const NetCdfEmulation& e = netCdfSource(*collection)->emulation();
   NetCdfHeaderValues values;
   values.load(
-      e, [](double) { return HeaderDate{}; }, [](double) { return HeaderTime{}; }, 8);
+      e, [](double) { return HeaderDate{}; }, [](double) { return HeaderTime{}; },
+      [](int, double x) { return static_cast<float>(x); }, 8);
   int alone = 0;
   for (const int step : {1, -1}) {
     for (const int n : step > 0 ? stationsFrom(1, kStations, 1) : stationsFrom(kStations, 1, -1)) {
@@ -228,7 +231,7 @@ TEST_F(NetCdfBlockTest, HeaderValuesLargerThanABlockFollowThePass) {
           continue;
         }
         const float expected = meta == kMetaLon ? lonAt(p.y, p.x) : p.y == 2 && p.x == 3 ? kFill : latAt(p.y, p.x);
-        EXPECT_EQ(static_cast<float>(values.value(meta, i)), meta == kMetaLat && expected == kFill ? kMissing : expected);
+        EXPECT_EQ(values.position(meta, i), meta == kMetaLat && expected == kFill ? kMissing : expected);
       }
     }
   }

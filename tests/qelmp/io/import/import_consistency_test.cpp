@@ -99,7 +99,7 @@ class ImportConsistencyTest : public StationFileChangeTest {
     run.state.checkExisting = 1;
     run.state.noQuestions = true;
     for (RStation& st : stations)
-      if (run.storeImportedStation(st, 0, 0) != 0) break;
+      if (run.storeImportedStation(st) != 0) break;
     run.finishImport(0);
     return run.state.stationsStored;
   }

@@ -2,10 +2,14 @@
 // questions, Undo, the search for the same station, merge and update.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/support/missing_value.h"
@@ -25,7 +29,7 @@ class StoreStationTest : public ImportTest {
     run->state.checkExisting = 1;
     if (!summary.empty()) prompts.answer(summary);
     for (RStation* st : stations)
-      if (run->storeImportedStation(*st, 10, 50000) != 0) break;
+      if (run->storeImportedStation(*st) != 0) break;
     run->finishImport(1);
   }
   // Some stations already in the collection, with an inventory.
@@ -222,6 +226,38 @@ TEST_F(StoreStationTest, LineErrorsNameTheLineAndItsText) {
     EXPECT_EQ(prompts.prompts().back().caption, "Error reading input file ...");
     EXPECT_EQ(prompts.prompts().back().text, c.text);
   }
+}
+
+// A long run repaints the map, moves its bar by the bytes read and lets
+// events through by the clock, a few times per 100 ms, not every few
+// stations.
+TEST_F(StoreStationTest, ALongRunShowsItsProgressByTheClock) {
+  constexpr int kStations = 3000;
+  host->eventsEvery = kWindowEventInterval;
+  run = std::make_unique<CollectionImport>(*collection);
+  int repaints = 0, turns = 0;
+  run->repaint = [&] { ++repaints; };
+  ASSERT_GT(run->beginImport(&marker_, &marker_, 0, 40324), 0);
+  run->state.fileSize = kStations;
+  host->onEvents = [&](int) {
+    ++turns;
+    EXPECT_EQ(host->lastProgress, run->state.bytesRead * 100 / kStations);
+  };
+  const int repaintsBefore = repaints;
+  const auto start = std::chrono::steady_clock::now();
+  for (int k = 1; k <= kStations; ++k) {
+    fillStationOn(work, "C1", std::to_string(k).c_str(), 10.0f + k % 100, 20.0f, 14, {{0, 10, 20}, {5, 6, 7}});
+    run->state.bytesRead = k;
+    ASSERT_EQ(run->storeImportedStation(work), 0);
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const int loopRepaints = repaints - repaintsBefore;
+  host->onEvents = nullptr;
+  prompts.answer("&OK");
+  run->finishImport(1);
+  EXPECT_EQ(collection->stationCount, kStations);
+  EXPECT_LE(turns, static_cast<int>(elapsed / kWindowEventInterval) + 1) << kStations << " stations";
+  EXPECT_EQ(loopRepaints, turns) << "the map repainted at each turn";
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(WhpCtdImportTest, ANegativeLongitudeIsReadAsWrittenAndStoredEast) {
   run->beginImport(&cast, &cast, 0, kImportWhpCtdFile);
   ASSERT_GT(readWhpCtdStation(cast, 3, 4, *run, work), 0);
   EXPECT_FLOAT_EQ(work.header.lon, -150.4812f);
-  ASSERT_EQ(run->storeImportedStation(work, 1, 50000), 0);
+  ASSERT_EQ(run->storeImportedStation(work), 0);
   ASSERT_EQ(collection->stationCount, 1);
   EXPECT_NEAR(stored(1).header.lon, 209.5188f, 1e-4);
 }

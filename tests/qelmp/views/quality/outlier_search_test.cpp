@@ -83,12 +83,16 @@ TEST_F(OutlierSearchTest, EscapeStopsTheScanAndSaysSo) {
   EXPECT_EQ(platform::readTextLines(listPath()).size(), 4u);
 }
 
-TEST_F(OutlierSearchTest, ProgressMovesEveryTenthStationOfTwenty) {
+// The host lets events through at every station: the bar shows the share
+// of the stations scanned before each.
+TEST_F(OutlierSearchTest, ProgressShowsTheStationsScannedWhenEventsGoThrough) {
   std::vector<int> twenty;
   for (int k = 0; k < 20; ++k) twenty.push_back(k % 5 + 1);
   select(twenty);
   writeOutlierList(c, work, 2, -2.0f, 25.0f, listPath());
-  EXPECT_EQ(recordingHost().progressValues, (std::vector<int>{0, 50}));
+  std::vector<int> shares;
+  for (int k = 0; k < 20; ++k) shares.push_back(5 * k);
+  EXPECT_EQ(recordingHost().progressValues, shares);
 }
 
 TEST_F(OutlierSearchTest, NothingFoundLeavesNoListAndSaysSo) {

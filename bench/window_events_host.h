@@ -1,0 +1,63 @@
+#pragma once
+// The collection host of the benchmarks of commands that pass over every
+// station or sample: it pays what the main window pays for its events. As
+// the main window does, a long operation shows its message and a progress
+// bar in a status bar, the bar moves and the event loop runs (as a nested
+// run) at the window's pace, under a shown main window on the platform the
+// benchmarks run on (offscreen unless the environment names another). A
+// benchmark that uses it runs under runGuiBenchmarks.
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QString>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/nested_events.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/headless_collection_host.h"
+
+class WindowEventsHost : public qel::HeadlessCollectionHost {
+ public:
+  explicit WindowEventsHost(std::string temporaryDirectory)
+      : qel::HeadlessCollectionHost(std::move(temporaryDirectory)) {
+    eventsEvery = qel::kWindowEventInterval;
+    for (const char* title : {"&File", "&Collection", "&Options", "&View", "&Utilities", "&Help"})
+      window_.menuBar()->addMenu(title);
+    window_.statusBar()->addWidget(message_, 1);
+    window_.statusBar()->addWidget(progressField_);
+    window_.resize(1200, 900);
+    window_.show();
+  }
+
+  void startProgress(const std::string& message) override {
+    qel::HeadlessCollectionHost::startProgress(message);
+    message_->setText(QString::fromLatin1(message.c_str()));
+    bar_ = std::make_unique<QProgressBar>(progressField_);
+    bar_->setRange(0, 100);
+    bar_->setGeometry(2, 2, progressField_->width() - 4, progressField_->height() - 4);
+    bar_->show();
+  }
+  void setProgress(int percent) override {
+    qel::HeadlessCollectionHost::setProgress(percent);
+    if (bar_) bar_->setValue(percent);
+  }
+  void endProgress() override {
+    qel::HeadlessCollectionHost::endProgress();
+    bar_.reset();
+    message_->clear();
+  }
+  void processPendingEvents() override {
+    qel::HeadlessCollectionHost::processPendingEvents();
+    qel::platform::processNestedEvents();
+  }
+
+ private:
+  QMainWindow window_;
+  QLabel* message_ = new QLabel(&window_);
+  QLabel* progressField_ = new QLabel(&window_);
+  std::unique_ptr<QProgressBar> bar_;
+};

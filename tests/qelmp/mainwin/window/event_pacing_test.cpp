@@ -1,0 +1,141 @@
+// Commands that pass over every station, chosen from the menus of the real
+// main window, let its events through by the clock and not at every
+// station: a timer due at every turn of the event loop fires a few times
+// per 100 ms of the command, however many stations it passes; Escape is
+// still seen at the next turn; and the user gets the command's result.
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QObject>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/textfile.h"
+#include "qelmp/collection/collection_host.h"
+#include "qelmp/common/runstate.h"
+#include "qelmp/io/export/dialogs/outvarseldlg.h"
+#include "qelmp/mainwin/menutable.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
+
+namespace qel::test {
+namespace {
+
+constexpr int kStations = 20000;
+
+class EventPacingTest : public UserWindowTest {
+ protected:
+  void SetUp() override {
+    UserWindowTest::SetUp();
+    if (IsSkipped()) return;
+    makeCollection(temp, root.file("many"), kStations, {}, [](int n) {
+      return std::pair<float, float>(static_cast<float>(n % 360), static_cast<float>(n % 160) - 80.0f);
+    });
+    ASSERT_EQ(window->session().collection.openFile(root.file("many.var")), 0);
+    ASSERT_EQ(window->session().collection.validCount, kStations);
+    QObject::connect(&everyTurn_, &QTimer::timeout, [this] {
+      if (window->session().runState != kRunLongOperation) return;
+      ++turns_;
+      if (atTurn_) atTurn_(turns_);
+    });
+  }
+
+  // Chooses the item of the menu bar, counting the turns of the event loop
+  // while a long operation runs, and expects at most a turn per interval of
+  // the time the choice took (and one more at each end), besides a turn
+  // before each layer of a map the command draws.
+  void chooseCountingTurns(MenuKey menu, const MenuPath& path) {
+    countingTurns([&] { return chooseFromMenuBar(*window, menu, path); });
+  }
+  // The same, the item of the map's context menu.
+  void chooseOnMapCountingTurns(const MenuPath& path) {
+    countingTurns([&] { return chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), path); });
+  }
+  void countingTurns(const std::function<bool()>& choose) {
+    constexpr int kMapLayers = 8;  // more than the default map of the installation draws
+    turns_ = 0;
+    QElapsedTimer clock;
+    everyTurn_.start(0);
+    clock.start();
+    ASSERT_TRUE(choose());
+    const qint64 elapsed = clock.elapsed();
+    everyTurn_.stop();
+    EXPECT_LE(turns_, elapsed / kWindowEventInterval.count() + 2 + kMapLayers)
+        << kStations << " stations in " << elapsed << " ms";
+  }
+
+  void answerExportDialogs(const std::string& file) {
+    prompter.onDialog([](QDialog& d) {
+      auto& choice = dynamic_cast<outvarselDlg&>(d);
+      choice.processAll();
+      choice.processOK();
+      return 1;
+    });
+    prompter.chooseFileResult(file);
+  }
+
+  QTimer everyTurn_;
+  int turns_ = 0;
+  std::function<void(int)> atTurn_;
+};
+
+TEST_F(EventPacingTest, TheSpreadsheetExportWritesEveryStationWithEventsByTheClock) {
+  const std::string sheet = root.file("many.txt");
+  answerExportDialogs(sheet);
+  chooseCountingTurns(MenuKey::Exp, {40403});
+  const std::vector<std::string> lines = platform::readTextLines(sheet);
+  ASSERT_EQ(lines.size(), 1u + 2 * kStations);
+  // The last station's second sample: depth 20, temperature 4, salinity 34.9.
+  std::vector<std::string> cells;
+  for (size_t at = 0, tab; at <= lines.back().size(); at = tab + 1) {
+    tab = lines.back().find('\t', at);
+    if (tab == std::string::npos) tab = lines.back().size();
+    cells.push_back(lines.back().substr(at, tab - at));
+  }
+  ASSERT_EQ(cells.size(), 14u);
+  EXPECT_EQ(cells[1], std::to_string(kStations));
+  EXPECT_EQ(std::strtod(cells[8].c_str(), nullptr), 20.0);
+  EXPECT_EQ(std::strtof(cells[10].c_str(), nullptr), 4.0f);
+  EXPECT_EQ(std::strtof(cells[12].c_str(), nullptr), 34.9f);
+}
+
+// Escape is asked about before the next turn; No lets the export go on to
+// its end, still by the clock.
+TEST_F(EventPacingTest, EscapeDuringTheExportIsAskedAboutAtOnceAndNoGoesOn) {
+  const std::string sheet = root.file("many.txt");
+  answerExportDialogs(sheet);
+  prompter.answer("&No");
+  size_t promptsWhenPressed = 0;
+  std::vector<size_t> promptsAtTurn;
+  atTurn_ = [&](int turn) {
+    promptsAtTurn.push_back(prompter.prompts().size());
+    if (turn != 1) return;
+    promptsWhenPressed = prompter.prompts().size();
+    QTest::keyClick(window.data(), Qt::Key_Escape);
+  };
+  chooseCountingTurns(MenuKey::Exp, {40403});
+  ASSERT_GE(promptsAtTurn.size(), 2u) << "the export let events through twice at least";
+  ASSERT_GT(prompter.prompts().size(), promptsWhenPressed);
+  EXPECT_EQ(prompter.prompts()[promptsWhenPressed].text, "Really Want to Abort and Delete Export File?");
+  EXPECT_EQ(promptsAtTurn[1], promptsWhenPressed + 1) << "asked before the next turn";
+  EXPECT_EQ(platform::readTextLines(sheet).size(), 1u + 2 * kStations);
+}
+
+TEST_F(EventPacingTest, SortAndCondenseAndTheMapLetEventsThroughByTheClock) {
+  chooseCountingTurns(MenuKey::Coll, {40104});
+  EXPECT_EQ(window->session().collection.stationCount, kStations);
+  EXPECT_NE(platform::readTextLines(root.file("many.log")).back().find("SORTCONDENSE"), std::string::npos);
+  // The map drawn anew: every station passes through the selection again.
+  window->session().collection.clearValidStations();
+  chooseOnMapCountingTurns({40999});
+  EXPECT_EQ(window->session().collection.validCount, kStations);
+}
+
+}  // namespace
+}  // namespace qel::test
