@@ -6,6 +6,8 @@
 // whole canvas as it stands is printed or saved, and there is neither a
 // single window to cut out nor a PostScript file.
 #include <QRect>
+#include <QRectF>
+#include <QSize>
 #include <string>
 
 class QPainter;
@@ -37,6 +39,11 @@ class LayoutOutput {
   // station positions and graphics objects unless the view mode is SURFACE,
   // and the collection stamp when stamp is set.
   virtual void drawLayout(QPainter& painter, int window, bool stamp) = 0;
+  // The box round what drawLayout(painter, -1, stamp) would draw on a
+  // device of `device` pixels in the drawing state as it stands, the data
+  // left out (the areas they fill stand for them); empty when nothing
+  // would be drawn.
+  virtual QRectF layoutExtent(QSize device, bool stamp) = 0;
   // Pixel rectangle of data window n (0 the map) on the screen canvas; -1
   // the bounding rectangle of the whole layout.
   virtual QRect windowRect(int window) const = 0;
