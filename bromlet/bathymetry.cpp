@@ -12,6 +12,7 @@
 #include "bromlet/carter_tables.h"
 #include "bromlet/constants.h"
 #include "bromlet/errorlog.h"
+#include "platform/regular_file.h"
 
 namespace bromlet {
 
@@ -84,7 +85,7 @@ int16_t GetEtopoHeight(std::FILE* file, float lon, float lat) {
 }
 
 std::FILE* OpenEtopoFileEx(const char* path, EtopoGrid* header) {
-  std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  std::FILE* file = path != nullptr ? qel::platform::openRegularStream(path, "rb") : nullptr;
   if (file == nullptr) {
     LogLastError("OpenEtopoFileEx: cannot open the grid file", 0);
     return nullptr;

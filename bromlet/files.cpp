@@ -167,7 +167,7 @@ int ConvertEOLFileFormat(const char* dst, const char* src, int mode) {
   const fs::path target(dst);
   const std::string temp = qel::platform::createUniqueFile(
       target.has_parent_path() ? target.parent_path().string() : ".", "QELtmp", ".dat");
-  std::FILE* out = temp.empty() ? nullptr : std::fopen(temp.c_str(), "wb");
+  std::FILE* out = temp.empty() ? nullptr : qel::platform::openRegularStream(temp, "wb");
   if (!out) {
     std::fclose(in);
     if (!temp.empty()) std::remove(temp.c_str());

@@ -22,6 +22,7 @@
 #include "bromlet/neutral_density_eos.h"
 #include "bromlet/neutral_density_labelling.h"
 #include "bromlet/neutral_density_steps.h"
+#include "platform/regular_file.h"
 
 namespace bromlet {
 
@@ -40,7 +41,7 @@ constexpr long kLlpBytes = (kNdLonCount + kNdLatCount + kNdLevelCount + 2 * kNdC
 constexpr long kStgaBytes = static_cast<long>(kNdCastCount) * kNdCastFloats * 4;
 
 bool readExactly(const std::string& path, long bytes, std::vector<unsigned char>& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = qel::platform::openRegularStream(path, "rb");
   if (f == nullptr) return false;
   out.assign(static_cast<size_t>(bytes) + 1, 0);
   // One byte more than wanted tells a longer file from the right one.

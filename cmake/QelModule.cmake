@@ -103,11 +103,12 @@ endfunction()
 # ctest starts, from the built program.
 #
 #   qel_add_gtest_suites(<target> [ENVIRONMENT <VAR=value>...])
+# A variable the program's own environment sets overrides the common one.
 set(QEL_GTEST_SUITE_DISCOVERY ${CMAKE_CURRENT_LIST_DIR}/GTestSuiteDiscovery.cmake)
 set(QEL_SUITE_BATCH_CASES 16)
 function(qel_add_gtest_suites target)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
-  set(environment ${ARG_ENVIRONMENT} ${QEL_TEST_ENVIRONMENT})
+  set(environment ${QEL_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "include([==[${QEL_GTEST_SUITE_DISCOVERY}]==])
@@ -119,11 +120,12 @@ endfunction()
 
 # One GoogleTest executable per test folder.
 #
-#   qel_add_test_suite(<target> FOLDERS <dir>... LINK <target>... [GUI])
+#   qel_add_test_suite(<target> FOLDERS <dir>... LINK <target>... [GUI]
+#                      [ENVIRONMENT <VAR=value>...])
 # GUI suites get the offscreen Qt platform and the main() that creates the
 # application object; the others a main() without one.
 function(qel_add_test_suite target)
-  cmake_parse_arguments(ARG "GUI" "" "FOLDERS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "FOLDERS;LINK;ENVIRONMENT" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_FOLDERS)
     file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -142,5 +144,5 @@ function(qel_add_test_suite target)
   else()
     target_link_libraries(${target} PRIVATE qel_test_main)
   endif()
-  qel_add_gtest_suites(${target})
+  qel_add_gtest_suites(${target} ENVIRONMENT ${ARG_ENVIRONMENT})
 endfunction()

@@ -18,7 +18,8 @@ class DeferredSpaceRelease {
   DeferredSpaceRelease(const DeferredSpaceRelease&) = delete;
   DeferredSpaceRelease& operator=(const DeferredSpaceRelease&) = delete;
 
-  // The file at path held open, when there is one to open.
+  // The file at path held open, when there is one to open and it holds
+  // enough space for its freeing to be worth a wait.
   void hold(const std::string& path);
 
  private:

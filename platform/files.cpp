@@ -119,18 +119,27 @@ bool copyFile(const std::string& src, const std::string& dst, bool failIfExists)
   struct stat st {};
   const fs::path target(dst);
   std::string temp;
-  const int out = (failIfExists && fs::exists(dst, ec)) || ::fstat(in, &st) != 0
-                      ? -1
-                      : openUniqueFile(target.has_parent_path() ? target.parent_path().string() : ".", ".qelcopy",
-                                       ".tmp", 0600, temp);
+  int out = -1;
+  if (failIfExists && fs::exists(dst, ec))
+    errno = EEXIST;
+  else if (::fstat(in, &st) == 0)
+    out = openUniqueFile(target.has_parent_path() ? target.parent_path().string() : ".", ".qelcopy", ".tmp", 0600,
+                         temp);
   bool ok = out >= 0 && ::fchmod(out, st.st_mode & 07777) == 0 && copyBytes(in, out);
+  int error = ok ? 0 : errno;
   ::close(in);
-  if (out >= 0) ok = ::close(out) == 0 && ok;
+  if (out >= 0 && ::close(out) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (ok) {
     fs::rename(temp, target, ec);
     ok = !ec;
+    error = ec.value();
   }
   if (!ok && !temp.empty()) fs::remove(temp, ec);
+  // The caller tells why.
+  if (!ok) errno = error;
   return ok;
 }
 

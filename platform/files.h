@@ -13,6 +13,7 @@ namespace qel::platform {
 // Copies src, which must be a regular file (regular_file.h), to dst; with
 // failIfExists an existing dst is left alone and the copy fails. The copy,
 // with src's permissions, is written beside dst and renamed into place.
+// false with errno set (regular_file.h's values included) when it fails.
 bool copyFile(const std::string& src, const std::string& dst, bool failIfExists);
 
 // Makes an existing file writable by its owner ("normal" attributes).

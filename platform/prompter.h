@@ -25,6 +25,9 @@ struct FileDialogRequest {
   std::string fileName;   // proposed name (Save)
   std::vector<FileFilter> filters;
   int filterIndex = 0;  // 0-based filter shown first
+  // Open: a network address (http://...) typed for the file is taken as the
+  // path, as it is.
+  bool acceptsAddress = false;
 };
 
 struct FileDialogResult {

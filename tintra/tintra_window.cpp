@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,12 @@ std::string withDefaultExtension(const std::string& path) {
 }
 
 bool paletteShown() { return theEditor.viewMode != kNoPalette; }
+
+std::string absolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  const QString absolute = QDir::current().absoluteFilePath(QString::fromLocal8Bit(path.c_str()));
+  return QDir::cleanPath(absolute).toLocal8Bit().toStdString();
+}
 
 }  // namespace
 
@@ -323,6 +330,9 @@ int TintraWindow::OpenPaletteFile() {
   setDialogTitle("Open Palette File");
   bromlet::UpdateStatusBar(kSelectFile);
   if (ChooseOpenPath(theEditor.currentFile)) {
+    // A relative name means the file where the user typed it: taken whole
+    // before the palette's folder becomes the current one.
+    theEditor.currentFile = absolutePath(theEditor.currentFile);
     const std::string& path = theEditor.currentFile;
     bromlet::InitmemDC();
     const bromlet::PathParts parts = bromlet::splitPath(path);

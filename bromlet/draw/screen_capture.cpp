@@ -23,6 +23,7 @@
 #include "bromlet/postscript.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 
 namespace bromlet {
 
@@ -55,7 +56,7 @@ class ReplacingFile {
     const std::filesystem::path path(target);
     const std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
     temp_ = qel::platform::createUniqueFile(dir, "QELtmp", ".gif");
-    if (!temp_.empty()) file_ = std::fopen(temp_.c_str(), "wb");
+    if (!temp_.empty()) file_ = qel::platform::openRegularStream(temp_, "wb");
   }
   ~ReplacingFile() {
     if (file_) std::fclose(file_);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/address_file_dialog.h"
 #include "platform/latin1.h"
 #include "platform/nested_events.h"
 #include "platform/qt_paths.h"
@@ -36,6 +37,18 @@ QString filterText(const FileFilter& f) {
   QString patterns = toQString(f.patterns);
   patterns.replace(';', ' ');
   return description + " (" + patterns + ")";
+}
+
+// The open dialog that also takes a network address; empty when cancelled.
+QString chooseFileOrAddress(QWidget* parent, const QString& caption, const QString& start, const QString& filters,
+                            QString* selected) {
+  const bool startsAtAddress = AddressFileDialog::isAddress(start);
+  AddressFileDialog dialog(parent, caption, startsAtAddress ? QString() : start, filters);
+  if (startsAtAddress) dialog.selectFile(start);
+  if (!selected->isEmpty()) dialog.selectNameFilter(*selected);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  *selected = dialog.selectedNameFilter();
+  return dialog.chosen();
 }
 
 }  // namespace
@@ -79,7 +92,9 @@ FileDialogResult QtPrompter::chooseFile(const FileDialogRequest& request) {
   const NestedEvents nested;
   switch (request.mode) {
     case FileDialogRequest::Mode::Open:
-      path = QFileDialog::getOpenFileName(parent_, caption, start, filters.join(";;"), &selected);
+      path = request.acceptsAddress
+                 ? chooseFileOrAddress(parent_, caption, start, filters.join(";;"), &selected)
+                 : QFileDialog::getOpenFileName(parent_, caption, start, filters.join(";;"), &selected);
       break;
     case FileDialogRequest::Mode::Save:
       path = QFileDialog::getSaveFileName(parent_, caption, start, filters.join(";;"), &selected,

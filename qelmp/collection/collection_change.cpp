@@ -108,15 +108,23 @@ bool RCollection::ensureRebuiltBase() {
   return !c.rebuilt.empty() || failChange();
 }
 
+bool RCollection::failPatches(char target) {
+  // The patch file is the change's own: a write of it that failed is told
+  // as the station file it was to change.
+  const FileFailure failure = lastFileFailure();
+  noteFileFailure(failure.step.c_str(), basePath + (target == 'h' ? ".hob" : ".dob"), failure.error);
+  return failChange();
+}
+
 int64_t RCollection::addPatch(char target, int64_t offset, const void* bytes, uint32_t length) {
   StationChange& c = *change_;
   if (!touchChange() || !ensureRebuiltBase()) return -1;
   if (!c.patches.isOpen() && !c.patches.create(c.rebuilt + ".pat")) {
-    failChange();
+    failPatches(target);
     return -1;
   }
   const int64_t at = c.patches.add(target, offset, bytes, length);
-  if (at < 0) failChange();
+  if (at < 0) failPatches(target);
   return at;
 }
 
@@ -268,7 +276,7 @@ bool RCollection::commitChange(const std::string& caption, ReplacedJournal* repl
   } else if (ok) {
     ok = ensureRebuiltBase() && writeChangedHeaderFile(c.rebuilt + ".hob");
   }
-  if (ok && c.patches.isOpen()) ok = c.patches.sync() || failChange();
+  if (ok && c.patches.isOpen()) ok = c.patches.sync() || failPatches(c.dataPatches.empty() ? 'h' : 'd');
   // A rebuild that replaces another collection's files keeps what that
   // collection's journal renames, and no variable file of its own.
   const bool ownVarFile = replaced == nullptr;
@@ -346,6 +354,7 @@ bool RCollection::completeChange(const CollectionJournal& committed, const std::
     // below is done when the collection is opened again.
     syncDirectory(directory);
     stage("journal");
+    ++changesCommitted_;
   }
   if (change_) {
     change_->slotWriter.close();

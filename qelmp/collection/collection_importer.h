@@ -7,6 +7,9 @@
 
 namespace qel {
 
+// prepareSpreadsheetImport's result when the user cancelled.
+inline constexpr int kSpreadsheetSetUpCancelled = -1;
+
 class RCollection;
 class RStation;
 struct VariableDef;
@@ -21,7 +24,9 @@ class CollectionImporter {
   // 1 when the file is not of that form.
   virtual int readQ3xVarFile(const std::string& basePath, VariableDef* vars, int& count, std::string& type) = 0;
   // Interactive set-up of a spreadsheet import; leaves the column variables
-  // in the collection's variable list when it is not open. 0 when cancelled.
+  // in the collection's variable list when it is not open. The number of
+  // columns to import; 0 when the file cannot be used (told),
+  // kSpreadsheetSetUpCancelled when the user cancelled a dialog of it.
   virtual int prepareSpreadsheetImport(RCollection& collection, const std::string& path, int interactive) = 0;
   virtual void importQ4xListing(RCollection& collection, const std::string& path, int interactive,
                                 RStation& work) = 0;

@@ -75,10 +75,17 @@ std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& captio
   const uintmax_t required =
       static_cast<uintmax_t>(fs::file_size(basePath + ".dob", ec)) + uintmax_t(hobRecordSize) * stationCount;
   if (!isDiskSpaceAvailable(directory, required)) {
+    // Which collection, and to the byte: a small one needs less than the
+    // hundredth of a megabyte that the figure shows.
+    std::error_code spaceError;
+    const uintmax_t available = fs::space(directory.empty() ? "." : directory, spaceError).available;
     platform::showMessage(platform::MessageIcon::Warning, caption,
                           platform::cformat("Not enough disk space available (required: %6.2f MB)!",
                                             required * (1.0 / 1048576.0)) +
-                              spaceNote);
+                              spaceNote +
+                              platform::cformat("\n\nThe new station files of %s need %ju bytes beside them; "
+                                                "%ju are free.",
+                                                basePath.c_str(), required, spaceError ? uintmax_t{0} : available));
     return nullptr;
   }
   resetSelectionCriteria(criteria);

@@ -13,6 +13,7 @@
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "qelmp/collection/collection_dialogs.h"
+#include "qelmp/collection/collection_importer.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
@@ -92,12 +93,12 @@ int RCollection::createCollectionWithVariables(const VariableDef* list, int coun
   return finishCreation();
 }
 
-bool RCollection::variablesFromTemplate(const std::string& path) {
+int RCollection::variablesFromTemplate(const std::string& path) {
   const std::string lower = lowered(path);
   const char* kinds[] = {".var", ".q4x", ".txt"};
   const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
                                  [&](const char* ending) { return lower.find(ending) != std::string::npos; });
-  if (kind == std::end(kinds)) return true;  // no template: the list the collection holds
+  if (kind == std::end(kinds)) return kTemplateRead;  // no template: the list the collection holds
   int count = 0;
   if (*kind == kinds[0]) {
     char base[bromlet::kPathCapacity] = {};
@@ -105,38 +106,42 @@ bool RCollection::variablesFromTemplate(const std::string& path) {
     bromlet::rmext(base);
     if (importer_ && importer_->readQ3xVarFile(base, vars.data(), count, type) == 0) {
       storedVarCount = varCount = count;
-      return true;
+      return kTemplateRead;
     }
     // A current variable file: only its variables and type are taken.
     RCollection source(host_);
-    if (source.parseVarFile(path, kCreateCaption) != 0) return false;
+    if (source.parseVarFile(path, kCreateCaption) != 0) return kTemplateFailed;
     for (int v = 1; v <= source.storedVarCount; ++v) vars[v] = source.vars[v];
     storedVarCount = varCount = source.storedVarCount;
     type = source.type;
-    return true;
+    return kTemplateRead;
   }
   if (!importer_) {
     platform::showMessage(platform::MessageIcon::Warning, kCreateCaption,
                           "Reading listings and spreadsheets is not available in this version of the program.");
-    return false;
+    return kTemplateFailed;
   }
   if (*kind == kinds[1]) {
     std::FILE* probe = platform::openRegularStream(path, "r");
-    if (!probe) return false;
+    if (!probe) return kTemplateFailed;
     std::fclose(probe);
-    if (importer_->readQ4xHeader(path, vars.data(), count, type) != 0) return false;
+    if (importer_->readQ4xHeader(path, vars.data(), count, type) != 0) return kTemplateFailed;
     storedVarCount = varCount = count;
-    return true;
+    return kTemplateRead;
   }
   // A spreadsheet: its set-up leaves the column variables in the list of the
   // collection, which is not open while it is created.
-  return importer_->prepareSpreadsheetImport(*this, path, 0) != 0;
+  const int columns = importer_->prepareSpreadsheetImport(*this, path, 0);
+  return columns == kSpreadsheetSetUpCancelled ? kTemplateCancelled : columns > 0 ? kTemplateRead : kTemplateFailed;
 }
 
 int RCollection::createCollectionFromTemplate(const std::string& templatePath) {
   type = "HYD";
   stationCount = 0;
-  if (!variablesFromTemplate(templatePath)) {
+  const int read = variablesFromTemplate(templatePath);
+  // The user who cancelled the template's set-up has been told nothing wrong.
+  if (read == kTemplateCancelled) return 1;
+  if (read == kTemplateFailed) {
     platform::showMessage(platform::MessageIcon::Warning, "Template usage failed ...",
                           "Make sure file format of " + templatePath +
                               " is valid\nand file is currently not in use by another application!");

@@ -62,15 +62,15 @@ std::string RCollection::cruiseIdBytes(const std::vector<int32_t>& ids) const {
   return raw;
 }
 
-void RCollection::reportCruiseIdFailure() const {
-  platform::showMessage(platform::MessageIcon::Warning, basePath,
-                        "Could not write the cruise-id file " + basePath + ".cid!\n\n" +
-                            describeFileFailure(lastFileFailure()) + ".");
+bool RCollection::companionWritable(const char* extension) const {
+  return platform::notRegularFileError(basePath + extension) == 0;
 }
 
 int RCollection::writeCruiseIds(const std::vector<int32_t>& ids) {
-  if (replaceFile(basePath + ".cid", cruiseIdBytes(ids))) return 1;
-  reportCruiseIdFailure();
+  if (!companionWritable(".cid") || replaceFile(basePath + ".cid", cruiseIdBytes(ids))) return 1;
+  platform::showMessage(platform::MessageIcon::Warning, basePath,
+                        "Could not write the cruise-id file " + basePath + ".cid!\n\n" +
+                            describeFileFailure(lastFileFailure()) + ".");
   return 0;
 }
 

@@ -53,7 +53,8 @@ bool allDigits(std::string_view text) {
 // files are given beside the collection (replace_file.h,
 // collection_journal.h): ".<file>.<number>.qelnew" is the new content of
 // <file>, ".<name>.rebuild<number><ext>" that of <name><ext>, ".<name>.swap"
-// the journal of the change of collection <name>. Empty for any other.
+// the journal of the change of collection <name> (<name>.var). Empty for
+// any other.
 std::string standsFor(const std::string& dir, std::string_view name) {
   if (name.size() < 2 || name.front() != '.') return {};
   name.remove_prefix(1);
@@ -69,8 +70,9 @@ std::string standsFor(const std::string& dir, std::string_view name) {
     if (!allDigits(rest.substr(0, dot))) return {};
     return dir + std::string(name.substr(0, at)) + std::string(dot == std::string_view::npos ? "" : rest.substr(dot));
   }
-  if (name.ends_with(".swap"))
-    return dir + std::string(name.substr(0, name.size() - 5)) + " (the collection's change journal)";
+  // The journal of a change is the record of a change of the collection:
+  // told as the collection, its variable file.
+  if (name.ends_with(".swap")) return dir + std::string(name.substr(0, name.size() - 5)) + ".var";
   return {};
 }
 

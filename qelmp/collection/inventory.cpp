@@ -208,21 +208,32 @@ std::string RCollection::inventoryText(const std::vector<CRUISEINFO>& table, int
   return text;
 }
 
-void RCollection::writeInventory(const std::vector<int32_t>& cruiseIds) {
-  if (writable != 1 || cruises.empty()) return;
-  const std::string text = inventoryText(cruises, sampleCount);
+RCollection::InventoryWrite RCollection::writeInventory(const std::vector<int32_t>& cruiseIds) {
+  // What lies at either file's place and is no regular file (a folder, a
+  // FIFO) is left there: the open told of it, and it is not used.
+  if (writable != 1 || cruises.empty() || !companionWritable(".inv")) return kInventoryNotWritten;
   // The ids first: an inventory never refers to ids older than itself.
   std::vector<FileReplacement> files;
   const std::string ids = cruiseIds.empty() ? std::string() : cruiseIdBytes(cruiseIds);
-  if (!cruiseIds.empty()) files.push_back({basePath + ".cid", ids});
+  const std::string text = inventoryText(cruises, sampleCount);
+  if (!cruiseIds.empty() && companionWritable(".cid")) files.push_back({basePath + ".cid", ids});
   files.push_back({basePath + ".inv", text});
-  const size_t replaced = replaceFiles(files);
-  if (replaced == files.size()) return;
-  if (files.size() == 2 && replaced == 0) reportCruiseIdFailure();
+  if (replaceFiles(files) == files.size()) {
+    inventoryFailure_ = {};
+    return kInventoryWritten;
+  }
+  // One message of the one file that failed; the same failure of the
+  // collection as it stands, met again by a later rebuild of the same
+  // command, has been told.
+  const FileFailure& failure = lastFileFailure();
+  const ToldFailure told{changesCommitted_, failure.path, failure.error};
+  if (told == inventoryFailure_) return kInventoryFailed;
+  inventoryFailure_ = told;
   platform::showMessage(platform::MessageIcon::Warning, basePath,
-                        describeFileFailure(lastFileFailure()) +
+                        describeFileFailure(failure) +
                             ".\n\nThe inventory file keeps its old content; it is made again when the "
                             "collection is opened.");
+  return kInventoryFailed;
 }
 
 namespace {

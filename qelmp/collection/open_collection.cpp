@@ -141,6 +141,8 @@ void RCollection::adoptEmulation(RCollection& staged) {
 int RCollection::openFile(const std::string& fileName, const std::string& unpackedFrom) {
   // The damaged stations that the open's passes meet are told once, at its end.
   DamagePass damage(*this);
+  openCancelled_ = false;
+  forgetToldFailures();
   const bool temporaryCopy = !unpackedFrom.empty();
   // What the user opened: messages never name the unpacked copy.
   const std::string& shownName = temporaryCopy ? unpackedFrom : fileName;
@@ -203,6 +205,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   if (kind == kFileNetCdf) {
     connected = netCdfOpener_.connect(*this, fileName, shownName);
     if (connected.ncid < 0) {
+      openCancelled_ = connected.cancelled;
       host_.showStateHint(kHintChoose);
       return 1;
     }
@@ -292,7 +295,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
         prepared = initNewCollection() == 0;
         break;
       case kFileSpreadsheet:
-        prepared = importer_->prepareSpreadsheetImport(*this, fileName, 0) != 0;
+        prepared = importer_->prepareSpreadsheetImport(*this, fileName, 0) > 0;
         type = "HYD";
         prepared = prepared && initNewCollection() == 0;
         break;

@@ -12,15 +12,22 @@ namespace qel {
 
 namespace {
 constexpr size_t kWindowBytes = size_t{256} << 10;
-constexpr size_t kMinBatchBytes = size_t{1} << 20;
+// Smaller batches read the data file more often over; a larger first batch
+// costs more in fresh pages (a fault each, dear on a virtual machine) than
+// the reads it saves, and so did mapping the files whole.
+constexpr size_t kMinBatchBytes = size_t{4} << 20;
 }  // namespace
 
 // A stretch of a file in memory, read anew (one read) whenever a range
 // outside it is asked for: ranges asked for in ascending order read the
-// file front to back in large reads.
+// file front to back in large reads. A window is no larger than its file:
+// the survey of every open reads small collections, for which a buffer of
+// the full width would be mostly memory made and never filled.
 class OrderedStationReader::Window {
  public:
-  explicit Window(BinaryFile& file) : file_(file) {}
+  explicit Window(BinaryFile& file, int64_t fileBytes)
+      : file_(file),
+        widthBytes_(fileBytes < 0 ? kWindowBytes : std::min(kWindowBytes, static_cast<size_t>(fileBytes))) {}
 
   // The bytes [pos, pos + n); null when the file cannot give them all
   // (beyondEnd: because it ends before).
@@ -28,7 +35,7 @@ class OrderedStationReader::Window {
     beyondEnd = false;
     if (pos >= start_ && pos + static_cast<int64_t>(n) <= start_ + length_) return bytes_.get() + (pos - start_);
     if (n > capacity_ || !bytes_) {
-      capacity_ = std::max(n, kWindowBytes);
+      capacity_ = std::max(n, widthBytes_);
       bytes_ = std::make_unique_for_overwrite<unsigned char[]>(capacity_);
     }
     start_ = pos;
@@ -41,6 +48,7 @@ class OrderedStationReader::Window {
 
  private:
   BinaryFile& file_;
+  const size_t widthBytes_;
   std::unique_ptr<unsigned char[]> bytes_;
   size_t capacity_ = 0;
   int64_t start_ = 0;
@@ -53,14 +61,8 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
       order_(std::move(order)),
       batchBytes_(batchBytes ? batchBytes
                              : std::max(kMinBatchBytes, static_cast<size_t>(std::max<int64_t>(collection.dob_.size(), 0)) / 8)),
-      recordWindow_(std::make_unique<Window>(collection.hob_)),
-      blockWindow_(std::make_unique<Window>(collection.dob_)) {
-  const int64_t records = collection.hob_.size(), blocks = collection.dob_.size();
-  if (records < 0 || blocks < 0 || static_cast<uint64_t>(records + blocks) > 4 * uint64_t{batchBytes_}) return;
-  hobFile_ = platform::MappedFile(collection.hob_.path());
-  dobFile_ = platform::MappedFile(collection.dob_.path());
-  mapped_ = hobFile_.isOpen() && dobFile_.isOpen();
-}
+      recordWindow_(std::make_unique<Window>(collection.hob_, collection.hob_.size())),
+      blockWindow_(std::make_unique<Window>(collection.dob_, collection.dob_.size())) {}
 
 OrderedStationReader::~OrderedStationReader() = default;
 
@@ -120,22 +122,8 @@ void OrderedStationReader::loadBatch() {
   }
 }
 
-OrderedStationReader::Stored OrderedStationReader::inMappedFiles(const StoredStation& s) const {
-  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
-  const int64_t at = headerRecordPosition(s.number, collection_.hobRecordSize);
-  if (at < 0 || static_cast<size_t>(at) + recordSize > hobFile_.size()) return {&s, nullptr, nullptr};
-  const unsigned char* record = hobFile_.data() + at;
-  // A station without values has an empty block (no byte of it is read);
-  // a count below zero is the record's damage, which next() reports.
-  if (s.valueCount <= 0) return {&s, record, record};
-  const size_t end = static_cast<size_t>(s.dataOffset) + 5 * static_cast<size_t>(s.valueCount);
-  if (s.dataOffset < 0 || end > dobFile_.size()) return {&s, record, nullptr, true};
-  return {&s, record, dobFile_.data() + s.dataOffset};
-}
-
 OrderedStationReader::Stored OrderedStationReader::nextStored() {
   if (next_ >= order_.size()) return {};
-  if (mapped_) return inMappedFiles(order_[next_++]);
   if (next_ >= batchEnd_) loadBatch();
   const size_t i = next_ - batchBegin_;
   const StoredStation& s = order_[next_++];

@@ -4,20 +4,15 @@
 // bounded size, and within a batch the header records are read in the order
 // of the header file and the values in the order of the data file, through
 // windows of many records and blocks, so that both files are read front to
-// back however the stations are reordered. Station files that together
-// hold no more than four batches are mapped whole instead: their pages come
-// from the system's file cache, with no memory of the program's own to fill
-// (which on a virtual machine costs more than the reading). The stations
-// then come in the caller's order, each as readStation gives it, or as
-// stored: its record and block in memory, for a copy that writes them as
-// they are.
+// back however the stations are reordered. The stations then come in the
+// caller's order, each as readStation gives it, or as stored: its record
+// and block in memory, for a copy that writes them as they are.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/large_page_block.h"
-#include "platform/mapped_file.h"
 #include "qelmp/collection/rstation.h"
 
 namespace qel {
@@ -37,7 +32,7 @@ class OrderedStationReader {
  public:
   // The collection's station files as committed (no change open). batchBytes
   // bounds the records, values and flags held at once (a batch holds at
-  // least one station); 0: an eighth of the data file, at least 1 MB, so
+  // least one station); 0: an eighth of the data file, at least 4 MB, so
   // that a random order reads the data file at most about eight times over.
   OrderedStationReader(RCollection& collection, std::vector<StoredStation> order, size_t batchBytes = 0);
   ~OrderedStationReader();
@@ -60,7 +55,7 @@ class OrderedStationReader {
   Stored nextStored();
   // Whether the next call loads the next batch, after which the bytes
   // nextStored gave before are gone.
-  bool batchEndsHere() const { return !mapped_ && next_ >= batchEnd_ && next_ < order_.size(); }
+  bool batchEndsHere() const { return next_ >= batchEnd_ && next_ < order_.size(); }
   // The stations of the order.
   size_t size() const { return order_.size(); }
 
@@ -68,8 +63,6 @@ class OrderedStationReader {
   class Window;
   enum class Read : uint8_t { Done, RecordFailed, BlockFailed, BlockBeyondEnd };
   void loadBatch();
-  // Station s in the mapped files.
-  Stored inMappedFiles(const StoredStation& s) const;
   // The batch's indices (the low 32 bits) in the order of where they are
   // read from (key: a non-negative position).
   template <typename Key>
@@ -87,10 +80,6 @@ class OrderedStationReader {
   std::vector<size_t> firstByte_;     // where each station's record, then block, lies in bytes_
   platform::LargePageBlock bytes_;    // not filled in advance; kept for the batches that follow
   std::vector<uint64_t> byPlace_;
-  // The header and data files, mapped whole when they are small enough.
-  bool mapped_ = false;
-  platform::MappedFile hobFile_;
-  platform::MappedFile dobFile_;
 };
 
 }  // namespace qel

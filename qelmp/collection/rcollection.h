@@ -330,6 +330,9 @@ class RCollection {
   // bookkeeping at once.
   void expectAppends(int stations);
   bool changeOpen() const { return change_ != nullptr; }
+  // How many changes became the collection's since the object was made: a
+  // command that leaves it as it was has nothing to show anew.
+  uint64_t changesCommitted() const { return changesCommitted_; }
   // A file of the open change failed: the change can only be rolled back
   // (its commit reports the failure).
   bool changeFailed() const;
@@ -360,6 +363,9 @@ class RCollection {
   // file of the user into the temporary directory for this open, removed
   // when the collection closes; messages name the user's file.
   int openFile(const std::string& fileName, const std::string& unpackedFrom = {});
+  // Whether the last openFile ended because the user gave up waiting for a
+  // remote file's server.
+  bool openCancelled() const { return openCancelled_; }
   // Whether a station file (.hob or .dob) of the collection of the variable
   // file varPath is there.
   static bool hasStationFiles(const std::string& varPath);
@@ -421,8 +427,15 @@ class RCollection {
   // of this collection.
   bool readInventory();
   // The .inv file, and with cruise ids the .cid file: both put on the disk
-  // together.
-  void writeInventory(const std::vector<int32_t>& cruiseIds = {});
+  // together. Written; not written (a collection that takes no writes, no
+  // table, or no regular file at the file's place: nothing told); or
+  // failed, told once with the file and the cause.
+  enum InventoryWrite { kInventoryFailed = -1, kInventoryNotWritten = 0, kInventoryWritten = 1 };
+  InventoryWrite writeInventory(const std::vector<int32_t>& cruiseIds = {});
+  // A command of the user's begins: a write that fails is told again, though
+  // it failed and was told alike before. Within a command, a rebuild of the
+  // inventory that fails as an earlier one did says nothing more.
+  void forgetToldFailures() { inventoryFailure_ = {}; }
   // The .inv file's text for the inventory table of this collection's
   // stations holding samples values.
   std::string inventoryText(const std::vector<CRUISEINFO>& table, int32_t samples) const;
@@ -430,11 +443,14 @@ class RCollection {
   // Mode 0 reads the .cid file when there is one; otherwise the ids are
   // built from the inventory (and written for a writable collection).
   std::vector<int32_t> readCruiseIds(int mode);
-  // 1 written, 0 not (reported).
+  // 1 written (or left alone as companionWritable says), 0 not (reported).
   int writeCruiseIds(const std::vector<int32_t>& ids);
-  // The .cid file's bytes for ids; the report of a failure to write them.
+  // The .cid file's bytes for ids.
   std::string cruiseIdBytes(const std::vector<int32_t>& ids) const;
-  void reportCruiseIdFailure() const;
+  // Whether the companion file of extension may be written: nothing is
+  // there or a regular file. Anything else (a folder, a FIFO) was told of
+  // at the open and is left as it is.
+  bool companionWritable(const char* extension) const;
 
   // --- temporary station lists ---------------------------------------------
   // Creates both lists empty in the temporary directory; false on failure.
@@ -513,6 +529,9 @@ class RCollection {
 
   // --- the open change (collection_change.cpp) ---
   bool failChange();
+  // failChange for a failed write of the patch file, told as the header
+  // ('h') or data ('d') file it patches.
+  bool failPatches(char target);
   bool touchChange();
   bool ensureRebuiltBase();
   int64_t addPatch(char target, int64_t offset, const void* bytes, uint32_t length);
@@ -539,7 +558,10 @@ class RCollection {
   void reportChangeFailure(const std::string& caption, const FileFailure& failure);
   StationWriteResult finishOwnChange(StationWriteResult result);
   void stage(const char* name);
-  bool variablesFromTemplate(const std::string& templatePath);
+  // The variables of a template file: read, failed (told) or the user
+  // cancelled its set-up.
+  enum TemplateRead { kTemplateCancelled = -1, kTemplateFailed = 0, kTemplateRead = 1 };
+  int variablesFromTemplate(const std::string& templatePath);
   // Creates the collection of fileName (its variable file is missing) in a
   // collection object of its own; true when created.
   bool createMissingCollection(const std::string& fileName, const std::string& caption);
@@ -613,6 +635,17 @@ class RCollection {
   bool damageSurveyed_ = false;
   // Set while openFile closes the previous collection after asking itself.
   bool configQuestionAnswered_ = false;
+  bool openCancelled_ = false;
+  uint64_t changesCommitted_ = 0;
+  // The last failure to write the inventory that was told, with the
+  // collection's changes as they stood then.
+  struct ToldFailure {
+    uint64_t changes = 0;
+    std::string path;
+    int error = 0;
+    bool operator==(const ToldFailure&) const = default;
+  };
+  ToldFailure inventoryFailure_;
 };
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cnumeric.h"
+#include "platform/regular_file.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
@@ -92,7 +93,7 @@ int writeIdFileKey(const RCollection& collection, const std::string& path, std::
     for (std::string line; reader.good() && reader.next(line);) lines.push_back(line);
   }
   const std::string temporary = collection.basePath + ".id";
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  std::FILE* out = platform::openRegularStream(temporary, "wb");
   if (!out) return kIdFileNotWritten;
   const std::string replacement = std::string(key) + "=" + std::to_string(value);
   bool found = false;

@@ -3,7 +3,6 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
@@ -129,13 +128,7 @@ class CanvasDevice final : public bromlet::drawing::Device {
   // One layout serves the canvas and PostScript: the label is measured in
   // the text font at the larger of its sizes on the canvas and in print.
   bromlet::TextExtent contourLabelExtent(const std::string& text, int size) override {
-    const double onCanvas = fontPixelSize(1, static_cast<float>(size));
-    const double inPostScript = kPostScriptTextPerPoint * mFS.sizeFactor * size * VY.pixPerPage;
-    // Any device serves: the font is made for it in pixels and measured on it.
-    static const QImage device(1, 1, QImage::Format_RGB32);
-    const QFont font = drawingFont(mFS.textFace, std::max(onCanvas, inPostScript), device);
-    const QFontMetricsF metrics(font, &device);
-    return {metrics.horizontalAdvance(QString::fromLatin1(text.c_str())), metrics.ascent() + metrics.descent()};
+    return layoutTextExtent(text.c_str(), static_cast<float>(size));
   }
   // The level's pen stays the painter's after its lines.
   void beginContourLevel(const bromlet::ContourLevel& level) override {
@@ -296,13 +289,14 @@ class CanvasDevice final : public bromlet::drawing::Device {
     p_->setFont(symbolFont);
   }
   void beginText() override { p_->setBackgroundMode(Qt::TransparentMode); }
-  // The painter's state is saved with the turn and put back by endText.
+  // The painter's state is saved with the turn and put back by endText; the
+  // turn is made within the painter's own placement (a page moved on paper).
   void turnText(int px, int py, float angle) override {
     p_->save();
     QTransform t;
     t.translate(px, py);
     t.rotate(-angle);
-    p_->setWorldTransform(t);
+    p_->setWorldTransform(t, true);
   }
   void endText() override { p_->restore(); }
   // Colour 15, white in the standard palette; the entry colour stays current.

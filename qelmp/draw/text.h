@@ -6,6 +6,7 @@
 // stream arguments are not used. The layout of the last text is bromlet::dli
 // (lineHeight holds the box height, 1.2 line heights; charHeight the line
 // height).
+#include "bromlet/contour_label_layout.h"
 #include "qelmp/draw/postscript.h"
 
 class QPainter;
@@ -28,5 +29,8 @@ void DrawString(QPainter* p, PostScriptStream* ps, const char* text, float x, fl
 // (a line-width index) when those are palette colours.
 void DrawStringEx(QPainter* p, PostScriptStream* ps, const char* text, float x, float y, float angle, float size,
                   int lorg, int textColour, int boxColour, int frameColour, int frameWidth);
+// The pixels a text of size points takes in the text font at the larger of
+// its sizes on the canvas and in print: a layout made from it serves both.
+bromlet::TextExtent layoutTextExtent(const char* text, float size);
 
 }  // namespace qel

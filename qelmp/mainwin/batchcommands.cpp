@@ -142,6 +142,7 @@ BatchRun runLines(const std::string& path, BatchTarget& target, BatchPrompter& p
       run.skipped.push_back({run.line, run.command, oneLine(outcome.reason)});
     } else if (!outcome.done) {
       run.failed = true;
+      run.cancelled = outcome.cancelled;
       run.reason = oneLine(outcome.reason);
       if (run.reason.empty()) run.reason = prompter.said().empty() ? "it failed" : prompter.said().front();
       return run;

@@ -57,11 +57,13 @@ bool parseGraphicsExport(const std::string& argument, GraphicsExport& out);
 struct CommandOutcome {
   bool done = true;
   std::string reason;
-  bool skipped = false;  // not done, but the file goes on
+  bool skipped = false;    // not done, but the file goes on
+  bool cancelled = false;  // not done because the user cancelled it: the file ends
 
   static CommandOutcome ok() { return {}; }
   static CommandOutcome failed(std::string why = {}) { return {false, std::move(why)}; }
   static CommandOutcome skip(std::string why) { return {false, std::move(why), true}; }
+  static CommandOutcome cancel(std::string what) { return {false, std::move(what), false, true}; }
 };
 
 // What a command file acts on: the main window, or a test's stand-in.
@@ -95,7 +97,8 @@ struct BatchRun {
   long line = 0;        // the failing line (0: the file as a whole)
   std::string command;  // its keyword as written (empty for the file as a whole)
   std::string reason;
-  bool quit = false;  // ended by "quit"
+  bool quit = false;       // ended by "quit"
+  bool cancelled = false;  // ended by the user's Cancel of the failing line's command
   std::vector<SkippedBatchLine> skipped;
   // Every line did what it says.
   bool succeeded() const { return !failed && skipped.empty(); }

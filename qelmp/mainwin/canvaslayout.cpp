@@ -1,19 +1,28 @@
 #include "qelmp/mainwin/canvaslayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qel {
 
-CanvasLayout canvasLayoutFor(const ScreenMetrics& screen) {
+CanvasLayout canvasLayoutFor(const ScreenMetrics& screen, QSize client) {
   CanvasLayout l;
   l.frameSides = 2 * screen.frameSide;
   l.chromeHeight = screen.menuBarHeight + l.frameSides + screen.statusBarHeight;
   l.txtWinHeight = 3 * screen.textLineSpacing + 16;
-  l.canvasWidth = l.txtWinWidth = std::max(1, screen.desktopWidth - l.frameSides);
-  // A desktop too small for the window's fixed parts still gets a canvas to draw on.
-  l.canvasHeight = std::max(1, screen.desktopHeight - screen.frameTop - l.txtWinHeight - l.frameSides -
-                                   screen.statusBarHeight - screen.menuBarHeight);
-  const double scale = std::min(l.canvasWidth / kReferencePageWidth, l.canvasHeight / kReferencePageHeight);
+  l.txtWinWidth = std::max(1, screen.desktopWidth - l.frameSides);
+  const QSize view = scrollViewGeometry(client.width(), client.height(), screen.frameSide, l.txtWinHeight,
+                                        screen.menuBarHeight, screen.statusBarHeight)
+                         .size();
+  const double fitting = std::min(view.width() / kReferencePageWidth, view.height() / kReferencePageHeight);
+  const bool legible = fitting >= kLegiblePixelsPerUnit;
+  const double scale = legible ? fitting : kLegiblePixelsPerUnit;
+  const auto pagePixels = [scale, legible](double units) {
+    return legible ? 0 : static_cast<int>(std::ceil(units * scale));
+  };
+  // A window too small for its fixed parts still gets a canvas to draw on.
+  l.canvasWidth = std::max({1, view.width(), pagePixels(kReferencePageWidth)});
+  l.canvasHeight = std::max({1, view.height(), pagePixels(kReferencePageHeight)});
   l.pixelsPerUnitX = l.pixelsPerUnitY = static_cast<float>(scale);
   l.pageWidth = static_cast<float>(l.canvasWidth / scale);
   l.pageHeight = static_cast<float>(l.canvasHeight / scale);

@@ -42,35 +42,23 @@ class WaitCursor {
   bool shown_;
 };
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string line;
-  for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
-  return line;
-}
-
 std::string hint(const char* program) {
   return std::string("Use 'Configuration>General Settings>Program Locations'\nto specify the system ") + program +
          " path. Then try again.";
 }
 
-void reportViewerFailure(const std::vector<std::string>& args, const std::string& path) {
-  platform::showMessage(MessageIcon::Information, "Text Browser could not be started ...",
-                        "Command:\n" + joined(args) + "\nfailed!");
-  showTextInWindow(path);
-}
-
 // Watches a viewer from the event loop until it ends, however long it runs,
-// so that none is left behind as a zombie. One that fails (xdg-open, where
-// no program can show text, after seconds) is told then, and the program
-// shows the text in its own window.
-void watchViewer(long long pid, const std::vector<std::string>& args, const std::string& path) {
+// so that none is left behind as a zombie. Where one fails (xdg-open, where
+// no program can show text, after seconds) the program shows the text in
+// its own window then.
+void watchViewer(long long pid, const std::string& path, const std::string& title) {
   auto* poll = new QTimer(QCoreApplication::instance());
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, pid, args, path] {
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, pid, path, title] {
     platform::ChildEnd end;
     if (!platform::childEnded(pid, end)) return;
     poll->stop();
     poll->deleteLater();
-    if (end.crashed || end.exitCode != 0) reportViewerFailure(args, path);
+    if (end.crashed || end.exitCode != 0) showTextInWindow(path, title);
   });
   poll->start(kViewerPollMs);
 }
@@ -152,11 +140,11 @@ int showHelpTopic(const std::string& topic) {
   return installedHelpBrowser ? installedHelpBrowser->showHelpTopic(topic) : 1;
 }
 
-int showTextFile(const std::string& path) {
-  // Where no viewer can show the text, the program shows it itself.
+int showTextFile(const std::string& path, const std::string& title) {
+  // Where no viewer can show the text, the program shows it itself: the
+  // user asked for the text, not for news of the viewer.
   if (gViewerCommand.empty()) {
-    platform::showMessage(MessageIcon::Information, "Text browser command not specified ...", hint("text browser"));
-    showTextInWindow(path);
+    showTextInWindow(path, title);
     return 1;
   }
   std::vector<std::string> args = platform::splitCommandLine(gViewerCommand);
@@ -164,9 +152,9 @@ int showTextFile(const std::string& path) {
   // A viewer that finds no way to show the file (xdg-open without any
   // program for text) says so only by its exit code, when it ends.
   if (const long long pid = platform::startChild(args); pid != 0)
-    watchViewer(pid, args, path);
+    watchViewer(pid, path, title);
   else
-    reportViewerFailure(args, path);
+    showTextInWindow(path, title);
   return 1;
 }
 

@@ -61,11 +61,11 @@ void setHelpBrowser(HelpBrowser* browser);
 // showHelpTopic of the installed help browser; 1 (nothing happens without one).
 int showHelpTopic(const std::string& topic);
 
-// Opens a text file with gViewerCommand; several viewers may run. Always 1;
-// problems are told to the user, and where no viewer could be started, or
-// the viewer fails (whenever it ends so), the text is shown in a window of
-// the program's own. Each viewer is watched from the event loop until it
-// ends.
-int showTextFile(const std::string& path);
+// Opens a text file with gViewerCommand; several viewers may run. Always 1.
+// Where no viewer is set or could be started, or the viewer fails (whenever
+// it ends so), the text is shown in a window of the program's own, titled
+// title (the path when empty), with no word about the viewer. Each viewer
+// is watched from the event loop until it ends.
+int showTextFile(const std::string& path, const std::string& title = {});
 
 }  // namespace qel

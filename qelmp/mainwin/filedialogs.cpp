@@ -33,7 +33,8 @@ int askYesNoCancel(const std::string& caption, const std::string& text) {
 
 }  // namespace
 
-int MyGetFileName(const QString& caption, int mode, const QString& filter, const QString& directory, QString* name) {
+int MyGetFileName(const QString& caption, int mode, const QString& filter, const QString& directory, QString* name,
+                  bool acceptsAddress) {
   if (mode < kOpenEmpty || mode > kSaveNamed || !name) return 0;
   const bool save = mode >= kSaveEmpty;
   const QStringList filters = filter.split(";;", Qt::SkipEmptyParts);
@@ -44,6 +45,7 @@ int MyGetFileName(const QString& caption, int mode, const QString& filter, const
   request.directory = fromQPath(directory);
   request.fileName = mode == kOpenNamed || mode == kSaveNamed ? fromQPath(*name) : std::string();
   request.filters = parseFilters(filters);
+  request.acceptsAddress = acceptsAddress && !save;
 
   const platform::FileDialogResult chosen = platform::prompter().chooseFile(request);
   *name = chosen.accepted ? toQPath(chosen.path) : QString();

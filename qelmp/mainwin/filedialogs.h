@@ -14,8 +14,10 @@ enum FileNameMode { kOpenEmpty = 1, kOpenNamed = 2, kSaveEmpty = 3, kSaveNamed =
 // separated by ";;" ("Collection Files (*.var)"). The chosen name (empty when
 // cancelled) replaces *name and gets the chosen filter's extension when it
 // has none. Open: 1 when a name was chosen. Save: 1 when a name was chosen and
-// may be written (AllowFileWrite). Any other mode: 0, *name unchanged.
-int MyGetFileName(const QString& caption, int mode, const QString& filter, const QString& directory, QString* name);
+// may be written (AllowFileWrite). Any other mode: 0, *name unchanged. With
+// acceptsAddress an open also takes a network address typed for the name.
+int MyGetFileName(const QString& caption, int mode, const QString& filter, const QString& directory, QString* name,
+                  bool acceptsAddress = false);
 
 // 1 when no file name exists, or when the user agrees to overwrite it.
 int AllowFileWrite(const QString& name);

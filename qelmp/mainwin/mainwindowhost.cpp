@@ -52,8 +52,9 @@ void MainWindowHost::endProgress() {
 void MainWindowHost::processPendingEvents() { platform::processNestedEvents(); }
 
 bool MainWindowHost::waitCancellable(const std::string& message, const std::function<bool()>& finished) {
-  if (session_.batchMode == 2) return CollectionHost::waitCancellable(message, finished);
-  // No command runs meanwhile, before the progress window shows too.
+  // A command file waits as the user does: in sight, painted, and with
+  // Cancel for whoever watches it run. No command runs meanwhile, before
+  // the progress window shows too.
   const int runState = session_.runState;
   ui_.setRunState(kRunLongOperation);
   const bool waited = waitWithCancel(&ui_.widget(), platform::toQString(message), finished);

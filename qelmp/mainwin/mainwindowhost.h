@@ -40,8 +40,7 @@ class MainWindowHost final : public CollectionHost, public StatusText {
   void setProgress(int percent) override;
   void endProgress() override;
   void processPendingEvents() override;
-  // With the progress window of cancellablewait.h, but while a command file
-  // runs, where nobody is there to cancel.
+  // With the progress window of cancellablewait.h, also while a command file runs.
   bool waitCancellable(const std::string& message, const std::function<bool()>& finished) override;
   bool abortFlag() const override;
   void setAbortFlag(bool on) override;

@@ -86,6 +86,7 @@ class MainWindowUi {
   virtual bool saveConfigurationAs() = 0;
   virtual int openUserFile(const std::string& path) = 0;
   virtual int loadCFG(RCollection& c, const QString& fileName) = 0;
+  // An OutputResult (layout_output.h).
   virtual int saveGraphicsFile(const QString& file, int window, int resolution) = 0;
 };
 

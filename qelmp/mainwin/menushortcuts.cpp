@@ -17,9 +17,6 @@ MenuItemRef heldBy(MenuKey key, const QKeySequence& keys) {
   return {};
 }
 
-// Keys the main window acts on by itself while it is not editing the layout.
-bool isWindowKey(const QKeySequence& keys) { return keys == QKeySequence(Qt::Key_Y); }
-
 }  // namespace
 
 std::vector<QKeySequence> menuShortcutKeys() {
@@ -34,7 +31,6 @@ std::vector<QKeySequence> menuShortcutKeys() {
 }
 
 MenuItemRef shortcutItem(const QKeySequence& keys, MenuKey context) {
-  if (isWindowKey(keys) && context != MenuKey::GLay) return {};
   for (const MenuDef& def : menuTable())
     if (def.inMenuBar)
       if (const MenuItemRef item = heldBy(def.key, keys); item.id != kNoCommand) return item;

@@ -23,8 +23,9 @@ struct MenuItemRef {
 // pointer: an item of a menu-bar menu wherever the pointer is, else the item
 // of the context menu (or of a sub-menu it holds), else the item of the
 // canvas background's menu; id kNoCommand when no menu there shows the keys.
-// A plain key that the main window reads itself (its Y) keeps that meaning:
-// it stands for an item only while the layout is edited.
+// A plain key that the main window reads itself (its Y) keeps that meaning
+// only where no menu at the pointer shows it: the keys a menu shows do
+// what its item does.
 MenuItemRef shortcutItem(const QKeySequence& keys, MenuKey context);
 
 }  // namespace qel

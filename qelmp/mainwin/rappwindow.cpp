@@ -68,6 +68,8 @@ namespace {
 
 const QColor kCanvasBackground(255, 255, 255);
 const QColor kTextStripBackground(235, 235, 235);
+// How long a window's size must stay before the canvas is fitted to it.
+constexpr int kCanvasFitDelayMs = 150;
 
 // The height the menu bar has once it holds its titles: a menu bar without
 // any has no height yet, and the menus are built only after the window shows.
@@ -145,6 +147,9 @@ RAppWindow::RAppWindow(QApplication* /*application*/)
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   canvas_->setMouseTracking(true);
+  canvasFit_.setSingleShot(true);
+  canvasFit_.setInterval(kCanvasFitDelayMs);
+  connect(&canvasFit_, &QTimer::timeout, this, &RAppWindow::refitCanvas);
   installToolHost(toolHost_.get());
   startupInitDrawingState(layout_.canvasWidth, layout_.canvasHeight, layout_.pageWidth, layout_.pageHeight);
   installViews();
@@ -197,7 +202,7 @@ void RAppWindow::computeCanvasLayout(int ptSize) {
   screen.statusBarHeight = screen_.statusBarHeight;
   screen.textLineSpacing = QFontMetrics(QFont("courier", ptSize, QFont::Normal)).lineSpacing();
   screen_ = screen;
-  layout_ = canvasLayoutFor(screen);
+  layout_ = canvasLayoutFor(screen, size());
 }
 
 void RAppWindow::applyCanvasLayout() {
@@ -224,6 +229,10 @@ void RAppWindow::layoutChildren(int w, int h) {
   display_.canvasScrollable =
       scrollView_->width() < layout_.canvasWidth || scrollView_->height() < layout_.canvasHeight ? 1 : 0;
   session_.settings.startMaximized = isMaximized() ? 1 : 0;
+  // A hidden window has no view to fit yet: it is fitted as it shows.
+  const CanvasLayout fitted = canvasLayoutFor(screen_, QSize(w, h));
+  if (isVisible() && (fitted.canvasWidth != layout_.canvasWidth || fitted.canvasHeight != layout_.canvasHeight))
+    canvasFit_.start();
 }
 
 void RAppWindow::centerCanvas(float x, float y) {

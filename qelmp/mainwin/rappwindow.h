@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <memory>
 #include <string>
@@ -121,12 +122,15 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   // netCDF file opened under the user's name. The open's result; 1 when the
   // archive could not be unpacked (told).
   int openUserFile(const std::string& path) override;
-  // Sizes the canvas, the text strip and the page from the desktop and the
-  // text strip's font of ptSize points.
+  // Sizes the canvas, the text strip and the page from the window's size,
+  // the desktop and the text strip's font of ptSize points.
   void computeCanvasLayout(int ptSize);
   // Gives the text strip, the canvas and the drawing page the sizes
   // computeCanvasLayout found.
   void applyCanvasLayout();
+  // The canvas and its page sized again for the view the window's size
+  // leaves, without drawing; false when they already fit it.
+  bool fitCanvasToView();
   // Scrolls so that the point (page units, y up from the canvas bottom) is centred.
   void centerCanvas(float x, float y);
   // Scrolls to the page's top-left corner; along an axis where the view
@@ -290,6 +294,8 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   PointerState& pointer() override { return pointer_; }
   const PointerState& pointer() const { return pointer_; }
   ViewHooks& viewHooks() override { return viewHooks_; }
+  // A new window size waits to be given to the canvas.
+  bool canvasFitPending() const { return canvasFit_.isActive(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -302,6 +308,9 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
  private:
   // Places the scroll view and the status fields in a window of w x h pixels.
   void layoutChildren(int w, int h);
+  // Once the window's size has settled and nothing runs, the canvas fitted
+  // to the view and drawn again at its new scale.
+  void refitCanvas();
   void fillMenu(MenuKey key);
   void addCommand(QMenu* target, const MenuEntry& entry, const QString& text);
   void addExit(QMenu* target);
@@ -309,8 +318,9 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   void runCommand(MenuCommandId id);
   // The groups runCommand dispatches to, made once with the window.
   void installCommandGroups();
-  // The directory of the newest recent file, ending with '/'; empty when the list is.
-  QString lastFileDirectory() const;
+  // The directory of the newest recent file, ending with '/'; otherwise when
+  // the list is empty or that file is a network address.
+  QString lastFileDirectory(const std::string& otherwise) const;
   void chooseCommandFile();
   // Runs a command file and writes a failure to standard error.
   BatchRun runBatchFile(const QString& file, bool quitAtEnd);
@@ -378,6 +388,7 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   LayoutOutput* layoutOutput_ = nullptr;                // installed by the views; not owned
   ScreenMetrics screen_;                                // the desktop and the window's fixed parts
   CanvasLayout layout_;                                 // the canvas, the text strip and the page on that desktop
+  QTimer canvasFit_;  // refits the canvas to the view once a resize has settled
   DisplayState display_;
   PointerState pointer_;
   ViewHooks viewHooks_;

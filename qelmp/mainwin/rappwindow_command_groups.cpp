@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "qelmp/common/menucommand.h"
@@ -77,12 +78,13 @@ void RAppWindow::installCommandGroups() {
   auto slot = [this](CommandGroupKey key) -> std::unique_ptr<CommandGroup>& {
     return commandGroups_[static_cast<size_t>(key)];
   };
+  const auto showText = [](const std::string& path) { return showTextFile(path); };
   slot(CommandGroupKey::MapAndView) = std::make_unique<MapViewCommands>(session_, *views_, model, ui, std::move(mapAndView));
   slot(CommandGroupKey::Window) = std::make_unique<WindowCommands>(session_, ui, std::move(window));
   slot(CommandGroupKey::Collection) =
-      std::make_unique<CollectionCommands>(session_, *views_, model, ui, showTextFile, std::move(collection));
+      std::make_unique<CollectionCommands>(session_, *views_, model, ui, showText, std::move(collection));
   slot(CommandGroupKey::InputOutput) =
-      std::make_unique<InputOutputCommands>(session_, model, ui, showTextFile, std::move(inputOutput));
+      std::make_unique<InputOutputCommands>(session_, model, ui, showText, std::move(inputOutput));
 }
 
 }  // namespace qel

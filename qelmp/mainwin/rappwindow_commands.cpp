@@ -51,6 +51,8 @@ void RAppWindow::processMenuItem() {
   // variable of the text-strip field under it.
   const int context = pointer_.hoverKey == 2 ? pointer_.hitWindow : pointer_.hoverVariable;
   if (!isCommandEnabled(commandState(), menuState_.selectedId, context)) return;
+  // A failure this command meets is told, though an earlier command told it.
+  session_.collection.forgetToldFailures();
   {
     // Whatever the command reads, its damaged stations are told once, at its end.
     RCollection::DamagePass damage(session_.collection);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/prompter.h"
+#include "qelmp/collection/file_kinds.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/batchcommands.h"
@@ -34,16 +35,17 @@ QString openFilter(int which) {
 
 }  // namespace
 
-QString RAppWindow::lastFileDirectory() const {
+QString RAppWindow::lastFileDirectory(const std::string& otherwise) const {
   const std::string& last = session_.settings.recentFiles[0];
-  if (last.empty()) return {};
+  // A network address has no folder of the user's.
+  if (last.empty() || isRemoteAddress(last)) return toQPath(otherwise);
   QString directory = QFileInfo(toQPath(last)).absolutePath() + "/";
   directory.replace("//", "/");
   return directory;
 }
 
 void RAppWindow::newAppFile() {
-  const QString directory = session_.settings.recentFiles[0].empty() ? toQPath(session_.paths.homeDir) : lastFileDirectory();
+  const QString directory = lastFileDirectory(session_.paths.homeDir);
   QString name = "NewCol";
   if (!MyGetFileName("Create New Collection ...", kSaveNamed, kCollectionFilter, directory, &name)) return;
   appendDefaultExtension(&name, kDefaultExtension);
@@ -72,7 +74,7 @@ void RAppWindow::openAppFile(int which) {
       name = toQPath(session_.settings.recentFiles[0]);
       appendDefaultExtension(&name, kDefaultExtension);
     }
-    if (!MyGetFileName(kOpenCaption, kOpenNamed, openFilter(which), directory, &name)) return;
+    if (!MyGetFileName(kOpenCaption, kOpenNamed, openFilter(which), directory, &name, true)) return;
   }
   openUserFile(fromQPath(name));
 }
@@ -80,9 +82,9 @@ void RAppWindow::openAppFile(int which) {
 void RAppWindow::openAppFileNCDODS() {
   // A netCDF path or a network address goes to the netCDF library as typed:
   // no extension added, no archive unpacked.
-  const QString directory = session_.settings.recentFiles[0].empty() ? toQPath(session_.paths.installDir) : lastFileDirectory();
+  const QString directory = lastFileDirectory(session_.paths.installDir);
   QString name;
-  if (!MyGetFileName(kOpenCaption, kOpenEmpty, "netCDF Files (*.nc *.cdf)", directory, &name)) return;
+  if (!MyGetFileName(kOpenCaption, kOpenEmpty, "netCDF Files (*.nc *.cdf)", directory, &name, true)) return;
   session_.collection.openFile(fromQPath(name));
 }
 
@@ -100,10 +102,11 @@ BatchRun RAppWindow::runBatchFile(const QString& file, bool quitAtEnd) {
 
 void RAppWindow::executeCommandFile(const QString& file) {
   const BatchRun run = runBatchFile(file, false);
-  // Started from the menu, the user is there once the file has ended.
+  // Started from the menu, the user is there once the file has ended; a
+  // Cancel of the user's own is told as such.
   if (run.failed && !run.quit)
-    platform::showMessage(platform::MessageIcon::Warning, "Command File ...",
-                          "The command file stopped:\n\n" + batchFailureLine(fromQPath(file), run));
+    platform::showMessage(run.cancelled ? platform::MessageIcon::Information : platform::MessageIcon::Warning,
+                          "Command File ...", "The command file stopped:\n\n" + batchFailureLine(fromQPath(file), run));
 }
 
 bool RAppWindow::executeCommandFileAndExit(const QString& file) { return runBatchFile(file, true).succeeded(); }

@@ -2,10 +2,12 @@
 // and the hand-over to the format's import.
 #include <QFileInfo>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"
@@ -33,7 +35,7 @@ constexpr char kSpreadsheetHelpTopic[] = "IDH_IMPDAT_SPREADSHT";
 }  // namespace
 
 void RAppWindow::installImportHooks(CollectionImport& run) {
-  run.showTextFile = [](const std::string& path) { showTextFile(path); };
+  run.showTextFile = [](const std::string& path, const std::string& title) { showTextFile(path, title); };
   run.repaint = [this] { repaintCanvas(); };
   run.showInputLine = [this](const std::string& line) { txtWin_->showLine(line); };
   run.markStoredStation = [this](float lon, float lat) { views_->stationMap().markStationDot(lon, lat); };
@@ -66,13 +68,22 @@ void RAppWindow::importData(MenuCommandId id) {
   CollectionImport& run = importRun();
   if (!run.collectionTakesStations()) return;
   QString name;
-  std::string& directory = session_.collection.companionPaths[kImportDirectory];
+  RCollection& collection = session_.collection;
+  std::string& directory = collection.companionPaths[kImportDirectory];
+  const uint64_t changes = collection.changesCommitted();
   if (MyGetFileName(command.caption, kOpenEmpty, command.filter, toQPath(directory), &name)) {
     directory = fromQPath(QFileInfo(name).absolutePath() + "/");
     if (format->import) format->import(run, fromQPath(name), session_.currentStation, id);
   }
-  session_.collection.cruiseCount = session_.collection.checkInventory(1);
-  if (!session_.collection.isOpen) return;
+  if (!collection.isOpen) return;
+  // An import that stored nothing leaves the stations, their list and the
+  // view as they were; the current station, whose buffer the import read
+  // into, is shown again from the collection.
+  if (collection.changesCommitted() == changes) {
+    collection.reloadCurrentStation();
+    return;
+  }
+  collection.cruiseCount = collection.checkInventory(1);
   // The new stations reach the valid-station list only through a full map
   // pass; the mode's windows follow it, the first ones of a collection
   // that had no stations too.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "bromlet/interactive.h"
 #include "platform/nested_events.h"
@@ -100,6 +101,8 @@ void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
     qel::KBAddKey(bromlet::kKeyTyped, text.isEmpty() ? 0 : text.at(0).unicode(), 0);
     return;
   }
+  // The release of a key a menu item ran on does nothing more.
+  if (std::exchange(menuState_.keyOfItem, 0) == event->key()) return;
   // Only the abort request reaches a command that lets events through.
   if (platform::insideNestedEvents() && event->key() != Qt::Key_Escape) return;
   switch (event->key()) {
@@ -108,8 +111,7 @@ void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
       viewHooks_.togglePopupWindow();
       break;
     case Qt::Key_Y:
-      // While the layout is edited, Y is the Y-Variable accelerator.
-      if (session_.runState != kRunLayoutView) viewHooks_.togglePopupWindow();
+      viewHooks_.togglePopupWindow();
       break;
     case Qt::Key_Escape:
       if (session_.runState == kRunLongOperation || session_.runState == kRunOutliers) abortDlg();

@@ -12,7 +12,10 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
+#include <QSize>
 #include <QString>
 #include <algorithm>
 #include <cstddef>
@@ -50,6 +53,12 @@ void drawCanvasImage(QPainter& painter, const QImage& image, int width, int heig
   painter.drawImage(QRect(0, 0, width, height), image);
 }
 
+// The shift that puts what is drawn in the middle of the sheet, as the
+// PostScript document puts its drawing in the middle of its page.
+QPointF centring(const QRectF& drawn, int width, int height) {
+  return QPointF(width / 2.0, height / 2.0) - drawn.center();
+}
+
 bool writePicture(const QImage& image, const QString& file, const QString& extension) {
   if (extension == "gif") return writeGifPicture(image, fromQPath(file));
   const char* format = extension == "png" ? "PNG" : extension == "jpg" ? "JPEG" : nullptr;
@@ -82,10 +91,6 @@ void RAppWindow::printScreen() {
     return;
   }
   const SavedDrawingState saved;
-  if (layoutOutput_) {
-    layoutOutput_->saveViewState();
-    layoutOutput_->markForRedraw(-1);
-  }
   // The canvas keeps its proportions on the page.
   const int width = painter.device()->width();
   const int height = painter.device()->height();
@@ -97,11 +102,17 @@ void RAppWindow::printScreen() {
   VX.pixPerPage = VY.pixPerPage = scale;
   display_.drawingForOutput = 1;
   mCGSCanvas.printing = 1;
-  if (layoutOutput_)
-    layoutOutput_->drawLayout(painter, -1, session_.settings.printStamp != 0);
-  else
-    drawCanvasImage(painter, *canvas_->pixmap, static_cast<int>(scale * VX.pageLength),
-                    static_cast<int>(scale * VY.pageLength));
+  const bool stamp = session_.settings.printStamp != 0;
+  const QRectF image(0, 0, scale * VX.pageLength, scale * VY.pageLength);
+  const QRectF drawn = layoutOutput_ ? layoutOutput_->layoutExtent(QSize(width, height), stamp) : image;
+  painter.translate(centring(drawn.isEmpty() ? image : drawn, width, height));
+  if (layoutOutput_) {
+    layoutOutput_->saveViewState();
+    layoutOutput_->markForRedraw(-1);
+    layoutOutput_->drawLayout(painter, -1, stamp);
+  } else {
+    drawCanvasImage(painter, *canvas_->pixmap, static_cast<int>(image.width()), static_cast<int>(image.height()));
+  }
   saved.restore();
   if (layoutOutput_) layoutOutput_->restoreViewState();
   setStatusText(savedText);
@@ -119,7 +130,11 @@ void RAppWindow::saveScreenAs() {
   if (window > 0) name += QString("_%1").arg(window);
   if (!MyGetFileName(kSaveCaption, kSaveNamed, "PNG (*.png);;JPEG (*.jpg);;PostScript (*.eps)", QString(), &name))
     return;
-  if (saveGraphicsFile(name, window, -1) == 0) {
+  // A Cancel of the user's in the settings or resolution dialog wrote
+  // nothing and is told as nothing.
+  const int written = saveGraphicsFile(name, window, -1);
+  if (written == kOutputCancelled) return;
+  if (written != kOutputWritten) {
     platform::showMessage(platform::MessageIcon::Warning, kSaveCaption,
                           "File " + fromQPath(name) + " could not be written.");
     return;
@@ -152,7 +167,7 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
   if (resolution <= 0) {
     bmresolutionDlg dialog(screenDpi(), this, nullptr, true);
     platform::prompter().runDialog(dialog);
-    if (DlgParamBlock.result == 0) return 0;
+    if (DlgParamBlock.result == 0) return kOutputCancelled;
   }
   resolution = DlgParamBlock.index;
   if (resolution <= 0 || screenPixPerCm <= 0) return 0;

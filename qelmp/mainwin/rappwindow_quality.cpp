@@ -27,7 +27,7 @@ UtilityServices RAppWindow::utilityServices() {
   services.runState = [this] { return session_.runState; };
   services.setRunState = [this](int state) { setRunState(state); };
   services.statusText = [this] { return platform::fromQString(statusParts_.messageLabel->text()); };
-  services.showTextFile = [](const std::string& path) { showTextFile(path); };
+  services.showTextFile = [](const std::string& path, const std::string& title) { showTextFile(path, title); };
   services.yesNoQuery = [](const std::string& text, const std::string& caption) {
     bool ask = true;
     return YesNoQuery(text.c_str(), caption.c_str(), &ask);

@@ -22,6 +22,8 @@ void RAppWindow::createMenuShortcuts() {
 }
 
 void RAppWindow::runShortcut(const QKeySequence& keys) {
+  // A release that went to a dialog the last item opened is not waited for.
+  menuState_.keyOfItem = 0;
   if (platform::insideNestedEvents()) return;
   const MenuItemRef item = shortcutItem(keys, contextMenuAtPointer());
   QMenu* holder = item.id == kNoCommand ? nullptr : menu(item.menu);
@@ -30,6 +32,8 @@ void RAppWindow::runShortcut(const QKeySequence& keys) {
   if (item.menu == MenuKey::File && holder->isEmpty()) fillMenu(MenuKey::File);
   for (QAction* action : holder->actions())
     if (!action->menu() && !action->isSeparator() && action->data().toInt() == item.id) {
+      // Its release belongs to the item: a plain key keeps no meaning of its own then.
+      menuState_.keyOfItem = keys[0].key();
       emit action->triggered();
       return;
     }

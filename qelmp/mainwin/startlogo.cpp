@@ -8,8 +8,10 @@
 #include <QSize>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <utility>
 
+#include "platform/regular_file.h"
 #include "qelmp/session/filepaths.h"
 
 namespace qel {
@@ -55,7 +57,10 @@ QRect paintStartLogo(QPainter& painter, QSize canvas, const QImage& logo, const 
 
 const QImage& StartLogoFiles::bitmap(const std::string& path) {
   if (path != bitmapPath_) {
-    bitmap_ = QImage(toQPath(path));
+    std::string bytes;
+    bitmap_ = platform::readRegularFile(path, bytes)
+                  ? QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))
+                  : QImage();
     bitmapPath_ = path;
   }
   return bitmap_;

@@ -85,6 +85,8 @@ StartupResult runStartup(RAppWindow& window, const std::vector<std::string>& arg
   else
     window.show();
   window.setWindowTitle(gAppName);
+  // The page fits the window's view from the first drawing on.
+  window.fitCanvasToView();
 
   window.createMenuBar();
   const int setUp = setupEnvironment(window.session().paths, programPath, window.statusText());

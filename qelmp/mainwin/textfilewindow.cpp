@@ -31,9 +31,10 @@ QString fileText(const std::string& path, size_t maxBytes) {
 
 }  // namespace
 
-TextFileWindow::TextFileWindow(const std::string& path, QWidget* parent) : QWidget(parent, Qt::Window) {
+TextFileWindow::TextFileWindow(const std::string& path, const std::string& title, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(toQPath(path));
+  setWindowTitle(toQPath(title.empty() ? path : title));
   text_ = new QPlainTextEdit(this);
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -51,9 +52,9 @@ QString TextFileWindow::shownText() const { return text_->toPlainText(); }
 
 void setTextWindowParent(QWidget* parent) { gTextWindowParent = parent; }
 
-void showTextInWindow(const std::string& path) {
+void showTextInWindow(const std::string& path, const std::string& title) {
   if (!gTextWindowParent) return;
-  auto* window = new TextFileWindow(path, gTextWindowParent);
+  auto* window = new TextFileWindow(path, title, gTextWindowParent);
   window->show();
   window->raise();
 }

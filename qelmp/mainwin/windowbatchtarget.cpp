@@ -66,7 +66,11 @@ CommandOutcome WindowBatchTarget::openCollection(const std::string& file) {
   if (fileTypeFromName(file) == kFileCollection && !fs::exists(file, ec) &&
       !RCollection::hasStationFiles(file))
     return CommandOutcome::failed("Collection " + file + " does not exist!");
-  return readingStations([&] { return ui_.openUserFile(file) != 0 ? CommandOutcome::failed() : CommandOutcome::ok(); });
+  return readingStations([&] {
+    if (ui_.openUserFile(file) == 0) return CommandOutcome::ok();
+    if (session_.collection.openCancelled()) return CommandOutcome::cancel("the open was cancelled");
+    return CommandOutcome::failed();
+  });
 }
 
 CommandOutcome WindowBatchTarget::loadConfiguration(const std::string& file) {
@@ -93,7 +97,9 @@ CommandOutcome WindowBatchTarget::writePicture(const GraphicsExport& request) {
                                                     request.resolution, kBatchMinResolution, kBatchMaxResolution));
   // A folder that takes no file fails before the layout is drawn for it.
   if (const std::string why = whyFolderNotWritable(request.file); !why.empty()) return CommandOutcome::failed(why);
-  if (ui_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution) != 0) return CommandOutcome::ok();
+  const int written = ui_.saveGraphicsFile(toQPath(request.file), request.window, request.resolution);
+  if (written == kOutputWritten) return CommandOutcome::ok();
+  if (written == kOutputCancelled) return CommandOutcome::cancel("the export was cancelled");
   if (request.window != -1 && (!ui_.layoutOutput() || ui_.layoutOutput()->windowRect(request.window).isEmpty()))
     return CommandOutcome::failed(platform::cformat("window %d is not part of the current layout", request.window));
   return CommandOutcome::failed();

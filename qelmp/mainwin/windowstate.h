@@ -45,6 +45,7 @@ struct MenuState {
   int selectedId = 0;
   int contextMenuActive = 0;
   int recentMenuCount = 0;  // recent-file items the File menu shows
+  int keyOfItem = 0;        // the key whose press ran a menu item, until it is released
 };
 
 // The status bar and its three fields, left to right, and the message text

@@ -182,11 +182,13 @@ QString completedName(const std::string& entry) {
   return dir + base + (extension.isEmpty() ? QString(".var") : extension);
 }
 
+bool isNetworkAddress(const std::string& entry) { return entry.find("://") != std::string::npos; }
+
 // A local file by its absolute path, so that the entry opens from any
 // folder; a network address as it is.
 QString absoluteEntry(const std::string& path) {
   const QString name = toQPath(path);
-  if (name.contains("://")) return name;
+  if (isNetworkAddress(path)) return name;
   return QDir::cleanPath(QFileInfo(name).absoluteFilePath());
 }
 
@@ -293,7 +295,10 @@ void updateRecentFiles(ProgramSettings& settings, const std::string& settingsFil
   const QString opened = absoluteEntry(collection.basePath + collection.extension);
   for (int i = kRecentFileCount - 1; i >= 0; --i) {
     const QString rebuilt = completedName(entries[i]);
-    if (rebuilt == opened || (!entries[i].empty() && !QFileInfo::exists(rebuilt))) {
+    // A network address stays: whether its server answers is told when it
+    // is opened, as for any other entry.
+    const bool gone = !entries[i].empty() && !isNetworkAddress(entries[i]) && !QFileInfo::exists(rebuilt);
+    if (rebuilt == opened || entries[i] == fromQPath(opened) || gone) {
       std::move(entries.begin() + i + 1, entries.end(), entries.begin() + i);
       entries.back().clear();
     }

@@ -6,11 +6,17 @@
 // whole canvas as it stands is printed or saved, and there is neither a
 // single window to cut out nor a PostScript file.
 #include <QRect>
+#include <QRectF>
+#include <QSize>
 #include <string>
 
 class QPainter;
 
 namespace qel {
+
+// What writing a picture or a document came to: a Cancel of the user's is
+// no failure.
+enum OutputResult : int { kOutputCancelled = -1, kOutputFailed = 0, kOutputWritten = 1 };
 
 class LayoutOutput {
  public:
@@ -33,11 +39,16 @@ class LayoutOutput {
   // station positions and graphics objects unless the view mode is SURFACE,
   // and the collection stamp when stamp is set.
   virtual void drawLayout(QPainter& painter, int window, bool stamp) = 0;
+  // The box round what drawLayout(painter, -1, stamp) would draw on a
+  // device of `device` pixels in the drawing state as it stands, the data
+  // left out (the areas they fill stand for them); empty when nothing
+  // would be drawn.
+  virtual QRectF layoutExtent(QSize device, bool stamp) = 0;
   // Pixel rectangle of data window n (0 the map) on the screen canvas; -1
   // the bounding rectangle of the whole layout.
   virtual QRect windowRect(int window) const = 0;
   // Writes window as Encapsulated PostScript (after the PostScript settings
-  // dialog); 1 when written.
+  // dialog); an OutputResult.
   virtual int writePostScript(const std::string& file, int window) = 0;
   // The station map and all graphics objects on the screen canvas again.
   virtual void redrawScreen() = 0;

@@ -18,8 +18,10 @@ struct UtilityServices {
   // The status bar's message as it stands.
   std::function<std::string()> statusText = [] { return std::string(); };
   std::function<void(int)> setRunState = [](int) {};
-  // Shows a text file in the text viewer.
-  std::function<void(const std::string& path)> showTextFile = [](const std::string&) {};
+  // Shows a text file in the text viewer; title says what it is where the
+  // file is one of the program's own (empty: the path names it).
+  std::function<void(const std::string& path, const std::string& title)> showTextFile =
+      [](const std::string&, const std::string&) {};
   // A Yes/No/Cancel question; true for Yes.
   std::function<bool(const std::string& text, const std::string& caption)> yesNoQuery =
       [](const std::string&, const std::string&) { return false; };

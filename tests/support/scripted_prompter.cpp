@@ -22,6 +22,11 @@ void ScriptedPrompter::onDialog(std::function<int(QDialog&)> action) { dialogs_.
 
 void ScriptedPrompter::onEveryDialog(std::function<int(QDialog&)> action) { everyDialog_ = std::move(action); }
 
+void ScriptedPrompter::onEveryFile(
+    std::function<platform::FileDialogResult(const platform::FileDialogRequest&)> answer) {
+  everyFile_ = std::move(answer);
+}
+
 void ScriptedPrompter::onAsk(std::function<void(const RecordedPrompt&)> look) { looks_.push_back(std::move(look)); }
 
 int ScriptedPrompter::captionCount(const std::string& caption) const {
@@ -50,7 +55,7 @@ int ScriptedPrompter::ask(platform::MessageIcon icon, const std::string& caption
 
 platform::FileDialogResult ScriptedPrompter::chooseFile(const platform::FileDialogRequest& request) {
   fileRequests_.push_back(request);
-  if (files_.empty()) return {};
+  if (files_.empty()) return everyFile_ ? everyFile_(request) : platform::FileDialogResult{};
   auto result = files_.front();
   files_.pop_front();
   return result;

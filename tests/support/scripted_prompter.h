@@ -34,6 +34,8 @@ class ScriptedPrompter : public platform::Prompter {
   // What every modal dialog without a queued action does (none: it is
   // closed unanswered, result 0).
   void onEveryDialog(std::function<int(QDialog&)> action);
+  // What every file dialog without a queued result gives (none: cancelled).
+  void onEveryFile(std::function<platform::FileDialogResult(const platform::FileDialogRequest&)> answer);
   // Queues a look at the screen while the next question is shown.
   void onAsk(std::function<void(const RecordedPrompt&)> look);
 
@@ -63,6 +65,7 @@ class ScriptedPrompter : public platform::Prompter {
   std::deque<std::function<int(QDialog&)>> dialogs_;
   std::deque<std::function<void(const RecordedPrompt&)>> looks_;
   std::function<int(QDialog&)> everyDialog_;
+  std::function<platform::FileDialogResult(const platform::FileDialogRequest&)> everyFile_;
   std::vector<RecordedPrompt> prompts_;
   std::vector<platform::FileDialogRequest> fileRequests_;
 };

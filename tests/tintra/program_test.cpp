@@ -1,8 +1,10 @@
 // The program as a whole: its installation paths, its command line, the one
 // prompter it shares with the library, and a run from start to exit.
 #include <algorithm>
+#include <chrono>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utility>
 
 #include <QAction>
@@ -10,6 +12,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QImage>
@@ -213,7 +216,8 @@ void chooseFromMenu(const QString& title, int id) {
 
 // Palette files the editor cannot read, the first named on the command
 // line, the others chosen with File > Open: each is told with its name and
-// why, and the window stays empty, titled with no file.
+// why (a FIFO by its kind, at once: its open never waits for a writer), and
+// the window stays empty, titled with no file.
 TEST_F(ProgramTest, APaletteFileThatCannotBeReadIsToldAndNotShown) {
   struct Case {
     std::string path;
@@ -225,10 +229,13 @@ TEST_F(ProgramTest, APaletteFileThatCannotBeReadIsToldAndNotShown) {
       {dir.file("empty.pal"), "it is empty"},
       {dir.file("missing.pal"), "No such file or directory"},
       {dir.file("folder.pal"), "Is a directory"},
+      {dir.file("pipe.pal"), "Is a FIFO (named pipe), not a regular file"},
   };
   qel::test::writeFile(cases[0].path, "\x7f\x01 0.5 0.5\n  1 0.000 0.000 0.000\n");
   qel::test::writeFile(cases[1].path, "");
   fs::create_directories(cases[3].path);
+  ASSERT_EQ(::mkfifo(cases[4].path.c_str(), 0644), 0);
+  const auto began = std::chrono::steady_clock::now();
   for (size_t i = 1; i < cases.size(); ++i) prompter->chooseFileResult(cases[i].path);
   const int result = runUntil("\"" + cases[0].path + "\"", programDir, [&] {
     if (prompter->prompts().empty()) return false;
@@ -239,12 +246,32 @@ TEST_F(ProgramTest, APaletteFileThatCannotBeReadIsToldAndNotShown) {
     return true;
   });
   EXPECT_EQ(result, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5)) << "no open waited";
   ASSERT_EQ(prompter->prompts().size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(prompter->prompts()[i].caption, "Open Palette File");
     EXPECT_EQ(prompter->prompts()[i].text,
               "Cannot read the palette file\n" + cases[i].path + "\n\n" + cases[i].cause + ".");
   }
+}
+
+// A palette named by a path relative to where the editor was started
+// ("Tintra tin/Qel.pal") is the file there: it opens, although the editor
+// makes the palette's folder its current one.
+TEST_F(ProgramTest, ARelativePaletteNameIsTheFileWhereItWasGiven) {
+  fs::create_directories(dir.file("tin"));
+  fs::copy_file(palettePath, dir.file("tin/Qel.pal"));
+  const QString started = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(dir.path()));
+  const int result = runUntil("tin/Qel.pal", programDir, [this] {
+    if (theEditor.viewMode != kPaletteShown && prompter->prompts().empty()) return false;
+    mainWindow()->command(kCmdExit);
+    return true;
+  });
+  QDir::setCurrent(started);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(prompter->prompts().empty()) << prompter->lastText();
+  EXPECT_EQ(theEditor.currentFile, dir.file("tin/Qel.pal"));
 }
 
 // Opened on its command line, the editor shows the whole palette drawing

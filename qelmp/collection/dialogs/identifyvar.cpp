@@ -68,6 +68,7 @@ identifyvarDlg::identifyvarDlg(QWidget* parent, const char* name, bool modal, Qt
   }
   if (previous_ >= 1 && previous_ <= count) preselected = previous_ - 1;
   if (preselected >= 0) ListBox1->setCurrentRow(preselected);
+  enableWhileChosen(*ListBox1, *PushButton1);
 }
 
 void identifyvarDlg::processOK() {

@@ -1,6 +1,7 @@
 #include "qelmp/collection/dialogs/multistatselectdlg.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 #include <cstddef>
@@ -29,6 +30,7 @@ multistatselectDlg::multistatselectDlg(QWidget* parent)
   DlgParamBlock.setCaption(platform::cformat("%d Matching Stations: Select...", DlgParamBlock.window));
   setWindowTitle(platform::toQString(DlgParamBlock.caption));
   ListBox1->clear();
+  enableWhileChosen(*ListBox1, *PB_OK);
   if (!collection_) return;
   StationListEntry entry;
   StationHeader header;

@@ -59,6 +59,7 @@ selrefDlg::selrefDlg(QWidget* parent) : selref(parent) {
   folder_ = std::filesystem::path(exportId).parent_path().string() + "/";
   DlgParamBlock.setText(folder_);
   for (const std::string& name : listReferenceSets(folder_)) ListBox1->addItem(platform::toQString(name));
+  enableWhileChosen(*ListBox1, *OKButton);
   if (ListBox1->count() == 0) {
     platform::showMessage(platform::MessageIcon::Information, caption, "No Reference Data Files Found!");
     return;

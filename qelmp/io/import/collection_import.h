@@ -58,8 +58,9 @@ class CollectionImport {
   // incomplete association is refused.
   std::function<int(const std::vector<std::string>& labels, SpreadsheetImportSettings&)> headerAssociationDialog;
 
-  // Shows a text file (the problem report); installed by the main window.
-  std::function<void(const std::string& path)> showTextFile;
+  // Shows a text file (the problem report) under a title that says what it
+  // is; installed by the main window.
+  std::function<void(const std::string& path, const std::string& title)> showTextFile;
   // Repaints the canvas while a run goes on; installed by the main window.
   std::function<void()> repaint;
   // The text strip's third line during a run ("File: %s" of the input; empty
@@ -166,7 +167,8 @@ class CollectionImport {
   // user chooses (woce_uot.cpp).
   bool importWoceUot(const std::string& path, int interactive, RStation& work, int menuId);
   // Layout of a spreadsheet and its columns as source variables; the number
-  // of source variables, 0 when the file cannot be used or the user cancels.
+  // of source variables, 0 when the file cannot be used,
+  // kSpreadsheetSetUpCancelled when the user cancels.
   int prepareSpreadsheetImport(const std::string& path, int interactive);
   void importSpreadsheet(const std::string& path, int interactive, int prepare, RStation& work);
   void importQ4xListing(const std::string& path, int interactive, RStation& work);

@@ -19,7 +19,7 @@ CollectionImport& FileImporter::runFor(RCollection& collection, std::unique_ptr<
 int FileImporter::readQ4xHeader(const std::string& path, VariableDef* vars, int& count, std::string& type) {
   platform::LineReader in(path);
   if (!in.good()) return 1;
-  return qel::readQ4xHeader(in, vars, count, type);
+  return qel::readQ4xHeader(in, path, vars, count, type);
 }
 
 int FileImporter::readQ3xVarFile(const std::string& basePath, VariableDef* vars, int& count, std::string& type) {

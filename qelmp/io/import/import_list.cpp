@@ -1,11 +1,12 @@
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -18,9 +19,10 @@ namespace qel {
 std::string CollectionImport::openImportListFile(const std::string& inputPath, bool oneFile) {
   if (!oneFile) return inputPath;
   const std::string list = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".lst";
-  std::ofstream out(list, std::ios::trunc);
-  out << inputPath << '\n';
-  return out ? list : std::string();
+  std::FILE* out = platform::openRegularStream(list, "w");
+  if (!out) return {};
+  const bool written = std::fprintf(out, "%s\n", inputPath.c_str()) > 0;
+  return std::fclose(out) == 0 && written ? list : std::string();
 }
 
 std::vector<std::string> CollectionImport::readImportList(const std::string& listPath) {
@@ -36,6 +38,14 @@ std::vector<std::string> CollectionImport::readImportList(const std::string& lis
 ImportInputsEnd CollectionImport::forEachImportInput(const std::string& path, bool oneFile,
                                                      const ImportInputRule& rule,
                                                      const std::function<bool(const ImportInput&)>& read) {
+  // A list that cannot be read is told, not taken for a list of nothing.
+  if (!oneFile) {
+    if (const std::string cause = platform::unreadableFileCause(path); !cause.empty()) {
+      platform::showMessage(platform::MessageIcon::None, platform::kFileNotOpenedCaption,
+                            platform::fileNotOpenedText(path, cause));
+      return ImportInputsEnd::ListNotRead;
+    }
+  }
   const std::string listPath = openImportListFile(path, oneFile);
   ImportInputsEnd end = ImportInputsEnd::Done;
   for (const std::string& line : readImportList(listPath)) {
@@ -47,6 +57,12 @@ ImportInputsEnd CollectionImport::forEachImportInput(const std::string& path, bo
       if (const int failed = stageImportInput(collection_.host(), line, unpacking, staged)) {
         end = failed == 2 ? ImportInputsEnd::StagingCancelled : ImportInputsEnd::StagingFailed;
         break;
+      }
+      // An archive that unpacks to nothing is told, not passed over in silence.
+      if (archive && !holdsAnyFile(staged)) {
+        platform::showMessage(platform::MessageIcon::Information, "Unpacking",
+                              "The archive\n\n" + line + "\n\nholds no file: nothing is imported from it.");
+        continue;
       }
     }
     const bool inPlace = staged.folder.empty();

@@ -41,6 +41,7 @@ enum class ImportInputsEnd {
   Stopped,           // the format stopped it
   StagingFailed,     // a copy or unpacking failed, the message answered "&OK"
   StagingCancelled,  // the same, answered "&Cancel"
+  ListNotRead,       // the list of inputs could not be read (told)
 };
 
 }  // namespace qel

@@ -118,6 +118,7 @@ void CollectionImport::abandonImport() {
 }
 
 int CollectionImport::finishImport(int interactive) {
+  const uint64_t changes = collection_.changesCommitted();
   // The stations of the run become the collection's in one step, before
   // anything counts them; when that fails none of them is stored.
   if (collection_.changeOpen() && !collection_.commitChange("Importing Station-Data ...")) {
@@ -130,7 +131,9 @@ int CollectionImport::finishImport(int interactive) {
   appendImportLog(state.displayName, state.stationsStored);
   // The import line may have gone to the problem report: it ends there.
   problemLog_.close();
-  if (interactive) collection_.cruiseCount = collection_.checkInventory(1);
+  // A collection left as it was keeps its inventory.
+  if (interactive && collection_.changesCommitted() != changes)
+    collection_.cruiseCount = collection_.checkInventory(1);
   return 1;
 }
 
@@ -155,9 +158,9 @@ bool CollectionImport::showImportSummary() {
   if (!state.summaryNote.empty()) text += "\n\n" + state.summaryNote;
   if (state.stationsStored == 0 && !state.firstProblem.empty())
     text += "\n\nNothing was read: " + problemText(state.firstProblem);
-  // A report offered afterwards must not pass for the whole of it.
-  if (state.problemLogIncomplete)
-    text += "\n\nThe problem report " + state.problemLogPath + " could not be written in full.";
+  // A report offered afterwards must not pass for the whole of it. It is a
+  // file of the program's own: its name says nothing to the user.
+  if (state.problemLogIncomplete) text += "\n\nThe problem report could not be written in full.";
   const char* caption = "Importing Station-Data ...";
   if (mode == kImportAddReplace)
     return platform::prompter().ask(MessageIcon::Information, caption, text, {"&OK", "&Undo", "&Cancel"}, 0, 2) != 0;

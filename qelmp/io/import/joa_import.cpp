@@ -171,7 +171,10 @@ bool CollectionImport::importJoaSpreadsheet(const std::string& path, int interac
   CollectionHost& host = collection_.host();
   state.mode = kImportAddReplace;
   state.checkExisting = 0;
-  if (readJoaHeader(path, state.sourceVariables.data(), state.sourceVariableCount) == 0) return host.abortFlag();
+  // A file that cannot be read is told before its header is looked for.
+  if (importFileSize(path, path) == 0 ||
+      readJoaHeader(path, state.sourceVariables.data(), state.sourceVariableCount) == 0)
+    return host.abortFlag();
   if (!askImportOptions(menuId, interactive)) return host.abortFlag();
   if (beginImport(&path, &path, 1, menuId) == 0) return host.abortFlag();
   const std::string prefix = joaCruisePrefix(path);

@@ -315,11 +315,12 @@ int readQ3xStation(platform::LineReader& in, CollectionImport& run, RStation& st
   return readListingStation(kQ3xLayout, in, run, st);
 }
 
-int readQ4xHeader(platform::LineReader& in, VariableDef* vars, int& count, std::string& type) {
+int readQ4xHeader(platform::LineReader& in, const std::string& path, VariableDef* vars, int& count,
+                  std::string& type) {
   std::string line;
   if (!in.next(line) || line.compare(0, 14, "QEL4.0 Listing") != 0) {
     platform::showMessage(platform::MessageIcon::Warning, "Opening .q4x file ...",
-                          "Import File is not of .q4x Format!");
+                          "Import File is not of .q4x Format!\n\n" + path);
     return -1;
   }
   char word[200] = {};
@@ -389,7 +390,7 @@ void CollectionImport::importQ4xListing(const std::string& path, int interactive
   if (beginImport(&path, &path, 0, cmd::ImportQ4xListing) == 0) return;
   platform::LineReader in(path);
   std::string type;
-  if (readQ4xHeader(in, state.sourceVariables.data(), state.sourceVariableCount, type) != 0) {
+  if (readQ4xHeader(in, path, state.sourceVariables.data(), state.sourceVariableCount, type) != 0) {
     abandonImport();
     return;
   }

@@ -13,10 +13,12 @@ struct VariableDef;
 class CollectionImport;
 class RStation;
 
-// 0 read; -1 not a version-4 listing (after a message box); 1 the header is
+// The header of the listing path, read from in. 0 read; -1 not a
+// version-4 listing (after a message box naming path); 1 the header is
 // incomplete or a variable line does not parse. vars[k] gets label, width
 // (at most 12), decimals (at most 4), and is fed by source k.
-int readQ4xHeader(platform::LineReader& in, VariableDef* vars, int& count, std::string& type);
+int readQ4xHeader(platform::LineReader& in, const std::string& path, VariableDef* vars, int& count,
+                  std::string& type);
 
 // The companion file basePath + ".var" of a version-3 listing: 0 read, 1 it
 // cannot be opened or a line does not parse. vars[k] gets label, width and

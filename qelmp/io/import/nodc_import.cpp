@@ -57,12 +57,11 @@ std::string notOfWodEditionText(const std::string& file) {
 // tells why).
 int firstWodRecordMark(const std::string& path) {
   std::string head;
-  if (namesArchive(path, kWodInputs.archiveExtension)) {
+  if (platform::notRegularFileError(path) != 0) return 0;
+  if (namesArchive(path, kWodInputs.archiveExtension))
     head = platform::gunzippedHead(path, 64);
-  } else if (std::unique_ptr<std::FILE, FileCloser> in{std::fopen(path.c_str(), "rb")}) {
-    head.resize(64);
-    head.resize(std::fread(head.data(), 1, head.size(), in.get()));
-  }
+  else
+    platform::readRegularFile(path, head, 64);
   const size_t first = head.find_first_not_of("\r\n");
   return first == std::string::npos ? 0 : static_cast<unsigned char>(head[first]);
 }

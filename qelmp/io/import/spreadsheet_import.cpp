@@ -12,6 +12,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/collection_importer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -143,13 +144,15 @@ int CollectionImport::prepareSpreadsheetImport(const std::string& path, int inte
   std::vector<std::string> labels = splitSpreadsheetLine(first, settings.separator());
   const int standard = isMetaVariableHeader(labels);
   if (!standard) {
-    if (!spreadsheetPropertiesDialog || !spreadsheetPropertiesDialog(settings, state, path)) return 0;
+    if (!spreadsheetPropertiesDialog) return 0;
+    if (!spreadsheetPropertiesDialog(settings, state, path)) return kSpreadsheetSetUpCancelled;
     labels = splitSpreadsheetLine(state.lineBuffer, settings.separator());
   }
   int needDialog = 0;
   assocMetaVariables(settings, labels, standard, interactive, needDialog);
   if (needDialog) {
-    if (!headerAssociationDialog || !headerAssociationDialog(labels, settings)) return 0;
+    if (!headerAssociationDialog) return 0;
+    if (!headerAssociationDialog(labels, settings)) return kSpreadsheetSetUpCancelled;
     // Rows that cannot hold every associated header column are no data rows.
     settings.metaCount = static_cast<int32_t>(std::count_if(
         std::begin(settings.assoc.meta), std::end(settings.assoc.meta), [](int32_t c) { return c >= 0; }));
@@ -167,14 +170,14 @@ int CollectionImport::prepareSpreadsheetImport(const std::string& path, int inte
   }
   state.mode = kImportAddReplace;
   state.checkExisting = 1;
-  if (!askImportOptions(cmd::ImportSpreadsheet, interactive)) return 0;
+  if (!askImportOptions(cmd::ImportSpreadsheet, interactive)) return kSpreadsheetSetUpCancelled;
   return n;
 }
 
 void CollectionImport::importSpreadsheet(const std::string& path, int interactive, int prepare, RStation& work) {
   const std::string displayName = path;
   if (beginImport(&path, &displayName, 0, cmd::ImportSpreadsheet) != 0) {
-    if (!prepare || prepareSpreadsheetImport(path, interactive) != 0) {
+    if (!prepare || prepareSpreadsheetImport(path, interactive) > 0) {
       platform::LineReader in(path);
       state.lineNumber = std::max(spreadsheet.firstDataLine, 1) - 1;
       std::string skipped;

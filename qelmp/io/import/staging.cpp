@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -11,9 +12,11 @@
 #include "bromlet/files.h"
 #include "bromlet/strings.h"
 #include "platform/archive.h"
+#include "platform/cnumeric.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
+#include "platform/regular_file.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/io/import/whp_fields.h"
 
@@ -66,12 +69,17 @@ int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile&
   host.setStatusText("Copying " + source + "...");
   const bool copied = !staged.folder.empty() && !staged.name.empty() &&
                       platform::copyFile(source, staged.destination, false);
+  const int error = copied ? 0 : errno;
   int result = 0;
   if (copied) {
     fs::permissions(staged.destination, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   } else {
+    // A file that is there but cannot be copied (a FIFO, a full disk) is
+    // told by what stands in the way, not as missing.
     const std::string text = staged.folder.empty() ? "Could not make a working folder in " + temporary + "!"
-                                                   : "File " + source + " not found!";
+                             : error == ENOENT || error == 0
+                                 ? "File " + source + " not found!"
+                                 : "File " + source + " could not be copied: " + platform::fileErrorText(error) + "!";
     result = platform::prompter().ask(platform::MessageIcon::Information, "Copying", text, {"&OK", "&Cancel"}, 1, -1) == 0
                  ? 1
                  : 2;
@@ -84,6 +92,24 @@ namespace {
 
 bool succeeded(const platform::ProcessResult& r, int worstExitCode) {
   return r.started && !r.crashed && r.exitCode <= worstExitCode;
+}
+
+// "Could not <verb> <the user's archive>!" and why: the tool that failed and
+// how, never the name of the working copy it was given.
+std::string toolFailureText(const char* verb, const std::string& source, const char* tool,
+                            const platform::ProcessResult& r) {
+  std::string why;
+  if (!r.started)
+    why = std::string(tool) + " could not be started.";
+  else if (r.timedOut)
+    why = std::string(tool) + " took too long and was ended.";
+  else if (r.crashed)
+    why = std::string(tool) + " ended abnormally.";
+  else
+    why = platform::cformat("%s ended with exit code %d: what the archive holds is damaged, cut short or of "
+                            "another kind.",
+                            tool, r.exitCode);
+  return std::string("Could not ") + verb + " " + source + "!\n\n" + why;
 }
 
 // 1 "&OK", 2 "&Cancel" after a failed unpacking.
@@ -127,7 +153,7 @@ int unzipStagedArchive(CollectionHost& host, const StagedFile& staged) {
   std::remove(staged.destination.c_str());
   host.setStatusText("");
   // unzip's exit codes 1 and 2 are warnings: the members were extracted.
-  if (!succeeded(r, 2)) return askAfterFailure("Unzipping", "Could not unzip " + staged.destination + "!", 0);
+  if (!succeeded(r, 2)) return askAfterFailure("Unzipping", toolFailureText("unzip", staged.source, "unzip", r), 0);
   return checkUnpacked(staged, ArchiveFormat::Zip, "Unzipping");
 }
 
@@ -138,7 +164,7 @@ int gunzipStagedArchive(CollectionHost& host, StagedFile& staged) {
   host.setStatusText("Unzipping " + staged.destination + "...");
   const platform::ProcessResult r = platform::gunzipFile(staged.destination);
   host.setStatusText("");
-  if (!succeeded(r, 0)) return askAfterFailure("Unzipping", "Could not unzip " + staged.destination + "!", 0);
+  if (!succeeded(r, 0)) return askAfterFailure("Unzipping", toolFailureText("unzip", staged.source, "gzip", r), 0);
   // gzip names what it writes after the archive: ".gz" goes, ".tgz" becomes ".tar".
   for (std::string* path : {&staged.destination, &staged.name}) {
     const size_t dot = path->rfind('.');
@@ -160,7 +186,7 @@ int untarStagedArchive(CollectionHost& host, const StagedFile& staged, const std
   const platform::ProcessResult r = platform::untar(tarPath, staged.folder, false);
   host.setStatusText("");
   std::remove(tarPath.c_str());
-  if (!succeeded(r, 0)) return askAfterFailure("Unpacking", "Could not unpack " + tarPath + "!", 1);
+  if (!succeeded(r, 0)) return askAfterFailure("Unpacking", toolFailureText("unpack", staged.source, "tar", r), 1);
   return checkUnpacked(staged, ArchiveFormat::Tar, "Unpacking");
 }
 
@@ -182,6 +208,13 @@ int stageImportInput(CollectionHost& host, const std::string& source, ArchiveUnp
       return untarStagedArchive(host, staged, staged.destination);
   }
   return 0;
+}
+
+bool holdsAnyFile(const StagedFile& staged) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(staged.folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->symlink_status(ec).type() == fs::file_type::regular) return true;
+  return false;
 }
 
 std::string withExtension(const std::string& path, const std::string& extension) {

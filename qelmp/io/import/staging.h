@@ -76,6 +76,10 @@ enum class ArchiveUnpacking {
 int stageImportInput(CollectionHost& host, const std::string& source, ArchiveUnpacking unpacking,
                      StagedFile& staged);
 
+// Whether the staged input's folder holds a file: an archive may unpack to
+// nothing at all.
+bool holdsAnyFile(const StagedFile& staged);
+
 // The path with its extension replaced by extension (".nc").
 std::string withExtension(const std::string& path, const std::string& extension);
 

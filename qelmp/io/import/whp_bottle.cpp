@@ -284,7 +284,7 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
                                            "Click 'Yes' to see a problem report.", {"&Yes", "&No", "&Cancel"}, 0,
                                            2) == 0 &&
       showTextFile)
-    showTextFile(state.problemLogPath);
+    showTextFile(state.problemLogPath, "Import problems of " + path);
 }
 
 }  // namespace qel

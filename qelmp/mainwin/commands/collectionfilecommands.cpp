@@ -1,12 +1,11 @@
 #include "qelmp/mainwin/commands/collectionfilecommands.h"
 
-#include <sys/stat.h>
-
-#include <ctime>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
@@ -19,28 +18,6 @@
 #include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
-namespace {
-
-// What tells a file written anew from the one that was there: each write
-// replaces the file by a new one.
-struct FileStamp {
-  bool exists = false;
-  ino_t inode = 0;
-  timespec modified{};
-  bool operator==(const FileStamp& o) const {
-    return exists == o.exists && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
-           modified.tv_nsec == o.modified.tv_nsec;
-  }
-};
-
-FileStamp stampOf(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return {};
-  return {true, info.st_ino, info.st_mtim};
-}
-
-}  // namespace
-
 CollectionFileCommands::CollectionFileCommands(ProgramSession& session,
                                                std::function<int(const std::string& path)> showText)
     : session_(session), showText_(std::move(showText)) {}
@@ -65,15 +42,15 @@ std::optional<RedrawRequest> CollectionFileCommands::run(MenuCommandId id) {
 
 void CollectionFileCommands::writeInventoryTable() {
   RCollection& collection = session_.collection;
-  const std::string file = collectionFile(collection, ".inv");
-  const FileStamp before = stampOf(file);
-  collection.cruiseCount = collection.checkInventory(1);
-  const FileStamp after = stampOf(file);
-  const bool written = after.exists && !(after == before);
+  std::vector<int32_t> ids;
+  collection.makeCruiseTable(1, &ids);
+  const RCollection::InventoryWrite written = collection.writeInventory(ids);
+  // A failure has been told with its file and cause.
+  if (written == RCollection::kInventoryFailed) return;
+  const char* text = written == RCollection::kInventoryWritten ? "Inventory table written to: %s.inv"
+                                                               : "Inventory table could not be written to: %s.inv";
   platform::showMessage(platform::MessageIcon::Information, "Writing Inventory File ...",
-                        platform::cformat(written ? "Inventory table written to: %s.inv"
-                                                  : "Inventory table could not be written to: %s.inv",
-                                          collection.basePath.c_str()));
+                        platform::cformat(text, collection.basePath.c_str()));
 }
 
 }  // namespace qel

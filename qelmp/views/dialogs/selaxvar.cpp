@@ -58,6 +58,7 @@ selaxvarDlg::selaxvarDlg(QWidget* parent, const char* name, bool modal, Qt::Wind
   if (item >= 0 && item < ListBox1->count()) ListBox1->setCurrentRow(item);
   CheckBox1->setChecked(current_ < 0);
   CheckBox1->setEnabled(current_ != 0);
+  enableWhileChosen(*ListBox1, *PushButton1);
 }
 
 int32_t& selaxvarDlg::axisVariable() {

@@ -39,6 +39,7 @@
 #include "qelmp/draw/symbols.h"
 #include "qelmp/draw/text.h"
 #include "qelmp/views/map/layer_colours.h"
+#include "qelmp/views/map/map_colour_bar_place.h"
 #include "qelmp/views/map/map_base_cache.h"
 #include "qelmp/views/map/map_layer_sets.h"
 #include "qelmp/views/model/map_layer.h"
@@ -224,28 +225,39 @@ void writePSBathyOverlay(QPainter* p, PostScriptStream* ps, const MapDrawContext
   }
 }
 
-void writePSColorBarEntry(QPainter* p, PostScriptStream* ps, const char* name, float x1, float x2, float y1, float y2,
-                          float fontSize, int colour) {
-  const float labelX = x2 + 0.075f * (x2 - x1);
+namespace {
+
+// The label of a colour-bar box: "<n> m" when the layer file's name without
+// its extension reads as an integer, else none.
+std::string colourBarLabel(const char* name) {
   char text[128] = {};
   std::snprintf(text, sizeof text, "%s", name);
   bromlet::rmext(text);
   int depth = 0;
-  const bool labelled = platform::csscanf(text, "%d", &depth) == 1;
+  if (platform::csscanf(text, "%d", &depth) != 1) return {};
   char label[64] = {};
-  if (labelled) std::snprintf(label, sizeof label, "%d m", depth);
+  std::snprintf(label, sizeof label, "%d m", depth);
   bromlet::Tstrip(label);
+  return label;
+}
+
+}  // namespace
+
+void writePSColorBarEntry(QPainter* p, PostScriptStream* ps, const char* name, float x1, float x2, float y1, float y2,
+                          float fontSize, int colour) {
+  const float labelX = x2 + 0.075f * (x2 - x1);
+  const std::string label = colourBarLabel(name);
   if (p) {
     SetColor(colour);
     p->save();
     p->setBrush(currentColor);
     p->setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    const int left = VX.pixel(x1), top = VY.pixel(y2);
-    p->drawRect(left, top, VX.pixel(x2) - left, VY.pixel(y1) + 1 - top);
+    const int left = std::min(VX.pixel(x1), VX.pixel(x2)), top = VY.pixel(y2);
+    p->drawRect(left, top, std::max(VX.pixel(x1), VX.pixel(x2)) - left, VY.pixel(y1) + 1 - top);
     p->restore();
-    if (labelled) {
+    if (!label.empty()) {
       SetColor(0);
-      DrawString(p, nullptr, label, labelX, y1, 0.0f, fontSize);
+      DrawString(p, nullptr, label.c_str(), labelX, y1, 0.0f, fontSize);
     }
   }
   if (ps) {
@@ -254,7 +266,7 @@ void writePSColorBarEntry(QPainter* p, PostScriptStream* ps, const char* name, f
     ps->write(cformat("%g %g L %g %g L %g %g L\n", x2, y2, x1, y2, x1, y1));
     ps->write("Fill 0 setgray stroke\n\n");
     ps->forgetColour();
-    if (labelled) ps->write(cformat("(%s) %g %g showstring\n", label, labelX, y1));
+    if (!label.empty()) ps->write(cformat("(%s) %g %g showstring\n", label.c_str(), labelX, y1));
   }
 }
 
@@ -265,25 +277,29 @@ void writePSMapColorBar(QPainter* p, PostScriptStream* ps, const MapDrawContext&
   const int topography = m.layerCount[kLayerKindTopography];
   const int boxes = bathymetry + topography + (topography != 0 ? 1 : 0);
   if (boxes == 0) return;
-  const float f = std::max(0.35f / m.xLengthCm, 0.03f);
-  const float dx = f * (m.projXMax - m.projXMin);
-  const float x1 = m.projXMax + dx, x2 = x1 + dx;
   const float dy = (m.projYMax - m.projYMin) / static_cast<float>(boxes);
   float size = std::max(0.75f * mCGS.dfltFontSize, 7.0f);
   if (boxes > 16) size *= 0.75f;
+  std::vector<std::string> labels{"0 m"};
+  for (const int set : {kLayerKindBathymetry, kLayerKindTopography})
+    for (int i = 0; i < m.layerCount[set]; ++i) labels.push_back(colourBarLabel(sets.layers[set][i].fileName));
+  const MapColourBarPlace place = placeMapColourBar(context.model, context.viewMode, labels, size);
+  const float x1 = place.x1, x2 = place.x2;
   mCGS.frameText = 0;
   const int lorg = mCGS.lorg;
   const int fill = mCGS.doFill;
+  // Over the map the labels stand on a white box, clear of its drawing.
+  const bool overMap = place.x2 < place.x1;
   if (p) {
     LoadPaletteFile(context.palettePath.c_str());
-    SetLorgVal(p, 8);
-    SetDoFill(p, 0);
+    SetLorgVal(p, place.lorg);
+    SetDoFill(p, overMap ? 1 : 0);
     ClipVWP(p, 0);
   }
   if (ps) {
-    ps->write(cformat("\n%%%%PS-OBJECT: MapColorBar begin\ngsave\n/fill? false def /stroke? false def /lorg 8 def "
+    ps->write(cformat("\n%%%%PS-OBJECT: MapColorBar begin\ngsave\n/fill? %s def /stroke? false def /lorg %d def "
                       "%s %g SetMyFont\n\n",
-                      "very_thin_line", size));
+                      overMap ? "true" : "false", place.lorg, "very_thin_line", size));
   }
   float y = m.projYMin;
   const auto entries = [&](int set, int n) {

@@ -70,10 +70,13 @@ bool findBathymetryFile(const MapDrawContext& context, float depth, std::string&
 // window N (1..20); nothing for depth 0, -9999, 9999 or without a file.
 void writePSBathyOverlay(QPainter* p, PostScriptStream* ps, const MapDrawContext& context, int window, float depth);
 
-// The colour bar of the filled bathymetry and topography layers right of the map.
+// The colour bar of the filled bathymetry and topography layers right of
+// the map, or inside it along its right edge where a window of the view
+// mode stands right of the map (map_colour_bar_place.h).
 void writePSMapColorBar(QPainter* p, PostScriptStream* ps, const MapDrawContext& context);
 // One box of the colour bar from (x1, y1) to (x2, y2) in map units, labelled
-// "<n> m" when the layer's name reads as an integer.
+// "<n> m" when the layer's name reads as an integer; the label stands beyond
+// x2, on the side away from x1.
 void writePSColorBarEntry(QPainter* p, PostScriptStream* ps, const char* name, float x1, float x2, float y1, float y2,
                           float fontSize, int colour);
 

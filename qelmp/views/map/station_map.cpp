@@ -85,8 +85,7 @@ void StationMapView::useMapUserSystem(QPainter* p) {
 }
 
 void StationMapView::drawStationMap(QPainter* p) {
-  const int mode = host_.viewMode();
-  if (mode < kViewSurface || collection_.validCount < 1 || !dataWindowsShown_()) lightMapPass(p);
+  if (mapOnCanvas()) lightMapPass(p);
   drawMapTop(p);
   collection_.reloadCurrentStation();
   host_.canvas().repaint();
@@ -170,14 +169,6 @@ void StationMapView::lightMapPass(QPainter* p) {
   m.redraw = 0;
 }
 
-int StationMapView::markGazetteerFeatures(QPainter* p) {
-  const MapSettings& m = model_.map;
-  bromlet::Gazetteer& gazetteer = currentGazetteer();
-  applyGazetteerSettings(model_.gazetteer, gazetteer);
-  useMapUserSystem(p);
-  return GazetteerMarkFeatures(p, &gazetteer, m.lonMin, m.lonMax, m.latMin, m.latMax);
-}
-
 void StationMapView::drawMapTop(QPainter* p) {
   if (host_.gazetteerShown()) markGazetteerFeatures(p);
   drawWindowGObjects(p, nullptr, -1, 1, 1, objects_.objectScene());
@@ -185,10 +176,17 @@ void StationMapView::drawMapTop(QPainter* p) {
 }
 
 void StationMapView::markCruiseStations(int k) {
+  // The stations of a cruise are marked on the map only where it is drawn.
+  if (!mapOnCanvas()) {
+    host_.canvas().repaint();
+    return;
+  }
   QPainter* p = &canvasPainter();
   useMapUserSystem(p);
   ClipVWP(p, 1);
   lightMapPass(p);
+  // The light pass put back the map image without the places on it.
+  if (host_.gazetteerShown()) markGazetteerFeatures(p);
   RCollection& c = collection_;
   if (k < 0 || k >= static_cast<int>(c.cruises.size())) {
     host_.canvas().repaint();
@@ -225,7 +223,7 @@ void StationMapView::markCruiseStations(int k) {
 
 void StationMapView::markStationDot(float lon, float lat) {
   MapSettings& m = model_.map;
-  if (!m.valid || !collection_.isOpen) return;
+  if (!m.valid || !collection_.isOpen || !mapOnCanvas()) return;
   QPainter* p = &canvasPainter();
   setupWindowProjection(model_, collection_, host_.viewMode(), 0, false);
   useMapUserSystem(p);

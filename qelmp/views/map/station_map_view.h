@@ -53,14 +53,18 @@ class StationMapView {
   // The light pass where the map shows, the marks and objects on top, the
   // current station loaded and the canvas shown.
   void drawStationMap(QPainter* p);
-  // The light pass, then circles round the stations of cruise k (none for k < 0).
+  // The light pass, then circles round the stations of cruise k (none for
+  // k < 0), where the canvas shows the map.
   void markCruiseStations(int k);
-  // A dot in colour 12 where a station is stored during an import.
+  // A dot in colour 12 where a station is stored during an import, where
+  // the canvas shows the map.
   void markStationDot(float lon, float lat);
   // The cached map, with the section band of the current definition when show is set.
   void previewSectionBand(int show);
   // Marks the features of the current gazetteer inside the map domain with
-  // the gazetteer settings' colour and size; the number of marks.
+  // the gazetteer settings' colour and size, on the station map where the
+  // canvas shows it, else on each map-type window drawn in the SURFACE
+  // mode; the number of marks.
   int markGazetteerFeatures(QPainter* p);
 
   // The canvas markers of the current station and sample.
@@ -125,6 +129,9 @@ class StationMapView {
   void lightMapPass(QPainter* p);
   void cacheMapImage();
   void drawMapTop(QPainter* p);
+  // Whether the canvas shows the station map: not in the SURFACE mode once
+  // its windows are drawn in its place.
+  bool mapOnCanvas() const;
   void useMapUserSystem(QPainter* p);
   QPainter& canvasPainter();
   // Where the map's drawing may reach on the canvas.

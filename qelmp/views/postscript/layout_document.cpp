@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -82,11 +84,29 @@ void LayoutDocument::drawLayout(QPainter& painter, int window, bool stamp) {
     return;
   }
   drawDocumentContent(painter, window, window <= 0 ? 1 : 0);
-  if (stamp)
-    writePSCollectionStamp(&painter, nullptr,
-                           collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
-                                              host_.viewMode()),
-                           1);
+  if (stamp) drawStamp(painter);
+}
+
+void LayoutDocument::drawStamp(QPainter& painter) {
+  writePSCollectionStamp(&painter, nullptr,
+                         collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
+                                            host_.viewMode()),
+                         1);
+}
+
+QRectF LayoutDocument::layoutExtent(QSize device, bool stamp) {
+  if (!collection_.isOpen) return QRectF(QPointF(0, 0), QSizeF(device));
+  InkExtentDevice ink(device.width(), device.height());
+  saveViewState();
+  markForRedraw(-1);
+  {
+    QPainter painter(&ink);
+    painter.setClipping(false);
+    drawDocumentContent(painter, -1, 1, true);
+    if (stamp) drawStamp(painter);
+  }
+  restoreViewState();
+  return ink.extent();
 }
 
 QRect LayoutDocument::windowRect(int window) const { return geometry_.windowRect(window); }

@@ -5,6 +5,8 @@
 // pictures through it.
 #include <QPainter>
 #include <QRect>
+#include <QRectF>
+#include <QSize>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,12 +61,14 @@ class LayoutDocument final : public LayoutOutput {
   void restoreViewState() override;
   void markForRedraw(int window) override;
   void drawLayout(QPainter& painter, int window, bool stamp) override;
+  QRectF layoutExtent(QSize device, bool stamp) override;
   QRect windowRect(int window) const override;
   int writePostScript(const std::string& file, int window) override;
   // The document of the whole canvas (window -1) or of one window (0 the
-  // map) at path; askSettings runs the PostScript settings first. 1 when
-  // written; 0 when the settings were cancelled, the file did not open or
-  // the user aborted (no file is then left).
+  // map) at path; askSettings runs the PostScript settings first. An
+  // OutputResult: cancelled when the settings were cancelled or the user
+  // aborted, failed when the file did not open or was not written (no file
+  // is then left).
   int writePostScriptPlot(const std::string& path, int window, int askSettings);
   void redrawScreen() override;
   // The part of the canvas (cm, y up) that the document of window (with
@@ -89,6 +93,8 @@ class LayoutDocument final : public LayoutOutput {
   // for redraw, the map with its stations and decorations; with
   // extentOnly what of the page they cover, without their data.
   void drawDocumentContent(QPainter& painter, int window, int showMap, bool extentOnly = false);
+  // The collection stamp at the page's foot.
+  void drawStamp(QPainter& painter);
   bool documentShowsMap(int window) const;
 
   ViewHost& host_;

@@ -4,6 +4,7 @@
 // the graphics objects of the canvas, the windows of the view mode, the
 // station map, the collection stamp and the trailer. The bounding box holds
 // the drawing and the stamp and no more.
+#include "qelmp/views/layout_output.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/document_page.h"
@@ -146,7 +147,7 @@ int LayoutDocument::writeDocument(const std::string& file, int window, int askSe
     settings.showMap = window <= 0 ? 1 : 0;
     if (window >= 0) settings.fitToPage = 1;
     // A command file runs unattended: its documents take the options as they stand.
-    if (collection_.host().batchMode() != kBatchRunning && !host_.askPostScriptSettings()) return 0;
+    if (collection_.host().batchMode() != kBatchRunning && !host_.askPostScriptSettings()) return kOutputCancelled;
   }
   const QRect region = documentRegion(window, settings.showMap);
   if (region.isEmpty()) return 0;
@@ -178,11 +179,11 @@ int LayoutDocument::writeDocument(const std::string& file, int window, int askSe
   restoreViewState();
   if (collection_.host().abortFlag()) {
     ps->discard();
-    return 0;
+    return kOutputCancelled;
   }
   writePSCollectionStamp(nullptr, ps.get(), stamp, settings.showCollectionInfo);
   ps->write(cformat("\n%%%%PS-PAGE: QEL_Plot=%s end\n\nshowpage\nEndPlot\n\n%%%%Trailer\n", title.c_str()));
-  return ps->close() ? 1 : 0;
+  return ps->close() ? kOutputWritten : kOutputFailed;
 }
 
 void LayoutDocument::markOnlyForOutput(int window) {

@@ -94,7 +94,7 @@ int reportOutliers(RCollection& c, RStation& s, const std::string& listPath, int
   }
   const bool view = DlgParamBlock.index == 1;
   const bool inspect = DlgParamBlock.mode == 1;
-  if (view) services.showTextFile(listPath);
+  if (view) services.showTextFile(listPath, "Outliers of " + c.basePath);
   if (!inspect || v > c.storedVarCount) return 0;
   return inspectOutliers(c, s, listPath, services);
 }

@@ -81,7 +81,7 @@ void reportRedundantStations(int total, bool aborted, const std::string& path, c
     std::string text =
         platform::cformat("%d redundant stations found.\nSee %s for details.\n\nView file now?", total, path.c_str());
     if (aborted) text = "The search was aborted.\n" + text;
-    if (services.yesNoQuery(text, kRedundancyCaption)) services.showTextFile(path);
+    if (services.yesNoQuery(text, kRedundancyCaption)) services.showTextFile(path, {});
     return;
   }
   platform::showMessage(

@@ -63,6 +63,7 @@ selectavarDlg::selectavarDlg(QWidget* parent, const char* name, bool modal, Qt::
     }
   }
   if (preselection_ >= 0) ListBox1->setCurrentRow(preselection_);
+  enableWhileChosen(*ListBox1, *PushButton1);
 }
 
 void selectavarDlg::processOK() {

@@ -1,5 +1,5 @@
 // Stations read in a sorted order in batches, each batch read in file
-// order, or from the files mapped whole: the same stations, values, flags
+// order: the same stations, values, flags
 // and refusals as one readStation each, whatever the order, the batch size
 // and the byte order.
 #include <gtest/gtest.h>
@@ -113,7 +113,7 @@ TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
   data.resize(data.size() - 2);
   writeFile(dob, data);
 
-  // Read in batches, and from the files mapped whole (small enough for the default batch).
+  // Read in small batches, and in the default one that holds them all.
   for (const size_t batchBytes : {size_t{4096}, size_t{0}}) {
     SCOPED_TRACE(batchBytes);
     RCollection c(*host);

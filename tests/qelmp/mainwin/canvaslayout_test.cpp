@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <QSize>
 
 namespace qel {
 namespace {
@@ -20,27 +21,29 @@ ScreenMetrics desktop(int width, int height) {
   return m;
 }
 
-TEST(CanvasLayout, CanvasIsTheDesktopLessTheWindowsFixedParts) {
-  const CanvasLayout l = canvasLayoutFor(desktop(1280, 1024));
+// The scroll view of a 1200 x 900 client area: 1200 x (900 - 58 - 2 - 20 - 25).
+TEST(CanvasLayout, CanvasFillsTheScrollViewTheWindowLeaves) {
+  const CanvasLayout l = canvasLayoutFor(desktop(1280, 1024), QSize(1200, 900));
   EXPECT_EQ(l.frameSides, 8);
   EXPECT_EQ(l.chromeHeight, 25 + 8 + 20);
   EXPECT_EQ(l.txtWinHeight, 3 * 14 + 16);
   EXPECT_EQ(l.txtWinWidth, 1272);
-  EXPECT_EQ(l.canvasWidth, 1272);
-  EXPECT_EQ(l.canvasHeight, 1024 - 30 - 58 - 8 - 20 - 25);
+  EXPECT_EQ(l.canvasWidth, 1200);
+  EXPECT_EQ(l.canvasHeight, 900 - 58 - 2 - 20 - 25);
 }
 
-TEST(CanvasLayout, ThePageUnitFitsTheReferencePage) {
+TEST(CanvasLayout, ThePageUnitFitsTheReferencePageIntoTheView) {
   struct Case {
     int width, height;
     float scale, pageWidth, pageHeight;
   };
-  // 1280 x 1024: height limits (883 / 20.2 < 1272 / 29); 800 x 1000: width limits.
-  const Case cases[] = {{1280, 1024, 883 / 20.2f, 1272 / (883 / 20.2f), 20.2f},
-                        {800, 1000, 792 / 29.0f, 29.0f, 859 / (792 / 29.0f)}};
+  // 1200 x 900: height limits (795 / 20.2 < 1200 / 29); 800 x 1000: width limits.
+  const Case cases[] = {{1200, 900, 795 / 20.2f, 1200 / (795 / 20.2f), 20.2f},
+                        {800, 1000, 800 / 29.0f, 29.0f, 895 / (800 / 29.0f)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
-    const CanvasLayout l = canvasLayoutFor(desktop(c.width, c.height));
+    const CanvasLayout l = canvasLayoutFor(desktop(1920, 1200), QSize(c.width, c.height));
+    EXPECT_EQ(l.canvasWidth, c.width);
     EXPECT_FLOAT_EQ(l.pixelsPerUnitX, c.scale);
     EXPECT_FLOAT_EQ(l.pixelsPerUnitY, c.scale);
     EXPECT_NEAR(l.pageWidth, c.pageWidth, 1e-4);
@@ -48,9 +51,20 @@ TEST(CanvasLayout, ThePageUnitFitsTheReferencePage) {
   }
 }
 
-TEST(CanvasLayout, TinyDesktopKeepsAPixelToDrawOn) {
-  const CanvasLayout l = canvasLayoutFor(desktop(100, 100));
-  EXPECT_EQ(l.canvasHeight, 1);
+// A view of 500 x 295 would draw the page at 14.6 pixels per unit: the
+// page keeps the legible scale (27) and the view scrolls over it.
+TEST(CanvasLayout, ASmallWindowScrollsOverAPageAtTheLegibleScale) {
+  const CanvasLayout l = canvasLayoutFor(desktop(1280, 1024), QSize(500, 400));
+  EXPECT_FLOAT_EQ(l.pixelsPerUnitX, kLegiblePixelsPerUnit);
+  EXPECT_EQ(l.canvasWidth, 783);   // 29 x 27
+  EXPECT_EQ(l.canvasHeight, 546);  // 20.2 x 27, rounded up
+  EXPECT_NEAR(l.pageWidth, 29.0f, 1e-4);
+}
+
+TEST(CanvasLayout, TinyWindowKeepsAPageToDrawOn) {
+  const CanvasLayout l = canvasLayoutFor(desktop(100, 100), QSize(0, 0));
+  EXPECT_GE(l.canvasWidth, 1);
+  EXPECT_GE(l.canvasHeight, 1);
   EXPECT_GT(l.pixelsPerUnitX, 0.0f);
   EXPECT_GT(l.pageHeight, 0.0f);
 }

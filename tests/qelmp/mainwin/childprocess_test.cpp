@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QString>
+#include <QWidget>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +21,7 @@
 
 #include "platform/textfile.h"
 #include "qelmp/mainwin/dialogs/quickinstalldlg.h"
+#include "qelmp/mainwin/textfilewindow.h"
 #include "qelmp/session/programsettings.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/scripted_prompter.h"
@@ -169,53 +171,64 @@ TEST_F(ChildProcessTest, DialogHelpOpensItsTopic) {
   EXPECT_NE(browserLog()[0].find(" " + fileAddress(paths.docDir + "contents.htm") + "#IDH_INSTALL"), std::string::npos);
 }
 
+// The program's own text windows of parent that are open, by title.
+std::vector<std::string> textWindowTitles(const QWidget& parent) {
+  std::vector<std::string> titles;
+  for (const QWidget* w : parent.findChildren<QWidget*>())
+    if (dynamic_cast<const TextFileWindow*>(w)) titles.push_back(w->windowTitle().toStdString());
+  return titles;
+}
+
+// No viewer, or one that cannot be started: the program shows the text in
+// its own window, under the title it was given, with no word about the
+// viewer. A viewer that starts gets the path as one argument.
 TEST_F(ChildProcessTest, TextViewer) {
+  QWidget parent;
+  setTextWindowParent(&parent);
   gViewerCommand.clear();
   showTextFile("/data/log.txt");
   gViewerCommand = "/no/such/viewer -r";
-  showTextFile("/data/log.txt");
-  ASSERT_EQ(prompter.prompts().size(), 2u);
-  EXPECT_EQ(prompter.prompts()[0].caption, "Text browser command not specified ...");
-  EXPECT_EQ(prompter.prompts()[0].text,
-            "Use 'Configuration>General Settings>Program Locations'\nto specify the system text browser path. Then "
-            "try again.");
-  EXPECT_EQ(prompter.prompts()[1].caption, "Text Browser could not be started ...");
-  EXPECT_EQ(prompter.prompts()[1].text, "Command:\n/no/such/viewer -r /data/log.txt\nfailed!");
+  showTextFile("/data/report.log", "Import problems of a.csv");
+  EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
+  EXPECT_EQ(textWindowTitles(parent), (std::vector<std::string>{"/data/log.txt", "Import problems of a.csv"}));
 
   gViewerCommand = shellWord(script(dir, "viewer", "echo \"$1\" > " + shellWord(dir.file("viewed")) + "\n"));
   EXPECT_EQ(showTextFile("/data/a file; rm -rf x.txt"), 1);
   ASSERT_TRUE(waitFor([&] { return readFile(dir.file("viewed")).size() > 0; }));
   EXPECT_EQ(readFile(dir.file("viewed")), "/data/a file; rm -rf x.txt\n");
-  EXPECT_EQ(prompter.prompts().size(), 2u);
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_EQ(textWindowTitles(parent).size(), 2u) << "a viewer that starts shows the text";
+  setTextWindowParent(nullptr);
 }
 
 // A viewer that finds no way to show the file (as xdg-open on a machine
-// without any program for text) fails: the user is told so when it ends,
-// while a viewer that stays open is left alone, and nobody waits for it.
-TEST_F(ChildProcessTest, AViewerThatCannotShowTheFileIsReported) {
-  const std::string noViewer = script(dir, "no-viewer", "echo \"no method available for opening '$1'\" >&2\nexit 3\n");
-  gViewerCommand = shellWord(noViewer);
-  showTextFile("/tmp/QEL1.log");
-  ASSERT_TRUE(pumpUntil([&] { return !prompter.prompts().empty(); }));
-  ASSERT_EQ(prompter.prompts().size(), 1u);
-  EXPECT_EQ(prompter.prompts()[0].caption, "Text Browser could not be started ...");
-  EXPECT_EQ(prompter.prompts()[0].text, "Command:\n" + noViewer + " /tmp/QEL1.log\nfailed!");
+// without any program for text) fails: when it ends, the program shows the
+// text in its own window, with no box about the viewer; a viewer that
+// stays open is left alone, and nobody waits for it.
+TEST_F(ChildProcessTest, AViewerThatCannotShowTheFileLeavesTheTextToTheProgram) {
+  QWidget parent;
+  setTextWindowParent(&parent);
+  gViewerCommand = shellWord(script(dir, "no-viewer", "echo \"no method available for opening '$1'\" >&2\nexit 3\n"));
+  showTextFile("/tmp/QEL1.log", "Import problems of a.csv");
+  ASSERT_TRUE(pumpUntil([&] { return !textWindowTitles(parent).empty(); }));
+  EXPECT_EQ(textWindowTitles(parent), std::vector<std::string>{"Import problems of a.csv"});
+  EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
 
   gViewerCommand = shellWord(script(dir, "slow-viewer", "echo $$ > " + shellWord(dir.file("viewer.pid")) + "\nsleep 30\n"));
   const auto began = std::chrono::steady_clock::now();
-  showTextFile("/tmp/QEL1.log");
+  showTextFile("/tmp/QEL2.log");
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
-  EXPECT_EQ(prompter.prompts().size(), 1u);
   ASSERT_TRUE(waitFor([&] { return !readFile(dir.file("viewer.pid")).empty(); }));
   const long long viewer = std::stoll(readFile(dir.file("viewer.pid")));
   pumpUntil([] { return false; }, 300);
-  EXPECT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(textWindowTitles(parent).size(), 1u);
   EXPECT_FALSE(processGone(viewer));
-  // Ended at last, and badly: that too is told.
+  // Ended at last, and badly: the program shows the text then.
   ::kill(static_cast<pid_t>(viewer), SIGKILL);
-  ASSERT_TRUE(pumpUntil([&] { return prompter.prompts().size() == 2; }));
-  EXPECT_EQ(prompter.prompts()[1].caption, "Text Browser could not be started ...");
+  ASSERT_TRUE(pumpUntil([&] { return textWindowTitles(parent).size() == 2; }));
+  EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
   EXPECT_TRUE(processGone(viewer)) << "reaped";
+  setTextWindowParent(nullptr);
 }
 
 TEST_F(ChildProcessTest, CommandsRunInTheirDirectoryWithoutMovingTheProgram) {

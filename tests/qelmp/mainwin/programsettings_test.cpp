@@ -294,6 +294,18 @@ TEST_F(RecentFilesTest, NetCdfEntriesKeepTheirExtensionAndTemporaryCopiesNeverEn
   EXPECT_EQ(list()[1], "");
 }
 
+// A network address is a recent file like any other: whether its server
+// answers is told when it is opened again, not by its leaving the list.
+TEST_F(RecentFilesTest, AnAddressStaysWhenOtherFilesAreOpened) {
+  const std::string address = "http://127.0.0.1:8080/dods/ocean";
+  open(address, ".nc", 2);
+  const std::string a = collection("a");
+  open(a);
+  EXPECT_EQ(list(), (std::vector<std::string>{a, address + ".nc", "", "", "", "", "", ""}));
+  open(address, ".nc", 2);
+  EXPECT_EQ(list(), (std::vector<std::string>{address + ".nc", a, "", "", "", "", "", ""})) << "moved up, kept single";
+}
+
 // A collection opened by a path relative to the working folder (as a start
 // from a shell names it) is listed by its absolute path, which opens it from
 // any folder; a network address is listed as it was opened.

@@ -1,6 +1,6 @@
 // The program's own window for a text file: the text as the file holds it
 // (8-bit), at most so much of it, or which file holds it where it cannot
-// be read.
+// be read; titled with the file, or with what the text is.
 #include "qelmp/mainwin/textfilewindow.h"
 
 #include <QString>
@@ -40,10 +40,13 @@ TEST(TextFileWindow, ShowsTheTextOrSaysWhereItIs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    TextFileWindow window(c.path, nullptr);
+    TextFileWindow window(c.path, {}, nullptr);
     EXPECT_EQ(window.windowTitle().toStdString(), c.path);
     EXPECT_TRUE(window.shownText() == c.shown) << window.shownText().left(200).toStdString();
   }
+  // A file of the program's own goes by what it is.
+  EXPECT_EQ(TextFileWindow(small, "Import problems of a.csv", nullptr).windowTitle().toStdString(),
+            "Import problems of a.csv");
 }
 
 }  // namespace

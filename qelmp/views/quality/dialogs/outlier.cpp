@@ -57,6 +57,7 @@ outlierDlg::outlierDlg(QWidget* parent, const char* name, bool modal, Qt::Window
     : outlier(parent, name, modal, flags), collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)) {
   DlgParamBlock.result = 0;
   ListBox1->clear();
+  enableWhileChosen(*ListBox1, *PushButton1);
   if (!collection_) return;
   for (int v = 1; v <= std::min<int>(collection_->varCount, kMaxVariables); ++v)
     ListBox1->addItem(platform::toQString(collection_->vars[static_cast<size_t>(v)].plainLabel));

@@ -88,7 +88,7 @@ TEST_F(ListingImportTest, HeaderCapsFormatsAndRefusesOtherFiles) {
   {
     platform::LineReader in(file("wide.q4x", "QEL4.0 Listing and more\n name\n      Type: CTD\n     Nstat: 1\n"
                                              " Variables: 1\n\n" + left("Pressure [dbar]", 60) + "15.6\n\n"));
-    ASSERT_EQ(readQ4xHeader(in, vars, count, type), 0);
+    ASSERT_EQ(readQ4xHeader(in, "/x.q4x", vars, count, type), 0);
   }
   EXPECT_EQ(count, 1);
   EXPECT_EQ(type, "CTD");
@@ -99,12 +99,12 @@ TEST_F(ListingImportTest, HeaderCapsFormatsAndRefusesOtherFiles) {
   {
     platform::LineReader in(file("short.q4x", "QEL4.0 Listing\n name\n      Type: CTD\n     Nstat: 1\n Variables: 2\n\n"
                                               + left("A", 60) + " 8.2\n"));
-    EXPECT_EQ(readQ4xHeader(in, vars, count, type), 1) << "incomplete header";
+    EXPECT_EQ(readQ4xHeader(in, "/x.q4x", vars, count, type), 1) << "incomplete header";
   }
   platform::LineReader in(file("other.q4x", "QEL3.0 Listing\n"));
-  EXPECT_EQ(readQ4xHeader(in, vars, count, type), -1);
+  EXPECT_EQ(readQ4xHeader(in, "/x.q4x", vars, count, type), -1);
   EXPECT_EQ(prompts.prompts().back().caption, "Opening .q4x file ...");
-  EXPECT_EQ(prompts.lastText(), "Import File is not of .q4x Format!");
+  EXPECT_EQ(prompts.lastText(), "Import File is not of .q4x Format!\n\n/x.q4x") << "the file is named";
 }
 
 TEST_F(ListingImportTest, FaultyLinesAreReportedWithTheirLineAndReason) {

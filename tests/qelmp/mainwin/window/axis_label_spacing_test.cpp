@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QRgb>
+#include <QSize>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,7 @@
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/views.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/page_ink.h"
 #include "tests/qelmp/mainwin/window/postscript_page.h"
@@ -257,16 +259,13 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
   }
 
   // A canvas page as wide as a wide screen gives (1600 x 1000 pixels: 37.9
-  // cm), at 42 pixels per cm.
+  // cm), at 42 pixels per cm: the window sized for a view of that page.
   void usePage(float width) {
     constexpr float kPixelsPerCm = 42.0f;
-    window->canvasLayout().pageWidth = width;
-    window->canvasLayout().pageHeight = 20.2f;
-    window->canvasLayout().pixelsPerUnitX = window->canvasLayout().pixelsPerUnitY = kPixelsPerCm;
-    window->canvasLayout().canvasWidth = static_cast<int>(std::ceil(kPixelsPerCm * width));
-    window->canvasLayout().canvasHeight = static_cast<int>(std::ceil(kPixelsPerCm * 20.2f));
-    window->applyCanvasLayout();
+    resizeViewSettled(*window, QSize(static_cast<int>(std::ceil(kPixelsPerCm * width)),
+                                     static_cast<int>(std::ceil(kPixelsPerCm * 20.2f))));
     ASSERT_EQ(VX.pixPerPage, kPixelsPerCm);
+    ASSERT_NEAR(window->canvasLayout().pageWidth, width, 0.05f);
   }
 
   void typeFontFactor(float factor) {

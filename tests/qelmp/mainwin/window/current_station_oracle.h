@@ -10,6 +10,8 @@
 // pixels these checks look at are read from the screen.
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPixmap>
 #include <QRgb>
@@ -17,6 +19,7 @@
 #include <QScrollArea>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -57,12 +60,24 @@ inline QImage screenPixels(RAppWindow& window, const QRect& rect) {
   return shown.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The main window resized to size, once the canvas has been fitted to the
+// view that size leaves and drawn again.
+inline void resizeSettled(RAppWindow& window, QSize size) {
+  window.resize(size);
+  QApplication::processEvents();
+  QElapsedTimer clock;
+  clock.start();
+  while (window.canvasFitPending() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The main window resized so that its scroll view is `view` large.
+inline void resizeViewSettled(RAppWindow& window, QSize view) {
+  resizeSettled(window, window.size() - window.scrollView()->size() + view);
+}
+
 // The main window as large as it must be for its view to show the whole canvas.
 inline void showWholeCanvas(RAppWindow& window) {
-  const QRect view = window.scrollView()->geometry();
-  window.resize(window.width() + window.canvasLayout().canvasWidth - view.width(),
-                window.height() + window.canvasLayout().canvasHeight - view.height());
-  QApplication::processEvents();
+  resizeViewSettled(window, QSize(window.canvasLayout().canvasWidth, window.canvasLayout().canvasHeight));
 }
 
 // The canvas pixels a screen part grabbed at origin shows, readable by canvas position.
@@ -78,10 +93,11 @@ struct ScreenPart {
 };
 
 // What a window draws under the profile: its background (the canvas's
-// white without one), its grid and frame.
+// white without one), its grid and frame, and the dots of its data (where
+// they take no colour of their own from a Z variable).
 inline std::vector<QRgb> beneathProfile(const WindowSettings& w) {
   return {w.backgroundColor >= 0 ? paletteColour(w.backgroundColor) : qRgb(255, 255, 255),
-          paletteColour(std::max(w.axisColor, 0))};
+          paletteColour(std::max(w.axisColor, 0)), paletteColour(std::max(w.dotColor, 0))};
 }
 
 // The place of the current station in the picked-station list (1-based,
@@ -147,29 +163,37 @@ inline bool crossAround(const ScreenPart& screen, QPoint p, QRgb colour, const s
 // (iso-surface records 0 and 1): the map-type windows of the templates.
 inline bool onProjectedPosition(const WindowSettings& w) { return std::abs(w.xVar) == 0 && std::abs(w.yVar) == 1; }
 
-// The data windows the oracle judges: drawn, nothing pending, with the
-// current station's variables on both axes; in the SURFACE mode the
-// windows over the stations' projected positions.
-inline std::vector<int> judgedWindows(const RAppWindow& window) {
+// The data windows of the view mode drawn with nothing pending that fit,
+// in drawing order.
+template <typename Fits>
+std::vector<int> drawnWindowsWhere(const RAppWindow& window, Fits fits) {
   std::vector<int> windows;
   const int mode = window.session().viewMode;
   if (mode < kViewStation) return windows;
   for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
     const WindowSettings& w = viewModel().window(mode, n);
-    const bool axes = mode == kViewSurface ? onProjectedPosition(w) : w.xVar != 0 && w.yVar != 0;
-    if (w.valid && w.painted == 1 && w.redraw == 0 && axes) windows.push_back(n);
+    if (w.valid && w.painted == 1 && w.redraw == 0 && fits(w)) windows.push_back(n);
   }
   return windows;
 }
 
-// Where a SURFACE window over the projected positions must mark the
-// current station: its position, brought into the map's domain and
-// projected as the map projects it, in the window's ranges and pixel box;
-// none when it lies outside the ranges.
-inline std::optional<QPoint> surfaceMarkPixel(const RStation& s, const WindowSettings& w) {
+// The data windows the oracle judges: drawn, nothing pending, with the
+// current station's variables on both axes; in the SURFACE mode the
+// windows over the stations' projected positions.
+inline std::vector<int> judgedWindows(const RAppWindow& window) {
+  const int mode = window.session().viewMode;
+  return drawnWindowsWhere(window, [mode](const WindowSettings& w) {
+    return mode == kViewSurface ? onProjectedPosition(w) : w.xVar != 0 && w.yVar != 0;
+  });
+}
+
+// Where a SURFACE window over the projected positions shows a position:
+// brought into the map's domain and projected as the map projects it, in
+// the window's ranges and pixel box; none when it lies outside the ranges.
+inline std::optional<QPoint> positionInWindow(float lon, float lat, const WindowSettings& w) {
   const MapSettings& m = viewModel().map;
-  float x = m.lonMin < 0.0f && s.header.lon > m.lonMax ? s.header.lon - 360.0f : s.header.lon;
-  float y = s.header.lat;
+  float x = m.lonMin < 0.0f && lon > m.lonMax ? lon - 360.0f : lon;
+  float y = lat;
   if (bromlet::proj.type != bromlet::kProjDefault) bromlet::Project(&x, &y);
   const double fx = (static_cast<double>(x) - w.xMin) / (static_cast<double>(w.xMax) - w.xMin);
   const double fy = (static_cast<double>(y) - w.yMin) / (static_cast<double>(w.yMax) - w.yMin);
@@ -177,6 +201,11 @@ inline std::optional<QPoint> surfaceMarkPixel(const RStation& s, const WindowSet
   const int* box = w.pixelBox;
   return QPoint(static_cast<int>(std::lround(box[0] + fx * (box[2] - box[0]))),
                 static_cast<int>(std::lround(box[3] - fy * (box[3] - box[1]))));
+}
+
+// Where such a window must mark the current station.
+inline std::optional<QPoint> surfaceMarkPixel(const RStation& s, const WindowSettings& w) {
+  return positionInWindow(s.header.lon, s.header.lat, w);
 }
 
 // The cross of the marker colour round p, drawn over whatever the window
@@ -190,8 +219,9 @@ inline bool markerCrossAround(const ScreenPart& screen, QPoint p, QRgb colour) {
 // What the screen shows wrong of the current station, as text ("window 2:
 // sample 3 at (120, 45)"); empty when it shows it where it must. In the
 // MAP mode and beside the data windows the station map carries the circle
-// when the map is drawn and the station lies within it.
-inline std::string currentStationFaults(RAppWindow& window) {
+// when the map is drawn and the station lies within it. shown: what the
+// screen shows of the whole canvas, when the caller took it already.
+inline std::string currentStationFaults(RAppWindow& window, const QImage* shown = nullptr) {
   RCollection& c = window.session().collection;
   if (!c.isOpen || c.validCount < 1 || window.session().stationCursor.index < 1) return {};
   if (!showsCurrentStation(window.session().runState))
@@ -227,7 +257,7 @@ inline std::string currentStationFaults(RAppWindow& window) {
   }
   if (needed.isEmpty()) return {};
   needed &= window.canvas()->rect();
-  const ScreenPart screen{screenPixels(window, needed), needed.topLeft()};
+  const ScreenPart screen = shown ? ScreenPart{*shown, QPoint(0, 0)} : ScreenPart{screenPixels(window, needed), needed.topLeft()};
   if (mapShown && !circleAround(screen, station, marker))
     faults += "map: no circle round (" + std::to_string(station.x()) + ", " + std::to_string(station.y()) + "); ";
   for (const auto& [n, p] : surfaceMarks)

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSize>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -38,12 +40,9 @@ namespace {
 
 class FirstViewTest : public P16CWindowTest {
  protected:
-  // The window less a tenth of the canvas each way: the canvas scrolls.
+  // A window too narrow to hold the page legibly: the canvas scrolls.
   void smallerThanTheCanvas() {
-    const QRect view = window->scrollView()->geometry();
-    window->resize(window->width() - (view.width() - window->canvasLayout().canvasWidth * 9 / 10),
-                   window->height() - (view.height() - window->canvasLayout().canvasHeight * 9 / 10));
-    QApplication::processEvents();
+    resizeSettled(*window, QSize(700, 700));
     ASSERT_EQ(window->display().canvasScrollable, 1);
   }
   // The view scrolled to the canvas's bottom-right corner, as the bars' thumbs dragged there.
@@ -123,7 +122,8 @@ class FirstViewTest : public P16CWindowTest {
 };
 
 // `make run`: the program started on the sample section, its window stored
-// at nine tenths of the screen each way, where the canvas scrolls.
+// at nine tenths of the screen each way, where the canvas scrolls (the test
+// screen is too small for the page at a legible scale).
 class StartOnP16CTest : public FirstViewTest {
  protected:
   std::string moreSettings() override {

@@ -249,6 +249,8 @@ TEST_F(GeneralSettingsCommand, AChangeIsSavedAndTheMenusRebuilt) {
 }
 
 TEST_F(GeneralSettingsCommand, ANewTextSizeResizesTheTextStripAndTheCanvas) {
+  // A window whose view holds the page at a legible scale: the canvas fills the view.
+  window->resize(1000, 900);
   window->session().settings.font.txtFontPtSize = 8;
   window->computeCanvasLayout(8);
   window->applyCanvasLayout();

@@ -225,7 +225,8 @@ class FailedUnpackingTest : public CollectionMenuTest {
   }
 
   // The import of `input` chosen from its sub-menu as the user does, the
-  // dialogs before the unpacking accepted and the failure answered with button.
+  // dialogs before the unpacking accepted and the failure answered with
+  // button (none: a message without a choice).
   void importFromMenu(const UnpackingImport& format, int id, const std::string& input, const std::string& button) {
     prompter.chooseFileResult(input);
     if (format.asksOptions) answerImportOptions(prompter);
@@ -234,7 +235,7 @@ class FailedUnpackingTest : public CollectionMenuTest {
         dynamic_cast<selcriteriaDlg&>(d).buttonOk->click();
         return 1;
       });
-    prompter.answer(button);
+    if (!button.empty()) prompter.answer(button);
     ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::Imp), id, format.item));
   }
 
@@ -279,6 +280,37 @@ TEST_F(FailedUnpackingTest, EveryImportEndsAtAnArchiveItCannotUnpackAndKeepsTheC
       EXPECT_TRUE(fs::exists(list)) << "the user's list stays";
       EXPECT_EQ(prompter.unusedAnswers(), 0u);
     }
+  }
+}
+
+// A .tgz whose gzip layer unpacks but whose tar holds nothing (no member
+// at all, or no tar): one message names the user's archive and says what
+// is wrong with it; the import's own working copy is never named.
+TEST_F(FailedUnpackingTest, ATgzWithoutMembersIsToldWithTheUsersArchiveAndWhy) {
+  const UnpackingImport& uot = kUnpackingImports[1];
+  const struct {
+    const char* what;
+    std::string tar;
+    std::string button;  // that closes the message
+  } cases[] = {{"an empty tar", std::string(10240, '\0'), ""},
+               {"an empty file", "", "&OK"},
+               {"no tar", "just text\n", "&OK"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(root.file("in"));
+    const std::string tar = root.file("in/p01_1998.tar"), archive = root.file("in/p01_1998.tgz");
+    writeFile(tar, c.tar);
+    ASSERT_EQ(platform::runProcess({"gzip", "-f", tar}, "", true).exitCode, 0);
+    fs::rename(tar + ".gz", archive);
+    const size_t asked = prompter.prompts().size();
+    importFromMenu(uot, uot.fileId, archive, c.button);
+    const std::vector<RecordedPrompt> told(prompter.prompts().begin() + static_cast<std::ptrdiff_t>(asked),
+                                           prompter.prompts().end());
+    ASSERT_EQ(told.size(), 1u) << (told.empty() ? "nothing" : told.back().caption + ": " + told.back().text);
+    EXPECT_NE(told[0].text.find(archive), std::string::npos) << "the user's archive is named: " << told[0].text;
+    EXPECT_EQ(told[0].text.find(temp), std::string::npos) << "no working copy is named: " << told[0].text;
+    EXPECT_EQ(window->session().collection.stationCount, 3);
+    EXPECT_EQ(prompter.unusedAnswers(), 0u);
   }
 }
 

@@ -429,7 +429,8 @@ TEST_F(ImportCommandTest, TheSummaryOfAnImportThatReadNothingSaysWhy) {
 
 // A problem report that cannot be written (a folder holds its name): the
 // summary says so, so that the report offered after it is not taken for
-// the whole of it.
+// the whole of it; the report's name, a file of the program's own, is not
+// told.
 TEST_F(ImportCommandTest, TheSummarySaysWhenTheProblemReportCouldNotBeWritten) {
   const std::string path = root.file("data/picture_hy1.csv");
   writeFile(path, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(500, '\x07'));
@@ -445,7 +446,7 @@ TEST_F(ImportCommandTest, TheSummarySaysWhenTheProblemReportCouldNotBeWritten) {
   ASSERT_NE(summary, prompter.prompts().end());
   EXPECT_EQ(summary->text, "0 Stations Imported from\n\n" + path +
                                "\n\nNothing was read: Not a standard WHP bottle exchange data file."
-                               "\n\nThe problem report " + report + " could not be written in full.");
+                               "\n\nThe problem report could not be written in full.");
   EXPECT_EQ(window->session().collection.stationCount, 3);
 }
 
@@ -484,8 +485,9 @@ TEST_F(ImportCommandTest, BottleRowsThatLeaveOutTheirLastFieldsAreRead) {
 
 // "Click 'Yes' to see a problem report" answered Yes where the viewer fails
 // only after seconds (xdg-open without any program for text): the program
-// notices whenever it fails, says so and shows the report in its own
-// window; the viewer is reaped.
+// notices whenever it fails and shows the report in its own window, with no
+// box about the viewer first, titled with the import's file, not with the
+// report's own file; the viewer is reaped.
 TEST_F(ImportCommandTest, TheProblemReportIsShownByTheProgramWhenTheViewerFailsLate) {
   FailingViewer viewer(root.path(), 4);
   const std::string path = root.file("data/nitrate_hy1.csv");
@@ -505,12 +507,15 @@ TEST_F(ImportCommandTest, TheProblemReportIsShownByTheProgramWhenTheViewerFailsL
   setVariableQuestions(nullptr);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   EXPECT_EQ(prompter.captionCount("Import Problems Occurred..."), 1);
+  const size_t told = prompter.prompts().size();
   TextFileWindow* shown = FailingViewer::shownWindow();
   ASSERT_NE(shown, nullptr) << "the program's own window shows the report";
-  const std::string report = shown->windowTitle().toStdString();
+  const std::string report =
+      window->session().collection.host().temporaryDirectory() + window->session().collection.tempPrefix + ".log";
+  EXPECT_EQ(shown->windowTitle().toStdString(), "Import problems of " + path);
   EXPECT_EQ(shown->shownText(), QString::fromLatin1(readFile(report)));
   EXPECT_NE(shown->shownText().indexOf("NITRAT"), -1) << shown->shownText().toStdString();
-  EXPECT_EQ(prompter.captionCount("Text Browser could not be started ..."), 1);
+  EXPECT_EQ(prompter.prompts().size(), told) << "nothing is said of the viewer: " << prompter.lastText();
   EXPECT_TRUE(viewer.ranAndWasReaped());
   shown->close();
 }

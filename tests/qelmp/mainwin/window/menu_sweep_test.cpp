@@ -1,31 +1,39 @@
 // Every command of the menus chosen as a user chooses it, in every view
-// mode: the menu-bar menus and the canvas's context menus (background, map,
-// first data window) opened, each item clicked in the open menu. A command
-// that asks with a dialog runs twice: its dialogs closed unanswered (Cancel)
-// and accepted with their default button (OK); questions are closed
-// unanswered, a canvas tool is left with Escape. After each run the screen
-// must show the current station where its samples lie in each drawn
-// window's ranges, and its circle on the map (current_station_oracle.h).
-// Besides the menus: a graphics object made with Ctrl+A and a click,
-// exported, imported from its file and deleted; the outlier inspection,
-// judged while it asks about a value; an iso-surface variable deleted from
-// under a SURFACE window. The redraws let events through (the map pass's
-// abort check, progress); under the sanitizers a menu or dialog deleted
-// under its own signal, or a command run inside another, ends the run.
-#include <gtest/gtest.h>
-
+// mode, one run of the main window per mode: the menu-bar menus and the
+// canvas's context menus (background, map, first data window) opened, each
+// item clicked in the open menu. A command that asks with a dialog runs
+// three times: its dialogs cancelled, answered OK with nothing chosen in
+// their lists, and answered OK after a change of their first choices
+// (dialog_answers.h); its file dialogs cancelled, given no name, and given
+// a new file (to write) or the newest file the sweep wrote of the kind (to
+// read). Questions are closed unanswered, a canvas tool is left with Escape.
+// After each run the display oracle (display_oracle.h) judges the screen:
+// the current station where its samples lie, every drawn window's frame,
+// nothing over its labels, the gazetteer's places (shown all along) on the
+// maps only; a Cancel leaves the collection's files as they were, byte for
+// byte, and no station leaves the collection without a question. Besides
+// the menus: a graphics object made with Ctrl+A and a click, exported,
+// imported from its file and deleted; the outlier inspection, judged while
+// it asks about a value; an iso-surface variable deleted from under a
+// SURFACE window. The redraws let events through (the map pass's abort
+// check, progress); under the sanitizers a menu or dialog deleted under its
+// own signal, or a command run inside another, ends the run.
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QIODevice>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QObject>
 #include <QPoint>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -36,14 +44,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "bromlet/constants.h"
+#include "platform/prompter.h"
 #include "qelmp/collection/dialogs/defisovar.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/menucommand.h"
@@ -52,6 +64,8 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/menutable.h"
+#include "qelmp/views/map/dialogs/mapdoptdlg.h"
+#include "qelmp/views/map/dialogs/setgazetteerdlg.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
@@ -61,8 +75,13 @@
 #include "qelmp/views/quality/dialogs/outlierresult.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
+#include "tests/qelmp/mainwin/window/dialog_answers.h"
+#include "tests/qelmp/mainwin/window/display_oracle.h"
+#include "tests/qelmp/mainwin/window/gazetteer_oracle.h"
+#include "tests/qelmp/mainwin/window/gazetteer_shown.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/profile_oracle.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -115,35 +134,79 @@ void collectItems(QMenu* menu, TextPath prefix, std::vector<TextPath>& out) {
 
 std::string joined(const TextPath& path) { return QStringList(path.begin(), path.end()).join(" > ").toStdString(); }
 
-// How the sweep answers a dialog.
-enum class DialogAnswer { Cancel, Ok };
+// The files of the collection at base (its files "<base>.<extension>") and
+// their contents' checksums.
+std::map<std::string, QByteArray> collectionChecksums(const std::filesystem::path& base) {
+  std::map<std::string, QByteArray> sums;
+  const std::string prefix = base.filename().string() + ".";
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(base.parent_path())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || !e.is_regular_file()) continue;
+    QFile file(QString::fromStdString(e.path().string()));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (file.open(QIODevice::ReadOnly)) hash.addData(&file);
+    sums[name] = hash.result();
+  }
+  return sums;
+}
+
+// The extension of the first pattern of a file dialog's filter ("" for "*").
+std::string filterExtension(const platform::FileDialogRequest& request) {
+  if (request.filters.empty()) return "";
+  const size_t i = std::min<size_t>(static_cast<size_t>(std::max(request.filterIndex, 0)), request.filters.size() - 1);
+  const std::string& patterns = request.filters[i].patterns;
+  const size_t dot = patterns.find("*.");
+  if (dot == std::string::npos) return "";
+  const std::string extension = patterns.substr(dot + 2, patterns.find_first_of("; )", dot) - dot - 2);
+  return extension == "*" ? "" : extension;
+}
+
+// The entry of kModes for a view mode.
+const ModeEntry& modeEntry(int viewMode) {
+  return *std::find_if(std::begin(kModes), std::end(kModes), [&](const ModeEntry& m) { return m.viewMode == viewMode; });
+}
+
+// The marker colour of the gazetteer's places in the sweep (magenta).
+constexpr int kPlaceColour = 13;
 
 class MenuSweepTest : public UserWindowTest {
  protected:
   void SetUp() override {
     UserWindowTest::SetUp();
     if (IsSkipped()) return;
+    std::filesystem::create_directories(sweepFolder());
     prompter.onEveryDialog([this](QDialog& dialog) {
       ++dialogsAsked_;
-      return answer_ == DialogAnswer::Ok ? accept(dialog) : 0;
+      return answerDialog(dialog, answer_, root.file("printed.pdf"));
+    });
+    prompter.onEveryFile([this](const platform::FileDialogRequest& request) {
+      ++dialogsAsked_;
+      return answerFile(request);
     });
   }
 
-  // OK as the user gives it: the dialog's default button (OK, or what
-  // stands for it) clicked; a print dialog prints into a file, at the
-  // screen's resolution to keep the sweep short.
-  int accept(QDialog& dialog) {
-    if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
-      print->printer()->setOutputFileName(QString::fromStdString(root.file("printed.pdf")));
-      print->printer()->setResolution(72);
-      return QDialog::Accepted;
-    }
-    QPushButton* ok = nullptr;
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-      if (button->isEnabled() && (button->isDefault() || (!ok && button->text().remove('&') == "OK"))) ok = button;
-    if (!ok) return 0;
-    ok->click();
-    return dialog.result();
+  std::string sweepFolder() const { return root.file("sweep/"); }
+
+  // A file dialog answered as answer_ says: cancelled; OK without a name;
+  // a new file of the filter's kind to write, or the newest file of that
+  // kind the sweep wrote (a file not there when it wrote none) to read.
+  platform::FileDialogResult answerFile(const platform::FileDialogRequest& request) {
+    using Mode = platform::FileDialogRequest::Mode;
+    if (answer_ == DialogAnswer::Cancel) return {};
+    if (answer_ == DialogAnswer::NothingChosen) return {true, "", request.filterIndex};
+    if (request.mode == Mode::Directory) return {true, sweepFolder(), request.filterIndex};
+    const std::string extension = filterExtension(request);
+    if (request.mode == Mode::Save)
+      return {true, sweepFolder() + "written-" + std::to_string(++written_) + (extension.empty() ? "" : "." + extension),
+              request.filterIndex};
+    std::filesystem::path newest = sweepFolder() + "missing." + extension;
+    std::filesystem::file_time_type newestTime{};
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(sweepFolder()))
+      if (e.path().extension() == "." + extension && e.last_write_time() > newestTime) {
+        newest = e.path();
+        newestTime = e.last_write_time();
+      }
+    return {true, newest.string(), request.filterIndex};
   }
 
   // The items of the context menu opened by a right click at `at`.
@@ -187,7 +250,30 @@ class MenuSweepTest : public UserWindowTest {
   }
 
   void expectCurrentStationShown(const std::string& where) {
-    EXPECT_EQ(currentStationFaults(*window), "") << where;
+    EXPECT_EQ(displayFaults(*window, places_, paletteColour(kPlaceColour)), "") << where;
+  }
+
+  // The GEBCO gazetteer's places shown as a user shows them: Ctrl+G over
+  // the station map (in the MAP mode where no other mode shows the map),
+  // its settings' dialog answered here.
+  void showPlaces() {
+    const ModeEntry& before = modeEntry(window->session().viewMode);
+    if (viewModel().map.painted != 1) ASSERT_NO_FATAL_FAILURE(enterMode(kModes[0]));
+    ASSERT_NO_FATAL_FAILURE(showGebcoPlaces(*window, prompter, kPlaceColour));
+    ASSERT_NO_FATAL_FAILURE(enterMode(before));
+  }
+  // The places and the map's colour bar shown all along the sweep.
+  void showPlacesAndColourBar() {
+    ASSERT_NO_FATAL_FAILURE(showPlaces());
+    places_ = singlePointPlaces(kP16CInstallTree + "include/gazetteers/GazetteerGEBCO.gzt");
+    prompter.onDialog([](QDialog& d) {
+      auto& dialog = dynamic_cast<mapdoptDlg&>(d);
+      dialog.DrawColorBarCheck->setChecked(true);
+      dialog.OKButton->click();
+      return dialog.result();
+    });
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {40960}));
+    ASSERT_EQ(viewModel().map.drawColorBar, 1);
   }
 
   // After each command: it has returned, nothing waits, and the screen
@@ -204,7 +290,7 @@ class MenuSweepTest : public UserWindowTest {
         const QPoint at = backgroundPoint(*window);
         for (const TextPath& layoutPath : contextItems(at)) {
           if (layoutPath.back().startsWith("Accept") || layoutPath.back().startsWith("Cancel")) continue;
-          runBothWays(mode, "layout: " + joined(layoutPath), [&] { chooseInContextMenu(at, layoutPath); }, nullptr);
+          runThreeWays(mode, "layout: " + joined(layoutPath), [&] { chooseInContextMenu(at, layoutPath); }, nullptr);
         }
       }
       EXPECT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {40947})) << where;
@@ -215,17 +301,68 @@ class MenuSweepTest : public UserWindowTest {
   }
 
   // Runs a command with its dialogs cancelled and, when it asked with a
-  // dialog, once more with them accepted.
-  void runBothWays(const ModeEntry& mode, const std::string& what, const std::function<void()>& choose,
-                   bool* layoutSwept) {
+  // dialog, once more with OK and nothing chosen and once with a change
+  // (unless cancelOnly). A Cancel leaves the collection's files as they
+  // were; no run takes a station away without asking.
+  void runThreeWays(const ModeEntry& mode, const std::string& what, const std::function<void()>& choose,
+                    bool* layoutSwept, bool cancelOnly = false) {
+    const std::filesystem::path base = window->session().collection.basePath;
+    const auto files = collectionChecksums(base);
+    const size_t questions = questionsAsked();
     dialogsAsked_ = 0;
-    choose();
-    expectSettled(mode, what, layoutSwept);
-    if (dialogsAsked_ == 0) return;
-    answer_ = DialogAnswer::Ok;
-    choose();
+    runOnce(mode, what, choose, layoutSwept);
+    if (dialogsAsked_ > 0 || questionsAsked() > questions) {
+      EXPECT_EQ(collectionChecksums(base), files) << mode.name << ": " << what << ": a Cancel changed the collection's files";
+    }
+    if (dialogsAsked_ == 0 || cancelOnly) return;
+    for (const DialogAnswer answer : {DialogAnswer::NothingChosen, DialogAnswer::Change}) {
+      answer_ = answer;
+      runOnce(mode, what + " (" + answerName(answer) + ")", choose, layoutSwept);
+    }
     answer_ = DialogAnswer::Cancel;
-    expectSettled(mode, what + " (OK)", layoutSwept);
+    ASSERT_NO_FATAL_FAILURE(showStationsAgain(mode, what));
+    // A change that switched the places off: they are shown again, to be judged further.
+    if (!window->display().gazetteerShown) ASSERT_NO_FATAL_FAILURE(showPlaces());
+  }
+  // After a change that leaves no station shown (a projection that turns
+  // them away, criteria none passes), the map's projection and domain and
+  // the criteria back to their defaults, with the screen judged once more.
+  void showStationsAgain(const ModeEntry& mode, const std::string& after) {
+    if (window->session().collection.validCount > 0) return;
+    prompter.onDialog([](QDialog& d) {
+      auto& dialog = dynamic_cast<mapdoptDlg&>(d);
+      dialog.ProjectionCombo->setCurrentIndex(0);
+      dialog.FullDomainButton->click();
+      dialog.OKButton->click();
+      return dialog.result();
+    });
+    ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::WinPr), cmd::WindowProperties}));
+    if (window->session().collection.validCount == 0) {
+      RCollection& c = window->session().collection;
+      setDefaultCriteria(c.criteria, c.storedVarCount, -180.0f, 360.0f, -90.0f, 90.0f);
+      viewModel().map.redraw = 1;
+      dispatch(40999);
+    }
+    ASSERT_GT(window->session().collection.validCount, 0) << mode.name << ": no station to show again after " << after;
+    expectSettled(mode, "the stations shown again after " + after, nullptr);
+  }
+  void runOnce(const ModeEntry& mode, const std::string& what, const std::function<void()>& choose,
+               bool* layoutSwept) {
+    const int stations = window->session().collection.stationCount;
+    const size_t questions = questionsAsked();
+    choose();
+    const DialogAnswer answer = answer_;
+    answer_ = DialogAnswer::Cancel;
+    expectSettled(mode, what, layoutSwept);
+    answer_ = answer;
+    if (window->session().collection.stationCount < stations) {
+      EXPECT_GT(questionsAsked(), questions) << mode.name << ": " << what << ": stations left the collection unasked";
+    }
+  }
+  // The questions asked so far: prompts with more than one answer.
+  size_t questionsAsked() const {
+    return static_cast<size_t>(std::count_if(prompter.prompts().begin(), prompter.prompts().end(),
+                                             [](const RecordedPrompt& p) { return p.buttons.size() > 1; }));
   }
 
   // Every command of the context menus and the menu bar in the mode.
@@ -238,16 +375,22 @@ class MenuSweepTest : public UserWindowTest {
     if (mode.viewMode >= kViewStation) places.push_back(windowCentre(*window, 1));
     for (const QPoint at : places)
       for (const TextPath& path : contextItems(at)) {
-        runBothWays(mode, joined(path), [&] { chooseInContextMenu(at, path); }, &layoutSwept);
+        runThreeWays(mode, joined(path), [&] { chooseInContextMenu(at, path); }, &layoutSwept);
         ASSERT_FALSE(HasFatalFailure());
       }
+    // The dialogs of the files, imports, exports and help act alike in
+    // every mode: answered every way once, in the MAP mode, and cancelled
+    // in the others.
+    const std::set<QMenu*> alike{window->menu(MenuKey::File), window->menu(MenuKey::Imp), window->menu(MenuKey::Exp),
+                                 window->menu(MenuKey::Help)};
     for (int title = 0; title < window->menuState().menuBar->actions().size(); ++title) {
       QMenu* menu = window->menuState().menuBar->actions()[title]->menu();
       if (!menu) continue;
+      const bool cancelOnly = mode.viewMode != kViewMap && alike.count(menu) > 0;
       std::vector<TextPath> items;
       collectItems(menu, {}, items);
       for (const TextPath& path : items) {
-        runBothWays(mode, joined(path), [&] { chooseInMenuBar(title, path); }, &layoutSwept);
+        runThreeWays(mode, joined(path), [&] { chooseInMenuBar(title, path); }, &layoutSwept, cancelOnly);
         ASSERT_FALSE(HasFatalFailure());
       }
     }
@@ -403,25 +546,32 @@ class MenuSweepTest : public UserWindowTest {
  private:
   DialogAnswer answer_ = DialogAnswer::Cancel;
   int dialogsAsked_ = 0;
+  int written_ = 0;
+  std::vector<GazetteerPlace> places_;
 };
 
-TEST_F(MenuSweepTest, EveryCommandOfTheMenusShowsTheCurrentStationInEveryMode) {
+class DialogSweepTest : public MenuSweepTest, public ::testing::WithParamInterface<ModeEntry> {};
+
+TEST_P(DialogSweepTest, EveryCommandAndDialogOfTheMenusLeavesTheScreenTrueInItsMode) {
+  const ModeEntry& mode = GetParam();
   openP16C("p16c");
   // The whole canvas in view: the oracle reads the screen.
   showWholeCanvas(*window);
-  for (const ModeEntry& mode : kModes) {
-    ASSERT_NO_FATAL_FAILURE(enterMode(mode));
-    ASSERT_NO_FATAL_FAILURE(sweepMenus(mode));
-    // The text over the first data window where one is drawn, else over the map.
-    const bool windowDrawn = mode.viewMode >= kViewStation && viewModel().window(mode.viewMode, 1).painted == 1;
-    ASSERT_NO_FATAL_FAILURE(graphicsObjectCommands(mode, windowCentre(*window, windowDrawn ? 1 : 0)));
-    ASSERT_NO_FATAL_FAILURE(inspectOutliers(mode));
-  }
-  deleteIsoSurfaceVariables();
+  ASSERT_NO_FATAL_FAILURE(showPlacesAndColourBar());
+  ASSERT_NO_FATAL_FAILURE(enterMode(mode));
+  ASSERT_NO_FATAL_FAILURE(sweepMenus(mode));
+  // The text over the first data window where one is drawn, else over the map.
+  const bool windowDrawn = mode.viewMode >= kViewStation && viewModel().window(mode.viewMode, 1).painted == 1;
+  ASSERT_NO_FATAL_FAILURE(graphicsObjectCommands(mode, windowCentre(*window, windowDrawn ? 1 : 0)));
+  ASSERT_NO_FATAL_FAILURE(inspectOutliers(mode));
+  if (mode.viewMode == kViewSurface) deleteIsoSurfaceVariables();
   // Every command chosen reached a command group that runs it.
   for (const RecordedPrompt& shown : prompter.prompts())
     EXPECT_EQ(shown.text.find("not yet implemented"), std::string::npos) << shown.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, DialogSweepTest, ::testing::ValuesIn(kModes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The right press that opens a context menu is released inside the
 // menu: the point entry its Add Graphics Object items start still takes

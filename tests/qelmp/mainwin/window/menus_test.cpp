@@ -218,12 +218,9 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
     action->trigger();
     EXPECT_EQ(window->menuState().selectedId, kNoCommand);  // dispatched, then reset
   }
-  // Each import command ends with a full map pass, which finds no station
-  // files behind this collection: no station is valid, and its three
-  // stations are told as damaged, once, when the first command ends.
-  ASSERT_EQ(prompter.prompts().size(), 3u);
-  EXPECT_EQ(prompter.prompts()[1].text.rfind("3 stations of", 0), 0u) << prompter.prompts()[1].text;
-  for (int i : {0, 2}) EXPECT_EQ(prompter.prompts()[i].text.rfind("No Valid Station Found!", 0), 0u);
+  // The imports' file dialogs were cancelled: nothing reached the
+  // collection, and nothing of it is drawn or told anew.
+  EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
   EXPECT_EQ(dialogShown, "Select Station by Number");
   ASSERT_EQ(prompter.fileRequests().size(), 2u);
   EXPECT_EQ(prompter.fileRequests()[0].caption, "Select WOA94 File List ...");

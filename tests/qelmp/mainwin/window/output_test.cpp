@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QPrinter>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QSpinBox>
 #include <QString>
@@ -81,6 +82,7 @@ class RecordingLayout : public LayoutOutput {
     pixPerPageDuringDraw = VX.pixPerPage;
     painter.fillRect(QRect(QPoint(0, 0), deviceSize), Qt::blue);
   }
+  QRectF layoutExtent(QSize, bool) override { return {}; }
   QRect windowRect(int window) const override { return window == 3 ? rect3 : QRect(0, 0, 200, 100); }
   int writePostScript(const std::string& file, int window) override {
     calls.push_back("eps " + file + " " + std::to_string(window));
@@ -184,7 +186,7 @@ TEST_F(OutputTest, WhatCannotBeWrittenGivesZero) {
 
 TEST_F(OutputTest, NoResolutionAsksForIt) {
   prompter.onDialog([](QDialog&) { return 0; });
-  EXPECT_EQ(window->saveGraphicsFile(QString::fromStdString(root.file("asked.png")), -1, 0), 0);
+  EXPECT_EQ(window->saveGraphicsFile(QString::fromStdString(root.file("asked.png")), -1, 0), kOutputCancelled);
   EXPECT_FALSE(fs::exists(root.file("asked.png"))) << "cancelled";
 
   // The screen's resolution gives the screen's size within a pixel per inch.

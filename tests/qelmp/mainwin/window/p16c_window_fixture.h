@@ -220,4 +220,15 @@ class P16CWindowTest : public MainWindowTest {
   }
 };
 
+// The same on a fresh copy of the section, opened, with the menu bar.
+class P16CMenuTest : public P16CWindowTest {
+ protected:
+  void SetUp() override {
+    P16CWindowTest::SetUp();
+    if (IsSkipped()) return;
+    openP16C("p16c");
+    window->createMenuBar();
+  }
+};
+
 }  // namespace qel::test

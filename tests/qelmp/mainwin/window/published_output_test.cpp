@@ -575,6 +575,41 @@ TEST_F(PictureTest, AnObjectOutsideEveryWindowIsOnThePageAndInThePicture) {
   EXPECT_FALSE(inkBox(picture, frameOf(-1, 100).of(savedRect(object))).isEmpty()) << "the title in the picture";
 }
 
+// How far a frame drawn where `frame` says lies moved on the page: the
+// shift under which most of its four edges fall on dark pixels.
+QPoint frameShift(const QImage& page, const QRect& frame) {
+  constexpr int kSamples = 16;
+  const auto onFrame = [&](QPoint shift, int step) {
+    int dark = 0;
+    for (int k = 0; k < kSamples; k += step) {
+      const int x = frame.left() + frame.width() * k / kSamples, y = frame.top() + frame.height() * k / kSamples;
+      for (const QPoint p : {QPoint(x, frame.top()), QPoint(x, frame.bottom()), QPoint(frame.left(), y),
+                             QPoint(frame.right(), y)}) {
+        const QPoint q = p + shift;
+        dark += page.rect().contains(q) && isInk(page.pixel(q)) ? 1 : 0;
+      }
+    }
+    return dark;
+  };
+  QPoint best;
+  int most = -1;
+  for (int dy = -page.height() / 2; dy <= page.height() / 2; dy += 2)
+    for (int dx = -page.width() / 2; dx <= page.width() / 2; dx += 2)
+      if (const int dark = onFrame(QPoint(dx, dy), 4); dark > most) {
+        most = dark;
+        best = QPoint(dx, dy);
+      }
+  const QPoint coarse = best;
+  most = -1;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (const int dark = onFrame(coarse + QPoint(dx, dy), 1); dark > most) {
+        most = dark;
+        best = coarse + QPoint(dx, dy);
+      }
+  return best;
+}
+
 // On the printed page each window's axis titles keep clear of its tick
 // labels: beside the y axis and below the x axis, the ink band of a title
 // is no wider than a line of its own text, with the labels' band between it
@@ -593,17 +628,25 @@ TEST_F(PublishedOutputTest, PrintedAxisTitlesKeepClearOfTheTickLabels) {
   const QImage page = renderEncapsulated(pdf, kDpi);
   ASSERT_FALSE(page.isNull());
 
-  // The printer's device pixels (its resolution) on the rendered page.
+  // The printer's device pixels (its resolution) on the rendered page,
+  // the drawing moved as a whole to the middle of the sheet: by as much as
+  // window 1's frame lies off the place the page's scale gives it.
   const QRect paint = window->printer()->pageLayout().paintRectPixels(window->printer()->resolution());
   const double device = window->printer()->resolution();
   const double pixelsPerCm = std::min(paint.width() / VX.pageLength, paint.height() / VY.pageLength);
-  const auto column = [&](double cm) { return static_cast<int>((cm * pixelsPerCm + paint.left()) * kDpi / device); };
+  QPoint moved;
+  const auto column = [&](double cm) {
+    return static_cast<int>((cm * pixelsPerCm + paint.left()) * kDpi / device) + moved.x();
+  };
   const auto row = [&](double cm) {
-    return static_cast<int>((paint.height() - cm * pixelsPerCm + paint.top()) * kDpi / device);
+    return static_cast<int>((paint.height() - cm * pixelsPerCm + paint.top()) * kDpi / device) + moved.y();
   };
   // Viewports shrink to 0.92 and move 1 cm in on paper.
   const auto printed = [](double cm) { return 0.92 * cm + 1.0; };
   const double pagePixelsPerCm = pixelsPerCm * kDpi / device;
+  const WindowSettings& first = viewModel().window(kViewStation, 1);
+  moved = frameShift(page, QRect(QPoint(column(printed(first.xOffsetCm)), row(printed(first.yOffsetCm + first.yLengthCm))),
+                                 QPoint(column(printed(first.xOffsetCm + first.xLengthCm)), row(printed(first.yOffsetCm)))));
   for (int n = 1; n <= 6; ++n) {
     SCOPED_TRACE("window " + std::to_string(n));
     const WindowSettings& w = viewModel().window(kViewStation, n);

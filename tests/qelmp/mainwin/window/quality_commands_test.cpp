@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRgb>
-#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -199,8 +198,10 @@ TEST_F(QualityCommandTest, FindOutliersFlagsAndDeletesInTheStationFiles) {
 }
 
 // View Outlier List where the viewer fails only after seconds (xdg-open
-// without any program for text): the program notices whenever it fails,
-// says so and shows the list in its own window; the viewer is reaped.
+// without any program for text): the program notices whenever it fails and
+// shows the list in its own window, titled with the collection, not with
+// the list's file of the program's own, and says nothing of the viewer;
+// the viewer is reaped.
 TEST_F(QualityCommandTest, TheOutlierListIsShownByTheProgramWhenTheViewerFailsLate) {
   FailingViewer viewer(root.path(), 4);
   answerOutlierRangeAndResult(true, false);
@@ -208,10 +209,9 @@ TEST_F(QualityCommandTest, TheOutlierListIsShownByTheProgramWhenTheViewerFailsLa
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
   TextFileWindow* shown = FailingViewer::shownWindow();
   ASSERT_NE(shown, nullptr) << "the program's own window shows the list";
-  const std::string list = shown->windowTitle().toStdString();
-  EXPECT_EQ(shown->shownText(), QString::fromLatin1(readFile(list)));
+  EXPECT_EQ(shown->windowTitle().toStdString(), "Outliers of " + window->session().collection.basePath);
   EXPECT_FALSE(shown->shownText().isEmpty());
-  EXPECT_EQ(prompter.captionCount("Text Browser could not be started ..."), 1);
+  EXPECT_EQ(prompter.captionCount("Text Browser could not be started ..."), 0);
   EXPECT_TRUE(viewer.ranAndWasReaped());
   shown->close();
 }

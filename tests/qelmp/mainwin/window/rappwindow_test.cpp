@@ -76,27 +76,25 @@ TEST_F(RAppWindowTest, StatusBarIsEightyPercentOfTheDefault) {
   }
 }
 
-TEST_F(RAppWindowTest, CanvasLayoutFollowsTheDesktopAndTheTextFont) {
+// The canvas fills the scroll view the window's size and the text strip's
+// font leave it (the page drawn legibly there), whatever the desktop.
+TEST_F(RAppWindowTest, CanvasLayoutFollowsTheWindowAndTheTextFont) {
   const QSize desktop = QGuiApplication::primaryScreen()->geometry().size();
+  window->resize(1000, 900);
   for (int ptSize : {8, 20}) {
     SCOPED_TRACE(ptSize);
     window->computeCanvasLayout(ptSize);
+    const CanvasLayout& l = window->canvasLayout();
+    const ScreenMetrics& s = window->screenMetrics();
     const int lineSpacing = QFontMetrics(QFont("courier", ptSize, QFont::Normal)).lineSpacing();
-    EXPECT_EQ(window->screenMetrics().desktopWidth, desktop.width());
-    EXPECT_EQ(window->canvasLayout().txtWinHeight, 3 * lineSpacing + 16);
-    EXPECT_EQ(window->canvasLayout().canvasWidth, desktop.width() - window->canvasLayout().frameSides);
-    EXPECT_EQ(window->canvasLayout().txtWinWidth, window->canvasLayout().canvasWidth);
-    EXPECT_EQ(window->canvasLayout().canvasHeight,
-              desktop.height() - window->screenMetrics().frameTop - window->canvasLayout().txtWinHeight -
-                  window->canvasLayout().frameSides - window->screenMetrics().statusBarHeight -
-                  window->screenMetrics().menuBarHeight);
-    EXPECT_EQ(window->canvasLayout().chromeHeight, window->screenMetrics().menuBarHeight +
-                                                       window->canvasLayout().frameSides +
-                                                       window->screenMetrics().statusBarHeight);
-    EXPECT_FLOAT_EQ(window->canvasLayout().pixelsPerUnitX,
-                    std::min(window->canvasLayout().canvasWidth / 29.0f, window->canvasLayout().canvasHeight / 20.2f));
-    EXPECT_FLOAT_EQ(window->canvasLayout().pageWidth * window->canvasLayout().pixelsPerUnitX,
-                    static_cast<float>(window->canvasLayout().canvasWidth));
+    EXPECT_EQ(s.desktopWidth, desktop.width());
+    EXPECT_EQ(l.txtWinHeight, 3 * lineSpacing + 16);
+    EXPECT_EQ(l.txtWinWidth, desktop.width() - l.frameSides);
+    EXPECT_EQ(l.canvasWidth, 1000);
+    EXPECT_EQ(l.canvasHeight, 900 - s.frameSide / 2 - l.txtWinHeight - s.statusBarHeight - s.menuBarHeight);
+    EXPECT_EQ(l.chromeHeight, s.menuBarHeight + l.frameSides + s.statusBarHeight);
+    EXPECT_FLOAT_EQ(l.pixelsPerUnitX, std::min(l.canvasWidth / 29.0f, l.canvasHeight / 20.2f));
+    EXPECT_FLOAT_EQ(l.pageWidth * l.pixelsPerUnitX, static_cast<float>(l.canvasWidth));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSize>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -18,6 +19,7 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 
 namespace qel::test {
@@ -29,8 +31,8 @@ class ScrollViewTest : public P16CWindowTest {
     P16CWindowTest::SetUp();
     if (IsSkipped()) return;
     openP16C("scroll");
-    // A window much smaller than the canvas leaves room to scroll each way.
-    window->resize(620, 460);
+    // A window too small to hold the page legibly leaves room to scroll each way.
+    resizeSettled(*window, QSize(480, 360));
     ASSERT_EQ(window->display().canvasScrollable, 1) << "the window is smaller than the canvas";
     ASSERT_GT(vertical()->maximum(), 0);
     ASSERT_GT(horizontal()->maximum(), 0);

@@ -776,8 +776,8 @@ TEST_F(SectionTest, GridBottomAlongTheSpineAgreesWithTheMeasuredDepths) {
 // A pair sheet that cannot be written is no success: the user is told so.
 // "View .msg file now?" answered Yes where the viewer fails only after
 // seconds (xdg-open without any program for text): the program notices
-// whenever it fails, says so and shows the messages in its own window; the
-// viewer is reaped.
+// whenever it fails and shows the messages in its own window, with no word
+// about the viewer; the viewer is reaped.
 TEST_F(SectionTest, TheGeostrophicMessagesAreShownByTheProgramWhenTheViewerFailsLate) {
   FailingViewer viewer(root.path(), 4);
   openPairSection();
@@ -791,7 +791,7 @@ TEST_F(SectionTest, TheGeostrophicMessagesAreShownByTheProgramWhenTheViewerFails
   ASSERT_NE(shown, nullptr) << "the program's own window shows the messages";
   EXPECT_EQ(shown->windowTitle().toStdString(), root.file("GeoVel/run1.msg"));
   EXPECT_EQ(shown->shownText(), QString::fromLatin1(readFile(root.file("GeoVel/run1.msg"))));
-  EXPECT_EQ(prompter.captionCount("Text Browser could not be started ..."), 1);
+  EXPECT_EQ(prompter.captionCount("Text Browser could not be started ..."), 0);
   EXPECT_TRUE(viewer.ranAndWasReaped());
   shown->close();
 }

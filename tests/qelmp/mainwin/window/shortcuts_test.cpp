@@ -78,6 +78,7 @@ const KeyCase kKeyCases[] = {
     {"Alt+M", Place::Window, 40959},
     {"Ctrl+D", Place::Window, 40960},
     {"X", Place::Window, 40921},
+    {"Y", Place::Window, 40944},
     {"Z", Place::Window, 40945},
     {"Ctrl+C", Place::Window, 40962},
     // The text strip's menu.
@@ -136,8 +137,11 @@ TEST_F(ShortcutTest, EachAcceleratorSendsItsCommandIdWhereItsMenuOpens) {
   }
 }
 
-TEST_F(ShortcutTest, PlainKeysKeepTheirMeaningOnTheWindow) {
-  pointTo(Place::Window);
+// Y, the window's own key, toggles the popup window where no menu at the
+// pointer shows it; over a data window, whose menu shows it beside
+// Y-Variable, it is that item's key and leaves the popup window alone.
+TEST_F(ShortcutTest, PlainKeysKeepTheirMeaningWhereNoMenuShowsThem) {
+  pointTo(Place::Map);
   const int station = window->session().stationCursor.index;
   sent.clear();
   press("Right");
@@ -146,7 +150,11 @@ TEST_F(ShortcutTest, PlainKeysKeepTheirMeaningOnTheWindow) {
   EXPECT_NE(window->popupWin(), nullptr) << "Y opens the popup window";
   press("Y");
   EXPECT_EQ(window->popupWin(), nullptr) << "and closes it";
-  EXPECT_TRUE(sent.empty()) << "Y over a data window is the window's own key";
+  EXPECT_TRUE(sent.empty()) << "Y over the map is the window's own key";
+  pointTo(Place::Window);
+  press("Y");
+  EXPECT_EQ(sent, std::vector<int>{40944}) << "Y over a data window is Y-Variable's";
+  EXPECT_EQ(window->popupWin(), nullptr);
 }
 
 // Alt+I is the Iso-Surface Variables accelerator; the Import menu opens

@@ -1,8 +1,9 @@
 // Something else than a regular file in place of one of a collection's
 // files (a FIFO, a folder, a device or a link to a FIFO, as another user of a
 // shared folder can put there): File > Open Collection returns at once and
-// tells which file it is and what; the station files and the variable file
-// are needed, so the collection does not open without them, while it opens
+// tells which file it is and what, in one message (nothing the program would
+// write there says it again); the station files and the variable file are
+// needed, so the collection does not open without them, while it opens
 // (read-only for a lock file that cannot be locked) without the others.
 #include <QMenu>
 #include <chrono>
@@ -73,6 +74,7 @@ TEST_F(SpecialCollectionFileTest, TheOpenReturnsAtOnceAndNamesTheFileAndWhatItIs
         told = told || (text.find(path) != std::string::npos && text.find(what) != std::string::npos);
       }
       EXPECT_TRUE(told) << "no message names " << path << " as \"" << what << "\"; the last: " << prompter.lastText();
+      EXPECT_EQ(prompter.prompts().size(), before + 1) << "one message; the last: " << prompter.lastText();
       window->session().collection.close(true);
     }
   }

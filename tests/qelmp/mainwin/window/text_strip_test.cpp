@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QObject>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -42,6 +41,7 @@
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/paint_counter.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/timeouts.h"
@@ -62,21 +62,6 @@ std::vector<ProfileSpec> stripStations() {
   }
   return stations;
 }
-
-// Counts the paint events a widget receives while the counter lives.
-class PaintCounter : public QObject {
- public:
-  PaintCounter(QWidget* widget, int& count) : widget_(widget), count_(count) { widget->installEventFilter(this); }
-  ~PaintCounter() override { widget_->removeEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count_;
-    return false;
-  }
-
- private:
-  QWidget* widget_;
-  int& count_;
-};
 
 class TextStripTest : public MainWindowTest {
  protected:

@@ -1,7 +1,8 @@
 // A text the user asks to see (here the collection's log, from the
-// Utilities menu) where no text viewer can be started: the program says
-// why and shows the text itself in a window of its own, titled with the
-// file's name. A viewer that starts shows it, and the program adds nothing.
+// Utilities menu) where no text viewer can be started: the program shows
+// the text itself in a window of its own, titled with the file's name, and
+// says nothing of the viewer first. A viewer that starts shows it, and the
+// program adds nothing.
 #include <QApplication>
 #include <QMenu>
 #include <QString>
@@ -60,12 +61,12 @@ TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
   const struct {
     const char* what;
     std::string command;
-    std::string caption;  // of the message; empty: none, and no window either
+    bool shownByTheProgram;  // else by the viewer, and no window opens
   } cases[] = {
-      {"no viewer set", "", "Text browser command not specified ..."},
-      {"a viewer that is not there", "/no/such/viewer", "Text Browser could not be started ..."},
-      {"a viewer that fails at once", "false", "Text Browser could not be started ..."},
-      {"a viewer that starts", shellWord(viewer), ""},
+      {"no viewer set", "", true},
+      {"a viewer that is not there", "/no/such/viewer", true},
+      {"a viewer that fails at once", "false", true},
+      {"a viewer that starts", shellWord(viewer), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,18 +74,16 @@ TEST_F(TextViewerFallbackTest, TheTextIsShownWhereNoViewerCanBe) {
     const size_t before = prompter.prompts().size();
     ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::Util), kViewLogFile));
     // A viewer's failure is noticed when it ends, from the event loop.
-    if (!c.caption.empty()) {
+    if (c.shownByTheProgram) {
       ASSERT_TRUE(pumpUntil([&] { return !textWindows().empty(); }, 5000)) << "the program's own window shows";
     }
     const std::vector<TextFileWindow*> open = textWindows();
-    if (c.caption.empty()) {
-      EXPECT_EQ(prompter.prompts().size(), before);
+    EXPECT_EQ(prompter.prompts().size(), before) << "nothing is said of the viewer: " << prompter.lastText();
+    if (!c.shownByTheProgram) {
       EXPECT_TRUE(open.empty());
       EXPECT_TRUE(waitFor([&] { return readFile(viewed) == log + "\n"; })) << "the viewer got the file";
       continue;
     }
-    ASSERT_EQ(prompter.prompts().size(), before + 1);
-    EXPECT_EQ(prompter.prompts().back().caption, c.caption);
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->windowTitle().toStdString(), log);
     EXPECT_EQ(open[0]->shownText(), QString::fromLatin1(readFile(log)));

@@ -23,6 +23,7 @@
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/view_model.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 
@@ -32,6 +33,7 @@ namespace {
 class WindowSizeTest : public UserWindowTest {};
 
 TEST_F(WindowSizeTest, OpensOnMostOfTheScreenWithTheWholePageInReach) {
+  QApplication::processEvents();
   const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
   const QRect shown = window->geometry();
   EXPECT_TRUE(free.contains(shown));
@@ -78,7 +80,7 @@ TEST_F(WindowSizeTest, EveryLabelOfTheStationMapLiesInsideTheCanvas) {
       });
       ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, MenuPath{40207}));
     }
-    if (!c.windowSize.isEmpty()) window->resize(c.windowSize);
+    if (!c.windowSize.isEmpty()) resizeSettled(*window, c.windowSize);
     QApplication::processEvents();
     const QImage image = grabCanvas();
     const int* box = viewModel().map.pixelBox;  // left, top, right, bottom

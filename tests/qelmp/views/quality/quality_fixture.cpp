@@ -41,7 +41,7 @@ QualityTest::QualityTest() {
   c.criteria.qualityLimit = 8;
   c.loadFlags.fill(1);
 
-  services.showTextFile = [this](const std::string& path) { shownFiles.push_back(path); };
+  services.showTextFile = [this](const std::string& path, const std::string&) { shownFiles.push_back(path); };
   services.runState = [this] { return runState; };
   services.setRunState = [this](int state) {
     runState = state;

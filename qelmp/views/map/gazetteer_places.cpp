@@ -1,0 +1,77 @@
+// The gazetteer's places on the maps the canvas shows: the station map
+// where it is drawn, and in the SURFACE mode each map-type window in its own
+// placement. The station map's coordinates mean nothing where it is not
+// drawn, so no mark lands between or across the windows that took its place.
+#include <QPainter>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "bromlet/gazetteer.h"
+#include "qelmp/collection/rcollection.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/draw/gazetteer_marks.h"
+#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/map/map_gazetteer.h"
+#include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
+#include "qelmp/views/view_host.h"
+
+namespace qel {
+namespace {
+
+// The marks of every map, kept for the hover popup as one list.
+struct AllMarks {
+  std::vector<uint16_t> x, y;
+  std::vector<int32_t> feature;
+  void add(const bromlet::Gazetteer& gz) {
+    x.insert(x.end(), gz.markX.begin(), gz.markX.end());
+    y.insert(y.end(), gz.markY.begin(), gz.markY.end());
+    feature.insert(feature.end(), gz.markFeature.begin(), gz.markFeature.end());
+  }
+  int giveTo(bromlet::Gazetteer& gz) {
+    gz.markX = std::move(x);
+    gz.markY = std::move(y);
+    gz.markFeature = std::move(feature);
+    gz.markCount = static_cast<int32_t>(gz.markX.size());
+    return gz.markCount;
+  }
+};
+
+}  // namespace
+
+bool StationMapView::mapOnCanvas() const {
+  return host_.viewMode() < kViewSurface || collection_.validCount < 1 || !dataWindowsShown_();
+}
+
+int StationMapView::markGazetteerFeatures(QPainter* p) {
+  ViewModel& model = viewModel();
+  const MapSettings& m = model.map;
+  bromlet::Gazetteer& gazetteer = currentGazetteer();
+  applyGazetteerSettings(model.gazetteer, gazetteer);
+  AllMarks marks;
+  if (mapOnCanvas()) {
+    useMapUserSystem(p);
+    GazetteerMarkFeatures(p, &gazetteer, m.lonMin, m.lonMax, m.latMin, m.latMax);
+    marks.add(gazetteer);
+  } else {
+    const int mode = host_.viewMode();
+    for (int n = 1; n <= model.windowCounts[mode]; ++n) {
+      const WindowSettings& w = model.window(mode, n);
+      if (!w.valid || w.painted != 1 || !isMapWindow(model, mode, n)) continue;
+      const WindowParams place = getWindowParams(model, mode, n, false);
+      UsrSys(p, place.xMin, place.xMax, place.xLength, place.xOffset, place.yMin, place.yMax, place.yLength,
+             place.yOffset);
+      ClipVWP(p, 1);
+      GazetteerMarkFeatures(p, &gazetteer, m.lonMin, m.lonMax, m.latMin, m.latMax);
+      marks.add(gazetteer);
+    }
+    ClipVWP(p, 0);
+  }
+  return marks.giveTo(gazetteer);
+}
+
+}  // namespace qel

@@ -1,0 +1,141 @@
+#pragma once
+// Whether the screen shows the gazetteer's places where they lie, judged
+// from the gazetteer file read here (its single-point features, the deeps)
+// and the maps' ranges and pixel boxes: each place inside a map the canvas
+// shows (the station map, or in the SURFACE mode each map-type window)
+// carries a mark of the marker colour, and no pixel of that colour lies
+// outside those maps.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+#include <QWidget>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bromlet/projection.h"
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/canvas.h"
+#include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/views/info/rpopupwin.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
+#include "tests/qelmp/mainwin/window/pixel_checks.h"
+
+namespace qel::test {
+
+struct GazetteerPlace {
+  std::string name;
+  float lon = 0, lat = 0;
+};
+
+// The features of one point in a gazetteer file ("name;type;1;lon;lat").
+inline std::vector<GazetteerPlace> singlePointPlaces(const std::string& path) {
+  std::vector<GazetteerPlace> places;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '%') continue;
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string field; std::getline(split, field, ';');) fields.push_back(field);
+    if (fields.size() != 5 || fields[2] != "1") continue;
+    places.push_back({fields[0], std::stof(fields[3]), std::stof(fields[4])});
+  }
+  return places;
+}
+
+// A map the canvas shows: its pixel box, and where it shows a position.
+struct ShownMap {
+  std::string name;
+  QRect box;
+  std::function<std::optional<QPoint>(float, float)> pixelOf;
+};
+
+inline QRect boxRect(const int* box) { return QRect(QPoint(box[0], box[1]), QPoint(box[2], box[3])); }
+
+// The station map where the canvas shows it, else the drawn map-type
+// windows of the SURFACE mode.
+inline std::vector<ShownMap> shownMaps(const RAppWindow& window) {
+  std::vector<ShownMap> maps;
+  const ViewModel& model = viewModel();
+  const int mode = window.session().viewMode;
+  if (model.map.painted == 1) {
+    const QRect box = boxRect(model.map.pixelBox);
+    maps.push_back({"the station map", box, [box](float lon, float lat) -> std::optional<QPoint> {
+                      const QPoint p = mapPositionPixel(lon, lat);
+                      if (!box.contains(p)) return std::nullopt;
+                      return p;
+                    }});
+  }
+  if (mode != kViewSurface) return maps;
+  for (int n = 1; n <= model.windowCounts[mode]; ++n) {
+    const WindowSettings& w = model.window(mode, n);
+    if (!w.valid || w.painted != 1 || !onProjectedPosition(w)) continue;
+    maps.push_back({"window " + std::to_string(n), boxRect(w.pixelBox),
+                    [&w](float lon, float lat) { return positionInWindow(lon, lat, w); }});
+  }
+  return maps;
+}
+
+// The part of the canvas the open popup window hides (canvas pixels).
+inline QRect popupCover(const RAppWindow& window) {
+  const QWidget* popup = window.popupWin();
+  if (!popup || !popup->isVisible()) return {};
+  return {window.canvas()->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->size()};
+}
+
+// What the screen shows wrong of the places, as text; empty when every
+// place inside a shown map (and not under the popup window a resting
+// pointer opened) is marked and no mark lies elsewhere, and (with onAMap)
+// some place lies on a shown map.
+inline std::string gazetteerFaults(const RAppWindow& window, const QImage& screen,
+                                   const std::vector<GazetteerPlace>& places, QRgb colour, bool onAMap) {
+  const std::vector<ShownMap> maps = shownMaps(window);
+  const QRect hidden = popupCover(window);
+  std::string faults;
+  int onMaps = 0, unmarked = 0;
+  // Where a projection turns the globe, a place may project onto a map
+  // from its far side: places are judged on the plain longitude-latitude
+  // map only, stray marks on every map.
+  if (bromlet::proj.type == bromlet::kProjDefault)
+    for (const ShownMap& map : maps)
+      for (const GazetteerPlace& place : places)
+        if (const std::optional<QPoint> p = map.pixelOf(place.lon, place.lat)) {
+          ++onMaps;
+          // The first few places without a mark are named, the others counted.
+          if (!hidden.adjusted(-2, -2, 2, 2).contains(*p) && !colourNear(screen, *p, colour, 2) && ++unmarked <= 3)
+            faults += place.name + " unmarked on " + map.name + " at (" + std::to_string(p->x()) + ", " +
+                      std::to_string(p->y()) + "); ";
+        }
+  if (unmarked > 3) faults += "and " + std::to_string(unmarked - 3) + " more unmarked; ";
+  if (onAMap && onMaps == 0) faults += "no place lies on a shown map; ";
+  int astray = 0;
+  QPoint first;
+  for (int y = 0; y < screen.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+    for (int x = 0; x < screen.width(); ++x) {
+      if (line[x] != colour) continue;
+      bool onMap = false;
+      for (const ShownMap& map : maps) onMap = onMap || map.box.adjusted(-2, -2, 2, 2).contains(x, y);
+      if (!onMap && astray++ == 0) first = QPoint(x, y);
+    }
+  }
+  if (astray > 0)
+    faults += std::to_string(astray) + " mark pixels off the maps, the first at (" + std::to_string(first.x()) + ", " +
+              std::to_string(first.y()) + "); ";
+  return faults;
+}
+
+// The same, judged on what the screen shows now.
+inline std::string gazetteerFaults(RAppWindow& window, const std::vector<GazetteerPlace>& places, QRgb colour,
+                                   bool onAMap = true) {
+  return gazetteerFaults(window, screenPixels(window, window.canvas()->rect()), places, colour, onAMap);
+}
+
+}  // namespace qel::test

@@ -1,0 +1,82 @@
+// The station map's colour bar of the public P16C section, switched on as a
+// user does (the map's Display Options, "Draw Color Bar", OK) in the
+// layouts the view modes open with: what it adds to the screen lies off
+// every data window's frame, ticks and titles (the window's pixel box with
+// the margins its labels take), and in the MAP mode, where the map stands
+// alone, right of the map.
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+#include <QPushButton>
+#include <QRect>
+#include <gtest/gtest.h>
+
+#include "qelmp/common/viewmode.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/map/dialogs/mapdoptdlg.h"
+#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/window_settings.h"
+#include "tests/qelmp/mainwin/window/current_station_oracle.h"
+#include "tests/qelmp/mainwin/window/menu_clicks.h"
+
+namespace qel::test {
+namespace {
+
+class MapColourBarTest : public UserWindowTest {
+ protected:
+  void drawColourBar(bool on) {
+    prompter.onDialog([on](QDialog& d) {
+      auto& dialog = dynamic_cast<mapdoptDlg&>(d);
+      dialog.DrawColorBarCheck->setChecked(on);
+      dialog.OKButton->click();
+      return dialog.result();
+    });
+    ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {40960}));
+  }
+  QImage screen() { return screenPixels(*window, window->canvas()->rect()); }
+
+  // Data window n with the margins its labels take: tick labels and title
+  // left of the frame and below it, a title above it.
+  static QRect labelledWindow(const WindowSettings& w) {
+    const auto cm = [](float length) { return static_cast<int>(length * VX.pixPerPage); };
+    const int* b = w.pixelBox;
+    return QRect(QPoint(b[0], b[1]), QPoint(b[2], b[3])).adjusted(-cm(1.6f), -cm(0.3f), cm(0.3f), cm(1.2f));
+  }
+};
+
+TEST_F(MapColourBarTest, TheColourBarCoversNoWindowsFrameTicksOrTitles) {
+  openP16C("colourbar");
+  showWholeCanvas(*window);
+  for (const ModeEntry& mode : kModes) {
+    if (mode.viewMode == kViewSurface) continue;  // no station map there
+    SCOPED_TRACE(mode.name);
+    if (window->session().viewMode != mode.viewMode)
+      ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {mode.item}));
+    if (mode.viewMode == kViewSection) loadSection();
+    ASSERT_NO_FATAL_FAILURE(drawColourBar(false));
+    const QImage without = screen();
+    ASSERT_NO_FATAL_FAILURE(drawColourBar(true));
+    const QImage with = screen();
+    ASSERT_EQ(with.size(), without.size());
+    const int* m = viewModel().map.pixelBox;
+    int added = 0, rightOfMap = 0;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x) {
+        if (with.pixel(x, y) == without.pixel(x, y)) continue;
+        ++added;
+        rightOfMap += x > m[2] ? 1 : 0;
+        for (int n = 1; mode.viewMode >= kViewStation && n <= viewModel().windowCounts[mode.viewMode]; ++n)
+          if (labelledWindow(viewModel().window(mode.viewMode, n)).contains(x, y))
+            ADD_FAILURE() << "the colour bar covers window " << n << " at (" << x << ", " << y << ")";
+        if (HasFailure()) return;
+      }
+    EXPECT_GT(added, 200) << "no colour bar drawn";
+    if (mode.viewMode == kViewMap) {
+      EXPECT_GT(rightOfMap, 100) << "the colour bar beside the map alone";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qel::test
