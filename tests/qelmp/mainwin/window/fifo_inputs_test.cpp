@@ -138,7 +138,9 @@ TEST_F(FifoInputTest, EveryImportRefusesAFifoAtOnceAndSaysWhatItIs) {
     for (size_t k = before; k < prompter.prompts().size(); ++k)
       if (prompter.prompts()[k].text.find(fifo) != std::string::npos) told.push_back(prompter.prompts()[k].text);
     EXPECT_EQ(told.size(), 1u) << "one message of the FIFO: " << prompter.lastText();
-    if (!told.empty()) EXPECT_NE(told[0].find(kFifoCause), std::string::npos) << told[0];
+    if (!told.empty()) {
+      EXPECT_NE(told[0].find(kFifoCause), std::string::npos) << told[0];
+    }
     EXPECT_EQ(window->session().collection.stationCount, 3);
     fs::remove(fifo);
   }

@@ -105,7 +105,9 @@ class FullDiskCommandTest : public MainWindowTest {
       if (!tellsFailedWrite(text)) continue;
       const std::set<std::string> named = collectionFilesNamed(text, base);
       EXPECT_EQ(named.size(), 1u) << "names not one file of the collection: " << text;
-      if (named.size() == 1) EXPECT_TRUE(files.insert(*named.begin()).second) << "the same failure told again: " << text;
+      if (named.size() == 1) {
+        EXPECT_TRUE(files.insert(*named.begin()).second) << "the same failure told again: " << text;
+      }
       for (const char* own : {".pat", ".qelnew", ".rebuild", ".swap", ".tmp", "QEL"})
         EXPECT_EQ(text.find(own), std::string::npos) << "names a file of the program's own: " << text;
       EXPECT_EQ(text.find(temp), std::string::npos) << "names a temporary file: " << text;

@@ -118,7 +118,9 @@ TEST_F(IdentifyChoiceTest, OkIsOfferedOnlyWithAChosenRowAndCancelChangesNothing)
       EXPECT_FALSE(s.endedByOk) << s.caption << ": OK ended the dialog with nothing chosen";
     }
     // Cancelled at an Identify, the variable is not added.
-    if (!seen_.empty()) EXPECT_EQ(window->session().collection.varCount, variables);
+    if (!seen_.empty()) {
+      EXPECT_EQ(window->session().collection.varCount, variables);
+    }
     EXPECT_EQ(window->session().currentStation.number, current) << "a command that did nothing moved the current station";
     if (window->session().currentStation.number != current_)
       for (int k = 0; k < 4; ++k) QTest::keyClick(window.data(), Qt::Key_Right);

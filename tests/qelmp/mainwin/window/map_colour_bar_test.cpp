@@ -51,8 +51,9 @@ TEST_F(MapColourBarTest, TheColourBarCoversNoWindowsFrameTicksOrTitles) {
   for (const ModeEntry& mode : kModes) {
     if (mode.viewMode == kViewSurface) continue;  // no station map there
     SCOPED_TRACE(mode.name);
-    if (window->session().viewMode != mode.viewMode)
+    if (window->session().viewMode != mode.viewMode) {
       ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {mode.item}));
+    }
     if (mode.viewMode == kViewSection) loadSection();
     ASSERT_NO_FATAL_FAILURE(drawColourBar(false));
     const QImage without = screen();

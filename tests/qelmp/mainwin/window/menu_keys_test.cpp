@@ -166,7 +166,9 @@ TEST_P(MenuKeysTest, EveryKeyAMenuShowsSendsItsItemWhereItIsEnabled) {
   for (const Place place : places)
     ASSERT_NO_FATAL_FAILURE(pressEveryKeyOf(contextMenuOf(place), place, false));
   for (const MenuDef& def : menuTable())
-    if (def.inMenuBar) ASSERT_NO_FATAL_FAILURE(pressEveryKeyOf(def.key, Place::Background, false));
+    if (def.inMenuBar) {
+      ASSERT_NO_FATAL_FAILURE(pressEveryKeyOf(def.key, Place::Background, false));
+    }
   ASSERT_NO_FATAL_FAILURE(pressEveryKeyOf(MenuKey::GLay, Place::Layout, true));
   EXPECT_GT(pressed, 20);
 }
