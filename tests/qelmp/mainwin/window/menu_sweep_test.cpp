@@ -249,8 +249,12 @@ class MenuSweepTest : public UserWindowTest {
     expectCurrentStationShown(std::string("switched to ") + mode.name);
   }
 
+  // The screen is judged once the refit a resize left pending has run and
+  // the redraws it started are done, as the user sees it when it settles.
   void expectCurrentStationShown(const std::string& where) {
-    EXPECT_EQ(displayFaults(*window, places_, paletteColour(kPlaceColour)), "") << where;
+    const auto faults = [&] { return displayFaults(*window, places_, paletteColour(kPlaceColour)); };
+    pumpUntil([&] { return !window->canvasFitPending() && mCGS.idle == 1 && faults().empty(); }, 3000);
+    EXPECT_EQ(faults(), "") << where;
   }
 
   // The GEBCO gazetteer's places shown as a user shows them: Ctrl+G over
@@ -258,7 +262,9 @@ class MenuSweepTest : public UserWindowTest {
   // its settings' dialog answered here.
   void showPlaces() {
     const ModeEntry& before = modeEntry(window->session().viewMode);
-    if (viewModel().map.painted != 1) ASSERT_NO_FATAL_FAILURE(enterMode(kModes[0]));
+    if (viewModel().map.painted != 1) {
+      ASSERT_NO_FATAL_FAILURE(enterMode(kModes[0]));
+    }
     ASSERT_NO_FATAL_FAILURE(showGebcoPlaces(*window, prompter, kPlaceColour));
     ASSERT_NO_FATAL_FAILURE(enterMode(before));
   }
@@ -322,7 +328,9 @@ class MenuSweepTest : public UserWindowTest {
     answer_ = DialogAnswer::Cancel;
     ASSERT_NO_FATAL_FAILURE(showStationsAgain(mode, what));
     // A change that switched the places off: they are shown again, to be judged further.
-    if (!window->display().gazetteerShown) ASSERT_NO_FATAL_FAILURE(showPlaces());
+    if (!window->display().gazetteerShown) {
+      ASSERT_NO_FATAL_FAILURE(showPlaces());
+    }
   }
   // After a change that leaves no station shown (a projection that turns
   // them away, criteria none passes), the map's projection and domain and
