@@ -11,7 +11,7 @@ MAKEFLAGS   += --no-print-directory
 export CMAKE_GENERATOR ?= Ninja
 
 # Debian packages the build, the tests and the programs need.
-PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev make pkg-config lld \
+PACKAGES := cmake ninja-build g++ clang clang-tools libclang-rt-14-dev make pkg-config lld \
 	qt6-base-dev libgl-dev \
 	libnetcdf-dev netcdf-bin libdap-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \

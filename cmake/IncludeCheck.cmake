@@ -6,10 +6,10 @@
 # again only when a source or the checker changes; a missing or unused
 # include fails the build, and the failure prints the command that adds
 # and removes them (--fix).
-# Compiling each header alone and each source outside its batch would say
-# the same for the project's names at a cost of about ten CPU-minutes
-# (header-alone units at 0.8 to 1.6 CPU-seconds each even with
-# -fsyntax-only and no sanitizers); the check costs about ten CPU-seconds.
+# The compile of each header alone and each source outside its batch
+# (cmake/CompileAloneCheck.cmake) starts from the library headers
+# precompiled, so for Qt's and the standard names this check is the one
+# that fails the build.
 option(QEL_CHECK_INCLUDES "Fail the build when a source uses a name it does not include" ${QEL_BUILD_TESTS})
 if(QEL_CHECK_INCLUDES)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -24,6 +24,7 @@
 #include "qelmp/collection/emulation_file.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/netcdf_emulation.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -436,7 +437,7 @@ void viewSeeds() {
   c.isoVarCount = 6;
   if (!c.openStationLists()) return;
   static_cast<void>(setDefaultMap(viewModel(), c, kViewStation, 1, work));  // only the settings are written out
-  c.appendPickedStation({1, 2, 0.0f, 3});
+  c.host().pickedStations().append({1, 2, 0.0f, 3});
   GObjectTable& table = gobjectTable();
   table.create(GO_ANNOTATION, -1, 0, 0, 1, 0, 0, {});
   table.create(GO_SYMBOL, 0, 1, 1, 0, 0, 1, {});

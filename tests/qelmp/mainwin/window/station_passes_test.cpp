@@ -30,6 +30,7 @@
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"
+#include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/startup.h"
 #include "qelmp/views/model/map_settings.h"
