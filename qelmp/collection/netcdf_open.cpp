@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <netcdf.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -27,6 +29,18 @@ namespace {
 
 // Bytes of a local file the netCDF library reads at a time.
 constexpr size_t kNetCdfReadBuffer = size_t{256} << 10;
+constexpr size_t kPageBytes = 4096;
+
+// The read buffer for a file of this descriptor: a file smaller than the
+// buffer is read whole through one of its own size (in pages). The library
+// clears what a read leaves of its buffer and allocates twice the buffer,
+// so a small file would otherwise pay for half a megabyte at each open.
+size_t netCdfReadBuffer(int fd) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || st.st_size < 0) return kNetCdfReadBuffer;
+  const size_t pages = (static_cast<size_t>(st.st_size) + kPageBytes - 1) / kPageBytes;
+  return std::clamp(pages * kPageBytes, kPageBytes, kNetCdfReadBuffer);
+}
 
 // The library's log, kept in a file of our own: a failed remote open finds
 // there the reason that the library's status does not carry.
@@ -134,7 +148,7 @@ NetCdfOpenResult openLocalNetCdfFile(const std::string& path) {
     // The library reads through a buffer of this size: a block of stations
     // takes its slab in a few large reads, not in thousands of the
     // library's own size (a page).
-    size_t buffer = kNetCdfReadBuffer;
+    size_t buffer = netCdfReadBuffer(fd);
     local.status = nc__open(("/proc/self/fd/" + std::to_string(fd)).c_str(), NC_NOWRITE, &buffer, &local.ncid);
     ::close(fd);
   }
