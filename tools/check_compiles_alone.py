@@ -46,10 +46,6 @@ import subprocess
 import sys
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.M)
-# Flags of the build that a syntax-only compile keeps; the rest (sanitizers,
-# optimisation, debug information, the build's own precompiled headers,
-# outputs) change no name a file sees.
-KEPT_FLAG = re.compile(r"^-(?:D|I|std=)")
 SEPARATE_VALUE_FLAG = {"-isystem", "-I", "-D"}
 # Text of ours a precompiled anchor saves must outweigh what building it
 # costs (a compiler start and writing the header), about the parse of this
@@ -59,7 +55,9 @@ ANCHOR_COST_BYTES = 60000
 
 def build_flags(build_dir):
     """One set of compile flags: the union of the build's definitions and
-    include folders, in the order first seen."""
+    include folders, in the order first seen. The rest (sanitizers,
+    optimisation, debug information, the build's own precompiled headers)
+    changes no name a file sees."""
     with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
         commands = json.load(f)
     defines, includes, standard = {}, [], None
@@ -260,7 +258,7 @@ def plan(args):
     flags = build_flags(args.build_dir)
     tree = Tree(root, args.folders)
     work = work_dir(args.build_dir)
-    units = [rel for rel in tree.files if not rel.endswith(".inc")]
+    units = tree.files
     chosen = pick_anchors(tree, units)
     anchors = set(chosen.values())
     riders = carry_headers(tree, units, chosen, {header for header, _ in anchors})
