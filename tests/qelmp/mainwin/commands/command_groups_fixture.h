@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/picked_stations.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/runstate.h"
@@ -45,8 +47,14 @@ class SessionCollectionHost final : public HeadlessCollectionHost {
   StationCursor& stationCursor() override { return session->stationCursor; }
   PickedStations& pickedStations() override { return session->pickedStations; }
   int viewMode() const override { return session->viewMode; }
+  void showCurrentStation(RCollection& collection) override {
+    HeadlessCollectionHost::showCurrentStation(collection);
+    if (onShowCurrentStation) onShowCurrentStation();
+  }
 
   ProgramSession* session = nullptr;
+  // What the window does to show the current station, where a test shows it.
+  std::function<void()> onShowCurrentStation;
 };
 
 // What the commands ask of the window, recorded; a change is drawn as the
