@@ -14,11 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
-#include "qelmp/collection/picked_stations.h"
-#include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/rstation.h"
-#include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -38,17 +35,16 @@ namespace qel::test {
 
 inline const std::string kCommandsInstallTree = QEL_INSTALL_TREE_DIR "/";
 
-// The collection's host as the main window is one: the current station,
-// its cursor, the picked stations and the view mode are the session's.
+// The collection's host as the main window is one: the current station
+// and the view mode are the session's, and it listens to the station as
+// the window does.
 class SessionCollectionHost final : public HeadlessCollectionHost {
  public:
   using HeadlessCollectionHost::HeadlessCollectionHost;
-  RStation& currentStation() override { return session->currentStation; }
-  StationCursor& stationCursor() override { return session->stationCursor; }
-  PickedStations& pickedStations() override { return session->pickedStations; }
+  CurrentStation& currentStation() override { return session->currentStation; }
   int viewMode() const override { return session->viewMode; }
-  void showCurrentStation(RCollection& collection) override {
-    HeadlessCollectionHost::showCurrentStation(collection);
+  void currentStationChanged() override {
+    HeadlessCollectionHost::currentStationChanged();
     if (onShowCurrentStation) onShowCurrentStation();
   }
 
@@ -107,6 +103,7 @@ class CommandGroupsTest : public ::testing::Test {
     resetViewModel();
     setCanvasExtent(kCanvasWidth, kCanvasHeight, 30.0f, 22.0f);
     collectionHost.session = &session;
+    session.currentStation.addListener(collectionHost);
     session.paths.tempDir = dir.path() + "/";
     session.paths.programDir = kCommandsInstallTree + "bin_lx/";
     viewHost.programDir = kCommandsInstallTree + "bin_lx/";

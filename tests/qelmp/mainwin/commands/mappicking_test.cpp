@@ -12,14 +12,12 @@
 #include <QPushButton>
 #include <QString>
 #include <algorithm>
-#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/cnumeric.h"
-#include "platform/prompter.h"
 #include "qelmp/collection/dialogs/multistatselectdlg.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -33,7 +31,6 @@
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/views.h"
-#include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/commands/command_groups_fixture.h"
 
 namespace qel::test {
@@ -47,14 +44,7 @@ class MapPickingTest : public CommandGroupsTest {
     CommandGroupsTest::SetUp();
     if (IsSkipped()) return;
     collectionHost.onShowCurrentStation = [this] { showCurrentStation(); };
-    session.collection.setStationChooser([](RCollection& c, const std::vector<int32_t>& positions) {
-      DlgParamBlock.ptr1 = &c;
-      DlgParamBlock.ptr2 = const_cast<std::vector<int32_t>*>(&positions);
-      DlgParamBlock.window = static_cast<int32_t>(positions.size());
-      multistatselectDlg dialog(nullptr);
-      platform::prompter().runDialog(dialog);
-      return DlgParamBlock.result != 0 ? DlgParamBlock.index : 0;
-    });
+    ui.window = 0;  // the pointer is over the map
     openSample();
   }
 
@@ -134,7 +124,8 @@ class MapPickingTest : public CommandGroupsTest {
   void showCurrentStation() {
     const MapSettings& map = viewModel().map;
     strip = {};
-    buildStripText(strip, session.collection, session.currentStation, session.viewMode, {map.lonMin, map.lonMax});
+    buildStripText(strip, session.collection, session.currentStation.station(), session.viewMode,
+                   {map.lonMin, map.lonMax});
     views.stationMap().placeMarkers();
   }
 
@@ -156,10 +147,7 @@ class MapPickingTest : public CommandGroupsTest {
     return sides >= 3;
   }
 
-  void pick(QPoint at, bool shift) {
-    collectionHost.offerChoice = shift;
-    session.collection.findNearestStation(at.x(), at.y());
-  }
+  void pick(QPoint at, bool shift) { commands.pickAt(at.x(), at.y(), shift); }
 
   // The chooser answered with the given row, or cancelled (row -1); the
   // caption and the rows it showed are kept.
@@ -191,8 +179,8 @@ TEST_F(MapPickingTest, AClickNextToADotMakesItsStationCurrent) {
     const int nearest = nearestTo(click);
     const QPoint far = dot(farthestFrom(dot(nearest)));
     pick(click, false);
-    EXPECT_EQ(session.stationCursor.index, nearest);
-    EXPECT_EQ(session.currentStation.number, listed(nearest).station);
+    EXPECT_EQ(session.currentStation.cursor().index, nearest);
+    EXPECT_EQ(session.currentStation.station().number, listed(nearest).station);
     EXPECT_EQ(strip.line1.rfind(stripStart(nearest), 0), 0u) << strip.line1 << "\n" << stripStart(nearest);
     EXPECT_TRUE(circleAround(dot(nearest))) << "the marker circles station " << nearest;
     EXPECT_FALSE(circleAround(far)) << "and not the station farthest from it";
@@ -200,7 +188,7 @@ TEST_F(MapPickingTest, AClickNextToADotMakesItsStationCurrent) {
   // However far the click lies from the dots on the canvas, the nearest is taken.
   const QPoint corner(kCanvasWidth - 2, kCanvasHeight - 2);
   pick(corner, false);
-  EXPECT_EQ(session.stationCursor.index, nearestTo(corner));
+  EXPECT_EQ(session.currentStation.cursor().index, nearestTo(corner));
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
 }
 
@@ -211,7 +199,7 @@ TEST_F(MapPickingTest, ShiftOffersTheStationsDrawnOnOnePixel) {
   pick(pixel, true);
   EXPECT_EQ(chooserCaption, QString("%1 Matching Stations: Select...").arg(positions.size()));
   EXPECT_EQ(chooserRows, static_cast<int>(positions.size()));
-  EXPECT_EQ(session.stationCursor.index, positions[1]) << "the second row";
+  EXPECT_EQ(session.currentStation.cursor().index, positions[1]) << "the second row";
   EXPECT_EQ(strip.line1.rfind(stripStart(positions[1]), 0), 0u) << strip.line1;
   EXPECT_TRUE(circleAround(pixel));
 
@@ -219,15 +207,15 @@ TEST_F(MapPickingTest, ShiftOffersTheStationsDrawnOnOnePixel) {
   const int alone = stationsAlone().front();
   pick(dot(alone), false);
   pick(pixel, false);
-  EXPECT_EQ(session.stationCursor.index, positions[0]);
+  EXPECT_EQ(session.currentStation.cursor().index, positions[0]);
   // With Shift on a dot of its own: no question either.
   pick(dot(alone), true);
-  EXPECT_EQ(session.stationCursor.index, alone);
+  EXPECT_EQ(session.currentStation.cursor().index, alone);
   // Cancel leaves the current station and what shows it as they were.
   answerChooser(-1);
   pick(pixel, true);
-  EXPECT_EQ(session.stationCursor.index, alone);
-  EXPECT_EQ(session.currentStation.number, listed(alone).station);
+  EXPECT_EQ(session.currentStation.cursor().index, alone);
+  EXPECT_EQ(session.currentStation.station().number, listed(alone).station);
   EXPECT_EQ(strip.line1.rfind(stripStart(alone), 0), 0u) << strip.line1;
   EXPECT_TRUE(circleAround(dot(alone)));
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
