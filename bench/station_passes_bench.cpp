@@ -17,6 +17,7 @@
 #include "bench/best_of.h"
 #include "bench/default_prompter.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -131,14 +132,13 @@ void BM_DataRetrieval(benchmark::State& state) {
 void BM_PickStationByName(benchmark::State& state) {
   timePass(state, [](qel::RCollection& c) {
     c.selectStationByName(cruiseName(kStations / kStationsPerCruise).c_str(), std::to_string(kStationsPerCruise).c_str(), "B");
-    benchmark::DoNotOptimize(c.host().stationCursor().index);
+    benchmark::DoNotOptimize(c.host().currentStation().cursor().index);
   });
 }
 
 void BM_PickNearestStation(benchmark::State& state) {
   timePass(state, [](qel::RCollection& c) {
-    c.findNearestStation(500, 500);
-    benchmark::DoNotOptimize(c.host().stationCursor().index);
+    benchmark::DoNotOptimize(c.stationsNearest(500, 500));
   });
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 // What the collection store uses of the main window: its directories and
 // identity, the status bar, the progress display with its abort flag, the
-// current station, the picked stations and the window caption. The main window
+// current station and the window caption. The main window
 // implements it; HeadlessCollectionHost serves programs and tests without a
 // window. Message boxes and questions go through the platform prompter.
 #include <chrono>
 #include <functional>
 #include <string>
-
-#include "qelmp/collection/picked_stations.h"
-#include "qelmp/collection/station_cursor.h"
 
 namespace qel {
 
@@ -17,8 +14,8 @@ namespace qel {
 // loop: a few turns per 100 ms keep Escape and repaints prompt.
 inline constexpr std::chrono::milliseconds kWindowEventInterval{25};
 
+class CurrentStation;
 class RCollection;
-class RStation;
 
 class CollectionHost {
  public:
@@ -60,17 +57,9 @@ class CollectionHost {
   virtual bool abortFlag() const = 0;
   virtual void setAbortFlag(bool on) = 0;
 
-  // The main window's current station, where it stands in the
-  // valid-station list, and its display.
-  virtual RStation& currentStation() = 0;
-  virtual StationCursor& stationCursor() = 0;
-  // The stations picked for the STATION and SECTION windows; the list file
-  // is the shown collection's, made at its open.
-  virtual PickedStations& pickedStations() = 0;
-  virtual void showCurrentStation(RCollection& collection) = 0;
-  // Whether a pick on the map offers the choice among stations drawn on the
-  // same pixel (the window sets it at each click); none without a window.
-  virtual bool offerStationChoice() const { return false; }
+  // The current station of the shown collection, with its cursor and the
+  // picked stations.
+  virtual CurrentStation& currentStation() = 0;
 
   // Whether collection is the one the window shows (caption, map and its
   // gazetteer); the working collections of a rebuild or an export are not.

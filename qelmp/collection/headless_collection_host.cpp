@@ -6,7 +6,6 @@
 
 #include "bromlet/byteorder.h"
 #include "platform/userinfo.h"
-#include "qelmp/collection/rstation.h"
 
 namespace qel {
 
@@ -16,14 +15,10 @@ HeadlessCollectionHost::HeadlessCollectionHost(std::string temporaryDirectory)
       computerName_(platform::hostName()),
       magic_(bromlet::hostByteOrder() == bromlet::ByteOrder::Big ? "QELsol" : "QEL4.0") {
   if (!temporaryDirectory_.empty() && temporaryDirectory_.back() != '/') temporaryDirectory_ += '/';
+  current_.addListener(*this);
 }
 
 HeadlessCollectionHost::~HeadlessCollectionHost() = default;
-
-RStation& HeadlessCollectionHost::currentStation() {
-  if (!current_) current_ = std::make_unique<RStation>();
-  return *current_;
-}
 
 void HeadlessCollectionHost::startProgress(const std::string& message) {
   progressMessages.push_back(message);

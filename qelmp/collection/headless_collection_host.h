@@ -2,22 +2,20 @@
 // A CollectionHost without a window, for batch tools and tests: the
 // temporary directory is given, the names come from the platform, progress
 // and status texts are recorded, and an optional callback runs whenever the
-// user interface would process events (tests use it to press Escape).
+// user interface would process events (tests use it to press Escape). It
+// owns a current station and counts how often it was told to show it.
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/picked_stations.h"
-#include "qelmp/collection/rstation.h"
-#include "qelmp/collection/station_cursor.h"
+#include "qelmp/collection/current_station.h"
 
 namespace qel {
 
-class HeadlessCollectionHost : public CollectionHost {
+class HeadlessCollectionHost : public CollectionHost, public CurrentStationListener {
  public:
   // temporaryDirectory must exist; a trailing '/' is added when missing.
   explicit HeadlessCollectionHost(std::string temporaryDirectory);
@@ -44,13 +42,8 @@ class HeadlessCollectionHost : public CollectionHost {
   bool abortFlag() const override { return abort_; }
   void setAbortFlag(bool on) override { abort_ = on; }
 
-  // Made at the first use: a station's buffers are large, and many users
-  // of the host never need one.
-  RStation& currentStation() override;
-  StationCursor& stationCursor() override { return cursor_; }
-  PickedStations& pickedStations() override { return picked_; }
-  void showCurrentStation(RCollection&) override { ++currentStationShown; }
-  bool offerStationChoice() const override { return offerChoice; }
+  CurrentStation& currentStation() override { return current_; }
+  void currentStationChanged() override { ++currentStationShown; }
   bool showsCollection(const RCollection& collection) const override { return !shown || shown == &collection; }
   void setCollectionCaption(const std::string& basePath) override { caption = basePath; }
   void collectionOpened(RCollection&) override { ++opened; }
@@ -71,9 +64,6 @@ class HeadlessCollectionHost : public CollectionHost {
   // Asked while waitCancellable waits: true cancels, as a user would.
   std::function<bool()> cancelWaiting;
   std::vector<std::string> waitMessages;  // every message waitCancellable was given
-
-  // Whether picks offer the choice among stations on one pixel.
-  bool offerChoice = false;
 
   // What the collection store reported.
   std::vector<std::string> statusTexts;
@@ -96,9 +86,7 @@ class HeadlessCollectionHost : public CollectionHost {
   int batchMode_ = 1;
   int viewMode_ = 0;
   bool abort_ = false;
-  std::unique_ptr<RStation> current_;
-  StationCursor cursor_;
-  PickedStations picked_;
+  CurrentStation current_;
 };
 
 }  // namespace qel

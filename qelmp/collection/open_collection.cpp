@@ -17,6 +17,7 @@
 #include "platform/regular_file.h"
 #include "qelmp/collection/collection_lock.h"
 #include "qelmp/collection/companion_files.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/netcdf_open.h"
@@ -241,9 +242,8 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     return 1;
   }
   validCount = 0;
-  host_.pickedStations().clear();
+  host_.currentStation().clear();
   if (views_) views_->forgetSection();
-  host_.stationCursor().index = -1;
   if (kind == kFileNone || kind == kFileCollection || kind == kFileNetCdf) {
     close(true);
     host_.showStartLogo();
@@ -337,8 +337,8 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     host_.setCollectionCaption(basePath);
     cruiseCount = checkInventory(0);
     if (views_) {
-      views_->replotWindows(*this, host_.currentStation());
-      if (host_.pickedStations().count()) views_->replotWindows(*this, host_.currentStation());
+      views_->replotWindows(*this, host_.currentStation().station());
+      if (host_.currentStation().picked().count()) views_->replotWindows(*this, host_.currentStation().station());
     }
     host_.collectionOpened(*this);
     if (views_) views_->resetViewUndo(*this);
@@ -346,14 +346,14 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
 
   if (kind == kFileQ4x || kind == kFileSpreadsheet) {
     if (wasOpen && views_) views_->resetWindows(*this);
-    if (kind == kFileQ4x) importer_->importQ4xListing(*this, fileName, 0, host_.currentStation());
-    else importer_->importSpreadsheet(*this, fileName, 0, 1, host_.currentStation());
+    if (kind == kFileQ4x) importer_->importQ4xListing(*this, fileName, 0, host_.currentStation().station());
+    else importer_->importSpreadsheet(*this, fileName, 0, 1, host_.currentStation().station());
     cruiseCount = checkInventory(1);
     if (views_) views_->loadConfigurationList(*this, caption);
   }
   if (isOpen && views_) {
-    views_->replotWindows(*this, host_.currentStation());
-    if (host_.pickedStations().count()) views_->replotWindows(*this, host_.currentStation());
+    views_->replotWindows(*this, host_.currentStation().station());
+    if (host_.currentStation().picked().count()) views_->replotWindows(*this, host_.currentStation().station());
   }
   return 0;
 }
@@ -372,7 +372,7 @@ int RCollection::countSamples() {
   switch (host_.viewMode()) {
     case kViewStation: {
       StationHeaderScan headers(*this);
-      PickedStations& picked = host_.pickedStations();
+      PickedStations& picked = host_.currentStation().picked();
       for (int k = 1; k <= picked.count(); ++k) {
         SelListEntry entry;
         if (picked.read(k, entry) && headers.read(entry.station, h, counts) == 0) total += counts[1];

@@ -2,7 +2,7 @@
 // The stations the user picked to show in the STATION and SECTION windows,
 // in picking order. They live in a temporary list file that the open
 // collection names and creates beside its valid-station list and deletes at
-// its close; whoever shows the collection (CollectionHost) keeps the list,
+// its close; whoever shows the collection keeps the list (CurrentStation),
 // so the collection's working copies (rebuilds, exports) never touch it.
 #include <cstdint>
 #include <string>

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string_view>
 #include <vector>
 
@@ -20,13 +17,10 @@
 #include "platform/folder_entries.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
-#include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/unpacked_netcdf.h"
 #include "qelmp/common/viewmode.h"
 
 namespace qel {
-
-namespace fs = std::filesystem;
 
 namespace {
 constexpr int kKindPatches = 17;
@@ -269,70 +263,19 @@ void RCollection::resetSelectionCriteria(SelectionCriteria& c) const {
   setDefaultCriteria(c, storedVarCount, domain.lonMin, domain.lonMax, domain.latMin, domain.latMax);
 }
 
-void RCollection::loadStation(int k, int sample) {
-  if (k >= 1 && k <= validCount) {
-    const auto saved = loadFlags;
-    const int n = std::min<int>(varCount, kMaxVariables);
-    for (int v = 1; v <= n; ++v) loadFlags[v] = 1;
-    StationListEntry entry;
-    RStation& station = host_.currentStation();
-    if (readValidStation(k, entry) && readStation(entry.station, &station, 0) == 0) {
-      if (varCount > storedVarCount && derivedEngine_) derivedEngine_(station, bromlet::xmiss);
-      StationCursor& cursor = host_.stationCursor();
-      cursor.index = k;
-      cursor.sample = std::min(sample, station.count[1] - 1);
-    }
-    loadFlags = saved;
-  }
-  host_.showCurrentStation(*this);
-}
-
-void RCollection::reloadCurrentStation() {
-  const StationCursor& cursor = host_.stationCursor();
-  loadStation(cursor.index, cursor.sample);
+bool RCollection::readListedStation(int k, RStation& station) {
+  if (k < 1 || k > validCount) return false;
+  const auto saved = loadFlags;
+  const int n = std::min<int>(varCount, kMaxVariables);
+  for (int v = 1; v <= n; ++v) loadFlags[v] = 1;
+  StationListEntry entry;
+  const bool read = readValidStation(k, entry) && readStation(entry.station, &station, 0) == 0;
+  if (read && varCount > storedVarCount && derivedEngine_) derivedEngine_(station, bromlet::xmiss);
+  loadFlags = saved;
+  return read;
 }
 
 // --- temporary station lists ------------------------------------------------
-
-bool RCollection::openStationLists() {
-  closeStationLists();
-  const std::string dir = host_.temporaryDirectory();
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string prefix = "QEL" + std::to_string(random() % 1000000000u);
-    const std::string val = dir + prefix + ".val";
-    const std::string sel = dir + prefix + ".sel";
-    // "x": the names must be new, so two runs never share their lists.
-    if (!val_.open(val, "wb+x")) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    if (!host_.pickedStations().create(sel)) {
-      val_.close();
-      std::error_code ec;
-      fs::remove(val, ec);
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    tempPrefix = prefix;
-    valPath = val;
-    selPath = sel;
-    validCount = 0;
-    return true;
-  }
-  return false;
-}
-
-// Both lists are made together: the picked list is this collection's while
-// its valid-station list is open.
-void RCollection::closeStationLists() {
-  if (!val_.isOpen()) return;
-  std::error_code ec;
-  val_.close();
-  fs::remove(valPath, ec);
-  host_.pickedStations().remove(selPath);
-}
 
 namespace {
 // Entry k (1-based) of a temporary list of count entries.

@@ -109,11 +109,6 @@ class RCollection {
     explicit operator bool() const { return connect && open; }
   };
   void setNetCdfOpener(NetCdfOpener opener) { netCdfOpener_ = std::move(opener); }
-  // Lets the user choose among stations drawn on one map pixel (1-based
-  // positions in the valid-station list, in list order); the chosen
-  // position, 0 when the user chose none. Without one the nearest is taken.
-  using StationChooser = std::function<int(RCollection&, const std::vector<int32_t>& positions)>;
-  void setStationChooser(StationChooser chooser) { stationChooser_ = std::move(chooser); }
   // Computes the derived variables of a freshly read station (missing marker).
   void setDerivedVariableEngine(std::function<void(RStation&, float)> engine) { derivedEngine_ = std::move(engine); }
 
@@ -190,17 +185,16 @@ class RCollection {
   // Fills a criteria record with the defaults: everything passes except
   // what lies outside the map domain; values flagged good or unknown kept.
   void resetSelectionCriteria(SelectionCriteria& record) const;
-  // Makes entry k of the valid-station list the host's current station,
-  // showing sample (or its last one); nothing is read for a k outside it.
-  void loadStation(int k, int sample);
-  // The same for the station and sample the host's cursor stands on.
-  void reloadCurrentStation();
+  // Reads entry k of the valid-station list into station with every
+  // variable, the derived ones computed; false for a k outside the list
+  // or a station that cannot be read.
+  bool readListedStation(int k, RStation& station);
 
   // --- picking the current station ------------------------------------------
-  // The valid station whose map dot is nearest to the canvas pixel (x, y)
-  // becomes current; where several share that dot and the host offers the
-  // choice, the station chooser decides. Nothing happens far from every dot.
-  void findNearestStation(int x, int y);
+  // The stations drawn on the map dot nearest to the canvas pixel (x, y):
+  // their 1-based positions in the valid-station list, in list order, the
+  // first the nearest; none far from every dot.
+  std::vector<int32_t> stationsNearest(int x, int y);
   // The first valid station with these labels becomes current (cruise "*":
   // any cruise); otherwise the user is told it was not found.
   void selectStationByName(const char* cruiseLabel, const char* stationLabel, const char* stationType);
@@ -618,7 +612,6 @@ class RCollection {
   CollectionImporter* importer_ = nullptr;
   CollectionDialogs* dialogs_ = nullptr;
   NetCdfOpener netCdfOpener_;
-  StationChooser stationChooser_;
   std::function<void(const std::string&)> interruption_;
   std::function<void(RStation&, float)> derivedEngine_;
   std::unique_ptr<EmulatedStationSource> emulated_;

@@ -1,7 +1,7 @@
 #pragma once
 // Where the current station stands: its place in the valid-station list and
 // the sample of it that is shown. It is kept beside the current station's
-// data by whoever shows them (CollectionHost), not by the collection: the
+// data by whoever shows them (CurrentStation), not by the collection: the
 // collection's working copies (rebuilds, exports) have no current station.
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-// Picking the current station: the station nearest to a click on the map
-// (with the choice among stations drawn on the same pixel), by cruise and
-// station label, by internal number; and taking a station off the picked
-// stations. Each search is one sequential pass over the valid-station list.
+// Picking stations: the stations nearest to a click on the map (those drawn
+// on one pixel together), and the current station by cruise and station
+// label or by internal number. Each search is one sequential pass over the
+// valid-station list.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
@@ -34,30 +35,26 @@ std::string labelInput(const char* text, size_t width) {
 
 }  // namespace
 
-void RCollection::findNearestStation(int x, int y) {
+// One pass: a dot nearer than any before starts the list again, later
+// stations on the same dot join it.
+std::vector<int32_t> RCollection::stationsNearest(int x, int y) {
+  std::vector<int32_t> nearest;
   long best = kNoStationNear;
-  int bestPosition = 0;
-  StationListEntry nearest;
+  StationListEntry first;
   StationListEntry entry;
   for (int k = 1; k <= validCount && readValidStation(k, entry); ++k) {
+    if (!nearest.empty() && entry.x == first.x && entry.y == first.y) {
+      nearest.push_back(k);
+      continue;
+    }
     const long dx = std::labs(static_cast<long>(x) - entry.x);
     const long dy = std::labs(static_cast<long>(y) - entry.y);
     if (dx >= kFarPixels || dy >= kFarPixels || dx * dx + dy * dy >= best) continue;
     best = dx * dx + dy * dy;
-    bestPosition = k;
-    nearest = entry;
+    nearest.assign(1, k);
+    first = entry;
   }
-  if (bestPosition == 0) return;
-  if (host_.offerStationChoice() && stationChooser_) {
-    std::vector<int32_t> candidates;
-    for (int k = 1; k <= validCount && readValidStation(k, entry); ++k)
-      if (entry.x == nearest.x && entry.y == nearest.y) candidates.push_back(k);
-    if (candidates.size() > 1) {
-      bestPosition = stationChooser_(*this, candidates);
-      if (bestPosition <= 0) return;
-    }
-  }
-  loadStation(bestPosition, host_.stationCursor().sample);
+  return nearest;
 }
 
 void RCollection::selectStationByName(const char* cruiseLabel, const char* stationLabel, const char* stationType) {
@@ -81,7 +78,7 @@ void RCollection::selectStationByName(const char* cruiseLabel, const char* stati
     if (headers.read(entry.station, header, nullptr) != 0) continue;
     if (cruise != "*" && cruise != header.cruise) continue;
     if (station != header.station || type != header.type) continue;
-    loadStation(k, host_.stationCursor().sample);
+    host_.currentStation().select(*this, k, host_.currentStation().cursor().sample);
     return;
   }
   platform::showMessage(platform::MessageIcon::None, "Select Station by Name",
@@ -93,7 +90,7 @@ void RCollection::selectStationByNumber(int number) {
   StationListEntry entry;
   for (int k = 1; k <= validCount && readValidStation(k, entry); ++k)
     if (entry.station == number) {
-      loadStation(k, host_.stationCursor().sample);
+      host_.currentStation().select(*this, k, host_.currentStation().cursor().sample);
       return;
     }
   platform::showMessage(platform::MessageIcon::None, "Select Station by Number",

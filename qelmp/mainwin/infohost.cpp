@@ -15,7 +15,6 @@ namespace qel {
 int MainWindowInfoHost::runState() const { return session_.runState; }
 int MainWindowInfoHost::viewMode() const { return session_.viewMode; }
 RCollection& MainWindowInfoHost::collection() { return session_.collection; }
-RStation& MainWindowInfoHost::currentStation() { return session_.currentStation; }
 bool MainWindowInfoHost::popupOpen() const { return ui_.popupWin() != nullptr; }
 void MainWindowInfoHost::closePopupWindow() { ui_.closePopupWindow(); }
 void MainWindowInfoHost::openPopupWindow(int kind) { ui_.openPopupWindow(kind, -1); }

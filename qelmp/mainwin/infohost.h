@@ -16,7 +16,6 @@ class MainWindowInfoHost final : public InfoHost {
   int runState() const override;
   int viewMode() const override;
   RCollection& collection() override;
-  RStation& currentStation() override;
   bool popupOpen() const override;
   void closePopupWindow() override;
   void openPopupWindow(int kind) override;

@@ -8,9 +8,8 @@
 #include "bromlet/gazetteer.h"
 #include "platform/latin1.h"
 #include "platform/nested_events.h"
-#include "qelmp/collection/picked_stations.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/cancellablewait.h"
@@ -63,12 +62,8 @@ bool MainWindowHost::waitCancellable(const std::string& message, const std::func
 }
 bool MainWindowHost::abortFlag() const { return session_.abortFlag; }
 void MainWindowHost::setAbortFlag(bool on) { session_.abortFlag = on; }
-RStation& MainWindowHost::currentStation() { return session_.currentStation; }
-StationCursor& MainWindowHost::stationCursor() { return session_.stationCursor; }
-PickedStations& MainWindowHost::pickedStations() { return session_.pickedStations; }
+CurrentStation& MainWindowHost::currentStation() { return session_.currentStation; }
 
-void MainWindowHost::showCurrentStation(RCollection&) { ui_.showCurrentStation(); }
-bool MainWindowHost::offerStationChoice() const { return session_.settings.offerStationChoice != 0; }
 
 bool MainWindowHost::showsCollection(const RCollection& collection) const { return &collection == &session_.collection; }
 

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/picked_stations.h"
-#include "qelmp/collection/station_cursor.h"
 #include "qelmp/mainwin/statustext.h"
 
 namespace qel {
@@ -44,11 +42,7 @@ class MainWindowHost final : public CollectionHost, public StatusText {
   bool waitCancellable(const std::string& message, const std::function<bool()>& finished) override;
   bool abortFlag() const override;
   void setAbortFlag(bool on) override;
-  RStation& currentStation() override;
-  StationCursor& stationCursor() override;
-  PickedStations& pickedStations() override;
-  void showCurrentStation(RCollection& collection) override;
-  bool offerStationChoice() const override;
+  CurrentStation& currentStation() override;
   bool showsCollection(const RCollection& collection) const override;
   void setCollectionCaption(const std::string& basePath) override;
   void collectionOpened(RCollection& collection) override;

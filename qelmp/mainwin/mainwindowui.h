@@ -69,7 +69,6 @@ class MainWindowUi {
   virtual int hitTestCanvas(int x, int y) = 0;
   virtual void pickOnCanvas(int x, int y, bool offerChoice) = 0;
   virtual void zoomOnCanvas(int window) = 0;
-  virtual void showCurrentStation() = 0;
   virtual void closePopupWindow() = 0;
   virtual void openPopupWindow(int kind, int feature) = 0;
   virtual void showGazetteerPopup(int x, int y) = 0;

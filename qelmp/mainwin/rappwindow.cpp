@@ -170,6 +170,7 @@ RAppWindow::~RAppWindow() {
   // does: the views ask to save and write the configuration list. Nothing
   // can stop the destruction, so the close is forced.
   session_.collection.close(true);
+  session_.currentStation.removeListener(*this);
   // The popup repaints the canvas as it goes: before anything it reads goes.
   closePopupWindow();
   session_.collection.setViews(nullptr);

@@ -21,6 +21,7 @@
 
 #include "bromlet/neutral_density.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -68,6 +69,7 @@ class MainWindowHost;
 class MainWindowInfoHost;
 class MainWindowToolHost;
 class MainWindowViewHost;
+class MapViewCommands;
 class WindowCommandUi;
 class RPopupWin;
 class RTxtWin;
@@ -94,7 +96,7 @@ QString stateHintText(int hint, int viewMode);
 // encoded characters decoded; empty when there is no "file:".
 std::string droppedFileName(const QString& text);
 
-class RAppWindow : public QMainWindow, public MainWindowUi {
+class RAppWindow : public QMainWindow, public MainWindowUi, public CurrentStationListener {
   Q_OBJECT
 
  public:
@@ -216,9 +218,10 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   // After a new current station or sample: the popup closes, the text strip
   // and the canvas markers follow, and the hover handling starts again at
   // the pointer's last position.
-  void showCurrentStation() override;
-  // Picks at a canvas pixel in the window the last hit test found: the
-  // nearest station on the map, the nearest sample in a data window.
+  void showCurrentStation();
+  void currentStationChanged() override { showCurrentStation(); }
+  // Picks at a canvas pixel in the window the last hit test found, as the
+  // map and view commands pick.
   void pickOnCanvas(int x, int y, bool offerChoice) override;
   // The quick zoom of a window dragged with Ctrl held; an unchanged range
   // takes the undo snapshot back.
@@ -347,8 +350,8 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   QString positionReadout(int w, int object, int x, int y) const;
   QString windowPosition(int w, int x, int y) const;
   void installViews();
-  // The station choice, the text strip's and the popup's host, the keys'
-  // popup toggle.
+  // The current station's display, the text strip's and the popup's host,
+  // the keys' popup toggle.
   void installStationPicking();
   // Select Station by Name and by Number.
   void selectStationByName();
@@ -374,6 +377,7 @@ class RAppWindow : public QMainWindow, public MainWindowUi {
   std::unique_ptr<MainWindowInfoHost> infoHost_;
   std::unique_ptr<WindowCommandUi> commandUi_;  // what the command groups use of the window
   std::array<std::unique_ptr<CommandGroup>, kCommandGroupCount> commandGroups_;  // by CommandGroupKey
+  MapViewCommands* mapViewCommands_ = nullptr;  // the group of commandGroups_ that picks on the canvas
 
   RCanvas* canvas_ = nullptr;
   RTxtWin* txtWin_ = nullptr;      // the station text strip

@@ -79,7 +79,9 @@ void RAppWindow::installCommandGroups() {
     return commandGroups_[static_cast<size_t>(key)];
   };
   const auto showText = [](const std::string& path) { return showTextFile(path); };
-  slot(CommandGroupKey::MapAndView) = std::make_unique<MapViewCommands>(session_, *views_, model, ui, std::move(mapAndView));
+  auto mapView = std::make_unique<MapViewCommands>(session_, *views_, model, ui, std::move(mapAndView));
+  mapViewCommands_ = mapView.get();
+  slot(CommandGroupKey::MapAndView) = std::move(mapView);
   slot(CommandGroupKey::Window) = std::make_unique<WindowCommands>(session_, ui, std::move(window));
   slot(CommandGroupKey::Collection) =
       std::make_unique<CollectionCommands>(session_, *views_, model, ui, showText, std::move(collection));

@@ -32,7 +32,7 @@ CommandState RAppWindow::commandState() const {
   state.viewMode = session_.viewMode;
   state.canvasCleared = display_.canvasCleared;
   state.collection = &session_.collection;
-  state.station = &session_.currentStation;
+  state.station = &session_.currentStation.station();
   state.paths = &session_.paths;
   state.windowCount = session_.viewMode >= 0 ? viewHooks_.dataWindowCount(session_.viewMode) : 0;
   state.graphicsObjectCount = viewHooks_.graphicsObjectCount();

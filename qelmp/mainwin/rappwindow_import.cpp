@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
@@ -73,14 +74,14 @@ void RAppWindow::importData(MenuCommandId id) {
   const uint64_t changes = collection.changesCommitted();
   if (MyGetFileName(command.caption, kOpenEmpty, command.filter, toQPath(directory), &name)) {
     directory = fromQPath(QFileInfo(name).absolutePath() + "/");
-    if (format->import) format->import(run, fromQPath(name), session_.currentStation, id);
+    if (format->import) format->import(run, fromQPath(name), session_.currentStation.station(), id);
   }
   if (!collection.isOpen) return;
   // An import that stored nothing leaves the stations, their list and the
   // view as they were; the current station, whose buffer the import read
   // into, is shown again from the collection.
   if (collection.changesCommitted() == changes) {
-    collection.reloadCurrentStation();
+    collection.host().currentStation().reload(collection);
     return;
   }
   collection.cruiseCount = collection.checkInventory(1);

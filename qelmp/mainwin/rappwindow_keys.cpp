@@ -67,18 +67,18 @@ std::string droppedFileName(const QString& text) {
 void RAppWindow::keyPressEvent(QKeyEvent* event) {
   // Stepping redraws: not while a command lets events through.
   if (mCGS.idle == 0 || platform::insideNestedEvents()) return;
-  const int n = session_.currentStation.count[1];
+  const int n = session_.currentStation.station().count[1];
   const int step = std::max(n / 8, 2);
-  int s = session_.stationCursor.sample;
+  int s = session_.currentStation.cursor().sample;
   const bool movable = s >= 0 && session_.viewMode != kViewSurface;
   const int count = session_.collection.validCount;
-  int k = session_.stationCursor.index;
+  int k = session_.currentStation.cursor().index;
   switch (event->key()) {
     case Qt::Key_Left:
-      if (count > 0) session_.collection.loadStation(k - 1 < 1 ? count : k - 1, s);
+      if (count > 0) session_.currentStation.select(session_.collection, k - 1 < 1 ? count : k - 1, s);
       return;
     case Qt::Key_Right:
-      if (count > 0) session_.collection.loadStation(k + 1 > count || k + 1 < 1 ? 1 : k + 1, s);
+      if (count > 0) session_.currentStation.select(session_.collection, k + 1 > count || k + 1 < 1 ? 1 : k + 1, s);
       return;
     case Qt::Key_Up: s = s - 1 < 0 ? n - 1 : s - 1; break;
     case Qt::Key_Down: s = s + 1 >= n ? 0 : s + 1; break;
@@ -89,8 +89,8 @@ void RAppWindow::keyPressEvent(QKeyEvent* event) {
     default: QMainWindow::keyPressEvent(event); return;
   }
   if (!movable) return;
-  session_.stationCursor.sample = s;
-  collectionHost().showCurrentStation(session_.collection);
+  session_.currentStation.cursor().sample = s;
+  session_.currentStation.changed();
 }
 
 void RAppWindow::keyReleaseEvent(QKeyEvent* event) {

@@ -116,7 +116,7 @@ void RAppWindow::printScreen() {
   saved.restore();
   if (layoutOutput_) layoutOutput_->restoreViewState();
   setStatusText(savedText);
-  if (session_.collection.isOpen) session_.collection.reloadCurrentStation();
+  if (session_.collection.isOpen) session_.currentStation.reload(session_.collection);
   display_.drawingForOutput = 0;
   mCGSCanvas.printing = 0;
   painter.end();
@@ -222,7 +222,7 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
     layoutOutput_->restoreViewState();
     layoutOutput_->redrawScreen();
   }
-  if (session_.collection.isOpen) session_.collection.reloadCurrentStation();
+  if (session_.collection.isOpen) session_.currentStation.reload(session_.collection);
   return result;
 }
 

@@ -1,6 +1,6 @@
 // The main window's side of the current station: showing it after every
-// change, picking it on the canvas and by name or number, the choice among
-// stations drawn on one pixel, and the popup information window.
+// change, picking it on the canvas and by name or number, and the popup
+// information window.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,18 +8,16 @@
 #include <QPainter>
 #include <QPointF>
 #include <QWidget>
-#include <cstdint>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "bromlet/lifecycle.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/dialogs/multistatselectdlg.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"
 #include "qelmp/collection/dialogs/selstatnumberdlg.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/mainwin/commands/mapviewcommands.h"
 #include "qelmp/mainwin/infohost.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/gazetteer_hover.h"
@@ -33,7 +31,6 @@
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/undo/view_undo.h"
 #include "qelmp/views/views.h"
-#include "qelmp/views/windows/station_picker.h"
 #include "qelmp/views/zoom_commands.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
@@ -41,14 +38,7 @@ namespace qel {
 
 void RAppWindow::installStationPicking() {
   infoHost_ = std::make_unique<MainWindowInfoHost>(*this, session_);
-  session_.collection.setStationChooser([this](RCollection& c, const std::vector<int32_t>& positions) {
-    DlgParamBlock.ptr1 = &c;
-    DlgParamBlock.ptr2 = const_cast<std::vector<int32_t>*>(&positions);
-    DlgParamBlock.window = static_cast<int32_t>(positions.size());
-    multistatselectDlg dialog(this);
-    platform::prompter().runDialog(dialog);
-    return DlgParamBlock.result != 0 ? DlgParamBlock.index : 0;
-  });
+  session_.currentStation.addListener(*this);
   // The field of the text strip under the pointer is the one Edit Data edits.
   viewHooks_.selectedStripVariable = [this] { return pointer_.hoverVariable; };
   viewHooks_.togglePopupWindow = [this] {
@@ -62,7 +52,7 @@ void RAppWindow::installStationPicking() {
 void RAppWindow::showCurrentStation() {
   closePopupWindow();
   if (txtWin_) {
-    txtWin_->setStationText(&session_.collection, &session_.currentStation);
+    txtWin_->setStationText(&session_.collection, &session_.currentStation.station());
     txtWin_->showText();
   }
   if (!canvas_ || !views_) return;
@@ -76,12 +66,10 @@ void RAppWindow::showCurrentStation() {
   QCoreApplication::sendEvent(target, &move);
 }
 
+// The click's Shift stands as the station choice setting until the next click.
 void RAppWindow::pickOnCanvas(int x, int y, bool offerChoice) {
   session_.settings.offerStationChoice = offerChoice ? 1 : 0;
-  if (pointer_.hitWindow == 0)
-    session_.collection.findNearestStation(x, y);
-  else if (pointer_.hitWindow >= 1 && pointer_.hitWindow <= kMaxWindows)
-    views_->picker().pickWindowSample(x, y, pointer_.hitWindow);
+  mapViewCommands_->pickAt(x, y, offerChoice);
 }
 
 void RAppWindow::zoomOnCanvas(int window) {
@@ -112,7 +100,7 @@ void RAppWindow::showGazetteerPopup(int x, int y) {
 
 void RAppWindow::selectStationByName() {
   DlgParamBlock.ptr1 = &session_.collection;
-  DlgParamBlock.ptr2 = &session_.currentStation;
+  DlgParamBlock.ptr2 = &session_.currentStation.station();
   selstatnameDlg dialog(this);
   platform::prompter().runDialog(dialog);
   // Marking a cruise redrew the map under the section's outline.
@@ -124,7 +112,7 @@ void RAppWindow::selectStationByName() {
 
 void RAppWindow::selectStationByNumber() {
   DlgParamBlock.ptr1 = &session_.collection;
-  DlgParamBlock.ptr2 = &session_.currentStation;
+  DlgParamBlock.ptr2 = &session_.currentStation.station();
   selstatnumberDlg dialog(this);
   platform::prompter().runDialog(dialog);
 }

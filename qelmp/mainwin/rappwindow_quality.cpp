@@ -52,10 +52,10 @@ void RAppWindow::runUtilityTool(MenuCommandId id) {
       showTemporalDistribution(session_.collection, services, session_.viewMode);
       break;
     case cmd::FindRedundantStations:
-      findRedundantStations(session_.collection, session_.currentStation, services);
+      findRedundantStations(session_.collection, session_.currentStation.station(), services);
       break;
     case cmd::DataRetrieval: retrieveDataFromFile(); break;
-    case cmd::FindOutliers: findOutliers(session_.collection, session_.currentStation, services); break;
+    case cmd::FindOutliers: findOutliers(session_.collection, session_.currentStation.station(), services); break;
     default:
       break;
   }
@@ -66,7 +66,7 @@ void RAppWindow::retrieveDataFromFile() {
   if (!MyGetFileName("Select QEL Retrieval File ...", kOpenEmpty, "QEL Retrieval Files (*.rtv)",
                      toQPath(session_.collection.directory), &name))
     return;
-  retrieveData(session_.collection, fromQPath(name), &session_.currentStation);
+  retrieveData(session_.collection, fromQPath(name), &session_.currentStation.station());
 }
 
 }  // namespace qel

@@ -127,12 +127,12 @@ void RAppWindow::selectionCriteriaCommand() {
     return;
   }
   if (k.stationCriteriaChanged != 0) {
-    session_.collection.host().pickedStations().clear();
+    session_.currentStation.picked().clear();
     views_->redraw({.map = true});
   } else {
     if (session_.viewMode == kViewSurface) viewModel().isoSurfaces.clear();
     if (display_.canvasCleared)
-      session_.collection.reloadCurrentStation();
+      session_.currentStation.reload(session_.collection);
     else
       views_->redraw({.allWindows = true});
   }

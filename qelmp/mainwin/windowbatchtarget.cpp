@@ -107,7 +107,8 @@ CommandOutcome WindowBatchTarget::writePicture(const GraphicsExport& request) {
 
 CommandOutcome WindowBatchTarget::exportData(const std::string& file) {
   return readingStations([&] {
-    if (exportSpreadsheet(session_.collection, file, &session_.currentStation) != 0) return CommandOutcome::ok();
+    if (exportSpreadsheet(session_.collection, file, &session_.currentStation.station()) != 0)
+      return CommandOutcome::ok();
     if (const std::string why = whyFolderNotWritable(file); !why.empty()) return CommandOutcome::failed(why);
     return CommandOutcome::failed();
   });

@@ -10,10 +10,8 @@
 #include "platform/run_folder.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/collection_importer.h"
-#include "qelmp/collection/picked_stations.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/rstation.h"
-#include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/session/apppaths.h"
@@ -49,10 +47,9 @@ class ProgramSession {
   // What opening and creating a collection read listings and spreadsheets
   // with; declared before the collection, which keeps a pointer to it.
   std::shared_ptr<CollectionImporter> importer;
+  // Declared before the collection, whose closing removes the picked list.
+  CurrentStation currentStation;
   RCollection collection;
-  RStation currentStation;
-  StationCursor stationCursor;
-  PickedStations pickedStations;
   // The neutral-density reference data the derived variables label with.
   bromlet::NeutralDensityTables neutralDensity;
 };

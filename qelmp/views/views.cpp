@@ -4,6 +4,7 @@
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/gobjects.h"
@@ -84,7 +85,7 @@ Views::~Views() = default;
 void Views::leaveViewMode(int newMode) {
   viewUndo_->push();
   deleteAllGObjects(&canvasPainter(), 0);
-  collection_.host().pickedStations().clear();
+  collection_.host().currentStation().picked().clear();
   model_.configChange = ConfigChange::Unsaved;
   sections_->askSave(1);
   if (host_.viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();
@@ -100,7 +101,7 @@ void Views::plotViewModeWindows(QPainter* p, int annotate) {
     case kViewSurface:
       if (collection_.validCount == 0) break;
       if (!model_.isoSurfaces.valid)
-        markForRedraw(model_, calcIsoSurfaceVars(collection_, model_, collection_.host().currentStation()),
+        markForRedraw(model_, calcIsoSurfaceVars(collection_, model_, collection_.host().currentStation().station()),
                       kViewSurface);
       if (model_.isoSurfaces.valid) dataWindows_->plotIsoSurfaceWindows(p, annotate);
       break;

@@ -7,6 +7,7 @@
 #include "bromlet/rounding.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -86,25 +87,25 @@ void Views::fullMapPass(QPainter* p) {
     c.vars[v].decimals = decimals;
   }
   c.validCruiseCount = c.makeCruiseTable(0);
-  if (found.validCount == 0) c.host().pickedStations().clear();
-  c.host().stationCursor() = {found.currentIndex, 0};
+  if (found.validCount == 0) c.host().currentStation().picked().clear();
+  c.host().currentStation().cursor() = {found.currentIndex, 0};
   // The section follows the stations the selection lets through now.
   if (found.validCount > 0 && host_.viewMode() == kViewSection) sections_->reload();
-  c.reloadCurrentStation();
+  c.host().currentStation().reload(c);
   stationMap_->completeMap(p);
 }
 
 void Views::redraw(const RedrawRequest& request) {
-  const StationCursor kept = collection_.host().stationCursor();
-  const int keptNumber = collection_.host().currentStation().number;
+  const StationCursor kept = collection_.host().currentStation().cursor();
+  const int keptNumber = collection_.host().currentStation().station().number;
   drawRequested(request);
   // The layout's rectangle holds the titles the windows made as they were drawn.
   if (std::exchange(fromPageOrigin_, false)) host_.showPageOrigin(layoutGeometry_->windowRect(-1));
   if (!request.keepCurrentStation || kept.index < 1) return;
-  const StationCursor& now = collection_.host().stationCursor();
+  const StationCursor& now = collection_.host().currentStation().cursor();
   if (now.index == kept.index && now.sample == kept.sample) return;
   const int k = collection_.validListPosition(keptNumber);
-  if (k > 0) collection_.loadStation(k, kept.sample);
+  if (k > 0) collection_.host().currentStation().select(collection_, k, kept.sample);
 }
 
 void Views::drawRequested(const RedrawRequest& request) {
@@ -173,7 +174,7 @@ void Views::resetWindows(int redrawNow) {
   } else {
     model.map.painted = 0;
     model.map.redraw = 1;
-    collection_.host().stationCursor().index = -1;
+    collection_.host().currentStation().cursor().index = -1;
     canvas.refresh();
   }
 }

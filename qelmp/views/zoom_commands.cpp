@@ -6,6 +6,7 @@
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -65,7 +66,7 @@ int ZoomCommands::applyWindowRectangle(int n, int xVar, int yVar, float x0, floa
   if (map) {
     if (model.map.projection > 0) projectedRectToLonLat(&x0, &x1, &y0, &y1);
     n = 0;
-    collection_.host().pickedStations().clear();
+    collection_.host().currentStation().picked().clear();
   }
   RedrawRequest changed;
   computeWindowRange(model, collection_, mode, n, 1, xVar, x0, x1, 0, changed);

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/station_lists.h"
@@ -44,7 +45,8 @@ ExportScope::ExportScope(RCollection& collection)
 ExportScope::~ExportScope() {
   collection_.criteria = criteria_;
   collection_.loadFlags = loadFlags_;
-  if (reload_ && collection_.host().stationCursor().index > 0) collection_.reloadCurrentStation();
+  CurrentStation& current = collection_.host().currentStation();
+  if (reload_ && current.cursor().index > 0) current.reload(collection_);
 }
 
 ExportFile::ExportFile(std::string target) : target_(std::move(target)) {}

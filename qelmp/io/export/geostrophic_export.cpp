@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/dialogs/gvrefleveldlg.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/meta_conversions.h"
@@ -78,7 +79,7 @@ std::string pairLines(const PairResult& pair, const std::string& cruise, int col
 // the others are listed in messages.
 std::vector<int> usableStations(RCollection& c, RStation& work, const PairVariables& v, std::string& messages) {
   std::vector<int> listed;
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
     if (picked.read(k, e)) listed.push_back(e.station);

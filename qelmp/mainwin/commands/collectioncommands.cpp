@@ -10,6 +10,7 @@
 
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/collectionfiles.h"
@@ -111,17 +112,17 @@ void CollectionCommands::deleteCollectionFiles() {
 std::optional<RedrawRequest> CollectionCommands::deleteStations(MenuCommandId id) {
   RCollection& collection = session_.collection;
   // The station behind the deleted one takes its number.
-  const int following = session_.currentStation.number;
+  const int following = session_.currentStation.station().number;
   int deleted = 0;
   switch (id) {
     case cmd::DeleteStationSubset: deleted = collection.deleteSelectedStations(); break;
     case cmd::DeleteEmptyStations: deleted = collection.deleteEmptyStations(); break;
-    default: deleted = collection.deleteCurrentStation(&session_.currentStation); break;
+    default: deleted = collection.deleteCurrentStation(&session_.currentStation.station()); break;
   }
   if (deleted == 0) return std::nullopt;
   if (id == cmd::DeleteStationSubset) collection.resetSelectionCriteria(collection.criteria);
-  collection.host().pickedStations().clear();
-  if (collection.stationCount == 0) collection.sortAndCondense(&session_.currentStation);
+  collection.host().currentStation().picked().clear();
+  if (collection.stationCount == 0) collection.sortAndCondense(&session_.currentStation.station());
   // The full map pass renumbers the valid stations after the header file.
   if (id != cmd::DeleteCurrentStation || collection.stationCount == 0) return RedrawRequest{.map = true};
   ui_.drawChange({.map = true});
@@ -134,11 +135,11 @@ std::optional<RedrawRequest> CollectionCommands::deleteStations(MenuCommandId id
 // after a deletion, and a full map pass lists the valid ones again.
 // Otherwise the current station is read back into the buffer.
 std::optional<RedrawRequest> CollectionCommands::sortAndCondense() {
-  if (session_.collection.sortAndCondense(&session_.currentStation) == 0) {
-    session_.collection.reloadCurrentStation();
+  if (session_.collection.sortAndCondense(&session_.currentStation.station()) == 0) {
+    session_.currentStation.reload(session_.collection);
     return std::nullopt;
   }
-  session_.collection.host().pickedStations().clear();
+  session_.currentStation.picked().clear();
   return RedrawRequest{.map = true};
 }
 
@@ -155,7 +156,7 @@ void CollectionCommands::addLogComment() {
 
 void CollectionCommands::makeStationCurrent(int number) {
   const int k = session_.collection.validListPosition(number);
-  if (k > 0 && k != session_.stationCursor.index) session_.collection.loadStation(k, 0);
+  if (k > 0 && k != session_.currentStation.cursor().index) session_.currentStation.select(session_.collection, k, 0);
 }
 
 }  // namespace qel

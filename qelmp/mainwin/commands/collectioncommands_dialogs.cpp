@@ -7,6 +7,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/dialogs/colvardefdlg.h"
 #include "qelmp/collection/dialogs/defdrvvar.h"
 #include "qelmp/collection/dialogs/defisovardlg.h"
@@ -16,6 +17,7 @@
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_write_result.h"
@@ -47,20 +49,21 @@ RedrawRequest windowsUpTo(int mode, int count, const RedrawRequest& request) {
 }  // namespace
 
 std::optional<RedrawRequest> CollectionCommands::editStationHeader() {
-  DlgParamBlock.ptr1 = &session_.currentStation;
+  DlgParamBlock.ptr1 = &session_.currentStation.station();
   editheaderDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   if (!DlgParamBlock.result) return std::nullopt;
   RCollection& collection = session_.collection;
-  const StationHeader& h = session_.currentStation.header;
+  const StationHeader& h = session_.currentStation.station().header;
   // A header that did not reach the collection (the failure was told) is not logged.
-  if (collection.writeStationHeader(session_.currentStation.number, &h, session_.currentStation.count) != 0)
+  if (collection.writeStationHeader(session_.currentStation.station().number, &h,
+                                    session_.currentStation.station().count) != 0)
     return std::nullopt;
   collection.appendLog(platform::cformat("EDITHEADER <%s %s %s>", h.cruise, h.station, h.type));
   collection.cruiseCount = collection.checkInventory(1);
   // The dot moves and the valid-station list follows the header; the
   // edited station stays current.
-  const int edited = session_.currentStation.number;
+  const int edited = session_.currentStation.station().number;
   views_.redraw({.map = true});
   makeStationCurrent(edited);
   return std::nullopt;
@@ -75,19 +78,19 @@ std::optional<RedrawRequest> CollectionCommands::editStationData() {
   const SelectionCriteria saved = collection.criteria;
   collection.resetSelectionCriteria(collection.criteria);
   collection.criteria.qualityLimit = 8;
-  collection.readStation(session_.currentStation.number, &session_.currentStation, 0);
+  collection.readStation(session_.currentStation.station().number, &session_.currentStation.station(), 0);
   DlgParamBlock.setCaption(platform::cformat("Edit Data - %s", collection.vars[static_cast<size_t>(v)].plainLabel));
   DlgParamBlock.index = v;
   DlgParamBlock.ptr1 = &collection;
-  DlgParamBlock.ptr2 = &session_.currentStation;
+  DlgParamBlock.ptr2 = &session_.currentStation.station();
   editdataDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   // The log tells what the files hold: an edit that was not written is not logged.
-  const bool written = DlgParamBlock.result && collection.writeStation(session_.currentStation.number,
-                                                                       &session_.currentStation, 0) == kStationWritten;
-  if (written) collection.logEdit(&session_.currentStation, dialog.edit());
+  RStation& station = session_.currentStation.station();
+  const bool written = DlgParamBlock.result && collection.writeStation(station.number, &station, 0) == kStationWritten;
+  if (written) collection.logEdit(&station, dialog.edit());
   collection.criteria = saved;
-  collection.reloadCurrentStation();
+  collection.host().currentStation().reload(collection);
   // The windows that show the variable are drawn again; not in the MAP
   // mode, nor in the SCATTER mode over 250 or more stations, where a replot
   // after each edit takes too long. (The SURFACE mode offers no edit.)
@@ -162,9 +165,10 @@ std::optional<RedrawRequest> CollectionCommands::addDeleteVariables() {
   DlgParamBlock.ptr1 = &session_.collection;
   colvardefDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
-  const bool changed = DlgParamBlock.result && session_.collection.changeVariableSet(
-                                                   &session_.currentStation, dialog.variables().data(), dialog.count());
-  session_.collection.reloadCurrentStation();
+  const bool changed =
+      DlgParamBlock.result && session_.collection.changeVariableSet(&session_.currentStation.station(),
+                                                                    dialog.variables().data(), dialog.count());
+  session_.currentStation.reload(session_.collection);
   if (!changed) return std::nullopt;
   RedrawRequest what = shown.follow(model_, session_.collection);
   what |= {.map = true, .allWindows = true, .layout = true};
@@ -191,9 +195,9 @@ std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
   if (changed) {
     what |= shown.follow(model_, session_.collection);
     if (session_.viewMode == kViewSurface)
-      what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation);
+      what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation.station());
     else
-      findVariableRanges(session_.collection, session_.currentStation,
+      findVariableRanges(session_.collection, session_.currentStation.station(),
                          session_.viewMode == kViewSection ? 2.7f : 12.5f);
     if (session_.viewMode >= kViewStation)
       what = windowsUpTo(session_.viewMode, model_.windowCounts[session_.viewMode], what);

@@ -48,7 +48,7 @@ void InputOutputCommands::runExport(QString file, const char* caption, const cha
                                     int (*exporter)(RCollection&, const std::string&, RStation*)) {
   if (!MyGetFileName(caption, kSaveNamed, filter, QString(), &file)) return;
   if (extension && QFileInfo(file).suffix().isEmpty()) file += extension;
-  if (exporter(session_.collection, fromQPath(file), &session_.currentStation) != 0)
+  if (exporter(session_.collection, fromQPath(file), &session_.currentStation.station()) != 0)
     session_.collection.companionPaths[kExportDirectorySlot] = fromQPath(QFileInfo(file).absolutePath() + "/");
 }
 

@@ -28,7 +28,8 @@ void InputOutputCommands::exportGeostrophicFlows() {
   if (!MyGetFileName(kGeostrophicCaption, kSaveNamed, "QEL Spreadsheet Files (*.txt)", QString(), &name)) return;
   ui_.clearCanvas();
   const std::string sheet = fromQPath(name);
-  const GeostrophicExportResult done = exportGeostrophicVelocities(session_.collection, sheet, session_.currentStation);
+  const GeostrophicExportResult done =
+      exportGeostrophicVelocities(session_.collection, sheet, session_.currentStation.station());
   if (!done.calculated) return;
   bool ask = true;
   const std::string view = "Geostrophic velocities successfully calculated.\n\nFor details see file:\n " +

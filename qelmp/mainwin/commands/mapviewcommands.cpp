@@ -118,7 +118,7 @@ std::optional<RedrawRequest> MapViewCommands::viewCommand(MenuCommandId id) {
   switch (id) {
     case cmd::ClearScreen:
       if (ui_.displayCleared() && session_.viewMode <= kViewStation)
-        session_.collection.host().pickedStations().clear();
+        session_.currentStation.picked().clear();
       views_.resetWindows(1);
       return std::nullopt;
     case cmd::Redraw: {

@@ -2,8 +2,10 @@
 // The commands of the station map and the data windows: the view modes,
 // ranges, zooms and redraws, the window dialogs, the sections, the layout
 // templates and the graphics objects. They draw through the views and
-// return what they changed.
+// return what they changed. Picking on the canvas is theirs too.
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
@@ -27,7 +29,16 @@ class MapViewCommands final : public CommandGroup {
   bool handles(MenuCommandId id) const override;
   std::optional<RedrawRequest> run(MenuCommandId id) override;
 
+  // A click at canvas pixel (x, y) in the window under the pointer: on the
+  // map the station drawn nearest becomes current, in a data window the
+  // nearest sample of a picked station. With offerChoice (Shift held) the
+  // user chooses among stations drawn on that one map pixel.
+  void pickAt(int x, int y, bool offerChoice);
+
  private:
+  // The chooser of stations drawn on one map pixel (valid-list positions,
+  // in list order): the chosen position, 0 when the user chose none.
+  int chooseStation(const std::vector<int32_t>& positions);
   // Redraw, Reset, Undo, Full Domain, Global Map, Define as Full Domain
   // and the view modes.
   std::optional<RedrawRequest> viewCommand(MenuCommandId id);

@@ -63,7 +63,7 @@ void MapViewCommands::defineSectionSpine() {
   const int count = GetPoints(x.data(), y.data(), kSectionPoints, 0, kSpineColour);
   ui_.changeRunState(state);
   if (count < 1) {
-    session_.collection.host().showCurrentStation(session_.collection);
+    session_.currentStation.changed();
     return;
   }
   SectionDefinition& s = model_.section;

@@ -11,7 +11,7 @@ namespace qel {
 std::optional<RedrawRequest> viewChange(ProgramSession& session, Views& views, int changed, const RedrawRequest& what) {
   if (changed) return what;
   views.viewUndo().pop(0);
-  session.collection.host().showCurrentStation(session.collection);
+  session.currentStation.changed();
   return std::nullopt;
 }
 

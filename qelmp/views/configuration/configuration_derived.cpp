@@ -4,6 +4,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/reference_sets.h"
 #include "qelmp/collection/gamma_n_package.h"
@@ -53,7 +54,7 @@ bool reinstallDerivedVariables(RCollection& c, const std::string& referenceDir) 
 
 int loadConfigurationWithDerived(const std::string& base, RCollection& c, int reinstall, ViewFlags& flags,
                                  const ConfigurationContext& context, RedrawRequest& changed) {
-  c.host().pickedStations().clear();
+  c.host().currentStation().picked().clear();
   const int code = loadConfiguration(base, c, flags, context);
   if (code != kConfigLoaded) return c.stationCount == 0 ? -code : code;
   if (!reinstall) return kConfigLoaded;

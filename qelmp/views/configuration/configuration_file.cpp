@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/meta_conversions.h"
 #include "qelmp/collection/picked_stations.h"
@@ -68,7 +69,7 @@ void writeHead(ByteSink& out, const RCollection& c, int viewMode) {
 }
 
 bool writePickedStations(ByteSink& out, RCollection& c) {
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   out.i32(picked.count());
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
@@ -244,7 +245,7 @@ bool readPickedStations(Reader& r, RCollection& c) {
   if (count < 0 || count > kMaxPickedStations) return false;
   const unsigned char* records = r.in.take(static_cast<size_t>(count) * kStationListEntrySize);
   if (!records) return false;
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   picked.clear();
   for (int k = 0; k < count; ++k) {
     if (!picked.append(decodeSelListEntry(records + k * kStationListEntrySize, r.in.order()))) return false;

@@ -1,6 +1,6 @@
 #pragma once
 // What the station text strip and the popup information window need of the
-// main window: its state, the collection and current station, the one popup
+// main window: its state, the collection, the one popup
 // window it keeps, the pointer bookkeeping of the command context, the text
 // strip's context menu and the geometry the popup places itself by.
 #include <QPoint>
@@ -8,7 +8,6 @@
 namespace qel {
 
 class RCollection;
-class RStation;
 class RTxtWin;
 
 class InfoHost {
@@ -18,7 +17,6 @@ class InfoHost {
   virtual int runState() const = 0;
   virtual int viewMode() const = 0;
   virtual RCollection& collection() = 0;
-  virtual RStation& currentStation() = 0;
 
   // The popup window: whether one is open, closing it (nothing when none)
   // and opening one of a kind in place of the open one.

@@ -10,6 +10,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -159,7 +160,7 @@ std::vector<AvailabilityRow> availabilityRows(const RCollection& c, const RStati
 
 std::string sampleHeading(const RCollection& c, const RStation& s, int viewMode) {
   if (viewMode == kViewSurface) return "Isosurface values:";
-  return platform::cformat("Data for level: %d/%d", c.host().stationCursor().sample + 1, s.count[1]);
+  return platform::cformat("Data for level: %d/%d", c.host().currentStation().cursor().sample + 1, s.count[1]);
 }
 
 std::vector<PopupRow> sampleRows(const RCollection& c, const RStation& s, int viewMode) {
@@ -178,7 +179,7 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const RStation& s, int vi
     }
     return rows;
   }
-  const int sample = c.host().stationCursor().sample;
+  const int sample = c.host().currentStation().cursor().sample;
   for (int v : variablesInDisplayOrder(c)) {
     if (v >= kVariableSlots) continue;
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
@@ -203,7 +204,7 @@ std::string formatValueText(const RCollection& c, const RStation& s, int v, int 
   } else {
     if (v < 1 || v >= kStationVarSlots || v >= kVariableSlots) return {};
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
-    const int sample = c.host().stationCursor().sample;
+    const int sample = c.host().currentStation().cursor().sample;
     const float value = s.getValue(v, sample, bromlet::xmiss);
     text = platform::cformat("%d: %s= ", v, def.plainLabel);
     if (value == bromlet::xmiss) {

@@ -15,6 +15,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/viewmode.h"
@@ -84,7 +85,7 @@ QFont RPopupWin::popupFont(float factor, QFont::Weight weight) const {
 
 void RPopupWin::measure() {
   RCollection& c = owner_->collection();
-  const RStation& s = owner_->currentStation();
+  const RStation& s = c.host().currentStation().station();
   const RTxtWin& strip = owner_->textStrip();
   const int mode = owner_->viewMode();
   const int wide = owner_->canvasWidth() >= 1000;

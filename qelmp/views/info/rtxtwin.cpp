@@ -11,6 +11,7 @@
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "platform/latin1.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/runstate.h"
@@ -151,7 +152,7 @@ void RTxtWin::mouseMoveEvent(QMouseEvent* event) {
   if (state != kRunIdle && state != kRunLayoutView) return;
   const int x = CM_Xpos, y = CM_Ypos, c = charWidth_;
   const RCollection& collection = owner_->collection();
-  const StationCursor& cursor = collection.host().stationCursor();
+  const StationCursor& cursor = collection.host().currentStation().cursor();
   if (state == kRunIdle && cursor.index >= 0 && cursor.sample >= 0) {
     if (y > 0 && y <= firstLineBottom_ && !cleared_) {
       if (lineOneKind(x) != 0) {

@@ -6,6 +6,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/rounding.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -77,7 +78,7 @@ void surfaceFields(StripText& t, const RCollection& c, int column) {
 
 void sampleFields(StripText& t, RCollection& c, const RStation& s, int column) {
   const int samples = s.count[1];
-  StationCursor& cursor = c.host().stationCursor();
+  StationCursor& cursor = c.host().currentStation().cursor();
   cursor.sample = samples > 0 ? std::clamp(cursor.sample, 0, samples - 1) : 0;
   const int sample = cursor.sample;
   t.line2 = "   #";
@@ -118,7 +119,7 @@ std::string stripValueField(float value, int width, int decimals) {
 bool buildStripText(StripText& t, RCollection& c, const RStation& s, int viewMode, StripDomain domain) {
   if (!c.isOpen) return false;
   t = StripText{};
-  const int k = c.host().stationCursor().index, n = c.validCount, total = c.stationCount;
+  const int k = c.host().currentStation().cursor().index, n = c.validCount, total = c.stationCount;
   if (k < 0) {
     if (total == 0) {
       t.line1 = "[0/0]  Collection is Empty!";

@@ -26,6 +26,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/qt_paths.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -433,7 +434,7 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
     });
     if (ps) ps->write(dotsText);
   }
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; mode != 1 && mode != 3 && dots && k <= picked.count(); ++k) {
     SelListEntry entry;
     if (!picked.read(k, entry) || !positionOf(entry.station, x, y)) continue;

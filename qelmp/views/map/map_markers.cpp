@@ -8,6 +8,7 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -35,12 +36,12 @@ void StationMapView::placeMarkers() {
   CanvasMarkers& markers = host_.canvas().markers;
   markers.reset();
   RCollection& c = collection_;
-  const StationCursor& cursor = c.host().stationCursor();
+  const StationCursor& cursor = c.host().currentStation().cursor();
   if (c.validCount < 1 || cursor.index < 1) return;
   const ViewModel& model = model_;
   const MapSettings& m = model.map;
   const int mode = host_.viewMode();
-  const RStation& station = c.host().currentStation();
+  const RStation& station = c.host().currentStation().station();
   if (mode != kViewSurface || !dataWindowsShown_()) {
     float x = m.lonMin < 0.0f && station.header.lon > m.lonMax ? station.header.lon - 360.0f : station.header.lon;
     float y = station.header.lat;
@@ -57,7 +58,7 @@ void StationMapView::placeMarkers() {
   float distance = bromlet::xmiss;
   if (mode == kViewSection) {
     SelListEntry entry;
-    PickedStations& picked = c.host().pickedStations();
+    PickedStations& picked = c.host().currentStation().picked();
     for (int k = 1; k <= picked.count(); ++k)
       if (picked.read(k, entry) && entry.listPosition == cursor.index) {
         distance = entry.position;

@@ -13,6 +13,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/gazetteer.h"
 #include "bromlet/lifecycle.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -68,7 +69,7 @@ std::vector<float> profileValues(const RStation& s, int v, int qualityLimit) {
 
 bool currentStationPicked(RCollection& c, const RStation& s) {
   SelListEntry entry;
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k)
     if (picked.read(k, entry) && entry.station == s.number) return true;
   return false;
@@ -97,8 +98,8 @@ void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
   const OverlayDrawingState saved;
   const ViewModel& model = model_;
   const int mode = host_.viewMode();
-  const RStation& s = c.host().currentStation();
-  const int current = c.host().stationCursor().index;
+  const RStation& s = c.host().currentStation().station();
+  const int current = c.host().currentStation().cursor().index;
   if (mode >= kViewStation && mode <= kViewSection && current >= 1 && current <= c.validCount) {
     const bool picked = mode == kViewStation && currentStationPicked(c, s);
     for (int n = model.windowCounts[mode]; n >= 1; --n) {

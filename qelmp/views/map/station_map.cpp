@@ -17,6 +17,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -87,7 +88,7 @@ void StationMapView::useMapUserSystem(QPainter* p) {
 void StationMapView::drawStationMap(QPainter* p) {
   if (mapOnCanvas()) lightMapPass(p);
   drawMapTop(p);
-  collection_.reloadCurrentStation();
+  collection_.host().currentStation().reload(collection_);
   host_.canvas().repaint();
 }
 
@@ -158,7 +159,7 @@ void StationMapView::lightMapPass(QPainter* p) {
   pasteCachedStationMap(p);
   drawMapDecorations(p, 0, !mapImage_.isNull());
   if ((mode == kViewMap || (mode == kViewStation && dataWindowsShown_())) &&
-      collection_.host().pickedStations().count() != 0) {
+      collection_.host().currentStation().picked().count() != 0) {
     RStation work;
     writePSStationPositions(p, nullptr, mapContext(), collection_, work, 0);
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "bromlet/constants.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -52,7 +53,7 @@ SymbolSetLookup makeSymbolSetLookup(RCollection& c) {
     if (c.readValidStation(k, e) && e.station >= 0 && e.station <= c.stationCount)
       lookup.position[static_cast<size_t>(e.station)] = k - 1;
   }
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
     if (picked.read(k, e)) lookup.distance.emplace(e.station, e.position);

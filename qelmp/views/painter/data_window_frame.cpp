@@ -9,6 +9,7 @@
 #include "bromlet/axes.h"
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
@@ -153,7 +154,7 @@ void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int i
   const bool annotateAxes = p && annotate && axes && !w.manualAxisLabels;
   if (!isMapWindow(model_, mode, n)) {
     // Along a section of longitude or latitude the x axis shows those.
-    const bool referenceAxis = alongSection && w.zVar != 0 && collection_.host().pickedStations().count() > 0;
+    const bool referenceAxis = alongSection && w.zVar != 0 && collection_.host().currentStation().picked().count() > 0;
     const float titleDistance =
         drawFrameAndAxes(p, ps, w, frameColour, axes, referenceAxis ? section.coordinateKind : 0, s);
     if (annotateAxes) annotateWindowAxes(collection_, mode, n, w, frameColour, s, titleDistance, true);

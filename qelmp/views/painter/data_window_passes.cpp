@@ -9,6 +9,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/objective_analysis.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -108,12 +109,12 @@ void DataWindowPainter::plotScatterWindows(QPainter* p, int annotate) {
   gatheredFor_ = nullptr;
   gatheredInUse_ = 0;
   if (n == 1 && single && bromlet::OAReusePoints(&windowPoints_, collection_.countSamples())) {
-    findVariableRanges(collection_, collection_.host().currentStation(), 100.0f, [&](const RStation& s) {
+    findVariableRanges(collection_, collection_.host().currentStation().station(), 100.0f, [&](const RStation& s) {
       gatheredInUse_ += addScatterStationPoints(*single, s, windowPoints_);
     });
     gatheredFor_ = single;
   } else {
-    findVariableRanges(collection_, collection_.host().currentStation(), 100.0f);
+    findVariableRanges(collection_, collection_.host().currentStation().station(), 100.0f);
   }
   if (!collection_.host().abortFlag() && collection_.validCount != 0) {
     const int step = 100 / (n + 1);
@@ -124,7 +125,7 @@ void DataWindowPainter::plotScatterWindows(QPainter* p, int annotate) {
 
 void DataWindowPainter::plotSectionWindows(QPainter* p, int annotate) {
   const int n = countWindowsToRedraw(kViewSection);
-  if (n == 0 || collection_.host().pickedStations().count() == 0) return;
+  if (n == 0 || collection_.host().currentStation().picked().count() == 0) return;
   runWindowPass(p, annotate, {"Plotting Section ...", 100 / n, 0}, &DataWindowPainter::drawScatterWindow);
 }
 
@@ -148,7 +149,7 @@ void DataWindowPainter::plotIsoSurfaceWindows(QPainter* p, int annotate) {
 void DataWindowPainter::plotStationWindows(QPainter* p, int annotate) {
   const int n = countWindowsToRedraw(kViewStation);
   if (n == 0 || collection_.validCount < 1) return;
-  if (collection_.host().pickedStations().count() < 1 && hasUnsetAxis(kViewStation)) {
+  if (collection_.host().currentStation().picked().count() < 1 && hasUnsetAxis(kViewStation)) {
     auto work = std::make_unique<RStation>();
     findVariableRanges(collection_, *work, 12.5f);
   }
@@ -172,7 +173,7 @@ void DataWindowPainter::drawProfiles(QPainter* p, PostScriptStream* ps, WindowSe
   const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
   profileStyle_ = ProfileStyle{};
   auto work = std::make_unique<RStation>();
-  PickedStations& picked = collection_.host().pickedStations();
+  PickedStations& picked = collection_.host().currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
     const bool read = picked.read(k, entry) && collection_.readStation(entry.station, work.get(), 1) == 0;

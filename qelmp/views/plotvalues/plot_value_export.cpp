@@ -19,6 +19,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
@@ -122,7 +123,7 @@ void writeSpineTable(const std::string& path, const SectionDefinition& section) 
 void writeStationLabels(const std::string& path, RCollection& c) {
   std::string text = "%% station-labels start\n0 setgray usrsys /lorg 8 def 5 SetMyFont\n";
   StationHeaderScan headers(c);
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
     StationHeader header;
@@ -234,7 +235,7 @@ void exportStationWindowPoints(PlotValueContext& context, const std::string& dir
   const int xv = std::abs(w.xVar), yv = std::abs(w.yVar);
   auto work = std::make_unique<RStation>();
   std::string text;
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
     if (!picked.read(k, entry) || c.readStation(entry.station, work.get(), 1) != 0) continue;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bromlet/projection.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
@@ -52,7 +53,7 @@ void StationMapView::drawLayoutMapTop(QPainter& painter, bool overArea) {
   ViewModel& model = model_;
   const int mode = host_.viewMode();
   drawMapDecorations(&painter, 0, overArea);
-  if (mode <= kViewStation && collection_.host().pickedStations().count() != 0) {
+  if (mode <= kViewStation && collection_.host().currentStation().picked().count() != 0) {
     RStation work;
     writePSStationPositions(&painter, nullptr, mapContext(), collection_, work, 0);
   }

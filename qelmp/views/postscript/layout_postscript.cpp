@@ -4,6 +4,7 @@
 // the graphics objects of the canvas, the windows of the view mode, the
 // station map, the collection stamp and the trailer. The bounding box holds
 // the drawing and the stamp and no more.
+#include "qelmp/collection/current_station.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/gobject_scene.h"
@@ -135,7 +136,7 @@ int LayoutDocument::writePostScriptPlot(const std::string& file, int window, int
   host_.clearDisplay();
   mCGS.frameAfterContour = 0;
   const int written = writeDocument(file, window, askSettings);
-  if (collection_.host().stationCursor().index >= 1) collection_.reloadCurrentStation();
+  if (collection_.host().currentStation().cursor().index >= 1) collection_.host().currentStation().reload(collection_);
   mCGS.frameAfterContour = 1;
   return written;
 }

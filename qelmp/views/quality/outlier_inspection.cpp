@@ -9,6 +9,7 @@
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -66,11 +67,11 @@ class OutlierInspection {
     edit_.sample = row.level - 1;
     edit_.oldValue = row.value;
     edit_.oldFlag = static_cast<uint8_t>(row.flag & 0xFF);
-    StationCursor& cursor = c_.host().stationCursor();
+    StationCursor& cursor = c_.host().currentStation().cursor();
     cursor.sample = edit_.sample;
     if (row.validIndex != loadedIndex_) loadStation(row.validIndex);
     cursor.sample = edit_.sample;
-    host_.showCurrentStation(c_);
+    host_.currentStation().changed();
     if (!applyToAll_) ask();
     if (firstValue_ >= 0 && answer_ > 0 && choice_ != kActionLeave && edit_.sample >= 0 && edit_.sample < s_.count[1])
       apply(firstValue_ + edit_.sample);
@@ -89,7 +90,7 @@ class OutlierInspection {
     } else {
       loadedStation_ = 0;
     }
-    c_.host().stationCursor().index = validIndex;
+    c_.host().currentStation().cursor().index = validIndex;
   }
 
   void ask() {
@@ -152,7 +153,7 @@ int inspectOutliers(RCollection& c, RStation& s, const std::string& listPath, co
   platform::LineReader list(listPath);
   if (!list.good()) return 0;
   const SelectionCriteria savedCriteria = c.criteria;
-  const int savedPicked = c.host().pickedStations().count();
+  const int savedPicked = c.host().currentStation().picked().count();
   c.resetSelectionCriteria(c.criteria);
   c.criteria.qualityLimit = kFlagBad;
 
@@ -165,8 +166,8 @@ int inspectOutliers(RCollection& c, RStation& s, const std::string& listPath, co
   services.setRunState(savedRunState);
 
   c.criteria = savedCriteria;
-  c.host().pickedStations().restoreCount(savedPicked);
-  c.reloadCurrentStation();
+  c.host().currentStation().picked().restoreCount(savedPicked);
+  c.host().currentStation().reload(c);
   return changed;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -112,7 +113,7 @@ int scanOutliers(RCollection& c, RStation& s, int v, float min, float max, const
     if (CollectionViews* views = c.views()) views->replotWindowsShowing(c, s, v);
   }
   c.loadFlags = savedLoadFlags;
-  c.reloadCurrentStation();
+  c.host().currentStation().reload(c);
   return scan.count;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/inventory.h"
 #include "qelmp/collection/rcollection.h"
@@ -163,7 +164,7 @@ void findRedundantStations(RCollection& c, RStation&, const UtilityServices& ser
   } catch (const std::bad_alloc&) {
     platform::showMessage(platform::MessageIcon::Information, message, "Could not allocate workspace ...");
   }
-  c.reloadCurrentStation();
+  c.host().currentStation().reload(c);
   host.endProgress();
 }
 

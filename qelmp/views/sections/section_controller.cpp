@@ -12,6 +12,7 @@
 #include "bromlet/rounding.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -89,7 +90,7 @@ void SectionController::setup(int interactive) {
   ViewModel& model = model_;
   SectionDefinition& s = model.section;
   host.startProgress(kSetupCaption);
-  StationCursor& cursor = host.stationCursor();
+  StationCursor& cursor = host.currentStation().cursor();
   cursor.index = 0;
   setupWindowProjection(model, c, host_.viewMode(), 0, false);
   computeSectionBand(s, model.map);
@@ -114,7 +115,7 @@ void SectionController::setup(int interactive) {
       // The definition stays for the next full map pass, when the
       // selection may hold stations in the band again.
       ready_ = false;
-      c.host().pickedStations().clear();
+      c.host().currentStation().picked().clear();
     }
   } else {
     s.sampleCount = found.sampleCount;
@@ -124,7 +125,7 @@ void SectionController::setup(int interactive) {
       s.coordinateMin -= 1.0f;
       s.coordinateMax += 1.0f;
     }
-    PickedStations& picked = c.host().pickedStations();
+    PickedStations& picked = c.host().currentStation().picked();
     picked.clear();
     for (const SelListEntry& e : found.entries) picked.append(e);
     cursor.index = found.entries.front().listPosition;
@@ -140,7 +141,7 @@ void SectionController::setup(int interactive) {
     coordinate.rangeMin = s.coordinateMin - pad;
     coordinate.rangeMax = s.coordinateMax + pad;
     fitSectionWindows(model, coordinate.rangeMin, coordinate.rangeMax);
-    c.loadStation(cursor.index, 0);
+    c.host().currentStation().select(c, cursor.index, 0);
     ready_ = true;
   }
   auto work = std::make_unique<RStation>();
@@ -174,7 +175,7 @@ bool SectionController::undefine() {
   s = SectionDefinition{};
   s.colour = 0;
   ready_ = false;
-  collection_.host().pickedStations().clear();
+  collection_.host().currentStation().picked().clear();
   resetWindows_(1);
   return true;
 }

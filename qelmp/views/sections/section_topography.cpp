@@ -8,6 +8,7 @@
 #include "bromlet/bathymetry.h"
 #include "bromlet/geometry.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
@@ -90,7 +91,7 @@ std::vector<BottomPoint> thinBottomSamples(const std::vector<BottomPoint>& sampl
 
 std::vector<BottomPoint> stationBottomSamples(RCollection& c) {
   std::vector<BottomPoint> kept;
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   const int stride = picked.count() / kInnerSamples + 1;
   for (int k = stride; k <= picked.count(); k += stride) {
     SelListEntry e;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/prompter.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
 #include "qelmp/views/temporal/temporal_distribution.h"
@@ -20,7 +21,7 @@ void showTemporalDistribution(RCollection& c, const UtilityServices& services, i
     tempdistrDlg dialog(services, viewMode, services.parent, nullptr, true);
     platform::prompter().runDialog(dialog);
   }
-  c.reloadCurrentStation();
+  c.host().currentStation().reload(c);
   c.host().setStatusText(savedText);
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/menucommand.h"
@@ -189,7 +190,7 @@ RedrawRequest setDefaultMap(ViewModel& model, RCollection& collection, int mode,
   // window values filled in.
   std::fill(std::begin(model.windows), std::end(model.windows), WindowSettings{});
   std::fill(std::begin(model.gridding), std::end(model.gridding), GriddingProperties{});
-  collection.host().pickedStations().clear();
+  collection.host().currentStation().picked().clear();
   setProfileAndScatterLayouts(model);
   setSectionLayout(model);
   setSurfaceLayout(model, collection.isoVarCount);

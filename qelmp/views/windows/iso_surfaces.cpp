@@ -13,6 +13,7 @@
 #include "bromlet/statistics.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/iso_surface_var.h"
@@ -284,7 +285,7 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& sta
     c.isoVars[1].rangeMin = model.map.projYMin;
     c.isoVars[1].rangeMax = model.map.projYMax;
   }
-  if (c.host().stationCursor().index >= 1) c.reloadCurrentStation();
+  if (c.host().currentStation().cursor().index >= 1) c.host().currentStation().reload(c);
   bromlet::proj = savedProjection;
   return changed;
 }

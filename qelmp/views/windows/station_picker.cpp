@@ -12,6 +12,7 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -132,7 +133,7 @@ void StationPicker::pickWindowSample(int x, int y, int window) {
           offerSamples(nearest, *work, xv, yv, zv, nullptr, k);
     } else {
       SelListEntry entry;
-      PickedStations& picked = c.host().pickedStations();
+      PickedStations& picked = c.host().currentStation().picked();
       for (int k = 1; k <= picked.count(); ++k)
         if (picked.read(k, entry) && c.readStation(entry.station, work.get(), 1) == 0)
           offerSamples(nearest, *work, xv, yv, zv, xv == 0 ? &entry.position : nullptr, entry.listPosition);
@@ -142,24 +143,24 @@ void StationPicker::pickWindowSample(int x, int y, int window) {
 
   c.host().setStatusText(message);
   host_.setRunState(state);
-  if (nearest.station() > 0) c.loadStation(nearest.station(), nearest.sample());
+  if (nearest.station() > 0) c.host().currentStation().select(c, nearest.station(), nearest.sample());
 }
 
 void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   RCollection& c = collection_;
-  const int current = c.host().stationCursor().index;
+  const int current = c.host().currentStation().cursor().index;
   if (current < 1) return;
   StationListEntry listed;
   if (!c.readValidStation(current, listed)) return;
   const MapSettings& m = model_.map;
-  const RStation& station = c.host().currentStation();
+  const RStation& station = c.host().currentStation().station();
   float x = station.header.lon, y = station.header.lat;
   if (m.lonMin < 0.0f && x > m.lonMax) x -= 360.0f;
   bromlet::Project(&x, &y);
   const int sx = m.pixelBox[0] + static_cast<int>((x - m.projXMin) * m.xPixPerUser);
   const int sy = m.pixelBox[3] + static_cast<int>((y - m.projYMin) * m.yPixPerUser);
   const int code = labelPositionCode(sx, sy, pickX, pickY);
-  c.host().pickedStations().append({current, listed.station, static_cast<float>(code), 0.0f});
+  c.host().currentStation().picked().append({current, listed.station, static_cast<float>(code), 0.0f});
   if (host_.viewMode() == kViewStation) {
     auto work = std::make_unique<RStation>();
     findVariableRanges(c, *work, 12.5f);
@@ -169,7 +170,7 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
 
 bool StationPicker::removeCurrentPickedStation() {
   RCollection& c = collection_;
-  if (c.host().pickedStations().removeStation(c.host().currentStation().number) == 0) return false;
+  if (c.host().currentStation().picked().removeStation(c.host().currentStation().station().number) == 0) return false;
   oweStationWindows();
   return true;
 }

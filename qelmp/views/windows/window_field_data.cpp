@@ -9,6 +9,7 @@
 
 #include "bromlet/constants.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -134,7 +135,7 @@ void readValidStations(RCollection& c, const WindowVariables& vars, RStation& wo
 // Picked stations; the X variable 0 is the section distance of the entry,
 // and a station without the Z variable gives points not in use.
 void readPickedStations(RCollection& c, const WindowVariables& vars, RStation& work, PointSink& sink) {
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry entry;
     if (!picked.read(k, entry) || c.readStation(entry.station, &work, 1) != 0) continue;

@@ -10,6 +10,7 @@
 #include "bromlet/constants.h"
 #include "bromlet/projection.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/iso_surface_var.h"
@@ -74,15 +75,17 @@ struct ValueSums {
 // The list the ranges are taken over: the valid stations in the SCATTER
 // mode, the picked stations otherwise, and the current station while none
 // is picked.
-bool rangesOfCurrentOnly(const RCollection& c, bool valid) { return !valid && c.host().pickedStations().count() == 0; }
+bool rangesOfCurrentOnly(const RCollection& c, bool valid) {
+  return !valid && c.host().currentStation().picked().count() == 0;
+}
 
 int listStation(RCollection& c, bool valid, int k) {
   if (valid || rangesOfCurrentOnly(c, valid)) {
     StationListEntry e;
-    return c.readValidStation(valid ? k : c.host().stationCursor().index, e) ? e.station : 0;
+    return c.readValidStation(valid ? k : c.host().currentStation().cursor().index, e) ? e.station : 0;
   }
   SelListEntry e;
-  return c.host().pickedStations().read(k, e) ? e.station : 0;
+  return c.host().currentStation().picked().read(k, e) ? e.station : 0;
 }
 
 // One pass over the list: visit(station) for each station read. False when aborted.
@@ -90,8 +93,8 @@ template <typename Visit>
 bool stationPass(RCollection& c, RStation& station, bool valid, int pass, Visit visit) {
   CollectionHost& host = c.host();
   const int m = valid                           ? c.validCount
-                : rangesOfCurrentOnly(c, valid) ? (host.stationCursor().index >= 1 ? 1 : 0)
-                                                : c.host().pickedStations().count();
+                : rangesOfCurrentOnly(c, valid) ? (host.currentStation().cursor().index >= 1 ? 1 : 0)
+                                                : c.host().currentStation().picked().count();
   // The bar goes over the two passes, half of it each.
   EventPacer events(host, 2 * int64_t{m});
   for (int k = 1; k <= m; ++k) {

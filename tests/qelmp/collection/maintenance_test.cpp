@@ -21,6 +21,7 @@
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/file_steps.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/inventory.h"
@@ -685,9 +686,9 @@ TEST_F(MaintenanceTest, DeletingTheCurrentAndTheEmptyStations) {
   EXPECT_EQ(prompts.prompts().back().text, "No empty station found.");
 
   c.appendValidStation({1, 0, 0, 0, 0});
-  c.loadStation(1, 0);
+  c.host().currentStation().select(c, 1, 0);
   prompts.answer("&Yes");
-  EXPECT_EQ(c.deleteCurrentStation(&host->currentStation()), 1);
+  EXPECT_EQ(c.deleteCurrentStation(&host->currentStation().station()), 1);
   EXPECT_EQ(c.stationCount, 0);
   EXPECT_EQ(c.cruiseCount, 0);
   EXPECT_EQ(logLines("del"), (std::vector<std::string>{"CREATE", "DELETE 2 Empty Stations", "DELETE_SINGLE A 2 B"}));

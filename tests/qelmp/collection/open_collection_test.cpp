@@ -16,6 +16,7 @@
 
 #include "qelmp/collection/collection_dialogs.h"
 #include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/inventory.h"
 #include "qelmp/collection/netcdf_open.h"
@@ -324,7 +325,7 @@ TEST_F(OpenTest, SampleCountsPerViewMode) {
   ASSERT_EQ(c.openFile(base("counts") + ".var"), 0);
   c.appendValidStation({1, 0, 0, 0, 0});
   c.appendValidStation({2, 0, 0, 0, 0});
-  c.host().pickedStations().append({2, 2, 0.0f, 0});
+  c.host().currentStation().picked().append({2, 2, 0.0f, 0});
   const std::pair<int, int> cases[] = {{-1, 0}, {0, 1}, {1, 3}, {2, 17}, {3, 2}, {7, 0}};
   for (auto [mode, samples] : cases) {
     host->setViewMode(mode);

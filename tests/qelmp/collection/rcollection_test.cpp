@@ -11,6 +11,7 @@
 
 #include "bromlet/drawing/map_frame.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
@@ -27,7 +28,7 @@ TEST_F(CollectionTest, ConstructionGivesAClosedEmptyCollection) {
   RCollection c(*host);
   EXPECT_EQ(c.isOpen, 0);
   EXPECT_EQ(c.dataSource, 0);
-  EXPECT_EQ(c.host().stationCursor().index, -1);
+  EXPECT_EQ(c.host().currentStation().cursor().index, -1);
   EXPECT_STREQ(c.vars[0].label, "Distance [km]");
   EXPECT_STREQ(c.vars[0].name, "Distance");
   EXPECT_STREQ(c.vars[51].label, "Longitude");
@@ -212,16 +213,16 @@ TEST_F(CollectionTest, LoadStationMakesAListEntryCurrent) {
   EXPECT_EQ(e.station, 1);
   EXPECT_EQ(e.y, 40);
 
-  c.loadStation(2, 1000);
-  EXPECT_EQ(c.host().stationCursor().index, 2);
-  EXPECT_EQ(c.host().stationCursor().sample, 11);
-  EXPECT_STREQ(host->currentStation().header.station, "1");
-  c.loadStation(1, 5);
-  EXPECT_EQ(c.host().stationCursor().sample, 0);
+  c.host().currentStation().select(c, 2, 1000);
+  EXPECT_EQ(c.host().currentStation().cursor().index, 2);
+  EXPECT_EQ(c.host().currentStation().cursor().sample, 11);
+  EXPECT_STREQ(host->currentStation().station().header.station, "1");
+  c.host().currentStation().select(c, 1, 5);
+  EXPECT_EQ(c.host().currentStation().cursor().sample, 0);
   const int shown = host->currentStationShown;
-  c.loadStation(0, 0);
-  c.loadStation(3, 0);
-  EXPECT_EQ(c.host().stationCursor().index, 1) << "entries outside the list read nothing";
+  c.host().currentStation().select(c, 0, 0);
+  c.host().currentStation().select(c, 3, 0);
+  EXPECT_EQ(c.host().currentStation().cursor().index, 1) << "entries outside the list read nothing";
   EXPECT_EQ(host->currentStationShown, shown + 2) << "but the display is still refreshed";
 }
 

@@ -1,5 +1,5 @@
-// Picking the current station from the valid-station list: the nearest map
-// dot to a click, the choice among dots on one pixel, by labels and by
+// Picking from the valid-station list: the stations of the map dot nearest
+// to a click, and the current station by labels and by
 // number; and taking a station off the picked stations.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -38,7 +39,7 @@ class StationPickingTest : public CollectionTest {
     ASSERT_TRUE(c.openStationLists());
     // Station 2 fails the selection: it is not in the list.
     dots({{1, 10, 10}, {3, 20, 10}, {4, 30, 10}, {5, 40, 10}});
-    c.loadStation(1, 0);
+    c.host().currentStation().select(c, 1, 0);
   }
   void TearDown() override { c.close(true); }
 
@@ -47,15 +48,15 @@ class StationPickingTest : public CollectionTest {
     for (const Dot& d : list)
       ASSERT_TRUE(c.appendValidStation({d.station, static_cast<int16_t>(d.x), static_cast<int16_t>(d.y), 0, 0}));
   }
-  int currentStation() { return host->currentStation().number; }
+  int currentStation() { return host->currentStation().station().number; }
   std::string lastMessage() const { return prompts.prompts().empty() ? "" : prompts.prompts().back().text; }
 
   RCollection c{*host};
 };
 
-// Each row: the dots in list order, the click, the station made current (0:
-// none, the first station stays).
-TEST_F(StationPickingTest, TheNearestDotBecomesCurrent) {
+// Each row: the dots in list order, the click, the station drawn nearest
+// (0: none near).
+TEST_F(StationPickingTest, TheNearestDotComesFirst) {
   const struct {
     std::vector<Dot> list;
     int x, y;
@@ -71,42 +72,31 @@ TEST_F(StationPickingTest, TheNearestDotBecomesCurrent) {
       {{}, 100, 100, 0},                               // an empty list
   };
   for (const auto& k : cases) {
-    dots({{1, 0, 0}});
-    c.loadStation(1, 0);
     dots(k.list);
-    c.findNearestStation(k.x, k.y);
-    EXPECT_EQ(currentStation(), k.expected ? k.expected : 1) << "click " << k.x << "," << k.y;
+    const std::vector<int32_t> nearest = c.stationsNearest(k.x, k.y);
+    const int station = nearest.empty() ? 0 : k.list[static_cast<size_t>(nearest.front() - 1)].station;
+    EXPECT_EQ(station, k.expected) << "click " << k.x << "," << k.y;
   }
 }
 
-TEST_F(StationPickingTest, StationsOnOnePixelAreOfferedOnlyWithTheChoice) {
-  std::vector<std::vector<int32_t>> offered;
-  int answer = 0;
-  c.setStationChooser([&](RCollection&, const std::vector<int32_t>& positions) {
-    offered.push_back(positions);
-    return answer;
-  });
-  dots({{1, 50, 50}, {3, 60, 60}, {4, 60, 60}, {5, 60, 60}});
-  c.findNearestStation(59, 59);
-  EXPECT_TRUE(offered.empty()) << "without the choice the first on the pixel is taken";
-  EXPECT_EQ(currentStation(), 3);
-
-  host->offerChoice = true;
-  answer = 3;
-  c.findNearestStation(59, 59);
-  ASSERT_EQ(offered.size(), 1u);
-  EXPECT_EQ(offered[0], (std::vector<int32_t>{2, 3, 4}));
-  EXPECT_EQ(c.host().stationCursor().index, 3);
-  EXPECT_EQ(currentStation(), 4);
-
-  answer = 0;  // the choice cancelled: the pick is dropped
-  c.findNearestStation(59, 59);
-  EXPECT_EQ(currentStation(), 4);
-
-  dots({{1, 50, 50}, {3, 60, 60}});
-  c.findNearestStation(59, 59);
-  EXPECT_EQ(offered.size(), 2u) << "one station on the pixel: no choice";
-  EXPECT_EQ(currentStation(), 3);
+// Each row: the dots in list order and the list positions the click at
+// (59, 59) returns: every station drawn on the nearest dot, in list order.
+TEST_F(StationPickingTest, StationsOnTheNearestDotComeTogether) {
+  const struct {
+    std::vector<Dot> list;
+    std::vector<int32_t> expected;
+  } cases[] = {
+      {{{1, 50, 50}, {3, 60, 60}, {4, 60, 60}, {5, 60, 60}}, {2, 3, 4}},
+      {{{1, 50, 50}, {3, 60, 60}}, {2}},
+      {{{3, 60, 60}, {4, 80, 80}, {5, 60, 60}}, {1, 3}},   // another dot between them
+      {{{3, 60, 60}, {4, 60, 60}, {5, 59, 59}}, {3}},      // a nearer dot starts again
+      {{{3, 60, 60}, {4, 58, 58}, {5, 60, 60}}, {1, 3}},   // as near, but another dot
+      {{}, {}},
+  };
+  for (const auto& k : cases) {
+    dots(k.list);
+    EXPECT_EQ(c.stationsNearest(59, 59), k.expected) << k.list.size() << " dots";
+  }
 }
 
 TEST_F(StationPickingTest, SelectByNameSearchesTheValidStations) {
@@ -124,7 +114,7 @@ TEST_F(StationPickingTest, SelectByNameSearchesTheValidStations) {
       {"A", "12", "CC", 0},
   };
   for (const auto& k : cases) {
-    c.loadStation(1, 0);
+    c.host().currentStation().select(c, 1, 0);
     const size_t before = prompts.prompts().size();
     c.selectStationByName(k.cruise.c_str(), k.label.c_str(), k.type.c_str());
     if (k.expected) {
@@ -143,7 +133,7 @@ TEST_F(StationPickingTest, SelectByNameSearchesTheValidStations) {
 
 TEST_F(StationPickingTest, SelectByNumberTakesOnlyValidStations) {
   c.selectStationByNumber(4);
-  EXPECT_EQ(c.host().stationCursor().index, 3);
+  EXPECT_EQ(c.host().currentStation().cursor().index, 3);
   EXPECT_EQ(currentStation(), 4);
   EXPECT_TRUE(prompts.prompts().empty());
   for (int number : {2, 9}) {
@@ -155,7 +145,7 @@ TEST_F(StationPickingTest, SelectByNumberTakesOnlyValidStations) {
 }
 
 TEST_F(StationPickingTest, RemovingAPickedStationMovesTheLaterOnesUp) {
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   for (const SelListEntry& e : {SelListEntry{1, 1, 1.0f, 0.0f}, {2, 3, 2.0f, 0.0f}, {3, 4, 3.0f, 0.0f}})
     ASSERT_TRUE(picked.append(e));
   EXPECT_EQ(picked.removeStation(9), 0) << "not picked";
@@ -178,7 +168,7 @@ TEST_F(StationPickingTest, RemovingAPickedStationMovesTheLaterOnesUp) {
 // The working copies of a rebuild or an export share the host but made no
 // lists: closing one leaves the open collection's picked stations.
 TEST_F(StationPickingTest, ClosingAnotherCollectionOfTheHostKeepsThePicks) {
-  PickedStations& picked = c.host().pickedStations();
+  PickedStations& picked = c.host().currentStation().picked();
   ASSERT_TRUE(picked.append({1, 1, 1.0f, 0.0f}));
   {
     RCollection copy(*host);

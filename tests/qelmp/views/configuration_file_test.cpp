@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "bromlet/byteorder.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
@@ -76,8 +77,8 @@ class ConfigurationFileTest : public ::testing::Test {
     std::snprintf(v.section.path, sizeof v.section.path, "%s/sections/line1", dir.path().c_str());
     std::strcpy(v.gazetteer.gazetteerName, "World.gzt");
     v.gazetteer.markerSize = 1.5f;
-    c->host().pickedStations().append({3, 17, 4.0f, 0.0f});
-    c->host().pickedStations().append({5, 21, 2.0f, 0.0f});
+    c->host().currentStation().picked().append({3, 17, 4.0f, 0.0f});
+    c->host().currentStation().picked().append({5, 21, 2.0f, 0.0f});
     c->criteria.usePolygon = 1;
     c->polygon.count = 3;
     c->polygon.lon[2] = -20.0f;
@@ -135,12 +136,12 @@ TEST_F(ConfigurationFileTest, WholeFileRoundTripsInBothByteOrders) {
     resetViewModel();
     resetGObjectTable();
     c->varCount = c->storedVarCount;
-    c->host().pickedStations().clear();
+    c->host().currentStation().picked().clear();
     ViewFlags flags{kViewSurface, false};
     ASSERT_EQ(kConfigLoaded, load(flags));
     EXPECT_EQ(kViewStation, flags.viewMode);
     EXPECT_FALSE(flags.showGazetteer);  // the shown flag is not restored
-    EXPECT_EQ(2, c->host().pickedStations().count());
+    EXPECT_EQ(2, c->host().currentStation().picked().count());
     EXPECT_EQ(8, c->varCount);
     EXPECT_EQ(2, c->patchCount);
     EXPECT_FLOAT_EQ(12.5f, viewModel().levelsOf(kViewSection, 3)[1].level);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bromlet/projection.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
@@ -144,14 +145,14 @@ TEST_F(DefaultViewTest, PartialResetKeepsDomainPaletteAndLayers) {
   v.window(kViewStation, 3).xVar = 9;
   v.windowCounts[kViewStation] = 2;
   ASSERT_TRUE(collection->openStationLists());
-  for (int k = 1; k <= 5; ++k) ASSERT_TRUE(collection->host().pickedStations().append({k, k, 1.0f, 0.0f}));
+  for (int k = 1; k <= 5; ++k) ASSERT_TRUE(collection->host().currentStation().picked().append({k, k, 1.0f, 0.0f}));
   setDefaults(0);
   EXPECT_FLOAT_EQ(-60.0f, v.map.lonMin);
   EXPECT_STREQ("Other.pal", v.map.palette);
   EXPECT_EQ(2, v.map.layerCount[5]);
   EXPECT_EQ(4, v.window(kViewStation, 3).xVar);
   EXPECT_EQ(6, v.windowCounts[kViewStation]);
-  EXPECT_EQ(0, collection->host().pickedStations().count());
+  EXPECT_EQ(0, collection->host().currentStation().picked().count());
 }
 
 TEST_F(DefaultViewTest, LayoutTemplateDependsOnTheDataSource) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bromlet/constants.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -73,7 +74,7 @@ class WindowDataTest : public ::testing::Test {
   }
 
   void pickStations(std::initializer_list<int> stations) {
-    for (int n : stations) ASSERT_TRUE(collection.host().pickedStations().append({n, n, 1.0f, 0.0f}));
+    for (int n : stations) ASSERT_TRUE(collection.host().currentStation().picked().append({n, n, 1.0f, 0.0f}));
   }
 
   TempDir dir;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bromlet/objective_analysis.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_field_data.h"
@@ -103,7 +104,7 @@ TEST_F(WindowFieldDataTest, WithoutAColourVariableEveryPointCounts) {
 // station without the Z variable gives points not in use.
 TEST_F(WindowFieldDataTest, SectionWindowsTakeThePickedStations) {
   openStations(stations());
-  ASSERT_TRUE(collection.host().pickedStations().append({2, 2, 123.5f, 0.0f}));
+  ASSERT_TRUE(collection.host().currentStation().picked().append({2, 2, 123.5f, 0.0f}));
   allocate(10);
   w.xVar = 0;
   w.yVar = 1;

@@ -1,3 +1,4 @@
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/views/model/view_model.h"
@@ -269,7 +270,7 @@ void ObjectTools::editObject(int index) {
   c_.undo.push();
   if (runObjectDialog(index) != 1) {
     c_.undo.pop(0);
-    c_.collection.host().showCurrentStation(c_.collection);
+    c_.collection.host().currentStation().changed();
     return;
   }
   if (o.type == GO_SYMBOLSET) table.rebuildLegendSets();

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "bromlet/constants.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -37,7 +38,7 @@ class EditDataTest : public ::testing::Test {
     setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
     setVariableLabel(c.vars[2], "Oxygen [umol/kg]", 7, 0);
     c.storedVarCount = c.varCount = 2;
-    c.host().stationCursor().sample = 2;
+    c.host().currentStation().cursor().sample = 2;
     const float depth[] = {10, 20, 30, 40, 50};
     const float oxygen[] = {251.234f, 250.0f, 247.5f, kMissing, 245.0f};
     const uint8_t flags[] = {kFlagGood, kFlagUnknown, kFlagQuestionable, kFlagBad, kFlagGood};
@@ -84,7 +85,7 @@ TEST_F(EditDataTest, OpensOnTheCurrentSampleAndOkWithoutEditsChangesNothing) {
 // The field shows 251.234 rounded; left as shown it keeps the stored
 // value, typed anew it is written.
 TEST_F(EditDataTest, AValueShownRoundedIsKeptUnlessTyped) {
-  c.host().stationCursor().sample = 0;
+  c.host().currentStation().cursor().sample = 0;
   {
     editdataDlg dlg;
     EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "251.2");
@@ -180,7 +181,7 @@ TEST_F(EditDataTest, DeletingAsksAndMarksTheValueMissing) {
 }
 
 TEST_F(EditDataTest, AValueTypedWhereThereWasNoneIsStored) {
-  c.host().stationCursor().sample = 3;
+  c.host().currentStation().cursor().sample = 3;
   editdataDlg dlg;
   EXPECT_EQ(dlg.LineEdit1->text().toStdString(), "");
   EXPECT_FALSE(dlg.CheckBox4->isChecked()) << "no value: no flag shown";

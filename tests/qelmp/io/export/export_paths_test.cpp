@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/io/export/exports.h"
 #include "tests/qelmp/io/export/export_fixture.h"
 #include "tests/support/test_paths.h"
@@ -72,8 +73,8 @@ TEST_P(ExportPathsTest, AbortAnsweredYesRemovesWhatWasWritten) {
   chooseAll();
   prompts.onDialog([](QDialog&) { return 0; });  // the spreadsheet's missing-value string
   abortAtSecondStation("&Yes");
-  c.host().stationCursor().index = 1;
-  c.host().stationCursor().sample = 0;
+  c.host().currentStation().cursor().index = 1;
+  c.host().currentStation().cursor().sample = 0;
   const int shownBefore = host->currentStationShown;
   EXPECT_EQ(run(), 1);
   expectNothingWritten();

@@ -1,6 +1,7 @@
 // The collection commands run on a session without a main window: a
 // station deleted with the map drawn before the next station is made
 // current, and a comment written into the collection's log.
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/mainwin/commands/collectioncommands.h"
 
@@ -43,8 +44,8 @@ TEST_F(CollectionCommandsTest, DeletingTheCurrentStationMakesTheNextOneCurrent) 
   openSample();
   RCollection& c = session.collection;
   const int k = c.validCount / 2;
-  c.loadStation(k, 0);
-  const int number = session.currentStation.number;
+  c.host().currentStation().select(c, k, 0);
+  const int number = session.currentStation.station().number;
   ASSERT_LT(number, c.stationCount);
   StationHeader next;
   ASSERT_EQ(c.readStationHeader(number + 1, &next, nullptr), 0);
@@ -55,8 +56,8 @@ TEST_F(CollectionCommandsTest, DeletingTheCurrentStationMakesTheNextOneCurrent) 
   ASSERT_EQ(ui.drawn.size(), 1u);
   EXPECT_TRUE(ui.drawn[0].map);
   EXPECT_EQ(c.validCount, before - 1);
-  EXPECT_EQ(session.currentStation.number, number);
-  EXPECT_STREQ(session.currentStation.header.station, next.station);
+  EXPECT_EQ(session.currentStation.station().number, number);
+  EXPECT_STREQ(session.currentStation.station().header.station, next.station);
 }
 
 TEST_F(CollectionCommandsTest, CommentGoesIntoTheCollectionLog) {

@@ -10,13 +10,12 @@
 #include <QLabel>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
-#include "qelmp/collection/picked_stations.h"
-#include "qelmp/collection/rstation.h"
-#include "qelmp/collection/station_cursor.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -36,17 +35,22 @@ namespace qel::test {
 
 inline const std::string kCommandsInstallTree = QEL_INSTALL_TREE_DIR "/";
 
-// The collection's host as the main window is one: the current station,
-// its cursor, the picked stations and the view mode are the session's.
+// The collection's host as the main window is one: the current station
+// and the view mode are the session's, and it listens to the station as
+// the window does.
 class SessionCollectionHost final : public HeadlessCollectionHost {
  public:
   using HeadlessCollectionHost::HeadlessCollectionHost;
-  RStation& currentStation() override { return session->currentStation; }
-  StationCursor& stationCursor() override { return session->stationCursor; }
-  PickedStations& pickedStations() override { return session->pickedStations; }
+  CurrentStation& currentStation() override { return session->currentStation; }
   int viewMode() const override { return session->viewMode; }
+  void currentStationChanged() override {
+    HeadlessCollectionHost::currentStationChanged();
+    if (onShowCurrentStation) onShowCurrentStation();
+  }
 
   ProgramSession* session = nullptr;
+  // What the window does to show the current station, where a test shows it.
+  std::function<void()> onShowCurrentStation;
 };
 
 // What the commands ask of the window, recorded; a change is drawn as the
@@ -99,6 +103,7 @@ class CommandGroupsTest : public ::testing::Test {
     resetViewModel();
     setCanvasExtent(kCanvasWidth, kCanvasHeight, 30.0f, 22.0f);
     collectionHost.session = &session;
+    session.currentStation.addListener(collectionHost);
     session.paths.tempDir = dir.path() + "/";
     session.paths.programDir = kCommandsInstallTree + "bin_lx/";
     viewHost.programDir = kCommandsInstallTree + "bin_lx/";

@@ -112,12 +112,12 @@ TEST_F(PageFitTest, AResizeDrawsTheLayoutAgainAtTheNewScaleKeepingTheCurrentStat
   openP16C("resized");
   QTest::keyClick(window.data(), Qt::Key_Right);
   QTest::keyClick(window.data(), Qt::Key_Right);
-  const int station = window->session().stationCursor.index;
+  const int station = window->session().currentStation.cursor().index;
   ASSERT_GT(station, 1);
   const float before = VX.pixPerPage;
   resizeSettled(*window, QSize(1440, 900));
   EXPECT_LT(VX.pixPerPage, before);
-  EXPECT_EQ(window->session().stationCursor.index, station);
+  EXPECT_EQ(window->session().currentStation.cursor().index, station);
   EXPECT_EQ(window->session().runState, kRunIdle);
   expectPageInView("1440 x 900");
   expectWindowFramesDrawn(grabCanvas());

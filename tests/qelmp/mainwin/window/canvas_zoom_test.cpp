@@ -57,7 +57,7 @@ TEST_F(CanvasZoomTest, ACtrlDragOnTheMapBecomesItsDomain) {
   const MapSettings before = viewModel().map;
   const QPoint start = inMap(0.3f, 0.7f), end = inMap(0.6f, 0.4f);
   const float west = lonAt(start.x()), east = lonAt(end.x()), north = latAt(start.y()), south = latAt(end.y());
-  const int current = window->session().stationCursor.index;
+  const int current = window->session().currentStation.cursor().index;
   ctrlDrag(start, end);
   const MapSettings& m = viewModel().map;
   // Within a pixel's worth of the dragged corners.
@@ -68,7 +68,7 @@ TEST_F(CanvasZoomTest, ACtrlDragOnTheMapBecomesItsDomain) {
   EXPECT_NEAR(m.latMax, north, yPixel);
   EXPECT_EQ(window->session().runState, kRunIdle);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
-  EXPECT_EQ(window->session().stationCursor.index, current) << "the release of a zoom picks nothing";
+  EXPECT_EQ(window->session().currentStation.cursor().index, current) << "the release of a zoom picks nothing";
 
   dispatch(40981);  // Undo
   EXPECT_FLOAT_EQ(viewModel().map.lonMin, before.lonMin);
@@ -91,7 +91,7 @@ TEST_F(CanvasZoomTest, ACtrlClickChangesNothingAndWithShiftPicks) {
   movePointer(window->canvas(), dot);
   QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, dot);
   EXPECT_FLOAT_EQ(viewModel().map.lonMin, before.lonMin);
-  EXPECT_EQ(window->session().stationCursor.index, 5);
+  EXPECT_EQ(window->session().currentStation.cursor().index, 5);
 }
 
 }  // namespace

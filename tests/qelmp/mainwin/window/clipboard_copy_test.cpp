@@ -13,6 +13,7 @@
 
 #include "bromlet/constants.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/viewmode.h"
@@ -122,7 +123,7 @@ TEST_F(ClipboardCopyTest, StationWindowsCopyTwoValuesPerPoint) {
   RCollection& c = window->session().collection;
   StationListEntry e;
   ASSERT_TRUE(c.readValidStation(2, e));
-  c.host().pickedStations().append({2, e.station, 1.0f, 0.0f});
+  c.host().currentStation().picked().append({2, e.station, 1.0f, 0.0f});
   WindowSettings& w = viewModel().window(kViewStation, 1);
   w.xVar = 2;
   w.yVar = -1;

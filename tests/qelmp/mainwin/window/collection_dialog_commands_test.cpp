@@ -50,8 +50,8 @@ class CollectionDialogCommandTest : public MainWindowTest {
     makeCollection(temp, base, 3);
     ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
     for (int n = 1; n <= 3; ++n) ASSERT_TRUE(window->session().collection.appendValidStation({n, 0, 0, 0.0f, 0.0f}));
-    window->session().collection.loadStation(2, 1);  // station 2, its second sample
-    ASSERT_EQ(window->session().currentStation.number, 2);
+    window->session().currentStation.select(window->session().collection, 2, 1);  // station 2, its second sample
+    ASSERT_EQ(window->session().currentStation.station().number, 2);
   }
   void dispatch(int id) {
     window->getSelectedID(id);
@@ -116,7 +116,7 @@ TEST_F(CollectionDialogCommandTest, EditDataOkWithoutAnEditKeepsTheStoredValue) 
   ASSERT_EQ(window->session().collection.readStation(2, &st, 0), 0);
   st.values[static_cast<size_t>(st.start[1] + 1)] = 20.123f;
   ASSERT_EQ(window->session().collection.writeStation(2, &st, 0), 0);
-  window->session().collection.loadStation(2, 1);
+  window->session().currentStation.select(window->session().collection, 2, 1);
   window->pointer().hoverVariable = 1;
   const std::string before = log();
   prompter.onDialog([](QDialog& d) {
@@ -222,7 +222,7 @@ TEST_F(CollectionFailureTest, DeletionsOnAFullDiskAreToldOnceAndNotLogged) {
   const std::string inventory = readFile(base + ".inv");
   for (const int command : {40106, 40107, 40108}) {
     SCOPED_TRACE(command);
-    window->session().collection.loadStation(1, 0);
+    window->session().currentStation.select(window->session().collection, 1, 0);
     fillTheDisk();
     const size_t told = prompter.prompts().size();
     prompter.answer("&Yes");
@@ -247,14 +247,15 @@ TEST_F(CollectionFailureTest, ADamagedStationIsNamedInsteadOfShown) {
   dob[2 * 30 + 6 * 4 + 1] = '\xFE';  // station 3, the flag of its second value
   writeFile(base + ".dob", dob);
   ASSERT_EQ(window->session().collection.openFile(base + ".var"), 0);
-  window->session().collection.loadStation(2, 1);
+  window->session().currentStation.select(window->session().collection, 2, 1);
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
   QCoreApplication::sendEvent(window, &right);
-  EXPECT_EQ(window->session().stationCursor.index, 2) << "the damaged station does not become the current one";
+  EXPECT_EQ(window->session().currentStation.cursor().index, 2)
+      << "the damaged station does not become the current one";
   EXPECT_EQ(prompter.lastText(), "Station 3 of " + base +
                                      " cannot be read: its value 2 has the quality flag 254.\n\nThe collection is "
                                      "damaged.");
-  EXPECT_EQ(window->session().currentStation.count[1], 0) << "nothing of the damaged station is shown";
+  EXPECT_EQ(window->session().currentStation.station().count[1], 0) << "nothing of the damaged station is shown";
 }
 
 // A two-level netCDF file made with ncgen, and the wizard's answers that

@@ -167,7 +167,7 @@ TEST_F(CommandTest, ContextMenusAskWithTheirWindowOrTheSelectedVariable) {
   window->createMenuBar();
   openCollection("a24");
   window->session().viewMode = kViewStation;
-  window->session().currentStation.count[2] = 2;
+  window->session().currentStation.station().count[2] = 2;
   QMenu* background = window->menu(MenuKey::Bckgrd);
   window->pointer().menuWindow = -1;
   emit background->aboutToShow();
@@ -418,12 +418,12 @@ TEST_F(CommandTest, DeletingStationsResetsThePickedStations) {
     SCOPED_TRACE(c.id);
     openCollection("a24", 3, {2});
     selectAllStations();
-    ASSERT_TRUE(window->session().pickedStations.append({1, 1, 1.0f, 0.0f}));
+    ASSERT_TRUE(window->session().currentStation.picked().append({1, 1, 1.0f, 0.0f}));
     std::snprintf(window->session().collection.criteria.cruise, sizeof window->session().collection.criteria.cruise, "B*");
     prompter.answer("&Yes");
     dispatch(c.id);
     EXPECT_EQ(window->session().collection.stationCount, c.left);
-    EXPECT_EQ(window->session().pickedStations.count(), 0);
+    EXPECT_EQ(window->session().currentStation.picked().count(), 0);
     EXPECT_EQ(std::string(window->session().collection.criteria.cruise) == "B*", !c.criteriaReset);
     window->closeAppFile(true);
   }

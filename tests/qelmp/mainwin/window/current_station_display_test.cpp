@@ -62,7 +62,7 @@ class CurrentStationDisplayTest : public P16CWindowTest {
   // at the current sample when it lies there.
   void expectCurrentStationShown(const std::string& when) {
     SCOPED_TRACE(when);
-    const RStation& s = window->session().currentStation;
+    const RStation& s = window->session().currentStation.station();
     const int limit = window->session().collection.criteria.qualityLimit;
     const int mode = window->session().viewMode;
     int windows = 0;
@@ -110,10 +110,10 @@ TEST_F(CurrentStationDisplayTest, FirstAndLastSampleKeepTheProfile) {
                {"station before", Qt::Key_Left},       {"its first sample", Qt::Key_Home}};
   for (const auto& step : steps) {
     press(step.key);
-    const int samples = window->session().currentStation.count[1];
+    const int samples = window->session().currentStation.station().count[1];
     const bool last = step.key == Qt::Key_End || step.key == Qt::Key_Up;
     if (step.key != Qt::Key_Right && step.key != Qt::Key_Left) {
-      ASSERT_EQ(window->session().stationCursor.sample, last ? samples - 1 : 0) << step.name;
+      ASSERT_EQ(window->session().currentStation.cursor().sample, last ? samples - 1 : 0) << step.name;
     }
     expectCurrentStationShown(step.name);
   }
@@ -136,9 +136,10 @@ TEST_F(CurrentStationDisplayTest, ProfileStaysWhileTheCurrentSampleLiesOutsideTh
   const WindowSettings& w = viewModel().window(kViewStation, kOxygenWindow);
   ASSERT_EQ(std::max(w.yMin, w.yMax), 1000.0f);
   press(Qt::Key_End);
-  const int last = window->session().currentStation.count[1] - 1;
-  ASSERT_EQ(window->session().stationCursor.sample, last);
-  ASSERT_GT(window->session().currentStation.getValue(1, last, 0.0f), 1000.0f) << "the last sample lies below the window";
+  const int last = window->session().currentStation.station().count[1] - 1;
+  ASSERT_EQ(window->session().currentStation.cursor().sample, last);
+  ASSERT_GT(window->session().currentStation.station().getValue(1, last, 0.0f), 1000.0f)
+      << "the last sample lies below the window";
   expectCurrentStationShown("last sample");
 }
 

@@ -103,11 +103,11 @@ inline std::vector<QRgb> beneathProfile(const WindowSettings& w) {
 // The place of the current station in the picked-station list (1-based,
 // the last entry naming it), 0 when it is not picked.
 inline int pickedPlace(RAppWindow& window) {
-  PickedStations& picked = window.session().pickedStations;
+  PickedStations& picked = window.session().currentStation.picked();
   int place = 0;
   for (int k = 1; k <= picked.count(); ++k) {
     SelListEntry e;
-    if (picked.read(k, e) && e.station == window.session().currentStation.number) place = k;
+    if (picked.read(k, e) && e.station == window.session().currentStation.station().number) place = k;
   }
   return place;
 }
@@ -223,10 +223,10 @@ inline bool markerCrossAround(const ScreenPart& screen, QPoint p, QRgb colour) {
 // screen shows of the whole canvas, when the caller took it already.
 inline std::string currentStationFaults(RAppWindow& window, const QImage* shown = nullptr) {
   RCollection& c = window.session().collection;
-  if (!c.isOpen || c.validCount < 1 || window.session().stationCursor.index < 1) return {};
+  if (!c.isOpen || c.validCount < 1 || window.session().currentStation.cursor().index < 1) return {};
   if (!showsCurrentStation(window.session().runState))
     return "the run state " + std::to_string(window.session().runState) + " shows no current station";
-  const RStation& s = window.session().currentStation;
+  const RStation& s = window.session().currentStation.station();
   const ViewModel& model = viewModel();
   std::string faults;
   const QRgb marker = paletteColour(kCurrentStationColour);
@@ -277,7 +277,7 @@ inline std::string currentStationFaults(RAppWindow& window, const QImage* shown 
       if (profileDrawn && !screen.inkNear(p.pixel, colour, beneath, 1) && ++without <= 3)
         missing += "sample " + std::to_string(p.sample) + " at (" + std::to_string(p.pixel.x()) + ", " +
                    std::to_string(p.pixel.y()) + ") ";
-      if (p.sample == window.session().stationCursor.sample && !crossAround(screen, p.pixel, marker, beneath))
+      if (p.sample == window.session().currentStation.cursor().sample && !crossAround(screen, p.pixel, marker, beneath))
         missing += "no cross at sample " + std::to_string(p.sample) + " ";
     }
     if (without > 3) missing += "and " + std::to_string(without - 3) + " more ";

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bromlet/seawater.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
@@ -97,7 +98,7 @@ TEST_F(DataWindowTest, StationWindowDrawsOneCurvePerPickedStationInCyclingColour
   for (int k = 1; k <= 3; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
-    c.host().pickedStations().append({k, e.station, 1.0f, 0.0f});
+    c.host().currentStation().picked().append({k, e.station, 1.0f, 0.0f});
   }
   WindowSettings& w = viewModel().window(kViewStation, 1);
   ASSERT_EQ(w.xVar, 2);
@@ -204,7 +205,7 @@ TEST_F(EveryWindowKindTest, StationProfilesFallWhereTheScreenDrawsThem) {
   for (int k = 1; k <= 2; ++k) {
     StationListEntry e;
     ASSERT_TRUE(c.readValidStation(k, e));
-    c.host().pickedStations().append({k, e.station, 1.0f, 0.0f});
+    c.host().currentStation().picked().append({k, e.station, 1.0f, 0.0f});
   }
   WindowSettings& w = viewModel().window(kViewStation, 1);
   w.xMin = 0.0f;

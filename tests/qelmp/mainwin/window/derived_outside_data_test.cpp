@@ -117,7 +117,7 @@ TEST_F(OutsideDataTest, NeutralDensityOfAnImportedBottleFileIsThatOfTheTables) {
   c.setVariablesToLoad(0, nullptr, nullptr);
   int labelled = 0;
   for (int n = 1; n <= c.stationCount; ++n) {
-    RStation& st = window->session().currentStation;
+    RStation& st = window->session().currentStation.station();
     ASSERT_EQ(c.readStation(n, &st, 1), 0);
     const int samples = st.count[1];
     ASSERT_GT(samples, 0);
@@ -255,7 +255,7 @@ TEST_F(ReferenceConfigurationTest, LoadsWithItsReferenceField) {
   // its salinity and depth (5 °C, 35 psu, 10 m at the first sample of
   // station 1), the set read here on its own.
   c.setVariablesToLoad(0, nullptr, nullptr);
-  RStation& st = window->session().currentStation;
+  RStation& st = window->session().currentStation.station();
   ASSERT_EQ(c.readStation(1, &st, 1), 0);
   ASSERT_GT(st.count[4], 0);
   const std::unique_ptr<ReferenceField> field = loadReferenceField(reference + "WOA01/temp");

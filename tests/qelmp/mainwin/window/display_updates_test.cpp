@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
@@ -111,18 +112,18 @@ TEST_F(DisplayUpdateTest, DeletingTheCurrentStationMakesTheNextOneCurrentAndTake
   ASSERT_EQ(c.readStationHeader(gone.station + 1, &next, nullptr), 0);
   const QRgb dot = paletteColour(viewModel().map.dotColor);
   ASSERT_TRUE(dotAt(QPoint(gone.x, gone.y), dot));
-  c.loadStation(k, 0);
+  c.host().currentStation().select(c, k, 0);
   const int before = c.validCount;
 
   prompter.answer("&Yes");
   dispatch(40108);
   EXPECT_EQ(c.validCount, before - 1) << "the valid stations follow the header file";
-  EXPECT_EQ(window->session().currentStation.number, gone.station) << "the next station took the number";
-  EXPECT_STREQ(window->session().currentStation.header.station, next.station);
+  EXPECT_EQ(window->session().currentStation.station().number, gone.station) << "the next station took the number";
+  EXPECT_STREQ(window->session().currentStation.station().header.station, next.station);
   EXPECT_STREQ(
       window->txtWin()->text().line1.substr(window->txtWin()->text().stationStart, std::strlen(next.station)).c_str(),
       next.station);
-  EXPECT_EQ(listed(window->session().stationCursor.index).station, gone.station);
+  EXPECT_EQ(listed(window->session().currentStation.cursor().index).station, gone.station);
   EXPECT_FALSE(dotAt(QPoint(gone.x, gone.y), dot, 2)) << "the deleted station's dot is gone";
   // Every station left is listed where its dot is.
   for (int j = 1; j <= c.validCount; ++j) {
@@ -137,7 +138,7 @@ TEST_F(DisplayUpdateTest, EditingThePositionMovesTheDot) {
   const int k = openOnTheMiddle("header", 0.5f);
   ASSERT_GT(k, 0);
   RCollection& c = window->session().collection;
-  c.loadStation(k, 0);
+  c.host().currentStation().select(c, k, 0);
   const StationListEntry old = listed(k);
   const int number = old.station;
   const float lon = old.lon + 4.0f, lat = old.lat + 1.0f;
@@ -147,8 +148,8 @@ TEST_F(DisplayUpdateTest, EditingThePositionMovesTheDot) {
   editPosition(lon, lat);
   EXPECT_TRUE(dotAt(target, dot, 1)) << "the dot at the new position";
   EXPECT_FALSE(dotAt(QPoint(old.x, old.y), dot, 2)) << "none left at the old one";
-  EXPECT_EQ(window->session().currentStation.number, number) << "the edited station stays current";
-  const StationListEntry now = listed(window->session().stationCursor.index);
+  EXPECT_EQ(window->session().currentStation.station().number, number) << "the edited station stays current";
+  const StationListEntry now = listed(window->session().currentStation.cursor().index);
   EXPECT_EQ(now.station, number);
   EXPECT_NEAR(now.x, target.x(), 1);
   EXPECT_NEAR(now.y, target.y(), 1);
@@ -287,7 +288,7 @@ TEST_F(DisplayUpdateTest, ClosingLeavesNothingOfTheCollection) {
   const QImage blankStrip = window->txtWin()->grab().toImage();
   openP16C("close");
   useTemplate(40223);
-  window->session().collection.loadStation(5, 0);
+  window->session().currentStation.select(window->session().collection, 5, 0);
   ASSERT_GE(window->canvas()->markers.x[0], 0) << "the current station's circle";
   prompter.answer("&No");  // the changed configuration is not saved
   dispatch(40005);
@@ -319,7 +320,7 @@ TEST_F(DisplayUpdateTest, TheCollectionStaysOnTheScreenWhileTheWizardAsksAndAfte
     return window->screen()->grabWindow(window->winId(), strip.x(), strip.y(), strip.width(), strip.height()).toImage();
   };
   openP16C("kept");
-  window->session().collection.loadStation(5, 3);
+  window->session().currentStation.select(window->session().collection, 5, 3);
   ASSERT_EQ(currentStationFaults(*window), "");
   const QImage strip = stripPixels();
 
@@ -335,7 +336,7 @@ TEST_F(DisplayUpdateTest, TheCollectionStaysOnTheScreenWhileTheWizardAsksAndAfte
   ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, kOpenNetCdfFile));
   EXPECT_TRUE(asked);
   EXPECT_TRUE(window->session().collection.isOpen);
-  EXPECT_EQ(window->session().stationCursor.index, 5);
+  EXPECT_EQ(window->session().currentStation.cursor().index, 5);
   // Judged once the redraws the closed dialogs left have run, as the user sees it.
   pumpUntil([&] {
     return !window->canvasFitPending() && mCGS.idle == 1 && currentStationFaults(*window).empty() &&

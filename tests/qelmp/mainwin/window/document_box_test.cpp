@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
@@ -81,7 +82,7 @@ class DocumentBoxTest : public P16CWindowTest, public ::testing::WithParamInterf
     if (layout == 40220 || layout == 40221) {
       RCollection& c = window->session().collection;
       for (int k : {3, 30, 60}) {
-        c.loadStation(k, 0);
+        c.host().currentStation().select(c, k, 0);
         window->views().picker().addCurrentStationToSelList(0, 0);
       }
     }

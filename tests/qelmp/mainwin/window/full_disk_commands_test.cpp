@@ -135,7 +135,7 @@ TEST_F(FullDiskCommandTest, EachFailedWriteIsToldOnceWithTheUsersFile) {
        }},
       {"Edit Data",
        [&] {
-         window->session().collection.loadStation(2, 1);
+         window->session().currentStation.select(window->session().collection, 2, 1);
          window->pointer().hoverVariable = 2;
          prompter.onDialog([](QDialog& d) {
            auto& dialog = dynamic_cast<editdataDlg&>(d);

@@ -37,7 +37,7 @@ class IdentifyChoiceTest : public P16CMenuTest {
     if (IsSkipped()) return;
     // The user steps to the fifth station of the map.
     for (int k = 0; k < 4; ++k) QTest::keyClick(window.data(), Qt::Key_Right);
-    current_ = window->session().currentStation.number;
+    current_ = window->session().currentStation.station().number;
     ASSERT_GT(current_, 1);
   }
 
@@ -110,7 +110,7 @@ TEST_F(IdentifyChoiceTest, OkIsOfferedOnlyWithAChosenRowAndCancelChangesNothing)
     seen_.clear();
     const size_t told = prompter.prompts().size();
     const int variables = window->session().collection.varCount;
-    const int current = window->session().currentStation.number;
+    const int current = window->session().currentStation.station().number;
     route.run();
     for (const Seen& s : seen_) {
       captions.insert(s.caption);
@@ -121,8 +121,9 @@ TEST_F(IdentifyChoiceTest, OkIsOfferedOnlyWithAChosenRowAndCancelChangesNothing)
     if (!seen_.empty()) {
       EXPECT_EQ(window->session().collection.varCount, variables);
     }
-    EXPECT_EQ(window->session().currentStation.number, current) << "a command that did nothing moved the current station";
-    if (window->session().currentStation.number != current_)
+    EXPECT_EQ(window->session().currentStation.station().number, current)
+        << "a command that did nothing moved the current station";
+    if (window->session().currentStation.station().number != current_)
       for (int k = 0; k < 4; ++k) QTest::keyClick(window.data(), Qt::Key_Right);
     for (size_t k = told; k < prompter.prompts().size(); ++k)
       std::fprintf(stderr, "[%s] %s: %s\n", route.what.c_str(), prompter.prompts()[k].caption.c_str(),

@@ -48,8 +48,8 @@ class KeysTest : public MainWindowTest {
     makeCollection(temp, root.file("keys"), stations);
     ASSERT_EQ(window->session().collection.openFile(root.file("keys.var")), 0);
     ASSERT_EQ(window->session().collection.validCount, stations);
-    window->session().collection.loadStation(1, 0);
-    ASSERT_EQ(window->session().stationCursor.index, 1);
+    window->session().currentStation.select(window->session().collection, 1, 0);
+    ASSERT_EQ(window->session().currentStation.cursor().index, 1);
   }
 
   void press(int key, const QString& text = {}) {
@@ -60,12 +60,12 @@ class KeysTest : public MainWindowTest {
     QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(window, &event);
   }
-  int station() const { return window->session().stationCursor.index; }
-  int sample() const { return window->session().stationCursor.sample; }
+  int station() const { return window->session().currentStation.cursor().index; }
+  int sample() const { return window->session().currentStation.cursor().sample; }
   // The current station as if it held n samples, at sample s.
   void samples(int n, int s) {
-    window->session().currentStation.count[1] = static_cast<int16_t>(n);
-    window->session().stationCursor.sample = s;
+    window->session().currentStation.station().count[1] = static_cast<int16_t>(n);
+    window->session().currentStation.cursor().sample = s;
   }
 };
 
@@ -78,7 +78,7 @@ TEST_F(KeysTest, LeftAndRightWrapThroughTheSelectedStations) {
   press(Qt::Key_Right);
   EXPECT_EQ(station(), 2);
   EXPECT_EQ(sample(), 0) << "the sample is kept";
-  window->session().stationCursor.index = -1;
+  window->session().currentStation.cursor().index = -1;
   press(Qt::Key_Right);
   EXPECT_EQ(station(), 1) << "without a current station Right starts at the first";
 }

@@ -12,6 +12,7 @@
 
 #include "bromlet/colormap.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
@@ -66,12 +67,12 @@ class LayoutTemplateTest : public MainWindowTest {
     RCollection& c = window->session().collection;
     RStation st;
     Tally t;
-    const int n = picked ? c.host().pickedStations().count() : c.validCount;
+    const int n = picked ? c.host().currentStation().picked().count() : c.validCount;
     for (int k = 1; k <= n; ++k) {
       int number = 0;
       if (picked) {
         SelListEntry e;
-        if (c.host().pickedStations().read(k, e)) number = e.station;
+        if (c.host().currentStation().picked().read(k, e)) number = e.station;
       } else {
         StationListEntry e;
         if (c.readValidStation(k, e)) number = e.station;
@@ -110,7 +111,7 @@ TEST_F(LayoutTemplateTest, StationTemplateShowsTheProfilesOfThePickedStationsInE
   ASSERT_EQ(window->session().viewMode, kViewStation);
   RCollection& c = window->session().collection;
   for (int k : {3, 30, 60}) {
-    c.loadStation(k, 0);
+    c.host().currentStation().select(c, k, 0);
     window->views().picker().addCurrentStationToSelList(0, 0);
   }
   window->views().replot(0);

@@ -20,6 +20,7 @@
 
 #include "bromlet/bathymetry.h"
 #include "bromlet/projection.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
@@ -190,7 +191,7 @@ TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   ASSERT_EQ(c.validCount, 6);
   MapSettings& m = viewModel().map;
   m.annotationMode = 1;
-  ASSERT_TRUE(c.host().pickedStations().append({3, 3, 6.0f, 0.0f}));
+  ASSERT_TRUE(c.host().currentStation().picked().append({3, 3, 6.0f, 0.0f}));
   // Two bathymetry layers only, and a section across the stations.
   m.layerCount[1] = 2;
   std::strcpy(viewModel().layerSets.layers[1][1].fileName, "500m.cdt");

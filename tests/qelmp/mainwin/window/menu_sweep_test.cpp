@@ -406,8 +406,8 @@ class MenuSweepTest : public UserWindowTest {
 
   // The current station moved off the first, which a full map pass makes current.
   void stepToAnotherStation() {
-    if (window->session().stationCursor.index == 1) QTest::keyClick(window.data(), Qt::Key_Right);
-    ASSERT_GT(window->session().stationCursor.index, 1);
+    if (window->session().currentStation.cursor().index == 1) QTest::keyClick(window.data(), Qt::Key_Right);
+    ASSERT_GT(window->session().currentStation.cursor().index, 1);
   }
 
   // A text placed with Ctrl+A and a click at `at` (the pointer resting
@@ -417,11 +417,11 @@ class MenuSweepTest : public UserWindowTest {
   // and the screen shows it after each step.
   void graphicsObjectCommands(const ModeEntry& mode, QPoint at) {
     ASSERT_NO_FATAL_FAILURE(stepToAnotherStation());
-    const StationCursor current = window->session().stationCursor;
+    const StationCursor current = window->session().currentStation.cursor();
     const auto expectKept = [&](const std::string& step) {
       const std::string where = std::string(mode.name) + ": " + step;
-      EXPECT_EQ(window->session().stationCursor.index, current.index) << where;
-      EXPECT_EQ(window->session().stationCursor.sample, current.sample) << where;
+      EXPECT_EQ(window->session().currentStation.cursor().index, current.index) << where;
+      EXPECT_EQ(window->session().currentStation.cursor().sample, current.sample) << where;
       EXPECT_EQ(window->session().runState, kRunIdle) << where;
       expectCurrentStationShown(where);
     };
@@ -491,8 +491,9 @@ class MenuSweepTest : public UserWindowTest {
     prompter.onDialog([&](QDialog& d) {
       asked = true;
       EXPECT_EQ(window->session().runState, kRunOutliers) << where;
-      const int sample = window->session().stationCursor.sample;
-      EXPECT_LT(window->session().currentStation.getValue(salinity, sample, 99.0f), 34.6f) << where << ": the sample marked";
+      const int sample = window->session().currentStation.cursor().sample;
+      EXPECT_LT(window->session().currentStation.station().getValue(salinity, sample, 99.0f), 34.6f)
+          << where << ": the sample marked";
       expectCurrentStationShown(where);
       dynamic_cast<outlieractionDlg&>(d).PBCancel->click();
       return 0;

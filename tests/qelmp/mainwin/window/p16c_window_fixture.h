@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/cnumeric.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/collection/dialogs/editheaderdlg.h"
 #include "qelmp/collection/headless_collection_host.h"
@@ -157,10 +158,10 @@ class P16CWindowTest : public MainWindowTest {
   // and sample as they were.
   QImage replotFromScratch() {
     RCollection& c = window->session().collection;
-    const StationCursor kept = window->session().stationCursor;
+    const StationCursor kept = window->session().currentStation.cursor();
     window->views().resetWindows(0);
     window->views().redraw({});
-    if (kept.index >= 1 && kept.index <= c.validCount) c.loadStation(kept.index, kept.sample);
+    if (kept.index >= 1 && kept.index <= c.validCount) c.host().currentStation().select(c, kept.index, kept.sample);
     return grabCanvas();
   }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bromlet/lifecycle.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/dialogs/editdatadlg.h"
 #include "qelmp/collection/dialogs/multistatselectdlg.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"
@@ -90,7 +91,7 @@ class PickingTest : public MainWindowTest {
   }
 
   RCollection& c() { return window->session().collection; }
-  StationCursor& cursor() { return window->session().stationCursor; }
+  StationCursor& cursor() { return window->session().currentStation.cursor(); }
   QPoint dot(int k) {
     StationListEntry e;
     EXPECT_TRUE(c().readValidStation(k, e));
@@ -123,7 +124,7 @@ TEST_F(PickingTest, AClickNextToAStationMakesItCurrentAndTheStripNamesIt) {
   ASSERT_EQ(cursor().index, 1);
   clickCanvas(dot(3) + QPoint(1, -1));
   EXPECT_EQ(cursor().index, 3);
-  EXPECT_EQ(window->session().currentStation.number, 3);
+  EXPECT_EQ(window->session().currentStation.station().number, 3);
   // Station 3: cruise P16, label 3, bottle, 260 E (100 W), 20 N, 3 samples.
   const StripText& text = window->txtWin()->text();
   EXPECT_EQ(text.line1.rfind("[7/7]  3: P16 3 B  Sep/3/1991  00:00  100\xB0W/20\xB0N", 0), 0u) << text.line1;
@@ -155,9 +156,9 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   clickCanvas(dot(2));
   ASSERT_EQ(cursor().index, 2);
   QTest::keyRelease(window, Qt::Key_P);
-  ASSERT_EQ(c().host().pickedStations().count(), 1);
+  ASSERT_EQ(c().host().currentStation().picked().count(), 1);
   SelListEntry e;
-  ASSERT_TRUE(c().host().pickedStations().read(1, e));
+  ASSERT_TRUE(c().host().currentStation().picked().read(1, e));
   EXPECT_EQ(e.station, 2);
   // The profile of station 2 in the first colour of the cycle: the line
   // passes the middle between its samples.
@@ -183,15 +184,15 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
   EXPECT_TRUE(first.isNull()) << "the first popup closed";
   ASSERT_NE(window->popupWin(), nullptr) << "and a new one opened";
   EXPECT_EQ(window->popupWin()->kind(), kPopupNone);
-  EXPECT_EQ(c().host().pickedStations().count(), 2) << "picked once more, as the key asks";
+  EXPECT_EQ(c().host().currentStation().picked().count(), 2) << "picked once more, as the key asks";
   QTest::keyRelease(window, Qt::Key_Delete);
-  EXPECT_EQ(c().host().pickedStations().count(), 1) << "the first entry of the station goes";
+  EXPECT_EQ(c().host().currentStation().picked().count(), 1) << "the first entry of the station goes";
 
   QTest::keyRelease(window, Qt::Key_Delete);
-  EXPECT_EQ(c().host().pickedStations().count(), 0);
+  EXPECT_EQ(c().host().currentStation().picked().count(), 0);
   EXPECT_EQ(window->popupWin(), nullptr) << "the replot closed it";
   QTest::keyRelease(window, Qt::Key_Delete);
-  EXPECT_EQ(c().host().pickedStations().count(), 0) << "a station not picked stays not picked";
+  EXPECT_EQ(c().host().currentStation().picked().count(), 0) << "a station not picked stays not picked";
 }
 
 // Edit Data from the text strip's menu over the temperature column: the
@@ -200,7 +201,7 @@ TEST_F(PickingTest, PlotKeyAddsTheProfileAndDeleteTakesTheStationOff) {
 TEST_F(PickingTest, EditDataFromTheStripRedrawsTheProfileThroughTheNewValue) {
   clickCanvas(dot(2));
   QTest::keyRelease(window, Qt::Key_P);
-  ASSERT_EQ(c().host().pickedStations().count(), 1);
+  ASSERT_EQ(c().host().currentStation().picked().count(), 1);
   ASSERT_EQ(cursor().sample, 0);
   const ProfileSpec s = pickStations()[1];
   const float edited = 8.0f;
@@ -276,7 +277,7 @@ TEST_F(PickingTest, AClickInAProfileWindowPicksTheNearestSample) {
     clickCanvas(dot(k));
     QTest::keyRelease(window, Qt::Key_P);
   }
-  ASSERT_EQ(c().host().pickedStations().count(), 2);
+  ASSERT_EQ(c().host().currentStation().picked().count(), 2);
   const WindowSettings& w = profileWindow();
   const ProfileSpec s = pickStations()[0];
   clickCanvas(windowPixel(w, s.temperature[1], s.depth[1]) + QPoint(1, 1));
@@ -328,11 +329,11 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   section.xPixPerUser = static_cast<float>(w.pixelBox[2] - w.pixelBox[0]) / 500.0f;
   model.windowCounts[kViewSection] = 1;
   window->session().viewMode = kViewSection;
-  c().host().pickedStations().clear();
-  ASSERT_TRUE(c().host().pickedStations().append({2, 2, 125.0f, 0.0f}));
+  c().host().currentStation().picked().clear();
+  ASSERT_TRUE(c().host().currentStation().picked().append({2, 2, 125.0f, 0.0f}));
   window->views().stationMap().placeMarkers();
   EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), windowPixel(section, 125.0f, s.depth[1]));
-  c().host().pickedStations().clear();
+  c().host().currentStation().picked().clear();
   window->views().stationMap().placeMarkers();
   EXPECT_EQ(markers.x[1], -1) << "a station off the section has no distance";
 
@@ -361,12 +362,12 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
 // the picked list wins.
 TEST_F(PickingTest, AmongSamplesAtOneDistanceTheLaterPickedWins) {
   for (const auto& order : {std::pair{6, 7}, std::pair{7, 6}}) {
-    c().host().pickedStations().clear();
+    c().host().currentStation().picked().clear();
     for (int k : {order.first, order.second}) {
-      c().loadStation(k, 0);
+      c().host().currentStation().select(c(), k, 0);
       QTest::keyRelease(window, Qt::Key_P);
     }
-    ASSERT_EQ(c().host().pickedStations().count(), 2);
+    ASSERT_EQ(c().host().currentStation().picked().count(), 2);
     const ProfileSpec s = pickStations()[5];
     clickCanvas(windowPixel(profileWindow(), s.temperature[1], s.depth[1]));
     EXPECT_EQ(cursor().index, order.second);
@@ -384,7 +385,7 @@ TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
     return 1;
   });
   dispatch(40929);
-  EXPECT_EQ(window->session().currentStation.number, 4);
+  EXPECT_EQ(window->session().currentStation.station().number, 4);
 
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<selstatnumberDlg&>(d);
@@ -394,7 +395,7 @@ TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
     return 1;
   });
   dispatch(40930);
-  EXPECT_EQ(window->session().currentStation.number, 6);
+  EXPECT_EQ(window->session().currentStation.station().number, 6);
 
   prompter.onDialog([](QDialog& d) {
     auto& dialog = dynamic_cast<selstatnumberDlg&>(d);
@@ -403,7 +404,7 @@ TEST_F(PickingTest, SelectByNameAndByNumberFromTheMenu) {
     return 1;
   });
   dispatch(40930);
-  EXPECT_EQ(window->session().currentStation.number, 6) << "no number, no change";
+  EXPECT_EQ(window->session().currentStation.station().number, 6) << "no number, no change";
   EXPECT_TRUE(prompter.prompts().empty());
 }
 

@@ -41,6 +41,7 @@
 #include "bromlet/fonts.h"
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
@@ -158,7 +159,7 @@ class PublishedOutputTest : public MainWindowTest {
   void pickStations(std::initializer_list<int> numbers) {
     RCollection& c = window->session().collection;
     for (int k : numbers) {
-      c.loadStation(k, 0);
+      c.host().currentStation().select(c, k, 0);
       window->views().picker().addCurrentStationToSelList(0, 0);
     }
     window->views().replot(0);

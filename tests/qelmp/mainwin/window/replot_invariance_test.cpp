@@ -205,7 +205,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
   }
   // Edit Header: the current station moved by the given degrees.
   void moveCurrentStation(float dLon, float dLat) {
-    const StationHeader h = window->session().currentStation.header;
+    const StationHeader h = window->session().currentStation.station().header;
     editPosition(h.lon + dLon - (h.lon > 180.0f ? 360.0f : 0.0f), h.lat + dLat);
   }
   // Save Configuration As name.cfg; its path.
@@ -367,7 +367,7 @@ TEST_F(ReplotAfterDataCommandsTest, ScatterCommandsOnTheCollection) {
          prompter.answer("&Yes");
          dispatch(40108);
        },
-       [this] { window->session().collection.loadStation(10, 0); }},
+       [this] { window->session().currentStation.select(window->session().collection, 10, 0); }},
       {"delete-empty-stations",
        [this] {
          prompter.answer("&Yes");

@@ -145,7 +145,7 @@ TEST_F(ScrollViewTest, DraggingTheCanvasMovesItWithThePointer) {
   window->hitTestCanvas(from.x(), from.y());
   ASSERT_LT(window->pointer().hitObject, 0);
   const QPoint at = position();
-  const int current = window->session().stationCursor.index;
+  const int current = window->session().currentStation.cursor().index;
   movePointer(c, from);
   QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, from);
   EXPECT_EQ(window->session().runState, kRunCanvasDrag);
@@ -156,7 +156,7 @@ TEST_F(ScrollViewTest, DraggingTheCanvasMovesItWithThePointer) {
   QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier,
                       c->mapFrom(window->scrollView()->viewport(), window->scrollView()->viewport()->rect().center()));
   EXPECT_EQ(window->session().runState, kRunIdle);
-  EXPECT_EQ(window->session().stationCursor.index, current);
+  EXPECT_EQ(window->session().currentStation.cursor().index, current);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "bromlet/projection.h"
 #include "platform/cnumeric.h"
 #include "platform/textfile.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/dialogs/gvrefleveldlg.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
@@ -128,7 +129,7 @@ class SectionTest : public MainWindowTest {
   }
   std::vector<SelListEntry> sectionStations() {
     std::vector<SelListEntry> list;
-    PickedStations& picked = window->session().pickedStations;
+    PickedStations& picked = window->session().currentStation.picked();
     for (int k = 1; k <= picked.count(); ++k) {
       SelListEntry e;
       if (picked.read(k, e)) list.push_back(e);
@@ -170,7 +171,7 @@ class SectionTest : public MainWindowTest {
     }
     const std::string path =
         openWithSection("pairs", stations, {-60.0f, 0.0f, 0.0f, 40.0f}, ">meridian\n0 0.01 2 0 8\n-30 19 \n-30 24 \n");
-    EXPECT_EQ(window->session().pickedStations.count(), 4);
+    EXPECT_EQ(window->session().currentStation.picked().count(), 4);
     // The variables of the export, known to the collection.
     writeFile(root.file("pairs.idv"), "Depth [m]=1\nTemperature [C]=2\nSalinity [psu]=3\n");
     return path;
@@ -235,7 +236,7 @@ TEST_F(SectionTest, SpineAlong150WSelectsTheBandStationsAtTheirDistancesWithTheS
     EXPECT_EQ(e.station, listed[k].station);
   }
   EXPECT_EQ(s.sampleCount, samples);
-  EXPECT_EQ(window->session().stationCursor.index, listed.front().listPosition);
+  EXPECT_EQ(window->session().currentStation.cursor().index, listed.front().listPosition);
   EXPECT_STREQ(c.vars[0].label, "Distance [km]");
   const float span = listed.back().position - listed.front().position;
   EXPECT_NEAR(c.vars[0].rangeMin, listed.front().position - 0.02f * span, 0.01f);
@@ -299,7 +300,7 @@ TEST_F(SectionTest, TemperatureSectionContoursLieWhereTheFieldTakesTheirValues) 
                                     kFieldLon - 360.0f, kFieldNorth));
   RCollection& c = window->session().collection;
   ASSERT_TRUE(window->views().sections().ready());
-  ASSERT_EQ(c.host().pickedStations().count(), 21);
+  ASSERT_EQ(c.host().currentStation().picked().count(), 21);
 
   // Window 1: temperature along the section, gridded, the 15 degree contour.
   ViewModel& model = viewModel();
@@ -350,7 +351,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);
   ASSERT_TRUE(window->views().sections().ready());
-  const int wide = c.host().pickedStations().count();
+  const int wide = c.host().currentStation().picked().count();
   const float narrowKm = widthForHalfLon(0.8f) * sectionWidthUnit;
   prompter.onDialog([&](QDialog& d) {
     auto& dialog = dynamic_cast<setseccharDlg&>(d);
@@ -376,8 +377,8 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
     ASSERT_TRUE(c.readValidStation(k, e));
     inside += std::fabs(westOf180(e.lon) - kSpineLon) < 0.8f ? 1 : 0;
   }
-  EXPECT_EQ(c.host().pickedStations().count(), inside);
-  EXPECT_LT(c.host().pickedStations().count(), wide);
+  EXPECT_EQ(c.host().currentStation().picked().count(), inside);
+  EXPECT_LT(c.host().currentStation().picked().count(), wide);
   for (const SelListEntry& e : sectionStations()) {
     StationHeader h;
     ASSERT_EQ(c.readStationHeader(e.station, &h, nullptr), 0);
@@ -386,7 +387,7 @@ TEST_F(SectionTest, CharacteristicsChangeTheBandAndTheCoordinateAndAreSaved) {
 
   dispatch(40855);  // Undefine Section
   EXPECT_FALSE(window->views().sections().ready());
-  EXPECT_EQ(c.host().pickedStations().count(), 0);
+  EXPECT_EQ(c.host().currentStation().picked().count(), 0);
   EXPECT_EQ(s.pointCount, 0);
   EXPECT_EQ(s.name[0], '\0');
 }
@@ -583,8 +584,9 @@ TEST_F(SectionTest, SpineClickedOnTheMapShowsTheContouredSectionAboveTheSeaFloor
     ASSERT_TRUE(c.readValidStation(k, e));
     inside += std::fabs(westOf180(e.lon) - spineLon) < kBandHalfLon ? 1 : 0;
   }
-  EXPECT_EQ(c.host().pickedStations().count(), inside);
-  ASSERT_EQ(s.topographyCount, c.host().pickedStations().count() + 5) << "the sea floor of the stations' depths";
+  EXPECT_EQ(c.host().currentStation().picked().count(), inside);
+  ASSERT_EQ(s.topographyCount, c.host().currentStation().picked().count() + 5)
+      << "the sea floor of the stations' depths";
 
   // Window 1 of temperature, gridded and contoured every 5 degrees in its
   // Window Properties.
@@ -639,7 +641,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   RCollection& c = window->session().collection;
   prompter.chooseFileResult(writeMeridianSection(0));
   dispatch(40853);
-  const int loaded = c.host().pickedStations().count();
+  const int loaded = c.host().currentStation().picked().count();
   ASSERT_GT(loaded, 60);
   const auto fullPass = [&] {
     viewModel().map.redraw = 1;
@@ -647,7 +649,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   };
   fullPass();
   EXPECT_TRUE(window->views().sections().ready());
-  EXPECT_EQ(c.host().pickedStations().count(), loaded);
+  EXPECT_EQ(c.host().currentStation().picked().count(), loaded);
 
   // Narrowed in the dialog, not saved: the next pass keeps the narrow band.
   prompter.onDialog([&](QDialog& d) {
@@ -658,12 +660,12 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   });
   prompter.answer("&No");
   dispatch(40852);
-  const int narrow = c.host().pickedStations().count();
+  const int narrow = c.host().currentStation().picked().count();
   ASSERT_LT(narrow, loaded);
   ASSERT_TRUE(window->views().sections().changed());
   fullPass();
   EXPECT_TRUE(window->views().sections().ready());
-  EXPECT_EQ(c.host().pickedStations().count(), narrow) << "the unsaved definition, not the file's";
+  EXPECT_EQ(c.host().currentStation().picked().count(), narrow) << "the unsaved definition, not the file's";
 
   // A domain of only the northern stations, west of the band: no section,
   // no message; back on all stations, the section returns.
@@ -676,7 +678,7 @@ TEST_F(SectionTest, FullMapPassesSetTheSectionUpAgainQuietly) {
   clampMapDomain(viewModel(), c, -165.0f, -25.0f, -135.0f, 25.0f);
   fullPass();
   EXPECT_TRUE(window->views().sections().ready());
-  EXPECT_EQ(c.host().pickedStations().count(), narrow);
+  EXPECT_EQ(c.host().currentStation().picked().count(), narrow);
   EXPECT_EQ(prompter.prompts().size(), prompts) << "quiet";
 }
 
@@ -696,7 +698,7 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
   }
   openWithSection("zonal", stations, {-40.0f, 0.0f, 0.0f, 30.0f}, ">westward\n1 0.0005 2 0 8\n-15 10 \n-35 10 \n");
   RCollection& c = window->session().collection;
-  ASSERT_EQ(c.host().pickedStations().count(), 4);
+  ASSERT_EQ(c.host().currentStation().picked().count(), 4);
   float previous = -1000.0f;
   for (const SelListEntry& e : sectionStations()) {
     EXPECT_GT(e.position, previous) << "ascending longitudes";
@@ -711,7 +713,7 @@ TEST_F(SectionTest, LongitudeSectionDrawnWestwardRunsFromItsFirstPoint) {
   writeFile(single, ">single\n2 0.0005 2 0 8\n-22 15 \n-22 25 \n");
   prompter.chooseFileResult(single);
   dispatch(40853);
-  ASSERT_EQ(c.host().pickedStations().count(), 1);
+  ASSERT_EQ(c.host().currentStation().picked().count(), 1);
   EXPECT_FLOAT_EQ(c.vars[0].rangeMin, 19.0f - 0.04f);
   EXPECT_FLOAT_EQ(c.vars[0].rangeMax, 21.0f + 0.04f);
 }

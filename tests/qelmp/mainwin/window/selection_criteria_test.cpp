@@ -3,6 +3,7 @@
 // events restricts them to those inside it, a rectangle dragged there to
 // those inside the box; the dialog as the domain step of an SD2 import;
 // Define Patch writes the polygon clicked in a data window.
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/selection_criteria.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +217,7 @@ TEST_F(SelectionCriteriaTest, PolygonClickedOnTheMapRestrictsTheDotsToThoseInsid
   EXPECT_NEAR(c.criteria.latMax, -13.0f, 2 * perPixel);
   EXPECT_EQ(validStations(), (std::vector<int>{2, 3}));
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(dotShown(n), n == 2 || n == 3) << "station " << n;
-  EXPECT_EQ(c.host().pickedStations().count(), 0);
+  EXPECT_EQ(c.host().currentStation().picked().count(), 0);
 
   // A polygon whose last click lands on its first point is not closed again;
   // Escape leaves the criteria as they were.

@@ -142,10 +142,10 @@ TEST_F(ShortcutTest, EachAcceleratorSendsItsCommandIdWhereItsMenuOpens) {
 // Y-Variable, it is that item's key and leaves the popup window alone.
 TEST_F(ShortcutTest, PlainKeysKeepTheirMeaningWhereNoMenuShowsThem) {
   pointTo(Place::Map);
-  const int station = window->session().stationCursor.index;
+  const int station = window->session().currentStation.cursor().index;
   sent.clear();
   press("Right");
-  EXPECT_EQ(window->session().stationCursor.index, station + 1);
+  EXPECT_EQ(window->session().currentStation.cursor().index, station + 1);
   press("Y");
   EXPECT_NE(window->popupWin(), nullptr) << "Y opens the popup window";
   press("Y");

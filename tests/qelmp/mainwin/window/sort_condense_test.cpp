@@ -122,8 +122,8 @@ TEST_F(SortAndCondenseWindowTest, ScrambledSectionComesBackAsTheFileOrdersIt) {
   // other numbers: the current station is the one the valid list names
   // now, and the screen shows it.
   StationListEntry listed;
-  ASSERT_TRUE(window->session().collection.readValidStation(window->session().stationCursor.index, listed));
-  EXPECT_EQ(window->session().currentStation.number, listed.station);
+  ASSERT_TRUE(window->session().collection.readValidStation(window->session().currentStation.cursor().index, listed));
+  EXPECT_EQ(window->session().currentStation.station().number, listed.station);
   EXPECT_EQ(currentStationFaults(*window), "");
 
   // One record: the section's cruise, its bottle stations 1..n with the

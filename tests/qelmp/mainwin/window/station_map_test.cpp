@@ -161,7 +161,7 @@ TEST_F(StationMapTest, DotsAndListRecordsSitWhereTheProjectionPutsThem) {
       EXPECT_NEAR(e.y, pixel.y(), 1);
       EXPECT_EQ(canvas.pixelColor(e.x, e.y), dotColour()) << "station " << n;
     }
-    EXPECT_EQ(window->session().stationCursor.index, 1);
+    EXPECT_EQ(window->session().currentStation.cursor().index, 1);
   }
 }
 

@@ -155,7 +155,7 @@ const PassCase kPassCases[] = {
        });
        t.chooseFromMapMenu(40929);
      },
-     [](StationPassTest& t) { EXPECT_EQ(t.window->session().currentStation.number, kStations - 2); }},
+     [](StationPassTest& t) { EXPECT_EQ(t.window->session().currentStation.station().number, kStations - 2); }},
     {"Clipboard Copy of the map",
      [](StationPassTest& t) {
        QGuiApplication::clipboard()->setText("before");

@@ -74,7 +74,7 @@ class TextStripTest : public MainWindowTest {
     bromlet::KBInitialize();
     makeProfileCollection(temp, root.file("strip"), stripStations());
     ASSERT_EQ(window->session().collection.openFile(root.file("strip.var")), 0);
-    window->session().collection.loadStation(2, 1);
+    window->session().currentStation.select(window->session().collection, 2, 1);
   }
   void TearDown() override {
     mCGS.idle = 1;
@@ -142,7 +142,7 @@ TEST_F(TextStripTest, ValueFieldsShowTheValuesRounded) {
   st.values[static_cast<size_t>(st.start[2] + 1)] = 8.786f;
   st.values[static_cast<size_t>(st.start[3] + 1)] = 34.9876f;
   ASSERT_EQ(window->session().collection.writeStation(2, &st, 0), 0);
-  window->session().collection.loadStation(2, 1);
+  window->session().currentStation.select(window->session().collection, 2, 1);
   const StripText& t = strip().text();
   const auto shown = [&](int v) {
     for (const StripField& f : t.fields)
@@ -240,7 +240,7 @@ TEST_F(TextStripTest, ANewCurrentStationClosesThePopupWithoutAMove) {
   ASSERT_NE(restOn(field(0)), nullptr);
   QTest::keyPress(window, Qt::Key_Right);
   EXPECT_EQ(window->popupWin(), nullptr);
-  EXPECT_EQ(window->session().stationCursor.index, 3);
+  EXPECT_EQ(window->session().currentStation.cursor().index, 3);
   EXPECT_EQ(strip().text().line1.substr(0, 13), "[3/3]  3: P16");
 }
 

@@ -112,7 +112,7 @@ class TimeSeriesTest : public P16CWindowTest {
   }
   // "<deepest>m/<bottom>m" as the strip shows them for the first station.
   std::string stripDepths() {
-    window->session().collection.loadStation(1, 0);
+    window->session().currentStation.select(window->session().collection, 1, 0);
     const std::string line = window->txtWin()->text().line1;
     const size_t m = line.find("m/");
     const size_t begin = line.rfind(' ', m);

@@ -150,7 +150,7 @@ TEST_F(UtilityCommandTest, CaptionKeepsTheCollectionThroughCollectionCommands) {
     kept[v] = window->session().collection.vars[static_cast<size_t>(v)];
     kept[v].param = v;
   }
-  ASSERT_EQ(window->session().collection.changeVariableSet(&window->session().currentStation, kept, 2), 1);
+  ASSERT_EQ(window->session().collection.changeVariableSet(&window->session().currentStation.station(), kept, 2), 1);
   EXPECT_EQ(window->session().collection.storedVarCount, 2);
   EXPECT_EQ(caption(), named) << "variable set changed";
 

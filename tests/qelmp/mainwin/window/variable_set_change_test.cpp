@@ -111,7 +111,7 @@ class VariableSetChangeTest : public P16CWindowTest {
   void expectWindowsShowTheirData(const std::string& when) {
     expectWindowFramesDrawn(grabCanvas());
     EXPECT_EQ(currentStationFaults(*window), "") << when;
-    const RStation& s = window->session().currentStation;
+    const RStation& s = window->session().currentStation.station();
     const int limit = window->session().collection.criteria.qualityLimit;
     const int mode = window->session().viewMode;
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {

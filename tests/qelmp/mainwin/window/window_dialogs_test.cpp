@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bromlet/seawater.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/dialogs/defvarsettingsdlg.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
@@ -395,7 +396,7 @@ TEST_F(WindowDialogTest, StationWindowPropertiesSetTheProfileLine) {
   RCollection& c = window->session().collection;
   StationListEntry e;
   ASSERT_TRUE(c.readValidStation(1, e));
-  c.host().pickedStations().append({1, e.station, 1.0f, 0.0f});
+  c.host().currentStation().picked().append({1, e.station, 1.0f, 0.0f});
   WindowSettings& w = viewModel().window(kViewStation, 1);
   w.xMin = 0.0f, w.xMax = 20.0f, w.yMin = 1100.0f, w.yMax = 0.0f;
   prompter.onDialog([](QDialog& d) {

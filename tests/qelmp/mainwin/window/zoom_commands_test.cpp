@@ -211,7 +211,7 @@ TEST_F(ZoomCommandsTest, SurfaceMapWindowZoomsTheStationMap) {
   ASSERT_GT(mapWindow, 0);
   ASSERT_EQ(viewModel().window(kViewSurface, mapWindow).painted, 1);
   const MapSettings before = viewModel().map;
-  for (int k = 1; k <= 2; ++k) ASSERT_TRUE(window->session().pickedStations.append({k, k, 1.0f, 0.0f}));
+  for (int k = 1; k <= 2; ++k) ASSERT_TRUE(window->session().currentStation.picked().append({k, k, 1.0f, 0.0f}));
   EXPECT_EQ(window->views().zoom().zoomOutWindow(mapWindow), 1);
   const auto east = [](float lon, float reference) { return lon + 360.0f * std::round((reference - lon) / 360.0f); };
   EXPECT_NEAR(viewModel().map.lonMin, east(-120.0f, viewModel().map.lonMin), 1.0f)
@@ -220,7 +220,7 @@ TEST_F(ZoomCommandsTest, SurfaceMapWindowZoomsTheStationMap) {
   EXPECT_NEAR(viewModel().map.latMin, -90.0f, 1.0f);
   EXPECT_NEAR(viewModel().map.latMax, 70.0f, 1.0f);
   EXPECT_NE(viewModel().map.lonMin, before.lonMin);
-  EXPECT_EQ(window->session().pickedStations.count(), 0);
+  EXPECT_EQ(window->session().currentStation.picked().count(), 0);
 }
 
 }  // namespace

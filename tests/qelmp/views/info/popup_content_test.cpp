@@ -2,6 +2,7 @@
 // selection criteria, the values of a sample and the value text of one
 // variable.
 #include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/views/info/popup_content.h"
@@ -49,8 +50,8 @@ class PopupCollectionTest : public CollectionTest {
     c.isOpen = 1;
     c.storedVarCount = c.varCount = 3;
     c.validCount = 1;
-    c.host().stationCursor().index = 1;
-    c.host().stationCursor().sample = 1;
+    c.host().currentStation().cursor().index = 1;
+    c.host().currentStation().cursor().sample = 1;
     setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
     setVariableLabel(c.vars[2], "Temperature [C]", 8, 2);
     setVariableLabel(c.vars[3], "Oxygen [umol/kg]", 8, 1);
@@ -72,16 +73,16 @@ TEST_F(PopupCollectionTest, SampleRowsAreColouredByTheirFlags) {
   EXPECT_EQ(rows[1].colour, 5) << "questionable";
   EXPECT_EQ(rows[2].value, "210");
   EXPECT_EQ(rows[2].colour, 4) << "bad";
-  c.host().stationCursor().sample = 0;
+  c.host().currentStation().cursor().sample = 0;
   EXPECT_EQ(sampleRows(c, s, kViewStation)[2].colour, 0) << "unknown";
-  c.host().stationCursor().sample = 2;
+  c.host().currentStation().cursor().sample = 2;
   EXPECT_EQ(sampleRows(c, s, kViewStation)[1].value, "") << "missing";
 }
 
 TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
   EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 255), "2: Temperature [C]= 4.5    QF= questionable");
   EXPECT_EQ(formatValueText(c, s, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF= bad");
-  c.host().stationCursor().sample = 2;
+  c.host().currentStation().cursor().sample = 2;
   EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 255), "2: Temperature [C]= no data");
   EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 6), "2: Tem");
   c.isoVarCount = 5;

@@ -1,4 +1,5 @@
 // The lines of the station text strip built from a collection in memory.
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/views/info/strip_text.h"
 
@@ -24,8 +25,8 @@ class StripTextTest : public CollectionTest {
     c.isOpen = 1;
     c.stationCount = 5;
     c.validCount = 3;
-    c.host().stationCursor().index = 2;
-    c.host().stationCursor().sample = 0;
+    c.host().currentStation().cursor().index = 2;
+    c.host().currentStation().cursor().sample = 0;
     c.storedVarCount = c.varCount = 3;
     setVariableLabel(c.vars[1], "Depth [m]", 6, 0);
     setVariableLabel(c.vars[2], "Temperature [C]", 10, 0);
@@ -63,7 +64,7 @@ TEST_F(StripTextTest, LineOneDescribesTheStation) {
 }
 
 TEST_F(StripTextTest, EmptyAndUnselectedCollectionsSaySo) {
-  c.host().stationCursor().index = -1;
+  c.host().currentStation().cursor().index = -1;
   StripText t = build();
   EXPECT_EQ(t.line1, "[0/5]  No Station Satisfies Selection Criteria!");
   EXPECT_EQ(t.headerEnd, 4);
@@ -72,7 +73,7 @@ TEST_F(StripTextTest, EmptyAndUnselectedCollectionsSaySo) {
   EXPECT_EQ(t.line1, "[0/0]  Collection is Empty!");
   EXPECT_TRUE(t.line2.empty());
   for (int k : {0, 4}) {
-    c.host().stationCursor().index = k;
+    c.host().currentStation().cursor().index = k;
     t = build();
     EXPECT_TRUE(t.line1.empty() && t.line2.empty() && t.line3.empty()) << k;
   }
@@ -100,9 +101,9 @@ TEST_F(StripTextTest, FieldsShowNamesOverValues) {
 }
 
 TEST_F(StripTextTest, TheSampleStaysWithinTheStationAndBadValuesAreBlank) {
-  c.host().stationCursor().sample = 7;
+  c.host().currentStation().cursor().sample = 7;
   StripText t = build();
-  EXPECT_EQ(c.host().stationCursor().sample, 1);
+  EXPECT_EQ(c.host().currentStation().cursor().sample, 1);
   EXPECT_EQ(t.line3, "   2    20        11        ");
   s.flags[static_cast<size_t>(s.start[2] + 1)] = 4;  // questionable, above the limit 1
   c.criteria.qualityLimit = 1;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/map_domain.h"
@@ -77,8 +78,8 @@ class StationMapViewTest : public P16CBottleTest {
 // current; the collection's current station is the replot driver's to set.
 TEST_F(StationMapViewTest, FullPassFindsTheDomainsStationsAndLeavesTheCurrentStation) {
   views.resetWindows(0);
-  collection.host().stationCursor().index = 3;
-  collection.host().stationCursor().sample = 2;
+  collection.host().currentStation().cursor().index = 3;
+  collection.host().currentStation().cursor().sample = 2;
   const StationMapView::Findings found = views.stationMap().fullMapPass(canvas.painter);
 
   const std::vector<Position> inside = castsInDomain();
@@ -87,8 +88,8 @@ TEST_F(StationMapViewTest, FullPassFindsTheDomainsStationsAndLeavesTheCurrentSta
   EXPECT_EQ(found.validCount, static_cast<int>(inside.size()));
   EXPECT_EQ(collection.validCount, found.validCount);
   EXPECT_EQ(found.currentIndex, 1);
-  EXPECT_EQ(collection.host().stationCursor().index, 3);
-  EXPECT_EQ(collection.host().stationCursor().sample, 2);
+  EXPECT_EQ(collection.host().currentStation().cursor().index, 3);
+  EXPECT_EQ(collection.host().currentStation().cursor().sample, 2);
   const QImage image = canvasImage();
   for (const Position& p : inside) EXPECT_TRUE(dotNear(image, p)) << p.lon << " " << p.lat;
 }

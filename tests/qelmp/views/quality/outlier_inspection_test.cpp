@@ -1,5 +1,6 @@
 // The inspection of the outlier list: the action dialog's choices written
 // to the station files and the log.
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/views/quality/outlier_inspection.h"
@@ -145,7 +146,7 @@ TEST_F(OutlierInspectionTest, EscapeStopsTheRun) {
 TEST_F(OutlierInspectionTest, StateAfterTheRunIsAsBeforeWithTheLastRowCurrent) {
   c.criteria.qualityLimit = 1;
   c.criteria.yearMin = 1990;
-  c.host().pickedStations().clear();
+  c.host().currentStation().picked().clear();
   const SelectionCriteria before = c.criteria;
   answer({{kActionLeave, &outlieraction::PBApply},
           {kActionLeave, &outlieraction::PBApply},
@@ -153,8 +154,8 @@ TEST_F(OutlierInspectionTest, StateAfterTheRunIsAsBeforeWithTheLastRowCurrent) {
   EXPECT_EQ(inspect(), 0);
   EXPECT_EQ(c.criteria.qualityLimit, before.qualityLimit);
   EXPECT_EQ(c.criteria.yearMin, before.yearMin);
-  EXPECT_EQ(c.host().stationCursor().index, 4) << "station 2 is the fourth selected";
-  EXPECT_EQ(c.host().stationCursor().sample, 0);
+  EXPECT_EQ(c.host().currentStation().cursor().index, 4) << "station 2 is the fourth selected";
+  EXPECT_EQ(c.host().currentStation().cursor().sample, 0);
   EXPECT_EQ(runStates, (std::vector<int>{kRunOutliers, 1}));
   EXPECT_EQ(preselected, (std::vector<int>{0, 0, 0}));
 }

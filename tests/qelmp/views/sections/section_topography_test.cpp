@@ -13,6 +13,8 @@
 
 #include "bromlet/byteorder.h"
 #include "bromlet/geometry.h"
+#include "qelmp/collection/current_station.h"
+#include "qelmp/collection/picked_stations.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/sections/section_topography.h"
 #include "qelmp/views/model/view_settings.h"
@@ -121,7 +123,7 @@ TEST_F(SectionTopographyTest, ManySamplesAreThinnedToAtMost490InnerOnes) {
 TEST_F(SectionTopographyTest, StationDepthsOfEveryStrideThStation) {
   openStations({});
   for (int k = 1; k <= 1000; ++k)
-    ASSERT_TRUE(collection.host().pickedStations().append({k, k, static_cast<float>(k), 10.0f * k}));
+    ASSERT_TRUE(collection.host().currentStation().picked().append({k, k, static_cast<float>(k), 10.0f * k}));
   const std::vector<BottomPoint> kept = stationBottomSamples(collection);
   ASSERT_EQ(kept.size(), 333u);
   EXPECT_EQ(kept[0].coordinate, 3.0f);
@@ -148,7 +150,8 @@ TEST_F(SectionTopographyTest, SectionBottomComesFromItsSource) {
   openStations({});
   host.setViewMode(kViewSection);
   bool ready = true;
-  for (int k = 1; k <= 4; ++k) ASSERT_TRUE(collection.host().pickedStations().append({k, k, 100.0f * k, 1000.0f * k}));
+  PickedStations& picked = collection.host().currentStation().picked();
+  for (int k = 1; k <= 4; ++k) ASSERT_TRUE(picked.append({k, k, 100.0f * k, 1000.0f * k}));
   const std::string grid = writeGrid(dir.file("grid.cdt"), 1.0f, 360, 180);
   auto s = gridSpine({{10.0f, 0.5f}, {50.0f, 0.5f}});
   EXPECT_EQ(buildSectionTopography(*s, collection, ready, grid), 41 + 5);

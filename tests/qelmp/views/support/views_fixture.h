@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_cursor.h"
@@ -83,10 +84,11 @@ class ViewsTest : public ::testing::Test {
   // a full pass, then every window of the view mode; the current station
   // and sample as they were.
   QImage replotFromScratch() {
-    const StationCursor kept = collectionHost.stationCursor();
+    const StationCursor kept = collectionHost.currentStation().cursor();
     views.resetWindows(0);
     views.redraw({});
-    if (kept.index >= 1 && kept.index <= collection.validCount) collection.loadStation(kept.index, kept.sample);
+    if (kept.index >= 1 && kept.index <= collection.validCount)
+      collectionHost.currentStation().select(collection, kept.index, kept.sample);
     return canvasImage();
   }
 

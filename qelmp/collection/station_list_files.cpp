@@ -1,0 +1,57 @@
+// The two temporary station lists of an open collection, the valid
+// stations and the picked ones, made and removed together in the user's
+// temporary directory under one fresh prefix.
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "qelmp/collection/current_station.h"
+#include "qelmp/collection/rcollection.h"
+
+namespace qel {
+
+namespace fs = std::filesystem;
+
+bool RCollection::openStationLists() {
+  closeStationLists();
+  const std::string dir = host_.temporaryDirectory();
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string prefix = "QEL" + std::to_string(random() % 1000000000u);
+    const std::string val = dir + prefix + ".val";
+    const std::string sel = dir + prefix + ".sel";
+    // "x": the names must be new, so two runs never share their lists.
+    if (!val_.open(val, "wb+x")) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (!host_.currentStation().picked().create(sel)) {
+      val_.close();
+      std::error_code ec;
+      fs::remove(val, ec);
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    tempPrefix = prefix;
+    valPath = val;
+    selPath = sel;
+    validCount = 0;
+    return true;
+  }
+  return false;
+}
+
+// Both lists are made together: the picked list is this collection's while
+// its valid-station list is open.
+void RCollection::closeStationLists() {
+  if (!val_.isOpen()) return;
+  std::error_code ec;
+  val_.close();
+  fs::remove(valPath, ec);
+  host_.currentStation().picked().remove(selPath);
+}
+
+}  // namespace qel
