@@ -193,7 +193,7 @@ std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
     if (session_.viewMode == kViewSurface)
       what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation);
     else
-      findVariableRanges(session_.collection, session_.currentStation,
+      findVariableRanges(session_.collection, model_.isoSurfaces, session_.currentStation,
                          session_.viewMode == kViewSection ? 2.7f : 12.5f);
     if (session_.viewMode >= kViewStation)
       what = windowsUpTo(session_.viewMode, model_.windowCounts[session_.viewMode], what);

@@ -51,8 +51,8 @@ class DisplayOptionsFormDlg : public Form {
   void processHelp() override { openHelpTopic("IDH_QEL_DISPOPT"); }
 
  protected:
-  DisplayOptionsFormDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-      : Form(parent, name, modal, flags), common_(this->generalControls()) {}
+  DisplayOptionsFormDlg(ViewModel& model, QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+      : Form(parent, name, modal, flags), common_(model, this->generalControls()) {}
 
   DisplayOptionsCommon common_;
 };

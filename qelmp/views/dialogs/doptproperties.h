@@ -12,6 +12,7 @@
 
 namespace qel {
 
+struct ViewModel;
 class RCollection;
 struct WindowSettings;
 
@@ -70,7 +71,7 @@ class doptpropertiesDlg : public doptproperties {
   Q_OBJECT
 
  public:
-  doptpropertiesDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
+  doptpropertiesDlg(ViewModel& model, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
                     Qt::WindowFlags flags = {});
 
   const std::vector<ContourLevelDef>& levels() const { return levels_; }
@@ -90,6 +91,7 @@ class doptpropertiesDlg : public doptproperties {
  private:
   void writeLevel(float value, const ContourLevelDef& attributes);
 
+  ViewModel& model_;
   int index_;  // 0-based
   int viewMode_;
   RCollection* collection_;

@@ -9,6 +9,7 @@
 
 namespace qel {
 
+struct ViewModel;
 struct WindowSettings;
 
 class setisopycnals : public QDialog {
@@ -39,7 +40,7 @@ class setisopycnalsDlg : public setisopycnals {
   Q_OBJECT
 
  public:
-  setisopycnalsDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
+  setisopycnalsDlg(const ViewModel& model, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
                    Qt::WindowFlags flags = {});
 
   // The window OK changed, to be drawn again.
@@ -49,6 +50,7 @@ class setisopycnalsDlg : public setisopycnals {
   void processOK() override;
 
  private:
+  const ViewModel& model_;
   WindowSettings* window_;
   RedrawRequest changedWindows_;
 };
