@@ -136,6 +136,8 @@ void RCanvas::paintEvent(QPaintEvent*) {
 }
 
 void RCanvas::mousePressEvent(QMouseEvent* event) {
+  // A press is no resting pointer: a place is named only after the next rest.
+  hoverTimer.stop();
   const QPoint at = event->position().toPoint();
   gClickX = CM_Xpos;
   gClickY = CM_Ypos;

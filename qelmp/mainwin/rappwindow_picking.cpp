@@ -1,6 +1,7 @@
 // The main window's side of the current station: showing it after every
 // change, picking it on the canvas and by name or number, the choice among
 // stations drawn on one pixel, and the popup information window.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -102,6 +103,8 @@ void RAppWindow::openPopupWindow(int kind, int feature) {
 
 void RAppWindow::showGazetteerPopup(int x, int y) {
   if (session_.runState != kRunIdle || popupWin_) return;
+  // While a menu or a dialog is up the pointer rests on it, not on the map.
+  if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
   const int feature = nearestGazetteerFeature(currentGazetteer(), x, y);
   if (feature < 0) return;
   openPopupWindow(kPopupGazetteer, feature);

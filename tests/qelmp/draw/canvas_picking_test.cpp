@@ -1,7 +1,8 @@
 // The canvas's picking and hover: a left release picks in idle state where
 // the pointer was before the press, unless the press dragged the canvas
 // away; the hover timer runs over the map while gazetteer features are
-// shown, and an open popup closes when the pointer leaves its place.
+// shown and stops at a press, and an open popup closes when the pointer
+// leaves its place.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -141,6 +142,13 @@ TEST_F(CanvasPickingTest, TheHoverTimerRunsOverTheMapWithGazetteerFeatures) {
   QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
   loop.exec();
   EXPECT_EQ(host.hovers, (std::vector<QPoint>{{33, 41}}));
+  // A press, of either button, is no rest.
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    send(QEvent::MouseMove, {34, 41}, Qt::NoButton);
+    send(QEvent::MouseButtonPress, {34, 41}, button);
+    EXPECT_FALSE(canvas->hoverTimer.isActive()) << button;
+    send(QEvent::MouseButtonRelease, {34, 41}, button);
+  }
 }
 
 TEST_F(CanvasPickingTest, AnOpenPopupClosesWhenThePointerLeavesItsPlace) {

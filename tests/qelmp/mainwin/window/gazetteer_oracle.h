@@ -114,6 +114,9 @@ inline std::string gazetteerFaults(const RAppWindow& window, const QImage& scree
                       std::to_string(p->y()) + "); ";
         }
   if (unmarked > 3) faults += "and " + std::to_string(unmarked - 3) + " more unmarked; ";
+  // A named feature is drawn in the highlight colour over its mark.
+  if (unmarked > 0 && window.popupWin() && window.popupWin()->kind() == kPopupGazetteer)
+    faults += "a gazetteer popup names " + window.popupWin()->text() + "; ";
   if (onAMap && onMaps == 0) faults += "no place lies on a shown map; ";
   int astray = 0;
   QPoint first;
