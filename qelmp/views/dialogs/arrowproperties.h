@@ -46,8 +46,7 @@ class arrowpropertiesDlg : public arrowproperties {
   Q_OBJECT
 
  public:
-  arrowpropertiesDlg(ViewModel& model, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-                     Qt::WindowFlags flags = {});
+  arrowpropertiesDlg(ViewModel& model, QWidget* parent = nullptr);
 
  public slots:
   void processOK() override;

@@ -26,8 +26,7 @@ class dopt1Dlg : public DisplayOptionsFormDlg<dopt1> {
   Q_OBJECT
 
  public:
-  dopt1Dlg(ViewModel& model, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-           Qt::WindowFlags flags = {});
+  dopt1Dlg(ViewModel& model, QWidget* parent = nullptr);
 
  public slots:
   void newColor() override;

@@ -93,8 +93,7 @@ void dopt2::pmOriginalType() { qWarning("dopt2::pmOriginalType(): Not implemente
 void dopt2::pmQuick() { qWarning("dopt2::pmQuick(): Not implemented yet!"); }
 void dopt2::pmVG() { qWarning("dopt2::pmVG(): Not implemented yet!"); }
 
-dopt2Dlg::dopt2Dlg(ViewModel& model, QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : dopt2(parent, name, modal, flags), common_(model, generalControls()) {
+dopt2Dlg::dopt2Dlg(ViewModel& model, QWidget* parent) : dopt2(parent), common_(model, generalControls()) {
   const WindowSettings& w = common_.window();
   const GriddingProperties& g = common_.model().griddingOf(common_.viewMode(), common_.windowNumber());
   plotMode_ = w.plotMode == kPlotOldDots ? 0 : w.plotMode;

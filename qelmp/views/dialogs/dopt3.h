@@ -23,8 +23,7 @@ class dopt3Dlg : public DisplayOptionsFormDlg<dopt3> {
   Q_OBJECT
 
  public:
-  dopt3Dlg(ViewModel& model, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-           Qt::WindowFlags flags = {});
+  dopt3Dlg(ViewModel& model, QWidget* parent = nullptr);
 
  public slots:
   void processDotSize() override;

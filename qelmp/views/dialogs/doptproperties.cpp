@@ -96,9 +96,8 @@ void doptproperties::processDelete() { qWarning("doptproperties::processDelete()
 void doptproperties::processHelp() { qWarning("doptproperties::processHelp(): Not implemented yet!"); }
 void doptproperties::processOK() { qWarning("doptproperties::processOK(): Not implemented yet!"); }
 
-doptpropertiesDlg::doptpropertiesDlg(ViewModel& model, QWidget* parent, const char* name, bool modal,
-                                     Qt::WindowFlags flags)
-    : doptproperties(parent, name, modal, flags),
+doptpropertiesDlg::doptpropertiesDlg(ViewModel& model, QWidget* parent)
+    : doptproperties(parent),
       model_(model),
       index_(DlgParamBlock.window - 1),
       viewMode_(DlgParamBlock.mode),

@@ -71,8 +71,7 @@ class doptpropertiesDlg : public doptproperties {
   Q_OBJECT
 
  public:
-  doptpropertiesDlg(ViewModel& model, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-                    Qt::WindowFlags flags = {});
+  doptpropertiesDlg(ViewModel& model, QWidget* parent = nullptr);
 
   const std::vector<ContourLevelDef>& levels() const { return levels_; }
   // The windows OK changed, to be drawn again.

@@ -41,8 +41,8 @@ selaxvar::selaxvar(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
 void selaxvar::processListBox() { qWarning("selaxvar::processListBox(): Not implemented yet!"); }
 void selaxvar::processOK() { qWarning("selaxvar::processOK(): Not implemented yet!"); }
 
-selaxvarDlg::selaxvarDlg(ViewModel& model, QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : selaxvar(parent, name, modal, flags),
+selaxvarDlg::selaxvarDlg(ViewModel& model, QWidget* parent)
+    : selaxvar(parent),
       model_(model),
       collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
       window_(static_cast<WindowSettings*>(DlgParamBlock.ptr2)),

@@ -38,8 +38,7 @@ class selaxvarDlg : public selaxvar {
   Q_OBJECT
 
  public:
-  selaxvarDlg(ViewModel& model, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-              Qt::WindowFlags flags = {});
+  selaxvarDlg(ViewModel& model, QWidget* parent = nullptr);
 
   // The variable list item k stands for.
   int variableOfItem(int k) const;

@@ -53,8 +53,8 @@ setaxrange::setaxrange(QWidget* parent, const char* name, bool modal, Qt::Window
 
 void setaxrange::processOK() { qWarning("setaxrange::processOK(): Not implemented yet!"); }
 
-setaxrangeDlg::setaxrangeDlg(ViewModel& model, QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : setaxrange(parent, name, modal, flags),
+setaxrangeDlg::setaxrangeDlg(ViewModel& model, QWidget* parent)
+    : setaxrange(parent),
       model_(model),
       window_(static_cast<WindowSettings*>(DlgParamBlock.ptr2)),
       viewMode_(DlgParamBlock.index),

@@ -45,8 +45,7 @@ class setaxrangeDlg : public setaxrange {
   Q_OBJECT
 
  public:
-  setaxrangeDlg(ViewModel& model, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-                Qt::WindowFlags flags = {});
+  setaxrangeDlg(ViewModel& model, QWidget* parent = nullptr);
 
   // The number of windows changed.
   int applyRanges();

@@ -80,8 +80,8 @@ void setcolmap::processMedian() { qWarning("setcolmap::processMedian(): Not impl
 void setcolmap::processNonLin() { qWarning("setcolmap::processNonLin(): Not implemented yet!"); }
 void setcolmap::processOK() { qWarning("setcolmap::processOK(): Not implemented yet!"); }
 
-setcolmapDlg::setcolmapDlg(ViewModel& model, QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : setcolmap(parent, name, modal, flags),
+setcolmapDlg::setcolmapDlg(ViewModel& model, QWidget* parent)
+    : setcolmap(parent),
       model_(model),
       savedLow_(bromlet::Vcmap.stretchMin),
       savedHigh_(bromlet::Vcmap.stretchMax),

@@ -53,8 +53,7 @@ class setcolmapDlg : public setcolmap {
   Q_OBJECT
 
  public:
-  setcolmapDlg(ViewModel& model, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-               Qt::WindowFlags flags = {});
+  setcolmapDlg(ViewModel& model, QWidget* parent = nullptr);
 
   int medianValue() const { return median_; }
   int nonlinValue() const { return nonlin_; }

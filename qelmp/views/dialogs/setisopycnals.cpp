@@ -39,11 +39,8 @@ setisopycnals::setisopycnals(QWidget* parent, const char* name, bool modal, Qt::
 
 void setisopycnals::processOK() { qWarning("setisopycnals::processOK(): Not implemented yet!"); }
 
-setisopycnalsDlg::setisopycnalsDlg(const ViewModel& model, QWidget* parent, const char* name, bool modal,
-                                   Qt::WindowFlags flags)
-    : setisopycnals(parent, name, modal, flags),
-      model_(model),
-      window_(static_cast<WindowSettings*>(DlgParamBlock.ptr2)) {
+setisopycnalsDlg::setisopycnalsDlg(const ViewModel& model, QWidget* parent)
+    : setisopycnals(parent), model_(model), window_(static_cast<WindowSettings*>(DlgParamBlock.ptr2)) {
   setWindowTitle(platform::toQString(DlgParamBlock.caption));
   DlgParamBlock.result = 0;
   if (window_->isopycnalColor < 0 || window_->isopycnalColor > kLastIsopycnalColour)

@@ -40,8 +40,7 @@ class setisopycnalsDlg : public setisopycnals {
   Q_OBJECT
 
  public:
-  setisopycnalsDlg(const ViewModel& model, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-                   Qt::WindowFlags flags = {});
+  setisopycnalsDlg(const ViewModel& model, QWidget* parent = nullptr);
 
   // The window OK changed, to be drawn again.
   const RedrawRequest& changedWindows() const { return changedWindows_; }

@@ -33,9 +33,8 @@ QString layerName(const MapLayer& layer) {
 
 }  // namespace
 
-composemaplayersDlg::composemaplayersDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent,
-                                         const char* name, bool modal, Qt::WindowFlags flags)
-    : composemaplayers(parent, name, modal, flags),
+composemaplayersDlg::composemaplayersDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent)
+    : composemaplayers(parent),
       model_(model),
       set_(setOfBlock()),
       records_(model_.layerSets.layers[set_]),

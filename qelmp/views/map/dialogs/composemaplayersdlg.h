@@ -20,8 +20,7 @@ class composemaplayersDlg : public composemaplayers {
   Q_OBJECT
 
  public:
-  composemaplayersDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent = nullptr,
-                      const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+  composemaplayersDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent = nullptr);
 
  public slots:
   void processSelected() override;

@@ -63,9 +63,8 @@ int projectionEntry(int type) {
 
 }  // namespace
 
-mapdoptDlg::mapdoptDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent, const char* name, bool modal,
-                       Qt::WindowFlags flags)
-    : mapdopt(parent, name, modal, flags),
+mapdoptDlg::mapdoptDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent)
+    : mapdopt(parent),
       model_(model),
       folders_(folders),
       collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),

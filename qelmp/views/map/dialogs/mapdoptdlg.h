@@ -26,8 +26,7 @@ class mapdoptDlg : public mapdopt {
   Q_OBJECT
 
  public:
-  mapdoptDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent = nullptr, const char* name = nullptr,
-             bool modal = true, Qt::WindowFlags flags = {});
+  mapdoptDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent = nullptr);
 
   UserDrawnWidget* preview() const { return preview_; }
 

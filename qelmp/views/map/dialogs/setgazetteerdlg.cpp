@@ -40,9 +40,8 @@ std::string lowered(const QString& text) {
 
 }  // namespace
 
-setgazetteerDlg::setgazetteerDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent, const char* name,
-                                 bool modal, Qt::WindowFlags flags)
-    : setgazetteer(parent, name, modal, flags), model_(model), folders_(folders) {
+setgazetteerDlg::setgazetteerDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent)
+    : setgazetteer(parent), model_(model), folders_(folders) {
   DlgParamBlock.result = 0;
   GazetteerSettings& g = model_.gazetteer;
   const bromlet::Gazetteer& loaded = currentGazetteer();

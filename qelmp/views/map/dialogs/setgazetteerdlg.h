@@ -16,8 +16,7 @@ class setgazetteerDlg : public setgazetteer {
   Q_OBJECT
 
  public:
-  setgazetteerDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent = nullptr,
-                  const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+  setgazetteerDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent = nullptr);
 
  public slots:
   void newDataBase() override;
