@@ -34,9 +34,11 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/draw/drawing_state.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/mainwin/menutable.h"
+#include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/dialogs/selaxvar.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/info/strip_text.h"
@@ -45,6 +47,7 @@
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/view_settings.h"
 #include "qelmp/views/model/window_settings.h"
+#include "qelmp/views/views.h"
 #include "qelmp/views/objects/gobject_outline.h"
 #include "qelmp/views/windows/window_labels.h"
 #include "tests/qelmp/io/import/import_answers.h"
@@ -333,6 +336,11 @@ TEST_F(DisplayUpdateTest, TheCollectionStaysOnTheScreenWhileTheWizardAsksAndAfte
   EXPECT_TRUE(asked);
   EXPECT_TRUE(window->session().collection.isOpen);
   EXPECT_EQ(window->session().stationCursor.index, 5);
+  // Judged once the redraws the closed dialogs left have run, as the user sees it.
+  pumpUntil([&] {
+    return !window->canvasFitPending() && mCGS.idle == 1 && currentStationFaults(*window).empty() &&
+           stripPixels() == strip;
+  }, 3000);
   EXPECT_EQ(currentStationFaults(*window), "") << "after the wizard was cancelled";
   EXPECT_EQ(stripPixels(), strip) << "after the wizard was cancelled";
 }

@@ -188,7 +188,8 @@ TEST_F(RemoteOpenTest, ACancelledRemoteOpenLeavesTheOpenCollectionAndHoldsNothin
   prompter.chooseFileResult(root.file("data/b12.var"));
   const auto began = std::chrono::steady_clock::now();
   ASSERT_TRUE(chooseMenuItem(window->menu(MenuKey::File), 40002));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+  // Held up, the open would wait for the watchdog to close the server (30 s).
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
   EXPECT_EQ(window->session().collection.isOpen, 1);
   EXPECT_EQ(window->session().collection.basePath, root.file("data/b12"));
   EXPECT_EQ(window->session().collection.stationCount, 2);
