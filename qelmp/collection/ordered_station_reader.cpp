@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "qelmp/collection/binary_file.h"
 #include "qelmp/collection/rcollection.h"
@@ -66,14 +67,46 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
 
 OrderedStationReader::~OrderedStationReader() = default;
 
-// Key and index packed in one integer: the sort compares plain numbers.
+namespace {
+// Sorts packed (key << 32 | index) by key, equal keys in the order of their
+// indices, as std::sort of the packed numbers would: a byte of the key at a
+// time from the lowest, each pass a count and a stable move between packed
+// and scratch (as many entries), the bytes all entries share skipped. Tens
+// of thousands of stations sort in a fraction of the comparisons' time,
+// which was a sixth of a whole Sort and Condense.
+void sortByKey(std::vector<uint64_t>& packed, uint64_t* scratch) {
+  const size_t n = packed.size();
+  uint64_t* from = packed.data();
+  uint64_t* to = scratch;
+  for (int shift = 32; shift < 64; shift += 8) {
+    size_t counts[256] = {};
+    for (size_t i = 0; i < n; ++i) ++counts[(from[i] >> shift) & 0xff];
+    if (n == 0 || counts[(from[0] >> shift) & 0xff] == n) continue;
+    size_t at = 0;
+    for (size_t& c : counts) at += std::exchange(c, at);
+    for (size_t i = 0; i < n; ++i) to[counts[(from[i] >> shift) & 0xff]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != packed.data()) std::copy(from, from + n, packed.data());
+}
+}  // namespace
+
+// Key and index packed in one integer, the index first among equal keys.
 template <typename Key>
-const std::vector<uint64_t>& OrderedStationReader::inFileOrder(Key key) {
+const std::vector<uint64_t>& OrderedStationReader::inFileOrder(Key key, uint64_t* scratch) {
   byPlace_.resize(batchEnd_ - batchBegin_);
   for (size_t i = 0; i < byPlace_.size(); ++i)
     byPlace_[i] = uint64_t{static_cast<uint32_t>(key(order_[batchBegin_ + i]))} << 32 | i;
-  std::sort(byPlace_.begin(), byPlace_.end());
+  sortByKey(byPlace_, scratch);
   return byPlace_;
+}
+
+bool OrderedStationReader::blocksFollowRecords() const {
+  for (size_t k = 1; k < byPlace_.size(); ++k)
+    if (order_[batchBegin_ + (byPlace_[k - 1] & 0xffffffffu)].dataOffset >
+        order_[batchBegin_ + (byPlace_[k] & 0xffffffffu)].dataOffset)
+      return false;
+  return true;
 }
 
 void OrderedStationReader::loadBatch() {
@@ -82,6 +115,7 @@ void OrderedStationReader::loadBatch() {
   const size_t recordSize = static_cast<size_t>(collection_.hobRecordSize);
   size_t bytes = 0;
   size_t end = batchBegin_;
+  firstByte_.reserve(std::min(order_.size() - batchBegin_, batchBytes_ / std::max<size_t>(recordSize, 1) + 1));
   for (; end < order_.size(); ++end) {
     const size_t station = recordSize + 5 * static_cast<size_t>(std::max(order_[end].valueCount, 0));
     if (end > batchBegin_ && bytes + station > batchBytes_) break;
@@ -95,8 +129,11 @@ void OrderedStationReader::loadBatch() {
   }
   read_.assign(batchEnd_ - batchBegin_, Read::Done);
 
+  // The batch's memory, not yet filled, holds the sort's moves: a buffer
+  // of its own would be fresh memory, a fault for each of its pages.
+  auto* const unfilled = reinterpret_cast<uint64_t*>(bytes_.data());
   bool beyondEnd = false;
-  for (uint64_t packed : inFileOrder([](const StoredStation& s) { return s.number; })) {
+  for (uint64_t packed : inFileOrder([](const StoredStation& s) { return s.number; }, unfilled)) {
     const size_t i = packed & 0xffffffffu;
     const unsigned char* stored =
         recordWindow_->at(headerRecordPosition(order_[batchBegin_ + i].number, static_cast<int>(recordSize)),
@@ -106,7 +143,13 @@ void OrderedStationReader::loadBatch() {
     else
       read_[i] = Read::RecordFailed;
   }
-  for (uint64_t packed : inFileOrder([](const StoredStation& s) { return s.dataOffset; })) {
+  // A collection written station after station holds the blocks in the
+  // order of the records: the order just taken serves both.
+  if (!blocksFollowRecords()) {
+    sortScratch_.resize(byPlace_.size());
+    inFileOrder([](const StoredStation& s) { return s.dataOffset; }, sortScratch_.data());
+  }
+  for (uint64_t packed : byPlace_) {
     const size_t i = packed & 0xffffffffu;
     if (read_[i] != Read::Done) continue;
     const StoredStation& s = order_[batchBegin_ + i];

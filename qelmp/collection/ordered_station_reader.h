@@ -64,9 +64,13 @@ class OrderedStationReader {
   enum class Read : uint8_t { Done, RecordFailed, BlockFailed, BlockBeyondEnd };
   void loadBatch();
   // The batch's indices (the low 32 bits) in the order of where they are
-  // read from (key: a non-negative position).
+  // read from (key: a non-negative position); scratch: room for as many
+  // entries as the batch has stations.
   template <typename Key>
-  const std::vector<uint64_t>& inFileOrder(Key key);
+  const std::vector<uint64_t>& inFileOrder(Key key, uint64_t* scratch);
+  // Whether the batch's blocks lie in the data file in the order of their
+  // records in the header file (the order inFileOrder gave last).
+  bool blocksFollowRecords() const;
 
   RCollection& collection_;
   std::vector<StoredStation> order_;
@@ -80,6 +84,7 @@ class OrderedStationReader {
   std::vector<size_t> firstByte_;     // where each station's record, then block, lies in bytes_
   platform::LargePageBlock bytes_;    // not filled in advance; kept for the batches that follow
   std::vector<uint64_t> byPlace_;
+  std::vector<uint64_t> sortScratch_;  // for blocks out of the records' order
 };
 
 }  // namespace qel

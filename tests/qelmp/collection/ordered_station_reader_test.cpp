@@ -60,6 +60,19 @@ class OrderedStationReaderTest : public CollectionTest, public ::testing::WithPa
     std::shuffle(order.begin(), order.end(), std::mt19937(5));
     return order;
   }
+  // Every station of order, read in batches of batchBytes, as readStation
+  // gives it; then the order is done.
+  static void expectStationsAsReadStationGives(RCollection& c, const std::vector<StoredStation>& order,
+                                               size_t batchBytes) {
+    OrderedStationReader reader(c, order, batchBytes);
+    RStation got, expected;
+    for (const StoredStation& s : order) {
+      ASSERT_EQ(reader.next(got), 0) << "station " << s.number << ", batch " << batchBytes;
+      ASSERT_EQ(c.readStation(s.number, &expected, 0), 0);
+      ASSERT_NO_FATAL_FAILURE(expectSameStation(got, expected));
+    }
+    EXPECT_EQ(reader.next(got), -1) << "the order is done";
+  }
   // The station as the reader gave it equals the one readStation gives.
   static void expectSameStation(const RStation& got, const RStation& expected) {
     ASSERT_EQ(got.number, expected.number);
@@ -84,16 +97,8 @@ TEST_P(OrderedStationReaderTest, GivesWhatReadStationGivesInAnyOrderAndBatchSize
   ASSERT_EQ(reopen(c, "ordered", false), 0);
   const std::vector<StoredStation> order = shuffledOrder(c);
   // One station per batch (the bound below one block), a few per batch, as the data file decides.
-  for (const size_t batchBytes : {size_t{1}, size_t{700}, size_t{16384}, size_t{0}}) {
-    OrderedStationReader reader(c, order, batchBytes);
-    RStation got, expected;
-    for (const StoredStation& s : order) {
-      ASSERT_EQ(reader.next(got), 0) << "batch " << batchBytes;
-      ASSERT_EQ(c.readStation(s.number, &expected, 0), 0);
-      expectSameStation(got, expected);
-    }
-    EXPECT_EQ(reader.next(got), -1) << "the order is done";
-  }
+  for (const size_t batchBytes : {size_t{1}, size_t{700}, size_t{16384}, size_t{0}})
+    ASSERT_NO_FATAL_FAILURE(expectStationsAsReadStationGives(c, order, batchBytes));
 }
 
 TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
@@ -135,6 +140,42 @@ TEST_F(OrderedStationReaderTest, RefusesTheStationsReadStationRefuses) {
   }
 }
 
+// A data file whose blocks lie in another order than their records, as
+// changes that append a station's new block leave it: the blocks are found
+// in the data file's order, not the records'.
+TEST_F(OrderedStationReaderTest, BlocksStoredInAnotherOrderThanTheirRecordsAreFound) {
+  makeStations("reversed");
+  const std::string hob = base("reversed") + ".hob";
+  const std::string dob = base("reversed") + ".dob";
+  const size_t recordSize = 80 + 2 * 3;
+  std::string headers = readFile(hob);
+  const std::string data = readFile(dob);
+  // The blocks written anew in the reverse order of the stations, after
+  // whatever precedes the first one.
+  auto field = [&](int n, size_t at) -> char* { return headers.data() + 6 + recordSize * (n - 1) + at; };
+  int32_t first = 0;
+  std::memcpy(&first, field(1, 72), 4);
+  std::string reversed = data.substr(0, static_cast<size_t>(first));
+  for (int n = kOrderedStations; n >= 1; --n) {
+    int32_t offset = 0, values = 0;
+    std::memcpy(&offset, field(n, 72), 4);
+    std::memcpy(&values, field(n, 76), 4);
+    const auto moved = static_cast<int32_t>(reversed.size());
+    reversed += data.substr(static_cast<size_t>(offset), 5 * static_cast<size_t>(values));
+    std::memcpy(field(n, 72), &moved, 4);
+  }
+  ASSERT_EQ(reversed.size(), data.size());
+  writeFile(hob, headers);
+  writeFile(dob, reversed);
+
+  RCollection c(*host);
+  ASSERT_EQ(reopen(c, "reversed", false), 0);
+  const std::vector<StoredStation> order = shuffledOrder(c);
+  for (const size_t batchBytes : {size_t{700}, size_t{16384}, size_t{0}})
+    ASSERT_NO_FATAL_FAILURE(expectStationsAsReadStationGives(c, order, batchBytes));
+  EXPECT_TRUE(prompts.prompts().empty()) << "no damage to report";
+}
+
 TEST_F(OrderedStationReaderTest, StationsWithoutValuesComeAsReadStationGivesThem) {
   makeStations("empty");
   const std::string hob = base("empty") + ".hob";
@@ -156,14 +197,7 @@ TEST_F(OrderedStationReaderTest, StationsWithoutValuesComeAsReadStationGivesThem
   // One batch of them alone, and each beside stations with values.
   for (const bool alone : {true, false}) {
     if (!alone) order = shuffledOrder(c);
-    OrderedStationReader reader(c, order, 4096);
-    RStation got, expected;
-    for (const StoredStation& s : order) {
-      ASSERT_EQ(reader.next(got), 0) << "station " << s.number;
-      ASSERT_EQ(c.readStation(s.number, &expected, 0), 0);
-      expectSameStation(got, expected);
-    }
-    EXPECT_EQ(reader.next(got), -1);
+    ASSERT_NO_FATAL_FAILURE(expectStationsAsReadStationGives(c, order, 4096));
   }
   EXPECT_TRUE(prompts.prompts().empty()) << "no damage to report";
 }
