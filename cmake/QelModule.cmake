@@ -74,10 +74,12 @@ endfunction()
 # sub-folders unless listed) goes in, so adding a file needs no CMake edit.
 # QT_FREE: a module whose own code uses no Qt gets only the standard headers
 # precompiled, so that Qt's keyword macros (slots, emit) do not reach its names.
+# Each module gets a link check (qel_check_links) unless it is BACK_END_OPEN:
+# it calls a drawing back end that only the program linking it brings.
 #
-#   qel_add_module(<target> FOLDERS <dir>... [LINK <target>...] [QT_FREE])
+#   qel_add_module(<target> FOLDERS <dir>... [LINK <target>...] [QT_FREE] [BACK_END_OPEN])
 function(qel_add_module target)
-  cmake_parse_arguments(ARG "QT_FREE" "" "FOLDERS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "QT_FREE;BACK_END_OPEN" "" "FOLDERS;LINK" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_FOLDERS)
     file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -92,6 +94,22 @@ function(qel_add_module target)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
+  if(NOT ARG_BACK_END_OPEN)
+    qel_check_links(${target})
+  endif()
+endfunction()
+
+# A static library leaves its undefined symbols to the program that links
+# it, so a call from a lower library into a higher one links as long as the
+# program holds both. The link check of a library links all of it (every
+# object, called or not) with only what it links itself into a program that
+# runs nothing: a symbol that only a library above defines stays undefined
+# and fails the build.
+#
+#   qel_check_links(<target>)
+function(qel_check_links target)
+  add_executable(${target}_links ${PROJECT_SOURCE_DIR}/cmake/link_check_main.cpp)
+  target_link_libraries(${target}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()
 
 # One ctest test per GoogleTest suite of a test program, or per run of light

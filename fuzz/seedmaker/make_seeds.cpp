@@ -453,7 +453,7 @@ void viewSeeds() {
                {"station_big", kViewStation, bromlet::ByteOrder::Big},
                {"scatter_little", kViewScatter, bromlet::ByteOrder::Little}};
   for (const auto& f : files) {
-    if (saveConfiguration(work + "seed", c, ViewFlags{f.mode, false}, 0, f.order) != 0) continue;
+    if (saveConfiguration(work + "seed", viewModel(), c, ViewFlags{f.mode, false}, 0, f.order) != 0) continue;
     seed("configuration_file", f.name, readAll(work + "seed.cfg"));
   }
   for (int big = 0; big < 2; ++big) {

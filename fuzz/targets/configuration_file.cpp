@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!c.openStationLists()) return 0;
   ViewFlags flags;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (loadConfigurationBytes(bytes, fuzz::scratchDir() + "f.cfg", c, flags, {fuzz::scratchDir(), "", ""}) == 0)
-    saveConfiguration(fuzz::scratchDir() + "again", c, flags, 0);
+  if (loadConfigurationBytes(bytes, fuzz::scratchDir() + "f.cfg", qel::viewModel(), c, flags,
+                             {fuzz::scratchDir(), "", ""}) == 0)
+    saveConfiguration(fuzz::scratchDir() + "again", qel::viewModel(), c, flags, 0);
   c.closeStationLists();
   return 0;
 }

@@ -156,8 +156,8 @@ RAppWindow::RAppWindow(QApplication* /*application*/)
   installStationPicking();
   installCommandGroups();
 
-  txtWin_ = new RTxtWin(this, infoHost_.get(), kTextStripHover, 0, screen_.menuBarHeight, layout_.txtWinWidth,
-                        layout_.txtWinHeight, kTextStripBackground);
+  txtWin_ = new RTxtWin(this, infoHost_.get(), views_->model(), kTextStripHover, 0, screen_.menuBarHeight,
+                        layout_.txtWinWidth, layout_.txtWinHeight, kTextStripBackground);
   QPalette stripColours = txtWin_->palette();
   stripColours.setColor(QPalette::Window, kTextStripBackground);
   txtWin_->setPalette(stripColours);

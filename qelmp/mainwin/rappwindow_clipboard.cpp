@@ -6,6 +6,7 @@
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/plotvalues/clipboard_copy.h"
+#include "qelmp/views/views.h"
 
 namespace qel {
 
@@ -14,7 +15,7 @@ void RAppWindow::copyWindowToClipboard() {
   const QString savedText = statusParts_.messageLabel->text();
   setRunState(kRunLongOperation);
   setStatusText("Copying data to clipboard ...");
-  copyToClipboard(session_.collection, session_.viewMode, pointer_.hitWindow, this);
+  copyToClipboard(session_.collection, views_->model(), session_.viewMode, pointer_.hitWindow, this);
   repaintCanvas();
   setStatusText(savedText);
   setRunState(savedState);

@@ -46,7 +46,7 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   const std::string base = withoutExtension(fromQPath(fileName));
   ViewFlags flags{session_.viewMode, display_.gazetteerShown};
   RedrawRequest what{.map = true, .allWindows = true};
-  if (loadConfigurationChecked(base, c, flags, configurationContext(), kLoadCaption, true, what) != 0)
+  if (loadConfigurationChecked(base, views_->model(), c, flags, configurationContext(), kLoadCaption, true, what) != 0)
     return 0;
   session_.viewMode = flags.viewMode;
   // The section comes from the configuration's section file now.
@@ -78,7 +78,7 @@ bool RAppWindow::saveConfigurationAs() {
   if (session_.viewMode == kViewSection) saveSectionWithConfiguration();
   if (session_.collection.dataSource == 2) writeEmulationFile(session_.collection, base);
   const ViewFlags flags{session_.viewMode, display_.gazetteerShown};
-  if (saveConfiguration(base, session_.collection, flags, 0) != 0) {
+  if (saveConfiguration(base, views_->model(), session_.collection, flags, 0) != 0) {
     platform::showMessage(platform::MessageIcon::Information, "Write Error!",
                           "cfg file could not be saved!\n\n Check whether file is read-only?");
     return false;

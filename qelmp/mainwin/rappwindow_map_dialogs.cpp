@@ -22,7 +22,7 @@ void RAppWindow::gazetteerCommand() {
   closePopupWindow();
   DlgParamBlock.index = display_.gazetteerShown ? 1 : 0;
   {
-    setgazetteerDlg dialog(mapDialogFolders(session_.paths), this);
+    setgazetteerDlg dialog(views_->model(), mapDialogFolders(session_.paths), this);
     platform::prompter().runDialog(dialog);
   }
   display_.gazetteerShown = DlgParamBlock.index != 0;

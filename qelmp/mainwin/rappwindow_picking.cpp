@@ -85,7 +85,7 @@ void RAppWindow::closePopupWindow() {
 
 void RAppWindow::openPopupWindow(int kind, int feature) {
   delete std::exchange(popupWin_, nullptr);
-  popupWin_ = new RPopupWin(this, infoHost_.get(), kind, feature);
+  popupWin_ = new RPopupWin(this, infoHost_.get(), views_->model(), kind, feature);
   if (kind == kPopupGazetteer) canvas_->update();
 }
 

@@ -14,10 +14,12 @@
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/filepaths.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/quality/outlier_search.h"
 #include "qelmp/views/quality/redundant_stations.h"
 #include "qelmp/views/temporal/temporal_distribution.h"
 #include "qelmp/views/utility_services.h"
+#include "qelmp/views/views.h"
 
 namespace qel {
 
@@ -42,6 +44,8 @@ UtilityServices RAppWindow::utilityServices() {
   services.appName = platform::fromQString(gAppName);
   services.versionText = platform::fromQString(gAppVersion);
   services.userName = session_.paths.userName;
+  services.configuration = views_->model().configuration;
+  services.sectionName = views_->model().section.name;
   return services;
 }
 

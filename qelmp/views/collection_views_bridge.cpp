@@ -46,19 +46,21 @@ int CollectionViewsBridge::askSaveConfiguration(RCollection& c) {
   return 0;
 }
 
-void CollectionViewsBridge::saveConfigurationList(RCollection& c) { qel::saveConfigurationList(c); }
+void CollectionViewsBridge::saveConfigurationList(RCollection& c) {
+  qel::saveConfigurationList(c, views_.model().configuration);
+}
 
 void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::string& caption) {
-  readConfigurationList(c);
+  ViewModel& model = views_.model();
+  readConfigurationList(c, model.configuration);
   ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
   const ConfigurationContext context = host_.configurationContext();
   // A collection opened anew starts with a full map pass, seen from the page's origin.
   RedrawRequest owed{.map = true};
-  if (loadConfigurationChecked(views_.model().configuration, c, flags, context, caption, false, owed) ==
-      kConfigLoaded) {
+  if (loadConfigurationChecked(model.configuration, model, c, flags, context, caption, false, owed) == kConfigLoaded) {
     host_.setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
-    owed |= validateWindowVariables(views_.model(), c);
+    owed |= validateWindowVariables(model, c);
   } else {
     setDefaultViewAndLayout(c);
     c.configDir = c.directory;
@@ -67,7 +69,7 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
   views_.owe(owed);
   views_.showFromPageOrigin();
   host_.updateCollectionLabel();
-  setConfigurationDirectoryFromName(c);
+  setConfigurationDirectoryFromName(c, model.configuration);
 }
 
 void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {

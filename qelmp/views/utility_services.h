@@ -3,7 +3,8 @@
 // temporal distribution) need of the main window beyond what the collection
 // reaches through its host: the parent of their dialogs, the run state, the
 // status text, the text viewer, the question box, the save-file dialog, the
-// PostScript preamble and the program's name and version. The main window
+// PostScript preamble, the program's name and version and the names the
+// collection stamp shows. The main window
 // fills it for each command.
 #include <functional>
 #include <string>
@@ -33,6 +34,10 @@ struct UtilityServices {
   std::string appName;       // "Quelmar"
   std::string versionText;   // the version line of the start logo
   std::string userName;
+  // For the collection stamp: the configuration's path without ".cfg" and
+  // the section's name.
+  std::string configuration;
+  std::string sectionName;
 };
 
 }  // namespace qel

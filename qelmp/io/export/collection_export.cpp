@@ -118,19 +118,14 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   std::optional<StationListEntry> unread;
   exporting::StationLoopResult run;
   if (buffers)
-    run = exporting::forEachValidStation(c, kCollectionExportCaption, "Really Want to Abort and Delete Export Collection?",
-                                         [&](int, const StationListEntry& entry) {
-                                           if (c.readStation(entry.station, station, 1) != 0) {
-                                             unread = entry;
-                                             return false;
-                                           }
-                                           if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1)
-                                             return true;
-                                           repack(*station, chosen, values, flags);
-                                           // A station without samples is refused, silently.
-                                           const StationWriteResult written = target.writeStation(0, station, 0);
-                                           return written == kStationWritten || written == kStationWithoutValues;
-                                         });
+    run = exporting::forEachExportedStation(c, kCollectionExportCaption,
+                                            "Really Want to Abort and Delete Export Collection?", station, unread,
+                                            [&](const RStation&) {
+                                              repack(*station, chosen, values, flags);
+                                              // A station without samples is refused, silently.
+                                              const StationWriteResult written = target.writeStation(0, station, 0);
+                                              return written == kStationWritten || written == kStationWithoutValues;
+                                            });
   // A station that could not be read fails the export; the commit writes
   // the variable file with the count, and a write that failed is reported
   // by it, with its file.

@@ -1,7 +1,6 @@
 #include "qelmp/io/export/export_support.h"
 
 #include <unistd.h>
-#include <vector>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,8 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/prompter.h"
@@ -18,6 +19,7 @@
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/file_steps.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
@@ -144,6 +146,22 @@ StationLoopResult forEachValidStation(RCollection& collection, const std::string
   }
   host.endProgress();
   return result;
+}
+
+StationLoopResult forEachExportedStation(RCollection& collection, const std::string& caption,
+                                         const std::string& abortQuestion, RStation* station,
+                                         std::optional<StationListEntry>& unread,
+                                         const std::function<bool(const RStation& station)>& write) {
+  return forEachValidStation(collection, caption, abortQuestion, [&](int, const StationListEntry& entry) {
+    // An export without a station that could not be read would pass for the
+    // whole of it.
+    if (collection.readStation(entry.station, station, 1) != 0) {
+      unread = entry;
+      return false;
+    }
+    if (station->count[1] < 1 || station->keepSamplesInRange(collection.criteria) < 1) return true;
+    return write(*station);
+  });
 }
 
 std::string notWrittenText(const std::string& file, const std::string& cause) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,15 @@ struct StationLoopResult {
 StationLoopResult forEachValidStation(RCollection& collection, const std::string& caption,
                                       const std::string& abortQuestion,
                                       const std::function<bool(int index, const StationListEntry& entry)>& body);
+
+// The same loop over the stations an export writes: each read into station
+// with its samples cut to the selection criteria's range, and write called
+// with it unless no sample is left; write returns false to end the loop. A
+// station that cannot be read ends it as well, its entry kept in unread.
+StationLoopResult forEachExportedStation(RCollection& collection, const std::string& caption,
+                                         const std::string& abortQuestion, RStation* station,
+                                         std::optional<StationListEntry>& unread,
+                                         const std::function<bool(const RStation& station)>& write);
 
 // "Could not write <file>!" and why (cause): an export that failed, nothing
 // of it left behind.

@@ -3,6 +3,7 @@
 // with a companion variable file beside it).
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -136,21 +137,14 @@ int exportListing(RCollection& c, const std::string& file, RStation* station, co
   }
   std::string block;
   RCollection::DamagePass damage(c);
-  StationListEntry unread;
-  const exporting::StationLoopResult run =
-      exporting::forEachValidStation(c, format.caption, exporting::kAbortFileQuestion,
-                                     [&](int, const StationListEntry& entry) {
-                                       if (c.readStation(entry.station, station, 1) != 0) {
-                                         unread = entry;
-                                         return false;
-                                       }
-                                       if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1)
-                                         return true;
-                                       block.clear();
-                                       appendBlock(block, format, *station, chosen);
-                                       out.write(block);
-                                       return true;
-                                     });
+  std::optional<StationListEntry> unread;
+  const exporting::StationLoopResult run = exporting::forEachExportedStation(
+      c, format.caption, exporting::kAbortFileQuestion, station, unread, [&](const RStation& read) {
+        block.clear();
+        appendBlock(block, format, read, chosen);
+        out.write(block);
+        return true;
+      });
   if (run.aborted || run.stopped || !out.commit()) {
     out.discard();
     if (format.version == 3) {
@@ -158,9 +152,9 @@ int exportListing(RCollection& c, const std::string& file, RStation* station, co
       fs::remove(varPath, ec);
     }
     if (!run.aborted)
-      platform::showMessage(platform::MessageIcon::Warning, format.caption,
-                            exporting::notWrittenText(file, run.stopped ? exporting::unreadStationText(damage, unread)
-                                                                        : out.cause()));
+      platform::showMessage(
+          platform::MessageIcon::Warning, format.caption,
+          exporting::notWrittenText(file, run.stopped ? exporting::unreadStationText(damage, *unread) : out.cause()));
     return run.aborted ? run.processed : 0;
   }
   platform::showMessage(platform::MessageIcon::None, format.caption,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,23 +114,14 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
   out.write(headerLine(c, chosen));
   std::string lines;
   RCollection::DamagePass damage(c);
-  StationListEntry unread;
-  const exporting::StationLoopResult run =
-      exporting::forEachValidStation(c, kSpreadsheetExportCaption, exporting::kAbortFileQuestion,
-                                     [&](int, const StationListEntry& entry) {
-                                       // A file without a station that could not be read would pass for
-                                       // the whole export.
-                                       if (c.readStation(entry.station, station, 1) != 0) {
-                                         unread = entry;
-                                         return false;
-                                       }
-                                       if (station->count[1] < 1 || station->keepSamplesInRange(c.criteria) < 1)
-                                         return true;
-                                       lines.clear();
-                                       appendStationLines(lines, *station, chosen, missingText);
-                                       out.write(lines);
-                                       return true;
-                                     });
+  std::optional<StationListEntry> unread;
+  const exporting::StationLoopResult run = exporting::forEachExportedStation(
+      c, kSpreadsheetExportCaption, exporting::kAbortFileQuestion, station, unread, [&](const RStation& read) {
+        lines.clear();
+        appendStationLines(lines, read, chosen, missingText);
+        out.write(lines);
+        return true;
+      });
   if (run.aborted) {
     out.discard();
     return run.processed;
@@ -137,7 +129,7 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
   if (run.stopped) {
     out.discard();
     platform::showMessage(platform::MessageIcon::Warning, kSpreadsheetExportCaption,
-                          exporting::notWrittenText(file, exporting::unreadStationText(damage, unread)));
+                          exporting::notWrittenText(file, exporting::unreadStationText(damage, *unread)));
     return 0;
   }
   if (!out.commit()) {

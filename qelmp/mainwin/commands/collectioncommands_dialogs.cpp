@@ -197,7 +197,7 @@ std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
     if (session_.viewMode == kViewSurface)
       what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation.station());
     else
-      findVariableRanges(session_.collection, session_.currentStation.station(),
+      findVariableRanges(session_.collection, model_.isoSurfaces, session_.currentStation.station(),
                          session_.viewMode == kViewSection ? 2.7f : 12.5f);
     if (session_.viewMode >= kViewStation)
       what = windowsUpTo(session_.viewMode, model_.windowCounts[session_.viewMode], what);

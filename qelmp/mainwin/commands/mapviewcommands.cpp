@@ -159,7 +159,7 @@ void MapViewCommands::showWindowStatistics() {
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.mode = session_.viewMode;
   DlgParamBlock.ptr2 = &model_.window(session_.viewMode, window);
-  showstatisticsDlg dialog(ui_.dialogParent());
+  showstatisticsDlg dialog(model_, ui_.dialogParent());
   platform::prompter().runDialog(dialog);
 }
 

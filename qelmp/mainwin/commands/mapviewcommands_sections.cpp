@@ -100,7 +100,7 @@ bool MapViewCommands::changeSectionCharacteristics() {
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.setText(getPaletteFilePath(session_.paths, model_.map.palette));
   DlgParamBlock.setText2(session_.paths.includeDir + "Etopo.cdt");
-  setseccharDlg dialog(ui_.dialogParent(), [this] { views_.stationMap().previewSectionBand(1); });
+  setseccharDlg dialog(model_, ui_.dialogParent(), [this] { views_.stationMap().previewSectionBand(1); });
   platform::prompter().runDialog(dialog);
   if (DlgParamBlock.result != 1) {
     views_.stationMap().previewSectionBand(views_.sections().ready());

@@ -53,7 +53,7 @@ bool MapViewCommands::isDataWindow(int mode, int n) const {
 // it changed are owed a redraw, and its result says what else is redrawn.
 template <class Dialog>
 std::optional<RedrawRequest> MapViewCommands::runWindowDialog() {
-  Dialog dialog(ui_.dialogParent());
+  Dialog dialog(model_, ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   views_.owe(dialog.changedWindows());
   return viewChange(session_, views_, DlgParamBlock.result, {.layout = true});
@@ -113,7 +113,7 @@ std::optional<RedrawRequest> MapViewCommands::displayOptions(int n) {
   if (!isDataWindow(session_.viewMode, n)) return std::nullopt;
   views_.viewUndo().push();
   RedrawRequest changed;
-  const int accepted = openDisplayOptions(ui_.dialogParent(), session_.collection, session_.viewMode, n,
+  const int accepted = openDisplayOptions(ui_.dialogParent(), model_, session_.collection, session_.viewMode, n,
                                           getPaletteFilePath(session_.paths, ""), changed);
   views_.owe(changed);
   return viewChange(session_, views_, accepted, {.layout = true});
@@ -137,7 +137,7 @@ std::optional<RedrawRequest> MapViewCommands::mapDisplayOptions() {
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.result = 0;
   DlgParamBlock.setText2(session_.paths.coastDir);
-  mapdoptDlg dialog(mapDialogFolders(session_.paths), ui_.dialogParent());
+  mapdoptDlg dialog(model_, mapDialogFolders(session_.paths), ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   const int changed = DlgParamBlock.result;
   return viewChange(session_, views_, changed, {.map = changed != 0, .layout = true});

@@ -1,10 +1,10 @@
+#include "qelmp/collection/current_station.h"
 #include "qelmp/views/configuration/configuration_derived.h"
 
 #include <algorithm>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/reference_sets.h"
 #include "qelmp/collection/gamma_n_package.h"
@@ -26,7 +26,7 @@ constexpr int kNeutralDensityKind = static_cast<int>(DerivedKind::NeutralDensity
 // Binds every Difference variable to its reference set again; a variable
 // whose set cannot be loaded goes with its dependants. True when a Neutral
 // Density variable is left.
-bool reinstallDerivedVariables(RCollection& c, const std::string& referenceDir) {
+bool reinstallDerivedVariables(ViewModel& model, RCollection& c, const std::string& referenceDir) {
   c.differenceVarCount = 0;
   bool neutralDensity = false;
   int v = c.storedVarCount + 1;
@@ -45,24 +45,23 @@ bool reinstallDerivedVariables(RCollection& c, const std::string& referenceDir) 
     // The scan goes on at the first variable after the removed ones before v.
     v -= c.deleteDerivedVariable(v - c.storedVarCount);
     ++v;
-    viewModel().configChange = ConfigChange::Unsaved;
+    model.configChange = ConfigChange::Unsaved;
   }
   return neutralDensity;
 }
 
 }  // namespace
 
-int loadConfigurationWithDerived(const std::string& base, RCollection& c, int reinstall, ViewFlags& flags,
-                                 const ConfigurationContext& context, RedrawRequest& changed) {
+int loadConfigurationWithDerived(const std::string& base, ViewModel& model, RCollection& c, int reinstall,
+                                 ViewFlags& flags, const ConfigurationContext& context, RedrawRequest& changed) {
   c.host().currentStation().picked().clear();
-  const int code = loadConfiguration(base, c, flags, context);
+  const int code = loadConfiguration(base, model, c, flags, context);
   if (code != kConfigLoaded) return c.stationCount == 0 ? -code : code;
   if (!reinstall) return kConfigLoaded;
 
-  ViewModel& model = viewModel();
   changed.map = true;
   setupWindowProjection(model, c, flags.viewMode, 0, true);
-  const bool neutralDensity = reinstallDerivedVariables(c, context.referenceDir);
+  const bool neutralDensity = reinstallDerivedVariables(model, c, context.referenceDir);
   checkGammaNPackage(c.derived.neutralDensity, context.includeDir, neutralDensity ? 1 : 0);
 
   c.setVariablesToLoad(0, nullptr, nullptr);

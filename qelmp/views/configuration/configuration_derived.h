@@ -10,6 +10,7 @@
 namespace qel {
 
 class RCollection;
+struct ViewModel;
 
 // Loads "<base>.cfg" (loadConfiguration). With reinstall 0 nothing more
 // happens. Otherwise the map's projection is set up again, every Difference
@@ -20,7 +21,7 @@ class RCollection;
 // 0 when loaded; otherwise the ConfigLoadCode, negated when the collection
 // has no stations. What a reinstalling load leaves to be drawn (the map,
 // the windows whose variables were fitted) is added to changed.
-int loadConfigurationWithDerived(const std::string& base, RCollection& collection, int reinstall, ViewFlags& flags,
-                                 const ConfigurationContext& context, RedrawRequest& changed);
+int loadConfigurationWithDerived(const std::string& base, ViewModel& model, RCollection& collection, int reinstall,
+                                 ViewFlags& flags, const ConfigurationContext& context, RedrawRequest& changed);
 
 }  // namespace qel

@@ -466,9 +466,8 @@ bool readSettings(Reader& r, ViewModel& v, RCollection& c) {
   return true;
 }
 
-int loadConfigurationBody(Reader& r, const std::string& path, RCollection& c, ViewFlags& flags,
+int loadConfigurationBody(Reader& r, const std::string& path, ViewModel& v, RCollection& c, ViewFlags& flags,
                           const std::string& storedName) {
-  ViewModel& v = viewModel();
   if (!r.in.skip(8 + kNameField)) return 1;
   int32_t mode = 0;
   if (!r.in.i32(mode)) return 1;
@@ -496,9 +495,8 @@ int loadConfigurationBody(Reader& r, const std::string& path, RCollection& c, Vi
 
 }  // namespace
 
-int saveConfiguration(const std::string& base, RCollection& collection, const ViewFlags& flags, int skipAuto,
-                      ByteOrder order) {
-  const ViewModel& v = viewModel();
+int saveConfiguration(const std::string& base, const ViewModel& v, RCollection& collection, const ViewFlags& flags,
+                      int skipAuto, ByteOrder order) {
   const std::string path = base + ".cfg";
   ByteSink out(order);
   writeHead(out, collection, flags.viewMode);
@@ -513,7 +511,7 @@ int saveConfiguration(const std::string& base, RCollection& collection, const Vi
   return replaceFile(path, out.data()) ? 0 : 1;
 }
 
-int loadConfigurationBytes(const std::string& bytes, const std::string& path, RCollection& collection,
+int loadConfigurationBytes(const std::string& bytes, const std::string& path, ViewModel& v, RCollection& collection,
                            ViewFlags& flags, const ConfigurationContext& context) {
   if (bytes.size() < 8 + kNameField + 4) return kConfigUnreadable;
   const char* head = bytes.data();
@@ -531,11 +529,10 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, RC
   // Derived variables and windows name variables by number: a file saved for
   // another list of stored variables would give them other inputs.
   if (context.checkStoredLabels && !storedVariableLabelsMatch(bytes, collection)) return kConfigOtherVariables;
-  if (loadConfigurationBody(r, path, collection, flags, storedName) != 0) return kConfigUnreadable;
+  if (loadConfigurationBody(r, path, v, collection, flags, storedName) != 0) return kConfigUnreadable;
   // Behind the body: nothing, or the whole tail of the stored variables.
   if (!r.in.atEnd() && !isWholeLabelsTail(r.in.remaining(), bytes)) return kConfigUnreadable;
 
-  ViewModel& v = viewModel();
   const auto setCoast = [&v](const char* set) {
     std::memset(v.map.coastlineSet, 0, sizeof v.map.coastlineSet);
     std::strncpy(v.map.coastlineSet, set, sizeof v.map.coastlineSet - 1);
@@ -553,23 +550,23 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, RC
   return kConfigLoaded;
 }
 
-int loadConfiguration(const std::string& base, RCollection& collection, ViewFlags& flags,
+int loadConfiguration(const std::string& base, ViewModel& model, RCollection& collection, ViewFlags& flags,
                       const ConfigurationContext& context) {
   const std::string path = base + ".cfg";
   std::string content;
   if (!platform::readRegularFile(path, content)) return kConfigUnreadable;
-  return loadConfigurationBytes(content, path, collection, flags, context);
+  return loadConfigurationBytes(content, path, model, collection, flags, context);
 }
 
-int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
+int loadConfigurationChecked(const std::string& base, ViewModel& model, RCollection& collection, ViewFlags& flags,
                              const ConfigurationContext& context, const std::string& caption, bool showMessages,
                              RedrawRequest& changed) {
-  viewModel().configChange = ConfigChange::None;
-  const int code = loadConfigurationWithDerived(base, collection, 1, flags, context, changed);
+  model.configChange = ConfigChange::None;
+  const int code = loadConfigurationWithDerived(base, model, collection, 1, flags, context, changed);
   if (code == kConfigLoaded) {
     const auto orCollectionDir = [&](std::string dir) { return dir.empty() ? collection.directory : dir; };
     collection.configDir = orCollectionDir(directoryOf(base));
-    collection.sectionDir = orCollectionDir(directoryOf(viewModel().section.path));
+    collection.sectionDir = orCollectionDir(directoryOf(model.section.path));
   } else if (code > 0 && showMessages) {
     platform::showMessage(platform::MessageIcon::Information, caption,
                           "Configuration file  " + base + "  " + configurationLoadReason(code));

@@ -12,6 +12,7 @@ namespace qel {
 
 class RCollection;
 struct RedrawRequest;
+struct ViewModel;
 
 inline constexpr int kConfigVersion = 31;
 inline constexpr int kOldestConfigVersion = 19;
@@ -32,19 +33,20 @@ enum ConfigLoadCode {
   kConfigOtherVariables = 5,  // saved for another list of stored variables
 };
 
-// Writes "<base>.cfg" through a temporary file; 0 on success, 1 when it
-// cannot be written. skipAuto 1 leaves out the automatic graphics objects.
-int saveConfiguration(const std::string& base, RCollection& collection, const ViewFlags& flags, int skipAuto,
-                      bromlet::ByteOrder order = bromlet::hostByteOrder());
+// Writes "<base>.cfg" of model through a temporary file; 0 on success, 1
+// when it cannot be written. skipAuto 1 leaves out the automatic graphics
+// objects.
+int saveConfiguration(const std::string& base, const ViewModel& model, RCollection& collection, const ViewFlags& flags,
+                      int skipAuto, bromlet::ByteOrder order = bromlet::hostByteOrder());
 
 // Reads "<base>.cfg" into the view model, the graphics objects, flags and
 // the collection. Returns a ConfigLoadCode.
-int loadConfiguration(const std::string& base, RCollection& collection, ViewFlags& flags,
+int loadConfiguration(const std::string& base, ViewModel& model, RCollection& collection, ViewFlags& flags,
                       const ConfigurationContext& context);
 
 // The same reading on the file's bytes (path: the file, for the section
 // path's directory).
-int loadConfigurationBytes(const std::string& bytes, const std::string& path, RCollection& collection,
+int loadConfigurationBytes(const std::string& bytes, const std::string& path, ViewModel& model, RCollection& collection,
                            ViewFlags& flags, const ConfigurationContext& context);
 
 // Loading for the user, with the derived variables' outside data
@@ -52,7 +54,7 @@ int loadConfigurationBytes(const std::string& bytes, const std::string& path, RC
 // follow a loaded file; a failure is shown (when showMessages) in an
 // information box with the caption. The code is negated when the collection
 // has no stations. What the load leaves to be drawn is added to changed.
-int loadConfigurationChecked(const std::string& base, RCollection& collection, ViewFlags& flags,
+int loadConfigurationChecked(const std::string& base, ViewModel& model, RCollection& collection, ViewFlags& flags,
                              const ConfigurationContext& context, const std::string& caption, bool showMessages,
                              RedrawRequest& changed);
 

@@ -72,9 +72,8 @@ arrowproperties::arrowproperties(QWidget* parent, const char* name, bool modal, 
 
 void arrowproperties::processOK() { qWarning("arrowproperties::processOK(): Not implemented yet!"); }
 
-arrowpropertiesDlg::arrowpropertiesDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : arrowproperties(parent, name, modal, flags),
-      window_(&viewModel().window(DlgParamBlock.mode, DlgParamBlock.window)) {
+arrowpropertiesDlg::arrowpropertiesDlg(ViewModel& model, QWidget* parent)
+    : arrowproperties(parent), model_(model), window_(&model_.window(DlgParamBlock.mode, DlgParamBlock.window)) {
   const auto* collection = static_cast<const RCollection*>(DlgParamBlock.ptr1);
   setWindowTitle(QString::fromStdString(platform::cformat("Arrow Properties Window %d", DlgParamBlock.window)));
   const QStringList names = componentNames(*collection, DlgParamBlock.mode);

@@ -9,6 +9,7 @@
 
 namespace qel {
 
+struct ViewModel;
 class RCollection;
 struct WindowSettings;
 
@@ -45,13 +46,13 @@ class arrowpropertiesDlg : public arrowproperties {
   Q_OBJECT
 
  public:
-  arrowpropertiesDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-                     Qt::WindowFlags flags = {});
+  arrowpropertiesDlg(ViewModel& model, QWidget* parent = nullptr);
 
  public slots:
   void processOK() override;
 
  private:
+  ViewModel& model_;
   WindowSettings* window_;
 };
 

@@ -13,9 +13,8 @@ int storeTextIfDiffers(char* field, size_t size, const std::string& text) {
   return 1;
 }
 
-int updateTargetWindows(int mode, int index, bool all, RedrawRequest& changedWindows,
+int updateTargetWindows(ViewModel& model, int mode, int index, bool all, RedrawRequest& changedWindows,
                         const std::function<int(WindowSettings&, int n)>& visit) {
-  ViewModel& model = viewModel();
   const int first = all ? 1 : index + 1;
   const int last = all ? model.windowCounts[mode] : index + 1;
   int changed = 0;

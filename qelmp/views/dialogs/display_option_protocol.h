@@ -10,6 +10,7 @@
 namespace qel {
 
 struct RedrawRequest;
+struct ViewModel;
 struct WindowSettings;
 
 // Plot modes of a window as the display options set them (3, old dots, is read as 0).
@@ -32,11 +33,11 @@ int storeIfDiffers(T& slot, V value) {
 // differs from it; 1 for a write.
 int storeTextIfDiffers(char* field, size_t size, const std::string& text);
 
-// Visits window index + 1 of the mode, or with all every window 1..count;
+// Visits window index + 1 of the mode in model, or with all every window 1..count;
 // visit returns the number of differences it wrote into window n (or a
 // positive number for a window changed otherwise). Returns the number of
 // windows changed, which are added to changedWindows.
-int updateTargetWindows(int mode, int index, bool all, RedrawRequest& changedWindows,
+int updateTargetWindows(ViewModel& model, int mode, int index, bool all, RedrawRequest& changedWindows,
                         const std::function<int(WindowSettings&, int n)>& visit);
 
 }  // namespace qel

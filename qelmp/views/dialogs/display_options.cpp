@@ -12,24 +12,24 @@
 
 namespace qel {
 
-int openDisplayOptions(QWidget* parent, RCollection& collection, int mode, int n, const std::string& paletteFolder,
-                       RedrawRequest& changedWindows) {
-  if (mode < kViewStation || mode > kViewSurface || n < 1 || n > viewModel().windowCounts[mode]) return 0;
+int openDisplayOptions(QWidget* parent, ViewModel& model, RCollection& collection, int mode, int n,
+                       const std::string& paletteFolder, RedrawRequest& changedWindows) {
+  if (mode < kViewStation || mode > kViewSurface || n < 1 || n > model.windowCounts[mode]) return 0;
   DlgParamBlock.window = n;
   DlgParamBlock.mode = mode;
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.setText2(paletteFolder);
   DlgParamBlock.result = 0;
   if (mode == kViewStation) {
-    dopt3Dlg dialog(parent);
+    dopt3Dlg dialog(model, parent);
     platform::prompter().runDialog(dialog);
     changedWindows |= dialog.changedWindows();
-  } else if (viewModel().window(mode, n).zVar != 0) {
-    dopt2Dlg dialog(parent);
+  } else if (model.window(mode, n).zVar != 0) {
+    dopt2Dlg dialog(model, parent);
     platform::prompter().runDialog(dialog);
     changedWindows |= dialog.changedWindows();
   } else {
-    dopt1Dlg dialog(parent);
+    dopt1Dlg dialog(model, parent);
     platform::prompter().runDialog(dialog);
     changedWindows |= dialog.changedWindows();
   }

@@ -16,11 +16,12 @@
 
 namespace qel {
 
-DisplayOptionsCommon::DisplayOptionsCommon(const GeneralControls& controls)
-    : controls_(controls),
+DisplayOptionsCommon::DisplayOptionsCommon(ViewModel& model, const GeneralControls& controls)
+    : model_(model),
+      controls_(controls),
       index_(DlgParamBlock.window - 1),
       viewMode_(DlgParamBlock.mode),
-      window_(&viewModel().window(viewMode_, index_ + 1)),
+      window_(&model.window(viewMode_, index_ + 1)),
       palette_(std::make_unique<PaletteControls>(controls.palette, controls.axisColour, controls.background,
                                                  DlgParamBlock.text2)),
       preview_(new UserDrawnWidget(controls.previewFrame, kUserDrawnSymbol)) {
@@ -53,16 +54,16 @@ int DisplayOptionsCommon::store(const std::function<int(WindowSettings& w, int n
                                 const std::function<bool(const WindowSettings&)>& accepts) {
   const int gridOn = controls_.grid->isChecked() ? 1 : 0;
   const int manualLabels = controls_.automaticLabels->isChecked() ? 0 : 1;
-  const int changed =
-      updateTargetWindows(viewMode_, index_, controls_.applyToAll->isChecked(), changed_, [&](WindowSettings& w, int n) {
-        if (accepts && !accepts(w)) return 0;
-        bool paletteChanged = false;
-        int differences = palette_->store(w, paletteChanged);
-        differences += style(w, n, paletteChanged);
-        differences += storeIfDiffers(w.gridOn, gridOn);
-        differences += storeIfDiffers(w.manualAxisLabels, manualLabels);
-        return differences;
-      });
+  const bool all = controls_.applyToAll->isChecked();
+  const int changed = updateTargetWindows(model_, viewMode_, index_, all, changed_, [&](WindowSettings& w, int n) {
+    if (accepts && !accepts(w)) return 0;
+    bool paletteChanged = false;
+    int differences = palette_->store(w, paletteChanged);
+    differences += style(w, n, paletteChanged);
+    differences += storeIfDiffers(w.gridOn, gridOn);
+    differences += storeIfDiffers(w.manualAxisLabels, manualLabels);
+    return differences;
+  });
   DlgParamBlock.result = changed != 0 ? 1 : 0;
   return changed;
 }

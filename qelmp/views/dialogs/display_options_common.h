@@ -16,6 +16,7 @@ namespace qel {
 
 class PaletteControls;
 class UserDrawnWidget;
+struct ViewModel;
 struct WindowSettings;
 
 // The widgets of those controls in one dialog's form.
@@ -34,9 +35,10 @@ struct GeneralControls {
 // palette folder.
 class DisplayOptionsCommon {
  public:
-  explicit DisplayOptionsCommon(const GeneralControls& controls);
+  DisplayOptionsCommon(ViewModel& model, const GeneralControls& controls);
   ~DisplayOptionsCommon();
 
+  ViewModel& model() { return model_; }
   WindowSettings& window() { return *window_; }
   int windowNumber() const { return index_ + 1; }
   int viewMode() const { return viewMode_; }
@@ -61,6 +63,7 @@ class DisplayOptionsCommon {
   void addChanged(const RedrawRequest& changed) { changed_ |= changed; }
 
  private:
+  ViewModel& model_;
   GeneralControls controls_;
   int index_;  // 0-based
   int viewMode_;

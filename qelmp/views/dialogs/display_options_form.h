@@ -51,8 +51,7 @@ class DisplayOptionsFormDlg : public Form {
   void processHelp() override { openHelpTopic("IDH_QEL_DISPOPT"); }
 
  protected:
-  DisplayOptionsFormDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-      : Form(parent, name, modal, flags), common_(this->generalControls()) {}
+  DisplayOptionsFormDlg(ViewModel& model, QWidget* parent) : Form(parent), common_(model, this->generalControls()) {}
 
   DisplayOptionsCommon common_;
 };

@@ -24,8 +24,7 @@ dopt1::dopt1(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
 
 void dopt1::newColor() { qWarning("dopt1::newColor(): Not implemented yet!"); }
 
-dopt1Dlg::dopt1Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : DisplayOptionsFormDlg(parent, name, modal, flags) {
+dopt1Dlg::dopt1Dlg(ViewModel& model, QWidget* parent) : DisplayOptionsFormDlg(model, parent) {
   const WindowSettings& w = common_.window();
   common_.palette().addColourCombo(ComboBox4, 0, 15, 0);
   common_.showGeneral();

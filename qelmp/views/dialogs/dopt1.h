@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "qelmp/views/dialogs/display_options_form.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 
@@ -25,7 +26,7 @@ class dopt1Dlg : public DisplayOptionsFormDlg<dopt1> {
   Q_OBJECT
 
  public:
-  dopt1Dlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+  dopt1Dlg(ViewModel& model, QWidget* parent = nullptr);
 
  public slots:
   void newColor() override;

@@ -93,10 +93,9 @@ void dopt2::pmOriginalType() { qWarning("dopt2::pmOriginalType(): Not implemente
 void dopt2::pmQuick() { qWarning("dopt2::pmQuick(): Not implemented yet!"); }
 void dopt2::pmVG() { qWarning("dopt2::pmVG(): Not implemented yet!"); }
 
-dopt2Dlg::dopt2Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : dopt2(parent, name, modal, flags), common_(generalControls()) {
+dopt2Dlg::dopt2Dlg(ViewModel& model, QWidget* parent) : dopt2(parent), common_(model, generalControls()) {
   const WindowSettings& w = common_.window();
-  const GriddingProperties& g = viewModel().griddingOf(common_.viewMode(), common_.windowNumber());
+  const GriddingProperties& g = common_.model().griddingOf(common_.viewMode(), common_.windowNumber());
   plotMode_ = w.plotMode == kPlotOldDots ? 0 : w.plotMode;
   const bool gridded = isGridded(plotMode_);
   common_.palette().addColourCombo(ComboBox4, 0, 15, 0);
@@ -132,7 +131,7 @@ void dopt2Dlg::pmOriginalType() {
   plotMode_ = entry >= 0 ? kPointTypeModes[entry] : 0;
   if (plotMode_ != kPlotArrows) return;
   DlgParamBlock.result = 0;
-  arrowpropertiesDlg arrows(this);
+  arrowpropertiesDlg arrows(common_.model(), this);
   platform::prompter().runDialog(arrows);
   if (DlgParamBlock.result == 1) arrowsChanged_ = true;
   DlgParamBlock.result = 0;
@@ -144,7 +143,7 @@ void dopt2Dlg::pmVG() { choosePlotMode(kPlotVGGridding, RadioButton3); }
 
 void dopt2Dlg::doProperties() {
   DlgParamBlock.result = 0;
-  doptpropertiesDlg properties(this);
+  doptpropertiesDlg properties(common_.model(), this);
   platform::prompter().runDialog(properties);
   common_.addChanged(properties.changedWindows());
   if (DlgParamBlock.result == 1) propertiesChanged_ = true;
@@ -176,7 +175,7 @@ void dopt2Dlg::processOK() {
   const float xScale = fromTenths(SpinBox2->value());
   const float yScale = fromTenths(SpinBox3->value());
   const int colourBar = CheckBox5->isChecked() ? 1 : 0;
-  ViewModel& model = viewModel();
+  ViewModel& model = common_.model();
   const int mode = common_.viewMode();
   const int own = common_.windowNumber();
   const auto style = [&](WindowSettings& w, int n, bool paletteChanged) {

@@ -58,7 +58,7 @@ class dopt2Dlg : public dopt2 {
   Q_OBJECT
 
  public:
-  dopt2Dlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+  dopt2Dlg(ViewModel& model, QWidget* parent = nullptr);
 
   int workingPlotMode() const { return plotMode_; }
   UserDrawnWidget* preview() const { return common_.preview(); }

@@ -19,8 +19,7 @@ constexpr int kProfilePreviewColour = 1;
 dopt3::dopt3(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : DisplayOptionsForm(parent, name ? name : "dopt3", modal, flags, 413, "Symbol Size", "Line") {}
 
-dopt3Dlg::dopt3Dlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : DisplayOptionsFormDlg(parent, name, modal, flags) {
+dopt3Dlg::dopt3Dlg(ViewModel& model, QWidget* parent) : DisplayOptionsFormDlg(model, parent) {
   const WindowSettings& w = common_.window();
   common_.showGeneral();
   fillLineWidthCombo(ComboBox4, 1, w.profileLineWidth + 1);

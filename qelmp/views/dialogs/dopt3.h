@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "qelmp/views/dialogs/display_options_form.h"
+#include "qelmp/views/model/view_model.h"
 
 namespace qel {
 
@@ -22,7 +23,7 @@ class dopt3Dlg : public DisplayOptionsFormDlg<dopt3> {
   Q_OBJECT
 
  public:
-  dopt3Dlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+  dopt3Dlg(ViewModel& model, QWidget* parent = nullptr);
 
  public slots:
   void processDotSize() override;

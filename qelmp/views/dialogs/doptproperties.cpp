@@ -96,16 +96,17 @@ void doptproperties::processDelete() { qWarning("doptproperties::processDelete()
 void doptproperties::processHelp() { qWarning("doptproperties::processHelp(): Not implemented yet!"); }
 void doptproperties::processOK() { qWarning("doptproperties::processOK(): Not implemented yet!"); }
 
-doptpropertiesDlg::doptpropertiesDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : doptproperties(parent, name, modal, flags),
+doptpropertiesDlg::doptpropertiesDlg(ViewModel& model, QWidget* parent)
+    : doptproperties(parent),
+      model_(model),
       index_(DlgParamBlock.window - 1),
       viewMode_(DlgParamBlock.mode),
       collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
-      window_(&viewModel().window(viewMode_, index_ + 1)),
-      gridding_(&viewModel().griddingOf(viewMode_, index_ + 1)) {
+      window_(&model_.window(viewMode_, index_ + 1)),
+      gridding_(&model_.griddingOf(viewMode_, index_ + 1)) {
   setWindowTitle(QString::fromStdString(platform::cformat(
       "Properties Window %d - %s", index_ + 1, windowZVariable(*collection_, viewMode_, window_->zVar).name)));
-  const ContourLevelDef* stored = viewModel().levelsOf(viewMode_, index_ + 1);
+  const ContourLevelDef* stored = model_.levelsOf(viewMode_, index_ + 1);
   levels_.assign(stored, stored + std::clamp(gridding_->levelCount, 0, kMaxContourLevels));
   CheckBox1->setChecked(false);
   CheckBox2->setChecked(gridding_->contourLines != 0);
@@ -233,15 +234,15 @@ void doptpropertiesDlg::processOK() {
   const int shading = CheckBox4->isChecked() ? 1 : 0;
   const int outliers = CheckBox5->isChecked() ? 1 : 0;
   const int contours = CheckBox2->isChecked() ? 1 : 0;
-  ViewModel& model = viewModel();
-  const int changed = updateTargetWindows(viewMode_, index_, CheckBox1->isChecked(), changedWindows_, [&](WindowSettings&, int n) {
-    GriddingProperties& g = model.griddingOf(viewMode_, n);
+  const bool all = CheckBox1->isChecked();
+  const int changed = updateTargetWindows(model_, viewMode_, index_, all, changedWindows_, [&](WindowSettings&, int n) {
+    GriddingProperties& g = model_.griddingOf(viewMode_, n);
     int differences = storeIfDiffers(g.hideBadEstimates, hideBad);
     differences += storeIfDiffers(g.excludeOutliers, outliers);
     differences += storeIfDiffers(g.colorShading, shading);
     differences += storeIfDiffers(g.contourLines, contours);
     g.levelCount = static_cast<int32_t>(levels_.size());
-    std::copy(levels_.begin(), levels_.end(), model.levelsOf(viewMode_, n));
+    std::copy(levels_.begin(), levels_.end(), model_.levelsOf(viewMode_, n));
     differences += storeIfDiffers(g.errorLimit, errorLimit);
     return differences + (changed_ ? 1 : 0);
   });

@@ -12,6 +12,7 @@
 
 namespace qel {
 
+struct ViewModel;
 class RCollection;
 struct WindowSettings;
 
@@ -70,8 +71,7 @@ class doptpropertiesDlg : public doptproperties {
   Q_OBJECT
 
  public:
-  doptpropertiesDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-                    Qt::WindowFlags flags = {});
+  doptpropertiesDlg(ViewModel& model, QWidget* parent = nullptr);
 
   const std::vector<ContourLevelDef>& levels() const { return levels_; }
   // The windows OK changed, to be drawn again.
@@ -90,6 +90,7 @@ class doptpropertiesDlg : public doptproperties {
  private:
   void writeLevel(float value, const ContourLevelDef& attributes);
 
+  ViewModel& model_;
   int index_;  // 0-based
   int viewMode_;
   RCollection* collection_;

@@ -41,8 +41,9 @@ selaxvar::selaxvar(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
 void selaxvar::processListBox() { qWarning("selaxvar::processListBox(): Not implemented yet!"); }
 void selaxvar::processOK() { qWarning("selaxvar::processOK(): Not implemented yet!"); }
 
-selaxvarDlg::selaxvarDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : selaxvar(parent, name, modal, flags),
+selaxvarDlg::selaxvarDlg(ViewModel& model, QWidget* parent)
+    : selaxvar(parent),
+      model_(model),
       collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
       window_(static_cast<WindowSettings*>(DlgParamBlock.ptr2)),
       viewMode_(DlgParamBlock.index),
@@ -112,7 +113,7 @@ void selaxvarDlg::processOK() {
   if (chosen == current_) return;
   DlgParamBlock.result = 1;
   changedWindows_.windows.mark(viewMode_, index_ + 1);
-  ViewModel& model = viewModel();
+  ViewModel& model = model_;
   if (command_ == cmd::XVariable) {
     window_->xVar = chosen;
     window_->xMin = kUnsetRange;

@@ -10,6 +10,7 @@
 
 namespace qel {
 
+struct ViewModel;
 class RCollection;
 struct WindowSettings;
 
@@ -37,7 +38,7 @@ class selaxvarDlg : public selaxvar {
   Q_OBJECT
 
  public:
-  selaxvarDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+  selaxvarDlg(ViewModel& model, QWidget* parent = nullptr);
 
   // The variable list item k stands for.
   int variableOfItem(int k) const;
@@ -52,6 +53,7 @@ class selaxvarDlg : public selaxvar {
   void fillList();
   int32_t& axisVariable();
 
+  ViewModel& model_;
   RCollection* collection_;
   WindowSettings* window_;
   int viewMode_;

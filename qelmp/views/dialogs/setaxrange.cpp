@@ -53,8 +53,9 @@ setaxrange::setaxrange(QWidget* parent, const char* name, bool modal, Qt::Window
 
 void setaxrange::processOK() { qWarning("setaxrange::processOK(): Not implemented yet!"); }
 
-setaxrangeDlg::setaxrangeDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : setaxrange(parent, name, modal, flags),
+setaxrangeDlg::setaxrangeDlg(ViewModel& model, QWidget* parent)
+    : setaxrange(parent),
+      model_(model),
       window_(static_cast<WindowSettings*>(DlgParamBlock.ptr2)),
       viewMode_(DlgParamBlock.index),
       index_(DlgParamBlock.window - 1) {
@@ -86,7 +87,8 @@ int setaxrangeDlg::applyRanges() {
     readFloat(LineEdit6, z1);
   }
   const bool targetZ = viewMode_ > kViewStation;
-  return updateTargetWindows(viewMode_, index_, CheckBox1->isChecked(), changedWindows_, [&](WindowSettings& w, int) {
+  const bool all = CheckBox1->isChecked();
+  return updateTargetWindows(model_, viewMode_, index_, all, changedWindows_, [&](WindowSettings& w, int) {
     int changes = setRangeOfVariable(w, xVar, x0, x1, targetZ);
     changes += setRangeOfVariable(w, yVar, y0, y1, targetZ);
     if (withZ && w.zVar != 0) changes += setRangeOfVariable(w, zVar, z0, z1, true);

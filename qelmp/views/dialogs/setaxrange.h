@@ -9,6 +9,7 @@
 
 namespace qel {
 
+struct ViewModel;
 struct WindowSettings;
 
 class setaxrange : public QDialog {
@@ -44,7 +45,7 @@ class setaxrangeDlg : public setaxrange {
   Q_OBJECT
 
  public:
-  setaxrangeDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+  setaxrangeDlg(ViewModel& model, QWidget* parent = nullptr);
 
   // The number of windows changed.
   int applyRanges();
@@ -56,6 +57,7 @@ class setaxrangeDlg : public setaxrange {
  private:
   bool zShown() const;
 
+  ViewModel& model_;
   WindowSettings* window_;
   int viewMode_;
   int index_;  // 0-based

@@ -80,8 +80,9 @@ void setcolmap::processMedian() { qWarning("setcolmap::processMedian(): Not impl
 void setcolmap::processNonLin() { qWarning("setcolmap::processNonLin(): Not implemented yet!"); }
 void setcolmap::processOK() { qWarning("setcolmap::processOK(): Not implemented yet!"); }
 
-setcolmapDlg::setcolmapDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : setcolmap(parent, name, modal, flags),
+setcolmapDlg::setcolmapDlg(ViewModel& model, QWidget* parent)
+    : setcolmap(parent),
+      model_(model),
       savedLow_(bromlet::Vcmap.stretchMin),
       savedHigh_(bromlet::Vcmap.stretchMax),
       preview_(nullptr),
@@ -144,9 +145,10 @@ void setcolmapDlg::processCancel() {
 
 void setcolmapDlg::processOK() {
   const float low = bromlet::Vcmap.stretchMin, high = bromlet::Vcmap.stretchMax;
-  const int changed = updateTargetWindows(viewMode_, index_, CheckBox1->isChecked(), changedWindows_, [&](WindowSettings& w, int) {
-    return storeIfDiffers(w.colorStretchLow, low) + storeIfDiffers(w.colorStretchHigh, high);
-  });
+  const int changed = updateTargetWindows(
+      model_, viewMode_, index_, CheckBox1->isChecked(), changedWindows_, [&](WindowSettings& w, int) {
+        return storeIfDiffers(w.colorStretchLow, low) + storeIfDiffers(w.colorStretchHigh, high);
+      });
   if (label_) label_->clear();
   DlgParamBlock.result = changed != 0 ? 1 : 0;
 }

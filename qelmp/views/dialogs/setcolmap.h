@@ -10,6 +10,7 @@
 
 namespace qel {
 
+struct ViewModel;
 class UserDrawnWidget;
 
 class setcolmap : public QDialog {
@@ -52,7 +53,7 @@ class setcolmapDlg : public setcolmap {
   Q_OBJECT
 
  public:
-  setcolmapDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+  setcolmapDlg(ViewModel& model, QWidget* parent = nullptr);
 
   int medianValue() const { return median_; }
   int nonlinValue() const { return nonlin_; }
@@ -74,6 +75,7 @@ class setcolmapDlg : public setcolmap {
   // The map's stretch interval becomes low .. low + span.
   void setStretch(float low, float span);
 
+  ViewModel& model_;
   RedrawRequest changedWindows_;
   int median_ = 100;
   int nonlin_ = 195;

@@ -39,8 +39,8 @@ setisopycnals::setisopycnals(QWidget* parent, const char* name, bool modal, Qt::
 
 void setisopycnals::processOK() { qWarning("setisopycnals::processOK(): Not implemented yet!"); }
 
-setisopycnalsDlg::setisopycnalsDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : setisopycnals(parent, name, modal, flags), window_(static_cast<WindowSettings*>(DlgParamBlock.ptr2)) {
+setisopycnalsDlg::setisopycnalsDlg(const ViewModel& model, QWidget* parent)
+    : setisopycnals(parent), model_(model), window_(static_cast<WindowSettings*>(DlgParamBlock.ptr2)) {
   setWindowTitle(platform::toQString(DlgParamBlock.caption));
   DlgParamBlock.result = 0;
   if (window_->isopycnalColor < 0 || window_->isopycnalColor > kLastIsopycnalColour)
@@ -56,7 +56,7 @@ void setisopycnalsDlg::processOK() {
   window_->isopycnalColor = ComboBox1->currentIndex();
   window_->isopycnalsOn = CheckBox1->isChecked() ? 1 : 0;
   int mode = 0, n = 0;
-  if (viewModel().findWindow(*window_, mode, n)) changedWindows_.windows.mark(mode, n);
+  if (model_.findWindow(*window_, mode, n)) changedWindows_.windows.mark(mode, n);
   DlgParamBlock.result = 1;
 }
 

@@ -9,6 +9,7 @@
 
 namespace qel {
 
+struct ViewModel;
 struct WindowSettings;
 
 class setisopycnals : public QDialog {
@@ -39,8 +40,7 @@ class setisopycnalsDlg : public setisopycnals {
   Q_OBJECT
 
  public:
-  setisopycnalsDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-                   Qt::WindowFlags flags = {});
+  setisopycnalsDlg(const ViewModel& model, QWidget* parent = nullptr);
 
   // The window OK changed, to be drawn again.
   const RedrawRequest& changedWindows() const { return changedWindows_; }
@@ -49,6 +49,7 @@ class setisopycnalsDlg : public setisopycnals {
   void processOK() override;
 
  private:
+  const ViewModel& model_;
   WindowSettings* window_;
   RedrawRequest changedWindows_;
 };

@@ -29,10 +29,8 @@ bool readWidthText(const QLineEdit* edit, float& km) {
 
 }  // namespace
 
-setseccharDlg::setseccharDlg(QWidget* parent, std::function<void()> preview)
-    : setsecchar(parent),
-      section_(&viewModel().section),
-      preview_(std::move(preview)) {
+setseccharDlg::setseccharDlg(ViewModel& model, QWidget* parent, std::function<void()> preview)
+    : setsecchar(parent), model_(model), section_(&model.section), preview_(std::move(preview)) {
   DlgParamBlock.result = 0;
   SectionDefinition& s = *section_;
   LineEdit1->setText(platform::toQString(std::string(s.name, strnlen(s.name, sizeof s.name))));
@@ -77,7 +75,7 @@ void setseccharDlg::processOK() {
   s.bathymetrySource = ComboBox1->currentIndex() - 1;
   if (coordinateKind_ != s.coordinateKind) {
     s.coordinateKind = coordinateKind_;
-    freeSectionCoordinateRanges(viewModel());
+    freeSectionCoordinateRanges(model_);
   }
   float km = 0.0f;
   if (readWidthText(LineEdit2, km) && km != shownWidth_) s.width = km / sectionWidthUnit;

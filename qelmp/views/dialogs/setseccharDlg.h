@@ -13,12 +13,13 @@
 namespace qel {
 
 struct SectionDefinition;
+struct ViewModel;
 
 class setseccharDlg : public setsecchar {
   Q_OBJECT
 
  public:
-  explicit setseccharDlg(QWidget* parent = nullptr, std::function<void()> preview = {});
+  explicit setseccharDlg(ViewModel& model, QWidget* parent = nullptr, std::function<void()> preview = {});
 
  public slots:
   void processOK() override;
@@ -30,6 +31,7 @@ class setseccharDlg : public setsecchar {
  private:
   void chooseCoordinate(int kind);
 
+  ViewModel& model_;
   SectionDefinition* section_;
   std::function<void()> preview_;
   int coordinateKind_ = 0;

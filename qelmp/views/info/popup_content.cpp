@@ -19,7 +19,7 @@
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/info/display_order.h"
-#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/iso_surface_values.h"
 #include "qelmp/views/windows/surface_table.h"
 
 namespace qel {
@@ -163,7 +163,8 @@ std::string sampleHeading(const RCollection& c, const RStation& s, int viewMode)
   return platform::cformat("Data for level: %d/%d", c.host().currentStation().cursor().sample + 1, s.count[1]);
 }
 
-std::vector<PopupRow> sampleRows(const RCollection& c, const RStation& s, int viewMode) {
+std::vector<PopupRow> sampleRows(const RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s,
+                                 int viewMode) {
   std::vector<PopupRow> rows;
   const auto row = [&rows](const char* label, float value, int decimals, int flag) {
     PopupRow r{platform::cformat("%s:", label), {}, flagColour(flag)};
@@ -173,7 +174,7 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const RStation& s, int vi
   if (viewMode == kViewSurface) {
     for (int i = 0; i < c.isoVarCount && i < kIsoSurfaceSlots; ++i) {
       const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(i)];
-      const float value = currentIsoValue(c, viewModel().isoSurfaces, i);
+      const float value = currentIsoValue(c, surfaces, i);
       const int v = std::clamp(iso.variable, 0, kVariableSlots - 1);
       row(iso.plainLabel, value, c.vars[static_cast<size_t>(v)].decimals, 1);
     }
@@ -190,13 +191,14 @@ std::vector<PopupRow> sampleRows(const RCollection& c, const RStation& s, int vi
   return rows;
 }
 
-std::string formatValueText(const RCollection& c, const RStation& s, int v, int viewMode, size_t maxLength) {
+std::string formatValueText(const RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s, int v,
+                            int viewMode, size_t maxLength) {
   static const char* const kQualityWords[9] = {"good", "unknown", "", "", "questionable", "", "", "", "bad"};
   std::string text;
   if (viewMode == kViewSurface) {
     if (v < 0 || v >= kIsoSurfaceSlots) return {};
     const ISOSURVAR& iso = c.isoVars[static_cast<size_t>(v)];
-    const float value = currentIsoValue(c, viewModel().isoSurfaces, v);
+    const float value = currentIsoValue(c, surfaces, v);
     const int var = std::clamp(iso.variable, 0, kVariableSlots - 1);
     text = platform::cformat("%s: ", iso.plainLabel) +
            (value == bromlet::xmiss ? std::string("no data")

@@ -56,8 +56,8 @@ int layoutWidth(const QFontMetrics& m, const QString& text) { return m.horizonta
 
 }  // namespace
 
-RPopupWin::RPopupWin(QWidget* parent, InfoHost* owner, int kind, int feature)
-    : QFrame(parent), owner_(owner), kind_(kind), feature_(kind == kPopupGazetteer ? feature : -1) {
+RPopupWin::RPopupWin(QWidget* parent, InfoHost* owner, const ViewModel& model, int kind, int feature)
+    : QFrame(parent), owner_(owner), model_(model), kind_(kind), feature_(kind == kPopupGazetteer ? feature : -1) {
   setObjectName("popup window");
   setLineWidth(1);
   setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -111,7 +111,7 @@ void RPopupWin::measure() {
     }
     case kPopupSelectionCriteria: {
       heading_ = "Station selection criteria:";
-      const MapSettings& m = viewModel().map;
+      const MapSettings& m = model_.map;
       MapDomain domain;
       domain.lonMin = m.lonMin, domain.lonMax = m.lonMax, domain.latMin = m.latMin, domain.latMax = m.latMax;
       rows_ = selectionCriteriaRows(c, domain);
@@ -123,7 +123,8 @@ void RPopupWin::measure() {
       const int field = strip.hoveredField();
       const auto& fields = strip.text().fields;
       if (field < 0 || field >= static_cast<int>(fields.size())) break;
-      text_ = formatValueText(c, s, fields[static_cast<size_t>(field)].variable, mode, kValueTextLength);
+      text_ = formatValueText(c, model_.isoSurfaces, s, fields[static_cast<size_t>(field)].variable, mode,
+                              kValueTextLength);
       w_ = static_cast<int>(1.07 * layoutWidth(metrics, platform::toQString(text_)));
       h_ = static_cast<int>(1.25 * 1.2 * th);
       x_ = (fields[static_cast<size_t>(field)].endColumn + 1) * strip.charWidth() - w_ / 3;
@@ -163,7 +164,7 @@ void RPopupWin::measure() {
     }
     case kPopupSample: {
       heading_ = sampleHeading(c, s, mode);
-      rows_ = sampleRows(c, s, mode);
+      rows_ = sampleRows(c, model_.isoSurfaces, s, mode);
       int widest = 0;
       for (const PopupRow& row : rows_) widest = std::max(widest, layoutWidth(metrics, platform::toQString(row.label)));
       measureRows(widest, 15, static_cast<int>(rows_.size()));

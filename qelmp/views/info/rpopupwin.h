@@ -17,6 +17,7 @@
 namespace qel {
 
 class InfoHost;
+struct ViewModel;
 
 // The content of a popup window; any other kind shows nothing.
 enum PopupKind {
@@ -33,8 +34,9 @@ class RPopupWin : public QFrame {
   Q_OBJECT
 
  public:
-  // feature: the gazetteer feature a kPopupGazetteer window names.
-  RPopupWin(QWidget* parent, InfoHost* owner, int kind, int feature = -1);
+  // feature: the gazetteer feature a kPopupGazetteer window names; model:
+  // the view model whose map and iso-surface table the window shows.
+  RPopupWin(QWidget* parent, InfoHost* owner, const ViewModel& model, int kind, int feature = -1);
   ~RPopupWin() override;
   RPopupWin(const RPopupWin&) = delete;
   RPopupWin& operator=(const RPopupWin&) = delete;
@@ -60,6 +62,7 @@ class RPopupWin : public QFrame {
   void paintSample(QPainter& p) const;
 
   InfoHost* owner_;
+  const ViewModel& model_;
   int kind_;
   int feature_;
   int x_ = 0, y_ = 0, w_ = 0, h_ = 0;

@@ -45,8 +45,9 @@ void recordPointer(const QMouseEvent* event) {
 
 }  // namespace
 
-RTxtWin::RTxtWin(QWidget* parent, InfoHost* owner, int widgetId, int x, int y, int w, int h, QColor background)
-    : QWidget(parent), widgetId_(widgetId), background_(background), owner_(owner) {
+RTxtWin::RTxtWin(QWidget* parent, InfoHost* owner, const ViewModel& model, int widgetId, int x, int y, int w, int h,
+                 QColor background)
+    : QWidget(parent), widgetId_(widgetId), background_(background), owner_(owner), model_(model) {
   setObjectName("text window");
   // The image covers every pixel: nothing to erase before a paint.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -123,8 +124,8 @@ void RTxtWin::showLine(const std::string& line3) {
 
 void RTxtWin::setStationText(RCollection* c, RStation* s) {
   if (!c || !s) return;
-  const MapSettings& map = viewModel().map;
-  buildStripText(text_, *c, *s, owner_->viewMode(), {map.lonMin, map.lonMax});
+  const MapSettings& map = model_.map;
+  buildStripText(text_, *c, model_.isoSurfaces, *s, owner_->viewMode(), {map.lonMin, map.lonMax});
 }
 
 void RTxtWin::paintEvent(QPaintEvent*) {

@@ -22,6 +22,7 @@ namespace qel {
 class InfoHost;
 class RCollection;
 class RStation;
+struct ViewModel;
 
 // Hover ids of the widgets the pointer can rest on.
 inline constexpr int kTextStripHover = 1;
@@ -31,7 +32,9 @@ class RTxtWin : public QWidget {
   Q_OBJECT
 
  public:
-  RTxtWin(QWidget* parent, InfoHost* owner, int widgetId, int x, int y, int w, int h, QColor background);
+  // model: the view model whose map and iso-surface table the text follows.
+  RTxtWin(QWidget* parent, InfoHost* owner, const ViewModel& model, int widgetId, int x, int y, int w, int h,
+          QColor background);
   ~RTxtWin() override;
   RTxtWin(const RTxtWin&) = delete;
   RTxtWin& operator=(const RTxtWin&) = delete;
@@ -86,6 +89,7 @@ class RTxtWin : public QWidget {
   QTimer timer_;
   QColor background_;
   InfoHost* owner_;
+  const ViewModel& model_;
   QFont font_;
 };
 

@@ -16,7 +16,7 @@
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/info/display_order.h"
-#include "qelmp/views/model/view_model.h"
+#include "qelmp/views/model/iso_surface_values.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
 
@@ -59,14 +59,14 @@ void headerLine(StripText& t, const RCollection& c, const RStation& s, StripDoma
   if (t.line1.size() > static_cast<size_t>(kStripLineChars)) t.line1.resize(kStripLineChars);
 }
 
-void surfaceFields(StripText& t, const RCollection& c, int column) {
+void surfaceFields(StripText& t, const RCollection& c, const IsoSurfaceValues& surfaces, int column) {
   for (int i = 4; i < c.isoVarCount && i < kIsoSurfaceSlots; ++i) {
     const int v = c.isoVars[static_cast<size_t>(i)].variable;
     if (v < 0 || v >= kVariableSlots) break;
     const VariableDef& def = c.vars[static_cast<size_t>(v)];
     if (column + def.width >= kStripLineChars) break;
     if (v <= c.varCount) {
-      const std::string text = valueOrBlank(currentIsoValue(c, viewModel().isoSurfaces, i), def.width, def.decimals);
+      const std::string text = valueOrBlank(currentIsoValue(c, surfaces, i), def.width, def.decimals);
       appendField(t, def.name, def.width, &text);
     } else {
       appendField(t, def.name, def.width, nullptr);
@@ -116,7 +116,8 @@ std::string stripValueField(float value, int width, int decimals) {
   return std::string(static_cast<size_t>(-start), ' ') + text.substr(0, static_cast<size_t>(end));
 }
 
-bool buildStripText(StripText& t, RCollection& c, const RStation& s, int viewMode, StripDomain domain) {
+bool buildStripText(StripText& t, RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s, int viewMode,
+                    StripDomain domain) {
   if (!c.isOpen) return false;
   t = StripText{};
   const int k = c.host().currentStation().cursor().index, n = c.validCount, total = c.stationCount;
@@ -136,10 +137,10 @@ bool buildStripText(StripText& t, RCollection& c, const RStation& s, int viewMod
   t.fields.push_back({4, 0});
   if (viewMode != kViewSurface) {
     sampleFields(t, c, s, 4);
-  } else if (viewModel().isoSurfaces.valid) {
+  } else if (surfaces.valid) {
     t.line2 = "    ";
     t.line3 = "surf";
-    surfaceFields(t, c, 4);
+    surfaceFields(t, c, surfaces, 4);
   }
   return true;
 }

@@ -10,6 +10,7 @@ namespace qel {
 
 class RCollection;
 class RStation;
+struct IsoSurfaceValues;
 
 inline constexpr int kStripLineChars = 399;  // a line holds at most this many characters
 
@@ -35,9 +36,11 @@ struct StripDomain {
 };
 
 // Builds the lines for the collection's current station s (viewMode as the
-// main window's). The current sample is kept within the station's samples.
-// false, with text untouched, when no collection is open.
-bool buildStripText(StripText& text, RCollection& c, const RStation& s, int viewMode, StripDomain domain);
+// main window's; the SURFACE mode's values from surfaces). The current
+// sample is kept within the station's samples. false, with text untouched,
+// when no collection is open.
+bool buildStripText(StripText& text, RCollection& c, const IsoSurfaceValues& surfaces, const RStation& s, int viewMode,
+                    StripDomain domain);
 
 // The width characters that show value v with decimals d in a field: the
 // number rounded to d decimals, right-aligned; a number wider than the

@@ -48,10 +48,9 @@ bool StationMapView::mapOnCanvas() const {
 }
 
 int StationMapView::markGazetteerFeatures(QPainter* p) {
-  ViewModel& model = viewModel();
-  const MapSettings& m = model.map;
+  const MapSettings& m = model_.map;
   bromlet::Gazetteer& gazetteer = currentGazetteer();
-  applyGazetteerSettings(model.gazetteer, gazetteer);
+  applyGazetteerSettings(model_.gazetteer, gazetteer);
   AllMarks marks;
   if (mapOnCanvas()) {
     useMapUserSystem(p);
@@ -59,10 +58,10 @@ int StationMapView::markGazetteerFeatures(QPainter* p) {
     marks.add(gazetteer);
   } else {
     const int mode = host_.viewMode();
-    for (int n = 1; n <= model.windowCounts[mode]; ++n) {
-      const WindowSettings& w = model.window(mode, n);
-      if (!w.valid || w.painted != 1 || !isMapWindow(model, mode, n)) continue;
-      const WindowParams place = getWindowParams(model, mode, n, false);
+    for (int n = 1; n <= model_.windowCounts[mode]; ++n) {
+      const WindowSettings& w = model_.window(mode, n);
+      if (!w.valid || w.painted != 1 || !isMapWindow(model_, mode, n)) continue;
+      const WindowParams place = getWindowParams(model_, mode, n, false);
       UsrSys(p, place.xMin, place.xMax, place.xLength, place.xOffset, place.yMin, place.yMax, place.yLength,
              place.yOffset);
       ClipVWP(p, 1);

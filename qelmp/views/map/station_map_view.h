@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "qelmp/views/canvas_ink.h"
+#include "qelmp/draw/canvas_ink.h"
 #include "qelmp/views/map/map_base_cache.h"
 
 class QPainter;

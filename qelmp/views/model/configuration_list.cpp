@@ -51,11 +51,11 @@ std::string cleanLine(const RCollection& c, std::string line) {
 
 }  // namespace
 
-int saveConfigurationList(RCollection& c) {
+int saveConfigurationList(RCollection& c, std::string& configuration) {
   // Without a collection path the list would land in the working directory.
   if (c.basePath.empty()) return 0;
-  if (viewModel().configuration.empty()) viewModel().configuration = c.basePath;
-  std::string text = relativeToCollection(c, viewModel().configuration) + "\n";
+  if (configuration.empty()) configuration = c.basePath;
+  std::string text = relativeToCollection(c, configuration) + "\n";
   for (std::string& dir : c.companionPaths) {
     if (dir.empty()) dir = c.directory;
     text += relativeToCollection(c, dir) + "\n";
@@ -63,8 +63,8 @@ int saveConfigurationList(RCollection& c) {
   return replaceFile(listPath(c), text) ? 1 : 0;
 }
 
-int readConfigurationList(RCollection& c) {
-  viewModel().configuration = c.basePath;
+int readConfigurationList(RCollection& c, std::string& configuration) {
+  configuration = c.basePath;
   platform::LineReader reader(listPath(c));
   if (!reader.good()) return 0;
   std::string line;
@@ -74,7 +74,7 @@ int readConfigurationList(RCollection& c) {
     if (line.size() >= kConfigListLineCapacity) line.resize(kConfigListLineCapacity - 1);
     const std::string value = cleanLine(c, line);
     if (read == 0)
-      viewModel().configuration = value;
+      configuration = value;
     else
       c.companionPaths[read - 1] = value;
     ++read;
@@ -82,9 +82,9 @@ int readConfigurationList(RCollection& c) {
   return read;
 }
 
-void setConfigurationDirectoryFromName(RCollection& c) {
+void setConfigurationDirectoryFromName(RCollection& c, const std::string& configuration) {
   char dir[bromlet::kPathCapacity], name[bromlet::kPathCapacity];
-  bromlet::dcmpnam(viewModel().configuration.substr(0, bromlet::kPathCapacity - 1).c_str(), dir, name);
+  bromlet::dcmpnam(configuration.substr(0, bromlet::kPathCapacity - 1).c_str(), dir, name);
   c.configDir = dir;
 }
 

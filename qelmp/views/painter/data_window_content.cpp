@@ -14,27 +14,27 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
+#include "qelmp/draw/canvas_ink.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/ink_extent_device.h"
 #include "qelmp/draw/postscript.h"
-#include "qelmp/views/canvas_ink.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/layout/window_rects.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/model/gridding_properties.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/gobject_drawing.h"
 #include "qelmp/views/objects/gobject_scene.h"
+#include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
+#include "qelmp/views/redraw/redraw_marks.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_host.h"
-#include "qelmp/views/geometry/window_geometry.h"
-#include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/windows/window_field_data.h"
 #include "qelmp/views/windows/window_labels.h"
-#include "qelmp/views/redraw/redraw_marks.h"
 #include "qelmp/views/windows/window_ranges.h"
 #include "qelmp/views/windows/window_statistics.h"
 #include "qelmp/views/windows/window_symbols.h"
@@ -159,7 +159,7 @@ void DataWindowPainter::plotDataWindow(QPainter* p, PostScriptStream* ps, int in
     gatheredFor_ = nullptr;
   } else {
     if (!bromlet::OAReusePoints(&set, collection_.countSamples())) return;
-    inUse = readWindowFieldData(collection_, mode, w, set);
+    inUse = readWindowFieldData(collection_, model_.isoSurfaces, mode, w, set);
   }
   // A window without data is drawn as symbols this time; the plot mode the
   // user chose is kept for the next time.

@@ -9,12 +9,12 @@
 #include <array>
 
 #include "bromlet/objective_analysis.h"
+#include "qelmp/draw/canvas_ink.h"
 #include "qelmp/draw/contours.h"
-#include "qelmp/views/canvas_ink.h"
 #include "qelmp/views/model/gridding_properties.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/postscript/window_output.h"
-#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/windows/profile_style.h"
 
 class QPainter;

@@ -51,16 +51,16 @@ class HeaderCache {
 };
 
 // The identifier proposed for window n: the configuration's name and n.
-std::string defaultIdentifier(const RCollection& collection, int n) {
+std::string defaultIdentifier(const std::string& configuration, int n) {
   char dir[bromlet::kPathCapacity] = {}, name[bromlet::kPathCapacity] = {};
-  bromlet::dcmpnam(viewModel().configuration.c_str(), dir, name);
+  bromlet::dcmpnam(configuration.c_str(), dir, name);
   return cformat("%s Window=%d", name, n);
 }
 
 // The identifier and the missing-value choice; false when cancelled.
-bool askIdentifier(const RCollection& collection, int n, QWidget* parent, std::string& id, int& includeMissing) {
+bool askIdentifier(const std::string& configuration, int n, QWidget* parent, std::string& id, int& includeMissing) {
   DlgParamBlock.setCaption("Enter Export ID String");
-  DlgParamBlock.setText(defaultIdentifier(collection, n));
+  DlgParamBlock.setText(defaultIdentifier(configuration, n));
   oaexportDlg dialog(parent);
   platform::prompter().runDialog(dialog);
   if (DlgParamBlock.result == 0) return false;
@@ -85,13 +85,13 @@ void putOnClipboard(const std::string& text) {
 
 }  // namespace
 
-std::string windowClipboardText(RCollection& c, int viewMode, const WindowSettings& window, const std::string& id,
-                                int includeMissing, int& points) {
+std::string windowClipboardText(RCollection& c, const IsoSurfaceValues& surfaces, int viewMode,
+                                const WindowSettings& window, const std::string& id, int includeMissing, int& points) {
   points = 0;
   bromlet::OASet set;
   if (!bromlet::OAAllocSet(&set, 1.0f, 1.0f, 10, c.countSamples())) return {};
   std::vector<int32_t> stations;
-  readWindowFieldData(c, viewMode, window, set, &stations);
+  readWindowFieldData(c, surfaces, viewMode, window, set, &stations);
   points = set.nPoints;
   std::string text;
   if (points > 0) {
@@ -139,19 +139,19 @@ std::string stationListClipboardText(RCollection& c, const MapSettings& map, int
   return text;
 }
 
-int copyToClipboard(RCollection& c, int viewMode, int n, QWidget* parent) {
+int copyToClipboard(RCollection& c, const ViewModel& model, int viewMode, int n, QWidget* parent) {
   if (n < 0) return 0;
   int count = 0;
   std::string text, notice;
   if (n == 0) {
-    text = stationListClipboardText(c, viewModel().map, count);
+    text = stationListClipboardText(c, model.map, count);
     notice = "Station List Copied to Clipboard";
   } else {
-    if (viewMode < kViewStation || viewMode > kViewSurface || n > viewModel().windowCounts[viewMode]) return 0;
+    if (viewMode < kViewStation || viewMode > kViewSurface || n > model.windowCounts[viewMode]) return 0;
     std::string id;
     int includeMissing = 0;
-    if (!askIdentifier(c, n, parent, id, includeMissing)) return 0;
-    text = windowClipboardText(c, viewMode, viewModel().window(viewMode, n), id, includeMissing, count);
+    if (!askIdentifier(model.configuration, n, parent, id, includeMissing)) return 0;
+    text = windowClipboardText(c, model.isoSurfaces, viewMode, model.window(viewMode, n), id, includeMissing, count);
     notice = cformat("Data of Window %d Copied to Clipboard", n);
   }
   if (count > 0) {

@@ -68,7 +68,7 @@ std::string objansBlock(const std::string& name) {
 // blanks, slashes and colons made underscores; false when cancelled.
 bool askExportIdentifier(PlotValueContext& context, std::string& id, int& includeMissingZ) {
   char dir[bromlet::kPathCapacity] = {}, name[bromlet::kPathCapacity] = {};
-  bromlet::dcmpnam(viewModel().configuration.c_str(), dir, name);
+  bromlet::dcmpnam(context.output.model.configuration.c_str(), dir, name);
   DlgParamBlock.setCaption("Enter Export ID String");
   DlgParamBlock.setText(name);
   oaexportDlg dialog(context.parent);
@@ -265,7 +265,7 @@ int exportWindowField(PlotValueContext& context, const std::string& dir, const s
   const std::string base = dir + "/" + name;
   bromlet::OASet set;
   if (!OAAllocSet(&set, w.xLengthCm, w.yLengthCm, kMaxExportColumns, c.countSamples())) return 0;
-  if (readWindowFieldData(c, mode, w, set) == 0) w.plotMode = 0;
+  if (readWindowFieldData(c, context.output.model.isoSurfaces, mode, w, set) == 0) w.plotMode = 0;
   if (sectionOrder) bromlet::OAWriteData(base.c_str(), &set, includeMissingZ);
   const std::string zTitle = getWindowZLabel(c, mode, w);
   w.plotMode = w.zVar > 0 ? 2 : 0;

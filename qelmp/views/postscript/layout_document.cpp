@@ -15,9 +15,9 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/ink_extent_device.h"
 #include "qelmp/draw/stamps.h"
-#include "qelmp/views/collection_stamp.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/postscript/collection_stamp.h"
 #include "qelmp/views/view_host.h"
 
 namespace qel {
@@ -89,8 +89,8 @@ void LayoutDocument::drawLayout(QPainter& painter, int window, bool stamp) {
 
 void LayoutDocument::drawStamp(QPainter& painter) {
   writePSCollectionStamp(&painter, nullptr,
-                         collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
-                                            host_.viewMode()),
+                         collectionStampFor(collection_, model_, collection_.host().userName(),
+                                            host_.applicationVersion(), host_.viewMode()),
                          1);
 }
 

@@ -4,13 +4,6 @@
 // the graphics objects of the canvas, the windows of the view mode, the
 // station map, the collection stamp and the trailer. The bounding box holds
 // the drawing and the stamp and no more.
-#include "qelmp/collection/current_station.h"
-#include "qelmp/views/layout_output.h"
-#include "qelmp/views/model/window_settings.h"
-#include "qelmp/views/objects/gobject_scene.h"
-#include "qelmp/views/postscript/document_page.h"
-#include "qelmp/views/postscript/layout_document.h"
-
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRect>
@@ -23,16 +16,22 @@
 #include "bromlet/fonts.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/draw/stamps.h"
-#include "qelmp/views/collection_stamp.h"
 #include "qelmp/views/layout/layout_geometry.h"
+#include "qelmp/views/layout_output.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/gobject_drawing.h"
+#include "qelmp/views/objects/gobject_scene.h"
+#include "qelmp/views/postscript/collection_stamp.h"
+#include "qelmp/views/postscript/document_page.h"
+#include "qelmp/views/postscript/layout_document.h"
 #include "qelmp/views/postscript/postscript_settings.h"
 #include "qelmp/views/view_host.h"
 
@@ -152,8 +151,8 @@ int LayoutDocument::writeDocument(const std::string& file, int window, int askSe
   }
   const QRect region = documentRegion(window, settings.showMap);
   if (region.isEmpty()) return 0;
-  CollectionStamp stamp = collectionStampFor(collection_, collection_.host().userName(), host_.applicationVersion(),
-                                             host_.viewMode());
+  CollectionStamp stamp = collectionStampFor(collection_, model_, collection_.host().userName(),
+                                             host_.applicationVersion(), host_.viewMode());
   CollectionStamp* shownStamp = settings.showCollectionInfo ? &stamp : nullptr;
   // What the document draws decides its page: the canvas part with ink,
   // found at the scale the region would have on the page.

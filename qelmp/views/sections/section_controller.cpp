@@ -145,7 +145,7 @@ void SectionController::setup(int interactive) {
     ready_ = true;
   }
   auto work = std::make_unique<RStation>();
-  findVariableRanges(c, *work, 3.0f);
+  findVariableRanges(c, model_.isoSurfaces, *work, 3.0f);
   host.endProgress();
 }
 

@@ -8,7 +8,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_lists.h"
-#include "qelmp/views/collection_stamp.h"
+#include "qelmp/views/postscript/collection_stamp.h"
 #include "qelmp/views/utility_services.h"
 
 namespace qel {

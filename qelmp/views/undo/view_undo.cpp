@@ -20,7 +20,7 @@ std::string ViewUndo::snapshotBase(int level) const {
 
 int ViewUndo::push() {
   const ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
-  const int result = saveConfiguration(snapshotBase(level_ + 1), collection_, flags, 0);
+  const int result = saveConfiguration(snapshotBase(level_ + 1), model_, collection_, flags, 0);
   // A level without its snapshot would undo to a state that was never saved.
   if (result == 0) ++level_;
   return result;
@@ -33,7 +33,7 @@ void ViewUndo::pop(int replotAll) {
   const ConfigChange changed = model_.configChange;
   ConfigurationContext context = host_.configurationContext();
   context.checkStoredLabels = false;
-  loadConfiguration(snapshotBase(level_), collection_, flags, context);
+  loadConfiguration(snapshotBase(level_), model_, collection_, flags, context);
   model_.configChange = changed;
   host_.setViewMode(flags.viewMode);
   --level_;

@@ -279,7 +279,7 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& sta
       c.isoVars[static_cast<size_t>(k)].valid = 1;
       c.isoVars[static_cast<size_t>(k)].dirty = 0;
     }
-    findVariableRanges(c, station, 2.5f);
+    findVariableRanges(c, table, station, 2.5f);
     c.isoVars[0].rangeMin = model.map.projXMin;
     c.isoVars[0].rangeMax = model.map.projXMax;
     c.isoVars[1].rangeMin = model.map.projYMin;

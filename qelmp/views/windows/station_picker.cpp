@@ -163,7 +163,7 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   c.host().currentStation().picked().append({current, listed.station, static_cast<float>(code), 0.0f});
   if (host_.viewMode() == kViewStation) {
     auto work = std::make_unique<RStation>();
-    findVariableRanges(c, *work, 12.5f);
+    findVariableRanges(c, model_.isoSurfaces, *work, 12.5f);
     oweStationWindows();
   }
 }

@@ -146,8 +146,7 @@ void readPickedStations(RCollection& c, const WindowVariables& vars, RStation& w
 
 // One point per valid station from the iso-surface table; columns 0 and 1
 // (longitude, latitude) are projected.
-void readSurfaceValues(RCollection& c, const WindowVariables& vars, PointSink& sink) {
-  const IsoSurfaceValues& table = viewModel().isoSurfaces;
+void readSurfaceValues(RCollection& c, const IsoSurfaceValues& table, const WindowVariables& vars, PointSink& sink) {
   const size_t count = SurfaceTableRow::rows(c, table);
   for (size_t i = 0; i < count; ++i) {
     const SurfaceTableRow row(c, table, i);
@@ -162,12 +161,12 @@ void readSurfaceValues(RCollection& c, const WindowVariables& vars, PointSink& s
 
 }  // namespace
 
-int readWindowFieldData(RCollection& c, int viewMode, const WindowSettings& window, bromlet::OASet& set,
-                        std::vector<int32_t>* stations) {
+int readWindowFieldData(RCollection& c, const IsoSurfaceValues& surfaces, int viewMode, const WindowSettings& window,
+                        bromlet::OASet& set, std::vector<int32_t>* stations) {
   const WindowVariables vars(window, viewMode);
   PointSink sink(set, stations);
   if (viewMode == kViewSurface) {
-    readSurfaceValues(c, vars, sink);
+    readSurfaceValues(c, surfaces, vars, sink);
     return sink.used();
   }
   auto work = std::make_unique<RStation>();

@@ -3,7 +3,7 @@
 // gridding, statistics and the plot-value export: in the SCATTER mode the
 // samples of the valid stations, in the STATION and SECTION modes those of
 // the picked stations, in the SURFACE mode one point per valid station from
-// the iso-surface value table.
+// the iso-surface value table given.
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +13,7 @@ namespace qel {
 
 class RCollection;
 class RStation;
+struct IsoSurfaceValues;
 struct WindowSettings;
 
 // Appends to set (allocated by the caller for RCollection::countSamples
@@ -22,8 +23,8 @@ struct WindowSettings;
 // receives the station number of each point. Stations are read into a work
 // record of its own; the current station is left alone. Returns the number
 // of points in use.
-int readWindowFieldData(RCollection& collection, int viewMode, const WindowSettings& window, bromlet::OASet& set,
-                        std::vector<int32_t>* stations = nullptr);
+int readWindowFieldData(RCollection& collection, const IsoSurfaceValues& surfaces, int viewMode,
+                        const WindowSettings& window, bromlet::OASet& set, std::vector<int32_t>* stations = nullptr);
 
 // Appends the points of one valid station (read with every variable) to a
 // SCATTER window's set as readWindowFieldData would; returns how many of

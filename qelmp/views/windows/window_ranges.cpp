@@ -199,8 +199,7 @@ void findStationRanges(RCollection& c, RStation& station, float limit, bool vali
   storeVariableRanges(c, sums, variables);
 }
 
-void findSurfaceRanges(RCollection& c, float limit) {
-  const IsoSurfaceValues& table = viewModel().isoSurfaces;
+void findSurfaceRanges(RCollection& c, const IsoSurfaceValues& table, float limit) {
   if (!table.valid) return;
   const size_t count = static_cast<size_t>(std::max(c.validCount, 0));
   const int rows = std::min<int>(c.isoVarCount, kIsoSurfaceSlots);
@@ -360,7 +359,7 @@ int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, floa
 
 }  // namespace
 
-void findVariableRanges(RCollection& c, RStation& station, float limit,
+void findVariableRanges(RCollection& c, const IsoSurfaceValues& surfaces, RStation& station, float limit,
                         const std::function<void(const RStation&)>& alsoVisit) {
   CollectionHost& host = c.host();
   const int mode = host.viewMode();
@@ -368,7 +367,7 @@ void findVariableRanges(RCollection& c, RStation& station, float limit,
   host.startProgress(kRangesCaption);
   c.setVariablesToLoad(0, nullptr, nullptr);
   if (mode == kViewSurface)
-    findSurfaceRanges(c, limit);
+    findSurfaceRanges(c, surfaces, limit);
   else
     findStationRanges(c, station, limit, mode == kViewScatter, alsoVisit);
   c.loadFlags = savedFlags;

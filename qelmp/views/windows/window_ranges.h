@@ -9,16 +9,18 @@ namespace qel {
 
 class RCollection;
 class RStation;
+struct IsoSurfaceValues;
 struct ViewModel;
 struct WindowSettings;
 
 // Stores for every variable (in the SURFACE mode every iso-surface
 // variable) the range of its values that lie within limit standard
 // deviations of their mean, over the stations of the view mode
-// (collection.host().viewMode()); station is the work record. alsoVisit,
+// (collection.host().viewMode()) from surfaces in the SURFACE mode;
+// station is the work record. alsoVisit,
 // when given, is called for every station read by the pass over the
 // stations (each station once, in list order; not in the SURFACE mode).
-void findVariableRanges(RCollection& collection, RStation& station, float limit,
+void findVariableRanges(RCollection& collection, const IsoSurfaceValues& surfaces, RStation& station, float limit,
                         const std::function<void(const RStation&)>& alsoVisit = {});
 
 // Fits and stores the range of axis (1 x, 2 y, 3 z) of window n (0 the map)

@@ -54,7 +54,7 @@ class AxisDialogTest : public WindowDataTest {
 TEST_F(AxisDialogTest, RangesKeepBoundsThatAreNoNumbers) {
   WindowSettings& w = window(kViewScatter, 1, 3, 2, 1);
   block(kViewScatter, 1);
-  setaxrangeDlg dialog;
+  setaxrangeDlg dialog(viewModel());
   EXPECT_EQ(dialog.LineEdit5->text(), "40");
   dialog.LineEdit1->setText("");
   dialog.LineEdit2->setText("abc");
@@ -72,7 +72,7 @@ TEST_F(AxisDialogTest, RangesKeepBoundsThatAreNoNumbers) {
 TEST_F(AxisDialogTest, RangesAlreadyShownChangeNothing) {
   window(kViewScatter, 1, 3, 2, 0);
   block(kViewScatter, 1);
-  setaxrangeDlg dialog;
+  setaxrangeDlg dialog(viewModel());
   EXPECT_TRUE(dialog.LineEdit5->text().isEmpty()) << "no Z variable";
   EXPECT_EQ(dialog.applyRanges(), 0);
   dialog.processOK();
@@ -83,7 +83,7 @@ TEST_F(AxisDialogTest, RangesAlreadyShownChangeNothing) {
 TEST_F(AxisDialogTest, StationModeIgnoresTheZFields) {
   WindowSettings& w = window(kViewStation, 1, 2, -1, 3);
   block(kViewStation, 1);
-  setaxrangeDlg dialog;
+  setaxrangeDlg dialog(viewModel());
   EXPECT_TRUE(dialog.LineEdit5->text().isEmpty());
   dialog.LineEdit5->setText("1");
   dialog.LineEdit6->setText("2");
@@ -99,7 +99,7 @@ TEST_F(AxisDialogTest, AllWindowsTakeTheRangeOnTheAxisShowingTheVariable) {
   WindowSettings& swapped = window(kViewScatter, 2, 2, -3, 0);
   WindowSettings& other = window(kViewScatter, 3, 4, 1, 0);
   block(kViewScatter, 1);
-  setaxrangeDlg dialog;
+  setaxrangeDlg dialog(viewModel());
   dialog.LineEdit1->setText("34");
   dialog.LineEdit2->setText("36");
   dialog.CheckBox1->setChecked(true);
@@ -139,7 +139,7 @@ TEST_F(AxisDialogTest, VariableListsFollowTheAxisAndTheViewMode) {
     window(c.mode, 1, c.x, c.y, c.z);
     block(c.mode, 1);
     DlgParamBlock.mode = c.command;
-    selaxvarDlg dialog;
+    selaxvarDlg dialog(viewModel());
     ASSERT_EQ(dialog.ListBox1->count(), c.items) << c.mode << " " << c.command;
     for (size_t i = 0; i < c.first.size(); ++i)
       EXPECT_EQ(dialog.ListBox1->item(static_cast<int>(i))->text().toStdString(), c.first[i]) << c.command;
@@ -155,7 +155,7 @@ TEST_F(AxisDialogTest, ReversedAxisShowsTheBoxAndTogglingOnlyReverses) {
   DlgParamBlock.mode = 40944;
   RedrawRequest changed;
   {
-    selaxvarDlg dialog;
+    selaxvarDlg dialog(viewModel());
     EXPECT_EQ(dialog.windowTitle(), "Select Y-Variable of Window 1");
     EXPECT_STREQ(DlgParamBlock.caption, "Select Y-Variable of Window 1");
     EXPECT_TRUE(dialog.CheckBox1->isChecked());
@@ -171,7 +171,7 @@ TEST_F(AxisDialogTest, ReversedAxisShowsTheBoxAndTogglingOnlyReverses) {
   EXPECT_EQ(w.yVar, 2);
   EXPECT_TRUE(changed.windows.marked(kViewScatter, 1));
   EXPECT_NE(w.yMin, kUnsetRange) << "ranged again";
-  selaxvarDlg dialog;
+  selaxvarDlg dialog(viewModel());
   dialog.CheckBox1->setChecked(true);
   dialog.ListBox1->setCurrentRow(3);  // oxygen
   dialog.processListBox();
@@ -188,7 +188,7 @@ TEST_F(AxisDialogTest, NoneForZDropsTheColourVariableAndItsContours) {
   viewModel().griddingOf(kViewScatter, 1).levelCount = 7;
   block(kViewScatter, 1);
   DlgParamBlock.mode = 40945;
-  selaxvarDlg dialog;
+  selaxvarDlg dialog(viewModel());
   dialog.ListBox1->setCurrentRow(0);
   dialog.processListBox();
   dialog.processOK();
@@ -202,7 +202,7 @@ TEST_F(AxisDialogTest, WithoutZTheNoneItemIsChosenAndTheBoxStaysOff) {
   WindowSettings& w = window(kViewScatter, 1, 3, 2, 0);
   block(kViewScatter, 1);
   DlgParamBlock.mode = 40945;
-  selaxvarDlg dialog;
+  selaxvarDlg dialog(viewModel());
   EXPECT_EQ(dialog.ListBox1->currentRow(), 0);
   EXPECT_FALSE(dialog.CheckBox1->isChecked());
   EXPECT_FALSE(dialog.CheckBox1->isEnabled());
@@ -228,7 +228,7 @@ class ColourMappingTest : public AxisDialogTest {
 };
 
 TEST_F(ColourMappingTest, DefaultMappingPutsTheSlidersAt100And195) {
-  setcolmapDlg dialog;
+  setcolmapDlg dialog(viewModel());
   EXPECT_EQ(dialog.windowTitle(), "Depth  Color Mapping");
   EXPECT_EQ(dialog.Slider1->value(), 100);
   EXPECT_EQ(dialog.Slider2->value(), 195);
@@ -240,7 +240,7 @@ TEST_F(ColourMappingTest, DefaultMappingPutsTheSlidersAt100And195) {
 }
 
 TEST_F(ColourMappingTest, NonlinearityKeepsTheMedianAndLinearMappingGoesBack) {
-  setcolmapDlg dialog;
+  setcolmapDlg dialog(viewModel());
   dialog.Slider1->setValue(150);  // low = (0.75 - 1) x 0.2
   EXPECT_NEAR(bromlet::Vcmap.stretchMin, -0.05f, 1e-6f);
   const float ratio = bromlet::Vcmap.stretchMin / (bromlet::Vcmap.stretchMax - bromlet::Vcmap.stretchMin);
@@ -257,7 +257,7 @@ TEST_F(ColourMappingTest, NonlinearityKeepsTheMedianAndLinearMappingGoesBack) {
 
 TEST_F(ColourMappingTest, CancelRestoresTheMapAndAllWindowsTakeTheMapping) {
   {
-    setcolmapDlg dialog;
+    setcolmapDlg dialog(viewModel());
     dialog.Slider2->setValue(0);
     dialog.processCancel();
   }
@@ -265,7 +265,7 @@ TEST_F(ColourMappingTest, CancelRestoresTheMapAndAllWindowsTakeTheMapping) {
   EXPECT_FLOAT_EQ(bromlet::Vcmap.stretchMax, 0.1f);
   EXPECT_TRUE(status.text().isEmpty());
   EXPECT_FLOAT_EQ(viewModel().window(kViewScatter, 1).colorStretchLow, -0.1f);
-  setcolmapDlg dialog;
+  setcolmapDlg dialog(viewModel());
   dialog.Slider2->setValue(0);  // span 10
   dialog.CheckBox1->setChecked(true);
   dialog.processOK();

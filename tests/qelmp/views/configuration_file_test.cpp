@@ -102,10 +102,10 @@ class ConfigurationFileTest : public ::testing::Test {
 
   std::string save(ByteOrder order, int mode = kViewStation) {
     ViewFlags flags{mode, true};
-    EXPECT_EQ(0, saveConfiguration(base(), *c, flags, 0, order));
+    EXPECT_EQ(0, saveConfiguration(base(), viewModel(), *c, flags, 0, order));
     return qel::test::readFile(base() + ".cfg");
   }
-  int load(ViewFlags& flags) { return loadConfiguration(base(), *c, flags, {dir.path() + "/"}); }
+  int load(ViewFlags& flags) { return loadConfiguration(base(), viewModel(), *c, flags, {dir.path() + "/"}); }
   std::string base() const { return dir.path() + "/view"; }
 
   qel::test::TempDir dir;
@@ -189,10 +189,10 @@ TEST_F(ConfigurationFileTest, VersionAndCollectionChecks) {
     std::memset(bytes.data() + 8, 0, 31);
     std::memcpy(bytes.data() + 8, k.name, std::strlen(k.name));
     ViewFlags flags;
-    EXPECT_EQ(k.code, loadConfigurationBytes(bytes, base() + ".cfg", *c, flags, {})) << k.magic << k.name;
+    EXPECT_EQ(k.code, loadConfigurationBytes(bytes, base() + ".cfg", viewModel(), *c, flags, {})) << k.magic << k.name;
   }
   ViewFlags flags;
-  EXPECT_EQ(kConfigUnreadable, loadConfiguration(dir.path() + "/missing", *c, flags, {}));
+  EXPECT_EQ(kConfigUnreadable, loadConfiguration(dir.path() + "/missing", viewModel(), *c, flags, {}));
   EXPECT_STREQ("belongs to different collection!", configurationLoadReason(3));
 }
 
@@ -201,7 +201,8 @@ TEST_F(ConfigurationFileTest, TruncatedFilesAreRefused) {
   const std::string bytes = save(bromlet::hostByteOrder());
   for (size_t cut = 0; cut < bytes.size(); cut += 97) {
     ViewFlags flags;
-    EXPECT_EQ(kConfigUnreadable, loadConfigurationBytes(bytes.substr(0, cut), "x.cfg", *c, flags, {})) << cut;
+    EXPECT_EQ(kConfigUnreadable, loadConfigurationBytes(bytes.substr(0, cut), "x.cfg", viewModel(), *c, flags, {}))
+        << cut;
   }
 }
 
@@ -213,21 +214,21 @@ TEST_F(ConfigurationFileTest, CheckedLoadingReportsAndSetsDirectories) {
   RedrawRequest changed;
   // A collection without stations is told nothing.
   EXPECT_EQ(-kConfigUnreadable,
-            loadConfigurationChecked(base(), *c, flags, {}, "Loading Configuration ...", true, changed));
+            loadConfigurationChecked(base(), viewModel(), *c, flags, {}, "Loading Configuration ...", true, changed));
   EXPECT_TRUE(prompts.prompts().empty());
   c->stationCount = 3;
   EXPECT_EQ(kConfigUnreadable,
-            loadConfigurationChecked(base(), *c, flags, {}, "Loading Configuration ...", true, changed));
+            loadConfigurationChecked(base(), viewModel(), *c, flags, {}, "Loading Configuration ...", true, changed));
   ASSERT_EQ(1u, prompts.prompts().size());
   EXPECT_EQ("Loading Configuration ...", prompts.prompts()[0].caption);
   EXPECT_EQ("Configuration file  " + base() + "  not found!", prompts.prompts()[0].text);
-  EXPECT_EQ(kConfigUnreadable, loadConfigurationChecked(base(), *c, flags, {}, "", false, changed));
+  EXPECT_EQ(kConfigUnreadable, loadConfigurationChecked(base(), viewModel(), *c, flags, {}, "", false, changed));
   EXPECT_EQ(1u, prompts.prompts().size());
   EXPECT_FALSE(changed.map) << "nothing loaded, nothing to draw";
 
   save(bromlet::hostByteOrder());
   viewModel().configChange = ConfigChange::Unsaved;
-  EXPECT_EQ(kConfigLoaded, loadConfigurationChecked(base(), *c, flags, {}, "", true, changed));
+  EXPECT_EQ(kConfigLoaded, loadConfigurationChecked(base(), viewModel(), *c, flags, {}, "", true, changed));
   EXPECT_TRUE(changed.map) << "a loaded configuration owes the map a full pass";
   EXPECT_EQ(viewModel().configChange, ConfigChange::None);
   EXPECT_EQ(dir.path() + "/", c->configDir);
@@ -293,8 +294,8 @@ TEST_F(ConfigurationFileTest, Version19FilesReadInBothByteOrders) {
     for (int mode : {kViewStation, kViewScatter}) {
       SCOPED_TRACE(mode);
       ViewFlags flags;
-      ASSERT_EQ(kConfigLoaded,
-                loadConfigurationBytes(version19File(order, mode), base() + ".cfg", *c, flags, {dir.path() + "/"}));
+      ASSERT_EQ(kConfigLoaded, loadConfigurationBytes(version19File(order, mode), base() + ".cfg", viewModel(), *c,
+                                                      flags, {dir.path() + "/"}));
       EXPECT_EQ(mode, flags.viewMode);
       const ViewModel& v = viewModel();
       EXPECT_EQ(2, v.map.projection);

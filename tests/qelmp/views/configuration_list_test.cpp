@@ -31,25 +31,25 @@ class ConfigurationListTest : public ::testing::Test {
 
 TEST_F(ConfigurationListTest, WritesPathsRelativeToTheCollection) {
   viewModel().configuration = dir.path() + "/views/summer";
-  ASSERT_EQ(1, saveConfigurationList(*c));
+  ASSERT_EQ(1, saveConfigurationList(*c, viewModel().configuration));
   EXPECT_EQ("views/summer\nps/\n\n/elsewhere/exports/\ngob/\n", qel::test::readFile(list()));
   viewModel().configuration.clear();
   c->companionPaths = {c->directory, c->directory, c->directory, c->directory};
-  ASSERT_EQ(1, saveConfigurationList(*c));
+  ASSERT_EQ(1, saveConfigurationList(*c, viewModel().configuration));
   EXPECT_EQ("coll\n\n\n\n\n", qel::test::readFile(list()));
 }
 
 TEST_F(ConfigurationListTest, ReadsBackWhatWasWritten) {
   viewModel().configuration = dir.path() + "/views/summer";
   c->companionPaths[1] = dir.path() + "/imports/";
-  ASSERT_EQ(1, saveConfigurationList(*c));
+  ASSERT_EQ(1, saveConfigurationList(*c, viewModel().configuration));
   const auto written = c->companionPaths;
   viewModel().configuration = "x";
   c->companionPaths = {"a", "b", "c", "d"};
-  EXPECT_EQ(5, readConfigurationList(*c));
+  EXPECT_EQ(5, readConfigurationList(*c, viewModel().configuration));
   EXPECT_EQ(dir.path() + "/views/summer", viewModel().configuration);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(written[i], c->companionPaths[i]) << i;
-  setConfigurationDirectoryFromName(*c);
+  setConfigurationDirectoryFromName(*c, viewModel().configuration);
   EXPECT_EQ(dir.path() + "/views/", c->configDir);
 }
 
@@ -67,13 +67,13 @@ TEST_F(ConfigurationListTest, ShortAndForeignLists) {
   for (const Case& k : cases) {
     qel::test::writeFile(list(), k.text);
     c->companionPaths[0] = "keep";
-    readConfigurationList(*c);
+    readConfigurationList(*c, viewModel().configuration);
     EXPECT_EQ(dir.path() + k.config, viewModel().configuration) << k.text;
     EXPECT_EQ(k.ps == "keep" ? "keep" : dir.path() + k.ps, c->companionPaths[0]) << k.text;
   }
   std::remove(list().c_str());
   viewModel().configuration = "x";
-  EXPECT_EQ(0, readConfigurationList(*c));
+  EXPECT_EQ(0, readConfigurationList(*c, viewModel().configuration));
   EXPECT_EQ(c->basePath, viewModel().configuration);
 }
 

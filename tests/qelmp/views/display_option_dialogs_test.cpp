@@ -74,7 +74,7 @@ class DisplayOptionDialogTest : public WindowDataTest {
 TEST_F(DisplayOptionDialogTest, Dopt1OkWithoutChangesWritesNothing) {
   window(kViewScatter, 1, 0);
   block(kViewScatter, 1);
-  dopt1Dlg dialog;
+  dopt1Dlg dialog(viewModel());
   EXPECT_EQ(dialog.windowTitle(), "Display Options Window 1");
   EXPECT_EQ(dialog.ComboBox1->currentText(), "Qel");
   EXPECT_EQ(dialog.ComboBox2->count(), 33) << "none, colours 0..31";
@@ -92,7 +92,7 @@ TEST_F(DisplayOptionDialogTest, Dopt1PaletteChangeKeepsPositionsAndApplyToAllRea
   WindowSettings& w = window(kViewScatter, 1, 0);
   WindowSettings& withZ = window(kViewScatter, 2, 1);
   block(kViewScatter, 1);
-  dopt1Dlg dialog;
+  dopt1Dlg dialog(viewModel());
   dialog.ComboBox2->setCurrentIndex(5);
   dialog.ComboBox4->setCurrentIndex(7);
   dialog.ComboBox1->setCurrentText("Grey");
@@ -120,7 +120,7 @@ TEST_F(DisplayOptionDialogTest, Dopt3DefaultsAndTheNoneLine) {
   w.symbolSize = 0.5f;
   block(kViewStation, 1);
   {
-    dopt3Dlg dialog;
+    dopt3Dlg dialog(viewModel());
     EXPECT_EQ(dialog.ComboBox4->currentText(), "very Thick");
     dialog.setDefaults();
     EXPECT_EQ(dialog.ComboBox4->currentText(), "Medium");
@@ -130,7 +130,7 @@ TEST_F(DisplayOptionDialogTest, Dopt3DefaultsAndTheNoneLine) {
   }
   EXPECT_EQ(w.profileLineWidth, 4);
   EXPECT_FLOAT_EQ(w.symbolSize, 0.5f);
-  dopt3Dlg dialog;
+  dopt3Dlg dialog(viewModel());
   dialog.ComboBox4->setCurrentIndex(0);
   dialog.processOK();
   EXPECT_EQ(w.profileLineWidth, -1);
@@ -143,7 +143,7 @@ TEST_F(DisplayOptionDialogTest, Dopt2ReadsOldDotsAndStoresThePlotModeChosen) {
   block(kViewScatter, 1);
   RedrawRequest changed;
   {
-    dopt2Dlg dialog;
+    dopt2Dlg dialog(viewModel());
     EXPECT_TRUE(dialog.RadioButton1->isChecked());
     EXPECT_EQ(dialog.ComboBox5->currentText(), "Dots");
     EXPECT_FALSE(dialog.PushButton5->isEnabled());
@@ -152,7 +152,7 @@ TEST_F(DisplayOptionDialogTest, Dopt2ReadsOldDotsAndStoresThePlotModeChosen) {
   }
   EXPECT_EQ(w.plotMode, 0);
   EXPECT_TRUE(changed.windows.marked(kViewScatter, 1));
-  dopt2Dlg dialog;
+  dopt2Dlg dialog(viewModel());
   dialog.RadioButton2->click();
   EXPECT_TRUE(dialog.PushButton5->isEnabled());
   dialog.ComboBox5->setCurrentIndex(1);
@@ -169,7 +169,7 @@ TEST_F(DisplayOptionDialogTest, Dopt2ArrowsOpenTheArrowPropertiesAndKeepArrowsWh
     EXPECT_EQ(d.windowTitle(), "Arrow Properties Window 1");
     return 0;
   });
-  dopt2Dlg dialog;
+  dopt2Dlg dialog(viewModel());
   dialog.ComboBox5->setCurrentIndex(2);
   dialog.pmOriginalType();
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
@@ -183,7 +183,7 @@ TEST_F(DisplayOptionDialogTest, Dopt2PaletteTurnsShadingOnAndAllWindowsSkipThose
   WindowSettings& plain = window(kViewScatter, 2, 0);
   viewModel().griddingOf(kViewScatter, 1).colorShading = 0;
   block(kViewScatter, 1);
-  dopt2Dlg dialog;
+  dopt2Dlg dialog(viewModel());
   dialog.ComboBox1->setCurrentText("Grey");
   dialog.newPalette();
   dialog.CheckBox2->setChecked(true);
@@ -204,7 +204,7 @@ TEST_F(DisplayOptionDialogTest, Dopt2ChangedPropertiesAloneRedrawItsWindow) {
     properties.PushButton1->click();
     return 1;
   });
-  dopt2Dlg dialog;
+  dopt2Dlg dialog(viewModel());
   dialog.doProperties();
   EXPECT_EQ(DlgParamBlock.result, 0) << "set back for the outer dialog";
   dialog.processOK();
@@ -232,7 +232,7 @@ TEST_F(DisplayOptionDialogTest, LevelsAddedFromStartIncrementAndEnd) {
   };
   for (const AddCase& c : cases) {
     block(kViewScatter, 1);
-    doptpropertiesDlg dialog;
+    doptpropertiesDlg dialog(viewModel());
     dialog.LineEdit2->setText(c.start);
     dialog.LineEdit3->setText(c.increment);
     dialog.LineEdit4->setText(c.end);
@@ -252,7 +252,7 @@ TEST_F(DisplayOptionDialogTest, MatchingLevelsAreRewrittenAlsoInAFullList) {
   stored[5].level = 5.000001f;
   g.levelCount = 50;
   block(kViewScatter, 1);
-  doptpropertiesDlg dialog;
+  doptpropertiesDlg dialog(viewModel());
   dialog.LineEdit2->setText("5");
   dialog.LineEdit3->setText("100");
   dialog.LineEdit4->setText("105");
@@ -274,7 +274,7 @@ TEST_F(DisplayOptionDialogTest, DeletingEveryLevelTurnsContoursOff) {
   viewModel().levelsOf(kViewScatter, 1)[0].level = 10.0f;
   viewModel().levelsOf(kViewScatter, 1)[1].level = 20.0f;
   block(kViewScatter, 1);
-  doptpropertiesDlg dialog;
+  doptpropertiesDlg dialog(viewModel());
   EXPECT_EQ(dialog.ListBox1->item(1)->text(), "20");
   dialog.ListBox1->item(1)->setSelected(true);
   EXPECT_EQ(dialog.LineEdit2->text(), "20") << "one level selected";
@@ -294,14 +294,14 @@ TEST_F(DisplayOptionDialogTest, PropertiesOfAQuickGridExcludeNoOutliersEvenWhenC
   g.excludeOutliers = 1;
   block(kViewScatter, 1);
   {
-    doptpropertiesDlg dialog;
+    doptpropertiesDlg dialog(viewModel());
     EXPECT_FALSE(dialog.CheckBox5->isEnabled());
     EXPECT_EQ(dialog.windowTitle(), "Properties Window 1 - Depth");
     dialog.processCancel();
   }
   EXPECT_EQ(g.excludeOutliers, 0);
   EXPECT_EQ(DlgParamBlock.result, 0);
-  doptpropertiesDlg dialog;
+  doptpropertiesDlg dialog(viewModel());
   dialog.processOK();
   EXPECT_EQ(DlgParamBlock.result, 0) << "OK without a change";
   EXPECT_FALSE(dialog.changedWindows().windows.any());
@@ -316,7 +316,7 @@ TEST_F(DisplayOptionDialogTest, PropertiesOfAQuickGridExcludeNoOutliersEvenWhenC
 TEST_F(DisplayOptionDialogTest, NewLevelsStartFromTheWindowsZRange) {
   window(kViewScatter, 1, 1).plotMode = 2;
   block(kViewScatter, 1);
-  doptpropertiesDlg dialog;
+  doptpropertiesDlg dialog(viewModel());
   EXPECT_EQ(dialog.LineEdit2->text(), "0");
   EXPECT_EQ(dialog.LineEdit4->text(), "100");
   EXPECT_EQ(dialog.LineEdit3->text(), "10") << "the minor tick spacing";
@@ -334,14 +334,14 @@ TEST_F(DisplayOptionDialogTest, IsopycnalsTakeWhatParsesAndAlwaysReportAChange) 
   DlgParamBlock.setCaption("T/S Isopycnals - Window 1");
   DlgParamBlock.setText2(dir.path() + "/");
   {
-    setisopycnalsDlg dialog;
+    setisopycnalsDlg dialog(viewModel());
     EXPECT_EQ(w.isopycnalColor, 8) << "reset as the dialog opens";
     EXPECT_EQ(dialog.ComboBox1->currentIndex(), 8);
     EXPECT_EQ(dialog.ComboBox1->count(), 16);
     EXPECT_EQ(dialog.TextLabel3->text(), "Make sure Salinity is on X-Axis!");
   }
   EXPECT_EQ(DlgParamBlock.result, 0);
-  setisopycnalsDlg dialog;
+  setisopycnalsDlg dialog(viewModel());
   dialog.LineEdit1->setText("abc");
   dialog.ComboBox1->setCurrentIndex(3);
   dialog.CheckBox1->setChecked(true);
@@ -365,7 +365,7 @@ TEST_F(DisplayOptionDialogTest, ArrowPropertiesLimitWhatTheyShowAndReplaceAnEmpt
   w.arrowColor = 40;
   block(kViewScatter, 1);
   {
-    arrowpropertiesDlg dialog;
+    arrowpropertiesDlg dialog(viewModel());
     EXPECT_EQ(dialog.windowTitle(), "Arrow Properties Window 1");
     EXPECT_EQ(dialog.ComboBox1->currentIndex(), 3) << "the last variable";
     EXPECT_EQ(dialog.ComboBox2->currentIndex(), 1);
@@ -381,7 +381,7 @@ TEST_F(DisplayOptionDialogTest, ArrowPropertiesLimitWhatTheyShowAndReplaceAnEmpt
   EXPECT_EQ(w.arrowXComponent, 4);
   EXPECT_EQ(w.arrowColor, 33);
   EXPECT_EQ(w.redraw, 0) << "left to the calling dialog";
-  arrowpropertiesDlg dialog;
+  arrowpropertiesDlg dialog(viewModel());
   dialog.LineEdit1->setText("-3");
   dialog.ComboBox4->setCurrentIndex(1);
   dialog.processOK();

@@ -20,7 +20,7 @@ namespace {
 
 class WindowRangesTest : public WindowDataTest {
  protected:
-  void find(float limit) { findVariableRanges(collection, work, limit); }
+  void find(float limit) { findVariableRanges(collection, viewModel().isoSurfaces, work, limit); }
   RStation work;
 };
 

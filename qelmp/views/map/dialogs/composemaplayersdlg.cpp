@@ -33,17 +33,17 @@ QString layerName(const MapLayer& layer) {
 
 }  // namespace
 
-composemaplayersDlg::composemaplayersDlg(const MapDialogFolders& folders, QWidget* parent, const char* name,
-                                         bool modal, Qt::WindowFlags flags)
-    : composemaplayers(parent, name, modal, flags),
+composemaplayersDlg::composemaplayersDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent)
+    : composemaplayers(parent),
+      model_(model),
       set_(setOfBlock()),
-      records_(viewModel().layerSets.layers[set_]),
-      count_(viewModel().map.layerCount[set_]),
-      mapCopy_(viewModel().map) {
+      records_(model_.layerSets.layers[set_]),
+      count_(model_.map.layerCount[set_]),
+      mapCopy_(model_.map) {
   setWindowTitle(platform::toQString(DlgParamBlock.caption));
   std::copy(records_, records_ + std::clamp(static_cast<int>(count_), 0, MAX_MAP_LAYERS), setCopy_.begin());
 
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   ListBox2->clear();
   for (const std::string& file :
        availableLayerFiles(layerFolderPath(folders.coastDir, m.coastlineSet, mapLayerSetFolders[set_])))
@@ -120,7 +120,7 @@ void composemaplayersDlg::processDelete() {
 }
 
 void composemaplayersDlg::setDefaults() {
-  setDefaultBathymetry(viewModel(), set_);
+  setDefaultBathymetry(model_, set_);
   changed_ = true;
   updateAlready();
 }
@@ -130,7 +130,7 @@ void composemaplayersDlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT"); }
 void composemaplayersDlg::processOK() { DlgParamBlock.result = changed_ ? 1 : 0; }
 
 void composemaplayersDlg::processCancel() {
-  viewModel().map = mapCopy_;
+  model_.map = mapCopy_;
   std::copy(setCopy_.begin(), setCopy_.begin() + std::clamp(static_cast<int>(count_), 0, MAX_MAP_LAYERS), records_);
 }
 

@@ -15,12 +15,12 @@
 
 namespace qel {
 
+struct ViewModel;
 class composemaplayersDlg : public composemaplayers {
   Q_OBJECT
 
  public:
-  composemaplayersDlg(const MapDialogFolders& folders, QWidget* parent = nullptr, const char* name = nullptr,
-                      bool modal = true, Qt::WindowFlags flags = {});
+  composemaplayersDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent = nullptr);
 
  public slots:
   void processSelected() override;
@@ -39,6 +39,7 @@ class composemaplayersDlg : public composemaplayers {
   // The line and fill choices of looks in the combos.
   void showChoices(const MapLayer& looks);
 
+  ViewModel& model_;
   int set_;
   MapLayer* records_;
   int32_t& count_;

@@ -63,9 +63,9 @@ int projectionEntry(int type) {
 
 }  // namespace
 
-mapdoptDlg::mapdoptDlg(const MapDialogFolders& folders, QWidget* parent, const char* name, bool modal,
-                       Qt::WindowFlags flags)
-    : mapdopt(parent, name, modal, flags),
+mapdoptDlg::mapdoptDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent)
+    : mapdopt(parent),
+      model_(model),
       folders_(folders),
       collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
       preview_(new UserDrawnWidget(DotPreviewFrame, kUserDrawnSymbol)),
@@ -73,7 +73,7 @@ mapdoptDlg::mapdoptDlg(const MapDialogFolders& folders, QWidget* parent, const c
   folders_.coastDir = DlgParamBlock.text2;
   if (!folders_.coastDir.empty() && folders_.coastDir.back() != '/') folders_.coastDir += '/';
   DlgParamBlock.result = 0;
-  MapSettings& m = viewModel().map;
+  MapSettings& m = model_.map;
 
   palette_.addColourCombo(DotColorCombo, 0, kLastMapColour, 0);
   palette_.show(m.palette, m.axisColor, m.backgroundColor);
@@ -178,16 +178,15 @@ bool mapdoptDlg::storeProjection(MapSettings& m) {
   if (lat != shownLat_) ++changes_;
   const float dLon = lon - shownLon_;
   m.centerLat = lat;
-  ViewModel& model = viewModel();
-  clampMapDomain(model, *collection_, m.lonMin + dLon, m.latMin, m.lonMax + dLon, m.latMax);
+  clampMapDomain(model_, *collection_, m.lonMin + dLon, m.latMin, m.lonMax + dLon, m.latMax);
   const float top = std::min(lat + 90.0f, 90.0f), bottom = std::max(lat - 90.0f, -90.0f);
   if (m.latMin > top || m.latMax < bottom || (oblique && (lat < m.latMin || lat > m.latMax)))
-    clampMapDomain(model, *collection_, lon - 180.0f, -90.0f, lon + 180.0f, 90.0f);
+    clampMapDomain(model_, *collection_, lon - 180.0f, -90.0f, lon + 180.0f, 90.0f);
   return true;
 }
 
 void mapdoptDlg::processOK() {
-  MapSettings& m = viewModel().map;
+  MapSettings& m = model_.map;
   const float before[4] = {m.lonMin, m.lonMax, m.latMin, m.latMax};
   storeDomain(m);
   storeLooks(m);
@@ -195,7 +194,7 @@ void mapdoptDlg::processOK() {
   const bool domainTyped = before[0] != m.lonMin || before[1] != m.lonMax || before[2] != m.latMin ||
                            before[3] != m.latMax;
   // The selection follows the domain, which is kept in order and on the globe.
-  if (collection_ && (poleMoved || domainTyped)) settleMapDomain(viewModel(), *collection_);
+  if (collection_ && (poleMoved || domainTyped)) settleMapDomain(model_, *collection_);
   DlgParamBlock.result = changes_ != 0 ? 1 : 0;
 }
 
@@ -204,7 +203,7 @@ void mapdoptDlg::processHelp() { openHelpTopic("IDH_QEL_DISPOPT"); }
 void mapdoptDlg::processCompose() {
   const int set = chosenRow(*LayerSetList);
   if (set < 0) return;
-  MapSettings& m = viewModel().map;
+  MapSettings& m = model_.map;
   const std::string coastlineSet = m.coastlineSet;
   DlgParamBlock.index = set;
   DlgParamBlock.result = 0;
@@ -214,7 +213,7 @@ void mapdoptDlg::processCompose() {
   }
   DlgParamBlock.setCaption(cformat("%s Layer Set", mapLayerSetNames[set]));
   {
-    composemaplayersDlg composer(folders_, this);
+    composemaplayersDlg composer(model_, folders_, this);
     platform::prompter().runDialog(composer);
   }
   if (DlgParamBlock.result != 0) changes_ = kComposeChange;
@@ -225,7 +224,7 @@ void mapdoptDlg::processCompose() {
 void mapdoptDlg::processSetsList() { ComposeButton->setEnabled(chosenRow(*LayerSetList) >= 0); }
 
 void mapdoptDlg::processFullDomain() {
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   LonMinEdit->setText(gText(m.fullLonMin));
   LonMaxEdit->setText(gText(m.fullLonMax));
   LatMinEdit->setText(gText(m.fullLatMin));
@@ -257,7 +256,7 @@ void mapdoptDlg::sAnnotations() { selectAnnotation(1); }
 void mapdoptDlg::noAnnotations() { selectAnnotation(0); }
 
 void mapdoptDlg::dfltGeneral() {
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   ProjectionCombo->setCurrentIndex(0);
   DrawGridCheck->setChecked(true);
   DotSizeSpin->setValue(9);
@@ -274,7 +273,7 @@ void mapdoptDlg::dfltGeneral() {
 }
 
 void mapdoptDlg::dfltLayers() {
-  for (int set = 0; set < kMapLayerSetCount; ++set) setDefaultBathymetry(viewModel(), set);
+  for (int set = 0; set < kMapLayerSetCount; ++set) setDefaultBathymetry(model_, set);
   DrawColorBarCheck->setChecked(false);
 }
 

@@ -14,6 +14,7 @@
 
 namespace qel {
 
+struct ViewModel;
 class RCollection;
 class UserDrawnWidget;
 struct MapSettings;
@@ -25,8 +26,7 @@ class mapdoptDlg : public mapdopt {
   Q_OBJECT
 
  public:
-  mapdoptDlg(const MapDialogFolders& folders, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-             Qt::WindowFlags flags = {});
+  mapdoptDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent = nullptr);
 
   UserDrawnWidget* preview() const { return preview_; }
 
@@ -55,6 +55,7 @@ class mapdoptDlg : public mapdopt {
   void storeLooks(MapSettings& m);
   bool storeProjection(MapSettings& m);
 
+  ViewModel& model_;
   MapDialogFolders folders_;
   RCollection* collection_;
   UserDrawnWidget* preview_;

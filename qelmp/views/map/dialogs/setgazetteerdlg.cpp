@@ -40,11 +40,10 @@ std::string lowered(const QString& text) {
 
 }  // namespace
 
-setgazetteerDlg::setgazetteerDlg(const MapDialogFolders& folders, QWidget* parent, const char* name, bool modal,
-                                 Qt::WindowFlags flags)
-    : setgazetteer(parent, name, modal, flags), folders_(folders) {
+setgazetteerDlg::setgazetteerDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent)
+    : setgazetteer(parent), model_(model), folders_(folders) {
   DlgParamBlock.result = 0;
-  GazetteerSettings& g = viewModel().gazetteer;
+  GazetteerSettings& g = model_.gazetteer;
   const bromlet::Gazetteer& loaded = currentGazetteer();
   if (loaded.path[0] != '\0') {
     char dir[bromlet::kPathCapacity] = {}, file[bromlet::kPathCapacity] = {};
@@ -58,14 +57,14 @@ setgazetteerDlg::setgazetteerDlg(const MapDialogFolders& folders, QWidget* paren
   if (type >= 0) ComboBox2->setCurrentIndex(type);
   LineEdit1->setText(platform::toQString(g.nameFilter));
   LineEdit2->setText(platform::toQString(platform::cformat("%g", g.markerSize)));
-  const std::string palette = paletteFileIn(folders_.paletteDir, viewModel().map.palette);
+  const std::string palette = paletteFileIn(folders_.paletteDir, model_.map.palette);
   fillColorCombo(ComboBox3, palette.c_str(), 0, kLastMarkerColour, 0, 0, 0, g.markerColor);
 }
 
 // "none", then the databases of the gazetteer folder whose names fit the
 // settings; the one in use selected unless the gazetteer is off.
 void setgazetteerDlg::fillDatabases() {
-  const std::string current = std::filesystem::path(viewModel().gazetteer.gazetteerName).stem().string();
+  const std::string current = std::filesystem::path(model_.gazetteer.gazetteerName).stem().string();
   QDir folder(platform::pathToQString(folders_.gazetteerDir));
   const QStringList files = folder.entryList(QStringList{QString("*") + kDatabaseExtension},
                                              QDir::Files | QDir::Readable | QDir::CaseSensitive,
@@ -99,7 +98,7 @@ void setgazetteerDlg::newDataBase() {
 }
 
 void setgazetteerDlg::processOK() {
-  GazetteerSettings& g = viewModel().gazetteer;
+  GazetteerSettings& g = model_.gazetteer;
   const bool wasShown = DlgParamBlock.index != 0;
   const bool none = ComboBox1->currentIndex() <= 0;
   bool databaseChanged = false;

@@ -11,12 +11,12 @@
 
 namespace qel {
 
+struct ViewModel;
 class setgazetteerDlg : public setgazetteer {
   Q_OBJECT
 
  public:
-  setgazetteerDlg(const MapDialogFolders& folders, QWidget* parent = nullptr, const char* name = nullptr,
-                  bool modal = true, Qt::WindowFlags flags = {});
+  setgazetteerDlg(ViewModel& model, const MapDialogFolders& folders, QWidget* parent = nullptr);
 
  public slots:
   void newDataBase() override;
@@ -25,6 +25,7 @@ class setgazetteerDlg : public setgazetteer {
  private:
   void fillDatabases();
 
+  ViewModel& model_;
   MapDialogFolders folders_;
 };
 

@@ -27,8 +27,9 @@ QString latin1(const char* text) { return QString::fromLatin1(text); }
 
 }  // namespace
 
-selsymbsetDlg::selsymbsetDlg(int viewMode, QWidget* parent)
+selsymbsetDlg::selsymbsetDlg(const ViewModel& model, int viewMode, QWidget* parent)
     : selsymbset(parent),
+      model_(model),
       viewMode_(viewMode),
       window_(DlgParamBlock.window),
       collection_(static_cast<RCollection*>(DlgParamBlock.ptr1)),
@@ -76,10 +77,10 @@ void selsymbsetDlg::selCruises() {
 bool selsymbsetDlg::stationOffered(StationHeaderScan& headers, int n, const char* cruise, bool intoMapDomain) {
   if (headers.read(n, station_->header, station_->count) != 0) return false;
   station_->number = n;
-  const MapSettings& m = viewModel().map;
+  const MapSettings& m = model_.map;
   if (intoMapDomain && m.lonMin < 0.0f && station_->header.lon > m.lonMax) station_->header.lon -= 360.0f;
   return std::strcmp(station_->header.cruise, cruise) == 0 &&
-         stationHasWindowValues(*collection_, lookup_, viewModel(), viewMode_, *station_, window_) &&
+         stationHasWindowValues(*collection_, lookup_, model_, viewMode_, *station_, window_) &&
          stationMatchesCriteria(n, *station_, collection_->criteria, collection_->polygon, 1);
 }
 
@@ -130,8 +131,8 @@ void selsymbsetDlg::updateNew() {
   updating_ = false;
   std::vector<float> x(kSampleListing), y(kSampleListing);
   SymbolSetPoints listed{x.data(), y.data(), kSampleListing, 0};
-  getStationWindowValues(*collection_, lookup_, viewModel(), viewMode_, *station_, stationOfEntry(stations_.last),
-                         window_, listed);
+  getStationWindowValues(*collection_, lookup_, model_, viewMode_, *station_, stationOfEntry(stations_.last), window_,
+                         listed);
   for (int i = 0; i < listed.count; ++i) {
     const std::string entry = platform::cformat("%g \t %g", x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]);
     auto* item = new QListWidgetItem(latin1(entry.c_str()), LBSamples);
@@ -148,7 +149,7 @@ void selsymbsetDlg::selSamples() {
 }
 
 void selsymbsetDlg::appendStation(int n) {
-  getStationWindowValues(*collection_, lookup_, viewModel(), viewMode_, *station_, n, window_, points_);
+  getStationWindowValues(*collection_, lookup_, model_, viewMode_, *station_, n, window_, points_);
 }
 
 void selsymbsetDlg::processAdd() {

@@ -15,6 +15,7 @@
 
 namespace qel {
 
+struct ViewModel;
 class RCollection;
 class RStation;
 class StationHeaderScan;
@@ -24,7 +25,7 @@ class selsymbsetDlg : public selsymbset {
 
  public:
   // viewMode: the view mode whose windows the points belong to.
-  selsymbsetDlg(int viewMode, QWidget* parent = nullptr);
+  selsymbsetDlg(const ViewModel& model, int viewMode, QWidget* parent = nullptr);
 
  public slots:
   void processAdd() override;
@@ -52,6 +53,7 @@ class selsymbsetDlg : public selsymbset {
   // The station number of a station entry (its third tab-separated field).
   int stationOfEntry(int row) const;
 
+  const ViewModel& model_;
   int viewMode_;
   int window_;
   RCollection* collection_;

@@ -362,7 +362,9 @@ TEST_F(DataWindowTest, CommandFileWritesWindowOneAsPicture) {
   dispatch(40702);
   tsWindow();
   window->views().replot(0);
-  ASSERT_EQ(saveConfiguration(root.file("scatter_view"), window->session().collection, ViewFlags{kViewScatter, false}, 0), 0);
+  ASSERT_EQ(saveConfiguration(root.file("scatter_view"), viewModel(), window->session().collection,
+                              ViewFlags{kViewScatter, false}, 0),
+            0);
   window->closeAppFile(true);
   writeSettings(QEL_INSTALL_TREE_DIR "/");
   const std::string picture = root.file("win1.png");

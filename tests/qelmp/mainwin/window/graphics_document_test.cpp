@@ -265,7 +265,9 @@ TEST_F(GraphicsDocumentTest, SaveAsWritesOneWindowAfterTheSettings) {
 // layout as Encapsulated PostScript, without a question.
 TEST_F(GraphicsDocumentTest, ACommandFileWritesAWindowAndTheLayoutAsEps) {
   openScatter("batch");
-  ASSERT_EQ(saveConfiguration(root.file("scatter"), window->session().collection, ViewFlags{kViewScatter, false}, 1), 0);
+  ASSERT_EQ(saveConfiguration(root.file("scatter"), viewModel(), window->session().collection,
+                              ViewFlags{kViewScatter, false}, 1),
+            0);
   viewModel().configChange = ConfigChange::None;
   window->closeAppFile(true);
   writeFile(root.file("run.cmd"), "open_collection " + root.file("batch.var") + "\nload_cfg " +

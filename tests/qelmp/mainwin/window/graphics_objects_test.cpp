@@ -191,7 +191,7 @@ TEST_F(GraphicsObjectsTest, TheSymbolSetSelectionAddsAndRemovesEntries) {
   DlgParamBlock.ptr4 = &scratch;
   DlgParamBlock.window = 1;
   DlgParamBlock.mode = 100;
-  selsymbsetDlg dialog(kViewScatter);
+  selsymbsetDlg dialog(viewModel(), kViewScatter);
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Symbol Set - Selection");
   ASSERT_EQ(dialog.LBCruises->count(), 1);
   ASSERT_EQ(dialog.LBStations->count(), 3) << "the stations of the one cruise, all chosen";

@@ -379,7 +379,9 @@ TEST_F(PictureTest, TextGrowsWithTheResolutionAsTheLayoutDoes) {
 TEST_F(PictureTest, ACommandFileWritesThePicturesOfSaveAs) {
   if (!openP16C()) GTEST_SKIP() << "the public P16C sample is not available";
   dispatch(40223);  // SCATTER 6 Win
-  ASSERT_EQ(saveConfiguration(root.file("scatter"), window->session().collection, ViewFlags{kViewScatter, false}, 1), 0);
+  ASSERT_EQ(saveConfiguration(root.file("scatter"), viewModel(), window->session().collection,
+                              ViewFlags{kViewScatter, false}, 1),
+            0);
   viewModel().configChange = ConfigChange::None;
   window->closeAppFile(true);
   const size_t before = prompter.prompts().size();

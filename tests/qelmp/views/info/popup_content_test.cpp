@@ -1,13 +1,8 @@
 // What the popup window shows: the cruise of an inventory line, the
 // selection criteria, the values of a sample and the value text of one
 // variable.
-#include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/current_station.h"
-#include "qelmp/collection/selection_criteria.h"
-#include "qelmp/collection/variable_def.h"
 #include "qelmp/views/info/popup_content.h"
-#include "qelmp/views/model/view_model.h"
-#include "tests/support/missing_value.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +12,15 @@
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/collection/cruise_info.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/selection_criteria.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/model/iso_surface_values.h"
 #include "tests/qelmp/collection/collection_fixture.h"
+#include "tests/support/missing_value.h"
 
 namespace qel::test {
 namespace {
@@ -60,11 +60,12 @@ class PopupCollectionTest : public CollectionTest {
   }
   RCollection c{*host};
   RStation s;
+  IsoSurfaceValues surfaces;
 };
 
 TEST_F(PopupCollectionTest, SampleRowsAreColouredByTheirFlags) {
   EXPECT_EQ(sampleHeading(c, s, kViewStation), "Data for level: 2/3");
-  const auto rows = sampleRows(c, s, kViewStation);
+  const auto rows = sampleRows(c, surfaces, s, kViewStation);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].label, "Depth [m]:");
   EXPECT_EQ(rows[0].value, "20");
@@ -74,26 +75,26 @@ TEST_F(PopupCollectionTest, SampleRowsAreColouredByTheirFlags) {
   EXPECT_EQ(rows[2].value, "210");
   EXPECT_EQ(rows[2].colour, 4) << "bad";
   c.host().currentStation().cursor().sample = 0;
-  EXPECT_EQ(sampleRows(c, s, kViewStation)[2].colour, 0) << "unknown";
+  EXPECT_EQ(sampleRows(c, surfaces, s, kViewStation)[2].colour, 0) << "unknown";
   c.host().currentStation().cursor().sample = 2;
-  EXPECT_EQ(sampleRows(c, s, kViewStation)[1].value, "") << "missing";
+  EXPECT_EQ(sampleRows(c, surfaces, s, kViewStation)[1].value, "") << "missing";
 }
 
 TEST_F(PopupCollectionTest, ValueTextsNameVariableValueAndQuality) {
-  EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 255), "2: Temperature [C]= 4.5    QF= questionable");
-  EXPECT_EQ(formatValueText(c, s, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF= bad");
+  EXPECT_EQ(formatValueText(c, surfaces, s, 2, kViewStation, 255), "2: Temperature [C]= 4.5    QF= questionable");
+  EXPECT_EQ(formatValueText(c, surfaces, s, 3, kViewStation, 255), "3: Oxygen [umol/kg]= 210    QF= bad");
   c.host().currentStation().cursor().sample = 2;
-  EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 255), "2: Temperature [C]= no data");
-  EXPECT_EQ(formatValueText(c, s, 2, kViewStation, 6), "2: Tem");
+  EXPECT_EQ(formatValueText(c, surfaces, s, 2, kViewStation, 255), "2: Temperature [C]= no data");
+  EXPECT_EQ(formatValueText(c, surfaces, s, 2, kViewStation, 6), "2: Tem");
   c.isoVarCount = 5;
   c.isoVars[4].variable = 2;
   std::strcpy(c.isoVars[4].plainLabel, "Temperature at 27.5");
-  viewModel().isoSurfaces.values.assign(5, 0.0f);
-  viewModel().isoSurfaces.values[4] = 314.159f;
-  viewModel().isoSurfaces.valid = true;
-  EXPECT_EQ(formatValueText(c, s, 4, kViewSurface, 255), "Temperature at 27.5: 314.16");
-  viewModel().isoSurfaces.values[4] = bromlet::xmiss;
-  EXPECT_EQ(formatValueText(c, s, 4, kViewSurface, 255), "Temperature at 27.5: no data");
+  surfaces.values.assign(5, 0.0f);
+  surfaces.values[4] = 314.159f;
+  surfaces.valid = true;
+  EXPECT_EQ(formatValueText(c, surfaces, s, 4, kViewSurface, 255), "Temperature at 27.5: 314.16");
+  surfaces.values[4] = bromlet::xmiss;
+  EXPECT_EQ(formatValueText(c, surfaces, s, 4, kViewSurface, 255), "Temperature at 27.5: no data");
 }
 
 TEST_F(PopupCollectionTest, CriteriaRowsShowTheSelection) {

@@ -1,6 +1,5 @@
 // The lines of the station text strip built from a collection in memory.
 #include "qelmp/collection/current_station.h"
-#include "qelmp/collection/variable_def.h"
 #include "qelmp/views/info/strip_text.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +9,9 @@
 
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/views/model/iso_surface_values.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 
@@ -43,12 +44,13 @@ class StripTextTest : public CollectionTest {
   }
   StripText build(int mode = kViewStation, StripDomain domain = {}) {
     StripText t;
-    EXPECT_TRUE(buildStripText(t, c, s, mode, domain));
+    EXPECT_TRUE(buildStripText(t, c, surfaces, s, mode, domain));
     return t;
   }
 
   RCollection c{*host};
   RStation s;
+  IsoSurfaceValues surfaces;
 };
 
 TEST_F(StripTextTest, LineOneDescribesTheStation) {
@@ -78,7 +80,7 @@ TEST_F(StripTextTest, EmptyAndUnselectedCollectionsSaySo) {
     EXPECT_TRUE(t.line1.empty() && t.line2.empty() && t.line3.empty()) << k;
   }
   c.isOpen = 0;
-  EXPECT_FALSE(buildStripText(t, c, s, kViewStation, {}));
+  EXPECT_FALSE(buildStripText(t, c, surfaces, s, kViewStation, {}));
 }
 
 // Names right-aligned over values of their decimals; a variable the station
@@ -113,10 +115,10 @@ TEST_F(StripTextTest, TheSampleStaysWithinTheStationAndBadValuesAreBlank) {
 TEST_F(StripTextTest, SurfaceLinesShowTheIsoSurfaceValues) {
   c.isoVarCount = 5;
   c.isoVars[4].variable = 2;
-  viewModel().isoSurfaces.values.assign(5 * 3, 0.0f);
-  viewModel().isoSurfaces.values[4 * 3 + 1] = 8.4f;  // iso-surface 4 at the current station (2 of 3)
+  surfaces.values.assign(5 * 3, 0.0f);
+  surfaces.values[4 * 3 + 1] = 8.4f;  // iso-surface 4 at the current station (2 of 3)
   EXPECT_TRUE(build(kViewSurface).line2.empty()) << "no table yet";
-  viewModel().isoSurfaces.valid = true;
+  surfaces.valid = true;
   const StripText t = build(kViewSurface);
   EXPECT_EQ(t.line2, "      Temperat");
   EXPECT_EQ(t.line3, "surf         8");

@@ -43,7 +43,8 @@ class SectionDialogTest : public ::testing::Test {
   // A dialog whose previews record the width they were shown with.
   std::unique_ptr<setseccharDlg> open() {
     previews.clear();
-    return std::make_unique<setseccharDlg>(nullptr, [this] { previews.push_back(viewModel().section.width); });
+    return std::make_unique<setseccharDlg>(viewModel(), nullptr,
+                                           [this] { previews.push_back(viewModel().section.width); });
   }
   static std::vector<std::string> entries(const QComboBox* combo) {
     std::vector<std::string> texts;

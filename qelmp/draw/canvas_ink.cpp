@@ -1,4 +1,4 @@
-#include "qelmp/views/canvas_ink.h"
+#include "qelmp/draw/canvas_ink.h"
 
 #include <QPainter>
 #include <QSize>
@@ -38,7 +38,8 @@ void CanvasInk::begin(const RCanvas& canvas, const QRect& region, InkScratch& sc
   before_ = QImage(reinterpret_cast<uchar*>(scratch.pixels.get()), area.width(), area.height(),
                    static_cast<qsizetype>(4 * width), image.format());
   for (int y = 0; y < area.height(); ++y)
-    std::memcpy(before_.scanLine(y), image.constScanLine(area.top() + y) + 4 * static_cast<size_t>(area.left()), 4 * width);
+    std::memcpy(before_.scanLine(y), image.constScanLine(area.top() + y) + 4 * static_cast<size_t>(area.left()),
+                4 * width);
 }
 
 void CanvasInk::end(const RCanvas& canvas) {

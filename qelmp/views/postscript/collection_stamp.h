@@ -8,9 +8,11 @@ namespace qel {
 
 class RCollection;
 struct UtilityServices;
+struct ViewModel;
 
 CollectionStamp collectionStampFor(const RCollection& c, const UtilityServices& services, int viewMode);
-CollectionStamp collectionStampFor(const RCollection& c, const std::string& userName, const std::string& versionText,
-                                   int viewMode);
+// The configuration and the section named are those of model.
+CollectionStamp collectionStampFor(const RCollection& c, const ViewModel& model, const std::string& userName,
+                                   const std::string& versionText, int viewMode);
 
 }  // namespace qel
