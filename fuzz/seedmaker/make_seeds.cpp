@@ -21,6 +21,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "platform/cnumeric.h"
 #include "platform/process.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/emulation_file.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/netcdf_emulation.h"
@@ -437,7 +438,7 @@ void viewSeeds() {
   c.isoVarCount = 6;
   if (!c.openStationLists()) return;
   static_cast<void>(setDefaultMap(viewModel(), c, kViewStation, 1, work));  // only the settings are written out
-  c.host().pickedStations().append({1, 2, 0.0f, 3});
+  c.host().currentStation().picked().append({1, 2, 0.0f, 3});
   GObjectTable& table = gobjectTable();
   table.create(GO_ANNOTATION, -1, 0, 0, 1, 0, 0, {});
   table.create(GO_SYMBOL, 0, 1, 1, 0, 0, 1, {});

@@ -1,10 +1,10 @@
-#include "qelmp/collection/current_station.h"
 #include "qelmp/views/configuration/configuration_derived.h"
 
 #include <algorithm>
 
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/reference_sets.h"
 #include "qelmp/collection/gamma_n_package.h"
