@@ -124,8 +124,8 @@ class MapPickingTest : public CommandGroupsTest {
   void showCurrentStation() {
     const MapSettings& map = viewModel().map;
     strip = {};
-    buildStripText(strip, session.collection, session.currentStation.station(), session.viewMode,
-                   {map.lonMin, map.lonMax});
+    buildStripText(strip, session.collection, viewModel().isoSurfaces, session.currentStation.station(),
+                   session.viewMode, {map.lonMin, map.lonMax});
     views.stationMap().placeMarkers();
   }
 
