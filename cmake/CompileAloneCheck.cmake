@@ -7,14 +7,12 @@
 # (cmake/IncludeCheck.cmake). The units are split into slots, one build step
 # each, so the build's job count holds; a unit whose files have not changed
 # since it last compiled is not compiled again.
+# A clean check costs about 13 CPU-minutes, more than the clean test build
+# can spend beside its tests: it is asked for (`make check-alone`), not
+# made with every build.
 find_program(QEL_CLANG_CHECK NAMES clang-check clang-check-14)
-if(QEL_CLANG_CHECK)
-  set(qel_compile_alone_default ${QEL_BUILD_TESTS})
-else()
-  set(qel_compile_alone_default OFF)
-endif()
 option(QEL_CHECK_COMPILES_ALONE "Fail the build when a header does not compile alone or a source outside its batch"
-       ${qel_compile_alone_default})
+       OFF)
 if(QEL_CHECK_COMPILES_ALONE)
   if(NOT QEL_CLANG_CHECK)
     message(FATAL_ERROR "QEL_CHECK_COMPILES_ALONE needs clang-check (Debian package clang-tools)")
