@@ -102,7 +102,7 @@ void BM_Export(benchmark::State& state, ExportFunction run, const char* target) 
   const fs::path dir = fs::temp_directory_path() / ("qel_bench_export_" + std::to_string(::getpid()));
   fs::create_directories(dir / "tmp");
   WindowEventsHost host((dir / "tmp").string());
-  host.setBatchMode(2);  // the spreadsheet asks nothing
+  host.runStatus().setBatchMode(2);  // the spreadsheet asks nothing
   ChooseAllPrompter prompter;
   qel::platform::setPrompter(&prompter);
   {
@@ -156,7 +156,7 @@ void BM_ExportDataWithoutEvents(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / ("qel_bench_export_quiet_" + std::to_string(::getpid()));
   fs::create_directories(dir / "tmp");
   qel::HeadlessCollectionHost host((dir / "tmp").string());
-  host.setBatchMode(2);
+  host.runStatus().setBatchMode(2);
   // The window's pace, whose turns here cost nothing.
   host.eventsEvery = qel::kWindowEventInterval;
   {

@@ -22,6 +22,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -76,7 +77,7 @@ void BM_ScatterWindowReplot(benchmark::State& state) {
   qel::RCanvas canvas(nullptr, &canvasHost, 0, 0, 1140, 836, Qt::white);
   qel::setCanvasExtent(1140, 836, 30.0f, 22.0f);
   WindowEventsHost host(fs::temp_directory_path().string() + "/");
-  host.setViewMode(qel::kViewScatter);
+  host.runStatus().setViewMode(qel::kViewScatter);
   qel::RCollection c(host);
   c.openFile(collectionBase() + ".var");
   for (int n = 1; n <= c.stationCount; ++n) {

@@ -33,20 +33,20 @@ class WindowEventsHost : public qel::HeadlessCollectionHost {
     window_.show();
   }
 
-  void startProgress(const std::string& message) override {
-    qel::HeadlessCollectionHost::startProgress(message);
+  void progressStarted(const std::string& message) override {
+    qel::HeadlessCollectionHost::progressStarted(message);
     message_->setText(QString::fromLatin1(message.c_str()));
     bar_ = std::make_unique<QProgressBar>(progressField_);
     bar_->setRange(0, 100);
     bar_->setGeometry(2, 2, progressField_->width() - 4, progressField_->height() - 4);
     bar_->show();
   }
-  void setProgress(int percent) override {
-    qel::HeadlessCollectionHost::setProgress(percent);
+  void progressMoved(int percent) override {
+    qel::HeadlessCollectionHost::progressMoved(percent);
     if (bar_) bar_->setValue(percent);
   }
-  void endProgress() override {
-    qel::HeadlessCollectionHost::endProgress();
+  void progressEnded(const std::string& restoredText, int restoredState) override {
+    qel::HeadlessCollectionHost::progressEnded(restoredText, restoredState);
     bar_.reset();
     message_->clear();
   }

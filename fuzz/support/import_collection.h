@@ -151,7 +151,7 @@ class ImportCollection {
   // memory back (see finish).
   void resetHost() {
     HeadlessCollectionHost& h = *host_;
-    h.setAbortFlag(false);
+    h.runStatus().setAbortFlag(false);
     std::vector<std::string>().swap(h.statusTexts);
     std::vector<int>().swap(h.stateHints);
     std::vector<std::string>().swap(h.progressMessages);

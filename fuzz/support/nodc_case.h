@@ -24,6 +24,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/nodc_readers.h"
 
@@ -65,7 +66,7 @@ inline void importNodcInput(const uint8_t* data, size_t size, const NodcFormat& 
     if (std::FILE* in = ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r")) {
       while (format.read(in, run, work) > 0) {
         if (run.storeImportedStation(work) != 0) break;
-        if (escapeAfter > 0 && run.state.stationsStored == escapeAfter) c->host().setAbortFlag(true);
+        if (escapeAfter > 0 && run.state.stationsStored == escapeAfter) c->host().runStatus().setAbortFlag(true);
       }
       std::fclose(in);
     }

@@ -18,6 +18,7 @@
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_write_result.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 
 namespace qel {
 
@@ -46,7 +47,7 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
   if (!target) return 0;
   bool failed = false;
 
-  host_.startProgress(std::string(kCaption) + "     ESC aborts");
+  host_.runStatus().startProgress(std::string(kCaption) + "     ESC aborts");
   std::vector<float> values(kStationCapacity);
   std::vector<uint8_t> flags(kStationCapacity);
   bool aborted = false;
@@ -54,7 +55,7 @@ int RCollection::changeVariableSet(RStation* station, const VariableDef* newVars
   EventPacer events(host_, stationCount);
   for (int i = 1; i <= stationCount && !aborted && !failed; ++i) {
     events.step(i);
-    if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) {
+    if (host_.runStatus().abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) {
       aborted = true;
       break;
     }

@@ -1,12 +1,14 @@
 #pragma once
 // What the collection store uses of the main window: its directories and
-// identity, the status bar, the progress display with its abort flag, the
+// identity, the run's status (status text, progress and abort flag), the
 // current station and the window caption. The main window
 // implements it; HeadlessCollectionHost serves programs and tests without a
 // window. Message boxes and questions go through the platform prompter.
 #include <chrono>
 #include <functional>
 #include <string>
+
+#include "qelmp/common/run_status.h"
 
 namespace qel {
 
@@ -28,22 +30,11 @@ class CollectionHost {
   // Magic written into new station files: "QEL4.0" (little-endian writer)
   // or "QELsol" (big-endian writer).
   virtual std::string stationFileMagic() const = 0;
-  // 1 interactive, 2 while a batch command file runs.
-  virtual int batchMode() const = 0;
-  // -1 MAP, 0 STATION, 1 SCATTER, 2 SECTION, 3 SURFACE.
-  virtual int viewMode() const = 0;
-
-  virtual void setStatusText(const std::string& text) = 0;
-  // The status text shown now ("" where none is shown).
-  virtual std::string statusText() const { return {}; }
+  // Batch and view mode, status text, progress and the abort flag.
+  virtual RunStatus& runStatus() = 0;
   // 0 "Ready", 1 "Choose File>Open to open or File>New to create a collection."
   virtual void showStateHint(int hint) = 0;
 
-  // Progress display of a long operation: start clears the abort flag;
-  // end restores the status text and run state.
-  virtual void startProgress(const std::string& message) = 0;
-  virtual void setProgress(int percent) = 0;
-  virtual void endProgress() = 0;
   // Lets the user interface run (repaints, Escape sets the abort flag).
   virtual void processPendingEvents() = 0;
   // How often a long pass lets the user interface run and moves its bar
@@ -54,8 +45,6 @@ class CollectionHost {
   // that runs elsewhere (a server's answer). False when the user cancelled
   // first. Without anyone to cancel it just waits.
   virtual bool waitCancellable(const std::string& message, const std::function<bool()>& finished);
-  virtual bool abortFlag() const = 0;
-  virtual void setAbortFlag(bool on) = 0;
 
   // The current station of the shown collection, with its cursor and the
   // picked stations.

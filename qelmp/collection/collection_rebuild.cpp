@@ -23,6 +23,7 @@
 #include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 
 namespace qel {
 
@@ -114,7 +115,7 @@ std::unique_ptr<RCollection> RCollection::startRebuild(const std::string& captio
 bool RCollection::endRebuildWriting(RCollection& target, const std::string& caption, bool keep,
                                     ReplacedJournal* replaced) {
   const bool ok = keep ? target.commitChange(caption, replaced) : (target.rollbackChange(), false);
-  host_.endProgress();
+  host_.runStatus().endProgress();
   target.closeStationFiles();
   return ok;
 }

@@ -17,6 +17,7 @@
 #include "qelmp/collection/default_variable_lists.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 
 namespace qel {
 
@@ -175,7 +176,7 @@ int RCollection::createCollection() {
     setVariableLabel(vars[2], "Temperature [\xB0" "C]", 8, 2);
     setVariableLabel(vars[3], "Salinity [psu]", 8, 3);
     storedVarCount = varCount = 3;
-    host_.setStatusText("Define Collection Variables");
+    host_.runStatus().setStatusText("Define Collection Variables");
     setBasePath(path);
     if (!dialogs_->defineVariables(*this)) return 1;
     if (storedVarCount < 1) {

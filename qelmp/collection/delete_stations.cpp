@@ -14,6 +14,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 
 namespace qel {
 
@@ -36,9 +37,9 @@ int RCollection::removeMarkedStations(const std::vector<char>& marks, const char
   std::vector<int> marked;
   for (int n = 1; n < static_cast<int>(marks.size()); ++n)
     if (marks[n]) marked.push_back(n);
-  if (progress) host_.startProgress(caption);
+  if (progress) host_.runStatus().startProgress(caption);
   const bool removed = removeStations(marked, caption);
-  if (progress) host_.endProgress();
+  if (progress) host_.runStatus().endProgress();
   return removed ? 1 : 0;
 }
 

@@ -25,6 +25,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/time_conversions.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 
 namespace qel {
@@ -400,7 +401,7 @@ void DerivedCalculator::patches(int v) {
 // The value of a variable minus a gridded reference field at the sample's
 // position in the field's two coordinates.
 void DerivedCalculator::differenceFromReference(int v) {
-  if (c_.host().viewMode() == kViewSurface) return;
+  if (c_.host().runStatus().viewMode() == kViewSurface) return;
   const int x = input(v, 1), y = input(v, 2), z = input(v, 3);
   const int slot = c_.vars[v].param;
   if (slot < 0 || slot >= kReferenceSlots || !present(x) || !present(y) || !present(z)) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/common/run_status.h"
 
 namespace qel {
 
@@ -30,7 +31,7 @@ bool EventPacer::look() {
 }
 
 void EventPacer::turn(int64_t done) {
-  if (total_ > 0) host_.setProgress(static_cast<int>(std::clamp<int64_t>(done, 0, total_) * 100 / total_));
+  if (total_ > 0) host_.runStatus().setProgress(static_cast<int>(std::clamp<int64_t>(done, 0, total_) * 100 / total_));
   host_.processPendingEvents();
   // What the events took (a question answered, a repaint) is no step's pace.
   lastTurn_ = lastLook_ = now_();

@@ -6,6 +6,8 @@
 
 #include "bromlet/byteorder.h"
 #include "platform/userinfo.h"
+#include "qelmp/common/run_status.h"
+#include "qelmp/common/viewmode.h"
 
 namespace qel {
 
@@ -20,10 +22,16 @@ HeadlessCollectionHost::HeadlessCollectionHost(std::string temporaryDirectory)
 
 HeadlessCollectionHost::~HeadlessCollectionHost() = default;
 
-void HeadlessCollectionHost::startProgress(const std::string& message) {
+RunStatus HeadlessCollectionHost::initialStatus(RunStatusDisplay& display) {
+  RunStatus status;
+  status.setViewMode(kViewStation);
+  status.setDisplay(&display);
+  return status;
+}
+
+void HeadlessCollectionHost::progressStarted(const std::string& message) {
   progressMessages.push_back(message);
   progressRunning = true;
-  abort_ = false;
   eventCalls = 0;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // A CollectionHost without a window, for batch tools and tests: the
-// temporary directory is given, the names come from the platform, progress
-// and status texts are recorded, and an optional callback runs whenever the
-// user interface would process events (tests use it to press Escape). It
-// owns a current station and counts how often it was told to show it.
+// temporary directory is given, the names come from the platform, its run
+// status shows progress and status texts by recording them, and an optional
+// callback runs whenever the user interface would process events (tests use
+// it to press Escape). It owns a current station and counts how often it was
+// told to show it.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -12,10 +13,11 @@
 
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/current_station.h"
+#include "qelmp/common/run_status.h"
 
 namespace qel {
 
-class HeadlessCollectionHost : public CollectionHost, public CurrentStationListener {
+class HeadlessCollectionHost : public CollectionHost, public CurrentStationListener, public RunStatusDisplay {
  public:
   // temporaryDirectory must exist; a trailing '/' is added when missing.
   explicit HeadlessCollectionHost(std::string temporaryDirectory);
@@ -25,22 +27,21 @@ class HeadlessCollectionHost : public CollectionHost, public CurrentStationListe
   std::string userName() const override { return userName_; }
   std::string computerName() const override { return computerName_; }
   std::string stationFileMagic() const override { return magic_; }
-  int batchMode() const override { return batchMode_; }
-  int viewMode() const override { return viewMode_; }
-
-  void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
-  std::string statusText() const override { return statusTexts.empty() ? std::string() : statusTexts.back(); }
+  // Its own, in view mode STATION, shown here.
+  RunStatus& runStatus() override { return status_; }
   void showStateHint(int hint) override { stateHints.push_back(hint); }
 
-  void startProgress(const std::string& message) override;
-  void setProgress(int percent) override { lastProgress = percent; }
-  void endProgress() override { progressRunning = false; }
+  // RunStatusDisplay: records what a window would show.
+  void runStateChanged(int, int) override {}
+  void showStatusText(const std::string& text, StatusPaint) override { statusTexts.push_back(text); }
+  void progressStarted(const std::string& message) override;
+  void progressMoved(int percent) override { lastProgress = percent; }
+  void progressEnded(const std::string&, int) override { progressRunning = false; }
+
   void processPendingEvents() override;
   std::chrono::milliseconds eventInterval() const override { return eventsEvery; }
   // Waits as the base does, and gives up when cancelWaiting (if set) says so.
   bool waitCancellable(const std::string& message, const std::function<bool()>& finished) override;
-  bool abortFlag() const override { return abort_; }
-  void setAbortFlag(bool on) override { abort_ = on; }
 
   CurrentStation& currentStation() override { return current_; }
   void currentStationChanged() override { ++currentStationShown; }
@@ -52,8 +53,6 @@ class HeadlessCollectionHost : public CollectionHost, public CurrentStationListe
 
   // Settings of the stand-in.
   void setStationFileMagic(std::string magic) { magic_ = std::move(magic); }
-  void setViewMode(int mode) { viewMode_ = mode; }
-  void setBatchMode(int mode) { batchMode_ = mode; }
   void setNames(std::string user, std::string computer);
   // Runs at every processPendingEvents; the count of calls since the last
   // startProgress is passed.
@@ -65,7 +64,7 @@ class HeadlessCollectionHost : public CollectionHost, public CurrentStationListe
   std::function<bool()> cancelWaiting;
   std::vector<std::string> waitMessages;  // every message waitCancellable was given
 
-  // What the collection store reported.
+  // What the run status showed.
   std::vector<std::string> statusTexts;
   std::vector<int> stateHints;
   std::vector<std::string> progressMessages;
@@ -79,13 +78,13 @@ class HeadlessCollectionHost : public CollectionHost, public CurrentStationListe
   const RCollection* shown = nullptr;  // the collection shown; null: every one
 
  private:
+  static RunStatus initialStatus(RunStatusDisplay& display);
+
   std::string temporaryDirectory_;
   std::string userName_;
   std::string computerName_;
   std::string magic_;
-  int batchMode_ = 1;
-  int viewMode_ = 0;
-  bool abort_ = false;
+  RunStatus status_ = initialStatus(*this);
   CurrentStation current_;
 };
 

@@ -20,6 +20,7 @@
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 
 namespace qel {
 
@@ -103,7 +104,7 @@ std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count, std::v
   // Stations left out for their value counts alone, which still get the id
   // of their cruise record.
   std::vector<int> countsRefused;
-  host_.startProgress(kProducing);
+  host_.runStatus().startProgress(kProducing);
   const int n = whole ? stationCount : validCount;
   StationHeader h;
   int16_t counts[kStationVarSlots] = {};
@@ -135,7 +136,7 @@ std::vector<CRUISEINFO> RCollection::makeInventory(int whole, int* count, std::v
     }
     adoptInventory(table, built.sampleCount(), std::move(ids), cruiseIds);
   }
-  host_.endProgress();
+  host_.runStatus().endProgress();
   return table;
 }
 

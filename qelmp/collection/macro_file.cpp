@@ -12,6 +12,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/run_status.h"
 
 namespace qel {
 
@@ -47,7 +48,7 @@ void copyField(char* field, size_t size, const std::string& text) {
 
 int loadMacroFile(RCollection& collection, const std::string& path, VariableDef& def, int choice) {
   const std::string caption = platform::cformat("Loading Macro %s ...", path.c_str());
-  collection.host().setStatusText(caption);
+  collection.host().runStatus().setStatusText(caption);
   copyField(def.source, sizeof def.source, path);
   platform::LineReader reader(path);
   if (!reader.good()) return 1;

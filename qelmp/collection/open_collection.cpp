@@ -28,6 +28,7 @@
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/unpacked_netcdf.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 
 namespace qel {
@@ -252,7 +253,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
       return 1;
     }
   }
-  host_.setStatusText(caption);
+  host_.runStatus().setStatusText(caption);
 
   if (kind == kFileCollection || kind == kFileNetCdf || importAtOpen) {
     setOpenedNames(fileName, url, importAtOpen);
@@ -328,7 +329,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
       // Without views no configuration exists: the default selection applies.
       resetSelectionCriteria(criteria);
       initIsoSurfaceVariables();
-    } else if (host_.batchMode() == 2) {
+    } else if (host_.runStatus().batchMode() == 2) {
       views_->setDefaultViewAndLayout(*this);
       configDir = directory;
     } else {
@@ -369,7 +370,7 @@ int RCollection::countSamples() {
   StationHeader h;
   int16_t counts[kStationVarSlots] = {};
   int total = 0;
-  switch (host_.viewMode()) {
+  switch (host_.runStatus().viewMode()) {
     case kViewStation: {
       StationHeaderScan headers(*this);
       PickedStations& picked = host_.currentStation().picked();

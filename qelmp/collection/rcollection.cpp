@@ -18,6 +18,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/unpacked_netcdf.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 
 namespace qel {
@@ -27,11 +28,11 @@ constexpr int kKindPatches = 17;
 }  // namespace
 
 bool confirmAbort(CollectionHost& host, const std::string& caption, const std::string& text) {
-  if (!host.abortFlag()) return false;
+  if (!host.runStatus().abortFlag()) return false;
   const int answer = platform::prompter().ask(platform::MessageIcon::Question, caption, text,
                                               {"&Yes", "&No", "&Cancel"}, 0, 2);
   if (answer == 0) return true;
-  host.setAbortFlag(false);
+  host.runStatus().setAbortFlag(false);
   return false;
 }
 
@@ -66,7 +67,7 @@ int RCollection::close(bool force) {
   if (views_) {
     // A command file leaves the configuration the collection opens with as
     // the user chose it.
-    if (host_.batchMode() != 2) views_->saveConfigurationList(*this);
+    if (host_.runStatus().batchMode() != 2) views_->saveConfigurationList(*this);
     views_->forgetClosedCollection();
   }
   if (dataSource == 1) closeStationFiles();
@@ -154,7 +155,7 @@ int RCollection::setVariablesToLoad(int mode, const WindowAxes* window, const in
   int count = n;
   if (!isOpen) return n;
   if (mode == 1) {
-    if (!window || host_.viewMode() >= kViewSurface) return n;
+    if (!window || host_.runStatus().viewMode() >= kViewSurface) return n;
     for (int v = 1; v <= n; ++v) loadFlags[v] = 0;
     if (criteria.validateVar >= 1 && criteria.validateVar <= varCount) loadFlags[criteria.validateVar] = 1;
     count = 0;
@@ -167,7 +168,7 @@ int RCollection::setVariablesToLoad(int mode, const WindowAxes* window, const in
     };
     flag(window->xVar);
     flag(window->yVar);
-    if (host_.viewMode() != kViewStation) flag(window->zVar);
+    if (host_.runStatus().viewMode() != kViewStation) flag(window->zVar);
     return count + addDerivedDependencies();
   }
   if (mode == 2 && wanted) {

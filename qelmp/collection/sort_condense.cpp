@@ -27,6 +27,7 @@
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_write_result.h"
 #include "qelmp/collection/stored_station_copier.h"
+#include "qelmp/common/run_status.h"
 
 namespace qel {
 
@@ -100,7 +101,7 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   if (!target) return 0;
   bool failed = false;
 
-  host_.startProgress(std::string(kCaption) + "     ESC aborts");
+  host_.runStatus().startProgress(std::string(kCaption) + "     ESC aborts");
   // The stations in their new order, read in batches: each station's
   // record and block copied as they are stored where the files are in the
   // host's byte order.
@@ -118,7 +119,7 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   EventPacer events(host_, static_cast<int64_t>(members));
   for (size_t done = 0; done < members && !failed; ++done) {
     events.step(static_cast<int64_t>(done));
-    if (host_.abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
+    if (host_.runStatus().abortFlag() && confirmAbort(host_, kCaption, "Really want to abort?")) break;
     StoredStationCopier::Result r;
     if (copies) {
       r = copier.copyNext(st);
@@ -135,7 +136,7 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   copier.flush();
   criteria = savedCriteria;
   const int kept = target->stationCount;
-  const bool aborted = host_.abortFlag();
+  const bool aborted = host_.runStatus().abortFlag();
   // The inventory's station ranges were those of the old order: the new
   // inventory goes in with the new station files, on the disk with them and
   // renamed by the same journal (the ids first: an inventory never refers
@@ -156,9 +157,9 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
     platform::showMessage(platform::MessageIcon::Warning, kCaption,
                           "Sorted collection contains fewer stations than source!\n\n"
                           "Original source collection will be kept.");
-    host_.setAbortFlag(true);
+    host_.runStatus().setAbortFlag(true);
   }
-  if (!written || host_.abortFlag()) {
+  if (!written || host_.runStatus().abortFlag()) {
     if (!journal.written.empty()) removeFile(journal.written);
     removeFamily(rebuilt);
     return 0;

@@ -14,6 +14,7 @@
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 
 namespace qel {
@@ -86,7 +87,7 @@ void RCanvas::setMarkerSize(int radius) {
 // The map marker is a circle; a window's cross is left out where a
 // later window covers it.
 void RCanvas::drawOverlay(QPainter& screen) const {
-  if (!showsCurrentStation(host_->runState())) return;
+  if (!showsCurrentStation(host_->runStatus().runState())) return;
   host_->drawOverlay(screen);
   const QColor colour(Vcolor[12][0], Vcolor[12][1], Vcolor[12][2]);
   screen.setPen(QPen(colour, 1, Qt::SolidLine));
@@ -145,7 +146,7 @@ void RCanvas::mousePressEvent(QMouseEvent* event) {
   CM_Ypos = at.y();
   gMouseButton = event->button();
   const bool ctrl = event->modifiers() & Qt::ControlModifier, shift = event->modifiers() & Qt::ShiftModifier;
-  const int state = host_->runState();
+  const int state = host_->runStatus().runState();
   const int window = host_->hitTest(at.x(), at.y());
   if (leftClick(event)) {
     CM_Bstatus = 1;
@@ -153,10 +154,10 @@ void RCanvas::mousePressEvent(QMouseEvent* event) {
     if (host_->pressOnGraphicsObject()) return;
     if (host_->canvasScrollable() && (state == kRunNoCollection || state == kRunIdle) && !ctrl && !shift) {
       // The grabbed point follows the pointer until the release.
-      host_->setSavedRunState(state);
-      host_->setRunState(kRunCanvasDrag);
-      savedStatus = host_->messageText();
-      host_->setMessageText("Move Canvas ...");
+      host_->runStatus().setSavedRunState(state);
+      host_->runStatus().setRunState(kRunCanvasDrag);
+      savedStatus = host_->runStatus().statusText();
+      host_->runStatus().setStatusText("Move Canvas ...", StatusPaint::Later);
       QApplication::setOverrideCursor(Qt::SizeAllCursor);
     } else if (state == kRunIdle && ctrl && !shift && window >= 0) {
       host_->zoomWindowAt(window);
@@ -182,15 +183,15 @@ void RCanvas::mousePressEvent(QMouseEvent* event) {
 
 void RCanvas::mouseReleaseEvent(QMouseEvent* event) {
   int d2 = 0;
-  if (host_->runState() == kRunCanvasDrag) {
+  if (host_->runStatus().runState() == kRunCanvasDrag) {
     QApplication::restoreOverrideCursor();
     d2 = (gClickX - CM_Xpos) * (gClickX - CM_Xpos) + (gClickY - CM_Ypos) * (gClickY - CM_Ypos);
-    host_->setRunState(host_->savedRunState());
-    host_->setMessageText(savedStatus);
+    host_->runStatus().setRunState(host_->runStatus().savedRunState());
+    host_->runStatus().setStatusText(savedStatus, StatusPaint::Later);
   }
   if (leftClick(event)) {
     if (interactiveRunning()) qel::KBAddKey(bromlet::kLeftReleased, gClickX, gClickY);
-    if (host_->runState() == kRunIdle && d2 < kPickSlackSquared)
+    if (host_->runStatus().runState() == kRunIdle && d2 < kPickSlackSquared)
       host_->pickAt(gClickX, gClickY, event->modifiers() & Qt::ShiftModifier);
   } else if (rightClick(event)) {
     if (interactiveRunning()) qel::KBAddKey(bromlet::kRightReleased, gClickX, gClickY);
@@ -211,7 +212,7 @@ void RCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   if (interactiveRunning()) {
     qel::KBAddKey(bromlet::kKeyTyped, bromlet::kKeyEnter, 0);
-  } else if (host_->hitTest(at.x(), at.y()) == 0 && host_->runState() == kRunIdle) {
+  } else if (host_->hitTest(at.x(), at.y()) == 0 && host_->runStatus().runState() == kRunIdle) {
     gClickX = at.x();
     gClickY = at.y();
     host_->plotPickedStation();
@@ -220,7 +221,7 @@ void RCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void RCanvas::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (host_->runState() == kRunCanvasDrag) {
+  if (host_->runStatus().runState() == kRunCanvasDrag) {
     // Scrolling moves the canvas under the pointer back onto the grabbed point.
     host_->scrollCanvasBy(CM_Xpos - at.x(), CM_Ypos - at.y());
     return;
@@ -230,7 +231,7 @@ void RCanvas::mouseMoveEvent(QMouseEvent* event) {
   gMouseButton = event->button();
   const Qt::MouseButtons held = event->buttons();
   CM_Bstatus = (held & Qt::LeftButton) ? 1 : (held & Qt::RightButton) ? 2 : 0;
-  const int state = host_->runState();
+  const int state = host_->runStatus().runState();
   const bool enteredNow = host_->hoverKey() != kCanvasHoverId;
   if (state == kRunIdle || state == kRunLayoutView) trackHover(at.x(), at.y(), host_->hitTest(at.x(), at.y()), state);
   // A popup opened over the text strip closes when the pointer comes over.

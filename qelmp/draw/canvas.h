@@ -11,11 +11,11 @@
 #include <QPaintEvent>
 #include <QPoint>
 #include <QRect>
-#include <QString>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "qelmp/draw/tool_overlay.h"
 
@@ -33,16 +33,14 @@ extern int gClickX, gClickY;
 extern int gHoverX, gHoverY;
 
 // What the canvas needs of the main window it sits in.
+class RunStatus;
+
 class CanvasHost {
  public:
-  virtual int runState() const = 0;
-  virtual void setRunState(int state) = 0;
-  virtual int savedRunState() const = 0;
-  virtual void setSavedRunState(int state) = 0;
+  // The run state, and the status text a drag of the canvas shows.
+  virtual RunStatus& runStatus() = 0;
   // The canvas is larger than the view it is shown in.
   virtual bool canvasScrollable() const = 0;
-  virtual QString messageText() const = 0;
-  virtual void setMessageText(const QString& text) = 0;
   // Scrolls the view over the canvas by (dx, dy) pixels.
   virtual void scrollCanvasBy(int dx, int dy) = 0;
   // The window under a canvas pixel (-1 none, 0 the map, 1..20 a data
@@ -117,7 +115,7 @@ class RCanvas : public QWidget {
   QPainter* painter = nullptr;  // open on pixmap while the canvas lives
   QColor background;
   QWidget* parentView = nullptr;
-  QString savedStatus;  // the message shown before a canvas drag
+  std::string savedStatus;  // the message shown before a canvas drag
   CanvasMarkers markers;
   // How often the image was cleared: what was recorded of it before is gone.
   int clears = 0;

@@ -1,10 +1,8 @@
 #include "qelmp/mainwin/canvashost.h"
 
-#include <QLabel>
 #include <QPoint>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QString>
 
 #include "platform/nested_events.h"
 #include "qelmp/mainwin/mainwindowui.h"
@@ -16,19 +14,8 @@
 
 namespace qel {
 
-int MainWindowCanvasHost::runState() const { return session_.runState; }
-void MainWindowCanvasHost::setRunState(int state) { ui_.setRunState(state); }
-int MainWindowCanvasHost::savedRunState() const { return session_.savedRunState; }
-void MainWindowCanvasHost::setSavedRunState(int state) { session_.savedRunState = state; }
+RunStatus& MainWindowCanvasHost::runStatus() { return session_.runStatus; }
 bool MainWindowCanvasHost::canvasScrollable() const { return ui_.display().canvasScrollable != 0; }
-
-QString MainWindowCanvasHost::messageText() const {
-  return ui_.statusParts().messageLabel ? ui_.statusParts().messageLabel->text() : QString();
-}
-
-void MainWindowCanvasHost::setMessageText(const QString& text) {
-  if (ui_.statusParts().messageLabel) ui_.statusParts().messageLabel->setText(text);
-}
 
 void MainWindowCanvasHost::scrollCanvasBy(int dx, int dy) {
   if (!ui_.scrollView()) return;

@@ -1,8 +1,7 @@
 #pragma once
-// The main window as the canvas sees it: run state, message text and the
-// scroll view over the canvas.
+// The main window as the canvas sees it: the run's status and the scroll
+// view over the canvas.
 #include <QPoint>
-#include <QString>
 
 #include "qelmp/draw/canvas.h"
 
@@ -18,13 +17,8 @@ class MainWindowCanvasHost final : public CanvasHost {
   MainWindowCanvasHost(const MainWindowCanvasHost&) = delete;
   MainWindowCanvasHost& operator=(const MainWindowCanvasHost&) = delete;
 
-  int runState() const override;
-  void setRunState(int state) override;
-  int savedRunState() const override;
-  void setSavedRunState(int state) override;
+  RunStatus& runStatus() override;
   bool canvasScrollable() const override;
-  QString messageText() const override;
-  void setMessageText(const QString& text) override;
   void scrollCanvasBy(int dx, int dy) override;
   int hitTest(int x, int y) override;
   void openContextMenu(const QPoint& global) override;

@@ -12,8 +12,7 @@
 
 namespace qel {
 
-int MainWindowInfoHost::runState() const { return session_.runState; }
-int MainWindowInfoHost::viewMode() const { return session_.viewMode; }
+const RunStatus& MainWindowInfoHost::runStatus() const { return session_.runStatus; }
 RCollection& MainWindowInfoHost::collection() { return session_.collection; }
 bool MainWindowInfoHost::popupOpen() const { return ui_.popupWin() != nullptr; }
 void MainWindowInfoHost::closePopupWindow() { ui_.closePopupWindow(); }

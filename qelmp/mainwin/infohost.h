@@ -13,8 +13,7 @@ class MainWindowInfoHost final : public InfoHost {
  public:
   MainWindowInfoHost(MainWindowUi& ui, ProgramSession& session) : ui_(ui), session_(session) {}
 
-  int runState() const override;
-  int viewMode() const override;
+  const RunStatus& runStatus() const override;
   RCollection& collection() override;
   bool popupOpen() const override;
   void closePopupWindow() override;

@@ -1,7 +1,6 @@
 #include "qelmp/mainwin/mainwindowhost.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <functional>
 #include <string>
 
@@ -10,11 +9,11 @@
 #include "platform/nested_events.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/cancellablewait.h"
 #include "qelmp/mainwin/mainwindowui.h"
-#include "qelmp/mainwin/progressguard.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/session/programsettings.h"
@@ -30,23 +29,8 @@ std::string MainWindowHost::temporaryDirectory() const { return session_.paths.t
 std::string MainWindowHost::userName() const { return session_.paths.userName; }
 std::string MainWindowHost::computerName() const { return session_.paths.computerName; }
 std::string MainWindowHost::stationFileMagic() const { return session_.hostFormat.collectionMagic; }
-int MainWindowHost::batchMode() const { return session_.batchMode; }
-int MainWindowHost::viewMode() const { return session_.viewMode; }
-
-void MainWindowHost::setStatusText(const std::string& text) { ui_.setStatusText(platform::toQString(text)); }
+RunStatus& MainWindowHost::runStatus() { return session_.runStatus; }
 void MainWindowHost::showStateHint(int hint) { ui_.showStateHint(ui_.statusParts().messageLabel, hint); }
-
-void MainWindowHost::startProgress(const std::string& message) {
-  progress_.push_back(std::make_unique<ProgressGuard>(ui_, platform::toQString(message)));
-}
-
-void MainWindowHost::setProgress(int percent) {
-  if (!progress_.empty()) progress_.back()->setProgress(percent);
-}
-
-void MainWindowHost::endProgress() {
-  if (!progress_.empty()) progress_.pop_back();
-}
 
 void MainWindowHost::processPendingEvents() { platform::processNestedEvents(); }
 
@@ -54,16 +38,14 @@ bool MainWindowHost::waitCancellable(const std::string& message, const std::func
   // A command file waits as the user does: in sight, painted, and with
   // Cancel for whoever watches it run. No command runs meanwhile, before
   // the progress window shows too.
-  const int runState = session_.runState;
-  ui_.setRunState(kRunLongOperation);
+  const int runState = session_.runStatus.runState();
+  session_.runStatus.setRunState(kRunLongOperation);
   const bool waited = waitWithCancel(&ui_.widget(), platform::toQString(message), finished);
-  ui_.setRunState(runState);
+  session_.runStatus.setRunState(runState);
   return waited;
 }
-bool MainWindowHost::abortFlag() const { return session_.abortFlag; }
-void MainWindowHost::setAbortFlag(bool on) { session_.abortFlag = on; }
-CurrentStation& MainWindowHost::currentStation() { return session_.currentStation; }
 
+CurrentStation& MainWindowHost::currentStation() { return session_.currentStation; }
 
 bool MainWindowHost::showsCollection(const RCollection& collection) const { return &collection == &session_.collection; }
 
@@ -72,7 +54,7 @@ void MainWindowHost::setCollectionCaption(const std::string& basePath) {
 }
 
 void MainWindowHost::collectionOpened(RCollection& collection) {
-  ui_.setRunState(kRunIdle);
+  session_.runStatus.setRunState(kRunIdle);
   showStateHint(0);
   if (session_.settingsReadOnly) return;
   OpenedCollection opened;
@@ -91,7 +73,7 @@ void MainWindowHost::releaseGazetteer() {
 
 void MainWindowHost::showStartLogo() { ui_.showLogo(); }
 
-std::string MainWindowHost::text() const { return platform::fromQString(ui_.statusParts().messageLabel->text()); }
-void MainWindowHost::setText(const std::string& text) { ui_.setStatusText(platform::toQString(text)); }
+std::string MainWindowHost::text() const { return session_.runStatus.statusText(); }
+void MainWindowHost::setText(const std::string& text) { session_.runStatus.setStatusText(text); }
 
 }  // namespace qel

@@ -3,16 +3,14 @@
 // it: directories and names, the status text, progress with its abort flag,
 // the current station and the caption.
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/mainwin/statustext.h"
 
 namespace qel {
 
-class ProgressGuard;
 class ProgramSession;
 class MainWindowUi;
 
@@ -28,20 +26,11 @@ class MainWindowHost final : public CollectionHost, public StatusText {
   std::string userName() const override;
   std::string computerName() const override;
   std::string stationFileMagic() const override;
-  int batchMode() const override;
-  int viewMode() const override;
-  void setStatusText(const std::string& text) override;
-  std::string statusText() const override { return text(); }
+  RunStatus& runStatus() override;
   void showStateHint(int hint) override;
-  // Progress displays nest: each end closes the one started last.
-  void startProgress(const std::string& message) override;
-  void setProgress(int percent) override;
-  void endProgress() override;
   void processPendingEvents() override;
   // With the progress window of cancellablewait.h, also while a command file runs.
   bool waitCancellable(const std::string& message, const std::function<bool()>& finished) override;
-  bool abortFlag() const override;
-  void setAbortFlag(bool on) override;
   CurrentStation& currentStation() override;
   bool showsCollection(const RCollection& collection) const override;
   void setCollectionCaption(const std::string& basePath) override;
@@ -56,7 +45,6 @@ class MainWindowHost final : public CollectionHost, public StatusText {
  private:
   MainWindowUi& ui_;
   ProgramSession& session_;
-  std::vector<std::unique_ptr<ProgressGuard>> progress_;
 };
 
 }  // namespace qel

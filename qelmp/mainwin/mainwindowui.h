@@ -52,12 +52,8 @@ class MainWindowUi {
   virtual Views& views() = 0;
   virtual LayoutOutput* layoutOutput() const = 0;
 
-  // --- status bar, progress and run state -----------------------------------
-  virtual void setStatusText(const QString& text) = 0;
+  // --- status bar ------------------------------------------------------------
   virtual void showStateHint(QLabel* label, int hint) = 0;
-  virtual QProgressBar* startProgress(const QString& message, QString* savedText, int* savedState) = 0;
-  virtual void endProgress(QProgressBar* bar, const QString& savedText, int savedState) = 0;
-  virtual void setRunState(int state) = 0;
   virtual void updateCollectionLabel() = 0;
   virtual WindowPlacement windowPlacement() const = 0;
 

@@ -37,6 +37,7 @@
 #include "qelmp/collection/dialogs/dialog_viewers.h"
 #include "qelmp/collection/dialogs/netcdf_emulation_dialogs.h"
 #include "qelmp/collection/netcdf_collection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/canvashost.h"
@@ -46,6 +47,7 @@
 #include "qelmp/mainwin/startarguments.h"
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/startupsteps.h"
+#include "qelmp/mainwin/statusbardisplay.h"
 #include "qelmp/mainwin/textfilewindow.h"
 #include "qelmp/mainwin/toolhost.h"
 #include "qelmp/mainwin/viewhost.h"
@@ -92,7 +94,9 @@ RAppWindow::RAppWindow(QApplication* /*application*/)
       host_(std::make_unique<MainWindowHost>(*this, session_)),
       canvasHost_(std::make_unique<MainWindowCanvasHost>(*this, session_)),
       toolHost_(std::make_unique<MainWindowToolHost>(*this, session_)),
+      statusDisplay_(std::make_unique<StatusBarDisplay>(*this)),
       session_(*host_) {
+  session_.runStatus.setDisplay(statusDisplay_.get());
   setObjectName("main window");
   setAttribute(Qt::WA_DeleteOnClose);
   InitWorkArrays();
@@ -252,11 +256,6 @@ void RAppWindow::showPageOrigin(const QRect& layout) {
   scrollView_->verticalScrollBar()->setValue(placed ? start(layout.top(), layout.bottom(), view.height()) : 0);
 }
 
-void RAppWindow::setRunState(int state) {
-  if (canvas_ && showsCurrentStation(state) != showsCurrentStation(session_.runState)) canvas_->update();
-  session_.runState = state;
-}
-
 void RAppWindow::showLogo() {
   // Nothing of a collection closed before stays: popup, markers and strip go.
   clearDisplay();
@@ -273,7 +272,7 @@ void RAppWindow::showLogo() {
   canvas_->repaint();
   if (!logo.isNull() && !session_.paths.tempDir.empty())
     logoFiles_.writeCopy(*canvas_->pixmap, area, session_.paths.tempDir + kLogoPictureName);
-  setRunState(kRunNoCollection);
+  session_.runStatus.setRunState(kRunNoCollection);
   display_.canvasCleared = 1;
   showStateHint(statusParts_.messageLabel, 1);
 }

@@ -68,6 +68,7 @@ class MainWindowCanvasHost;
 class MainWindowHost;
 class MainWindowInfoHost;
 class MainWindowToolHost;
+class StatusBarDisplay;
 class MainWindowViewHost;
 class MapViewCommands;
 class WindowCommandUi;
@@ -142,22 +143,11 @@ class RAppWindow : public QMainWindow, public MainWindowUi, public CurrentStatio
   // Paints the start logo into the canvas, saves a copy in the temporary
   // directory, run state 0, hint 1.
   void showLogo() override;
-  // Sets the run state; the canvas is painted again when the current
-  // station's markers come or go with it.
-  void setRunState(int state) override;
   // Where the window stands, for the settings file.
   WindowPlacement windowPlacement() const override;
   void writeSettings();
 
-  // --- status bar and progress ----------------------------------------------
-  // Starts the progress display of a long operation; savedText and
-  // savedState receive what endProgress must restore. Prefer ProgressGuard.
-  QProgressBar* startProgress(const QString& message, QString* savedText, int* savedState) override;
-  // Removes bar and restores the status text and run state; the wait cursor
-  // stays only while an enclosing long operation still runs. A null bar only
-  // resets the cursor.
-  void endProgress(QProgressBar* bar, const QString& savedText, int savedState) override;
-  void setStatusText(const QString& text) override;
+  // --- status bar ------------------------------------------------------------
   void showStateHint(QLabel* label, int hint) override;
   // The window field: mode word + ": " + the file name of the configuration shown.
   void updateCollectionLabel() override;
@@ -371,6 +361,7 @@ class RAppWindow : public QMainWindow, public MainWindowUi, public CurrentStatio
   std::shared_ptr<CollectionImport> importRun_;  // the collection's import state, made at the first import
   std::unique_ptr<MainWindowCanvasHost> canvasHost_;
   std::unique_ptr<MainWindowToolHost> toolHost_;
+  std::unique_ptr<StatusBarDisplay> statusDisplay_;  // shows the session's run status
   std::unique_ptr<MainWindowViewHost> viewHost_;
   std::unique_ptr<Views> views_;  // made once the canvas exists
   std::unique_ptr<CollectionViewsBridge> collectionViews_;  // what the collection calls of the views

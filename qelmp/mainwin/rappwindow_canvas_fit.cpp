@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "platform/nested_events.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -25,7 +26,7 @@ bool RAppWindow::fitCanvasToView() {
 }
 
 void RAppWindow::refitCanvas() {
-  const int state = session_.runState;
+  const int state = session_.runStatus.runState();
   const bool steady = state == kRunNoCollection || state == kRunIdle || state == kRunLayoutView;
   if (!steady || mCGS.idle == 0 || menuState_.contextMenuActive || platform::insideNestedEvents() ||
       QApplication::activePopupWidget()) {

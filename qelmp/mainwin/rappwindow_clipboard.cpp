@@ -1,8 +1,9 @@
 // Clipboard Copy: the points of the window under the pointer, or the
 // station list of the map, as text on the clipboard.
-#include <QLabel>
-#include <QString>
 
+#include <string>
+
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/plotvalues/clipboard_copy.h"
@@ -11,14 +12,14 @@
 namespace qel {
 
 void RAppWindow::copyWindowToClipboard() {
-  const int savedState = session_.runState;
-  const QString savedText = statusParts_.messageLabel->text();
-  setRunState(kRunLongOperation);
-  setStatusText("Copying data to clipboard ...");
-  copyToClipboard(session_.collection, views_->model(), session_.viewMode, pointer_.hitWindow, this);
+  const int savedState = session_.runStatus.runState();
+  const std::string savedText = session_.runStatus.statusText();
+  session_.runStatus.setRunState(kRunLongOperation);
+  session_.runStatus.setStatusText("Copying data to clipboard ...");
+  copyToClipboard(session_.collection, views_->model(), session_.runStatus.viewMode(), pointer_.hitWindow, this);
   repaintCanvas();
-  setStatusText(savedText);
-  setRunState(savedState);
+  session_.runStatus.setStatusText(savedText);
+  session_.runStatus.setRunState(savedState);
 }
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/commands/commandgroup.h"
@@ -28,13 +29,14 @@ namespace qel {
 
 CommandState RAppWindow::commandState() const {
   CommandState state;
-  state.runState = session_.runState;
-  state.viewMode = session_.viewMode;
+  state.runState = session_.runStatus.runState();
+  state.viewMode = session_.runStatus.viewMode();
   state.canvasCleared = display_.canvasCleared;
   state.collection = &session_.collection;
   state.station = &session_.currentStation.station();
   state.paths = &session_.paths;
-  state.windowCount = session_.viewMode >= 0 ? viewHooks_.dataWindowCount(session_.viewMode) : 0;
+  state.windowCount =
+      session_.runStatus.viewMode() >= 0 ? viewHooks_.dataWindowCount(session_.runStatus.viewMode()) : 0;
   state.graphicsObjectCount = viewHooks_.graphicsObjectCount();
   state.viewUndoLevel = views_->viewUndo().level();
   state.sectionReady = views_->sections().ready();

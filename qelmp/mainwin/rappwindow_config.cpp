@@ -8,6 +8,7 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -44,11 +45,11 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
     if (views->askSaveConfiguration(c) == 1) return 0;
   c.freeReferenceDatasets();
   const std::string base = withoutExtension(fromQPath(fileName));
-  ViewFlags flags{session_.viewMode, display_.gazetteerShown};
+  ViewFlags flags{session_.runStatus.viewMode(), display_.gazetteerShown};
   RedrawRequest what{.map = true, .allWindows = true};
   if (loadConfigurationChecked(base, views_->model(), c, flags, configurationContext(), kLoadCaption, true, what) != 0)
     return 0;
-  session_.viewMode = flags.viewMode;
+  session_.runStatus.setViewMode(flags.viewMode);
   // The section comes from the configuration's section file now.
   views_->sections().setChanged(false);
   viewModel().configuration = base;
@@ -75,9 +76,9 @@ bool RAppWindow::saveConfigurationAs() {
   QString file;
   dcmpnam(toQPath(base), &directory, &file);
   session_.collection.configDir = directory.isEmpty() ? session_.collection.directory : fromQPath(directory);
-  if (session_.viewMode == kViewSection) saveSectionWithConfiguration();
+  if (session_.runStatus.viewMode() == kViewSection) saveSectionWithConfiguration();
   if (session_.collection.dataSource == 2) writeEmulationFile(session_.collection, base);
-  const ViewFlags flags{session_.viewMode, display_.gazetteerShown};
+  const ViewFlags flags{session_.runStatus.viewMode(), display_.gazetteerShown};
   if (saveConfiguration(base, views_->model(), session_.collection, flags, 0) != 0) {
     platform::showMessage(platform::MessageIcon::Information, "Write Error!",
                           "cfg file could not be saved!\n\n Check whether file is read-only?");

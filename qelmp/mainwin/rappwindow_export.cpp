@@ -1,9 +1,8 @@
 // Export Plot Values and Define as Reference: the values of the windows as
 // drawn, written beside the layout.
-#include <QLabel>
-#include <QString>
 #include <string>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/layout_output.h"
@@ -17,10 +16,10 @@ namespace qel {
 
 void RAppWindow::expOA(int reference, int gridding) {
   if (!layoutOutput_) return;
-  const int savedState = session_.runState;
-  const QString savedText = statusParts_.messageLabel->text();
-  setRunState(kRunLongOperation);
-  setStatusText("Exporting Plot Values ...");
+  const int savedState = session_.runStatus.runState();
+  const std::string savedText = session_.runStatus.statusText();
+  session_.runStatus.setRunState(kRunLongOperation);
+  session_.runStatus.setStatusText("Exporting Plot Values ...");
   PlotValueContext context{views_->dataWindows().windowOutput(), session_.paths.localDir,
                            session_.paths.programDir + "PSGraph.ps", layoutOutput_->windowRect(-1), this};
   context.output.pageOffsetX = context.output.pageOffsetY = 0.0f;
@@ -28,8 +27,8 @@ void RAppWindow::expOA(int reference, int gridding) {
   std::string dir;
   runPlotValueExport(context, reference, gridding, dir);
   repaintCanvas();
-  setStatusText(savedText);
-  setRunState(savedState);
+  session_.runStatus.setStatusText(savedText);
+  session_.runStatus.setRunState(savedState);
 }
 
 }  // namespace qel

@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/mainwin/archiveinput.h"
 #include "qelmp/mainwin/batchcommands.h"
 #include "qelmp/mainwin/batchprompter.h"
@@ -90,7 +91,7 @@ void RAppWindow::openAppFileNCDODS() {
 
 BatchRun RAppWindow::runBatchFile(const QString& file, bool quitAtEnd) {
   // Only an Escape pressed during this file's own commands may end it.
-  session_.abortFlag = false;
+  session_.runStatus.setAbortFlag(false);
   WindowBatchTarget target(*this, session_);
   const std::string path = fromQPath(file);
   const BatchRun run = runCommandFile(path, target, quitAtEnd);

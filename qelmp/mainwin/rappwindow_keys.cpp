@@ -19,6 +19,7 @@
 
 #include "bromlet/interactive.h"
 #include "platform/nested_events.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -70,7 +71,7 @@ void RAppWindow::keyPressEvent(QKeyEvent* event) {
   const int n = session_.currentStation.station().count[1];
   const int step = std::max(n / 8, 2);
   int s = session_.currentStation.cursor().sample;
-  const bool movable = s >= 0 && session_.viewMode != kViewSurface;
+  const bool movable = s >= 0 && session_.runStatus.viewMode() != kViewSurface;
   const int count = session_.collection.validCount;
   int k = session_.currentStation.cursor().index;
   switch (event->key()) {
@@ -114,11 +115,13 @@ void RAppWindow::keyReleaseEvent(QKeyEvent* event) {
       viewHooks_.togglePopupWindow();
       break;
     case Qt::Key_Escape:
-      if (session_.runState == kRunLongOperation || session_.runState == kRunOutliers) abortDlg();
+      if (session_.runStatus.runState() == kRunLongOperation || session_.runStatus.runState() == kRunOutliers)
+        abortDlg();
       break;
     case Qt::Key_Delete:
-      if (session_.runState == kRunIdle && (session_.viewMode == kViewMap || session_.viewMode == kViewStation) &&
-          viewHooks_.removeCurrentPickedStation() && session_.viewMode == kViewStation)
+      if (session_.runStatus.runState() == kRunIdle &&
+          (session_.runStatus.viewMode() == kViewMap || session_.runStatus.viewMode() == kViewStation) &&
+          viewHooks_.removeCurrentPickedStation() && session_.runStatus.viewMode() == kViewStation)
         viewHooks_.replotDataWindows();
       break;
     default: QMainWindow::keyReleaseEvent(event); break;

@@ -3,7 +3,6 @@
 // hovering shows the item's help in the status bar.
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
@@ -13,6 +12,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/menuenabling.h"
@@ -128,8 +128,9 @@ void RAppWindow::fillMenu(MenuKey key) {
         if (menuState_.recentMenuCount > 0) target->addSeparator();
         break;
       case MenuEntry::WindowItems: {
-        const bool windowsShown = session_.collection.isOpen && session_.runState == kRunIdle && session_.viewMode >= 0;
-        const int count = windowsShown ? viewHooks_.dataWindowCount(session_.viewMode) : 0;
+        const bool windowsShown = session_.collection.isOpen && session_.runStatus.runState() == kRunIdle &&
+                                  session_.runStatus.viewMode() >= 0;
+        const int count = windowsShown ? viewHooks_.dataWindowCount(session_.runStatus.viewMode()) : 0;
         for (int k = 1; k <= count; ++k) {
           const MenuEntry window{MenuEntry::Command, cmd::WindowProperties + k, "", "", MenuKey::File, {}};
           addCommand(target, window, platform::toQString(platform::cformat(entry.text, k)));
@@ -165,14 +166,10 @@ void RAppWindow::addExit(QMenu* target) {
 
 void RAppWindow::getSelectedID(int id) { menuState_.selectedId = id; }
 
-void RAppWindow::showMenuHelp(int id) {
-  statusParts_.messageLabel->setText(QString::fromLatin1(menuHelpText(id)));
-  statusParts_.messageLabel->repaint();
-}
+void RAppWindow::showMenuHelp(int id) { session_.runStatus.setStatusText(menuHelpText(id)); }
 
 void RAppWindow::clearMenuHelp() {
-  statusParts_.messageLabel->setText(statusParts_.lastStatusText);
-  statusParts_.messageLabel->repaint();
+  session_.runStatus.setStatusText(platform::fromQString(statusParts_.lastStatusText));
 }
 
 }  // namespace qel

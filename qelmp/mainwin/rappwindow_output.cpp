@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QImage>
-#include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -19,6 +18,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/cnumeric.h"
@@ -31,7 +31,7 @@
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/gifpicture.h"
-#include "qelmp/mainwin/progressguard.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/session/filepaths.h"
 #include "qelmp/views/layout_output.h"
@@ -83,11 +83,11 @@ void RAppWindow::printScreen() {
     QPrintDialog setup(printer_.get(), this);
     if (platform::prompter().runDialog(setup) != QDialog::Accepted) return;
   }
-  const QString savedText = statusParts_.messageLabel->text();
-  setStatusText("Printing...");
+  const std::string savedText = session_.runStatus.statusText();
+  session_.runStatus.setStatusText("Printing...");
   QPainter painter;
   if (!painter.begin(printer_.get())) {
-    setStatusText(savedText);
+    session_.runStatus.setStatusText(savedText);
     return;
   }
   const SavedDrawingState saved;
@@ -115,7 +115,7 @@ void RAppWindow::printScreen() {
   }
   saved.restore();
   if (layoutOutput_) layoutOutput_->restoreViewState();
-  setStatusText(savedText);
+  session_.runStatus.setStatusText(savedText);
   if (session_.collection.isOpen) session_.currentStation.reload(session_.collection);
   display_.drawingForOutput = 0;
   mCGSCanvas.printing = 0;
@@ -155,7 +155,7 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
 
   if (extension == "eps") {
     if (!layoutOutput_) return 0;
-    ProgressGuard progress(*this, kSaveCaption);
+    ScopedProgress progress(session_.runStatus, kSaveCaption);
     return layoutOutput_->writePostScript(fromQPath(file), window);
   }
   // Without the views only the whole canvas is there to save; a window
@@ -191,11 +191,11 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
   int result = 0;
   QImage picture(VX.pixExtent, VY.pixExtent, QImage::Format_RGB32);
   if (!picture.isNull()) {
-    const int savedState = session_.runState;
-    setRunState(kRunLongOperation);
+    const int savedState = session_.runStatus.runState();
+    session_.runStatus.setRunState(kRunLongOperation);
     picture.fill(Qt::white);
     {
-      ProgressGuard progress(*this, kSaveCaption);
+      ScopedProgress progress(session_.runStatus, kSaveCaption);
       QPainter painter(&picture);
       painter.setClipping(false);
       display_.drawingForOutput = 1;
@@ -215,7 +215,7 @@ int RAppWindow::saveGraphicsFile(const QString& file, int window, int resolution
       const int h = std::min(static_cast<int>(static_cast<float>(area.height()) * scale), VY.pixExtent - y0);
       if (w > 0 && h > 0) result = writePicture(picture.copy(x0, y0, w, h), file, extension) ? 1 : 0;
     }
-    setRunState(savedState);
+    session_.runStatus.setRunState(savedState);
   }
   saved.restore();
   if (layoutOutput_) {

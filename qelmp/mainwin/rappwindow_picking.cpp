@@ -15,6 +15,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/selstatnamedlg.h"
 #include "qelmp/collection/dialogs/selstatnumberdlg.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/commands/mapviewcommands.h"
@@ -90,7 +91,7 @@ void RAppWindow::openPopupWindow(int kind, int feature) {
 }
 
 void RAppWindow::showGazetteerPopup(int x, int y) {
-  if (session_.runState != kRunIdle || popupWin_) return;
+  if (session_.runStatus.runState() != kRunIdle || popupWin_) return;
   // While a menu or a dialog is up the pointer rests on it, not on the map.
   if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
   const int feature = nearestGazetteerFeature(currentGazetteer(), x, y);

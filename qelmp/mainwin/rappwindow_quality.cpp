@@ -1,12 +1,12 @@
 // Utilities commands of the views and of the exports: Temporal Distribution,
 // Find Redundant Stations, Data Retrieval and Find Outliers.
-#include <QLabel>
 #include <QString>
 #include <QWidget>
 #include <string>
 
 #include "platform/latin1.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/export/data_retrieval.h"
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/childprocess.h"
@@ -26,9 +26,9 @@ namespace qel {
 UtilityServices RAppWindow::utilityServices() {
   UtilityServices services;
   services.parent = this;
-  services.runState = [this] { return session_.runState; };
-  services.setRunState = [this](int state) { setRunState(state); };
-  services.statusText = [this] { return platform::fromQString(statusParts_.messageLabel->text()); };
+  services.runState = [this] { return session_.runStatus.runState(); };
+  services.setRunState = [this](int state) { session_.runStatus.setRunState(state); };
+  services.statusText = [this] { return session_.runStatus.statusText(); };
   services.showTextFile = [](const std::string& path, const std::string& title) { showTextFile(path, title); };
   services.yesNoQuery = [](const std::string& text, const std::string& caption) {
     bool ask = true;
@@ -53,7 +53,7 @@ void RAppWindow::runUtilityTool(MenuCommandId id) {
   const UtilityServices services = utilityServices();
   switch (id) {
     case cmd::TemporalDistributionPlot:
-      showTemporalDistribution(session_.collection, services, session_.viewMode);
+      showTemporalDistribution(session_.collection, services, session_.runStatus.viewMode());
       break;
     case cmd::FindRedundantStations:
       findRedundantStations(session_.collection, session_.currentStation.station(), services);

@@ -1,9 +1,10 @@
 // The main window's status bar: status text, hints, the collection label and
-// the progress display of long operations with its abort request.
+// the abort request of long operations.
 #include <QLabel>
-#include <QProgressBar>
 #include <QString>
 
+#include "platform/latin1.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -38,58 +39,30 @@ QString stateHintText(int hint, int viewMode) {
   }
 }
 
-void RAppWindow::setStatusText(const QString& text) {
-  statusParts_.messageLabel->setText(text);
-  statusParts_.messageLabel->repaint();
-}
-
 void RAppWindow::showStateHint(QLabel* label, int hint) {
   if (hint == 1 || hint == 4) {
     statusParts_.progressLabel->clear();
     statusParts_.windowLabel->clear();
   }
-  label->setText(stateHintText(hint, session_.viewMode));
-  label->repaint();
+  const QString text = stateHintText(hint, session_.runStatus.viewMode());
+  if (label == statusParts_.messageLabel) {
+    session_.runStatus.setStatusText(platform::fromQString(text));
+  } else {
+    label->setText(text);
+    label->repaint();
+  }
   statusParts_.lastStatusText = statusParts_.messageLabel->text();
 }
 
 void RAppWindow::updateCollectionLabel() {
   QString directory, fileName;
   dcmpnam(toQPath(viewModel().configuration), &directory, &fileName);
-  statusParts_.windowLabel->setText(QString(viewModeWord(session_.viewMode)) + ": " + fileName);
+  statusParts_.windowLabel->setText(QString(viewModeWord(session_.runStatus.viewMode())) + ": " + fileName);
   statusParts_.windowLabel->repaint();
 }
 
 void RAppWindow::repaintCanvas() { canvas_->repaint(); }
 
-void RAppWindow::abortDlg() { session_.abortFlag = true; }
-
-QProgressBar* RAppWindow::startProgress(const QString& message, QString* savedText, int* savedState) {
-  *savedText = statusParts_.messageLabel->text();
-  *savedState = session_.runState;
-  setStatusText(message);
-  txtWin_->repaint();
-  canvas_->repaint();
-  session_.abortFlag = false;
-  setRunState(kRunLongOperation);
-  auto* bar = new QProgressBar(statusParts_.progressLabel);
-  bar->setRange(0, 100);
-  bar->setAlignment(Qt::AlignCenter);
-  bar->reset();
-  bar->setGeometry(2, 2, statusParts_.progressLabel->width() - 4, statusParts_.progressLabel->height() - 4);
-  bar->show();
-  setCursor(Qt::WaitCursor);
-  return bar;
-}
-
-void RAppWindow::endProgress(QProgressBar* bar, const QString& savedText, int savedState) {
-  if (bar) {
-    delete bar;
-    setStatusText(savedText);
-    setRunState(savedState);
-  }
-  // A nested display gives the cursor back to the operation around it.
-  setCursor(bar && savedState == kRunLongOperation ? Qt::WaitCursor : Qt::ArrowCursor);
-}
+void RAppWindow::abortDlg() { session_.runStatus.setAbortFlag(true); }
 
 }  // namespace qel

@@ -13,6 +13,7 @@
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/filedialogs.h"
@@ -99,7 +100,7 @@ bool pickSelectionRectangle(const MapSettings& m, SelectionCriteria& k) {
 int RAppWindow::editSelectionCriteria(RCollection& c) {
   DlgParamBlock.index = 0;
   // On the SURFACE mode's canvas the map is there once its windows are.
-  DlgParamBlock.mode = session_.viewMode != kViewSurface || viewModel().isoSurfaces.valid ? 1 : 0;
+  DlgParamBlock.mode = session_.runStatus.viewMode() != kViewSurface || viewModel().isoSurfaces.valid ? 1 : 0;
   DlgParamBlock.ptr1 = &c;
   DlgParamBlock.ptr2 = canvas_->painter;
   {
@@ -111,7 +112,7 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
   const int choice = DlgParamBlock.index;
   if (choice != kDomainRectangle && choice != kDomainPolygon) return DlgParamBlock.result;
   const MapSettings& m = viewModel().map;
-  setWindowCoordinates(viewModel(), session_.viewMode, 0);
+  setWindowCoordinates(viewModel(), session_.runStatus.viewMode(), 0);
   const bool picked = choice == kDomainPolygon ? pickSelectionPolygon(m, c.criteria, c.polygon)
                                                : pickSelectionRectangle(m, c.criteria);
   if (!picked) DlgParamBlock.result = 0;
@@ -130,7 +131,7 @@ void RAppWindow::selectionCriteriaCommand() {
     session_.currentStation.picked().clear();
     views_->redraw({.map = true});
   } else {
-    if (session_.viewMode == kViewSurface) viewModel().isoSurfaces.clear();
+    if (session_.runStatus.viewMode() == kViewSurface) viewModel().isoSurfaces.clear();
     if (display_.canvasCleared)
       session_.currentStation.reload(session_.collection);
     else

@@ -13,6 +13,7 @@
 #include "bromlet/rounding.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/dialogs/cruise_marks.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -21,8 +22,8 @@
 #include "qelmp/mainwin/commands/viewchange.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/mainwin/windowcommandui.h"
 #include "qelmp/mainwin/viewhost.h"
+#include "qelmp/mainwin/windowcommandui.h"
 #include "qelmp/views/collection_views_bridge.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/info/rtxtwin.h"
@@ -69,13 +70,14 @@ void RAppWindow::installViews() {
   };
   viewHooks_.dataWindowState = [this](int n) {
     DataWindowState state;
-    if (session_.viewMode < kViewStation || n < 1 || n > kMaxWindows) return state;
-    const WindowSettings& w = viewModel().window(session_.viewMode, n);
+    if (session_.runStatus.viewMode() < kViewStation || n < 1 || n > kMaxWindows) return state;
+    const WindowSettings& w = viewModel().window(session_.runStatus.viewMode(), n);
     state.xVar = w.xVar;
     state.yVar = w.yVar;
     state.zVar = w.zVar;
     state.plotMode = w.plotMode;
-    state.colourShading = session_.viewMode > kViewStation && viewModel().griddingOf(session_.viewMode, n).colorShading != 0;
+    state.colourShading = session_.runStatus.viewMode() > kViewStation &&
+                          viewModel().griddingOf(session_.runStatus.viewMode(), n).colorShading != 0;
     return state;
   };
   viewHooks_.graphicsObjectCount = [] { return gobjectTable().count(); };
@@ -103,43 +105,48 @@ void RAppWindow::finishViewCommand(int changed, const RedrawRequest& what) {
 int RAppWindow::hitTestCanvas(int x, int y) {
   pointer_.hitWindow = pointer_.hitObject = pointer_.hitPoint = -1;
   pointer_.hoverKey = kCanvasHoverId;
-  if (session_.runState != kRunIdle && session_.runState != kRunLayoutView) return pointer_.hitWindow;
+  if (session_.runStatus.runState() != kRunIdle && session_.runStatus.runState() != kRunLayoutView)
+    return pointer_.hitWindow;
   pointer_.hitWindow = views_->layoutGeometry().windowAt(x, y);
   pointer_.menuWindow = pointer_.hitWindow;
   const GObjectHit object = gobjectAt(x, y);
   pointer_.hitObject = object.object;
   pointer_.hitPoint = object.part;
-  if (session_.runState == kRunIdle || session_.runState == kRunLayoutView)
+  if (session_.runStatus.runState() == kRunIdle || session_.runStatus.runState() == kRunLayoutView)
     statusParts_.progressLabel->setText(positionReadout(pointer_.hitWindow, pointer_.hitObject, x, y));
   return pointer_.hitWindow;
 }
 
 QString RAppWindow::positionReadout(int w, int object, int x, int y) const {
   QString text = windowPosition(w, x, y);
-  if (session_.runState == kRunIdle && object >= 0) text += QString(" - Object %1").arg(object + 1);
+  if (session_.runStatus.runState() == kRunIdle && object >= 0) text += QString(" - Object %1").arg(object + 1);
   return text;
 }
 
 QString RAppWindow::windowPosition(int w, int x, int y) const {
   const ViewModel& model = viewModel();
   if (w == -1) return "Background";
-  const bool idle = session_.runState == kRunIdle && session_.collection.isOpen;
+  const bool idle = session_.runStatus.runState() == kRunIdle && session_.collection.isOpen;
   if (w == 0) {
     if (!idle) return "Map";
-    return "Map:  " + mapPosition(model, session_.viewMode, 0, session_.collection.vars[session_.collection.lonVar].decimals, x, y);
+    return "Map:  " + mapPosition(model, session_.runStatus.viewMode(), 0,
+                                  session_.collection.vars[session_.collection.lonVar].decimals, x, y);
   }
-  if (w < 1 || w > kMaxWindows || session_.viewMode < kViewStation) return {};
+  if (w < 1 || w > kMaxWindows || session_.runStatus.viewMode() < kViewStation) return {};
   // A window not drawn (a SECTION window without a section, say) has no
   // ranges that a position could be read in.
-  if (!idle || !model.window(session_.viewMode, w).painted) return QString("Window %1").arg(w);
-  if (isMapWindow(model, session_.viewMode, w))
-    return QString("Win %1:  ").arg(w) +
-           mapPosition(model, session_.viewMode, w, session_.collection.vars[session_.collection.lonVar].decimals, x, y);
+  if (!idle || !model.window(session_.runStatus.viewMode(), w).painted) return QString("Window %1").arg(w);
+  if (isMapWindow(model, session_.runStatus.viewMode(), w))
+    return QString("Win %1:  ").arg(w) + mapPosition(model, session_.runStatus.viewMode(), w,
+                                                     session_.collection.vars[session_.collection.lonVar].decimals, x,
+                                                     y);
   float u = 0.0f, v = 0.0f;
-  pixelToWindowCoords(model, session_.viewMode, w, currentDrawingArea(), x, y, u, v);
-  const WindowSettings& window = model.window(session_.viewMode, w);
-  return QString::asprintf("Win %d:  %g/%g", w, bromlet::roundf(u, variableDecimals(session_.collection, session_.viewMode, window.xVar)),
-                           bromlet::roundf(v, variableDecimals(session_.collection, session_.viewMode, window.yVar)));
+  pixelToWindowCoords(model, session_.runStatus.viewMode(), w, currentDrawingArea(), x, y, u, v);
+  const WindowSettings& window = model.window(session_.runStatus.viewMode(), w);
+  return QString::asprintf(
+      "Win %d:  %g/%g", w,
+      bromlet::roundf(u, variableDecimals(session_.collection, session_.runStatus.viewMode(), window.xVar)),
+      bromlet::roundf(v, variableDecimals(session_.collection, session_.runStatus.viewMode(), window.yVar)));
 }
 
 namespace {
@@ -156,13 +163,14 @@ std::optional<MenuKey> canvasMenuFor(int runState, int hitObject, int hitWindow)
 
 MenuKey RAppWindow::contextMenuAtPointer() const {
   if (pointer_.hoverKey == kTextStripHover) return MenuKey::TxtWin;
-  return canvasMenuFor(session_.runState, pointer_.hitObject, pointer_.hitWindow).value_or(MenuKey::Bckgrd);
+  return canvasMenuFor(session_.runStatus.runState(), pointer_.hitObject, pointer_.hitWindow).value_or(MenuKey::Bckgrd);
 }
 
 void RAppWindow::openCanvasMenu(const QPoint& global) {
   closePopupWindow();
   if (!session_.collection.isOpen) return;
-  const std::optional<MenuKey> key = canvasMenuFor(session_.runState, pointer_.hitObject, pointer_.hitWindow);
+  const std::optional<MenuKey> key =
+      canvasMenuFor(session_.runStatus.runState(), pointer_.hitObject, pointer_.hitWindow);
   if (!key) return;
   QMenu* popup = menu(*key);
   if (!popup) return;

@@ -11,14 +11,7 @@
 namespace qel {
 
 RCanvas& MainWindowToolHost::canvas() { return *ui_.canvas(); }
-int MainWindowToolHost::runState() const { return session_.runState; }
-void MainWindowToolHost::setRunState(int state) { ui_.setRunState(state); }
-
-QString MainWindowToolHost::messageText() const {
-  return ui_.statusParts().messageLabel ? ui_.statusParts().messageLabel->text() : QString();
-}
-
-void MainWindowToolHost::setMessageText(const QString& text) { ui_.setStatusText(text); }
+RunStatus& MainWindowToolHost::runStatus() { return session_.runStatus; }
 
 void MainWindowToolHost::setCoordinateText(const QString& text) {
   if (ui_.statusParts().progressLabel) ui_.statusParts().progressLabel->setText(text);

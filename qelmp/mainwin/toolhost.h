@@ -17,10 +17,7 @@ class MainWindowToolHost final : public ToolHost {
   MainWindowToolHost& operator=(const MainWindowToolHost&) = delete;
 
   RCanvas& canvas() override;
-  int runState() const override;
-  void setRunState(int state) override;
-  QString messageText() const override;
-  void setMessageText(const QString& text) override;
+  RunStatus& runStatus() override;
   void setCoordinateText(const QString& text) override;
   void processToolEvents() override;
 

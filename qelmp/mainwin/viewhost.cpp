@@ -1,6 +1,5 @@
 #include "qelmp/mainwin/viewhost.h"
 
-#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <string>
@@ -20,10 +19,7 @@
 namespace qel {
 
 RCanvas& MainWindowViewHost::canvas() { return *ui_.canvas(); }
-int MainWindowViewHost::viewMode() const { return session_.viewMode; }
-void MainWindowViewHost::setViewMode(int mode) { session_.viewMode = mode; }
-int MainWindowViewHost::runState() const { return session_.runState; }
-void MainWindowViewHost::setRunState(int state) { ui_.setRunState(state); }
+RunStatus& MainWindowViewHost::runStatus() const { return session_.runStatus; }
 int MainWindowViewHost::drawingForOutput() const { return ui_.display().drawingForOutput; }
 void MainWindowViewHost::setDrawingForOutput(int output) { ui_.display().drawingForOutput = output; }
 bool MainWindowViewHost::gazetteerShown() const { return ui_.display().gazetteerShown; }
@@ -31,9 +27,6 @@ void MainWindowViewHost::setGazetteerShown(bool shown) { ui_.display().gazetteer
 void MainWindowViewHost::setCanvasCleared(int cleared) { ui_.display().canvasCleared = cleared; }
 void MainWindowViewHost::showPageOrigin(const QRect& layout) { ui_.showPageOrigin(layout); }
 void MainWindowViewHost::clearDisplay() { ui_.clearDisplay(); }
-std::string MainWindowViewHost::statusText() const {
-  return platform::fromQString(ui_.statusParts().messageLabel->text());
-}
 void MainWindowViewHost::updateCollectionLabel() { ui_.updateCollectionLabel(); }
 bool MainWindowViewHost::saveConfigurationAs() { return ui_.saveConfigurationAs(); }
 std::string MainWindowViewHost::coastDataDir() const { return session_.paths.coastDir; }

@@ -16,10 +16,7 @@ class MainWindowViewHost final : public ViewHost {
   MainWindowViewHost(MainWindowUi& ui, ProgramSession& session) : ui_(ui), session_(session) {}
 
   RCanvas& canvas() override;
-  int viewMode() const override;
-  void setViewMode(int mode) override;
-  int runState() const override;
-  void setRunState(int state) override;
+  RunStatus& runStatus() const override;
   int drawingForOutput() const override;
   void setDrawingForOutput(int output) override;
   bool gazetteerShown() const override;
@@ -27,7 +24,6 @@ class MainWindowViewHost final : public ViewHost {
   void setCanvasCleared(int cleared) override;
   void showPageOrigin(const QRect& layout) override;
   void clearDisplay() override;
-  std::string statusText() const override;
   void updateCollectionLabel() override;
   bool saveConfigurationAs() override;
   std::string coastDataDir() const override;

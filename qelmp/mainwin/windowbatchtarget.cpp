@@ -11,6 +11,7 @@
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/mainwindowui.h"
@@ -49,7 +50,7 @@ CommandOutcome WindowBatchTarget::readingStations(Command command) {
   return outcome;
 }
 
-void WindowBatchTarget::setBatchMode(int mode) { session_.batchMode = mode; }
+void WindowBatchTarget::setBatchMode(int mode) { session_.runStatus.setBatchMode(mode); }
 
 bool WindowBatchTarget::commandAllowed(MenuCommandId id) { return isCommandEnabled(ui_.commandState(), id, 0); }
 
@@ -116,6 +117,6 @@ CommandOutcome WindowBatchTarget::exportData(const std::string& file) {
 
 void WindowBatchTarget::quit() { ui_.widget().close(); }
 
-bool WindowBatchTarget::abortRequested() { return session_.abortFlag; }
+bool WindowBatchTarget::abortRequested() { return session_.runStatus.abortFlag(); }
 
 }  // namespace qel

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/mainwindowui.h"
 #include "qelmp/session/programsession.h"
@@ -26,14 +27,12 @@ bool WindowCommandUi::displayCleared() const { return window_.display().canvasCl
 
 void WindowCommandUi::clearCanvas() { window_.clearDisplay(); }
 
-void WindowCommandUi::changeRunState(int state) { window_.setRunState(state); }
-
 QWidget* WindowCommandUi::dialogParent() { return &window_.widget(); }
 
 QLabel* WindowCommandUi::progressField() { return window_.statusParts().progressLabel; }
 
 void WindowCommandUi::drawChange(const RedrawRequest& request) {
-  const int runState = session_.runState;
+  const int runState = session_.runStatus.runState();
   if (runState == kRunIdle || runState == kRunLayoutView)
     window_.views().redraw(request);
   else

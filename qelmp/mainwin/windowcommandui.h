@@ -28,7 +28,6 @@ class WindowCommandUi final : public CommandUi {
   RCanvas& canvas() override;
   bool displayCleared() const override;
   void clearCanvas() override;
-  void changeRunState(int state) override;
   QWidget* dialogParent() override;
   QLabel* progressField() override;
   // While a drag or a zoom keeps the canvas the change is owed to the pass

@@ -2,7 +2,7 @@
 // What one run of the program works on, apart from its widgets: the
 // collection and its current station, the picked stations, the
 // neutral-density tables, the directories and settings, the run's folder and
-// the run state. The main window builds its hosts and commands from it; the
+// the run's status. The main window builds its hosts and commands from it; the
 // commands' tests build one with no window at all.
 #include <memory>
 
@@ -12,8 +12,7 @@
 #include "qelmp/collection/collection_importer.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/common/runstate.h"
-#include "qelmp/common/viewmode.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/session/apppaths.h"
 #include "qelmp/session/hostformat.h"
 #include "qelmp/session/programsettings.h"
@@ -39,11 +38,9 @@ class ProgramSession {
   // user's settings but writes none back: neither its window nor the
   // collections it opens are what the user's next start should show.
   bool settingsReadOnly = false;
-  int viewMode = kViewMap;
-  int runState = kRunNoCollection;
-  int savedRunState = kRunNoCollection;
-  int batchMode = 1;  // 2 while a batch command file runs
-  bool abortFlag = false;
+  // Run state, view mode, batch mode, abort flag, status text and progress;
+  // the main window shows them.
+  RunStatus runStatus;
   // What opening and creating a collection read listings and spreadsheets
   // with; declared before the collection, which keeps a pointer to it.
   std::shared_ptr<CollectionImporter> importer;

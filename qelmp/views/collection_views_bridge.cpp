@@ -3,6 +3,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/layout_editor.h"
@@ -53,12 +54,12 @@ void CollectionViewsBridge::saveConfigurationList(RCollection& c) {
 void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::string& caption) {
   ViewModel& model = views_.model();
   readConfigurationList(c, model.configuration);
-  ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
+  ViewFlags flags{host_.runStatus().viewMode(), host_.gazetteerShown()};
   const ConfigurationContext context = host_.configurationContext();
   // A collection opened anew starts with a full map pass, seen from the page's origin.
   RedrawRequest owed{.map = true};
   if (loadConfigurationChecked(model.configuration, model, c, flags, context, caption, false, owed) == kConfigLoaded) {
-    host_.setViewMode(flags.viewMode);
+    host_.runStatus().setViewMode(flags.viewMode);
     host_.setGazetteerShown(flags.showGazetteer);
     owed |= validateWindowVariables(model, c);
   } else {
@@ -73,7 +74,7 @@ void CollectionViewsBridge::loadConfigurationList(RCollection& c, const std::str
 }
 
 void CollectionViewsBridge::setDefaultViewAndLayout(RCollection& c) {
-  host_.setViewMode(kViewStation);
+  host_.runStatus().setViewMode(kViewStation);
   host_.setGazetteerShown(false);
   views_.sections().setReady(false);
   views_.owe(setDefaultView(views_.model(), c, host_.coastDataDir()));
@@ -86,7 +87,7 @@ void CollectionViewsBridge::resetViewUndo(RCollection&) { views_.viewUndo().rese
 void CollectionViewsBridge::replotWindows(RCollection&, RStation&) { views_.redraw({}); }
 
 void CollectionViewsBridge::replotWindowsShowing(RCollection&, RStation&, int variable) {
-  views_.redraw({.windows = windowsShowing(views_.model(), host_.viewMode(), variable)});
+  views_.redraw({.windows = windowsShowing(views_.model(), host_.runStatus().viewMode(), variable)});
 }
 
 MapDomain CollectionViewsBridge::mapDomain() const {

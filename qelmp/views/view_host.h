@@ -1,7 +1,7 @@
 #pragma once
 // What the views need of the main window beyond what the collection store
-// already reaches through its host (progress, abort flag, status text, the
-// current station): the canvas, the view mode and run state, the output and
+// already reaches through its host (the current station): the canvas, the
+// run's status (view mode, run state, status text), the output and
 // gazetteer flags, the display of the current station, the installation's
 // map data and palettes, and the Save Configuration As command.
 #include <QRect>
@@ -12,16 +12,15 @@
 namespace qel {
 
 class RCanvas;
+class RunStatus;
 
 class ViewHost {
  public:
   virtual ~ViewHost() = default;
 
   virtual RCanvas& canvas() = 0;
-  virtual int viewMode() const = 0;
-  virtual void setViewMode(int mode) = 0;
-  virtual int runState() const = 0;
-  virtual void setRunState(int state) = 0;
+  // The view mode, run state and status text.
+  virtual RunStatus& runStatus() const = 0;
   // 1 while the layout is drawn for a printer or a picture file.
   virtual int drawingForOutput() const = 0;
   virtual void setDrawingForOutput(int output) = 0;
@@ -35,8 +34,6 @@ class ViewHost {
   virtual void showPageOrigin(const QRect& layout) = 0;
   // Closes the popup window, resets the canvas markers and clears the text strip.
   virtual void clearDisplay() = 0;
-  // The status bar's message.
-  virtual std::string statusText() const = 0;
   // The mode word and configuration name in the status bar.
   virtual void updateCollectionLabel() = 0;
   // Asks for a name and saves the configuration there; false when cancelled or not written.

@@ -6,6 +6,7 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/layout_editor.h"
@@ -53,7 +54,7 @@ Views::Views(ViewHost& host, RCollection& collection, ViewModel& model)
           [this] { replot(0); },
           [this](QPainter& painter) { plotViewModeWindows(&painter, 0); },
           [this](PostScriptStream& ps) {
-            if (host_.viewMode() == kViewStation)
+            if (host_.runStatus().viewMode() == kViewStation)
               dataWindows_->writePSProfiles(&ps);
             else
               dataWindows_->writePSDataWindows(&ps);
@@ -88,11 +89,11 @@ void Views::leaveViewMode(int newMode) {
   collection_.host().currentStation().picked().clear();
   model_.configChange = ConfigChange::Unsaved;
   sections_->askSave(1);
-  if (host_.viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();
+  if (host_.runStatus().viewMode() == kViewSurface || newMode == kViewSurface) collection_.removeReferenceDifferences();
 }
 
 void Views::plotViewModeWindows(QPainter* p, int annotate) {
-  switch (host_.viewMode()) {
+  switch (host_.runStatus().viewMode()) {
     case kViewStation: dataWindows_->plotStationWindows(p, annotate); break;
     case kViewScatter: dataWindows_->plotScatterWindows(p, annotate); break;
     case kViewSection:

@@ -12,6 +12,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -50,11 +51,11 @@ void Views::replot(int addPickedStation) {
     fullMapPass(p);
   } else {
     drawWindowGObjects(p, nullptr, -1, 0, 1, objectCommands_->objectScene());
-    const int mode = host_.viewMode();
+    const int mode = host_.runStatus().viewMode();
     if ((mode == kViewMap || mode == kViewStation) && addPickedStation == 1)
       picker_->addCurrentStationToSelList(gClickX, gClickY);
     if (mode == kViewSection && !sections_->ready()) {
-      if (collection_.host().batchMode() == 1)
+      if (collection_.host().runStatus().batchMode() == 1)
         platform::showMessage(platform::MessageIcon::Information, "Plotting section ...",
                               "No section defined yet!\n\nUse   'Define Section'->'Define Section Spine'  or  "
                               "'Define Section'->'Load Section'\nfrom the map popup menu to define a new section.");
@@ -90,7 +91,7 @@ void Views::fullMapPass(QPainter* p) {
   if (found.validCount == 0) c.host().currentStation().picked().clear();
   c.host().currentStation().cursor() = {found.currentIndex, 0};
   // The section follows the stations the selection lets through now.
-  if (found.validCount > 0 && host_.viewMode() == kViewSection) sections_->reload();
+  if (found.validCount > 0 && host_.runStatus().viewMode() == kViewSection) sections_->reload();
   c.host().currentStation().reload(c);
   stationMap_->completeMap(p);
 }
@@ -110,14 +111,14 @@ void Views::redraw(const RedrawRequest& request) {
 
 void Views::drawRequested(const RedrawRequest& request) {
   ViewModel& model = model_;
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   markForRedraw(model, request, mode);
   if (request.variable > 0 && mode >= kViewStation) {
     markForRedraw(model, {.windows = windowsShowing(model, mode, request.variable)}, mode);
     model.map.redraw = 0;
   }
   // The layout view shows the layout's grid; the windows wait for its end.
-  if (host_.runState() == kRunLayoutView) {
+  if (host_.runStatus().runState() == kRunLayoutView) {
     layoutEditor_->drawLayoutGrid(request.layout ? 1 : 0);
     return;
   }
@@ -131,12 +132,12 @@ void Views::drawRequested(const RedrawRequest& request) {
   if (fullPass && (showsDataWindows() || (request.allWindows && mode >= kViewStation))) replot(0);
 }
 
-void Views::owe(const RedrawRequest& request) { markForRedraw(model_, request, host_.viewMode()); }
+void Views::owe(const RedrawRequest& request) { markForRedraw(model_, request, host_.runStatus().viewMode()); }
 
 void Views::switchViewMode(int mode) {
   model_.isoSurfaces.clear();
   sections_->setReady(false);
-  host_.setViewMode(mode);
+  host_.runStatus().setViewMode(mode);
   host_.updateCollectionLabel();
   showFromPageOrigin();
   // The STATION windows show their frames and the current station even
@@ -145,7 +146,7 @@ void Views::switchViewMode(int mode) {
 }
 
 bool Views::showsDataWindows() const {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   if (mode == kViewSection) return sections_->ready();
   return mode >= kViewStation;
 }

@@ -20,6 +20,7 @@
 #include "qelmp/collection/reference_field.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/selectavar.h"
@@ -44,7 +45,8 @@ int identifyRole(RCollection& c, const std::string& title, bool compared, int& v
   DlgParamBlock.setText(plain);
   DlgParamBlock.index = -1;
   DlgParamBlock.mode = 1;
-  if (c.host().viewMode() != kViewSurface) return identifyVariable(c, kDifferenceKind, "", plain, plain, variable);
+  if (c.host().runStatus().viewMode() != kViewSurface)
+    return identifyVariable(c, kDifferenceKind, "", plain, plain, variable);
   DlgParamBlock.ptr1 = &c;
   selectavarDlg dialog;
   platform::prompter().runDialog(dialog);

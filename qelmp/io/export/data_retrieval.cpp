@@ -16,6 +16,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/export/export_support.h"
 
 namespace qel {
@@ -185,7 +186,7 @@ int retrieveData(RCollection& c, const std::string& path, RStation* station) {
   scope.reloadAtEnd();
   c.setVariablesToLoad(0, nullptr, nullptr);
   CollectionHost& host = c.host();
-  host.startProgress(std::string(kRetrievalCaption) + exporting::kEscAborts);
+  host.runStatus().startProgress(std::string(kRetrievalCaption) + exporting::kEscAborts);
   const std::string outPath = retrievalOutputPath(path);
   bromlet::TextOutput out(outPath);
   int targets = 0;
@@ -195,7 +196,7 @@ int retrieveData(RCollection& c, const std::string& path, RStation* station) {
     EventPacer events(host, lines);
     for (int read = 1; input.next(line); ++read) {
       events.step(read);
-      if (host.abortFlag()) break;
+      if (host.runStatus().abortFlag()) break;
       RetrievalPoint t;
       if (platform::csscanf(line.c_str(), "%g %g %g %g %g %g %d", &t.lon, &t.lat, &t.primary, &t.halfLon, &t.halfLat,
                             &t.halfPrimary, &t.variable) != 7)
@@ -205,7 +206,7 @@ int retrieveData(RCollection& c, const std::string& path, RStation* station) {
     }
   }
   const bool written = out.good() && out.commit();
-  host.endProgress();
+  host.runStatus().endProgress();
   if (!written) {
     platform::showMessage(platform::MessageIcon::Warning, kRetrievalCaption, "Could not write " + outPath);
     return 0;

@@ -22,6 +22,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
@@ -127,11 +128,11 @@ StationLoopResult forEachValidStation(RCollection& collection, const std::string
   CollectionHost& host = collection.host();
   StationLoopResult result;
   const int count = collection.validCount;
-  host.startProgress(caption + kEscAborts);
+  host.runStatus().startProgress(caption + kEscAborts);
   EventPacer events(host, count);
   for (int i = 0; i < count; ++i) {
     events.step(i);
-    if (host.abortFlag() && confirmAbort(host, caption, abortQuestion)) {
+    if (host.runStatus().abortFlag() && confirmAbort(host, caption, abortQuestion)) {
       result.aborted = true;
       break;
     }
@@ -144,7 +145,7 @@ StationLoopResult forEachValidStation(RCollection& collection, const std::string
       break;
     }
   }
-  host.endProgress();
+  host.runStatus().endProgress();
   return result;
 }
 

@@ -21,6 +21,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_ids.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/export/export_support.h"
 #include "qelmp/io/export/spreadsheet_fields.h"
 #include "qelmp/views/sections/geostrophic_pairs.h"
@@ -143,7 +144,7 @@ GeostrophicExportResult exportGeostrophicVelocities(RCollection& c, const std::s
   const float referenceValue = DlgParamBlock.fval1;
 
   CollectionHost& host = c.host();
-  host.startProgress(std::string(kGeostrophicCaption) + exporting::kEscAborts);
+  host.runStatus().startProgress(std::string(kGeostrophicCaption) + exporting::kEscAborts);
   exporting::ExportFile sheet(file);
   bool written = false;
   if (sheet.open()) {
@@ -168,7 +169,7 @@ GeostrophicExportResult exportGeostrophicVelocities(RCollection& c, const std::s
                           "Could not Write Station-Pair File\n\n" + file + "\n\nAborting ...");
   result.calculated = written;
   copySectionFile(c);
-  host.endProgress();
+  host.runStatus().endProgress();
   return result;
 }
 

@@ -20,6 +20,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/export/export_support.h"
 #include "qelmp/io/export/exports.h"
 #include "qelmp/io/export/spreadsheet_fields.h"
@@ -93,7 +94,7 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
   // Every derived variable is computed, so that a chosen one finds its inputs.
   for (int v = 1; v <= n; ++v) c.loadFlags[v] = 1;
 
-  const bool interactive = c.host().batchMode() != 2;
+  const bool interactive = c.host().runStatus().batchMode() != 2;
   std::array<int32_t, kVariableSlots> output{};
   std::string missingText = "\t\t";
   if (interactive) {

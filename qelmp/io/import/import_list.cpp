@@ -10,6 +10,7 @@
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/staging.h"
@@ -96,7 +97,7 @@ bool CollectionImport::inputsGiven(const std::string& path, bool oneFile, const 
 }
 
 bool CollectionImport::endedByUser(ImportInputsEnd end) {
-  return end == ImportInputsEnd::StagingCancelled || collection_.host().abortFlag();
+  return end == ImportInputsEnd::StagingCancelled || collection_.host().runStatus().abortFlag();
 }
 
 }  // namespace qel

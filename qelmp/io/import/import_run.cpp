@@ -13,6 +13,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/import_options_dialog.h"
 #include "qelmp/io/import/dialogs/subsampling_dialog.h"
@@ -95,7 +96,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   }
   collection_.resetSelectionCriteria(collection_.criteria);
   collection_.criteria.qualityLimit = 8;
-  collection_.host().startProgress("Importing Data ...      ESC aborts");
+  collection_.host().runStatus().startProgress("Importing Data ...      ESC aborts");
   return s.fileSize;
 }
 
@@ -112,7 +113,7 @@ void CollectionImport::abandonImport() {
   if (showInputLine) showInputLine("");
   collection_.rollbackChange();
   collection_.criteria = state.savedCriteria;
-  collection_.host().endProgress();
+  collection_.host().runStatus().endProgress();
   if (repaint) repaint();
   problemLog_.close();
 }
@@ -126,7 +127,7 @@ int CollectionImport::finishImport(int interactive) {
     tail_.clear();
   }
   abandonImport();
-  if (interactive || collection_.host().abortFlag()) state.undoRequested = showImportSummary();
+  if (interactive || collection_.host().runStatus().abortFlag()) state.undoRequested = showImportSummary();
   if (state.undoRequested && state.mode == kImportAddReplace) undoAppendedStations();
   appendImportLog(state.displayName, state.stationsStored);
   // The import line may have gone to the problem report: it ends there.

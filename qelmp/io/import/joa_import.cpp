@@ -17,6 +17,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 #include "qelmp/io/import/joa_readers.h"
@@ -174,9 +175,9 @@ bool CollectionImport::importJoaSpreadsheet(const std::string& path, int interac
   // A file that cannot be read is told before its header is looked for.
   if (importFileSize(path, path) == 0 ||
       readJoaHeader(path, state.sourceVariables.data(), state.sourceVariableCount) == 0)
-    return host.abortFlag();
-  if (!askImportOptions(menuId, interactive)) return host.abortFlag();
-  if (beginImport(&path, &path, 1, menuId) == 0) return host.abortFlag();
+    return host.runStatus().abortFlag();
+  if (!askImportOptions(menuId, interactive)) return host.runStatus().abortFlag();
+  if (beginImport(&path, &path, 1, menuId) == 0) return host.runStatus().abortFlag();
   const std::string prefix = joaCruisePrefix(path);
   {
     platform::LineReader in(path);
@@ -188,7 +189,7 @@ bool CollectionImport::importJoaSpreadsheet(const std::string& path, int interac
     }
   }
   finishImport(menuId == cmd::ImportJoaSpreadsheet ? interactive : 0);
-  return host.abortFlag();
+  return host.runStatus().abortFlag();
 }
 
 }  // namespace qel

@@ -17,6 +17,7 @@
 #include "qelmp/collection/station_selection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -93,7 +94,7 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
       in.reset();
       if (format.reportLineErrors && isLineError(result)) {
         reportImportLineError(result);
-        host.setAbortFlag(true);
+        host.runStatus().setAbortFlag(true);
       }
       // The summary of a single file tells it; a file of a list is told here.
       const bool summary = interactive && single;
@@ -104,7 +105,7 @@ void CollectionImport::importInDomain(const std::string& path, int interactive, 
       }
       finishImport(summary);
     }
-    return !host.abortFlag();
+    return !host.runStatus().abortFlag();
   });
 }
 

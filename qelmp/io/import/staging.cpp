@@ -18,6 +18,7 @@
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/whp_fields.h"
 
 namespace qel {
@@ -33,11 +34,11 @@ StagedFile::~StagedFile() {
 
 int removeDirectory(CollectionHost& host, const std::string& workingDirectory, const std::string& target,
                     const std::string& message) {
-  const std::string previous = host.statusText();
-  host.setStatusText(message);
+  const std::string previous = host.runStatus().statusText();
+  host.runStatus().setStatusText(message);
   const std::string path = target.empty() || fs::path(target).is_absolute() ? target : workingDirectory + "/" + target;
   const bool removed = !target.empty() && platform::removeTreeInside(path, host.temporaryDirectory());
-  host.setStatusText(previous);
+  host.runStatus().setStatusText(previous);
   return removed ? 0 : 1;
 }
 
@@ -66,7 +67,7 @@ int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile&
   staged.source = source;
   staged.name = fs::path(source).filename().string();
   staged.destination = staged.folder + staged.name;
-  host.setStatusText("Copying " + source + "...");
+  host.runStatus().setStatusText("Copying " + source + "...");
   const bool copied = !staged.folder.empty() && !staged.name.empty() &&
                       platform::copyFile(source, staged.destination, false);
   const int error = copied ? 0 : errno;
@@ -84,7 +85,7 @@ int copyImportFiles(CollectionHost& host, const std::string& source, StagedFile&
                  ? 1
                  : 2;
   }
-  host.setStatusText("");
+  host.runStatus().setStatusText("");
   return result;
 }
 
@@ -148,10 +149,10 @@ int unzipStagedArchive(CollectionHost& host, const StagedFile& staged) {
     std::remove(staged.destination.c_str());
     return refused;
   }
-  host.setStatusText("Unzipping " + staged.destination + "...");
+  host.runStatus().setStatusText("Unzipping " + staged.destination + "...");
   const platform::ProcessResult r = platform::unzipJunkPaths(staged.destination, staged.folder);
   std::remove(staged.destination.c_str());
-  host.setStatusText("");
+  host.runStatus().setStatusText("");
   // unzip's exit codes 1 and 2 are warnings: the members were extracted.
   if (!succeeded(r, 2)) return askAfterFailure("Unzipping", toolFailureText("unzip", staged.source, "unzip", r), 0);
   return checkUnpacked(staged, ArchiveFormat::Zip, "Unzipping");
@@ -161,9 +162,9 @@ int gunzipStagedArchive(CollectionHost& host, StagedFile& staged) {
   if (const int refused =
           checkStagedArchive(staged.destination, staged.source, platform::ArchiveFormat::Gzip, "Unzipping"))
     return refused;
-  host.setStatusText("Unzipping " + staged.destination + "...");
+  host.runStatus().setStatusText("Unzipping " + staged.destination + "...");
   const platform::ProcessResult r = platform::gunzipFile(staged.destination);
-  host.setStatusText("");
+  host.runStatus().setStatusText("");
   if (!succeeded(r, 0)) return askAfterFailure("Unzipping", toolFailureText("unzip", staged.source, "gzip", r), 0);
   // gzip names what it writes after the archive: ".gz" goes, ".tgz" becomes ".tar".
   for (std::string* path : {&staged.destination, &staged.name}) {
@@ -182,9 +183,9 @@ int untarStagedArchive(CollectionHost& host, const StagedFile& staged, const std
     std::remove(tarPath.c_str());
     return refused;
   }
-  host.setStatusText("Unpacking " + tarPath + "...");
+  host.runStatus().setStatusText("Unpacking " + tarPath + "...");
   const platform::ProcessResult r = platform::untar(tarPath, staged.folder, false);
-  host.setStatusText("");
+  host.runStatus().setStatusText("");
   std::remove(tarPath.c_str());
   if (!succeeded(r, 0)) return askAfterFailure("Unpacking", toolFailureText("unpack", staged.source, "tar", r), 1);
   return checkUnpacked(staged, ArchiveFormat::Tar, "Unpacking");

@@ -19,6 +19,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_write_result.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 
@@ -89,7 +90,8 @@ int CollectionImport::storeImportedStation(RStation& st) {
     found = findExistingStation(st);
   }
   if (!state.noQuestions) confirmStationImport(found, store, st);
-  if (host.abortFlag() && confirmAbort(host, "Really Want to Abort?", "Importing Station-Data ...")) return 1;
+  if (host.runStatus().abortFlag() && confirmAbort(host, "Really Want to Abort?", "Importing Station-Data ..."))
+    return 1;
   if (state.mode == kImportMerge || state.mode == kImportUpdate) {
     if (found <= 0 || mergeImportedStation(st, found, state.mode) != 0) store = false;
   }
@@ -103,14 +105,14 @@ void CollectionImport::confirmStationImport(int found, bool& store, RStation& st
     const int r = confirmStationReplace(st);
     if (r == 2) state.noQuestions = true;
     if (r == 0) store = false;
-    if (r < 0) collection_.host().setAbortFlag(true);
+    if (r < 0) collection_.host().runStatus().setAbortFlag(true);
   } else if (found == 0 && state.mode == kImportMerge) {
     const std::string caption = stationIdentity(st) +
                                 " not in Collection!\nNo Data Import for this Station!\n\nContinue showing warnings?";
     const int r = platform::prompter().ask(MessageIcon::Information, caption, "Station not Found ...",
                                            {"&Yes", "&No", "&Abort"}, 0, 2);
     if (r == 1) state.noQuestions = true;
-    if (r == 2) collection_.host().setAbortFlag(true);
+    if (r == 2) collection_.host().runStatus().setAbortFlag(true);
     store = false;
   }
 }
@@ -245,7 +247,7 @@ void CollectionImport::writeImportedStation(RStation& st, int found) {
   // The stations of a run reach the collection together, when it finishes.
   if (!collection_.changeOpen() && !collection_.beginChange()) {
     refused_ = true;
-    collection_.host().setAbortFlag(true);
+    collection_.host().runStatus().setAbortFlag(true);
     return;
   }
   // A station without samples holds nothing to store: not a failure of the
@@ -266,7 +268,7 @@ void CollectionImport::writeImportedStation(RStation& st, int found) {
     platform::showMessage(MessageIcon::None, "Importing Data ...",
                           platform::cformat("Write-Error %d!\n\n", e) + writeErrorCause(e, found) +
                               "\n\n Import will be Aborted");
-    collection_.host().setAbortFlag(true);
+    collection_.host().runStatus().setAbortFlag(true);
     return;
   }
   ++state.stationsStored;

@@ -18,6 +18,7 @@
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -243,7 +244,7 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
     const std::string& name = listed.listed;
     const LineEndConvertedInput input(host.temporaryDirectory(), name);
     if (input.failed()) {
-      host.setAbortFlag(true);
+      host.runStatus().setAbortFlag(true);
       return false;
     }
     if (beginImport(&input.path(), &name, 0, menuId) == 0) return true;
@@ -258,7 +259,7 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
       state.mode = kImportAddReplace;
       state.checkExisting = 1;
       if (!askImportOptions(menuId, interactive && single)) {
-        host.setAbortFlag(true);
+        host.runStatus().setAbortFlag(true);
         abandonImport();
         return false;
       }
@@ -274,7 +275,7 @@ void CollectionImport::importWhpBottle(const std::string& path, int interactive,
         if (state.lineBuffer.find("END_DATA") != std::string::npos) break;
       }
       // Only the end of the file leaves the line buffer empty.
-      if (state.lineBuffer.empty() && !host.abortFlag()) whp::reportEarlyEnd(*this, name);
+      if (state.lineBuffer.empty() && !host.runStatus().abortFlag()) whp::reportEarlyEnd(*this, name);
     }
     if (state.problemsOccurred) problems = true;
     finishImport(interactive && single);

@@ -18,6 +18,7 @@
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -193,10 +194,10 @@ void CollectionImport::importWhpCtd(const std::string& path, int interactive, RS
     state.inputPath = input.listed;
     state.fileSize = castBytes;
     for (const std::string& cast : casts) {
-      if (host.abortFlag()) break;
+      if (host.runStatus().abortFlag()) break;
       if (readWhpCtdStation(folder + cast, salinity, oxygen, *this, work) == 0) continue;
       letEventsThrough();
-      if (storeImportedStation(work) != 0) host.setAbortFlag(true);
+      if (storeImportedStation(work) != 0) host.runStatus().setAbortFlag(true);
     }
     finishImport(interactive && single);
     return true;

@@ -16,6 +16,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
 
@@ -220,12 +221,12 @@ int storeRecordStations(CollectionImport& run, RStation& station, size_t count, 
   ImportState& s = run.state;
   CollectionHost& host = run.collection().host();
   const int64_t perRecord = s.fileSize / static_cast<int64_t>(count + 1);
-  for (size_t i = 0; i < count && !host.abortFlag(); i += step) {
+  for (size_t i = 0; i < count && !host.runStatus().abortFlag(); i += step) {
     run.letEventsThrough();
     if (!build(i)) continue;
     s.bytesRead = static_cast<int64_t>(i) * perRecord;
     ++s.stationsRead;
-    if (run.storeImportedStation(station) != 0) host.setAbortFlag(true);
+    if (run.storeImportedStation(station) != 0) host.runStatus().setAbortFlag(true);
   }
   return s.stationsStored;
 }

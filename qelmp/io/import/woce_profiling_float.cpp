@@ -16,6 +16,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/staging.h"
@@ -111,7 +112,7 @@ bool CollectionImport::importWoceProfilingFloats(const std::string& path, int in
           setHeaderText(work.header.cruise, sizeof work.header.cruise, cruise.c_str());
           if (storeImportedStation(work) == 1) break;
         }
-        if (host.abortFlag()) break;
+        if (host.runStatus().abortFlag()) break;
       }
       finishImport(single ? interactive : 0);
     }

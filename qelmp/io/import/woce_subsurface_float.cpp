@@ -20,6 +20,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_list.h"
 #include "qelmp/io/import/import_state.h"
@@ -168,7 +169,7 @@ bool CollectionImport::importWoceSubsurfaceFloats(const std::string& path, int i
     state.fileSize = size;
     for (const std::string& name : files) {
       if (name.find(".nc") == std::string::npos) readFloatTextStation(folder + name, *this, work);
-      if (host.abortFlag()) break;
+      if (host.runStatus().abortFlag()) break;
     }
     finishImport(single ? interactive : 0);
     return true;

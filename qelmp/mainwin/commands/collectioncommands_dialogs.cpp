@@ -21,6 +21,7 @@
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_write_result.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/commands/collectioncommands.h"
 #include "qelmp/mainwin/commands/commandui.h"
@@ -94,8 +95,8 @@ std::optional<RedrawRequest> CollectionCommands::editStationData() {
   // The windows that show the variable are drawn again; not in the MAP
   // mode, nor in the SCATTER mode over 250 or more stations, where a replot
   // after each edit takes too long. (The SURFACE mode offers no edit.)
-  const bool slow = session_.viewMode == kViewScatter && collection.validCount >= 250;
-  if (written && session_.viewMode != kViewMap && !slow) views_.redraw({.variable = v});
+  const bool slow = session_.runStatus.viewMode() == kViewScatter && collection.validCount >= 250;
+  if (written && session_.runStatus.viewMode() != kViewMap && !slow) views_.redraw({.variable = v});
   return std::nullopt;
 }
 
@@ -115,7 +116,7 @@ std::optional<RedrawRequest> CollectionCommands::editIsoSurfaceVariables() {
   RedrawRequest what{.layout = true};
   if (changed) {
     what |= shown.follow(model_, session_.collection);
-    if (session_.viewMode == kViewSurface && model_.isoSurfaces.valid) {
+    if (session_.runStatus.viewMode() == kViewSurface && model_.isoSurfaces.valid) {
       model_.isoSurfaces.clear();
       what = windowsUpTo(kViewSurface, kMaxWindows, what);
     }
@@ -129,7 +130,7 @@ std::optional<RedrawRequest> CollectionCommands::editIsoSurfaceVariables() {
 int CollectionCommands::stripFieldVariable() const {
   const RCollection& collection = session_.collection;
   int v = ui_.stripVariable();
-  if (session_.viewMode == kViewSurface) {
+  if (session_.runStatus.viewMode() == kViewSurface) {
     const bool iso = v >= 0 && v < std::min(collection.isoVarCount, kIsoSurfaceSlots);
     v = iso ? collection.isoVars[static_cast<size_t>(v)].variable : 0;
   }
@@ -145,7 +146,7 @@ std::optional<RedrawRequest> CollectionCommands::editVariableSettings() {
   DlgParamBlock.ptr1 = &collection;
   DlgParamBlock.ptr2 = &displayRanges;
   DlgParamBlock.index = stripFieldVariable();
-  DlgParamBlock.mode = session_.viewMode;
+  DlgParamBlock.mode = session_.runStatus.viewMode();
   defvarsettingsDlg dialog(ui_.dialogParent());
   platform::prompter().runDialog(dialog);
   if (DlgParamBlock.result && collection.writable == 1 && collection.writeVarFile(collection.basePath) != 0)
@@ -194,13 +195,13 @@ std::optional<RedrawRequest> CollectionCommands::defineDerivedVariables() {
   RedrawRequest what{.layout = true};
   if (changed) {
     what |= shown.follow(model_, session_.collection);
-    if (session_.viewMode == kViewSurface)
+    if (session_.runStatus.viewMode() == kViewSurface)
       what |= calcIsoSurfaceVars(session_.collection, model_, session_.currentStation.station());
     else
       findVariableRanges(session_.collection, model_.isoSurfaces, session_.currentStation.station(),
-                         session_.viewMode == kViewSection ? 2.7f : 12.5f);
-    if (session_.viewMode >= kViewStation)
-      what = windowsUpTo(session_.viewMode, model_.windowCounts[session_.viewMode], what);
+                         session_.runStatus.viewMode() == kViewSection ? 2.7f : 12.5f);
+    if (session_.runStatus.viewMode() >= kViewStation)
+      what = windowsUpTo(session_.runStatus.viewMode(), model_.windowCounts[session_.runStatus.viewMode()], what);
   }
   return viewChange(session_, views_, changed, what);
 }

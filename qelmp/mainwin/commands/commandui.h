@@ -31,9 +31,6 @@ class CommandUi {
   // Closes the popup window, takes the markers off the canvas and empties
   // the text strip.
   virtual void clearCanvas() = 0;
-  // A new run state (a command that takes the pointer for itself sets its
-  // own while it runs).
-  virtual void changeRunState(int state) = 0;
   // The parent of the commands' dialogs.
   virtual QWidget* dialogParent() = 0;
   // The status bar's progress field, which some dialogs write into.

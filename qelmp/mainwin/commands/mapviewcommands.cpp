@@ -9,6 +9,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/commands/commandui.h"
@@ -117,7 +118,7 @@ std::optional<RedrawRequest> MapViewCommands::run(MenuCommandId id) {
 std::optional<RedrawRequest> MapViewCommands::viewCommand(MenuCommandId id) {
   switch (id) {
     case cmd::ClearScreen:
-      if (ui_.displayCleared() && session_.viewMode <= kViewStation)
+      if (ui_.displayCleared() && session_.runStatus.viewMode() <= kViewStation)
         session_.currentStation.picked().clear();
       views_.resetWindows(1);
       return std::nullopt;
@@ -147,18 +148,19 @@ std::optional<RedrawRequest> MapViewCommands::viewCommand(MenuCommandId id) {
 std::optional<RedrawRequest> MapViewCommands::fullRange() {
   views_.viewUndo().push();
   RedrawRequest ranged;
-  const int changed = autoRangeWindows(model_, session_.collection, session_.viewMode, ui_.pointerWindow(), ranged);
+  const int changed =
+      autoRangeWindows(model_, session_.collection, session_.runStatus.viewMode(), ui_.pointerWindow(), ranged);
   views_.owe(ranged);
   return viewChange(session_, views_, changed, {.layout = true});
 }
 
 void MapViewCommands::showWindowStatistics() {
   const int window = ui_.pointerWindow();
-  if (session_.viewMode < kViewStation || window < 1 || window > kMaxWindows) return;
+  if (session_.runStatus.viewMode() < kViewStation || window < 1 || window > kMaxWindows) return;
   DlgParamBlock.window = window;
   DlgParamBlock.ptr1 = &session_.collection;
-  DlgParamBlock.mode = session_.viewMode;
-  DlgParamBlock.ptr2 = &model_.window(session_.viewMode, window);
+  DlgParamBlock.mode = session_.runStatus.viewMode();
+  DlgParamBlock.ptr2 = &model_.window(session_.runStatus.viewMode(), window);
   showstatisticsDlg dialog(model_, ui_.dialogParent());
   platform::prompter().runDialog(dialog);
 }

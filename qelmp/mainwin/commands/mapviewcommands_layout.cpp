@@ -12,6 +12,7 @@
 #include "platform/latin1.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/commands/mapviewcommands.h"
@@ -41,11 +42,12 @@ constexpr int kObjectDirectorySlot = 3;
 }  // namespace
 
 ObjectTools MapViewCommands::objectTools() {
-  return ObjectTools(
-      {views_.objectCommands(), model_, views_.viewUndo(),
-       [this](const RedrawRequest& request) { views_.redraw(request); }, session_.collection, ui_.canvas(),
-       ui_.dialogParent(), [this] { return session_.runState; }, [this](int state) { ui_.changeRunState(state); },
-       [this](const std::string& name) { return getPaletteFilePath(session_.paths, name); }, session_.viewMode});
+  return ObjectTools({views_.objectCommands(), model_, views_.viewUndo(),
+                      [this](const RedrawRequest& request) { views_.redraw(request); }, session_.collection,
+                      ui_.canvas(), ui_.dialogParent(), [this] { return session_.runStatus.runState(); },
+                      [this](int state) { session_.runStatus.setRunState(state); },
+                      [this](const std::string& name) { return getPaletteFilePath(session_.paths, name); },
+                      session_.runStatus.viewMode()});
 }
 
 std::optional<RedrawRequest> MapViewCommands::objectCommand(MenuCommandId id) {
@@ -102,7 +104,8 @@ void MapViewCommands::layoutCommand(MenuCommandId id) {
       if (views_.layoutEditor().deleteLayoutWindow(window)) views_.layoutEditor().drawLayoutGrid(1);
       break;
     case cmd::CreateTwin:
-      if (createTwinWindow(model_, session_.viewMode, window, bromlet::VX.pageLength, bromlet::VY.pageLength))
+      if (createTwinWindow(model_, session_.runStatus.viewMode(), window, bromlet::VX.pageLength,
+                           bromlet::VY.pageLength))
         views_.layoutEditor().drawLayoutGrid(1);
       break;
     case cmd::AcceptLayout: views_.layoutEditor().leaveLayoutView(0); break;

@@ -12,6 +12,7 @@
 #include "bromlet/projection.h"
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/commands/commandui.h"
@@ -51,17 +52,17 @@ float newSectionWidth(const MapSettings& m) {
 
 void MapViewCommands::defineSectionSpine() {
   ui_.clearCanvas();
-  const int state = session_.runState;
-  ui_.changeRunState(kRunLongOperation);
+  const int state = session_.runStatus.runState();
+  session_.runStatus.setRunState(kRunLongOperation);
   if (!views_.sections().undefine()) {
-    ui_.changeRunState(state);
+    session_.runStatus.setRunState(state);
     return;
   }
   MapSettings& m = model_.map;
   SetupUsrSys(m.projXMin, m.projXMax, m.xLengthCm, m.xOffsetCm, m.projYMin, m.projYMax, m.yLengthCm, m.yOffsetCm);
   std::vector<float> x(kSectionPoints), y(kSectionPoints);
   const int count = GetPoints(x.data(), y.data(), kSectionPoints, 0, kSpineColour);
-  ui_.changeRunState(state);
+  session_.runStatus.setRunState(state);
   if (count < 1) {
     session_.currentStation.changed();
     return;

@@ -11,6 +11,7 @@
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/patch_files.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/commands/mapviewcommands.h"
@@ -51,14 +52,14 @@ std::optional<RedrawRequest> MapViewCommands::zoom(MenuCommandId id) {
 
 void MapViewCommands::definePatch() {
   const int hitWindow = ui_.pointerWindow();
-  if (session_.viewMode < kViewStation || hitWindow < 1 || hitWindow > kMaxWindows) return;
-  const WindowSettings& w = model_.window(session_.viewMode, hitWindow);
+  if (session_.runStatus.viewMode() < kViewStation || hitWindow < 1 || hitWindow > kMaxWindows) return;
+  const WindowSettings& w = model_.window(session_.runStatus.viewMode(), hitWindow);
   int xVar = w.xVar, yVar = w.yVar;
-  if (session_.viewMode == kViewSurface) {
+  if (session_.runStatus.viewMode() == kViewSurface) {
     xVar = session_.collection.isoVars[static_cast<size_t>(std::abs(xVar))].variable;
     yVar = session_.collection.isoVars[static_cast<size_t>(std::abs(yVar))].variable;
   }
-  setWindowCoordinates(model_, session_.viewMode, hitWindow);
+  setWindowCoordinates(model_, session_.runStatus.viewMode(), hitWindow);
   // A definition holds kPatchPoints points, the closing one included.
   std::array<float, kPatchPoints> x{}, y{};
   int count = GetPoints(x.data(), y.data(), kPatchPoints - 1, 0, kPatchOutlineColour);

@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/mainwin/commands/commandui.h"
@@ -42,7 +43,7 @@ namespace qel {
 // of the view mode's windows.
 int MapViewCommands::pointerDataWindow() const {
   const int window = ui_.pointerWindow();
-  return isDataWindow(session_.viewMode, window) ? window : 0;
+  return isDataWindow(session_.runStatus.viewMode(), window) ? window : 0;
 }
 
 bool MapViewCommands::isDataWindow(int mode, int n) const {
@@ -63,9 +64,9 @@ std::optional<RedrawRequest> MapViewCommands::setAxisRanges() {
   const int hitWindow = pointerDataWindow();
   if (hitWindow == 0) return std::nullopt;
   DlgParamBlock.window = hitWindow;
-  DlgParamBlock.index = session_.viewMode;
+  DlgParamBlock.index = session_.runStatus.viewMode();
   DlgParamBlock.ptr1 = &session_.collection;
-  DlgParamBlock.ptr2 = &model_.window(session_.viewMode, hitWindow);
+  DlgParamBlock.ptr2 = &model_.window(session_.runStatus.viewMode(), hitWindow);
   views_.viewUndo().push();
   return runWindowDialog<setaxrangeDlg>();
 }
@@ -73,11 +74,11 @@ std::optional<RedrawRequest> MapViewCommands::setAxisRanges() {
 std::optional<RedrawRequest> MapViewCommands::selectAxisVariable(MenuCommandId id) {
   const int hitWindow = pointerDataWindow();
   if (hitWindow == 0) return std::nullopt;
-  DlgParamBlock.index = session_.viewMode;
+  DlgParamBlock.index = session_.runStatus.viewMode();
   DlgParamBlock.mode = id;
   DlgParamBlock.window = hitWindow;
   DlgParamBlock.ptr1 = &session_.collection;
-  DlgParamBlock.ptr2 = &model_.window(session_.viewMode, hitWindow);
+  DlgParamBlock.ptr2 = &model_.window(session_.runStatus.viewMode(), hitWindow);
   views_.viewUndo().push();
   return runWindowDialog<selaxvarDlg>();
 }
@@ -88,17 +89,18 @@ std::optional<RedrawRequest> MapViewCommands::colourMapping() {
   const ViewModel& model = model_;
   int zVar = 0, absZVar = 0;
   float zMin = 0, zMax = 0;
-  if (!getWindowAxisRange(model, session_.collection, session_.viewMode, hitWindow, 3, zVar, absZVar, zMin, zMax) ||
+  if (!getWindowAxisRange(model, session_.collection, session_.runStatus.viewMode(), hitWindow, 3, zVar, absZVar, zMin,
+                          zMax) ||
       zVar == 0)
     return std::nullopt;
-  const WindowSettings& window = model.window(session_.viewMode, hitWindow);
-  std::string label = windowZVariable(session_.collection, session_.viewMode, zVar).label;
+  const WindowSettings& window = model.window(session_.runStatus.viewMode(), hitWindow);
+  std::string label = windowZVariable(session_.collection, session_.runStatus.viewMode(), zVar).label;
   label = label.substr(0, label.find('['));
-  DlgParamBlock.index = session_.viewMode;
+  DlgParamBlock.index = session_.runStatus.viewMode();
   DlgParamBlock.window = hitWindow - 1;
   DlgParamBlock.setCaption(platform::cformat("%s Color Mapping", label.c_str()));
   float low = 0, high = 0;
-  getWindowColorMapping(model, session_.viewMode, hitWindow, low, high);
+  getWindowColorMapping(model, session_.runStatus.viewMode(), hitWindow, low, high);
   bromlet::CMapInitialize(zMin, zMax, low, high);
   LoadPaletteFile(getPaletteFilePath(session_.paths, window.palette).c_str());
   DlgParamBlock.ptr1 = ui_.progressField();
@@ -110,10 +112,10 @@ std::optional<RedrawRequest> MapViewCommands::colourMapping() {
 // display options; over data window n (1..20) those of the window.
 std::optional<RedrawRequest> MapViewCommands::displayOptions(int n) {
   if (n == 0) return mapDisplayOptions();
-  if (!isDataWindow(session_.viewMode, n)) return std::nullopt;
+  if (!isDataWindow(session_.runStatus.viewMode(), n)) return std::nullopt;
   views_.viewUndo().push();
   RedrawRequest changed;
-  const int accepted = openDisplayOptions(ui_.dialogParent(), model_, session_.collection, session_.viewMode, n,
+  const int accepted = openDisplayOptions(ui_.dialogParent(), model_, session_.collection, session_.runStatus.viewMode(), n,
                                           getPaletteFilePath(session_.paths, ""), changed);
   views_.owe(changed);
   return viewChange(session_, views_, accepted, {.layout = true});
@@ -125,7 +127,7 @@ std::optional<RedrawRequest> MapViewCommands::isopycnals() {
   views_.viewUndo().push();
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.setCaption(platform::cformat("T/S Isopycnals - Window %d", hitWindow));
-  DlgParamBlock.ptr2 = &model_.window(session_.viewMode, hitWindow);
+  DlgParamBlock.ptr2 = &model_.window(session_.runStatus.viewMode(), hitWindow);
   DlgParamBlock.setText2(getPaletteFilePath(session_.paths, ""));
   return runWindowDialog<setisopycnalsDlg>();
 }
@@ -133,7 +135,7 @@ std::optional<RedrawRequest> MapViewCommands::isopycnals() {
 std::optional<RedrawRequest> MapViewCommands::mapDisplayOptions() {
   views_.viewUndo().push();
   DlgParamBlock.window = 0;
-  DlgParamBlock.mode = session_.viewMode;
+  DlgParamBlock.mode = session_.runStatus.viewMode();
   DlgParamBlock.ptr1 = &session_.collection;
   DlgParamBlock.result = 0;
   DlgParamBlock.setText2(session_.paths.coastDir);

@@ -1,6 +1,6 @@
 #pragma once
 // What the station text strip and the popup information window need of the
-// main window: its state, the collection, the one popup
+// main window: the run's status, the collection, the one popup
 // window it keeps, the pointer bookkeeping of the command context, the text
 // strip's context menu and the geometry the popup places itself by.
 #include <QPoint>
@@ -9,13 +9,13 @@ namespace qel {
 
 class RCollection;
 class RTxtWin;
+class RunStatus;
 
 class InfoHost {
  public:
   virtual ~InfoHost() = default;
 
-  virtual int runState() const = 0;
-  virtual int viewMode() const = 0;
+  virtual const RunStatus& runStatus() const = 0;
   virtual RCollection& collection() = 0;
 
   // The popup window: whether one is open, closing it (nothing when none)

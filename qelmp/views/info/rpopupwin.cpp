@@ -18,6 +18,7 @@
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/info/info_host.h"
@@ -87,7 +88,7 @@ void RPopupWin::measure() {
   RCollection& c = owner_->collection();
   const RStation& s = c.host().currentStation().station();
   const RTxtWin& strip = owner_->textStrip();
-  const int mode = owner_->viewMode();
+  const int mode = owner_->runStatus().viewMode();
   const int wide = owner_->canvasWidth() >= 1000;
   const int t = strip.height();
   surface_ = mode == kViewSurface;

@@ -14,6 +14,7 @@
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_cursor.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -125,7 +126,7 @@ void RTxtWin::showLine(const std::string& line3) {
 void RTxtWin::setStationText(RCollection* c, RStation* s) {
   if (!c || !s) return;
   const MapSettings& map = model_.map;
-  buildStripText(text_, *c, model_.isoSurfaces, *s, owner_->viewMode(), {map.lonMin, map.lonMax});
+  buildStripText(text_, *c, model_.isoSurfaces, *s, owner_->runStatus().viewMode(), {map.lonMin, map.lonMax});
 }
 
 void RTxtWin::paintEvent(QPaintEvent*) {
@@ -149,7 +150,7 @@ void RTxtWin::mouseMoveEvent(QMouseEvent* event) {
   owner_->setHoverKey(widgetId_);
   hoveredField_ = -1;
   owner_->setHoverVariable(0);
-  const int state = owner_->runState();
+  const int state = owner_->runStatus().runState();
   if (state != kRunIdle && state != kRunLayoutView) return;
   const int x = CM_Xpos, y = CM_Ypos, c = charWidth_;
   const RCollection& collection = owner_->collection();
@@ -178,7 +179,7 @@ void RTxtWin::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void RTxtWin::showPopupWindow() {
-  if (owner_->runState() != kRunIdle || owner_->popupOpen()) return;
+  if (owner_->runStatus().runState() != kRunIdle || owner_->popupOpen()) return;
   const int y = CM_Ypos;
   int kind = 0;
   if (y > 0 && y <= firstLineBottom_)

@@ -1,6 +1,7 @@
 #include "qelmp/views/layout/layout_geometry.h"
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
@@ -16,7 +17,7 @@ LayoutGeometry::LayoutGeometry(const ViewHost& host, const RCollection& collecti
     : host_(host), collection_(collection), model_(model) {}
 
 void LayoutGeometry::layoutWindowRects() {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   layoutRect_ = QRect();
   windowRects_.fill(QRect());
   // A window not laid out yet has no placement and no rectangle.
@@ -62,7 +63,7 @@ void LayoutGeometry::placeFrame(int n, const QRect& rect) {
 }
 
 int LayoutGeometry::windowAt(int x, int y) const {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   // A later window lies over an earlier one and over the map.
   if (mode >= kViewStation)
     for (int n = model_.windowCounts[mode]; n >= 1; --n)
@@ -78,7 +79,7 @@ QRect LayoutGeometry::windowRect(int window) const {
 }
 
 RedrawRequest LayoutGeometry::setWindowPosition(int n, float xLength, float xOffset, float yLength, float yOffset) {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   if (n == 0) {
     MapSettings& m = model_.map;
     const int slot = mode + 1;

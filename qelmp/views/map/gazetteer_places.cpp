@@ -9,6 +9,7 @@
 
 #include "bromlet/gazetteer.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/gazetteer_marks.h"
@@ -44,7 +45,7 @@ struct AllMarks {
 }  // namespace
 
 bool StationMapView::mapOnCanvas() const {
-  return host_.viewMode() < kViewSurface || collection_.validCount < 1 || !dataWindowsShown_();
+  return host_.runStatus().viewMode() < kViewSurface || collection_.validCount < 1 || !dataWindowsShown_();
 }
 
 int StationMapView::markGazetteerFeatures(QPainter* p) {
@@ -57,7 +58,7 @@ int StationMapView::markGazetteerFeatures(QPainter* p) {
     GazetteerMarkFeatures(p, &gazetteer, m.lonMin, m.lonMax, m.latMin, m.latMax);
     marks.add(gazetteer);
   } else {
-    const int mode = host_.viewMode();
+    const int mode = host_.runStatus().viewMode();
     for (int n = 1; n <= model_.windowCounts[mode]; ++n) {
       const WindowSettings& w = model_.window(mode, n);
       if (!w.valid || w.painted != 1 || !isMapWindow(model_, mode, n)) continue;

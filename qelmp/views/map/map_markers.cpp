@@ -14,6 +14,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/map/station_map_view.h"
@@ -40,7 +41,7 @@ void StationMapView::placeMarkers() {
   if (c.validCount < 1 || cursor.index < 1) return;
   const ViewModel& model = model_;
   const MapSettings& m = model.map;
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   const RStation& station = c.host().currentStation().station();
   if (mode != kViewSurface || !dataWindowsShown_()) {
     float x = m.lonMin < 0.0f && station.header.lon > m.lonMax ? station.header.lon - 360.0f : station.header.lon;

@@ -18,6 +18,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
@@ -97,7 +98,7 @@ void StationMapView::drawOverlay(QPainter& screen, int highlightedFeature) {
   if (!c.isOpen || c.stationCount < 1) return;
   const OverlayDrawingState saved;
   const ViewModel& model = model_;
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   const RStation& s = c.host().currentStation().station();
   const int current = c.host().currentStation().cursor().index;
   if (mode >= kViewStation && mode <= kViewSection && current >= 1 && current <= c.validCount) {

@@ -17,6 +17,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/draw/drawing_state.h"
@@ -66,7 +67,7 @@ void StationMapView::drawMapWindowExtent(QPainter* p, int n) {
 
 int StationMapView::prepareMapWindow(QPainter* p, int n) {
   ViewModel& model = model_;
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   const bool output = host_.drawingForOutput() != 0;
   setupWindowProjection(model, collection_, mode, n, true);
   mCGS.frameAfterContour = 0;
@@ -101,7 +102,7 @@ void StationMapView::drawBaseLayers(QPainter* p, int n, int background, int colo
     SetColor(background);
   }
   const ViewModel& model = model_;
-  if (windowShowsBaseLayers(model, host_.viewMode(), n)) {
+  if (windowShowsBaseLayers(model, host_.runStatus().viewMode(), n)) {
     const MapDrawContext context = mapContext();
     writePSOverlays(p, nullptr, context, n, 0, colourRamp, drawn);
     writePSOverlays(p, nullptr, context, n, 1, colourRamp, drawn);
@@ -126,7 +127,7 @@ void StationMapView::drawMapBase(QPainter* p) {
   drawBaseLayers(p, 0, background, 1, !pasted);
   drawWindowGObjects(p, nullptr, 0, 0, 1, objects_.objectScene());
   drawMapOverlays(p, 0, 1, !pasted);
-  if (keepable && !pasted && !collection_.host().abortFlag())
+  if (keepable && !pasted && !collection_.host().runStatus().abortFlag())
     bases_.keep(key, *canvas.pixmap, rect, drawing.nsecsElapsed() / 1000);
 }
 
@@ -160,7 +161,7 @@ void StationMapView::drawMapOverlays(QPainter* p, int n, int colourRamp, bool dr
   const MapSettings& m = model.map;
   LoadPaletteFile(host_.paletteFilePath(m.palette).c_str());
   if (host_.drawingForOutput() && n > 0) {
-    const WindowParams w = getWindowParams(model, host_.viewMode(), n, false);
+    const WindowParams w = getWindowParams(model, host_.runStatus().viewMode(), n, false);
     fillWindowBackground(p, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
                          w.yMax, w.yLength, w.yOffset);
     ClipMapWindow(p, nullptr, m.lonMin, m.lonMax, m.latMin, m.latMax, w.xMin, w.xMax, w.xLength, w.xOffset, w.yMin,
@@ -173,7 +174,7 @@ void StationMapView::drawMapOverlays(QPainter* p, int n, int colourRamp, bool dr
 void StationMapView::drawMapDecorations(QPainter* p, int n, bool overCachedMap) {
   const ViewModel& model = model_;
   const MapSettings& m = model.map;
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   const bool output = host_.drawingForOutput() != 0;
   const int axis = n > 0 ? model.window(mode, n).axisColor : m.axisColor;
   const int grid = n > 0 ? model.window(mode, n).gridOn : m.gridOn;

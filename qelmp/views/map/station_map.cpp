@@ -22,6 +22,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -60,12 +61,12 @@ StationMapView::StationMapView(ViewHost& host, RCollection& collection, ViewMode
 // Escape reaches the layers only while a long operation (the full map pass,
 // a document being written) runs; other drawing takes no input meanwhile.
 MapDrawContext StationMapView::mapContext() {
-  MapDrawContext context{model_, host_.viewMode(), host_.coastDataDir(), host_.paletteFilePath(model_.map.palette),
-                         [this] {
-                           if (host_.runState() != kRunLongOperation) return false;
+  MapDrawContext context{model_, host_.runStatus().viewMode(), host_.coastDataDir(),
+                         host_.paletteFilePath(model_.map.palette), [this] {
+                           if (host_.runStatus().runState() != kRunLongOperation) return false;
                            CollectionHost& host = collection_.host();
                            host.processPendingEvents();
-                           return host.abortFlag();
+                           return host.runStatus().abortFlag();
                          }};
   context.sectionReady = sectionReady_();
   return context;
@@ -97,8 +98,8 @@ StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   CollectionHost& host = c.host();
   ViewModel& model = model_;
   MapSettings& m = model.map;
-  host.startProgress(std::string(kStationMapCaption) + "     ESC aborts");
-  setupWindowProjection(model, c, host_.viewMode(), 0, true);
+  host.runStatus().startProgress(std::string(kStationMapCaption) + "     ESC aborts");
+  setupWindowProjection(model, c, host_.runStatus().viewMode(), 0, true);
   RCanvas& canvas = host_.canvas();
   ink_.begin(canvas, inkRegion(), inkScratch_);
   drawMapBase(p);
@@ -112,11 +113,11 @@ StationMapView::Findings StationMapView::fullMapPass(QPainter* p) {
   runStationPass(c, m, p, control);
   canvas.repaint();
   drawMapDecorations(p, 0, false);
-  host.endProgress();
+  host.runStatus().endProgress();
   ink_.end(canvas);
   cacheMapImage();
-  host_.setRunState(kRunIdle);
-  if (!host.abortFlag()) m.redraw = 0;
+  host_.runStatus().setRunState(kRunIdle);
+  if (!host.runStatus().abortFlag()) m.redraw = 0;
   if (c.stationCount > 0 && c.validCount == 0)
     platform::showMessage(platform::MessageIcon::Information, kStationMapCaption,
                           "No Valid Station Found!\n\nUse\n Configuration->Selection Criteria to Open Criteria\n\nor "
@@ -132,9 +133,9 @@ void StationMapView::completeMap(QPainter* p) {
 void StationMapView::cacheMapImage() {
   const MapSettings& m = model_.map;
   const QRect viewport(QPoint(m.pixelBox[0], m.pixelBox[1]), QPoint(m.pixelBox[2], m.pixelBox[3]));
-  collection_.host().startProgress("Storing pixmap...");
+  collection_.host().runStatus().startProgress("Storing pixmap...");
   mapImage_ = host_.canvas().pixmap->copy(viewport);
-  collection_.host().endProgress();
+  collection_.host().runStatus().endProgress();
 }
 
 void StationMapView::pasteCachedStationMap(QPainter* p) {
@@ -148,7 +149,7 @@ void StationMapView::pasteCachedStationMap(QPainter* p) {
 
 void StationMapView::lightMapPass(QPainter* p) {
   MapSettings& m = model_.map;
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   RCanvas& canvas = host_.canvas();
   const bool onCanvas = p == canvas.painter;
   if (onCanvas) {
@@ -198,10 +199,10 @@ void StationMapView::markCruiseStations(int k) {
   const int colour = mCGS.colorIndex[0];
   SetColor(12);
   CollectionHost& host = c.host();
-  const std::string text = host_.statusText();
-  const int state = host_.runState();
-  host.setStatusText("Identifying stations ...");
-  host_.setRunState(kRunLongOperation);
+  const std::string text = host_.runStatus().statusText();
+  const int state = host_.runStatus().runState();
+  host.runStatus().setStatusText("Identifying stations ...");
+  host_.runStatus().setRunState(kRunLongOperation);
   p->save();
   p->setPen(QPen(currentColor, 1));
   p->setBrush(currentColor);
@@ -217,8 +218,8 @@ void StationMapView::markCruiseStations(int k) {
   }
   p->restore();
   SetColor(colour);
-  host.setStatusText(text);
-  host_.setRunState(state);
+  host.runStatus().setStatusText(text);
+  host_.runStatus().setRunState(state);
   host_.canvas().repaint();
 }
 
@@ -226,7 +227,7 @@ void StationMapView::markStationDot(float lon, float lat) {
   MapSettings& m = model_.map;
   if (!m.valid || !collection_.isOpen || !mapOnCanvas()) return;
   QPainter* p = &canvasPainter();
-  setupWindowProjection(model_, collection_, host_.viewMode(), 0, false);
+  setupWindowProjection(model_, collection_, host_.runStatus().viewMode(), 0, false);
   useMapUserSystem(p);
   ClipVWP(p, 1);
   float x = m.lonMin < 0.0f && lon > m.lonMax ? lon - 360.0f : lon, y = lat;

@@ -12,6 +12,7 @@
 #include "bromlet/objective_analysis.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/canvas_ink.h"
@@ -49,13 +50,13 @@ constexpr int kMaxGridColumns = 500;
 QRect DataWindowPainter::ownRect(int n) const {
   const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
   if (n == 0) return mapPixelRect(model_.map).intersected(canvas);
-  const WindowSettings& w = model_.window(host_.viewMode(), n);
+  const WindowSettings& w = model_.window(host_.runStatus().viewMode(), n);
   return w.xLengthCm > 0.0f && w.yLengthCm > 0.0f ? windowPixelRect(w).intersected(canvas) : QRect();
 }
 
 QRect DataWindowPainter::inkRegion(int n) const {
   const QRect canvas(0, 0, VX.pixExtent, VY.pixExtent);
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   QRect own = ownRect(n);
   // A window not drawn before is placed by its set-up, after the drawing
   // has begun: its region is round the place the set-up gives it, not the
@@ -69,7 +70,7 @@ QRect DataWindowPainter::inkRegion(int n) const {
 }
 
 void DataWindowPainter::eraseOverlappingWindows(QPainter* p, int index) {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   const QRect own = ownRect(index + 1);
   for (int j = index + 2; j <= model_.windowCounts[mode]; ++j) {
     WindowSettings& later = model_.window(mode, j);
@@ -79,7 +80,7 @@ void DataWindowPainter::eraseOverlappingWindows(QPainter* p, int index) {
 }
 
 void DataWindowPainter::beginDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w) {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   const int n = index + 1;
   const bool gridded = w.plotMode == 1 || w.plotMode == 2;
   if (w.plotMode == 3) w.plotMode = 0;
@@ -148,7 +149,7 @@ void DataWindowPainter::beginDataWindow(QPainter* p, PostScriptStream* ps, int i
 
 void DataWindowPainter::plotDataWindow(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w,
                                        const GriddingProperties& grid, const ContourLevelDef* levels) {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   if (mode < kViewScatter) return;
   // The grid and the scaled coordinates are allocated only for a gridded
   // window: symbols and statistics need the points alone.

@@ -12,6 +12,7 @@
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/axes.h"
 #include "qelmp/draw/canvas.h"
@@ -135,7 +136,7 @@ void DataWindowPainter::drawSurfaceBathymetry(QPainter* p, PostScriptStream* ps,
 }
 
 void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int index, WindowSettings& w, int annotate) {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   const int n = index + 1;
   const float s = static_cast<float>(DfltFontSize(w.xLengthCm, w.yLengthCm));
   mCGS.dfltFontSize = s;

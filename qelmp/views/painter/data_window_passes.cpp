@@ -14,6 +14,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
@@ -47,7 +48,7 @@ DataWindowPainter::DataWindowPainter(ViewHost& host, RCollection& collection, Vi
 WindowOutput DataWindowPainter::windowOutput() const {
   return WindowOutput{model_,
                       collection_,
-                      host_.viewMode(),
+                      host_.runStatus().viewMode(),
                       host_.coastDataDir(),
                       [this](const std::string& name) { return host_.paletteFilePath(name); },
                       host_.applicationName(),
@@ -70,29 +71,29 @@ int DataWindowPainter::countWindowsToRedraw(int mode) const {
 void DataWindowPainter::runWindowPass(QPainter* p, int annotate, const PassSteps& steps,
                                       void (DataWindowPainter::*drawWindow)(QPainter*, int, WindowSettings&)) {
   CollectionHost& host = collection_.host();
-  const int mode = host_.viewMode();
-  host.startProgress(std::string(steps.title) + kEscAborts);
+  const int mode = host_.runStatus().viewMode();
+  host.runStatus().startProgress(std::string(steps.title) + kEscAborts);
   int progress = steps.start;
   RCanvas& canvas = host_.canvas();
   const bool onCanvas = p == canvas.painter;
   for (int i = 0; i < model_.windowCounts[mode]; ++i) {
     WindowSettings& w = model_.window(mode, i + 1);
-    if (w.valid && w.redraw && !host.abortFlag()) {
+    if (w.valid && w.redraw && !host.runStatus().abortFlag()) {
       beginDataWindow(p, nullptr, i, w);
       progress += steps.step;
       (this->*drawWindow)(p, i, w);
       drawWindowFrame(p, nullptr, i, w, annotate);
       if (onCanvas) ink_[static_cast<size_t>(i) + 1].end(canvas);
     }
-    host.setProgress(progress);
+    host.runStatus().setProgress(progress);
     host.processPendingEvents();
-    if (host.abortFlag()) break;
+    if (host.runStatus().abortFlag()) break;
   }
-  host.endProgress();
+  host.runStatus().endProgress();
 }
 
 void DataWindowPainter::drawScatterWindow(QPainter* p, int index, WindowSettings& w) {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   plotDataWindow(p, nullptr, index, w, model_.griddingOf(mode, index + 1), model_.levelsOf(mode, index + 1));
 }
 
@@ -117,7 +118,7 @@ void DataWindowPainter::plotScatterWindows(QPainter* p, int annotate) {
   } else {
     findVariableRanges(collection_, model_.isoSurfaces, current, 100.0f);
   }
-  if (!collection_.host().abortFlag() && collection_.validCount != 0) {
+  if (!collection_.host().runStatus().abortFlag() && collection_.validCount != 0) {
     const int step = 100 / (n + 1);
     runWindowPass(p, annotate, {"Plotting Scatter Plots ...", step, step}, &DataWindowPainter::drawScatterWindow);
   }

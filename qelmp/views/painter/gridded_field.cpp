@@ -6,6 +6,7 @@
 #include "bromlet/objective_analysis.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/colour_bar.h"
 #include "qelmp/draw/contours.h"
@@ -14,13 +15,13 @@
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/model/gridding_properties.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/objects/gobject_scene.h"
-#include "qelmp/views/view_host.h"
-#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/painter/data_window_painter.h"
+#include "qelmp/views/view_host.h"
 #include "qelmp/views/windows/gridding.h"
 
 namespace qel {
@@ -29,19 +30,19 @@ void DataWindowPainter::drawGriddedField(QPainter* p, PostScriptStream* ps, brom
                                          WindowSettings& w, const GriddingProperties& grid,
                                          const ContourLevelDef* levels) {
   CollectionHost& host = collection_.host();
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   const int n = index + 1;
   const float fontSize = static_cast<float>(DfltFontSize(VX.length, VY.length));
   const bool mapWindow = isMapWindow(model_, mode, n) != 0;
   int gridded = gridWindowData(set, w, host);
   if (w.plotMode == 2) {
     if (!gridded) return;
-    for (int pass = 0; pass < 4 && grid.excludeOutliers && !host.abortFlag(); ++pass) {
+    for (int pass = 0; pass < 4 && grid.excludeOutliers && !host.runStatus().abortFlag(); ++pass) {
       if (bromlet::OARemoveOutliers(&set, grid.outlierLimit, w.xMin, w.xMax, w.yMin, w.yMax) == 0) break;
       gridded = gridWindowData(set, w, host);
     }
   }
-  if (!gridded || host.abortFlag()) return;
+  if (!gridded || host.runStatus().abortFlag()) return;
   if (grid.colorShading && w.drawColorBar)
     DrawColorBar(p, ps, nullptr, fontSize, w.axisColor, VX.umin, VX.umax, VX.length, VY.umin, VY.umax, w.zMin, w.zMax,
                  w.colorStretchLow, w.colorStretchHigh);
@@ -65,11 +66,12 @@ void DataWindowPainter::drawGriddedField(QPainter* p, PostScriptStream* ps, brom
   if (grid.colorShading)
     ShadeField(p, ps, set.field.data(), set.spread.data(), nullptr, xs, nx, ys, ny, w.colorStretchLow,
                w.colorStretchHigh, w.zMin, w.zMax);
-  if (grid.contourLines && !host.abortFlag())
+  if (grid.contourLines && !host.runStatus().abortFlag())
     ContourField(p, ps, set.field.data(), xs, nx, ys, ny, levels, std::clamp(grid.levelCount, 0, kMaxContourLevels));
-  if (grid.hideBadEstimates && !host.abortFlag())
+  if (grid.hideBadEstimates && !host.runStatus().abortFlag())
     EraseField(p, ps, set.relError.data(), grid.errorLimit, xs, nx, ys, ny, 30);
-  if (grid.markDataPoints && !host.abortFlag()) OAMarkDataPos(p, ps, &set, grid.markSize, grid.markColor, 1);
+  if (grid.markDataPoints && !host.runStatus().abortFlag())
+    OAMarkDataPos(p, ps, &set, grid.markSize, grid.markColor, 1);
   if (ps) {
     ps->write("grestore\n%%PS-OBJECT: GriddedField end\n\n");
     ps->forgetState();

@@ -11,6 +11,7 @@
 
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/ink_extent_device.h"
@@ -39,7 +40,7 @@ LayoutDocument::LayoutDocument(ViewHost& host, RCollection& collection, ViewMode
 
 void LayoutDocument::completeScreen() {
   if (!collection_.isOpen) return;
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   for (int pass = 0; pass < 2 && (model_.map.redraw || windowsOwed(model_, mode)); ++pass) passes_.replot();
 }
 
@@ -47,7 +48,7 @@ void LayoutDocument::saveViewState() {
   saved_ = SavedState{};
   SavedState& saved = *saved_;
   saved.map = model_.map;
-  saved.mode = host_.viewMode();
+  saved.mode = host_.runStatus().viewMode();
   if (saved.mode >= kViewStation)
     for (int n = 1; n <= kMaxWindows; ++n) saved.windows.push_back(model_.window(saved.mode, n));
   saved.markers = host_.canvas().markers;
@@ -63,7 +64,7 @@ void LayoutDocument::restoreViewState() {
 }
 
 void LayoutDocument::markForRedraw(int window) {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   if (window <= 0) {
     model_.map.redraw = 1;
     model_.map.painted = 0;
@@ -90,7 +91,7 @@ void LayoutDocument::drawLayout(QPainter& painter, int window, bool stamp) {
 void LayoutDocument::drawStamp(QPainter& painter) {
   writePSCollectionStamp(&painter, nullptr,
                          collectionStampFor(collection_, model_, collection_.host().userName(),
-                                            host_.applicationVersion(), host_.viewMode()),
+                                            host_.applicationVersion(), host_.runStatus().viewMode()),
                          1);
 }
 
@@ -112,14 +113,15 @@ QRectF LayoutDocument::layoutExtent(QSize device, bool stamp) {
 QRect LayoutDocument::windowRect(int window) const { return geometry_.windowRect(window); }
 
 bool LayoutDocument::documentShowsMap(int window) const {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   return mode <= kViewSection || (mode == kViewSurface && window == 0);
 }
 
 void LayoutDocument::drawDocumentContent(QPainter& painter, int window, int showMap, bool extentOnly) {
   const GObjectScene scene = passes_.objectScene();
   if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 0, 0, scene);
-  if (host_.viewMode() >= kViewStation && window != 0) (extentOnly ? passes_.drawWindowExtents : passes_.drawWindows)(painter);
+  if (host_.runStatus().viewMode() >= kViewStation && window != 0)
+    (extentOnly ? passes_.drawWindowExtents : passes_.drawWindows)(painter);
   if (showMap && documentShowsMap(window)) (extentOnly ? passes_.drawMapExtent : passes_.drawMap)(painter);
   if (window < 0) drawWindowGObjects(&painter, nullptr, -1, 1, 0, scene);
 }

@@ -9,6 +9,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
@@ -51,7 +52,7 @@ void StationMapView::drawLayoutMapExtent(QPainter& painter) {
 
 void StationMapView::drawLayoutMapTop(QPainter& painter, bool overArea) {
   ViewModel& model = model_;
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   drawMapDecorations(&painter, 0, overArea);
   if (mode <= kViewStation && collection_.host().currentStation().picked().count() != 0) {
     RStation work;

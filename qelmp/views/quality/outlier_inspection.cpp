@@ -17,6 +17,7 @@
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/station_write_result.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/views/quality/dialogs/outlieraction.h"
 #include "qelmp/views/quality/outlier_list.h"
@@ -52,7 +53,7 @@ class OutlierInspection {
       list.next(line);  // the column titles
       EventPacer events(host_, std::max(rows, 1));
       int done = 0;
-      while (!host_.abortFlag() && list.next(line)) {
+      while (!host_.runStatus().abortFlag() && list.next(line)) {
         OutlierRow row;
         if (parseOutlierRow(line, row)) inspectRow(row);
         events.step(++done);
@@ -105,7 +106,7 @@ class OutlierInspection {
       if (answer_ >= kAnswerApplyToAll) applyToAll_ = true;
     } else if (answer_ == kAnswerCancel) {
       choice_ = kActionLeave;
-      host_.setAbortFlag(true);
+      host_.runStatus().setAbortFlag(true);
     }
   }
 
@@ -159,10 +160,10 @@ int inspectOutliers(RCollection& c, RStation& s, const std::string& listPath, co
 
   CollectionHost& host = c.host();
   const int savedRunState = services.runState();
-  host.startProgress(std::string(kInspectionCaption) + "     ESC aborts");
+  host.runStatus().startProgress(std::string(kInspectionCaption) + "     ESC aborts");
   services.setRunState(kRunOutliers);
   const int changed = OutlierInspection(c, s, services).run(list, rows);
-  host.endProgress();
+  host.runStatus().endProgress();
   services.setRunState(savedRunState);
 
   c.criteria = savedCriteria;

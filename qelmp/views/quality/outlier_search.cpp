@@ -16,6 +16,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/quality/dialogs/outlier.h"
 #include "qelmp/views/quality/dialogs/outlierresult.h"
 #include "qelmp/views/quality/outlier_inspection.h"
@@ -50,14 +51,14 @@ OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min
   if (!list.good()) return result;
   result.opened = true;
   CollectionHost& host = c.host();
-  host.startProgress(std::string(kOutlierScanCaption) + kOutlierEscAborts);
+  host.runStatus().startProgress(std::string(kOutlierScanCaption) + kOutlierEscAborts);
   const int n = c.validCount;
   list.write(outlierListTitle(v, c.vars[static_cast<size_t>(v)].name, min, max));
   list.write(kOutlierListColumns);
   EventPacer events(host, n);
   for (int i = 0; i < n; ++i) {
     events.step(i);
-    if (host.abortFlag()) {
+    if (host.runStatus().abortFlag()) {
       result.aborted = true;
       break;
     }
@@ -66,7 +67,7 @@ OutlierScanResult writeOutlierList(RCollection& c, RStation& s, int v, float min
       writeStationOutliers(list, s, v, min, max, i + 1, result.count);
   }
   const bool written = list.commit();
-  host.endProgress();
+  host.runStatus().endProgress();
   // A list cut short (a full disk) would hide outliers: it is not offered.
   if (!written) {
     platform::showMessage(platform::MessageIcon::Warning, kOutlierScanCaption,

@@ -20,6 +20,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/quality/dialogs/redundanttol.h"
 #include "qelmp/views/utility_services.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -66,7 +67,7 @@ class RedundancyProgress {
   RedundancyProgress(CollectionHost& host, int total) : host_(host), events_(host, total, kCheapStepsPerLook) {}
   bool keepGoing(int i) {
     events_.step(i);
-    aborted_ = host_.abortFlag();
+    aborted_ = host_.runStatus().abortFlag();
     return !aborted_;
   }
   bool aborted() const { return aborted_; }
@@ -158,14 +159,14 @@ int writeRedundancyListing(RCollection& c, const std::vector<RedundantGroup>& gr
 void findRedundantStations(RCollection& c, RStation&, const UtilityServices& services) {
   CollectionHost& host = c.host();
   const std::string message = std::string(kRedundancyCaption) + "     ESC aborts";
-  host.startProgress(message);
+  host.runStatus().startProgress(message);
   try {
     searchAndReport(c, services);
   } catch (const std::bad_alloc&) {
     platform::showMessage(platform::MessageIcon::Information, message, "Could not allocate workspace ...");
   }
   c.host().currentStation().reload(c);
-  host.endProgress();
+  host.runStatus().endProgress();
 }
 
 }  // namespace qel

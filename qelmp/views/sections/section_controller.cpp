@@ -19,6 +19,7 @@
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/section_band.h"
 #include "qelmp/views/model/view_model.h"
@@ -60,7 +61,7 @@ SectionController::SectionController(ViewHost& host, RCollection& collection, Vi
 // The file chosen becomes the section's file.
 int SectionController::askSave(int ask) {
   RCollection& c = collection_;
-  if (host_.viewMode() != kViewSection || !c.isOpen || !ready_ || !changed_) return 0;
+  if (host_.runStatus().viewMode() != kViewSection || !c.isOpen || !ready_ || !changed_) return 0;
   if (ask) {
     const int answer = platform::prompter().ask(platform::MessageIcon::Question, kSaveCaption,
                                                 "Current section has been changed!  Save now?",
@@ -89,10 +90,10 @@ void SectionController::setup(int interactive) {
   CollectionHost& host = c.host();
   ViewModel& model = model_;
   SectionDefinition& s = model.section;
-  host.startProgress(kSetupCaption);
+  host.runStatus().startProgress(kSetupCaption);
   StationCursor& cursor = host.currentStation().cursor();
   cursor.index = 0;
-  setupWindowProjection(model, c, host_.viewMode(), 0, false);
+  setupWindowProjection(model, c, host_.runStatus().viewMode(), 0, false);
   computeSectionBand(s, model.map);
   resetWindows_(1);
 
@@ -146,7 +147,7 @@ void SectionController::setup(int interactive) {
   }
   auto work = std::make_unique<RStation>();
   findVariableRanges(c, model_.isoSurfaces, *work, 3.0f);
-  host.endProgress();
+  host.runStatus().endProgress();
 }
 
 int SectionController::reload() {

@@ -13,6 +13,7 @@
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/view_settings.h"
 
@@ -121,9 +122,9 @@ int closeBottomPolygon(SectionDefinition& s, const std::vector<BottomPoint>& pro
 
 int buildSectionTopography(SectionDefinition& s, RCollection& c, bool sectionReady, const std::string& gridPath) {
   CollectionHost& host = c.host();
-  host.startProgress("Constructing section bottom topography...");
+  host.runStatus().startProgress("Constructing section bottom topography...");
   int count = 0;
-  if (host.viewMode() == kViewSection && sectionReady && s.pointCount >= 2) {
+  if (host.runStatus().viewMode() == kViewSection && sectionReady && s.pointCount >= 2) {
     std::vector<BottomPoint> profile;
     if (s.bathymetrySource == 1) {
       std::vector<BottomPoint> samples;
@@ -136,7 +137,7 @@ int buildSectionTopography(SectionDefinition& s, RCollection& c, bool sectionRea
     if (s.bathymetrySource == 0) profile = stationBottomSamples(c);
     count = closeBottomPolygon(s, profile);
   }
-  host.endProgress();
+  host.runStatus().endProgress();
   return count;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/temporal/dialogs/tempdistr.h"
 #include "qelmp/views/temporal/temporal_distribution.h"
 #include "qelmp/views/utility_services.h"
@@ -16,13 +17,13 @@ void showTemporalDistribution(RCollection& c, const UtilityServices& services, i
   if (c.validCount < 1) return;
   DlgParamBlock.ptr1 = &c;
   const std::string savedText = services.statusText();
-  c.host().setStatusText("Temporal Station Distribution ...");
+  c.host().runStatus().setStatusText("Temporal Station Distribution ...");
   {
     tempdistrDlg dialog(services, viewMode, services.parent, nullptr, true);
     platform::prompter().runDialog(dialog);
   }
   c.host().currentStation().reload(c);
-  c.host().setStatusText(savedText);
+  c.host().runStatus().setStatusText(savedText);
 }
 
 }  // namespace qel

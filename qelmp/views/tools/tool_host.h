@@ -1,7 +1,7 @@
 #pragma once
 // What the interactive tools of the canvas need of the main window: the
-// canvas, the run state, the two status texts (the message with the tool's
-// instructions, the second field with its live coordinates) and the event
+// canvas, the run's status (run state, and the status text with the tool's
+// instructions), the second status field with its live coordinates and the event
 // processing of their modal loops. The main window installs its own once
 // its canvas exists; without one every tool ends at once.
 #include <QString>
@@ -9,14 +9,13 @@
 namespace qel {
 
 class RCanvas;
+class RunStatus;
 
 class ToolHost {
  public:
   virtual RCanvas& canvas() = 0;
-  virtual int runState() const = 0;
-  virtual void setRunState(int state) = 0;
-  virtual QString messageText() const = 0;
-  virtual void setMessageText(const QString& text) = 0;
+  // The run state and the status text with the tool's instructions.
+  virtual RunStatus& runStatus() = 0;
   virtual void setCoordinateText(const QString& text) = 0;
   // Lets the toolkit process the pending events, waiting for the next one
   // when none is pending (mouse and key events feed the tool meanwhile).

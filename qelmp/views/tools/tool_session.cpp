@@ -5,6 +5,8 @@
 
 #include "bromlet/interactive.h"
 #include "bromlet/zoom_handles.h"
+#include "platform/latin1.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/tools/tool_host.h"
@@ -13,10 +15,10 @@ namespace qel {
 
 ToolSession::ToolSession(const QString& message, int runState) : host_(toolHost()) {
   if (!host_) return;
-  savedMessage_ = host_->messageText();
-  savedRunState_ = host_->runState();
-  host_->setMessageText(message);
-  host_->setRunState(runState);
+  savedMessage_ = host_->runStatus().statusText();
+  savedRunState_ = host_->runStatus().runState();
+  host_->runStatus().setStatusText(platform::fromQString(message));
+  host_->runStatus().setRunState(runState);
   mCGS.idle = 0;
   bromlet::KBInitialize();
 }
@@ -25,9 +27,9 @@ ToolSession::~ToolSession() {
   if (!host_) return;
   removeCursor();
   host_->canvas().toolOverlay.clear();
-  host_->setMessageText(savedMessage_);
+  host_->runStatus().setStatusText(savedMessage_);
   host_->setCoordinateText(QString());
-  host_->setRunState(savedRunState_);
+  host_->runStatus().setRunState(savedRunState_);
   bromlet::KBInitialize();
   mCGS.idle = 1;
   host_->canvas().repaint();

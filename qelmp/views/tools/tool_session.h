@@ -7,6 +7,7 @@
 // state are put back, the key buffer is emptied, the host-input flag set
 // and the canvas repainted.
 #include <QString>
+#include <string>
 
 namespace qel {
 
@@ -40,7 +41,7 @@ class ToolSession {
 
  private:
   ToolHost* host_;
-  QString savedMessage_;
+  std::string savedMessage_;
   int savedRunState_ = 0;
   int cursorShape_ = -1;
 };

@@ -4,6 +4,7 @@
 
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/model/configuration_context.h"
 #include "qelmp/views/model/view_model.h"
@@ -19,7 +20,7 @@ std::string ViewUndo::snapshotBase(int level) const {
 }
 
 int ViewUndo::push() {
-  const ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
+  const ViewFlags flags{host_.runStatus().viewMode(), host_.gazetteerShown()};
   const int result = saveConfiguration(snapshotBase(level_ + 1), model_, collection_, flags, 0);
   // A level without its snapshot would undo to a state that was never saved.
   if (result == 0) ++level_;
@@ -29,13 +30,13 @@ int ViewUndo::push() {
 // Loading a snapshot is no change of the configuration the user saved.
 void ViewUndo::pop(int replotAll) {
   if (level_ < 0) return;
-  ViewFlags flags{host_.viewMode(), host_.gazetteerShown()};
+  ViewFlags flags{host_.runStatus().viewMode(), host_.gazetteerShown()};
   const ConfigChange changed = model_.configChange;
   ConfigurationContext context = host_.configurationContext();
   context.checkStoredLabels = false;
   loadConfiguration(snapshotBase(level_), model_, collection_, flags, context);
   model_.configChange = changed;
-  host_.setViewMode(flags.viewMode);
+  host_.runStatus().setViewMode(flags.viewMode);
   --level_;
   showRestored_(replotAll != 0);
 }

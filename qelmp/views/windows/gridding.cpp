@@ -6,6 +6,7 @@
 
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/event_pacer.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/model/window_settings.h"
 
 namespace qel {
@@ -36,7 +37,7 @@ int quickGridding(bromlet::OASet& set, CollectionHost& host) {
   const float dx = xs[1] - xs[0], dy = ys[1] - ys[0];
   const int rx = std::abs(static_cast<int>(lx / dx)) + 1;
   const int ry = std::abs(static_cast<int>(ly / dy)) + 1;
-  host.startProgress(std::string(kQuickCaption) + kEscText);
+  host.runStatus().startProgress(std::string(kQuickCaption) + kEscText);
   float* estimate = set.field.data();
   float* weights = set.spread.data();
   std::fill(estimate, estimate + static_cast<size_t>(nx) * ny, 0.0f);
@@ -65,7 +66,7 @@ int quickGridding(bromlet::OASet& set, CollectionHost& host) {
     }
     if (quickGriddingStops(events, host, static_cast<int>(50LL * i / n))) return 0;
   }
-  if (host.abortFlag()) return 0;
+  if (host.runStatus().abortFlag()) return 0;
   for (int b = 0; b < ny; ++b) {
     for (int a = 0; a < nx; ++a) {
       const size_t c = static_cast<size_t>(b) * nx + a;
@@ -88,7 +89,7 @@ int quickGridding(bromlet::OASet& set, CollectionHost& host) {
 // scales; Escape stops at the next progress step without a question.
 int weightedMeanGridding(bromlet::OASet& set, CollectionHost& host) {
   const int nx = set.xAxis.nNodes, ny = set.yAxis.nNodes;
-  host.startProgress(std::string("VG Gridding (Weighted Mean) ...") + kEscText);
+  host.runStatus().startProgress(std::string("VG Gridding (Weighted Mean) ...") + kEscText);
   EventPacer events(host, ny);
   for (int b = 0; b < ny; ++b) {
     const float ys = set.yAxis.scaledNodes[static_cast<size_t>(b)];
@@ -99,7 +100,7 @@ int weightedMeanGridding(bromlet::OASet& set, CollectionHost& host) {
                                                                   nullptr, &set));
     }
     events.step(b);
-    if (host.abortFlag()) return 0;
+    if (host.runStatus().abortFlag()) return 0;
   }
   return 1;
 }
@@ -111,8 +112,8 @@ int gridWindowData(bromlet::OASet& set, const WindowSettings& window, Collection
   const int nx = set.xAxis.nNodes, ny = set.yAxis.nNodes;
   if (nx < 2 || ny < 2 || set.field.size() < static_cast<size_t>(nx) * ny) return 0;
   const int finished = window.plotMode == 1 ? quickGridding(set, host) : weightedMeanGridding(set, host);
-  host.endProgress();
-  return finished && !host.abortFlag() ? 1 : 0;
+  host.runStatus().endProgress();
+  return finished && !host.runStatus().abortFlag() ? 1 : 0;
 }
 
 }  // namespace qel

@@ -23,6 +23,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/model/iso_surface_values.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/window_settings.h"
@@ -267,11 +268,11 @@ RedrawRequest calcIsoSurfaceVars(RCollection& c, ViewModel& model, RStation& sta
   }
   if (!table.values.empty() || c.validCount == 0) {
     CollectionHost& host = c.host();
-    host.startProgress(std::string(kIsoCaption) + "     ESC aborts");
+    host.runStatus().startProgress(std::string(kIsoCaption) + "     ESC aborts");
     c.setVariablesToLoad(2, nullptr, needLoad);
     finished = fillIsoTable(c, model, station, needLevels, table.values.data());
     c.setVariablesToLoad(0, nullptr, nullptr);
-    host.endProgress();
+    host.runStatus().endProgress();
   }
   if (finished) {
     table.valid = true;

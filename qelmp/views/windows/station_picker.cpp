@@ -17,6 +17,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/iso_surface_values.h"
@@ -102,13 +103,13 @@ void StationPicker::oweStationWindows() {
 }
 
 void StationPicker::pickWindowSample(int x, int y, int window) {
-  const int mode = host_.viewMode();
+  const int mode = host_.runStatus().viewMode();
   if (mode < kViewStation || window < 1 || window > model_.windowCounts[mode]) return;
   RCollection& c = collection_;
-  const int state = host_.runState();
-  host_.setRunState(kRunLongOperation);
-  const std::string message = host_.statusText();
-  c.host().setStatusText("Selecting new current sample ...");
+  const int state = host_.runStatus().runState();
+  host_.runStatus().setRunState(kRunLongOperation);
+  const std::string message = host_.runStatus().statusText();
+  c.host().runStatus().setStatusText("Selecting new current sample ...");
 
   const WindowSettings& w = model_.window(mode, window);
   int xVar = 0, yVar = 0, xv = 0, yv = 0;
@@ -141,8 +142,8 @@ void StationPicker::pickWindowSample(int x, int y, int window) {
     c.setVariablesToLoad(0, nullptr, nullptr);
   }
 
-  c.host().setStatusText(message);
-  host_.setRunState(state);
+  c.host().runStatus().setStatusText(message);
+  host_.runStatus().setRunState(state);
   if (nearest.station() > 0) c.host().currentStation().select(c, nearest.station(), nearest.sample());
 }
 
@@ -161,7 +162,7 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   const int sy = m.pixelBox[3] + static_cast<int>((y - m.projYMin) * m.yPixPerUser);
   const int code = labelPositionCode(sx, sy, pickX, pickY);
   c.host().currentStation().picked().append({current, listed.station, static_cast<float>(code), 0.0f});
-  if (host_.viewMode() == kViewStation) {
+  if (host_.runStatus().viewMode() == kViewStation) {
     auto work = std::make_unique<RStation>();
     findVariableRanges(c, model_.isoSurfaces, *work, 12.5f);
     oweStationWindows();

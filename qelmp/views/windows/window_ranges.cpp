@@ -18,6 +18,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/iso_surface_values.h"
 #include "qelmp/views/model/map_settings.h"
@@ -101,7 +102,7 @@ bool stationPass(RCollection& c, RStation& station, bool valid, int pass, Visit 
     const int n = listStation(c, valid, k);
     if (n > 0 && c.readStation(n, &station, 1) == 0) visit(station);
     events.step(int64_t{m} * pass + k);
-    if (host.abortFlag()) return false;
+    if (host.runStatus().abortFlag()) return false;
   }
   return true;
 }
@@ -362,16 +363,16 @@ int computeMapRange(ViewModel& model, RCollection& c, int axis, float& min, floa
 void findVariableRanges(RCollection& c, const IsoSurfaceValues& surfaces, RStation& station, float limit,
                         const std::function<void(const RStation&)>& alsoVisit) {
   CollectionHost& host = c.host();
-  const int mode = host.viewMode();
+  const int mode = host.runStatus().viewMode();
   const auto savedFlags = c.loadFlags;
-  host.startProgress(kRangesCaption);
+  host.runStatus().startProgress(kRangesCaption);
   c.setVariablesToLoad(0, nullptr, nullptr);
   if (mode == kViewSurface)
     findSurfaceRanges(c, surfaces, limit);
   else
     findStationRanges(c, station, limit, mode == kViewScatter, alsoVisit);
   c.loadFlags = savedFlags;
-  host.endProgress();
+  host.runStatus().endProgress();
 }
 
 int computeWindowRange(ViewModel& model, RCollection& c, int mode, int n, int axis, int signedVar, float& min,

@@ -3,6 +3,7 @@
 // ranges of the data windows taken from them.
 #include <functional>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/redraw/redraw_request.h"
 
 namespace qel {
@@ -16,7 +17,7 @@ struct WindowSettings;
 // Stores for every variable (in the SURFACE mode every iso-surface
 // variable) the range of its values that lie within limit standard
 // deviations of their mean, over the stations of the view mode
-// (collection.host().viewMode()) from surfaces in the SURFACE mode;
+// (collection.host().runStatus().viewMode()) from surfaces in the SURFACE mode;
 // station is the work record. alsoVisit,
 // when given, is called for every station read by the pass over the
 // stations (each station once, in list order; not in the SURFACE mode).

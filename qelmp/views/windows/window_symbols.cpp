@@ -19,6 +19,7 @@
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/colour_bar.h"
 #include "qelmp/draw/curves.h"
@@ -205,7 +206,7 @@ void plotWindowPoints(QPainter* p, PostScriptStream* ps, const WindowPointContex
   CollectionHost& host = context.collection.host();
   const int n = set.nPoints;
   const int step = n / 20 + 1;
-  host.startProgress("Plotting ...     ESC aborts");
+  host.runStatus().startProgress("Plotting ...     ESC aborts");
   if (p) prepareScreen(p, plotMode);
   std::string psText;
   if (ps) psText = scatterObjectHead(plotMode, size, w.arrowLineWidth);
@@ -213,7 +214,7 @@ void plotWindowPoints(QPainter* p, PostScriptStream* ps, const WindowPointContex
   EventPacer events(host, n);
   for (int first = 0; first < n; first += step) {
     events.step(first);
-    if (host.abortFlag()) break;
+    if (host.runStatus().abortFlag()) break;
     pass.takeColour();
     if (!ps && pass.drawsPlainMarks()) {
       pass.plainMarks(set, first, std::min(n, first + step));
@@ -229,7 +230,7 @@ void plotWindowPoints(QPainter* p, PostScriptStream* ps, const WindowPointContex
       }
     }
   }
-  host.endProgress();
+  host.runStatus().endProgress();
   if (p) ClipVWP(p, 1);
   if (ps) ps->write(psText + "grestore\n%%PS-OBJECT: QEL_ScatterData end\n");
 }
@@ -261,7 +262,7 @@ void plotWindowSymbols(QPainter* p, PostScriptStream* ps, const WindowPointConte
       PSSetColor(ps, grid.markColor);
       plotWindowPoints(p, ps, context, set, w, kSymbols, markRadius(grid.markSize), grid.markSize, 0);
     }
-    if (!context.collection.host().abortFlag())
+    if (!context.collection.host().runStatus().abortFlag())
       plotWindowPoints(p, ps, context, set, w, m, markRadius(w.symbolSize), w.symbolSize, 1);
     return;
   }

@@ -29,6 +29,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/scripted_prompter.h"
@@ -424,7 +425,7 @@ TEST_F(MaintenanceTest, SortKeepsTheSourceWhenAStationWouldBeLost) {
   EXPECT_EQ(prompts.prompts().back().text,
             "Sorted collection contains fewer stations than source!\n\nOriginal source collection will be kept.");
   EXPECT_EQ(snapshot(), before);
-  EXPECT_TRUE(host->abortFlag());
+  EXPECT_TRUE(host->runStatus().abortFlag());
 }
 
 // Sort and Condense copies sound stations as they are stored, past the
@@ -492,7 +493,7 @@ TEST_F(MaintenanceTest, AbortedSortLeavesEverythingAsItWas) {
   RCollection c(*host);
   ASSERT_EQ(c.openFile(base("abort") + ".var"), 0);
   const auto before = snapshot();
-  host->onEvents = [&](int) { host->setAbortFlag(true); };
+  host->onEvents = [&](int) { host->runStatus().setAbortFlag(true); };
   prompts.answer("&Yes");
   RStation work;
   EXPECT_EQ(c.sortAndCondense(&work), 0);
@@ -648,7 +649,7 @@ TEST_F(MaintenanceTest, AbortedVariableSetChangeLeavesTheCollectionByteIdentical
   ASSERT_EQ(c.openFile(base("keep") + ".var"), 0);
   const auto before = snapshot();
   host->onEvents = [&](int call) {
-    if (call == 3) host->setAbortFlag(true);
+    if (call == 3) host->runStatus().setAbortFlag(true);
   };
   prompts.answer("&No");   // the first question: go on
   prompts.answer("&Yes");  // the second: stop
@@ -659,7 +660,7 @@ TEST_F(MaintenanceTest, AbortedVariableSetChangeLeavesTheCollectionByteIdentical
     list[v].param = v;
   }
   host->onEvents = [&](int call) {
-    if (call == 2 || call == 4) host->setAbortFlag(true);
+    if (call == 2 || call == 4) host->runStatus().setAbortFlag(true);
   };
   EXPECT_EQ(c.changeVariableSet(&work, list, 3), 0);
   EXPECT_EQ(prompts.prompts().size(), 2u);

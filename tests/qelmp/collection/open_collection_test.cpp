@@ -24,6 +24,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/scripted_prompter.h"
@@ -93,7 +94,7 @@ TEST_F(OpenTest, OpensACollectionWithItsListsAndInventory) {
   EXPECT_EQ(views.listsLoaded, 1);
   EXPECT_EQ(views.replots, 2) << "after opening and once more at the end";
   EXPECT_EQ(fs::current_path(), cwd) << "opening never changes the working directory";
-  host->setBatchMode(2);
+  host->runStatus().setBatchMode(2);
   ASSERT_EQ(c.openFile(base("coll") + ".var"), 0);
   EXPECT_EQ(views.defaultViews, 1);
   EXPECT_EQ(host->logos, 2);
@@ -328,7 +329,7 @@ TEST_F(OpenTest, SampleCountsPerViewMode) {
   c.host().currentStation().picked().append({2, 2, 0.0f, 0});
   const std::pair<int, int> cases[] = {{-1, 0}, {0, 1}, {1, 3}, {2, 17}, {3, 2}, {7, 0}};
   for (auto [mode, samples] : cases) {
-    host->setViewMode(mode);
+    host->runStatus().setViewMode(mode);
     EXPECT_EQ(c.countSamples(), samples) << "view mode " << mode;
   }
 }

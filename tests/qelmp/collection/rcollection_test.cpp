@@ -16,6 +16,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -128,13 +129,13 @@ TEST_F(CollectionTest, LoadFlagsFollowWindowsAndDerivedDependencies) {
   EXPECT_EQ(c.loadFlags[4], 0);
 
   WindowAxes window{-1, 6, 4};
-  host->setViewMode(0);
+  host->runStatus().setViewMode(0);
   EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 2 + 3) << "STATION ignores z";
   EXPECT_EQ(c.loadFlags[4], 0);
-  host->setViewMode(1);
+  host->runStatus().setViewMode(1);
   c.criteria.validateVar = 4;
   EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 3 + 3);
-  host->setViewMode(3);
+  host->runStatus().setViewMode(3);
   EXPECT_EQ(c.setVariablesToLoad(1, &window, nullptr), 6) << "SURFACE loads everything";
 
   int wanted[7] = {0, 1, 0, 1, 0, 0, 1};

@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
-#include <QString>
 #include <QTimer>
 #include <QMouseEvent>
 #include <QWidget>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "bromlet/lifecycle.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -35,7 +35,8 @@ struct Pick {
 };
 
 struct PickingCanvasHost final : CanvasHost {
-  int state = kRunIdle, saved = kRunNoCollection;
+  PickingCanvasHost() { status.setRunState(kRunIdle); }
+  RunStatus status;
   bool scrollable = false;
   int window = 0;  // what the hit test finds
   bool popup = false, gazetteer = true;
@@ -43,13 +44,8 @@ struct PickingCanvasHost final : CanvasHost {
   int closes = 0;
   std::vector<Pick> picks;
   std::vector<QPoint> hovers;
-  int runState() const override { return state; }
-  void setRunState(int s) override { state = s; }
-  int savedRunState() const override { return saved; }
-  void setSavedRunState(int s) override { saved = s; }
+  RunStatus& runStatus() override { return status; }
   bool canvasScrollable() const override { return scrollable; }
-  QString messageText() const override { return {}; }
-  void setMessageText(const QString&) override {}
   void scrollCanvasBy(int, int) override {}
   int hitTest(int, int) override { return window; }
   void openContextMenu(const QPoint&) override {}
@@ -102,10 +98,10 @@ TEST_F(CanvasPickingTest, ALeftReleaseInIdleStatePicksWhereThePointerRested) {
   EXPECT_EQ(host.picks, (std::vector<Pick>{{20, 30, false}, {40, 50, true}, {60, 70, true}}));
   host.picks.clear();
   for (int state : {kRunNoCollection, kRunLayoutView, kRunPointEntry}) {
-    host.state = state;
+    host.status.setRunState(state);
     moveThenClick({20, 30}, {20, 30});
   }
-  host.state = kRunIdle;
+  host.status.setRunState(kRunIdle);
   send(QEvent::MouseButtonPress, {20, 30}, Qt::RightButton);
   send(QEvent::MouseButtonRelease, {20, 30}, Qt::RightButton);
   EXPECT_TRUE(host.picks.empty()) << "only a left release in idle state picks";
@@ -118,7 +114,7 @@ TEST_F(CanvasPickingTest, ADragPicksOnlyNearWhereItStarted) {
   moveThenClick({100, 50}, {104, 51});  // 17 squared pixels
   moveThenClick({100, 50}, {104, 52});  // 20
   EXPECT_EQ(host.picks, (std::vector<Pick>{{100, 50, false}}));
-  EXPECT_EQ(host.state, kRunIdle);
+  EXPECT_EQ(host.status.runState(), kRunIdle);
 }
 
 TEST_F(CanvasPickingTest, TheHoverTimerRunsOverTheMapWithGazetteerFeatures) {

@@ -13,31 +13,29 @@
 #include <QPointF>
 #include <QRect>
 #include <QSize>
-#include <QString>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
-#include "qelmp/draw/drawing_state.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
+#include "qelmp/draw/drawing_state.h"
 
 namespace qel::test {
 namespace {
 
 struct FakeHost final : CanvasHost {
-  int state = kRunIdle, saved = kRunNoCollection;
+  FakeHost() {
+    status.setRunState(kRunIdle);
+    status.setStatusText("Ready");
+  }
+  RunStatus status;
   bool scrollable = false;
-  QString message = "Ready";
   std::vector<QPoint> scrolls;
-  int runState() const override { return state; }
-  void setRunState(int s) override { state = s; }
-  int savedRunState() const override { return saved; }
-  void setSavedRunState(int s) override { saved = s; }
+  RunStatus& runStatus() override { return status; }
   bool canvasScrollable() const override { return scrollable; }
-  QString messageText() const override { return message; }
-  void setMessageText(const QString& text) override { message = text; }
   void scrollCanvasBy(int dx, int dy) override { scrolls.emplace_back(dx, dy); }
   int hitTest(int x, int y) override {
     hits.emplace_back(x, y);
@@ -124,7 +122,7 @@ TEST_F(CanvasWidgetTest, PaintShowsTheImageWithTheToolOverlayOnTop) {
   overlay.outlineColour = Qt::black;
   for (int state : {kRunIdle, kRunZoom, kRunColourZoom, kRunPointEntry}) {
     SCOPED_TRACE(state);
-    host.state = state;
+    host.status.setRunState(state);
     const QImage shown = canvas->grab().toImage();
     EXPECT_EQ(shown.pixelColor(20, 25), QColor(255, 0, 0)) << "left edge";
     EXPECT_EQ(shown.pixelColor(60, 40), QColor(255, 0, 0)) << "bottom-right corner";
@@ -151,10 +149,10 @@ TEST_F(CanvasWidgetTest, InteractiveRoutinesReadTheMouseThroughTheKeyBuffer) {
 
   // A right press outside point entry is Escape; during point entry a
   // right-button entry. The left button with Alt is a right click.
-  host.state = kRunZoom;
+  host.status.setRunState(kRunZoom);
   send(QEvent::MouseButtonPress, {30, 40}, Qt::RightButton, Qt::RightButton);
   EXPECT_EQ(bromlet::CM_Bstatus, 0);
-  host.state = kRunPointEntry;
+  host.status.setRunState(kRunPointEntry);
   send(QEvent::MouseButtonPress, {31, 41}, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
   EXPECT_EQ(bromlet::CM_Bstatus, 2);
   EXPECT_EQ(keys(), (std::vector<Entry>{{0, 27, 0}, {2, 31, 41}}));
@@ -179,9 +177,9 @@ TEST_F(CanvasWidgetTest, WithoutAnInteractiveRoutineTheMouseOnlyMovesThePointerS
 TEST_F(CanvasWidgetTest, DraggingAScrollableCanvasScrollsItUnderThePointer) {
   host.scrollable = true;
   send(QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
-  EXPECT_EQ(host.state, kRunCanvasDrag);
-  EXPECT_EQ(host.saved, kRunIdle);
-  EXPECT_EQ(host.message, "Move Canvas ...");
+  EXPECT_EQ(host.status.runState(), kRunCanvasDrag);
+  EXPECT_EQ(host.status.savedRunState(), kRunIdle);
+  EXPECT_EQ(host.status.statusText(), "Move Canvas ...");
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::SizeAllCursor);
   send(QEvent::MouseMove, {40, 55}, Qt::NoButton, Qt::LeftButton);
@@ -189,8 +187,8 @@ TEST_F(CanvasWidgetTest, DraggingAScrollableCanvasScrollsItUnderThePointer) {
   // The grabbed point stays where it was pressed.
   EXPECT_EQ(host.scrolls, (std::vector<QPoint>{{10, -5}, {5, -2}}));
   send(QEvent::MouseButtonRelease, {45, 52}, Qt::LeftButton);
-  EXPECT_EQ(host.state, kRunIdle);
-  EXPECT_EQ(host.message, "Ready");
+  EXPECT_EQ(host.status.runState(), kRunIdle);
+  EXPECT_EQ(host.status.statusText(), "Ready");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -206,26 +204,26 @@ TEST_F(CanvasWidgetTest, NoDragWithModifiersInOtherStatesOrOnACanvasThatFitsItsV
                         {false, kRunIdle, Qt::NoModifier}};
   for (const Case& c : cases) {
     host.scrollable = c.scrollable;
-    host.state = c.state;
+    host.status.setRunState(c.state);
     click({50, 50}, Qt::LeftButton, c.modifiers);
-    EXPECT_EQ(host.state, c.state);
-    EXPECT_EQ(host.message, "Ready");
+    EXPECT_EQ(host.status.runState(), c.state);
+    EXPECT_EQ(host.status.statusText(), "Ready");
   }
   // A press on a graphics object belongs to the object.
   host.scrollable = true;
-  host.state = kRunIdle;
+  host.status.setRunState(kRunIdle);
   host.objectUnderPointer = true;
   click({50, 50}, Qt::LeftButton, Qt::NoModifier);
-  EXPECT_EQ(host.state, kRunIdle);
-  EXPECT_EQ(host.message, "Ready");
+  EXPECT_EQ(host.status.runState(), kRunIdle);
+  EXPECT_EQ(host.status.statusText(), "Ready");
   host.objectUnderPointer = false;
   // Running with no collection open, a drag still starts.
   host.scrollable = true;
-  host.state = kRunNoCollection;
+  host.status.setRunState(kRunNoCollection);
   send(QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
-  EXPECT_EQ(host.state, kRunCanvasDrag);
+  EXPECT_EQ(host.status.runState(), kRunCanvasDrag);
   send(QEvent::MouseButtonRelease, {50, 50}, Qt::LeftButton);
-  EXPECT_EQ(host.state, kRunNoCollection);
+  EXPECT_EQ(host.status.runState(), kRunNoCollection);
 }
 
 }  // namespace

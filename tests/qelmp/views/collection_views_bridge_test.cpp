@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/view_model.h"
@@ -24,7 +25,7 @@ class CollectionViewsBridgeTest : public ViewsTest {
 };
 
 TEST_F(CollectionViewsBridgeTest, AnOpenedCollectionShowsTheDefaultStationLayout) {
-  EXPECT_EQ(viewHost.viewMode(), kViewStation);
+  EXPECT_EQ(viewHost.runStatus().viewMode(), kViewStation);
   const ViewModel& model = viewModel();
   EXPECT_EQ(model.map.painted, 1);
   EXPECT_EQ(model.map.redraw, 0);

@@ -1,6 +1,7 @@
 // Gridding of window data: a plane comes back at the grid nodes, quick
 // gridding's weights and empty cells, and Escape with its question.
 #include "bromlet/objective_analysis.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/windows/gridding.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,7 @@ TEST_F(GriddingTest, APointOnANodeGivesItTheWeightEight) {
   prompter.answer("&Yes");
   int calls = 0;
   host.onEvents = [&](int) {
-    if (++calls == 2) host.setAbortFlag(true);
+    if (++calls == 2) host.runStatus().setAbortFlag(true);
   };
   EXPECT_EQ(gridWindowData(set, window, host), 0);
   EXPECT_FLOAT_EQ(set.spread[static_cast<size_t>(5) * set.xAxis.nNodes + 10], 8.0f);
@@ -183,9 +184,9 @@ TEST_F(GriddingTest, EscapeAnsweredNoGoesOnAndYesStops) {
     setupWindowGrid(set, window, "", "", "");
     test::ScriptedPrompter prompter;
     prompter.answer(answer);
-    host.setAbortFlag(false);
+    host.runStatus().setAbortFlag(false);
     host.onEvents = [&](int calls) {
-      if (calls == 1) host.setAbortFlag(true);
+      if (calls == 1) host.runStatus().setAbortFlag(true);
     };
     const int expected = std::string(answer) == "&No" ? 1 : 0;
     EXPECT_EQ(gridWindowData(set, window, host), expected);
@@ -200,7 +201,7 @@ TEST_F(GriddingTest, WeightedMeanGriddingStopsAtEscapeWithoutAQuestion) {
   window.plotMode = 2;
   setupWindowGrid(set, window, "", "", "");
   test::ScriptedPrompter prompter;
-  host.onEvents = [&](int) { host.setAbortFlag(true); };
+  host.onEvents = [&](int) { host.runStatus().setAbortFlag(true); };
   EXPECT_EQ(gridWindowData(set, window, host), 0);
   EXPECT_TRUE(prompter.prompts().empty());
   host.onEvents = nullptr;

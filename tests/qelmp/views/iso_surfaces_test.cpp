@@ -6,6 +6,7 @@
 
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/windows/iso_surfaces.h"
 #include "tests/support/missing_value.h"
 
@@ -78,7 +79,7 @@ TEST_F(IsoSurfaceTest, TableOfAllStationsWithItsFixedColumns) {
   s.lon = 350.0f;
   s.lat = -12.0f;
   openStations({s});
-  host.setViewMode(kViewSurface);
+  host.runStatus().setViewMode(kViewSurface);
   ViewModel& model = viewModel();
   model.map.lonMin = -180.0f;
   model.map.lonMax = 180.0f;
@@ -104,7 +105,7 @@ TEST_F(IsoSurfaceTest, TableOfAllStationsWithItsFixedColumns) {
 
 TEST_F(IsoSurfaceTest, CancellingTheSampleSelectionQuestionKeepsTheTable) {
   openStations({profile(200.0f, 300.0f)});
-  host.setViewMode(kViewSurface);
+  host.runStatus().setViewMode(kViewSurface);
   collection.criteria.validateVar = 2;  // a sample selection is in effect
   collection.isoVarCount = 4;
   viewModel().isoSurfaces.values = {1, 2, 3, 4};

@@ -4,6 +4,7 @@
 // how often it replots a screen that still owes a part, the canvas taken as
 // it stands while no collection is open, no file for a window the layout
 // does not have, and its box found without drawing the data.
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/objects/gobject_scene.h"
 #include "qelmp/views/postscript/layout_document.h"
 
@@ -41,7 +42,7 @@ class LayoutDocumentTest : public ViewsTest {
             [this](QPainter&) { calls.push_back("window extents"); },
             [this](QPainter&) { calls.push_back("map extent"); },
             [this] { calls.push_back("screen map"); },
-            [this] { return GObjectScene{viewModel(), viewHost.viewMode(), 0, {}, 0.0f, 0.0f}; }};
+            [this] { return GObjectScene{viewModel(), viewHost.runStatus().viewMode(), 0, {}, 0.0f, 0.0f}; }};
   }
 
   // The document of window of the laid-out windows, with the map or
@@ -87,7 +88,7 @@ TEST_F(LayoutDocumentTest, MarksTheMapTheWindowsOrOneWindowForRedraw) {
   };
   openP16C();
   useTemplate(40223);
-  const int mode = viewHost.viewMode();
+  const int mode = viewHost.runStatus().viewMode();
   ASSERT_GE(viewModel().windowCounts[mode], 3);
   for (const Row& row : {Row{-1, true, {1, 2, 3}}, Row{0, true, {}}, Row{2, false, {2}}}) {
     SCOPED_TRACE(row.window);

@@ -3,6 +3,7 @@
 // say (page cm at the canvas's 38 pixels per cm), the layout it keeps on
 // entry and puts back on Cancel, what it asks of the replot driver on the
 // way out, the templates and the deletion of a window with its objects.
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/layout_editor.h"
 #include "qelmp/views/model/window_settings.h"
 
@@ -57,7 +58,7 @@ class LayoutEditorTest : public ViewsTest {
                           [this](const RedrawRequest& r) { owe(r); }}};
 
   // What the views do with a request that is not drawn yet.
-  void owe(const RedrawRequest& r) { markForRedraw(viewModel(), r, viewHost.viewMode()); }
+  void owe(const RedrawRequest& r) { markForRedraw(viewModel(), r, viewHost.runStatus().viewMode()); }
 };
 
 TEST_F(LayoutEditorTest, TheLayoutViewFramesEveryWindowAtItsTemplatePlacement) {
@@ -65,7 +66,7 @@ TEST_F(LayoutEditorTest, TheLayoutViewFramesEveryWindowAtItsTemplatePlacement) {
   useTemplate(40222);
   editor.enterLayoutView();
   const QImage image = canvasImage();
-  const int mode = viewHost.viewMode();
+  const int mode = viewHost.runStatus().viewMode();
   ASSERT_GE(viewModel().windowCounts[mode], 2);
   for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
     SCOPED_TRACE(n);
@@ -115,16 +116,16 @@ TEST_F(LayoutEditorTest, AMovedMapIsDrawnAgainInAFullPassOnTheWayOut) {
 
 TEST_F(LayoutEditorTest, ATemplateOfAnotherViewModeSwitchesToIt) {
   openP16C();
-  ASSERT_EQ(viewHost.viewMode(), kViewStation);
+  ASSERT_EQ(viewHost.runStatus().viewMode(), kViewStation);
   editor.applyLayoutTemplate(40222);
-  EXPECT_EQ(viewHost.viewMode(), layoutTemplateMode(40222));
+  EXPECT_EQ(viewHost.runStatus().viewMode(), layoutTemplateMode(40222));
   EXPECT_GT(viewModel().windowCounts[layoutTemplateMode(40222)], 0);
 }
 
 TEST_F(LayoutEditorTest, ADeletedWindowTakesItsObjectsAndTheLaterOnesMoveDown) {
   openP16C();
   useTemplate(40223);
-  const int mode = viewHost.viewMode();
+  const int mode = viewHost.runStatus().viewMode();
   const int count = viewModel().windowCounts[mode];
   ASSERT_GE(count, 3);
   GObjectTable& table = gobjectTable();

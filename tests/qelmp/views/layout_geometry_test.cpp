@@ -3,6 +3,7 @@
 // canvas pixel, the rectangle of the whole layout and the placements it
 // writes. The expected pixels come from the windows' placements in cm and
 // the canvas's 38 pixels per cm, not from the rectangle code.
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/layout/layout_geometry.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/window_settings.h"
@@ -46,7 +47,7 @@ class LayoutGeometryTest : public ViewsTest {
   // The placements of the map and of the windows of the view mode.
   std::vector<Placement> placements() const {
     std::vector<Placement> all{placementOf(viewModel().map)};
-    const int mode = viewHost.viewMode();
+    const int mode = viewHost.runStatus().viewMode();
     for (int n = 1; mode >= kViewStation && n <= viewModel().windowCounts[mode]; ++n)
       all.push_back(placementOf(viewModel().window(mode, n)));
     return all;
@@ -82,7 +83,7 @@ TEST_F(LayoutGeometryTest, FindsTheWindowUnderAPixelOfEachViewMode) {
     openP16C();
     useTemplate(row.layoutTemplate);
     geometry.layoutWindowRects();
-    const int mode = viewHost.viewMode();
+    const int mode = viewHost.runStatus().viewMode();
     const QPoint map = centreOf(placementOf(viewModel().map));
     if (row.mapShown) {
       EXPECT_EQ(geometry.windowAt(map.x(), map.y()), 0);

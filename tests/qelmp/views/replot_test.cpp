@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/layout/layout_geometry.h"
@@ -47,7 +48,7 @@ class ReplotTest : public ViewsTest {
   // Each data window of the view mode drawn with its frame in the axis
   // colour on all four sides.
   void expectWindowFrames(const QImage& image) const {
-    const int mode = viewHost.viewMode();
+    const int mode = viewHost.runStatus().viewMode();
     if (mode < kViewStation) return;
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
       const WindowSettings& w = viewModel().window(mode, n);

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
@@ -40,7 +41,7 @@ TEST_F(ViewUndoTest, UndoBringsBackTheViewOfTheSnapshot) {
 
   views.viewUndo().pop(1);
   EXPECT_EQ(views.viewUndo().level(), start);
-  EXPECT_EQ(viewHost.viewMode(), kViewScatter);
+  EXPECT_EQ(viewHost.runStatus().viewMode(), kViewScatter);
   EXPECT_EQ(window1().xMin, xMin);
   EXPECT_EQ(window1().xMax, xMax);
   const QImage undone = canvasImage();

@@ -1,6 +1,7 @@
 // Variable ranges over the stations in view and the axis ranges of windows.
 #include "bromlet/constants.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/windows/window_ranges.h"
@@ -36,7 +37,7 @@ std::vector<StationData> temperatureStation(const std::vector<float>& temperatur
 
 TEST_F(WindowRangesTest, EqualValuesGiveTheirValueWithHalfAUnitEachSide) {
   openStations(temperatureStation({3.0f, 3.0f, 3.0f}));
-  host.setViewMode(kViewScatter);
+  host.runStatus().setViewMode(kViewScatter);
   find(12.5f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, 2.5f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 3.5f);
@@ -62,7 +63,7 @@ TEST_F(WindowRangesTest, EachVariableTakesTheRangeOfItsOwnValues) {
   salinityOnly.depth = {40.0f};
   salinityOnly.salinity = {36.5f};
   openStations({all, noOxygen, salinityOnly});
-  host.setViewMode(kViewScatter);
+  host.runStatus().setViewMode(kViewScatter);
   find(100.0f);
   const struct {
     int var;
@@ -93,7 +94,7 @@ TEST_F(WindowRangesTest, OutlierLimitInStandardDeviations) {
   ASSERT_GT(z, 12.5);
   ASSERT_LT(z, 100.0);
   openStations(temperatureStation(t));
-  host.setViewMode(kViewScatter);
+  host.runStatus().setViewMode(kViewScatter);
   find(12.5f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 1.0f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, -1.0f);
@@ -107,7 +108,7 @@ TEST_F(WindowRangesTest, OutlierLimitInStandardDeviations) {
 
 TEST_F(WindowRangesTest, PatchesRangesWidenByTwentyOnePercent) {
   openStations(temperatureStation({0.0f, 10.0f}));
-  host.setViewMode(kViewScatter);
+  host.runStatus().setViewMode(kViewScatter);
   collection.vars[2].kind = static_cast<int>(DerivedKind::Patches);
   find(12.5f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, -1.0f);
@@ -116,11 +117,11 @@ TEST_F(WindowRangesTest, PatchesRangesWidenByTwentyOnePercent) {
 
 TEST_F(WindowRangesTest, EscapeChangesNoRangeAndRestoresTheLoadFlags) {
   openStations(temperatureStation({1.0f, 2.0f}));
-  host.setViewMode(kViewScatter);
+  host.runStatus().setViewMode(kViewScatter);
   collection.vars[2].rangeMin = 7.0f;
   collection.vars[2].rangeMax = 8.0f;
   collection.loadFlags[3] = 0;
-  host.onEvents = [&](int) { host.setAbortFlag(true); };
+  host.onEvents = [&](int) { host.runStatus().setAbortFlag(true); };
   find(12.5f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, 7.0f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMax, 8.0f);
@@ -132,7 +133,7 @@ TEST_F(WindowRangesTest, StationModeTakesThePickedStations) {
   std::vector<StationData> stations = temperatureStation({1.0f, 2.0f});
   stations.push_back(temperatureStation({50.0f, 60.0f})[0]);
   openStations(stations);
-  host.setViewMode(kViewStation);
+  host.runStatus().setViewMode(kViewStation);
   pickStations({2});
   find(12.5f);
   EXPECT_FLOAT_EQ(collection.vars[2].rangeMin, 50.0f);
@@ -218,7 +219,7 @@ TEST_F(AxisRangesTest, StationWindowsHaveNoColourAxisToRange) {
 
 TEST_F(AxisRangesTest, SurfaceVariableWithoutValuesKeepsAnUnsetRange) {
   openStations(temperatureStation({1.0f, 2.0f}));
-  host.setViewMode(kViewSurface);
+  host.runStatus().setViewMode(kViewSurface);
   collection.isoVarCount = 5;
   collection.isoVars[4].valid = 1;
   viewModel().isoSurfaces.values.assign(5, bromlet::xmiss);

@@ -16,6 +16,7 @@
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/reference_field.h"
 #include "qelmp/collection/time_conversions.h"
+#include "qelmp/common/run_status.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/collection/derived/derived_fixture.h"
 #include "tests/support/missing_value.h"
@@ -233,7 +234,7 @@ TEST_F(DerivedTest, DifferenceFromAReferenceField) {
   EXPECT_EQ(flags(v), (std::vector<uint8_t>{1, 4, 0, 0, 8, 0})) << "the compared value's flags";
   EXPECT_EQ(st.count[v], 3);
 
-  host->setViewMode(3);  // SURFACE
+  host->runStatus().setViewMode(3);  // SURFACE
   compute();
   EXPECT_EQ(st.start[v], -1);
 }

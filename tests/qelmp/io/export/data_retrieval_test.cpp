@@ -3,6 +3,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/export/data_retrieval.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/test_paths.h"
@@ -202,7 +203,7 @@ TEST_F(DataRetrievalTest, EscapeStopsBeforeTheNextLine) {
   const std::string rtv = dir.path() + "/targets.rtv";
   writeFile(rtv, "7.5 34.2 100 2 2 50 3\n7.5 34.2 100 2 2 50 2\n7.5 34.2 100 2 2 50 1\n");
   host->onEvents = [this](int calls) {
-    if (calls == 2) host->setAbortFlag(true);
+    if (calls == 2) host->runStatus().setAbortFlag(true);
   };
   EXPECT_EQ(retrieveData(c, rtv, &work), 1);
   EXPECT_EQ(platform::readTextLines(dir.path() + "/targets.out").size(), 1u);

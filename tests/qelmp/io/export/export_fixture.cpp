@@ -10,6 +10,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "tests/support/missing_value.h"
 
@@ -73,7 +74,7 @@ void ExportTest::cancelVariables() {
 
 void ExportTest::abortAtSecondStation(const std::string& answer) {
   host->onEvents = [this](int calls) {
-    if (calls == 2) host->setAbortFlag(true);
+    if (calls == 2) host->runStatus().setAbortFlag(true);
   };
   prompts.answer(answer);
 }

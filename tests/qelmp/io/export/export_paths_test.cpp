@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qelmp/collection/current_station.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/io/export/exports.h"
 #include "tests/qelmp/io/export/export_fixture.h"
 #include "tests/support/test_paths.h"
@@ -90,7 +91,7 @@ TEST_P(ExportPathsTest, AbortAnsweredNoGoesOn) {
   prompts.onDialog([](QDialog&) { return 0; });
   abortAtSecondStation("&No");
   EXPECT_EQ(run(), 3);
-  EXPECT_FALSE(host->abortFlag());
+  EXPECT_FALSE(host->runStatus().abortFlag());
   for (const char* f : GetParam().written) EXPECT_TRUE(fs::exists(out(f))) << f;
   expectCollectionAsBefore();
 }
@@ -118,7 +119,7 @@ TEST_F(ExportTest, FileThatCannotReplaceItsTargetIsReportedAndRemoved) {
     Exporter run;
     const char* file;
   };
-  host->setBatchMode(2);  // the spreadsheet asks nothing
+  host->runStatus().setBatchMode(2);  // the spreadsheet asks nothing
   for (const Case& k : {Case{exportSpreadsheet, "sheet.txt"}, Case{exportQ4xListing, "list.q4x"}}) {
     SCOPED_TRACE(k.file);
     fs::create_directories(out(k.file));  // a directory is in the way

@@ -56,7 +56,7 @@ TEST_F(TextExportTest, SpreadsheetWritesChosenVariablesWithFlagsAndTheMissingVal
 }
 
 TEST_F(TextExportTest, SpreadsheetInBatchModeWritesStoredVariablesWithEmptyCellsAndAsksNothing) {
-  host->setBatchMode(2);
+  host->runStatus().setBatchMode(2);
   const std::string file = out("batch.txt");
   EXPECT_EQ(exportSpreadsheet(c, file, &work), 3);
   const std::string expected = kMetaLabels + "\tDepth [m]\tQF\tTemperature [\xB0" "C]\tQF\tSalinity [psu]\tQF\n" +
@@ -180,14 +180,14 @@ TEST_F(TextExportTest, EmptyValidStationListWritesOnlyTheHeaders) {
   chooseVariables({1});
   EXPECT_EQ(exportQ3xListing(c, out("empty.q3x"), &work), 0);
   EXPECT_EQ(readFile(out("empty.q3x")), "");
-  host->setBatchMode(2);
+  host->runStatus().setBatchMode(2);
   EXPECT_EQ(exportSpreadsheet(c, out("empty.txt"), &work), 0);
   EXPECT_EQ(readFile(out("empty.txt")), kMetaLabels + "\tDepth [m]\tQF\tTemperature [\xB0" "C]\tQF\tSalinity [psu]\tQF\n");
 }
 
 TEST_F(TextExportTest, NumbersUseThePointUnderACommaLocale) {
   QEL_COMMA_LOCALE_OR_SKIP(locale);
-  host->setBatchMode(2);
+  host->runStatus().setBatchMode(2);
   const std::string file = out("locale.txt");
   const int written = exportSpreadsheet(c, file, &work);
   EXPECT_EQ(written, 3);

@@ -78,7 +78,8 @@ TEST_F(TemporaryInputsTest, RemoveDirectoryOnlyInsideTheTemporaryDirectory) {
     SCOPED_TRACE(c.target);
     fs::create_directories(tempDir + "unpacked/sub");
     writeFile(tempDir + "unpacked/sub/x.nc", "x");
-    host.statusTexts = {"idle"};
+    host.statusTexts.clear();
+    host.runStatus().setStatusText("idle");
     EXPECT_EQ(removeDirectory(host, tempDir, c.target, "Deleting netCDF files..."), c.result);
     EXPECT_EQ(fs::exists(tempDir + "unpacked"), !c.removed);
     EXPECT_TRUE(fs::exists(dir.file("outside/keep")));

@@ -43,10 +43,10 @@ TextImportTest::TextImportTest() {
 TextImportTest::~TextImportTest() { source.close(true); }
 
 std::string TextImportTest::exportedSpreadsheet() {
-  host->setBatchMode(2);
+  host->runStatus().setBatchMode(2);
   const std::string path = dir.path() + "/sheet.txt";
   EXPECT_EQ(exportSpreadsheet(source, path, &work), 3);
-  host->setBatchMode(0);
+  host->runStatus().setBatchMode(0);
   return path;
 }
 

@@ -16,6 +16,7 @@
 
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/headless_collection_host.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -36,13 +37,13 @@ namespace qel::test {
 inline const std::string kCommandsInstallTree = QEL_INSTALL_TREE_DIR "/";
 
 // The collection's host as the main window is one: the current station
-// and the view mode are the session's, and it listens to the station as
+// and the run status are the session's, and it listens to the station as
 // the window does.
 class SessionCollectionHost final : public HeadlessCollectionHost {
  public:
   using HeadlessCollectionHost::HeadlessCollectionHost;
   CurrentStation& currentStation() override { return session->currentStation; }
-  int viewMode() const override { return session->viewMode; }
+  RunStatus& runStatus() override { return session->runStatus; }
   void currentStationChanged() override {
     HeadlessCollectionHost::currentStationChanged();
     if (onShowCurrentStation) onShowCurrentStation();
@@ -54,7 +55,7 @@ class SessionCollectionHost final : public HeadlessCollectionHost {
 };
 
 // What the commands ask of the window, recorded; a change is drawn as the
-// window draws it when idle, and a run state is the session's.
+// window draws it when idle.
 class RecordingCommandUi final : public CommandUi {
  public:
   RecordingCommandUi(Views& views, ProgramSession& session, RCanvas& canvas)
@@ -66,10 +67,6 @@ class RecordingCommandUi final : public CommandUi {
   RCanvas& canvas() override { return canvas_; }
   bool displayCleared() const override { return cleared; }
   void clearCanvas() override {}
-  void changeRunState(int state) override {
-    session_.runState = state;
-    runStates.push_back(state);
-  }
   QWidget* dialogParent() override { return nullptr; }
   QLabel* progressField() override { return nullptr; }
   void drawChange(const RedrawRequest& request) override {
@@ -87,7 +84,6 @@ class RecordingCommandUi final : public CommandUi {
   bool cleared = false;
   std::vector<RedrawRequest> drawn;
   int closes = 0;
-  std::vector<int> runStates;
 
  private:
   Views& views_;
@@ -104,6 +100,7 @@ class CommandGroupsTest : public ::testing::Test {
     setCanvasExtent(kCanvasWidth, kCanvasHeight, 30.0f, 22.0f);
     collectionHost.session = &session;
     session.currentStation.addListener(collectionHost);
+    session.runStatus.setDisplay(&collectionHost);
     session.paths.tempDir = dir.path() + "/";
     session.paths.programDir = kCommandsInstallTree + "bin_lx/";
     viewHost.programDir = kCommandsInstallTree + "bin_lx/";
@@ -133,14 +130,14 @@ class CommandGroupsTest : public ::testing::Test {
     }
     ASSERT_EQ(session.collection.openFile(dir.file("P16C.var")), 0);
     ASSERT_GT(session.collection.validCount, 30);
-    session.runState = kRunIdle;
+    session.runStatus.setRunState(kRunIdle);
     views.redraw({.map = true});
   }
 
   // The view mode of the session and of the views, as the window keeps them.
   void setViewMode(int mode) {
-    session.viewMode = mode;
-    viewHost.setViewMode(mode);
+    session.runStatus.setViewMode(mode);
+    viewHost.runStatus().setViewMode(mode);
   }
 
   QImage canvasImage() const { return canvas.pixmap->convertToFormat(QImage::Format_RGB32); }

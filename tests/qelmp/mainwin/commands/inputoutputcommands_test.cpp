@@ -30,7 +30,7 @@ class InputOutputCommandsTest : public CommandGroupsTest {
 // As a command file runs it: every stored variable, no questions but the file's name.
 TEST_F(InputOutputCommandsTest, SpreadsheetExportWritesTheSelectedStations) {
   openSample();
-  collectionHost.setBatchMode(2);
+  collectionHost.runStatus().setBatchMode(2);
   std::filesystem::create_directories(dir.file("out"));
   const std::string file = dir.file("out/p16c");  // the extension is added
   prompter.chooseFileResult(file);

@@ -125,7 +125,7 @@ class MapPickingTest : public CommandGroupsTest {
     const MapSettings& map = viewModel().map;
     strip = {};
     buildStripText(strip, session.collection, viewModel().isoSurfaces, session.currentStation.station(),
-                   session.viewMode, {map.lonMin, map.lonMax});
+                   session.runStatus.viewMode(), {map.lonMin, map.lonMax});
     views.stationMap().placeMarkers();
   }
 

@@ -1,6 +1,7 @@
 // The map and view commands run on a session without a main window: the
 // view modes drawn, what a redraw names, and the map domain changed or
 // left as it was.
+#include "qelmp/common/run_status.h"
 #include "qelmp/mainwin/commands/mapviewcommands.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F(MapViewCommandsTest, ScatterModeDrawsEachOfItsWindows) {
   views.redraw({.map = true});
   ASSERT_TRUE(commands.handles(40702));
   EXPECT_EQ(commands.run(40702), std::nullopt) << "the view mode is drawn as it is entered";
-  ASSERT_EQ(viewHost.viewMode(), kViewScatter);
+  ASSERT_EQ(viewHost.runStatus().viewMode(), kViewScatter);
   const QImage image = canvasImage();
   const int windows = viewModel().windowCounts[kViewScatter];
   ASSERT_GE(windows, 1);

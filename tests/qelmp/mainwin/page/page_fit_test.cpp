@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -57,13 +58,13 @@ class PageFitTest : public UserWindowTest {
   }
 
   void useLayout(const Layout& layout) {
-    if (window->session().viewMode != layout.mode) {
+    if (window->session().runStatus.viewMode() != layout.mode) {
       ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {40701 + layout.mode}));
     }
     if (layout.template_ != 0) {
       ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), layout.template_}));
     }
-    ASSERT_EQ(window->session().viewMode, layout.mode) << layout.name;
+    ASSERT_EQ(window->session().runStatus.viewMode(), layout.mode) << layout.name;
     // The SECTION windows show the loaded section's stations.
     if (layout.mode == kViewSection) loadSection();
   }
@@ -118,7 +119,7 @@ TEST_F(PageFitTest, AResizeDrawsTheLayoutAgainAtTheNewScaleKeepingTheCurrentStat
   resizeSettled(*window, QSize(1440, 900));
   EXPECT_LT(VX.pixPerPage, before);
   EXPECT_EQ(window->session().currentStation.cursor().index, station);
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   expectPageInView("1440 x 900");
   expectWindowFramesDrawn(grabCanvas());
   EXPECT_EQ(currentStationFaults(*window), "");

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
@@ -252,7 +253,7 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
     } else {
       ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), 40221}));
     }
-    ASSERT_EQ(window->session().viewMode, c.viewMode);
+    ASSERT_EQ(window->session().runStatus.viewMode(), c.viewMode);
     if (c.globalMap) {
       ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), {40961}));
     }
@@ -327,8 +328,8 @@ class AxisLabelSpacingTest : public UserWindowTest, public ::testing::WithParamI
   std::vector<std::pair<int, QRect>> viewports() const {
     const auto rect = [](const int box[4]) { return QRect(QPoint(box[0], box[1]), QPoint(box[2], box[3])); };
     std::vector<std::pair<int, QRect>> all{{0, rect(viewModel().map.pixelBox)}};
-    for (int n = 1; n <= viewModel().windowCounts[window->session().viewMode]; ++n) {
-      const WindowSettings& w = viewModel().window(window->session().viewMode, n);
+    for (int n = 1; n <= viewModel().windowCounts[window->session().runStatus.viewMode()]; ++n) {
+      const WindowSettings& w = viewModel().window(window->session().runStatus.viewMode(), n);
       EXPECT_EQ(w.gridOn, 1) << "window " << n << " has no grid lines to find its labelled ticks by";
       all.emplace_back(n, rect(w.pixelBox));
     }

@@ -9,6 +9,7 @@
 #include "bromlet/lifecycle.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/model/map_settings.h"
@@ -66,7 +67,7 @@ TEST_F(CanvasZoomTest, ACtrlDragOnTheMapBecomesItsDomain) {
   EXPECT_NEAR(m.lonMax, east, xPixel);
   EXPECT_NEAR(m.latMin, south, yPixel);
   EXPECT_NEAR(m.latMax, north, yPixel);
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
   EXPECT_EQ(window->session().currentStation.cursor().index, current) << "the release of a zoom picks nothing";
 

@@ -16,6 +16,7 @@
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/view_model.h"
@@ -83,7 +84,7 @@ class ClipboardCopyTest : public MainWindowTest {
   void scatterWindowWithDepth() {
     window->getSelectedID(40702);
     window->processMenuItem();
-    ASSERT_EQ(window->session().viewMode, kViewScatter);
+    ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
     WindowSettings& w = viewModel().window(kViewScatter, 1);
     w.xVar = 3;
     w.yVar = 2;
@@ -119,7 +120,7 @@ TEST_F(ClipboardCopyTest, WindowPointsWithTheirStationsInTheWindowsOrder) {
 
 // A STATION window has no colour column, whatever its Z variable says.
 TEST_F(ClipboardCopyTest, StationWindowsCopyTwoValuesPerPoint) {
-  ASSERT_EQ(window->session().viewMode, kViewStation);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewStation);
   RCollection& c = window->session().collection;
   StationListEntry e;
   ASSERT_TRUE(c.readValidStation(2, e));

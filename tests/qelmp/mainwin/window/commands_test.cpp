@@ -26,6 +26,7 @@
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -61,7 +62,7 @@ class CommandTest : public MainWindowTest {
   void openCollection(const std::string& name, int stations = 3, const std::set<int>& empty = {}) {
     makeCollection(temp, collectionBase(name), stations, empty);
     ASSERT_EQ(window->session().collection.openFile(collectionBase(name) + ".var"), 0);
-    ASSERT_EQ(window->session().runState, kRunIdle);
+    ASSERT_EQ(window->session().runStatus.runState(), kRunIdle);
   }
 
   // Every station of the collection passes the selection, as the station map records it.
@@ -166,7 +167,7 @@ TEST_F(CommandTest, MenusGreyOutWhatMayNotRunWhenTheyOpen) {
 TEST_F(CommandTest, ContextMenusAskWithTheirWindowOrTheSelectedVariable) {
   window->createMenuBar();
   openCollection("a24");
-  window->session().viewMode = kViewStation;
+  window->session().runStatus.setViewMode(kViewStation);
   window->session().currentStation.station().count[2] = 2;
   QMenu* background = window->menu(MenuKey::Bckgrd);
   window->pointer().menuWindow = -1;
@@ -349,7 +350,7 @@ TEST_F(CommandTest, CloseShowsTheLogo) {
   openCollection("a24");
   dispatch(40005);
   EXPECT_EQ(window->session().collection.isOpen, 0);
-  EXPECT_EQ(window->session().runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
 }
 
 // --- Collection commands ------------------------------------------------------
@@ -453,7 +454,7 @@ class CountingViews : public CollectionViews {
   int askSaveConfiguration(RCollection&) override { return 0; }
   void saveConfigurationList(RCollection&) override {}
   void loadConfigurationList(RCollection&, const std::string&) override { ++interactiveOpens; }
-  void setDefaultViewAndLayout(RCollection&) override { batchModes.push_back(window_.session().batchMode); }
+  void setDefaultViewAndLayout(RCollection&) override { batchModes.push_back(window_.session().runStatus.batchMode()); }
   void resetWindows(RCollection&) override {}
   void resetViewUndo(RCollection&) override {}
   void replotWindows(RCollection&, RStation&) override {}
@@ -479,7 +480,7 @@ TEST_F(CommandTest, CommandFileOpensInBatchModeAndStopsAtAConfigurationThatDoesN
   window->executeCommandFile(QString::fromStdString(file));
   EXPECT_EQ(views.batchModes, std::vector<int>{2});
   EXPECT_EQ(views.interactiveOpens, 0);
-  EXPECT_EQ(window->session().batchMode, 1);
+  EXPECT_EQ(window->session().runStatus.batchMode(), 1);
   // Nothing asked while the file ran; the user who started it from the menu
   // is told afterwards where and why it stopped.
   EXPECT_EQ(texts(), std::vector<std::string>{"The command file stopped:\n\n" + file + ":2: load_cfg: Configuration file " +

@@ -8,6 +8,7 @@
 
 #include "bromlet/byteorder.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/map_settings.h"
@@ -45,7 +46,7 @@ void expectSameView(const WindowView& a, const WindowView& b, int n) {
 TEST_F(ConfigurationRecordsTest, SavedRecordsLieAtTheirPlacesAndLoadBackTheView) {
   openP16C("p16c");
   ASSERT_TRUE(fromBar({subMenuStep(MenuKey::Template), 40222}));  // SCATTER, 2 windows
-  ASSERT_EQ(window->session().viewMode, kViewScatter);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   const ViewModel& model = viewModel();
   const MapSettings map = model.map;
   const int scatterWindows = model.windowCounts[kViewScatter];
@@ -111,12 +112,12 @@ TEST_F(ConfigurationRecordsTest, SavedRecordsLieAtTheirPlacesAndLoadBackTheView)
   EXPECT_EQ(r.text(at + 124, 13), std::string(criteria.months));
 
   ASSERT_TRUE(fromBar({subMenuStep(MenuKey::Template), 40224}));
-  ASSERT_NE(window->session().viewMode, kViewScatter);
+  ASSERT_NE(window->session().runStatus.viewMode(), kViewScatter);
   prompter.chooseFileResult(cfg);
   prompter.answer("&No");  // the layout changed since the save: not saved again
   ASSERT_TRUE(fromBar({40209}));
   EXPECT_EQ(prompter.captionCount("Saving Configuration As ..."), 1);
-  ASSERT_EQ(window->session().viewMode, kViewScatter);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   EXPECT_EQ(viewModel().map.lonMin, map.lonMin);
   EXPECT_EQ(viewModel().map.latMax, map.latMax);
   EXPECT_STREQ(viewModel().map.coastlineSet, map.coastlineSet);

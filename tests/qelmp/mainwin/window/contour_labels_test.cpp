@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
@@ -187,7 +188,7 @@ class ContourLabelTest : public P16CWindowTest {
   }
   // The pointer moved over the middle of data window 1.
   void pointAtWindow1() {
-    const int* box = viewModel().window(window->session().viewMode, 1).pixelBox;
+    const int* box = viewModel().window(window->session().runStatus.viewMode(), 1).pixelBox;
     QTest::mouseMove(window->canvas(), QPoint((box[0] + box[2]) / 2, (box[1] + box[3]) / 2));
     QCoreApplication::processEvents();
     ASSERT_EQ(window->pointer().hitWindow, 1);
@@ -200,7 +201,7 @@ class ContourLabelTest : public P16CWindowTest {
     choose(MenuKey::File, 40002);  // Open Collection
     ASSERT_GT(window->session().collection.validCount, 30);
     choose(MenuKey::Template, 40224);  // SECTION 2 Win
-    ASSERT_EQ(window->session().viewMode, kViewSection);
+    ASSERT_EQ(window->session().runStatus.viewMode(), kViewSection);
     const std::string section = root.file("p16c.sec");
     writeFile(section, ">P16C\n0 0.32 2 0 8\n-152 -20 \n-152 20 \n");
     prompter.chooseFileResult(section);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/setaxrange.h"
@@ -64,7 +65,7 @@ class CurrentStationDisplayTest : public P16CWindowTest {
     SCOPED_TRACE(when);
     const RStation& s = window->session().currentStation.station();
     const int limit = window->session().collection.criteria.qualityLimit;
-    const int mode = window->session().viewMode;
+    const int mode = window->session().runStatus.viewMode();
     int windows = 0;
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
       const WindowSettings& w = viewModel().window(mode, n);
@@ -80,7 +81,7 @@ class CurrentStationDisplayTest : public P16CWindowTest {
 
 TEST_F(CurrentStationDisplayTest, EveryStationWindowShowsTheCurrentStationAtStartUp) {
   ASSERT_NO_FATAL_FAILURE(openFromMenu());
-  ASSERT_EQ(window->session().viewMode, kViewStation);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewStation);
   ASSERT_EQ(viewModel().windowCounts[kViewStation], 6);
   expectCurrentStationShown("opened");
 }
@@ -91,7 +92,7 @@ TEST_F(CurrentStationDisplayTest, EveryLayoutTemplateShowsTheCurrentStation) {
   ASSERT_NO_FATAL_FAILURE(openFromMenu());
   for (const int id : {40220, 40221, 40222, 40223}) {
     ASSERT_NO_FATAL_FAILURE(useTemplateFromMenu(id));
-    ASSERT_EQ(window->session().viewMode, id <= 40221 ? kViewStation : kViewScatter);
+    ASSERT_EQ(window->session().runStatus.viewMode(), id <= 40221 ? kViewStation : kViewScatter);
     expectCurrentStationShown("template " + std::to_string(id));
   }
 }
@@ -151,7 +152,7 @@ TEST_F(CurrentStationDisplayTest, ImportIntoANewCollectionDrawsTheWindows) {
   if (bottles.empty()) GTEST_SKIP() << "the public bottle file is not available";
   ASSERT_NO_FATAL_FAILURE(newBottleCollectionFromMenu("fresh"));
   ASSERT_EQ(window->session().collection.stationCount, 0);
-  ASSERT_EQ(window->session().viewMode, kViewStation);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewStation);
 
   prompter.chooseFileResult(bottles);
   answerVariableIdentification(prompter, 2);  // the third variable is the salinity

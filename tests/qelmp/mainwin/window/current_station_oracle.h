@@ -14,11 +14,11 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
 #include <QRgb>
 #include <QScreen>
 #include <QScrollArea>
-#include <QPoint>
-#include <QRect>
 #include <QSize>
 #include <algorithm>
 #include <cmath>
@@ -33,6 +33,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -116,7 +117,8 @@ inline int pickedPlace(RAppWindow& window) {
 // colour of its place among the picked stations, the marker colour when it
 // is not picked (or its line is hidden).
 inline QRgb profileColour(RAppWindow& window, const WindowSettings& w) {
-  const int place = window.session().viewMode == kViewStation && w.profileLineWidth >= 0 ? pickedPlace(window) : 0;
+  const int place =
+      window.session().runStatus.viewMode() == kViewStation && w.profileLineWidth >= 0 ? pickedPlace(window) : 0;
   return paletteColour(place > 0 ? kProfileColors[(place - 1) % 16] : kCurrentStationColour);
 }
 
@@ -168,7 +170,7 @@ inline bool onProjectedPosition(const WindowSettings& w) { return std::abs(w.xVa
 template <typename Fits>
 std::vector<int> drawnWindowsWhere(const RAppWindow& window, Fits fits) {
   std::vector<int> windows;
-  const int mode = window.session().viewMode;
+  const int mode = window.session().runStatus.viewMode();
   if (mode < kViewStation) return windows;
   for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
     const WindowSettings& w = viewModel().window(mode, n);
@@ -181,7 +183,7 @@ std::vector<int> drawnWindowsWhere(const RAppWindow& window, Fits fits) {
 // current station's variables on both axes; in the SURFACE mode the
 // windows over the stations' projected positions.
 inline std::vector<int> judgedWindows(const RAppWindow& window) {
-  const int mode = window.session().viewMode;
+  const int mode = window.session().runStatus.viewMode();
   return drawnWindowsWhere(window, [mode](const WindowSettings& w) {
     return mode == kViewSurface ? onProjectedPosition(w) : w.xVar != 0 && w.yVar != 0;
   });
@@ -224,8 +226,8 @@ inline bool markerCrossAround(const ScreenPart& screen, QPoint p, QRgb colour) {
 inline std::string currentStationFaults(RAppWindow& window, const QImage* shown = nullptr) {
   RCollection& c = window.session().collection;
   if (!c.isOpen || c.validCount < 1 || window.session().currentStation.cursor().index < 1) return {};
-  if (!showsCurrentStation(window.session().runState))
-    return "the run state " + std::to_string(window.session().runState) + " shows no current station";
+  if (!showsCurrentStation(window.session().runStatus.runState()))
+    return "the run state " + std::to_string(window.session().runStatus.runState()) + " shows no current station";
   const RStation& s = window.session().currentStation.station();
   const ViewModel& model = viewModel();
   std::string faults;
@@ -243,8 +245,8 @@ inline std::string currentStationFaults(RAppWindow& window, const QImage* shown 
   std::vector<Judged> windows;
   std::vector<std::pair<int, QPoint>> surfaceMarks;
   for (const int n : judgedWindows(window)) {
-    const WindowSettings& w = model.window(window.session().viewMode, n);
-    if (window.session().viewMode == kViewSurface) {
+    const WindowSettings& w = model.window(window.session().runStatus.viewMode(), n);
+    if (window.session().runStatus.viewMode() == kViewSurface) {
       if (const std::optional<QPoint> p = surfaceMarkPixel(s, w)) {
         surfaceMarks.emplace_back(n, *p);
         needed |= QRect(*p, *p).adjusted(-5, -5, 5, 5);
@@ -265,13 +267,14 @@ inline std::string currentStationFaults(RAppWindow& window, const QImage* shown 
       faults += "window " + std::to_string(n) + ": no cross at the station's position (" + std::to_string(p.x()) +
                 ", " + std::to_string(p.y()) + "); ";
   for (const Judged& judged : windows) {
-    const WindowSettings& w = model.window(window.session().viewMode, judged.n);
+    const WindowSettings& w = model.window(window.session().runStatus.viewMode(), judged.n);
     const std::vector<QRgb> beneath = beneathProfile(w);
     const QRgb colour = profileColour(window, w);
     std::string missing;
     int without = 0;
     // A gridded field stands for the stations' values: no profile is drawn over it.
-    const bool profileDrawn = window.session().viewMode == kViewStation || (w.plotMode != 1 && w.plotMode != 2);
+    const bool profileDrawn =
+        window.session().runStatus.viewMode() == kViewStation || (w.plotMode != 1 && w.plotMode != 2);
     for (const ProfilePoint& p : judged.points) {
       // The first few samples without ink are named, the others counted.
       if (profileDrawn && !screen.inkNear(p.pixel, colour, beneath, 1) && ++without <= 3)

@@ -23,6 +23,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -52,7 +53,7 @@ namespace fs = std::filesystem;
 TEST_F(DataWindowTest, ScatterSamplesLandOnThePixelsOfTheirValues) {
   open("ts", tsStations());
   dispatch(40702);  // SCATTER Mode
-  ASSERT_EQ(window->session().viewMode, kViewScatter);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   WindowSettings& w = tsWindow();
   window->views().replot(0);
   ASSERT_EQ(w.painted, 1);
@@ -235,7 +236,7 @@ TEST_F(EveryWindowKindTest, SurfaceMapWindowsRender) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   open("surface", tsStations());
   dispatch(40230);  // SURFACE 4 Win
-  ASSERT_EQ(window->session().viewMode, kViewSurface);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(viewModel().window(kViewSurface, n).painted, 1) << n;
   const std::string document = writeAndRender("surface");
   EXPECT_NE(document.find("%%PS-OBJECT: PSBaseMap1 begin"), std::string::npos);

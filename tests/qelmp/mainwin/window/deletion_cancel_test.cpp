@@ -14,6 +14,7 @@
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/dialogs/identifyvar.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/selaxvar.h"
@@ -67,7 +68,7 @@ class DeletionCancelTest : public P16CWindowTest {
   // Whether a window of the view mode refers to a variable beyond the count.
   bool windowBeyond(int count) const {
     const ViewModel& model = viewModel();
-    const int mode = window->session().viewMode;
+    const int mode = window->session().runStatus.viewMode();
     for (int n = 1; n <= model.windowCounts[mode]; ++n) {
       const WindowSettings& w = model.window(mode, n);
       for (int v : {w.xVar, w.yVar, w.zVar})

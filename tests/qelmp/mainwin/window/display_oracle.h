@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -46,7 +47,7 @@ inline std::vector<int> drawnWindows(const RAppWindow& window) {
 
 // Whether p lies on a window drawn after window n, or on the map.
 inline bool coveredByAnother(const RAppWindow& window, int n, QPoint p, bool withLabels) {
-  const int mode = window.session().viewMode;
+  const int mode = window.session().runStatus.viewMode();
   for (int m = n + 1; m <= viewModel().windowCounts[mode]; ++m) {
     const WindowSettings& w = viewModel().window(mode, m);
     if (w.valid && w.painted == 1 && (withLabels ? windowWithLabels(w.pixelBox) : boxRect(w.pixelBox)).contains(p))
@@ -60,7 +61,7 @@ inline bool coveredByAnother(const RAppWindow& window, int n, QPoint p, bool wit
 inline std::string frameFaults(const RAppWindow& window, const QImage& screen) {
   std::string faults;
   for (const int n : drawnWindows(window)) {
-    const WindowSettings& w = viewModel().window(window.session().viewMode, n);
+    const WindowSettings& w = viewModel().window(window.session().runStatus.viewMode(), n);
     if (w.axisColor < 0) continue;
     const QRect box = boxRect(w.pixelBox);
     int shown = 0, looked = 0;
@@ -107,7 +108,7 @@ inline std::string labelFaults(const RAppWindow& window, const QImage& screen) {
       m.painted == 1 ? boxRect(m.pixelBox).adjusted(-pagePixels(1.6f), -pagePixels(0.5f), pagePixels(0.3f), pagePixels(1.2f))
                      : QRect();
   for (const int n : drawnWindows(window)) {
-    const WindowSettings& w = viewModel().window(window.session().viewMode, n);
+    const WindowSettings& w = viewModel().window(window.session().runStatus.viewMode(), n);
     const QRect box = boxRect(w.pixelBox);
     const QRgb axis = paletteColour(std::max(w.axisColor, 0));
     // The cross of the current sample reaches this far over the frame.
@@ -125,7 +126,10 @@ inline std::string labelFaults(const RAppWindow& window, const QImage& screen) {
           if (neutral(line[x]) || inkOrTint(line[x], axis) || map.contains(p)) continue;
           bool elsewhere = false;
           for (const int other : drawnWindows(window))
-            elsewhere = elsewhere || (other != n && windowWithLabels(viewModel().window(window.session().viewMode, other).pixelBox).contains(p));
+            elsewhere = elsewhere ||
+                        (other != n &&
+                         windowWithLabels(viewModel().window(window.session().runStatus.viewMode(), other).pixelBox)
+                             .contains(p));
           if (elsewhere) continue;
           if (coloured++ == 0) first = p;
         }
@@ -141,7 +145,8 @@ inline std::string labelFaults(const RAppWindow& window, const QImage& screen) {
 // Everything above as text; empty when the screen shows it all right. With
 // places, the gazetteer's places in markColour when the window shows them.
 inline std::string displayFaults(RAppWindow& window, const std::vector<GazetteerPlace>& places, QRgb markColour) {
-  if (!window.session().collection.isOpen || window.session().runState != kRunIdle) return currentStationFaults(window);
+  if (!window.session().collection.isOpen || window.session().runStatus.runState() != kRunIdle)
+    return currentStationFaults(window);
   const QImage screen = screenPixels(window, window.canvas()->rect());
   std::string faults = currentStationFaults(window, &screen);
   faults += frameFaults(window, screen) + labelFaults(window, screen);

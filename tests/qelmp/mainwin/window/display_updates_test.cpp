@@ -32,6 +32,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -232,7 +233,7 @@ TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
   openP16C("layout");
   useTemplate(40223);
   dispatch(40204);  // Graphics Layout
-  ASSERT_EQ(window->session().runState, kRunLayoutView);
+  ASSERT_EQ(window->session().runStatus.runState(), kRunLayoutView);
   const QImage before = grabCanvas();
   pointAt(2);
   const int xVar = viewModel().window(kViewScatter, 2).xVar;
@@ -244,7 +245,7 @@ TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
   });
   dispatch(40921);  // X-Variable
   EXPECT_NE(viewModel().window(kViewScatter, 2).xVar, xVar);
-  EXPECT_EQ(window->session().runState, kRunLayoutView);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunLayoutView);
   const QImage shown = grabCanvas();
   EXPECT_NE(shown, before) << "the caption changed";
   window->views().layoutEditor().drawLayoutGrid(0);
@@ -257,7 +258,7 @@ TEST_F(DisplayUpdateTest, LayoutViewFollowsAnAxisVariableChange) {
 TEST_F(DisplayUpdateTest, PositionReadoutNamesTheObjectUnderThePointer) {
   openP16C("readout");
   useTemplate(40223);
-  ASSERT_EQ(window->session().runState, kRunIdle);
+  ASSERT_EQ(window->session().runStatus.runState(), kRunIdle);
   // An axis title of window 1 is an automatic annotation below its frame.
   const WindowSettings& w = viewModel().window(kViewScatter, 1);
   QPoint over(-1, -1);
@@ -292,7 +293,7 @@ TEST_F(DisplayUpdateTest, ClosingLeavesNothingOfTheCollection) {
   ASSERT_GE(window->canvas()->markers.x[0], 0) << "the current station's circle";
   prompter.answer("&No");  // the changed configuration is not saved
   dispatch(40005);
-  EXPECT_EQ(window->session().runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
   for (int n = 0; n < CanvasMarkers::kCount; ++n) EXPECT_EQ(window->canvas()->markers.x[n], -1) << n;
   EXPECT_EQ(grabCanvas(), logo);
   EXPECT_EQ(window->txtWin()->grab().toImage(), blankStrip) << "no station in the strip";

@@ -15,6 +15,7 @@
 
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/view_model.h"
@@ -93,7 +94,7 @@ TEST_P(DocumentBoxTest, HoldsThePageMarksWithinAPointAndFourPointsOfWhite) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
   const BoxCase& c = GetParam();
   arrange(c.layout);
-  const int mode = window->session().viewMode;
+  const int mode = window->session().runStatus.viewMode();
   if (c.change) {
     c.change(viewModel(), mode);
     for (int n = 1; mode >= kViewStation && n <= viewModel().windowCounts[mode]; ++n)

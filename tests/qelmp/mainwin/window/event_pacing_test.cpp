@@ -18,6 +18,7 @@
 
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/mainwin/menutable.h"
@@ -40,7 +41,7 @@ class EventPacingTest : public UserWindowTest {
     ASSERT_EQ(window->session().collection.openFile(root.file("many.var")), 0);
     ASSERT_EQ(window->session().collection.validCount, kStations);
     QObject::connect(&everyTurn_, &QTimer::timeout, [this] {
-      if (window->session().runState != kRunLongOperation) return;
+      if (window->session().runStatus.runState() != kRunLongOperation) return;
       ++turns_;
       if (atTurn_) atTurn_(turns_);
     });

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/map_settings.h"
@@ -93,7 +94,7 @@ class FirstViewTest : public P16CWindowTest {
     const QImage shown = viewPixels();
     EXPECT_EQ(inView(QPoint(0, 0)).x(), 0) << "the page's left edge at the view's left edge";
     const MapSettings& m = viewModel().map;
-    const int mode = window->session().viewMode;
+    const int mode = window->session().runStatus.viewMode();
     // In the SURFACE mode the windows take the map's place.
     if (mode != kViewSurface) {
       ASSERT_EQ(m.painted, 1);
@@ -179,14 +180,14 @@ TEST_F(FirstViewTest, OpenNewTemplatesConfigurationsAndModesShowThePageFromItsLe
   prompter.chooseFileResult(stored);
   ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40002));
   ASSERT_TRUE(window->session().collection.isOpen);
-  ASSERT_EQ(window->session().viewMode, kViewScatter) << "the stored configuration was not read";
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter) << "the stored configuration was not read";
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], 6);
   expectFirstView("File > Open Collection with its stored configuration");
 
   for (const ModeEntry& mode : kModes) {
     ASSERT_NO_FATAL_FAILURE(scrollAway());
     ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {mode.item})) << mode.name;
-    ASSERT_EQ(window->session().viewMode, mode.viewMode);
+    ASSERT_EQ(window->session().runStatus.viewMode(), mode.viewMode);
     expectFirstView(mode.name);
   }
 }

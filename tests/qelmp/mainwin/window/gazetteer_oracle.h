@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bromlet/projection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -64,7 +65,7 @@ inline QRect boxRect(const int* box) { return QRect(QPoint(box[0], box[1]), QPoi
 inline std::vector<ShownMap> shownMaps(const RAppWindow& window) {
   std::vector<ShownMap> maps;
   const ViewModel& model = viewModel();
-  const int mode = window.session().viewMode;
+  const int mode = window.session().runStatus.viewMode();
   if (model.map.painted == 1) {
     const QRect box = boxRect(model.map.pixelBox);
     maps.push_back({"the station map", box, [box](float lon, float lat) -> std::optional<QPoint> {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -62,7 +63,7 @@ TEST_F(GazetteerPlacesTest, PlacesAreMarkedOnlyWhereAMapShowsThemInEveryMode) {
   }
   // Two map-type windows in place of the map, and a Redraw of one of them.
   ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Conf, {subMenuStep(MenuKey::Template), 40229}));
-  ASSERT_EQ(window->session().viewMode, kViewSurface);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   EXPECT_EQ(gazetteerFaults(*window, places, colour), "") << "SURFACE 2 Win";
   ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 2), {40999}));
   EXPECT_EQ(gazetteerFaults(*window, places, colour), "") << "SURFACE 2 Win, window 2 redrawn";

@@ -21,6 +21,7 @@
 
 #include "bromlet/projection.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -69,7 +70,7 @@ TEST_F(GraphicsObjectsTest, AnAnnotationStandsWhereItWasClicked) {
   EXPECT_NEAR(o.outlineY[0], at.y(), 1);
   EXPECT_TRUE(colourNear(canvas(), at + QPoint(12, -6), paletteColour(0), 6)) << "black text right of the click";
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
 }
 
 TEST_F(GraphicsObjectsTest, ACancelledOrEmptyAnnotationLeavesNothing) {
@@ -82,7 +83,7 @@ TEST_F(GraphicsObjectsTest, ACancelledOrEmptyAnnotationLeavesNothing) {
   runTool(40801, at, {[&] { click(at); }});
   EXPECT_EQ(gobjectTable().count(), objects);
   EXPECT_EQ(window->views().viewUndo().level(), level);
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
 }
 
 TEST_F(GraphicsObjectsTest, SymbolsAndLinesAreDrawnAtTheClickedPixels) {
@@ -267,7 +268,7 @@ TEST_F(GraphicsObjectsTest, DraggingMovesAnObjectByTheDragDistance) {
   EXPECT_NEAR(s.y, y + static_cast<float>(by.y()) / w.yPixPerUser, 1e-2);
   EXPECT_TRUE(colourNear(canvas(), at + by, paletteColour(s.FillColor)));
   EXPECT_FALSE(colourNear(canvas(), at, paletteColour(s.FillColor), 2)) << "gone from where it was";
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
 }
 
@@ -346,7 +347,7 @@ TEST_F(GraphicsObjectsTest, TheLayoutViewFramesTheWindowsAndCancelKeepsTheLayout
   openScatter("layout");
   const int count = viewModel().windowCounts[kViewScatter];
   dispatch(40204);
-  ASSERT_EQ(window->session().runState, kRunLayoutView);
+  ASSERT_EQ(window->session().runStatus.runState(), kRunLayoutView);
   // Vertical grid lines every half centimetre, seen in the canvas's top row.
   const int ppc = static_cast<int>(VX.pixPerPage);
   int lines = 0, expected = 0;
@@ -365,16 +366,16 @@ TEST_F(GraphicsObjectsTest, TheLayoutViewFramesTheWindowsAndCancelKeepsTheLayout
   ASSERT_EQ(window->pointer().menuWindow, 1);
   dispatch(40924);
   EXPECT_EQ(viewModel().windowCounts[kViewScatter], count + 1);
-  EXPECT_EQ(window->session().runState, kRunLayoutView);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunLayoutView);
   dispatch(40947);
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   EXPECT_EQ(viewModel().windowCounts[kViewScatter], count);
   // Again with Accept: the twin stays and is plotted.
   dispatch(40204);
   window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
   dispatch(40924);
   dispatch(40946);
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], count + 1);
   EXPECT_EQ(viewModel().window(kViewScatter, count + 1).painted, 1);
 }

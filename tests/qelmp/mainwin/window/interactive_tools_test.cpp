@@ -21,6 +21,7 @@
 #include "bromlet/lifecycle.h"
 #include "bromlet/rounding.h"
 #include "bromlet/zoom_handles.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -42,13 +43,13 @@ class InteractiveToolsTest : public MainWindowTest {
     // A user system of 0..100 on both axes over most of the canvas.
     const float xCm = pixelsToCm(VX, canvas->width()), yCm = pixelsToCm(VY, canvas->height());
     SetupUsrSys(0.0f, 100.0f, 0.8f * xCm, 0.1f * xCm, 0.0f, 100.0f, 0.8f * yCm, 0.1f * yCm);
-    window->statusParts().messageLabel->setText("Ready");
+    window->session().runStatus.setStatusText("Ready");
     before = canvas->pixmap->copy();
   }
   void TearDown() override {
     EXPECT_EQ(mCGS.idle, 1);
     EXPECT_EQ(bromlet::KBEmpty, 1);
-    EXPECT_EQ(window->session().runState, kRunNoCollection);
+    EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
     EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
     EXPECT_TRUE(window->statusParts().progressLabel->text().isEmpty());
     EXPECT_FALSE(canvas->toolOverlay.shown());
@@ -110,7 +111,7 @@ TEST_F(InteractiveToolsTest, RubberBandCornerDraggedAndAccepted) {
          during = shown();
          message = window->statusParts().messageLabel->text();
          coordinates = window->statusParts().progressLabel->text();
-         state = window->session().runState;
+         state = window->session().runStatus.runState();
          type(Qt::Key_Return);
        }},
       [&] { return ZoomViewPort(&x0, &x1, 1, &y0, &y1, 1); });
@@ -288,7 +289,7 @@ TEST_F(InteractiveToolsTest, OutlineDraggedByThePointer) {
   int state = 0;
   runScripted({[&] { drag(to); }, [&] {
                  during = shown();
-                 state = window->session().runState;
+                 state = window->session().runStatus.runState();
                  release(to);
                }},
               [&] {

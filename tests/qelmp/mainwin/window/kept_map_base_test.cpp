@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "bromlet/bathymetry.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -229,7 +230,7 @@ TEST_F(KeptMapBaseTest, RedrawsAndReturnsShowWhatTheFirstDrawingShowed) {
   overMap(kRedraw);
   EXPECT_EQ(mapPart(grabCanvas()), mapPart(first)) << "redraw";
   overBackground(kMapMode);
-  ASSERT_EQ(window->session().viewMode, kViewMap);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewMap);
   const QImage whole = grabCanvas();
   expectReliefShown(whole, "MAP mode");
   overBackground(kStationMode);
@@ -362,7 +363,7 @@ TEST_F(KeptMapBaseTest, ADamagedOrCutSavedBaseIsIgnored) {
     SCOPED_TRACE(what);
     writeFile(base.string(), bytes);
     ASSERT_NO_FATAL_FAILURE(startAgain("run" + std::to_string(++run)));
-    EXPECT_EQ(window->session().runState, kRunIdle);
+    EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
     EXPECT_EQ(mapPart(grabCanvas()), first);
     expectReliefShown(grabCanvas(), what);
     EXPECT_EQ(readFile(base.string()), whole) << "a sound base saved again";
@@ -518,7 +519,7 @@ TEST_F(KeptCoastlineTest, TheOutlineFollowsItsFileDomainAndSize) {
   overMap(kFullDomain);
   expectLines(second, "full domain again");
   overBackground(kMapMode);
-  ASSERT_EQ(window->session().viewMode, kViewMap);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewMap);
   expectLines(second, "MAP mode");
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bromlet/interactive.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -106,7 +107,7 @@ TEST_F(KeysTest, SamplesStayWithoutACurrentSampleOrOnSurfaces) {
   samples(10, -1);
   for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown}) press(key);
   EXPECT_EQ(sample(), -1);
-  window->session().viewMode = kViewSurface;
+  window->session().runStatus.setViewMode(kViewSurface);
   samples(10, 4);
   for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown}) press(key);
   EXPECT_EQ(sample(), 4);
@@ -148,10 +149,10 @@ TEST_F(KeysTest, EscapeAbortsOnlyLongOperations) {
     bool aborts;
   } cases[] = {{kRunIdle, false}, {kRunLongOperation, true}, {kRunOutliers, true}, {kRunNoCollection, false}};
   for (const auto& c : cases) {
-    window->session().abortFlag = false;
-    window->session().runState = c.state;
+    window->session().runStatus.setAbortFlag(false);
+    window->session().runStatus.setRunState(c.state);
     release(Qt::Key_Escape, "\x1b");
-    EXPECT_EQ(window->session().abortFlag, c.aborts) << "run state " << c.state;
+    EXPECT_EQ(window->session().runStatus.abortFlag(), c.aborts) << "run state " << c.state;
   }
 }
 
@@ -172,8 +173,8 @@ TEST_F(KeysTest, DeleteTakesTheStationOffThePickedStations) {
       return c.picked;
     };
     window->viewHooks().replotDataWindows = [&] { ++replots; };
-    window->session().viewMode = c.mode;
-    window->session().runState = c.state;
+    window->session().runStatus.setViewMode(c.mode);
+    window->session().runStatus.setRunState(c.state);
     release(Qt::Key_Delete);
     EXPECT_EQ(removals, c.removals) << "mode " << c.mode << " state " << c.state;
     EXPECT_EQ(replots, c.replots) << "mode " << c.mode << " state " << c.state;

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/map/dialogs/mapdoptdlg.h"
@@ -51,7 +52,7 @@ TEST_F(MapColourBarTest, TheColourBarCoversNoWindowsFrameTicksOrTitles) {
   for (const ModeEntry& mode : kModes) {
     if (mode.viewMode == kViewSurface) continue;  // no station map there
     SCOPED_TRACE(mode.name);
-    if (window->session().viewMode != mode.viewMode) {
+    if (window->session().runStatus.viewMode() != mode.viewMode) {
       ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {mode.item}));
     }
     if (mode.viewMode == kViewSection) loadSection();

@@ -24,6 +24,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -72,7 +73,7 @@ class MapDecorationTest : public MainWindowTest {
     window->processMenuItem();
   }
   MapDrawContext context() const {
-    return MapDrawContext{viewModel(), window->session().viewMode, window->session().paths.coastDir,
+    return MapDrawContext{viewModel(), window->session().runStatus.viewMode(), window->session().paths.coastDir,
                           getPaletteFilePath(window->session().paths, viewModel().map.palette), {}};
   }
 
@@ -130,7 +131,7 @@ TEST_F(MapDecorationTest, BathymetryContourOfASurfaceWindow) {
   ASSERT_TRUE(fs::exists(grid)) << grid << " is made by the build";
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> etopo(std::fopen(grid.c_str(), "rb"), std::fclose);
   dispatch(40704);  // the SURFACE mode: map-type windows
-  ASSERT_EQ(window->session().viewMode, kViewSurface);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   ViewModel& model = viewModel();
   QPainter* p = window->canvas()->painter;
   setupWindowProjection(model, window->session().collection, kViewSurface, 1, true);
@@ -186,7 +187,7 @@ TEST_F(MapDecorationTest, BathymetryContourOfASurfaceWindow) {
 TEST_F(MapDecorationTest, MapObjectsRenderWhereTheMapPutsThem) {
   if (!ghostscriptAvailable()) GTEST_SKIP() << "no Ghostscript";
   dispatch(40700);  // the MAP mode
-  ASSERT_EQ(window->session().viewMode, kViewMap);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewMap);
   RCollection& c = window->session().collection;
   ASSERT_EQ(c.validCount, 6);
   MapSettings& m = viewModel().map;

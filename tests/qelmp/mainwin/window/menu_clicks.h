@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -48,7 +49,8 @@ class ToolEnder {
  public:
   explicit ToolEnder(RAppWindow& window) {
     QObject::connect(&timer_, &QTimer::timeout, &window, [&window] {
-      if (mCGS.idle == 0 || window.session().runState == kRunOutliers) QTest::keyClick(&window, Qt::Key_Escape);
+      if (mCGS.idle == 0 || window.session().runStatus.runState() == kRunOutliers)
+        QTest::keyClick(&window, Qt::Key_Escape);
     });
     timer_.start(5);
   }
@@ -159,7 +161,8 @@ inline QPoint backgroundPoint(RAppWindow& window) {
 
 // The middle of window n (0 the map) of the current view mode.
 inline QPoint windowCentre(const RAppWindow& window, int n) {
-  const int* box = n == 0 ? viewModel().map.pixelBox : viewModel().window(window.session().viewMode, n).pixelBox;
+  const int* box =
+      n == 0 ? viewModel().map.pixelBox : viewModel().window(window.session().runStatus.viewMode(), n).pixelBox;
   return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
 }
 

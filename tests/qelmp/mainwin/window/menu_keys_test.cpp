@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -78,13 +79,13 @@ class MenuKeysTest : public UserWindowTest, public ::testing::WithParamInterface
   // the layout view when layout is set.
   void settle(bool layout) {
     const int mode = GetParam().viewMode;
-    if (window->session().runState == kRunLayoutView && !layout) dispatch(40947);
-    if (window->session().viewMode != mode) dispatch(GetParam().item);
-    ASSERT_EQ(window->session().viewMode, mode);
+    if (window->session().runStatus.runState() == kRunLayoutView && !layout) dispatch(40947);
+    if (window->session().runStatus.viewMode() != mode) dispatch(GetParam().item);
+    ASSERT_EQ(window->session().runStatus.viewMode(), mode);
     if (mode == kViewSection && !window->views().sections().ready()) loadSection();
     if (window->display().canvasCleared && !layout) dispatch(40999);
-    if (layout && window->session().runState != kRunLayoutView) dispatch(40204);
-    ASSERT_EQ(window->session().runState, layout ? kRunLayoutView : kRunIdle);
+    if (layout && window->session().runStatus.runState() != kRunLayoutView) dispatch(40204);
+    ASSERT_EQ(window->session().runStatus.runState(), layout ? kRunLayoutView : kRunIdle);
     window->activateWindow();
     ASSERT_TRUE(pumpUntil([this] { return window->isActiveWindow(); }));
   }
@@ -93,7 +94,7 @@ class MenuKeysTest : public UserWindowTest, public ::testing::WithParamInterface
       movePointer(window->txtWin(), QPoint(20, 20));
       return;
     }
-    const int mode = window->session().viewMode;
+    const int mode = window->session().runStatus.viewMode();
     const int n = place == Place::Background ? -1 : place == Place::Window ? 1 : place == Place::Map ? 0
                 : mode == kViewMap                                                        ? 0
                                                                                           : 1;

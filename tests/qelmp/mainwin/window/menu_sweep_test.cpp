@@ -59,6 +59,7 @@
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -243,9 +244,9 @@ class MenuSweepTest : public UserWindowTest {
     return clicked;
   }
   void enterMode(const ModeEntry& mode) {
-    if (window->session().viewMode == mode.viewMode) return;
+    if (window->session().runStatus.viewMode() == mode.viewMode) return;
     ASSERT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {mode.item})) << mode.name;
-    ASSERT_EQ(window->session().viewMode, mode.viewMode) << mode.name;
+    ASSERT_EQ(window->session().runStatus.viewMode(), mode.viewMode) << mode.name;
     expectCurrentStationShown(std::string("switched to ") + mode.name);
   }
 
@@ -261,7 +262,7 @@ class MenuSweepTest : public UserWindowTest {
   // the station map (in the MAP mode where no other mode shows the map),
   // its settings' dialog answered here.
   void showPlaces() {
-    const ModeEntry& before = modeEntry(window->session().viewMode);
+    const ModeEntry& before = modeEntry(window->session().runStatus.viewMode());
     if (viewModel().map.painted != 1) {
       ASSERT_NO_FATAL_FAILURE(enterMode(kModes[0]));
     }
@@ -290,7 +291,7 @@ class MenuSweepTest : public UserWindowTest {
     const std::string where = std::string(mode.name) + ": " + what;
     EXPECT_EQ(mCGS.idle, 1) << where;
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where;
-    if (window->session().runState == kRunLayoutView) {
+    if (window->session().runStatus.runState() == kRunLayoutView) {
       if (layoutSwept && !*layoutSwept) {
         *layoutSwept = true;
         const QPoint at = backgroundPoint(*window);
@@ -301,7 +302,7 @@ class MenuSweepTest : public UserWindowTest {
       }
       EXPECT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {40947})) << where;
     }
-    EXPECT_EQ(window->session().runState, kRunIdle) << where;
+    EXPECT_EQ(window->session().runStatus.runState(), kRunIdle) << where;
     expectCurrentStationShown(where);
     enterMode(mode);
   }
@@ -422,7 +423,7 @@ class MenuSweepTest : public UserWindowTest {
       const std::string where = std::string(mode.name) + ": " + step;
       EXPECT_EQ(window->session().currentStation.cursor().index, current.index) << where;
       EXPECT_EQ(window->session().currentStation.cursor().sample, current.sample) << where;
-      EXPECT_EQ(window->session().runState, kRunIdle) << where;
+      EXPECT_EQ(window->session().runStatus.runState(), kRunIdle) << where;
       expectCurrentStationShown(where);
     };
     const int objects = gobjectTable().count();
@@ -490,7 +491,7 @@ class MenuSweepTest : public UserWindowTest {
     bool asked = false;
     prompter.onDialog([&](QDialog& d) {
       asked = true;
-      EXPECT_EQ(window->session().runState, kRunOutliers) << where;
+      EXPECT_EQ(window->session().runStatus.runState(), kRunOutliers) << where;
       const int sample = window->session().currentStation.cursor().sample;
       EXPECT_LT(window->session().currentStation.station().getValue(salinity, sample, 99.0f), 34.6f)
           << where << ": the sample marked";
@@ -500,7 +501,7 @@ class MenuSweepTest : public UserWindowTest {
     });
     ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Util, {40510})) << where;
     EXPECT_TRUE(asked) << where;
-    EXPECT_EQ(window->session().runState, kRunIdle) << where;
+    EXPECT_EQ(window->session().runStatus.runState(), kRunIdle) << where;
     expectCurrentStationShown(std::string(mode.name) + ": Find Outliers, inspected");
   }
 
@@ -547,7 +548,7 @@ class MenuSweepTest : public UserWindowTest {
       EXPECT_GE(inRange, static_cast<long>(values.size()) * 9 / 10)
           << where << ": the colour range " << w.zMin << " .. " << w.zMax << " holds " << inRange << " of "
           << values.size() << " values";
-      EXPECT_EQ(window->session().runState, kRunIdle) << where;
+      EXPECT_EQ(window->session().runStatus.runState(), kRunIdle) << where;
       expectCurrentStationShown(where);
     }
   }
@@ -612,7 +613,7 @@ TEST_F(MenuSweepTest, EscapeEndsAPointEntryStartedFromAContextMenu) {
     EXPECT_TRUE(waited) << "the point entry ran";
     EXPECT_FALSE(clicked) << "Escape did not end the point entry";
     EXPECT_EQ(mCGS.idle, 1);
-    EXPECT_EQ(window->session().runState, kRunIdle);
+    EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
     EXPECT_EQ(gobjectTable().count(), objects) << "an entry left with Escape adds nothing";
   }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menucommands.h"
@@ -165,8 +166,8 @@ TEST_F(MenuTest, WindowPropertiesListsTheWindowsOnlyWhenIdleWithACollection) {
                         {1, kRunIdle, kViewScatter, 40270},          {1, kRunIdle, kViewStation, 40253}};
   for (const Case& c : cases) {
     window->session().collection.isOpen = c.isOpen;
-    window->session().runState = c.runState;
-    window->session().viewMode = c.viewMode;
+    window->session().runStatus.setRunState(c.runState);
+    window->session().runStatus.setViewMode(c.viewMode);
     aboutToShow(MenuKey::WinPr);
     const std::vector<int> shown = ids(properties);
     EXPECT_EQ(shown.front(), 40250);
@@ -206,7 +207,7 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
   window->session().collection.type = "HYD";
   window->session().collection.stationCount = 3;
   window->session().collection.storedVarCount = 3;  // imports need variables to store into
-  window->session().runState = kRunIdle;
+  window->session().runStatus.setRunState(kRunIdle);
   QString dialogShown;
   prompter.onDialog([&](QDialog& dialog) {
     dialogShown = dialog.windowTitle();

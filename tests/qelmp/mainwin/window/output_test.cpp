@@ -24,6 +24,7 @@
 
 #include "bromlet/axis_system.h"
 #include "bromlet/colour_table.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -163,7 +164,7 @@ TEST_F(OutputTest, DrawingStateIsPutBackAfterwards) {
   EXPECT_FLOAT_EQ(VX.pixPerPage, vx.pixPerPage);
   EXPECT_FLOAT_EQ(VY.pixPerPage, vy.pixPerPage);
   EXPECT_EQ(window->display().drawingForOutput, 0);
-  EXPECT_EQ(window->session().runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
 }
 
 // Other extensions, single windows that are not on the canvas (no
@@ -309,7 +310,7 @@ TEST_F(OutputTest, PrintDrawsTheLayoutOnThePrinterPage) {
   EXPECT_TRUE(views.calls.empty()) << "cancelled set-up: nothing printed";
 
   const bromlet::AxisSystem vx = VX;
-  window->statusParts().messageLabel->setText("before");
+  window->session().runStatus.setStatusText("before");
   prompter.onDialog([](QDialog&) { return 1; });
   window->printScreen();
   EXPECT_EQ(views.calls, (std::vector<std::string>{"save", "draw", "restore"}));

@@ -4,6 +4,8 @@
 // is imported once per test program, and each opening takes a fresh copy of
 // it. Helpers grab the canvas as the screen shows it, draw the current state
 // again from scratch, and check that the data windows are drawn.
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -14,7 +16,6 @@
 #include <QString>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_cursor.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -145,7 +147,8 @@ class P16CWindowTest : public MainWindowTest {
   // The pointer over the middle of window n (0 the map) of the view mode,
   // as the commands' hit test sees it.
   void pointAt(int n) {
-    const int* box = n == 0 ? viewModel().map.pixelBox : viewModel().window(window->session().viewMode, n).pixelBox;
+    const int* box =
+        n == 0 ? viewModel().map.pixelBox : viewModel().window(window->session().runStatus.viewMode(), n).pixelBox;
     window->hitTestCanvas((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
     ASSERT_EQ(window->pointer().hitWindow, n);
   }
@@ -169,7 +172,7 @@ class P16CWindowTest : public MainWindowTest {
   // and its frame on all four sides in the axis colour.
   void expectWindowFramesDrawn(const QImage& image) const {
     const ViewModel& model = viewModel();
-    const int mode = window->session().viewMode;
+    const int mode = window->session().runStatus.viewMode();
     if (mode < kViewStation) return;
     for (int n = 1; n <= model.windowCounts[mode]; ++n) {
       const WindowSettings& w = model.window(mode, n);

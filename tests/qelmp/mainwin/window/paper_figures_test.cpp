@@ -6,6 +6,8 @@
 // figure) and on an A4 page; frames and grid lines on the screen, in
 // pictures and on the page; the Temporal Distribution on the screen and in
 // its EPS file; the label of the zero meridian.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QColor>
@@ -24,11 +26,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -113,7 +115,8 @@ class PaperFigureTest : public P16CWindowTest {
   }
   const QImage& canvas() const { return *window->canvas()->pixmap; }
   QRect viewport(int n) const {
-    return viewportRect(n == 0 ? viewModel().map.pixelBox : viewModel().window(window->session().viewMode, n).pixelBox);
+    return viewportRect(n == 0 ? viewModel().map.pixelBox
+                               : viewModel().window(window->session().runStatus.viewMode(), n).pixelBox);
   }
 
   // Item id of a menu of the menu bar chosen as a user does: the menu

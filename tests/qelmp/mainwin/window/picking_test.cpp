@@ -35,6 +35,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -87,7 +88,7 @@ class PickingTest : public MainWindowTest {
     makeProfileCollection(temp, root.file("pick"), pickStations());
     ASSERT_EQ(window->session().collection.openFile(root.file("pick.var")), 0);
     ASSERT_EQ(window->session().collection.validCount, 7);
-    ASSERT_EQ(window->session().viewMode, kViewStation);
+    ASSERT_EQ(window->session().runStatus.viewMode(), kViewStation);
   }
 
   RCollection& c() { return window->session().collection; }
@@ -328,7 +329,7 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   section.xMax = 500.0f;
   section.xPixPerUser = static_cast<float>(w.pixelBox[2] - w.pixelBox[0]) / 500.0f;
   model.windowCounts[kViewSection] = 1;
-  window->session().viewMode = kViewSection;
+  window->session().runStatus.setViewMode(kViewSection);
   c().host().currentStation().picked().clear();
   ASSERT_TRUE(c().host().currentStation().picked().append({2, 2, 125.0f, 0.0f}));
   window->views().stationMap().placeMarkers();
@@ -343,7 +344,7 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   surface.xVar = 2;
   surface.yVar = 3;
   model.windowCounts[kViewSurface] = 1;
-  window->session().viewMode = kViewSurface;
+  window->session().runStatus.setViewMode(kViewSurface);
   c().isoVarCount = 4;
   viewModel().isoSurfaces.values.assign(4 * 7, 0.0f);
   viewModel().isoSurfaces.values[2 * 7 + 1] = 12.0f;   // station 2 of 7
@@ -355,7 +356,7 @@ TEST_F(PickingTest, MarkersStandAtTheCurrentSample) {
   EXPECT_EQ(QPoint(markers.x[1], markers.y[1]), windowPixel(surface, 12.0f, 200.0f));
   viewModel().isoSurfaces.valid = false;
   viewModel().isoSurfaces.values.clear();
-  window->session().viewMode = kViewStation;
+  window->session().runStatus.setViewMode(kViewStation);
 }
 
 // Two picked stations with the same sample at the click: the later one in

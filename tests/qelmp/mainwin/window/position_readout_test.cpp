@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/layout/layout_geometry.h"
@@ -48,7 +49,7 @@ TEST_F(PositionReadoutTest, ValuesOnlyOverDrawnWindows) {
   const QPoint background(2, 2);
   ASSERT_EQ(window->views().layoutGeometry().windowAt(background.x(), background.y()), -1);
   ASSERT_NO_FATAL_FAILURE(chooseFromCanvasMenu(*window, background, MenuKey::Bckgrd, 40703));
-  ASSERT_EQ(window->session().viewMode, kViewSection);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewSection);
   const std::string sectionFile = root.file("p16c.sec");
   writeFile(sectionFile, ">P16C\n0 0.32 2 0 8\n-152 -20 \n-152 20 \n");
   prompter.chooseFileResult(sectionFile);

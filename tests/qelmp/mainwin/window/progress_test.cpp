@@ -4,14 +4,15 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QList>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/mainwin/progressguard.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/scripted_prompter.h"
@@ -47,7 +48,7 @@ TEST(StateHints, TextsVerbatim) {
 TEST_F(StatusBarTest, HintsFillTheirFieldAndRememberTheMessage) {
   window->statusParts().progressLabel->setText("Win 2:  3/4");
   window->statusParts().windowLabel->setText("MAP: a24");
-  window->session().viewMode = kViewMap;
+  window->session().runStatus.setViewMode(kViewMap);
   window->showStateHint(window->statusParts().messageLabel, 0);
   EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
   EXPECT_EQ(window->statusParts().lastStatusText, "Ready");
@@ -59,82 +60,83 @@ TEST_F(StatusBarTest, HintsFillTheirFieldAndRememberTheMessage) {
   EXPECT_EQ(window->statusParts().windowLabel->text(), "");
 
   // A hint in another field still records the message field's text.
-  window->setStatusText("Reading stations ...");
+  window->session().runStatus.setStatusText("Reading stations ...");
   window->showStateHint(window->statusParts().progressLabel, 5);
   EXPECT_EQ(window->statusParts().progressLabel->text(), "Change Layout:  R-MSE-CLICK menu ...");
   EXPECT_EQ(window->statusParts().lastStatusText, "Reading stations ...");
 }
 
 TEST_F(StatusBarTest, ProgressRestoresTextStateAndCursor) {
-  window->session().runState = kRunIdle;
-  window->setStatusText("Ready");
-  window->session().abortFlag = true;
+  window->session().runStatus.setRunState(kRunIdle);
+  window->session().runStatus.setStatusText("Ready");
+  window->session().runStatus.setAbortFlag(true);
   {
-    ProgressGuard progress(*window, "Sorting stations ...");
-    ASSERT_NE(progress.bar(), nullptr);
-    EXPECT_EQ(progress.bar()->parentWidget(), window->statusParts().progressLabel);
-    EXPECT_EQ(progress.bar()->maximum(), 100);
-    EXPECT_EQ(window->session().runState, kRunLongOperation);
-    EXPECT_FALSE(window->session().abortFlag);
+    ScopedProgress progress(window->session().runStatus, "Sorting stations ...");
+    const QList<QProgressBar*> bars = window->statusParts().progressLabel->findChildren<QProgressBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars[0]->parentWidget(), window->statusParts().progressLabel);
+    EXPECT_EQ(bars[0]->maximum(), 100);
+    EXPECT_EQ(window->session().runStatus.runState(), kRunLongOperation);
+    EXPECT_FALSE(window->session().runStatus.abortFlag());
     EXPECT_EQ(window->statusParts().messageLabel->text(), "Sorting stations ...");
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
     progress.setProgress(40);
-    EXPECT_EQ(progress.bar()->value(), 40);
+    EXPECT_EQ(bars[0]->value(), 40);
   }
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
   EXPECT_TRUE(window->statusParts().progressLabel->findChildren<QProgressBar*>().isEmpty());
   EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(StatusBarTest, NestedProgressEachEndRestoresItsOwnStart) {
-  window->session().runState = kRunIdle;
-  window->setStatusText("Ready");
+  window->session().runStatus.setRunState(kRunIdle);
+  window->session().runStatus.setStatusText("Ready");
   {
-    ProgressGuard outer(*window, "Importing ...");
+    ScopedProgress outer(window->session().runStatus, "Importing ...");
     {
-      ProgressGuard inner(*window, "Reading station 3 ...");
+      ScopedProgress inner(window->session().runStatus, "Reading station 3 ...");
       EXPECT_EQ(window->statusParts().progressLabel->findChildren<QProgressBar*>().size(), 2);
     }
-    EXPECT_EQ(window->session().runState, kRunLongOperation);
+    EXPECT_EQ(window->session().runStatus.runState(), kRunLongOperation);
     EXPECT_EQ(window->statusParts().messageLabel->text(), "Importing ...");
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);  // the outer operation still runs
     EXPECT_EQ(window->statusParts().progressLabel->findChildren<QProgressBar*>().size(), 1);
   }
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
   EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
 // An operation that gives up half-way through.
 int operationWithEarlyReturn(RAppWindow& window, bool fail) {
-  ProgressGuard progress(window, "Gridding ...");
+  ScopedProgress progress(window.session().runStatus, "Gridding ...");
   if (fail) return 0;
   progress.setProgress(100);
   return 1;
 }
 
 TEST_F(StatusBarTest, EarlyReturnStillEndsTheProgress) {
-  window->session().runState = kRunIdle;
-  window->setStatusText("Ready");
+  window->session().runStatus.setRunState(kRunIdle);
+  window->session().runStatus.setStatusText("Ready");
   EXPECT_EQ(operationWithEarlyReturn(*window, true), 0);
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
   EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(StatusBarTest, CollectionHostProgressNests) {
   CollectionHost& host = window->collectionHost();
-  window->session().runState = kRunIdle;
-  window->setStatusText("Ready");
-  host.startProgress("Opening collection ...");
-  host.startProgress("Building inventory ...");
-  host.setProgress(30);
-  host.endProgress();
+  window->session().runStatus.setRunState(kRunIdle);
+  window->session().runStatus.setStatusText("Ready");
+  host.runStatus().startProgress("Opening collection ...");
+  host.runStatus().startProgress("Building inventory ...");
+  host.runStatus().setProgress(30);
+  host.runStatus().endProgress();
   EXPECT_EQ(window->statusParts().messageLabel->text(), "Opening collection ...");
-  host.endProgress();
-  host.endProgress();  // one end too many changes nothing
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  host.runStatus().endProgress();
+  host.runStatus().endProgress();  // one end too many changes nothing
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
 }
 
@@ -145,11 +147,11 @@ void releaseEscape(RAppWindow& window) {
 TEST_F(StatusBarTest, EscapeRequestsAbortOnlyDuringLongOperationsAndOutlierInspection) {
   for (int state :
        {kRunNoCollection, kRunIdle, kRunZoom, kRunLayoutView, kRunPointEntry, kRunLongOperation, kRunOutliers}) {
-    window->session().runState = state;
-    window->session().abortFlag = false;
+    window->session().runStatus.setRunState(state);
+    window->session().runStatus.setAbortFlag(false);
     releaseEscape(*window);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->session().abortFlag, state == kRunLongOperation || state == kRunOutliers) << state;
+    EXPECT_EQ(window->session().runStatus.abortFlag(), state == kRunLongOperation || state == kRunOutliers) << state;
   }
 }
 
@@ -158,11 +160,14 @@ TEST_F(StatusBarTest, EscapeDuringALongOperationAsksBeforeAborting) {
   prompter.answer("&Yes");
   int done = 0;
   {
-    ProgressGuard progress(*window, "Drawing station map ...");
+    ScopedProgress progress(window->session().runStatus, "Drawing station map ...");
     for (int item = 0; item < 100; ++item) {
       if (item == 10 || item == 60) releaseEscape(*window);
       QCoreApplication::processEvents();
-      if (YesNoQuery("Really Want to Abort?", "Quelmar", &window->session().abortFlag)) break;
+      bool ask = window->session().runStatus.abortFlag();
+      const bool stop = YesNoQuery("Really Want to Abort?", "Quelmar", &ask);
+      window->session().runStatus.setAbortFlag(ask);
+      if (stop) break;
       ++done;
     }
   }
@@ -170,7 +175,7 @@ TEST_F(StatusBarTest, EscapeDuringALongOperationAsksBeforeAborting) {
   EXPECT_EQ(done, 60);
   ASSERT_EQ(prompter.prompts().size(), 2u);
   for (const RecordedPrompt& p : prompter.prompts()) EXPECT_EQ(p.text, "Really Want to Abort?");
-  EXPECT_EQ(window->session().runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
 }
 
 }  // namespace

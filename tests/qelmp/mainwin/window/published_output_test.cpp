@@ -45,6 +45,7 @@
 #include "qelmp/collection/dialogs/defisovardlg.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/curves.h"
@@ -225,7 +226,7 @@ class LayoutDocumentTest : public PublishedOutputTest, public ::testing::WithPar
         dispatch(40230);
         break;
     }
-    ASSERT_EQ(window->session().viewMode, GetParam().mode);
+    ASSERT_EQ(window->session().runStatus.viewMode(), GetParam().mode);
   }
   // Each window's frame, titles and data where the screen has them.
   void expectWindowOnPage(const QImage& page, const BoundingBox& box, int n, const int pixelBox[4]) {

@@ -29,6 +29,7 @@
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/menutable.h"
@@ -164,7 +165,7 @@ class QualityCommandTest : public MainWindowTest {
     for (int action : actions)
       prompter.onDialog([this, action](QDialog& d) {
         auto& dialog = dynamic_cast<outlieractionDlg&>(d);
-        EXPECT_EQ(window->session().runState, kRunOutliers);
+        EXPECT_EQ(window->session().runStatus.runState(), kRunOutliers);
         QRadioButton* buttons[4] = {dialog.RBUnchanged, dialog.RBQuestionable, dialog.RBBad, dialog.RBDelete};
         buttons[action]->click();
         dialog.PBApply->click();
@@ -179,7 +180,7 @@ TEST_F(QualityCommandTest, FindOutliersFlagsAndDeletesInTheStationFiles) {
   answerOutlierDialogs({2, 3});
   runFromMenu(40510);
   EXPECT_EQ(prompter.unusedAnswers(), 0u);
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   window->closeAppFile(true);
   const RStation three = storedStation(3);
   EXPECT_FLOAT_EQ(three.getValue(2, 1, 0.0f), 40.0f);

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "qelmp/collection/collection_views.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -42,8 +43,8 @@ using RAppWindowTest = MainWindowTest;
 
 TEST_F(RAppWindowTest, ConstructorState) {
   EXPECT_EQ(gAppWindow, window.data());
-  EXPECT_EQ(window->session().runState, kRunNoCollection);
-  EXPECT_EQ(window->session().batchMode, 1);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
+  EXPECT_EQ(window->session().runStatus.batchMode(), 1);
   EXPECT_EQ(window->menuState().selectedId, 0);
   EXPECT_EQ(window->menuState().contextMenuActive, 0);
   for (int member : {window->pointer().hitWindow, window->pointer().hitObject, window->pointer().hitPoint,
@@ -149,7 +150,7 @@ int darkPixels(const QImage& image, const QRect& area) {
 
 TEST_F(RAppWindowTest, LogoIsPaintedIntoTheBackingImage) {
   useInstallationPaths();
-  window->session().runState = kRunIdle;
+  window->session().runStatus.setRunState(kRunIdle);
   window->statusParts().progressLabel->setText("Map");
   window->statusParts().windowLabel->setText("MAP: old");
   window->showLogo();
@@ -174,7 +175,7 @@ TEST_F(RAppWindowTest, LogoIsPaintedIntoTheBackingImage) {
   EXPECT_EQ(copy.size(), logo.size());
   EXPECT_EQ(copy.pixelColor(8, 8), logo.pixelColor(8, 8));
 
-  EXPECT_EQ(window->session().runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
   EXPECT_EQ(window->display().canvasCleared, 1);
   EXPECT_EQ(window->statusParts().messageLabel->text(), "Choose File>Open to open or File>New to create a collection.");
   EXPECT_EQ(window->statusParts().lastStatusText, window->statusParts().messageLabel->text());
@@ -228,17 +229,17 @@ TEST_F(RAppWindowTest, CancelledSaveQuestionKeepsTheWindowOpen) {
   RConfigFile settings(QString::fromStdString(home + ".qel_lx"));
   settings.setGroup("Geometry");
   EXPECT_EQ(settings.readNumEntry("Width", -1), window->geometry().width());
-  EXPECT_EQ(window->session().runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
   deleteClosedWindows();
   EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(RAppWindowTest, CollectionLabelShowsTheModeAndTheConfigurationsFileName) {
-  window->session().viewMode = kViewStation;
+  window->session().runStatus.setViewMode(kViewStation);
   viewModel().configuration = "/data/cfg/a24_sections";
   window->updateCollectionLabel();
   EXPECT_EQ(window->statusParts().windowLabel->text(), "STATION: a24_sections");
-  window->session().viewMode = kViewMap;
+  window->session().runStatus.setViewMode(kViewMap);
   window->updateCollectionLabel();
   EXPECT_EQ(window->statusParts().windowLabel->text(), "MAP: a24_sections");
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/nested_events.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
@@ -43,9 +44,9 @@ class ReentryTest : public UserWindowTest {
   }
 
   void enterMode(const ModeEntry& mode) {
-    if (window->session().viewMode == mode.viewMode) return;  // the menu offers only the other modes
+    if (window->session().runStatus.viewMode() == mode.viewMode) return;  // the menu offers only the other modes
     ASSERT_TRUE(fromCanvas(backgroundPoint(), {mode.item})) << mode.name;
-    ASSERT_EQ(window->session().viewMode, mode.viewMode) << mode.name;
+    ASSERT_EQ(window->session().runStatus.viewMode(), mode.viewMode) << mode.name;
   }
 
   // General Settings answered with Italics switched and OK clicked; the
@@ -61,7 +62,7 @@ class ReentryTest : public UserWindowTest {
     // The run state when the old menu goes: a long operation (the redraw's
     // map pass) while the command still runs, idle once it has returned.
     int stateWhenDeleted = -1;
-    QObject::connect(before, &QObject::destroyed, [&] { stateWhenDeleted = window->session().runState; });
+    QObject::connect(before, &QObject::destroyed, [&] { stateWhenDeleted = window->session().runStatus.runState(); });
     ASSERT_TRUE(fromBar(MenuKey::Conf, {40207}));
     ASSERT_TRUE(pumpUntil([&] { return before.isNull(); })) << "the menus are made anew";
     ASSERT_EQ(stateWhenDeleted, kRunIdle) << "the menus were replaced inside the command";
@@ -72,9 +73,9 @@ class ReentryTest : public UserWindowTest {
 TEST_F(ReentryTest, GeneralSettingsOkAfterATemplateOrALoadedConfiguration) {
   openP16C("p16c");
   ASSERT_TRUE(fromBar(MenuKey::Conf, {subMenuStep(MenuKey::Template), 40222}));
-  ASSERT_EQ(window->session().viewMode, kViewScatter);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   generalSettingsOk();
-  EXPECT_EQ(window->session().viewMode, kViewScatter);
+  EXPECT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   expectWindowFramesDrawn(grabCanvas());
 
   const std::string cfg = root.file("scatter.cfg");
@@ -84,7 +85,7 @@ TEST_F(ReentryTest, GeneralSettingsOkAfterATemplateOrALoadedConfiguration) {
   prompter.chooseFileResult(cfg);
   ASSERT_TRUE(fromBar(MenuKey::Conf, {40209}));
   generalSettingsOk();
-  EXPECT_EQ(window->session().viewMode, kViewScatter);
+  EXPECT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   expectWindowFramesDrawn(grabCanvas());
 }
 
@@ -98,8 +99,8 @@ TEST_F(ReentryTest, GeneralSettingsOkSurvivesAHundredRoundsInEveryMode) {
     enterMode(mode);
     for (int round = 0; round < 100; ++round) {
       generalSettingsOk();
-      ASSERT_EQ(window->session().viewMode, mode.viewMode) << mode.name << " round " << round;
-      ASSERT_EQ(window->session().runState, kRunIdle) << mode.name << " round " << round;
+      ASSERT_EQ(window->session().runStatus.viewMode(), mode.viewMode) << mode.name << " round " << round;
+      ASSERT_EQ(window->session().runStatus.runState(), kRunIdle) << mode.name << " round " << round;
     }
   }
 }
@@ -125,7 +126,7 @@ TEST_F(ReentryTest, ACommandChosenWhileAnotherRunsIsRefused) {
   EXPECT_TRUE(tried) << "the zoom waited for its rectangle";
   EXPECT_FALSE(contextMenuRan);
   EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   EXPECT_EQ(mCGS.idle, 1);
 }
 

@@ -30,6 +30,7 @@
 #include "platform/prompter.h"
 #include "qelmp/collection/netcdf_open.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/programsettings.h"
@@ -162,7 +163,7 @@ TEST_F(RemoteOpenTest, WaitingForAServerShowsProgressAndCancelEndsIt) {
   EXPECT_LT(took, std::chrono::seconds(10)) << "Cancel ends the waiting at once";
   EXPECT_EQ(window->session().collection.isOpen, 0);
   EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
-  EXPECT_EQ(window->session().runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
   EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);
 
   EXPECT_FALSE(abandonedNetCdfOpensRunning()) << "the open given up has ended, with the server still there";

@@ -35,6 +35,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/dialogs/generalsettingsdlg.h"
@@ -80,7 +81,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
       if (row.prepare) row.prepare();
       row.command();
       EXPECT_EQ(prompter.unusedAnswers(), 0u) << "every question and dialog came";
-      EXPECT_EQ(window->session().runState, kRunIdle);
+      EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
       const QImage shown = grabCanvas();
       expectWindowFramesDrawn(shown);
       const QImage fresh = replotFromScratch();
@@ -125,7 +126,7 @@ class ReplotInvarianceTest : public P16CWindowTest {
   // Zoom over window n: a box from a quarter to three quarters of the
   // window, accepted with Enter.
   void zoomInto(int n) {
-    const int* box = viewModel().window(window->session().viewMode, n).pixelBox;
+    const int* box = viewModel().window(window->session().runStatus.viewMode(), n).pixelBox;
     zoomInto(n, QPoint(box[0] + (box[2] - box[0]) / 4, box[1] + (box[3] - box[1]) * 3 / 4),
              QPoint(box[0] + (box[2] - box[0]) * 3 / 4, box[1] + (box[3] - box[1]) / 4));
   }

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/draw/canvas.h"
 #include "tests/qelmp/mainwin/window/canvas_script.h"
@@ -148,14 +149,14 @@ TEST_F(ScrollViewTest, DraggingTheCanvasMovesItWithThePointer) {
   const int current = window->session().currentStation.cursor().index;
   movePointer(c, from);
   QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, from);
-  EXPECT_EQ(window->session().runState, kRunCanvasDrag);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunCanvasDrag);
   // The pointer 40 pixels left and 30 up: the canvas goes along, so that the
   // view shows more to the right and below.
   movePointer(c, from - QPoint(40, 30), Qt::LeftButton);
   EXPECT_EQ(position(), at + QPoint(40, 30));
   QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier,
                       c->mapFrom(window->scrollView()->viewport(), window->scrollView()->viewport()->rect().center()));
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
   EXPECT_EQ(window->session().currentStation.cursor().index, current);
 }
 

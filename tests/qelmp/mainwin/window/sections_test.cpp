@@ -39,6 +39,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -107,7 +108,7 @@ class SectionTest : public MainWindowTest {
     if (window->session().collection.openFile(root.file("p16c.var")) != 0) return false;
     clampMapDomain(viewModel(), window->session().collection, -165.0f, -25.0f, -135.0f, 25.0f);
     dispatch(40703);  // SECTION Mode
-    return window->session().viewMode == kViewSection;
+    return window->session().runStatus.viewMode() == kViewSection;
   }
   // The mean width (stored) that makes the band reach halfLon degrees of
   // longitude to each side of a meridian spine on the current map.
@@ -147,7 +148,7 @@ class SectionTest : public MainWindowTest {
     EXPECT_EQ(c.openFile(root.file(name + ".var")), 0);
     clampMapDomain(viewModel(), c, domain[0], domain[1], domain[2], domain[3]);
     dispatch(40703);
-    EXPECT_EQ(window->session().viewMode, kViewSection);
+    EXPECT_EQ(window->session().runStatus.viewMode(), kViewSection);
     const std::string path = root.file(name + ".sec");
     writeFile(path, text);
     prompter.chooseFileResult(path);
@@ -437,7 +438,7 @@ TEST_F(SectionTest, SaveConfigurationAsKeepsTheSection) {
   window->closeAppFile(true);
   viewModel().section = SectionDefinition{};
   ASSERT_EQ(c.openFile(root.file("p16c.var")), 0);
-  ASSERT_EQ(window->session().viewMode, kViewSection);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewSection);
   ASSERT_TRUE(window->views().sections().ready()) << "set up again from its file after the map was drawn";
   const std::vector<SelListEntry> after = sectionStations();
   ASSERT_EQ(after.size(), before.size());

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
@@ -106,10 +107,10 @@ class ShortcutTest : public UserWindowTest {
   }
 
   void pointTo(Place place) {
-    if (place == Place::Layout && window->session().runState != kRunLayoutView) dispatch(40204);
-    if (place != Place::Layout && window->session().runState == kRunLayoutView) dispatch(40947);
-    if (window->session().viewMode != kViewStation) dispatch(40701);
-    ASSERT_EQ(window->session().viewMode, kViewStation);
+    if (place == Place::Layout && window->session().runStatus.runState() != kRunLayoutView) dispatch(40204);
+    if (place != Place::Layout && window->session().runStatus.runState() == kRunLayoutView) dispatch(40947);
+    if (window->session().runStatus.viewMode() != kViewStation) dispatch(40701);
+    ASSERT_EQ(window->session().runStatus.viewMode(), kViewStation);
     if (place == Place::TextStrip) {
       movePointer(window->txtWin(), QPoint(20, 20));
       return;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/rappwindow.h"
@@ -64,7 +65,7 @@ TEST_F(StartupTest, StartsWithMenusAndTheLogo) {
   // The run's own folder in the temporary directory.
   EXPECT_EQ(window->session().paths.tempDir.rfind(temp + "qelmp-", 0), 0u) << window->session().paths.tempDir;
   EXPECT_TRUE(fs::exists(window->session().paths.tempDir + "QELmplogo.png"));
-  EXPECT_EQ(window->session().runState, kRunNoCollection);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunNoCollection);
   EXPECT_EQ(window->statusParts().messageLabel->text(), "Choose File>Open to open or File>New to create a collection.");
   EXPECT_TRUE(prompter.prompts().empty());
   // The logo's centre is in view.

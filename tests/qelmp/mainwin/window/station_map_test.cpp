@@ -44,6 +44,7 @@
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/common/menucommand.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -168,7 +169,7 @@ TEST_F(StationMapTest, DotsAndListRecordsSitWhereTheProjectionPutsThem) {
 TEST_F(StationMapTest, ACollectionWithoutConfigurationOpensWithTheDefaultView) {
   open("fresh");
   const MapSettings& m = viewModel().map;
-  EXPECT_EQ(window->session().viewMode, kViewStation);
+  EXPECT_EQ(window->session().runStatus.viewMode(), kViewStation);
   EXPECT_FLOAT_EQ(m.lonMin, -180.0f);
   EXPECT_FLOAT_EQ(m.latMax, 90.0f);
   EXPECT_EQ(viewModel().windowCounts[kViewStation], 6);
@@ -290,7 +291,7 @@ TEST_F(StationMapTest, DefaultBathymetryLayersShadeTheDepthBands) {
   ASSERT_TRUE(etopo);
   open("bathymetry", 0);
   dispatch(40700);  // the MAP mode: the map fills the page
-  ASSERT_EQ(window->session().viewMode, kViewMap);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewMap);
   const MapSettings& m = viewModel().map;
   ASSERT_EQ(m.layerCount[1], 8);
 
@@ -457,7 +458,7 @@ TEST_F(StationMapTest, EachDrawingOfTheMapOutlinesTheCoastlineOnce) {
   ASSERT_EQ(VX.pixPerPage, 50.0f);
   open("coastline");
   dispatch(40700);  // the MAP mode: the map alone on the canvas
-  ASSERT_EQ(window->session().viewMode, kViewMap);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewMap);
   redrawMap();
   const MapSettings& m = viewModel().map;
   ASSERT_GT(m.layerCount[kLayerKindCoastlines], 0);

@@ -29,6 +29,7 @@
 #include "bromlet/interactive.h"
 #include "qelmp/collection/dialogs/defvarsettingsdlg.h"
 #include "qelmp/collection/rstation.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
@@ -161,7 +162,7 @@ TEST_F(TextStripTest, ValueFieldsShowTheValuesRounded) {
 TEST_F(TextStripTest, VariablesSettingsOpensOnTheVariableOfASurfaceField) {
   window->getSelectedID(40230);  // SURFACE 4 Win
   window->processMenuItem();
-  ASSERT_EQ(window->session().viewMode, kViewSurface);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   ASSERT_TRUE(viewModel().isoSurfaces.valid);
   const StripText& t = strip().text();
   ASSERT_GE(t.fields.size(), 2u);

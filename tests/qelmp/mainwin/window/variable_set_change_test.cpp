@@ -27,6 +27,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/selaxvar.h"
@@ -80,7 +81,7 @@ class VariableSetChangeTest : public P16CWindowTest {
   }
   AxisLabels axisLabels() const {
     const RCollection& c = window->session().collection;
-    const int mode = window->session().viewMode;
+    const int mode = window->session().runStatus.viewMode();
     AxisLabels labels;
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
       const WindowSettings& w = viewModel().window(mode, n);
@@ -113,7 +114,7 @@ class VariableSetChangeTest : public P16CWindowTest {
     EXPECT_EQ(currentStationFaults(*window), "") << when;
     const RStation& s = window->session().currentStation.station();
     const int limit = window->session().collection.criteria.qualityLimit;
-    const int mode = window->session().viewMode;
+    const int mode = window->session().runStatus.viewMode();
     for (int n = 1; n <= viewModel().windowCounts[mode]; ++n) {
       const WindowSettings& w = viewModel().window(mode, n);
       int withValues = 0;

@@ -28,6 +28,7 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_lists.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/dialogs/dopt1.h"
 #include "qelmp/views/dialogs/dopt2.h"
@@ -89,7 +90,7 @@ class WindowDialogTest : public DataWindowTest {
  protected:
   // The pointer over the middle of data window n.
   void pointAt(int n) {
-    const WindowSettings& w = viewModel().window(window->session().viewMode, n);
+    const WindowSettings& w = viewModel().window(window->session().runStatus.viewMode(), n);
     window->hitTestCanvas((w.pixelBox[0] + w.pixelBox[2]) / 2, (w.pixelBox[1] + w.pixelBox[3]) / 2);
     ASSERT_EQ(window->pointer().hitWindow, n);
   }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/dialogs/setaxrange.h"
@@ -33,7 +34,7 @@ class WindowRedrawTest : public UserWindowTest {
 TEST_F(WindowRedrawTest, SetRangesOfOneWindowRedrawsItAloneAndTheRestStays) {
   openP16C("p16c-redraw");
   useTemplate(40222);
-  ASSERT_EQ(window->session().viewMode, kViewScatter);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewScatter);
   ASSERT_EQ(viewModel().windowCounts[kViewScatter], 2);
   const WindowSettings& changed = viewModel().window(kViewScatter, 2);
   const WindowSettings& other = viewModel().window(kViewScatter, 1);

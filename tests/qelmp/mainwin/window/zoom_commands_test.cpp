@@ -14,6 +14,7 @@
 #include "bromlet/lifecycle.h"
 #include "bromlet/zoom_handles.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
@@ -82,7 +83,7 @@ TEST_F(ZoomCommandsTest, BoxDraggedOnTheMapBecomesTheDomainAndZoomOutAndUndoRest
   EXPECT_FLOAT_EQ(window->session().collection.criteria.lonMin, m.lonMin) << "the selection follows the domain";
   EXPECT_EQ(window->session().collection.validCount, 5) << "stations 1..5 lie inside";
   EXPECT_EQ(viewModel().configChange, ConfigChange::Unsaved);
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
 
   const MapSettings zoomed = m;
   pointAt({(m.pixelBox[0] + m.pixelBox[2]) / 2, (m.pixelBox[1] + m.pixelBox[3]) / 2});
@@ -153,7 +154,7 @@ TEST_F(ZoomCommandsTest, QuickZoomOfTheMapNeedsAMovedPointer) {
   EXPECT_NEAR(m.lonMax, east(scale.lon(end.x()), m.lonMax), 1e-3);
   EXPECT_NEAR(m.latMin, scale.lat(end.y()), 1e-3);
   EXPECT_NEAR(m.latMax, scale.lat(start.y()), 1e-3);
-  EXPECT_EQ(window->session().runState, kRunIdle);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
 }
 
 // A SCATTER window colouring its dots by depth: the top of its colour range
@@ -204,7 +205,7 @@ TEST_F(ZoomCommandsTest, SurfaceMapWindowZoomsTheStationMap) {
   open("surface");
   ASSERT_EQ(clampMapDomain(viewModel(), window->session().collection, -60.0f, -50.0f, 0.0f, 10.0f), 1);
   dispatch(40230);  // SURFACE 4 Win
-  ASSERT_EQ(window->session().viewMode, kViewSurface);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewSurface);
   int mapWindow = 0;
   for (int n = 1; n <= viewModel().windowCounts[kViewSurface] && mapWindow == 0; ++n)
     if (viewModel().window(kViewSurface, n).xVar == 0 && viewModel().window(kViewSurface, n).yVar == 1) mapWindow = n;

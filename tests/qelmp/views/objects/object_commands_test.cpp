@@ -3,6 +3,7 @@
 // is asked: the canvas they install for the objects, what each command
 // redraws, a deleted object gone after its snapshot, and an object written
 // to a ".gob" file and read back into another window.
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/model/gobject_table_screen.h"
 #include "qelmp/views/objects/object_commands.h"
 
@@ -52,7 +53,7 @@ TEST_F(ObjectCommandsTest, AreTheObjectsCanvasWhileTheyLive) {
   EXPECT_EQ(gobjectScreen(), &commands);
   EXPECT_EQ(commands.objectPainter(), canvas.painter);
   origin = PageOrigin{1.5f, 2.5f};
-  viewHost.setViewMode(kViewScatter);
+  viewHost.runStatus().setViewMode(kViewScatter);
   const GObjectScene scene = commands.objectScene();
   EXPECT_EQ(&scene.model, &viewModel());
   EXPECT_EQ(scene.viewMode, kViewScatter);
@@ -75,7 +76,7 @@ TEST_F(ObjectCommandsTest, AChangeAsksForTheWindowOfTheViewModeOrTheMap) {
   for (const Row row : {Row{kViewScatter, 2, false, 2}, Row{kViewScatter, 0, true, 0}, Row{kViewScatter, -1, true, 0},
                         Row{kViewMap, 3, true, 0}}) {
     SCOPED_TRACE(row.window);
-    viewHost.setViewMode(row.mode);
+    viewHost.runStatus().setViewMode(row.mode);
     const RedrawRequest request = commands.changeOf(row.window);
     EXPECT_EQ(request.map, row.map);
     EXPECT_EQ(request.window, row.marked);

@@ -3,6 +3,7 @@
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/selection_criteria.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/quality/outlier_inspection.h"
 #include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/support/test_paths.h"
@@ -136,7 +137,7 @@ TEST_F(OutlierInspectionTest, CancelEndsAfterTheCurrentRowKeepingWhatWasDone) {
 
 TEST_F(OutlierInspectionTest, EscapeStopsTheRun) {
   answer({{kActionBad, &outlieraction::PBApply}});
-  host->onEvents = [this](int) { host->setAbortFlag(true); };
+  host->onEvents = [this](int) { host->runStatus().setAbortFlag(true); };
   EXPECT_EQ(inspect(), 1);
   EXPECT_EQ(prompts.unusedAnswers(), 0u);
 }

@@ -3,6 +3,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/variable_def.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/views/quality/outlier_search.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 
@@ -66,7 +67,7 @@ TEST_F(OutlierSearchTest, TheQualityFilterOfTheSelectionKeepsFlaggedValuesOut) {
 
 TEST_F(OutlierSearchTest, EscapeStopsTheScanAndSaysSo) {
   host->onEvents = [this](int calls) {
-    if (calls == 3) host->setAbortFlag(true);
+    if (calls == 3) host->runStatus().setAbortFlag(true);
   };
   const OutlierScanResult scan = writeOutlierList(c, work, 2, -2.0f, 25.0f, listPath());
   EXPECT_TRUE(scan.aborted);

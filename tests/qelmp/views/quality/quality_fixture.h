@@ -18,12 +18,12 @@ namespace qel::test {
 class ProgressRecordingHost : public HeadlessCollectionHost {
  public:
   using HeadlessCollectionHost::HeadlessCollectionHost;
-  void setProgress(int percent) override {
-    HeadlessCollectionHost::setProgress(percent);
+  void progressMoved(int percent) override {
+    HeadlessCollectionHost::progressMoved(percent);
     progressValues.push_back(percent);
   }
-  void startProgress(const std::string& message) override {
-    HeadlessCollectionHost::startProgress(message);
+  void progressStarted(const std::string& message) override {
+    HeadlessCollectionHost::progressStarted(message);
     progressValues.clear();
   }
   std::vector<int> progressValues;

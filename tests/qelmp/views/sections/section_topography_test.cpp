@@ -15,6 +15,7 @@
 #include "bromlet/geometry.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/picked_stations.h"
+#include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/views/sections/section_topography.h"
 #include "qelmp/views/model/view_settings.h"
@@ -148,7 +149,7 @@ TEST_F(SectionTopographyTest, PolygonClosesBelowTheProfileDownTo20000m) {
 // the grid, the stations' depths; a section without bathymetry has none.
 TEST_F(SectionTopographyTest, SectionBottomComesFromItsSource) {
   openStations({});
-  host.setViewMode(kViewSection);
+  host.runStatus().setViewMode(kViewSection);
   bool ready = true;
   PickedStations& picked = collection.host().currentStation().picked();
   for (int k = 1; k <= 4; ++k) ASSERT_TRUE(picked.append({k, k, 100.0f * k, 1000.0f * k}));
@@ -166,7 +167,7 @@ TEST_F(SectionTopographyTest, SectionBottomComesFromItsSource) {
   ready = false;
   EXPECT_EQ(buildSectionTopography(*s, collection, ready, grid), 0) << "a freshly defined spine has no bottom yet";
   ready = true;
-  host.setViewMode(kViewScatter);
+  host.runStatus().setViewMode(kViewScatter);
   EXPECT_EQ(buildSectionTopography(*s, collection, ready, grid), 0);
 }
 

@@ -5,9 +5,10 @@
 // set.
 #include <QPoint>
 #include <QRect>
-#include <QString>
 #include <string>
 
+#include "qelmp/common/run_status.h"
+#include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/views/model/configuration_context.h"
@@ -17,28 +18,27 @@ namespace qel::test {
 
 class FakeCanvasHost final : public CanvasHost {
  public:
-  int runState() const override { return 1; }
-  void setRunState(int) override {}
-  int savedRunState() const override { return 1; }
-  void setSavedRunState(int) override {}
+  FakeCanvasHost() { status_.setRunState(kRunIdle); }
+  RunStatus& runStatus() override { return status_; }
   bool canvasScrollable() const override { return false; }
-  QString messageText() const override { return {}; }
-  void setMessageText(const QString&) override {}
   void scrollCanvasBy(int, int) override {}
   int hitTest(int, int) override { return -1; }
   void openContextMenu(const QPoint&) override {}
   void plotPickedStation() override {}
   bool pressOnGraphicsObject() override { return false; }
+
+ private:
+  RunStatus status_;
 };
 
 class FakeViewHost final : public ViewHost {
  public:
-  explicit FakeViewHost(RCanvas& canvas, int mode = kViewMap) : canvas_(canvas), mode_(mode) {}
+  explicit FakeViewHost(RCanvas& canvas, int mode = kViewMap) : canvas_(canvas) {
+    status_.setViewMode(mode);
+    status_.setRunState(kRunIdle);
+  }
   RCanvas& canvas() override { return canvas_; }
-  int viewMode() const override { return mode_; }
-  void setViewMode(int mode) override { mode_ = mode; }
-  int runState() const override { return runState_; }
-  void setRunState(int state) override { runState_ = state; }
+  RunStatus& runStatus() const override { return status_; }
   int drawingForOutput() const override { return output_; }
   void setDrawingForOutput(int output) override { output_ = output; }
   bool gazetteerShown() const override { return false; }
@@ -46,7 +46,6 @@ class FakeViewHost final : public ViewHost {
   void setCanvasCleared(int cleared) override { canvasCleared = cleared; }
   void showPageOrigin(const QRect& layout) override { shownLayout = layout; }
   void clearDisplay() override {}
-  std::string statusText() const override { return {}; }
   void updateCollectionLabel() override {}
   bool saveConfigurationAs() override { return false; }
   std::string coastDataDir() const override { return coastDir; }
@@ -67,8 +66,7 @@ class FakeViewHost final : public ViewHost {
 
  private:
   RCanvas& canvas_;
-  int mode_;
-  int runState_ = 1;
+  mutable RunStatus status_;
   int output_ = 0;
 };
 
