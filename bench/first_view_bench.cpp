@@ -38,7 +38,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
 #include "qelmp/mainwin/startupsteps.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/support/fuzz_support.h"
-#include "qelmp/session/configfile.h"
+#include "qelmp/session/files/configfile.h"
 
 namespace {
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}

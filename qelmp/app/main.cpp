@@ -20,7 +20,7 @@
 #include "qelmp/collection/netcdf_open.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace {
 

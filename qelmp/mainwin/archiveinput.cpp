@@ -10,8 +10,8 @@
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "qelmp/mainwin/childprocess.h"
-#include "qelmp/session/fileops.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/fileops.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "qelmp/mainwin/statustext.h"
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 
 namespace qel {
 

@@ -13,7 +13,7 @@
 #include "platform/process.h"
 #include "platform/prompter.h"
 #include "qelmp/mainwin/textfilewindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsettings.h"
 
 namespace qel {

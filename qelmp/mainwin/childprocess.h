@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "qelmp/mainwin/statustext.h"
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 
 class QProcess;
 

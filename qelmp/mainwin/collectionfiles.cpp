@@ -1,7 +1,7 @@
 #include "qelmp/mainwin/collectionfiles.h"
 
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 

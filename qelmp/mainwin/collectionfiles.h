@@ -2,7 +2,7 @@
 // Files beside the open collection that commands show or look for.
 #include <string>
 
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 
 namespace qel {
 

@@ -14,7 +14,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/collectionfiles.h"
 #include "qelmp/mainwin/menucommands.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 namespace {

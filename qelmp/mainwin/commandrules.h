@@ -6,7 +6,7 @@
 
 #include "qelmp/common/menucommand.h"
 #include "qelmp/mainwin/menutable.h"
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 
 namespace qel {
 

@@ -11,9 +11,9 @@
 #include "platform/userinfo.h"
 #include "qelmp/mainwin/dialogs/quickinstalldlg.h"
 #include "qelmp/mainwin/installationcheck.h"
-#include "qelmp/session/configfile.h"
-#include "qelmp/session/fileops.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/configfile.h"
+#include "qelmp/session/files/fileops.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsettings.h"
 
 namespace qel {

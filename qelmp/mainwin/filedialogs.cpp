@@ -7,7 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/prompter.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 namespace {

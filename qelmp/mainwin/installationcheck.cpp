@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/prompter.h"
-#include "qelmp/session/apppaths.h"
-#include "qelmp/session/fileops.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/apppaths.h"
+#include "qelmp/session/files/fileops.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 

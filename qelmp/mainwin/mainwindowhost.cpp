@@ -14,7 +14,7 @@
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/cancellablewait.h"
 #include "qelmp/mainwin/mainwindowui.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/session/programsettings.h"
 #include "qelmp/views/map/map_gazetteer.h"

@@ -1,6 +1,6 @@
 #include "qelmp/mainwin/mapdialogfolders.h"
 
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 

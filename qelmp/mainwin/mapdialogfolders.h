@@ -1,7 +1,7 @@
 #pragma once
 // The folders the map dialogs list their files from, in the installation
 // and the user's directories.
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 #include "qelmp/views/map/dialogs/map_dialog_folders.h"
 
 namespace qel {

@@ -40,7 +40,7 @@
 #include "qelmp/mainwin/startlogo.h"
 #include "qelmp/mainwin/statustext.h"
 #include "qelmp/mainwin/windowstate.h"
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/session/programsettings.h"
 #include "qelmp/views/configuration/configuration_file.h"

@@ -19,7 +19,7 @@
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/windowcommandui.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/sections/section_controller.h"
 #include "qelmp/views/undo/view_undo.h"

@@ -12,7 +12,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/model/configuration_context.h"
 #include "qelmp/views/model/view_model.h"

@@ -7,7 +7,7 @@
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
 
 namespace qel {

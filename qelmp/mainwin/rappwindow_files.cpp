@@ -15,7 +15,7 @@
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/windowbatchtarget.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsettings.h"
 
 namespace qel {

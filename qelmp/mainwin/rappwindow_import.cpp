@@ -19,7 +19,7 @@
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/redraw/redraw_request.h"

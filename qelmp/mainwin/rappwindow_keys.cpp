@@ -25,7 +25,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 namespace {

@@ -8,7 +8,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/mapdialogfolders.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/map/dialogs/setgazetteerdlg.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/station_map_view.h"

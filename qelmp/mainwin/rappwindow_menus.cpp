@@ -19,7 +19,7 @@
 #include "qelmp/mainwin/menuhelp.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsettings.h"
 
 namespace qel {

@@ -33,7 +33,7 @@
 #include "qelmp/mainwin/gifpicture.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"

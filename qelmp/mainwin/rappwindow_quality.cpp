@@ -13,7 +13,7 @@
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/quality/outlier_search.h"
 #include "qelmp/views/quality/redundant_stations.h"

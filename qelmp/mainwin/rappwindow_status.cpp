@@ -9,7 +9,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/model/view_model.h"
 

@@ -18,7 +18,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/map/map_domain.h"
 #include "qelmp/views/model/map_settings.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "platform/regular_file.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 namespace {

@@ -14,7 +14,7 @@
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startarguments.h"
 #include "qelmp/mainwin/startupsteps.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 namespace {

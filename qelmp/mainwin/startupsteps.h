@@ -5,7 +5,7 @@
 // start-up calls each step at its place in the sequence.
 #include <string>
 
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 
 namespace bromlet {
 struct NeutralDensityTables;

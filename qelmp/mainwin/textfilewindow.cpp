@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "platform/regular_file.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 namespace {

@@ -9,7 +9,7 @@
 #include "qelmp/mainwin/appname.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/mainwindowui.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/session/programsettings.h"
 #include "qelmp/views/model/configuration_context.h"

@@ -16,7 +16,7 @@
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/mainwindowui.h"
 #include "qelmp/mainwin/menutable.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/model/view_model.h"

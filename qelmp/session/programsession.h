@@ -13,7 +13,7 @@
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 #include "qelmp/session/hostformat.h"
 #include "qelmp/session/programsettings.h"
 

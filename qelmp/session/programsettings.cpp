@@ -19,9 +19,9 @@
 #include "platform/cnumeric.h"
 #include "platform/registry.h"
 #include "qelmp/draw/curves.h"
-#include "qelmp/session/apppaths.h"
-#include "qelmp/session/configfile.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/apppaths.h"
+#include "qelmp/session/files/configfile.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/view_settings.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "qelmp/session/configfile.h"
+#include "qelmp/session/files/configfile.h"
 
 namespace qel {
 

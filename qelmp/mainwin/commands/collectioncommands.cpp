@@ -17,7 +17,7 @@
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/menutable.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/redraw/redraw_request.h"

@@ -12,7 +12,7 @@
 #include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/menutable.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/redraw/redraw_request.h"
 

@@ -13,7 +13,7 @@
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/commands/inputoutputcommands.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/model/view_model.h"
 

@@ -18,7 +18,7 @@
 #include "qelmp/mainwin/commands/mapviewcommands.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/menutable.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/layout_editor.h"
 #include "qelmp/views/model/gobjects.h"

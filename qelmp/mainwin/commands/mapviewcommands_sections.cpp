@@ -18,7 +18,7 @@
 #include "qelmp/mainwin/commands/commandui.h"
 #include "qelmp/mainwin/commands/mapviewcommands.h"
 #include "qelmp/mainwin/filedialogs.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
 #include "qelmp/views/map/station_map_view.h"

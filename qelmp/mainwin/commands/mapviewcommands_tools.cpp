@@ -18,7 +18,7 @@
 #include "qelmp/mainwin/commands/viewchange.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/menutable.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/model/view_model.h"

@@ -20,7 +20,7 @@
 #include "qelmp/mainwin/commands/viewchange.h"
 #include "qelmp/mainwin/mapdialogfolders.h"
 #include "qelmp/mainwin/menutable.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/session/programsession.h"
 #include "qelmp/views/dialogs/display_options.h"
 #include "qelmp/views/dialogs/selaxvar.h"

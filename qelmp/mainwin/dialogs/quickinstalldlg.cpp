@@ -4,7 +4,7 @@
 
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/installationcheck.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace qel {
 

@@ -1,5 +1,5 @@
 #include "qelmp/mainwin/archiveinput.h"
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "qelmp/mainwin/childprocess.h"
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 #include "tests/support/shell_word.h"
 
 #include <cctype>

@@ -2,7 +2,7 @@
 // the window, the collection, the views and the files beside the collection.
 #include "qelmp/mainwin/commandrules.h"
 #include "qelmp/mainwin/menutable.h"
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "qelmp/mainwin/dialogs/quickinstall.h"
 #include "qelmp/mainwin/environment.h"
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 #include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include "platform/registry.h"
 #include "qelmp/mainwin/dialogs/quickinstalldlg.h"
 #include "qelmp/mainwin/installationcheck.h"
-#include "qelmp/session/configfile.h"
+#include "qelmp/session/files/configfile.h"
 #include "qelmp/session/programsettings.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/scripted_prompter.h"

@@ -1,5 +1,5 @@
 #include "bromlet/files.h"
-#include "qelmp/session/fileops.h"
+#include "qelmp/session/files/fileops.h"
 
 #include <gtest/gtest.h>
 

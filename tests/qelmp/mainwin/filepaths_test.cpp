@@ -1,5 +1,5 @@
-#include "qelmp/session/apppaths.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/apppaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/registry.h"
-#include "qelmp/session/configfile.h"
+#include "qelmp/session/files/configfile.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/support/test_paths.h"

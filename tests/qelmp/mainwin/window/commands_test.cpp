@@ -34,7 +34,7 @@
 #include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/configfile.h"
+#include "qelmp/session/files/configfile.h"
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"

@@ -29,7 +29,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/model/map_settings.h"

@@ -18,7 +18,7 @@
 
 #include "platform/process.h"
 #include "qelmp/mainwin/batchcommands.h"
-#include "qelmp/session/configfile.h"
+#include "qelmp/session/files/configfile.h"
 #include "tests/qelmp/mainwin/mainwin_test_support.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/command_file_runs.h"

@@ -31,7 +31,7 @@
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/canvaslayout.h"
 #include "qelmp/mainwin/rappwindow.h"
-#include "qelmp/session/configfile.h"
+#include "qelmp/session/files/configfile.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"

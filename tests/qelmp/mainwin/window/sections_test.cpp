@@ -45,7 +45,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/postscript.h"
 #include "qelmp/mainwin/textfilewindow.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/dialogs/doptproperties.h"
 #include "qelmp/views/dialogs/setseccharDlg.h"
 #include "qelmp/views/map/map_domain.h"

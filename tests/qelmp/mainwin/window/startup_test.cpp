@@ -19,7 +19,7 @@
 #include "qelmp/mainwin/childprocess.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/mainwin/startup.h"
-#include "qelmp/session/configfile.h"
+#include "qelmp/session/files/configfile.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 

@@ -13,7 +13,7 @@
 #include "platform/textfile.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/mainwin/menutable.h"
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/qelversion.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"

@@ -1,4 +1,4 @@
-#include "qelmp/session/configfile.h"
+#include "qelmp/session/files/configfile.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 
 #include "platform/qt_paths.h"
 #include "qelmp/collection/file_kinds.h"
-#include "qelmp/session/fileops.h"
+#include "qelmp/session/files/fileops.h"
 
 namespace qel {
 namespace {

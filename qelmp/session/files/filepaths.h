@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-#include "qelmp/session/apppaths.h"
+#include "qelmp/session/files/apppaths.h"
 
 namespace qel {
 

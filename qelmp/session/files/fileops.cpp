@@ -1,4 +1,4 @@
-#include "qelmp/session/fileops.h"
+#include "qelmp/session/files/fileops.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/regular_file.h"
-#include "qelmp/session/filepaths.h"
+#include "qelmp/session/files/filepaths.h"
 
 namespace fs = std::filesystem;
 
