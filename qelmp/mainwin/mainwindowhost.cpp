@@ -63,7 +63,8 @@ void MainWindowHost::collectionOpened(RCollection& collection) {
   opened.basePath = collection.basePath;
   opened.extension = collection.extension;
   opened.dataSource = collection.dataSource;
-  updateRecentFiles(session_.settings, settingsFilePath(session_.paths.homeDir), opened, ui_.windowPlacement());
+  updateRecentFiles(session_.settings, ui_.views().model().gazetteer, settingsFilePath(session_.paths.homeDir), opened,
+                    ui_.windowPlacement());
 }
 
 void MainWindowHost::releaseGazetteer() {

@@ -111,7 +111,7 @@ RAppWindow::RAppWindow(QApplication* /*application*/)
   std::vector<std::string> arguments;
   for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(fromQPath(argument));
   session_.settingsReadOnly = hasCommandFileOption(arguments);
-  readSettings(session_.settings, settingsFilePath(session_.paths.homeDir),
+  readSettings(session_.settings, model_.gazetteer, settingsFilePath(session_.paths.homeDir),
                session_.settingsReadOnly ? RConfigFile::Access::ReadOnly : RConfigFile::Access::ReadWrite);
   // netCDF files open as collections through the emulation's source dialog
   // and wizard.
@@ -298,7 +298,9 @@ WindowPlacement RAppWindow::windowPlacement() const {
   return placement;
 }
 
-void RAppWindow::writeSettings() { qel::writeSettings(session_.settings, settingsFilePath(session_.paths.homeDir), windowPlacement()); }
+void RAppWindow::writeSettings() {
+  qel::writeSettings(session_.settings, model_.gazetteer, settingsFilePath(session_.paths.homeDir), windowPlacement());
+}
 
 // Reached through close() only (File > Exit, "-q", a failed set-up, the
 // window's close box), so it runs once per close.

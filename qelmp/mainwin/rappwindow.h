@@ -45,6 +45,7 @@
 #include "qelmp/session/programsettings.h"
 #include "qelmp/views/configuration/configuration_file.h"
 #include "qelmp/views/model/configuration_context.h"
+#include "qelmp/views/model/view_model.h"
 
 class QApplication;
 class QDragEnterEvent;
@@ -387,6 +388,7 @@ class RAppWindow : public QMainWindow, public MainWindowUi, public CurrentStatio
   DisplayState display_;
   PointerState pointer_;
   ViewHooks viewHooks_;
+  ViewModel& model_ = viewModel();  // the program's one view model, which the views are handed
 
  private:
   // Last, so that the collection closes before the windows and dialogs it

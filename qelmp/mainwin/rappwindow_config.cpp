@@ -52,7 +52,7 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
   session_.runStatus.setViewMode(flags.viewMode);
   // The section comes from the configuration's section file now.
   views_->sections().setChanged(false);
-  viewModel().configuration = base;
+  model_.configuration = base;
   updateCollectionLabel();
   // The new layout is seen from the page's corner; the STATION windows show
   // the current station before any is picked.
@@ -62,16 +62,16 @@ int RAppWindow::loadCFG(RCollection& c, const QString& fileName) {
 }
 
 void RAppWindow::loadConfigurationCommand() {
-  QString name = toQPath(viewModel().configuration + ".cfg");
+  QString name = toQPath(model_.configuration + ".cfg");
   if (!MyGetFileName(kLoadCaption, kOpenNamed, kConfigFilter, QString(), &name)) return;
   loadCFG(session_.collection, name);
 }
 
 bool RAppWindow::saveConfigurationAs() {
-  QString name = toQPath(viewModel().configuration + ".cfg");
+  QString name = toQPath(model_.configuration + ".cfg");
   if (!MyGetFileName("Save Configuration As ...", kSaveNamed, kConfigFilter, QString(), &name)) return false;
   const std::string base = withoutExtension(fromQPath(name));
-  viewModel().configuration = base;
+  model_.configuration = base;
   QString directory;
   QString file;
   dcmpnam(toQPath(base), &directory, &file);
@@ -84,7 +84,7 @@ bool RAppWindow::saveConfigurationAs() {
                           "cfg file could not be saved!\n\n Check whether file is read-only?");
     return false;
   }
-  viewModel().configChange = ConfigChange::None;
+  model_.configChange = ConfigChange::None;
   updateCollectionLabel();
   return true;
 }

@@ -31,8 +31,8 @@ void RAppWindow::gazetteerCommand() {
   bromlet::GazetteerFree(&gazetteer);
   views_->stationMap().drawStationMap(canvas_->painter);
   if (!display_.gazetteerShown) return;
-  applyGazetteerSettings(viewModel().gazetteer, gazetteer);
-  const std::string path = getGazetteerPath(session_.paths, viewModel().gazetteer.gazetteerName);
+  applyGazetteerSettings(model_.gazetteer, gazetteer);
+  const std::string path = getGazetteerPath(session_.paths, model_.gazetteer.gazetteerName);
   if (bromlet::GazetteerLoad(path.c_str(), &gazetteer) == 0) {
     display_.gazetteerShown = false;
     return;

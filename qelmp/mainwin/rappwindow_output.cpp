@@ -125,7 +125,7 @@ void RAppWindow::printScreen() {
 void RAppWindow::saveScreenAs() {
   const int window = std::max(pointer_.hitWindow, -1);
   QString name = toQPath(session_.collection.companionPaths[kGraphicsDirectorySlot]) +
-                 QFileInfo(toQPath(viewModel().configuration)).fileName();
+                 QFileInfo(toQPath(model_.configuration)).fileName();
   if (window == 0) name += "_map";
   if (window > 0) name += QString("_%1").arg(window);
   if (!MyGetFileName(kSaveCaption, kSaveNamed, "PNG (*.png);;JPEG (*.jpg);;PostScript (*.eps)", QString(), &name))

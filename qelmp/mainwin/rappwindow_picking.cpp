@@ -106,7 +106,7 @@ void RAppWindow::selectStationByName() {
   platform::prompter().runDialog(dialog);
   // Marking a cruise redrew the map under the section's outline.
   if (views_->sections().ready()) {
-    writePSSectionOutline(canvas_->painter, nullptr, viewModel(), true);
+    writePSSectionOutline(canvas_->painter, nullptr, model_, true);
     canvas_->update();
   }
 }

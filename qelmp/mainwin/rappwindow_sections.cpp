@@ -12,7 +12,7 @@ namespace qel {
 // In the SECTION mode the section's file goes into the configuration's
 // directory, so that the configuration finds it again.
 void RAppWindow::saveSectionWithConfiguration() {
-  SectionDefinition& s = viewModel().section;
+  SectionDefinition& s = model_.section;
   if (s.pointCount < 2) return;
   makeSectionFilePath(s, session_.collection);
   if (writeSectionFile(sectionFileName(s), s)) views_->sections().setChanged(false);

@@ -56,7 +56,7 @@ void RAppWindow::showStateHint(QLabel* label, int hint) {
 
 void RAppWindow::updateCollectionLabel() {
   QString directory, fileName;
-  dcmpnam(toQPath(viewModel().configuration), &directory, &fileName);
+  dcmpnam(toQPath(model_.configuration), &directory, &fileName);
   statusParts_.windowLabel->setText(QString(viewModeWord(session_.runStatus.viewMode())) + ": " + fileName);
   statusParts_.windowLabel->repaint();
 }

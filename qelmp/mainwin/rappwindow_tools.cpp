@@ -100,7 +100,7 @@ bool pickSelectionRectangle(const MapSettings& m, SelectionCriteria& k) {
 int RAppWindow::editSelectionCriteria(RCollection& c) {
   DlgParamBlock.index = 0;
   // On the SURFACE mode's canvas the map is there once its windows are.
-  DlgParamBlock.mode = session_.runStatus.viewMode() != kViewSurface || viewModel().isoSurfaces.valid ? 1 : 0;
+  DlgParamBlock.mode = session_.runStatus.viewMode() != kViewSurface || model_.isoSurfaces.valid ? 1 : 0;
   DlgParamBlock.ptr1 = &c;
   DlgParamBlock.ptr2 = canvas_->painter;
   {
@@ -111,8 +111,8 @@ int RAppWindow::editSelectionCriteria(RCollection& c) {
   collectionHost().processPendingEvents();
   const int choice = DlgParamBlock.index;
   if (choice != kDomainRectangle && choice != kDomainPolygon) return DlgParamBlock.result;
-  const MapSettings& m = viewModel().map;
-  setWindowCoordinates(viewModel(), session_.runStatus.viewMode(), 0);
+  const MapSettings& m = model_.map;
+  setWindowCoordinates(model_, session_.runStatus.viewMode(), 0);
   const bool picked = choice == kDomainPolygon ? pickSelectionPolygon(m, c.criteria, c.polygon)
                                                : pickSelectionRectangle(m, c.criteria);
   if (!picked) DlgParamBlock.result = 0;
@@ -131,13 +131,13 @@ void RAppWindow::selectionCriteriaCommand() {
     session_.currentStation.picked().clear();
     views_->redraw({.map = true});
   } else {
-    if (session_.runStatus.viewMode() == kViewSurface) viewModel().isoSurfaces.clear();
+    if (session_.runStatus.viewMode() == kViewSurface) model_.isoSurfaces.clear();
     if (display_.canvasCleared)
       session_.currentStation.reload(session_.collection);
     else
       views_->redraw({.allWindows = true});
   }
-  viewModel().configChange = ConfigChange::Unsaved;
+  model_.configChange = ConfigChange::Unsaved;
 }
 
 }  // namespace qel

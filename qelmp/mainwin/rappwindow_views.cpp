@@ -61,23 +61,23 @@ QString mapPosition(const ViewModel& model, int mode, int n, int decimals, int x
 
 void RAppWindow::installViews() {
   viewHost_ = std::make_unique<MainWindowViewHost>(*this, session_);
-  views_ = std::make_unique<Views>(*viewHost_, session_.collection, viewModel());
+  views_ = std::make_unique<Views>(*viewHost_, session_.collection, model_);
   collectionViews_ = std::make_unique<CollectionViewsBridge>(*viewHost_, *views_);
   session_.collection.setViews(collectionViews_.get());
   layoutOutput_ = &views_->layoutDocument();
-  viewHooks_.dataWindowCount = [](int mode) {
-    return mode >= kViewStation && mode <= kViewSurface ? viewModel().windowCounts[mode] : 0;
+  viewHooks_.dataWindowCount = [this](int mode) {
+    return mode >= kViewStation && mode <= kViewSurface ? model_.windowCounts[mode] : 0;
   };
   viewHooks_.dataWindowState = [this](int n) {
     DataWindowState state;
     if (session_.runStatus.viewMode() < kViewStation || n < 1 || n > kMaxWindows) return state;
-    const WindowSettings& w = viewModel().window(session_.runStatus.viewMode(), n);
+    const WindowSettings& w = model_.window(session_.runStatus.viewMode(), n);
     state.xVar = w.xVar;
     state.yVar = w.yVar;
     state.zVar = w.zVar;
     state.plotMode = w.plotMode;
     state.colourShading = session_.runStatus.viewMode() > kViewStation &&
-                          viewModel().griddingOf(session_.runStatus.viewMode(), n).colorShading != 0;
+                          model_.griddingOf(session_.runStatus.viewMode(), n).colorShading != 0;
     return state;
   };
   viewHooks_.graphicsObjectCount = [] { return gobjectTable().count(); };
@@ -124,7 +124,7 @@ QString RAppWindow::positionReadout(int w, int object, int x, int y) const {
 }
 
 QString RAppWindow::windowPosition(int w, int x, int y) const {
-  const ViewModel& model = viewModel();
+  const ViewModel& model = model_;
   if (w == -1) return "Background";
   const bool idle = session_.runStatus.runState() == kRunIdle && session_.collection.isOpen;
   if (w == 0) {

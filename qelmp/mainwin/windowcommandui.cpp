@@ -37,7 +37,7 @@ void WindowCommandUi::drawChange(const RedrawRequest& request) {
     window_.views().redraw(request);
   else
     window_.views().owe({.map = request.map, .windows = request.windows});
-  if (request.layout) viewModel().configChange = ConfigChange::Unsaved;
+  if (request.layout) window_.views().model().configChange = ConfigChange::Unsaved;
 }
 
 int WindowCommandUi::closeCollection(bool force) { return closeCollection_(force); }

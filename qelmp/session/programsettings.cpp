@@ -22,7 +22,6 @@
 #include "qelmp/session/files/apppaths.h"
 #include "qelmp/session/files/configfile.h"
 #include "qelmp/session/files/filepaths.h"
-#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/view_settings.h"
 
 namespace qel {
@@ -99,10 +98,9 @@ void readGeometry(ProgramSettings& settings, RConfigFile& config) {
   settings.startMaximized = config.readNumEntry("showMaximized", settings.startMaximized);
 }
 
-void readProgramSettings(ProgramSettings& settings, RConfigFile& config) {
+void readProgramSettings(ProgramSettings& settings, GazetteerSettings& gazetteer, RConfigFile& config) {
   config.setGroup("Settings");
   settings.errorLogFile = readText(config, "ErrorLogFile", settings.errorLogFile);
-  GazetteerSettings& gazetteer = viewModel().gazetteer;
   copyText(gazetteer.gazetteerName, readText(config, "Gazetteer", gazetteer.gazetteerName));
   gazetteer.markerColor = config.readNumEntry("GazetteerMarkerColor", gazetteer.markerColor);
   float size = 0;
@@ -127,7 +125,7 @@ void readFontSettings(FontSettings& font, RConfigFile& config) {
   font.txtFontPtSize = config.readNumEntry("txtFontPtSize", font.txtFontPtSize);
 }
 
-void writeAll(const ProgramSettings& settings, RConfigFile& config) {
+void writeAll(const ProgramSettings& settings, const GazetteerSettings& gazetteer, RConfigFile& config) {
   config.setGroup("Geometry");
   config.writeEntry("Left", settings.geometry.left());
   config.writeEntry("Width", settings.geometry.width());
@@ -137,7 +135,6 @@ void writeAll(const ProgramSettings& settings, RConfigFile& config) {
 
   config.setGroup("Settings");
   writeText(config, "ErrorLogFile", settings.errorLogFile);
-  const GazetteerSettings& gazetteer = viewModel().gazetteer;
   writeText(config, "Gazetteer", gazetteer.gazetteerName);
   config.writeEntry("GazetteerMarkerColor", gazetteer.markerColor);
   writeFloat(config, "GazetteerMarkerSize", gazetteer.markerSize);
@@ -244,9 +241,9 @@ void setDrawingFonts(const FontSettings& font) {
   copyText(set.psFontName, font.PSFontName.empty() ? std::string("Helvetica") : font.PSFontName);
 }
 
-void readSettings(ProgramSettings& settings, const std::string& settingsFile, RConfigFile::Access access) {
+void readSettings(ProgramSettings& settings, GazetteerSettings& gazetteer, const std::string& settingsFile,
+                  RConfigFile::Access access) {
   const GazetteerSettings defaults;
-  GazetteerSettings& gazetteer = viewModel().gazetteer;
   copyText(gazetteer.gazetteerName, defaults.gazetteerName);
   gazetteer.markerColor = defaults.markerColor;
   gazetteer.markerSize = defaults.markerSize;
@@ -259,7 +256,7 @@ void readSettings(ProgramSettings& settings, const std::string& settingsFile, RC
   if (QFileInfo::exists(toQPath(settingsFile))) {
     RConfigFile config(toQPath(settingsFile), access);
     readGeometry(settings, config);
-    readProgramSettings(settings, config);
+    readProgramSettings(settings, gazetteer, config);
     readFontSettings(settings.font, config);
     readRecentFiles(settings, config);
   }
@@ -267,7 +264,8 @@ void readSettings(ProgramSettings& settings, const std::string& settingsFile, RC
   setDrawingFonts(settings.font);
 }
 
-bool writeSettings(ProgramSettings& settings, const std::string& settingsFile, const WindowPlacement& window) {
+bool writeSettings(ProgramSettings& settings, const GazetteerSettings& gazetteer, const std::string& settingsFile,
+                   const WindowPlacement& window) {
   settings.startMaximized = window.maximized ? 1 : 0;
   if (!window.maximized) {
     const QRect& r = window.clientRect;
@@ -278,14 +276,14 @@ bool writeSettings(ProgramSettings& settings, const std::string& settingsFile, c
     settings.geometry = QRect(left, top, width, height);
     if (height < 5 || width < 5) return false;
   }
-  if (viewModel().gazetteer.gazetteerName[0] == '\0') return false;
+  if (gazetteer.gazetteerName[0] == '\0') return false;
   RConfigFile config(toQPath(settingsFile));
-  writeAll(settings, config);
+  writeAll(settings, gazetteer, config);
   return config.write();
 }
 
-void updateRecentFiles(ProgramSettings& settings, const std::string& settingsFile, const OpenedCollection& collection,
-                       const WindowPlacement& window) {
+void updateRecentFiles(ProgramSettings& settings, const GazetteerSettings& gazetteer, const std::string& settingsFile,
+                       const OpenedCollection& collection, const WindowPlacement& window) {
   if (!collection.open || collection.temporaryInput) return;
   {
     RConfigFile config(toQPath(settingsFile));
@@ -306,7 +304,7 @@ void updateRecentFiles(ProgramSettings& settings, const std::string& settingsFil
   std::move_backward(entries.begin(), entries.end() - 1, entries.end());
   const std::string entry = collection.basePath + (collection.dataSource == 2 ? collection.extension : std::string());
   entries[0] = fromQPath(absoluteEntry(entry));
-  writeSettings(settings, settingsFile, window);
+  writeSettings(settings, gazetteer, settingsFile, window);
 }
 
 }  // namespace qel

@@ -10,8 +10,11 @@
 
 namespace qel {
 
+struct GazetteerSettings;
+
 // Program-wide settings read by the help and viewer commands. The gazetteer
-// keys of the file go to the view model's gazetteer settings.
+// keys of the file go to the gazetteer settings of the view model, which
+// the callers hand in.
 extern std::string gBrowserCommand;  // starts the web browser for the help pages; empty: none
 extern std::string gViewerCommand;   // starts the text viewer; empty: none
 
@@ -99,19 +102,20 @@ void setDrawingFonts(const FontSettings& font);
 // Sets every default, then reads the settings file when it exists (read-only:
 // without writing it back in its normalised form), and applies the fonts to
 // the application and the drawing layer.
-void readSettings(ProgramSettings& settings, const std::string& settingsFile,
+void readSettings(ProgramSettings& settings, GazetteerSettings& gazetteer, const std::string& settingsFile,
                   RConfigFile::Access access = RConfigFile::Access::ReadWrite);
 
 // Writes every key to the settings file; other groups and keys survive. Writes
 // nothing (false) when the clamped window is smaller than 5 pixels either way
 // or the gazetteer name is empty.
-bool writeSettings(ProgramSettings& settings, const std::string& settingsFile, const WindowPlacement& window);
+bool writeSettings(ProgramSettings& settings, const GazetteerSettings& gazetteer, const std::string& settingsFile,
+                   const WindowPlacement& window);
 
 // After a collection was opened: puts it first in the recent-file list (a
 // collection without ".var", an emulated netCDF file with its extension),
 // drops entries whose files are gone, and writes the settings. Only the list
 // is re-read from the file; settings not yet written stay as they are.
-void updateRecentFiles(ProgramSettings& settings, const std::string& settingsFile, const OpenedCollection& collection,
-                       const WindowPlacement& window);
+void updateRecentFiles(ProgramSettings& settings, const GazetteerSettings& gazetteer, const std::string& settingsFile,
+                       const OpenedCollection& collection, const WindowPlacement& window);
 
 }  // namespace qel

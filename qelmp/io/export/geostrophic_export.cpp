@@ -100,15 +100,16 @@ std::vector<int> usableStations(RCollection& c, RStation& work, const PairVariab
   return usable;
 }
 
-void copySectionFile(const RCollection& c) {
-  const std::string source = sectionFileName(viewModel().section);
+void copySectionFile(const RCollection& c, const SectionDefinition& section) {
+  const std::string source = sectionFileName(section);
   const bromlet::PathParts parts = bromlet::splitPath(source);
   platform::copyFile(source, c.directory + kGeostrophicResults + "/" + parts.base + parts.ext, false);
 }
 
 }  // namespace
 
-GeostrophicExportResult exportGeostrophicVelocities(RCollection& c, const std::string& file, RStation& station) {
+GeostrophicExportResult exportGeostrophicVelocities(RCollection& c, const ViewModel& model, const std::string& file,
+                                                    RStation& station) {
   GeostrophicExportResult result;
   const bromlet::PathParts parts = bromlet::splitPath(file);
   const std::string cruise = parts.base.substr(0, kCruiseCellChars);
@@ -157,7 +158,7 @@ GeostrophicExportResult exportGeostrophicVelocities(RCollection& c, const std::s
       events.step(k);
       calcPairVelocities(c, station, usable[static_cast<size_t>(k)], usable[static_cast<size_t>(k) + 1],
                          vars.columns, vars.depth, vars.temperature, vars.salinity, referenceVar, referenceValue,
-                         viewModel().map, *pair, messages);
+                         model.map, *pair, messages);
       sheet.write(pairLines(*pair, cruise, vars.columns));
     }
     written = sheet.commit();
@@ -168,7 +169,7 @@ GeostrophicExportResult exportGeostrophicVelocities(RCollection& c, const std::s
     platform::showMessage(platform::MessageIcon::Information, kGeostrophicCaption,
                           "Could not Write Station-Pair File\n\n" + file + "\n\nAborting ...");
   result.calculated = written;
-  copySectionFile(c);
+  copySectionFile(c, model.section);
   host.runStatus().endProgress();
   return result;
 }

@@ -10,6 +10,7 @@ namespace qel {
 
 class RCollection;
 class RStation;
+struct ViewModel;
 
 inline constexpr char kGeostrophicCaption[] = "Exporting Geostr. Velocities ...";
 // Folder below the collection's directory that the results go to.
@@ -23,8 +24,9 @@ struct GeostrophicExportResult {
 // Writes the pair spreadsheet at file for the stations of the section
 // (the picked-station list) whose temperature and salinity cover their
 // depths well; asks for the variables of depth, temperature and salinity
-// and for the reference level. station is the working station.
-GeostrophicExportResult exportGeostrophicVelocities(RCollection& collection, const std::string& file,
-                                                    RStation& station);
+// and for the reference level. station is the working station; model gives
+// the section file copied beside the results and the map the pairs lie on.
+GeostrophicExportResult exportGeostrophicVelocities(RCollection& collection, const ViewModel& model,
+                                                    const std::string& file, RStation& station);
 
 }  // namespace qel

@@ -29,7 +29,7 @@ void InputOutputCommands::exportGeostrophicFlows() {
   ui_.clearCanvas();
   const std::string sheet = fromQPath(name);
   const GeostrophicExportResult done =
-      exportGeostrophicVelocities(session_.collection, sheet, session_.currentStation.station());
+      exportGeostrophicVelocities(session_.collection, model_, sheet, session_.currentStation.station());
   if (!done.calculated) return;
   bool ask = true;
   const std::string view = "Geostrophic velocities successfully calculated.\n\nFor details see file:\n " +

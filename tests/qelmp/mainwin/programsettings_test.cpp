@@ -68,7 +68,7 @@ TEST_F(ProgramSettingsTest, SettingsFileIsInTheHomeDirectory) {
 }
 
 TEST_F(ProgramSettingsTest, FirstStartGivesDefaultsAndWritesTheFileOnClose) {
-  readSettings(settings, file);
+  readSettings(settings, viewModel().gazetteer, file);
   // Most of the screen's free area, on it.
   const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(free.contains(settings.geometry)) << settings.geometry.x() << "," << settings.geometry.y();
@@ -94,7 +94,7 @@ TEST_F(ProgramSettingsTest, FirstStartGivesDefaultsAndWritesTheFileOnClose) {
   for (const auto& recent : settings.recentFiles) EXPECT_EQ(recent, "");
   EXPECT_FALSE(fs::exists(file));  // reading alone creates nothing
 
-  ASSERT_TRUE(writeSettings(settings, file, window(QRect(14, 30, 620, 460))));
+  ASSERT_TRUE(writeSettings(settings, viewModel().gazetteer, file, window(QRect(14, 30, 620, 460))));
   EXPECT_EQ(entry("Geometry", "Left"), "10");
   EXPECT_EQ(entry("Geometry", "Top"), "10");
   EXPECT_EQ(entry("Geometry", "Width"), "620");
@@ -125,7 +125,7 @@ TEST_F(ProgramSettingsTest, StoredValuesAreReadBack) {
             "[Recent Files]\nFile0 = /data/a\n"
             "[Settings]\nBrowserCommand = firefox --new-window\nErrorLogFile = /tmp/err.log\n"
             "GazetteerMarkerColor = 3\nViewerCommand = less\n");
-  readSettings(settings, file);
+  readSettings(settings, viewModel().gazetteer, file);
   EXPECT_EQ(settings.geometry, QRect(30, 40, 700, 500));
   EXPECT_EQ(settings.startMaximized, 1);
   EXPECT_EQ(settings.font.fontName, "Serif");
@@ -147,30 +147,30 @@ TEST_F(ProgramSettingsTest, BadNumbersFallBackToDefaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.markerSize);
     writeFile(file, std::string("[Settings]\nGazetteerMarkerSize = ") + c.markerSize + "\n");
-    readSettings(settings, file);
+    readSettings(settings, viewModel().gazetteer, file);
     EXPECT_FLOAT_EQ(viewModel().gazetteer.markerSize, c.expected);
   }
   // A font factor that is no positive number would hide every text.
   ProgramSettings defaults;
-  readSettings(defaults, home.file("none"));
+  readSettings(defaults, viewModel().gazetteer, home.file("none"));
   for (const char* factor : {"abc", "0", "-2"}) {
     SCOPED_TRACE(factor);
     writeFile(file, std::string("[Font]\nfontScaleFac = ") + factor + "\n");
-    readSettings(settings, file);
+    readSettings(settings, viewModel().gazetteer, file);
     EXPECT_FLOAT_EQ(settings.font.fontScaleFac, defaults.font.fontScaleFac);
   }
 }
 
 TEST_F(ProgramSettingsTest, LongFontNamesAreCut) {
   writeFile(file, "[Font]\nfontName = " + std::string(100, 'F') + "\n");
-  readSettings(settings, file);
+  readSettings(settings, viewModel().gazetteer, file);
   EXPECT_EQ(settings.font.fontName, std::string(80, 'F'));
 }
 
 TEST_F(ProgramSettingsTest, BrowserDefaultComesFromTheRegistry) {
   ASSERT_TRUE(platform::registrySetValue(platform::RegistryRoot::ClassesRoot, "htmlfile\\shell\\open\\command", "",
                                          "  \"/opt/web browser/run\" -nohome -url  "));
-  readSettings(settings, file);
+  readSettings(settings, viewModel().gazetteer, file);
   EXPECT_EQ(gBrowserCommand, "/opt/web browser/run");
 }
 
@@ -184,10 +184,10 @@ TEST_F(ProgramSettingsTest, WindowIsClampedToTheDesktop) {
       {QRect(900, 900, 600, 400), QRect(600, 600, 600, 400)},  // off the bottom right
       {QRect(10, 30, 2000, 1500), QRect(6, 10, 1192, 976)},    // larger than the desktop
   };
-  readSettings(settings, file);
+  readSettings(settings, viewModel().gazetteer, file);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.client.left());
-    ASSERT_TRUE(writeSettings(settings, file, window(c.client)));
+    ASSERT_TRUE(writeSettings(settings, viewModel().gazetteer, file, window(c.client)));
     EXPECT_EQ(settings.geometry, c.stored);
     EXPECT_EQ(entry("Geometry", "Left"), std::to_string(c.stored.left()));
     EXPECT_EQ(entry("Geometry", "Height"), std::to_string(c.stored.height()));
@@ -195,32 +195,32 @@ TEST_F(ProgramSettingsTest, WindowIsClampedToTheDesktop) {
 }
 
 TEST_F(ProgramSettingsTest, MaximisedWindowKeepsItsStoredGeometry) {
-  readSettings(settings, file);
+  readSettings(settings, viewModel().gazetteer, file);
   const int kept = settings.geometry.width();  // the size to come back to
   WindowPlacement w = window(QRect(0, 0, 1200, 1000));
   w.maximized = true;
   ASSERT_NE(kept, 1200);
-  ASSERT_TRUE(writeSettings(settings, file, w));
+  ASSERT_TRUE(writeSettings(settings, viewModel().gazetteer, file, w));
   EXPECT_EQ(entry("Geometry", "showMaximized"), "1");
   EXPECT_EQ(entry("Geometry", "Width"), std::to_string(kept));
 }
 
 TEST_F(ProgramSettingsTest, TinyWindowOrNoGazetteerSuppressesTheWrite) {
-  readSettings(settings, file);
-  ASSERT_TRUE(writeSettings(settings, file, window()));
+  readSettings(settings, viewModel().gazetteer, file);
+  ASSERT_TRUE(writeSettings(settings, viewModel().gazetteer, file, window()));
   const std::string before = readFile(file);
   gBrowserCommand = "changed";
-  EXPECT_FALSE(writeSettings(settings, file, window(QRect(100, 100, 4, 400))));
-  EXPECT_FALSE(writeSettings(settings, file, window(QRect(100, 100, 400, 4))));
+  EXPECT_FALSE(writeSettings(settings, viewModel().gazetteer, file, window(QRect(100, 100, 4, 400))));
+  EXPECT_FALSE(writeSettings(settings, viewModel().gazetteer, file, window(QRect(100, 100, 400, 4))));
   viewModel().gazetteer.gazetteerName[0] = '\0';
-  EXPECT_FALSE(writeSettings(settings, file, window()));
+  EXPECT_FALSE(writeSettings(settings, viewModel().gazetteer, file, window()));
   EXPECT_EQ(readFile(file), before);
 }
 
 TEST_F(ProgramSettingsTest, OtherGroupsSurviveAWrite) {
   writeFile(file, "[Setup]\nQELMPHOME = /opt/qel/\n[Settings]\nExtra = kept\n");
-  readSettings(settings, file);
-  ASSERT_TRUE(writeSettings(settings, file, window()));
+  readSettings(settings, viewModel().gazetteer, file);
+  ASSERT_TRUE(writeSettings(settings, viewModel().gazetteer, file, window()));
   EXPECT_EQ(entry("Setup", "QELMPHOME"), "/opt/qel/");
   EXPECT_EQ(entry("Settings", "Extra"), "kept");
 }
@@ -228,7 +228,7 @@ TEST_F(ProgramSettingsTest, OtherGroupsSurviveAWrite) {
 // Recent files: collections in the home directory that exist on disk.
 class RecentFilesTest : public ProgramSettingsTest {
  protected:
-  void SetUp() override { readSettings(settings, file); }
+  void SetUp() override { readSettings(settings, viewModel().gazetteer, file); }
 
   std::string collection(const std::string& name) {
     writeFile(home.file(name + ".var"), "");
@@ -242,11 +242,11 @@ class RecentFilesTest : public ProgramSettingsTest {
     c.basePath = basePath;
     c.extension = extension;
     c.dataSource = dataSource;
-    updateRecentFiles(settings, file, c, window());
+    updateRecentFiles(settings, viewModel().gazetteer, file, c, window());
   }
   std::vector<std::string> list() {
     ProgramSettings reread;
-    readSettings(reread, file);
+    readSettings(reread, viewModel().gazetteer, file);
     return {reread.recentFiles.begin(), reread.recentFiles.end()};
   }
 };

@@ -27,6 +27,7 @@
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/session/programsettings.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
@@ -242,7 +243,7 @@ TEST_F(GeneralSettingsCommand, AChangeIsSavedAndTheMenusRebuilt) {
   EXPECT_EQ(window->session().settings.printStamp, 0);
   ASSERT_TRUE(std::filesystem::exists(home + ".qel_lx"));
   ProgramSettings reread;
-  readSettings(reread, home + ".qel_lx");
+  readSettings(reread, viewModel().gazetteer, home + ".qel_lx");
   EXPECT_EQ(reread.font.txtFontPtSize, 11);
   EXPECT_NE(window->menu(MenuKey::File), nullptr) << "the menus made anew";
   EXPECT_TRUE(before.isNull()) << "in place of the old ones";
@@ -299,7 +300,7 @@ TEST_F(GeneralSettingsMenuTest, DefaultFontSettingsNameTheFamilyStandingInForAri
   EXPECT_EQ(window->session().settings.font.txtFontPtSize, 10);
   EXPECT_EQ(QApplication::font().family().toStdString(), familyStandingInForArial());
   ProgramSettings reread;
-  readSettings(reread, home + ".qel_lx");
+  readSettings(reread, viewModel().gazetteer, home + ".qel_lx");
   EXPECT_EQ(reread.font.fontName, familyStandingInForArial());
 }
 
