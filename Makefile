@@ -2,7 +2,6 @@
 BUILD_DIR   ?= build
 RELEASE_DIR ?= build-release
 FUZZ_DIR    ?= build-fuzz
-CHECK_DIR   ?= build-check
 JOBS        ?= $(shell nproc)
 MAKEFLAGS   += --no-print-directory
 # New build folders use Ninja: a clean test build spends about two
@@ -20,7 +19,7 @@ PACKAGES := cmake ninja-build g++ clang clang-tools libclang-rt-14-dev make pkg-
 	fonts-dejavu-core fonts-liberation fonts-urw-base35 \
 	python3 ferret-datasets gmt-common gmt-gshhg-low
 
-.PHONY: deps test check-alone run bench fuzz clean
+.PHONY: deps test run bench fuzz clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -30,28 +29,19 @@ deps:
 # ferret-datasets, the sample collection) and says so as it makes it.
 
 # Everything built with AddressSanitizer + UndefinedBehaviorSanitizer, then every test.
+# The build also compiles each header of ours alone and each source outside
+# its unity batch (cmake/CompileAloneCheck.cmake), so a forgotten include fails it.
 # The benchmarks are compiled too (not run), so they keep up with the interfaces they use.
 # Clang builds this in about two thirds of the CPU time GCC needs at the same
 # optimisation and with the same checks.
 test: deps
 	@echo "Configuring the sanitized test build in $(BUILD_DIR)/"
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		-DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=ON -DQEL_BUILD_BENCH=ON
+		-DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=ON -DQEL_BUILD_BENCH=ON -DQEL_CHECK_COMPILES_ALONE=ON
 	@echo "Building everything in $(BUILD_DIR)/ with $(JOBS) jobs"
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
 	@echo "Running every test suite with $(JOBS) jobs"
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
-
-# Every header of ours compiled alone and every source outside its unity
-# batch (syntax only, in its own build directory): removing an include a
-# file needs fails here. About 13 CPU-minutes from clean, so not part of
-# `make test`.
-check-alone: deps
-	@echo "Configuring the compile-alone check in $(CHECK_DIR)/"
-	@cmake -S . -B $(CHECK_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		-DQEL_BUILD_TESTS=ON -DQEL_BUILD_BENCH=ON -DQEL_CHECK_COMPILES_ALONE=ON
-	@echo "Compiling each header alone and each source outside its batch with $(JOBS) jobs"
-	@cmake --build $(CHECK_DIR) -j$(JOBS) --target qel_check_compiles_alone
 
 # Optimised build without sanitizers of every program the menus start (the
 # main program and the palette editor); starts the main program from the
@@ -89,4 +79,4 @@ fuzz: deps
 	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(FUZZ_DIR) $(CHECK_DIR)
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(FUZZ_DIR)

@@ -28,6 +28,17 @@ headers, chosen so that they hold nothing the unit does not include itself:
     needs still fails its unit. The anchors are picked, by the size of
     the text they save, among the headers most units include.
 
+Units the build or this check already compiles are not compiled again:
+
+  - a source the build compiles on its own or first in its unity batch,
+    where only the library's precompiled headers stand before it;
+  - a header that such a compile, an anchor or a source unit enters as if
+    alone: everything of ours before its include line is a file it reaches
+    itself, and the files including it have only includes above that line.
+    Removing an include the header needs takes that file out of what it
+    reaches, so it then gets a unit of its own. A header no compile
+    covers rides, where it can, ahead of a source unit that reaches it.
+
 A unit's result is kept under the text of every file of ours it includes,
 so a later build compiles again only the units whose files changed.
 
@@ -81,6 +92,32 @@ def build_flags(build_dir):
     return flags
 
 
+def ordered_includes(text, folder, root):
+    """[(file under root, clean)] for each quoted include of a text, in
+    order; clean when only comments, blank lines, includes and #pragma once
+    stand above it (nothing of the includer can reach the included file)."""
+    found, clean, in_comment = [], True, False
+    for line in text.splitlines():
+        if in_comment:
+            if "*/" not in line:
+                continue
+            line, in_comment = line.split("*/", 1)[1], False
+        line = re.sub(r"/\*.*?\*/", "", line).split("//", 1)[0]
+        if "/*" in line:
+            line, in_comment = line.split("/*", 1)[0], True
+        line = line.strip()
+        included = INCLUDE.match(line)
+        if included and included.group(1) == '"':
+            for base in (folder, ""):
+                candidate = os.path.normpath(os.path.join(base, included.group(2)))
+                if os.path.isfile(os.path.join(root, candidate)):
+                    found.append((candidate, clean))
+                    break
+        elif line and not included and not re.fullmatch(r"#\s*pragma\s+once", line):
+            clean = False
+    return found
+
+
 class Tree:
     """Our files, what each includes, and the text each reaches."""
 
@@ -92,6 +129,7 @@ class Tree:
                 dirnames.sort()
                 self.files += [os.path.relpath(os.path.join(dirpath, f), root)
                                for f in sorted(filenames) if f.endswith((".cpp", ".h"))]
+        self.known = set(self.files)
         self.text = {}
         self.closures = {}
         self.sizes = {}
@@ -115,6 +153,52 @@ class Tree:
                     ours.append(candidate)
                     break
         return ours, library
+
+    def ours(self, path):
+        """A path (absolute or under the root) as one of our files, or None."""
+        rel = os.path.relpath(os.path.join(self.root, path), self.root)
+        return rel if rel in self.known else None
+
+    def reaches_ours(self, path, seen=None):
+        """Whether a file outside ours includes one of ours, directly or not."""
+        seen = set() if seen is None else seen
+        seen.add(path)
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for included, _ in ordered_includes(text, os.path.dirname(path), self.root):
+            if self.ours(included):
+                return True
+            included = os.path.join(self.root, included)
+            if included not in seen and self.reaches_ours(included, seen):
+                return True
+        return False
+
+    def includes_in_order(self, rel):
+        """[(file of ours, clean)] in the order a file includes them; clean
+        when nothing but comments, includes and #pragma once stands above."""
+        return ordered_includes(self.read(rel), os.path.dirname(rel), self.root)
+
+    def compiled_alone(self, included, start=frozenset()):
+        """The files of ours that a unit of includes (after the files in
+        start) compiles as if alone: each one entered where everything of
+        ours before it is a file it reaches itself, below include lines only."""
+        left = set(start)
+        entered = set(start)
+        alone = set()
+
+        def enter(rel, clean):
+            if clean and left <= self.closure(rel):
+                alone.add(rel)
+            entered.add(rel)
+            for header, clean_above in self.includes_in_order(rel):
+                if header not in entered:
+                    enter(header, clean and clean_above)
+            left.add(rel)
+
+        for rel in included:
+            if rel not in entered:
+                enter(rel, True)
+        return alone
 
     def closure(self, rel):
         """The files of ours a file reaches (itself included)."""
@@ -143,6 +227,40 @@ class Tree:
         for f in sorted(self.closure(rel)):
             digest.update(f.encode() + b"\0" + self.read(f).encode("utf-8", "replace") + b"\0")
         return digest.hexdigest()
+
+
+def forced_includes(args):
+    """The files a compile command includes ahead of its source."""
+    found = []
+    for i, arg in enumerate(args):
+        if arg == "-include" and i + 1 < len(args) and args[i - 1] != "-Xclang":
+            found.append(args[i + 1])
+        elif arg == "-include" and i + 2 < len(args) and args[i + 1] == "-Xclang":
+            found.append(args[i + 2])
+    return found
+
+
+def built_alone(build_dir, tree):
+    """The sources of ours the build itself compiles with nothing of ours
+    before them: each it compiles on its own and the first of each unity
+    batch (a generated file of includes), when what the compile includes
+    ahead of it (the build's precompiled headers) reaches no file of ours."""
+    with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
+        commands = json.load(f)
+    alone = set()
+    for entry in commands:
+        args = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
+        if any(tree.reaches_ours(path) for path in forced_includes(args)):
+            continue
+        source = os.path.join(entry["directory"], entry["file"])
+        ours = tree.ours(source)
+        if ours is None and os.path.isfile(source):  # others are generated later, by moc
+            with open(source, encoding="utf-8", errors="replace") as f:
+                first = ordered_includes(f.read(), os.path.dirname(source), tree.root)[:1]
+            ours = tree.ours(first[0][0]) if first and first[0][1] else None
+        if ours and ours.endswith(".cpp"):
+            alone.add(ours)
+    return alone
 
 
 def pick_anchors(tree, units):
@@ -258,16 +376,27 @@ def plan(args):
     flags = build_flags(args.build_dir)
     tree = Tree(root, args.folders)
     work = work_dir(args.build_dir)
-    units = tree.files
-    chosen = pick_anchors(tree, units)
+    built = built_alone(args.build_dir, tree)
+    sources = [f for f in tree.files if f.endswith(".cpp") and f not in built]
+    headers = [f for f in tree.files if f.endswith(".h")]
+    chosen = pick_anchors(tree, sources + headers)
     anchors = set(chosen.values())
-    riders = carry_headers(tree, units, chosen, {header for header, _ in anchors})
-    carried = {h for hs in riders.values() for h in hs}
+    anchor_headers = {header for header, _ in anchors}
+    # A header that some compile (the build's, an anchor's, a source unit's)
+    # already enters as if alone needs no unit of its own; one that none
+    # does rides ahead of a source that reaches it where it can.
+    covered = set(anchor_headers)
+    for start in built | anchor_headers:
+        covered |= tree.compiled_alone([start])
+    riders = carry_headers(tree, sources + [h for h in headers if h not in covered], chosen, anchor_headers)
+    for source in sources:
+        anchor = chosen.get(source, (None,))[0]
+        covered |= tree.compiled_alone(riders.get(source, []) + [source],
+                                       tree.closure(anchor) if anchor else frozenset())
+    units = sources + [h for h in headers if h not in covered]
     # Units in groups by what they start from: (anchor or None, uses Qt).
     groups = {}
     for u in units:
-        if u in carried or any(u == header for header, _ in anchors):
-            continue
         groups.setdefault(chosen.get(u, (None, tree.uses_qt(u))), []).append(u)
         if u.endswith(".h") or riders.get(u):
             text = "".join(f'#include "{h}"\n' for h in riders.get(u, []) + [u])

@@ -52,6 +52,8 @@ ALLOWED = {
     ("qelmp/collection/file_steps.cpp", "open(2)"): "a folder (O_DIRECTORY) to put its entries on the disk",
     ("qelmp/collection/rcollection.cpp", "open(2)"): "a folder (O_DIRECTORY) to put its entries on the disk",
     ("qelmp/collection/netcdf_collection.cpp", "open(2)"): "a folder (O_DIRECTORY) to list its emulation files",
+    ("qelmp/collection/collection_rebuild.cpp", "open(2)"):
+        "a folder (O_DIRECTORY) to list what an interrupted change left in it",
     ("qelmp/collection/netcdf_open.cpp", "netCDF open"):
         "a network address, or a local file through the descriptor of the routine's open",
     ("qelmp/views/map/map_base_cache.cpp", "file stream"): "the program's own picture cache in its run folder",

@@ -26,7 +26,10 @@ bool BinaryFile::open(const std::string& path, const char* mode, size_t bufferBy
     return false;
   }
   bufferBytes = platform::fileBufferBytes(bufferBytes);
-  buffer_ = std::make_unique_for_overwrite<char[]>(bufferBytes);
+  if (!buffer_ || bufferBytes_ != bufferBytes) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(bufferBytes);
+    bufferBytes_ = bufferBytes;
+  }
   std::setvbuf(file_, buffer_.get(), _IOFBF, bufferBytes);
   pos_ = 0;
   last_ = Access::None;
@@ -57,7 +60,6 @@ bool BinaryFile::close() {
     ok = ok && !refused;
   }
   file_ = nullptr;
-  buffer_.reset();
   unflushed_ = false;
   pos_ = -1;
   last_ = Access::None;
@@ -70,7 +72,6 @@ void BinaryFile::abandon() {
     std::fclose(file_);
   }
   file_ = nullptr;
-  buffer_.reset();
   unflushed_ = false;
   pos_ = -1;
   last_ = Access::None;

@@ -78,7 +78,11 @@ class BinaryFile {
   bool failed(const char* step);
   std::FILE* file_ = nullptr;
   // Given to the C library, which would otherwise pick a block of its own.
+  // Kept from one open to the next while the size stays: a collection
+  // reopens its files at every commit and undo. It goes with this object,
+  // after the stream that used it is closed.
   std::unique_ptr<char[]> buffer_;
+  size_t bufferBytes_ = 0;
   std::string path_;
   int64_t pos_ = -1;
   Access last_ = Access::None;

@@ -2,6 +2,10 @@
 // beside the collection under a name of their own; a committed journal then
 // lists the renames that put them in place (collection_journal.h), and
 // opening a collection settles a journal that an interruption left behind.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +19,7 @@
 
 #include "platform/cnumeric.h"
 #include "platform/files.h"
+#include "platform/folder_entries.h"
 #include "platform/prompter.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_journal.h"
@@ -171,10 +176,18 @@ int RCollection::settleInterruptedChange() {
     return std::any_of(std::begin(replacements), std::end(replacements),
                        [&](const std::string& start) { return file.compare(0, start.size(), start) == 0; });
   };
-  std::vector<fs::path> stale;
-  for (const auto& entry : fs::directory_iterator(directory.empty() ? "." : directory, ec))
-    if (isStale(entry.path().filename().string())) stale.push_back(entry.path());
-  for (const fs::path& p : stale) removeFile(p.string());
+  // Listed by the folder's descriptor: every open of a writable collection
+  // comes here, and the standard iterator asks the system and the heap for
+  // each entry.
+  const std::string folder = directory.empty() ? std::string(".") : directory;
+  std::vector<std::string> stale;
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    platform::forEachFolderEntry(dir, [&](const struct dirent64& entry) {
+      if (isStale(entry.d_name)) stale.push_back((fs::path(folder) / entry.d_name).string());
+    });
+    ::close(dir);
+  }
+  for (const std::string& file : stale) removeFile(file);
   return 0;
 }
 

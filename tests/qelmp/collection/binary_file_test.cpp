@@ -64,5 +64,32 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// One handle opened on file after file keeps its buffer: what a file shows
+// is its own bytes, never what the buffer held of the one before, and what
+// an abandoned file left buffered reaches no file.
+TEST(BinaryFileReopenTest, EachOpenSeesItsOwnFileAndAbandonedBytesGoNowhere) {
+  const TempDir dir;
+  const std::string first = dir.file("first.bin"), second = dir.file("second.bin");
+  writeFile(second, "second's own bytes");
+  BinaryFile file;
+  ASSERT_TRUE(file.open(first, "wb+"));
+  ASSERT_TRUE(file.writeAt(0, "first file", 10));
+  ASSERT_TRUE(file.close());
+
+  ASSERT_TRUE(file.open(second, "rb+"));
+  std::string read(18, '\0');
+  ASSERT_TRUE(file.readAt(0, read.data(), read.size()));
+  EXPECT_EQ(read, "second's own bytes");
+  ASSERT_TRUE(file.writeAt(0, "undone", 6));
+  file.abandon();
+
+  ASSERT_TRUE(file.open(first, "rb"));
+  std::string again(10, '\0');
+  ASSERT_TRUE(file.readAt(0, again.data(), again.size()));
+  EXPECT_EQ(again, "first file");
+  ASSERT_TRUE(file.close());
+  EXPECT_EQ(readFile(second), "second's own bytes");
+}
+
 }  // namespace
 }  // namespace qel::test
