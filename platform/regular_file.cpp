@@ -46,13 +46,21 @@ int flagsOfMode(const char* mode) {
   return flags;
 }
 
-int openWithoutWaiting(const std::string& path, int flags, mode_t mode, bool pipeTaken) {
+int openWithoutWaiting(const std::string& path, int flags, mode_t mode, bool pipeTaken, struct stat* status) {
+  struct stat st {};
+  // A file made anew by this open is a regular file of nobody else's: the
+  // checks of the other opens cost the temporary files of each collection
+  // as much as making them.
+  if ((flags & O_CREAT) && (flags & O_EXCL)) {
+    const int made = ::open(path.c_str(), flags | O_NOCTTY | O_CLOEXEC, mode);
+    if (made >= 0 && status && ::fstat(made, status) != 0) *status = {};
+    return made;
+  }
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) {
     errno = refinedOpenError(path, flags, errno);
     return -1;
   }
-  struct stat st {};
   int refused = ::fstat(fd, &st) != 0 ? errno : errorOfMode(st.st_mode);
   if (pipeTaken && refused == kIsFifoError) refused = 0;
   if (refused != 0) {
@@ -60,8 +68,10 @@ int openWithoutWaiting(const std::string& path, int flags, mode_t mode, bool pip
     errno = refused;
     return -1;
   }
-  // Only the open had to be kept from waiting.
-  if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Only the open had to be kept from waiting. The flags set are those of
+  // the open less O_NONBLOCK: F_SETFL changes only the flags that can change.
+  if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags);
+  if (status) *status = st;
   return fd;
 }
 
@@ -79,12 +89,12 @@ std::FILE* streamOf(int fd, const char* mode) {
 
 }  // namespace
 
-int openRegularFile(const std::string& path, int flags, mode_t mode) {
-  return openWithoutWaiting(path, flags, mode, false);
+int openRegularFile(const std::string& path, int flags, mode_t mode, struct stat* status) {
+  return openWithoutWaiting(path, flags, mode, false, status);
 }
 
 std::FILE* openRegularOrPipeForReading(const std::string& path) {
-  return streamOf(openWithoutWaiting(path, O_RDONLY, 0, true), "rb");
+  return streamOf(openWithoutWaiting(path, O_RDONLY, 0, true, nullptr), "rb");
 }
 
 std::FILE* openRegularStream(const std::string& path, const char* mode) {
@@ -93,10 +103,10 @@ std::FILE* openRegularStream(const std::string& path, const char* mode) {
 
 bool readRegularFile(const std::string& path, std::string& bytes, size_t limit) {
   bytes.clear();
-  const int fd = openRegularFile(path, O_RDONLY);
-  if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(std::min(limit, static_cast<size_t>(st.st_size)));
+  const int fd = openRegularFile(path, O_RDONLY, 0, &st);
+  if (fd < 0) return false;
+  if (st.st_size > 0) bytes.reserve(std::min(limit, static_cast<size_t>(st.st_size)));
   char block[1 << 14];
   bool ok = true;
   while (bytes.size() < limit) {

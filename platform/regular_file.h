@@ -6,6 +6,7 @@
 // regular file, told by fstat of the open descriptor, not by a stat before
 // that somebody could make true and then false; anything else is closed
 // again and refused with an error that says what it is.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -25,8 +26,9 @@ enum NotRegularFileError : int {
 
 // open(2) of path with flags (O_CLOEXEC is added) that gives a descriptor of
 // a regular file only; -1 and errno otherwise. With O_NOFOLLOW a symbolic
-// link is refused as kIsSymbolicLinkError.
-int openRegularFile(const std::string& path, int flags, mode_t mode = 0666);
+// link is refused as kIsSymbolicLinkError. status, when given, receives the
+// open file's fstat, which the check made anyway.
+int openRegularFile(const std::string& path, int flags, mode_t mode = 0666, struct stat* status = nullptr);
 
 // The same as a stream, mode as for fopen ("r", "rb+", "w", "a", ...).
 std::FILE* openRegularStream(const std::string& path, const char* mode);

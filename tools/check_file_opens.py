@@ -51,6 +51,7 @@ ALLOWED = {
         "keeps a file the program itself just replaced open, O_NONBLOCK, reads nothing",
     ("qelmp/collection/file_steps.cpp", "open(2)"): "a folder (O_DIRECTORY) to put its entries on the disk",
     ("qelmp/collection/rcollection.cpp", "open(2)"): "a folder (O_DIRECTORY) to put its entries on the disk",
+    ("qelmp/collection/netcdf_collection.cpp", "open(2)"): "a folder (O_DIRECTORY) to list its emulation files",
     ("qelmp/collection/collection_rebuild.cpp", "open(2)"):
         "a folder (O_DIRECTORY) to list what an interrupted change left in it",
     ("qelmp/collection/netcdf_open.cpp", "netCDF open"):

@@ -2,15 +2,21 @@
 // and variables, and the station reading through the emulation.
 #include "qelmp/collection/netcdf_collection.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "bromlet/constants.h"
 #include "bromlet/dates.h"
 #include "platform/cnumeric.h"
+#include "platform/folder_entries.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/emulation_file.h"
@@ -31,14 +37,53 @@ constexpr int kVarWidth = 12, kVarDecimals = 2;
 
 bool missing(double x) { return x == static_cast<double>(bromlet::xmiss); }
 
-// The emulation files of dir made for the netCDF file, by name.
+// A position whose value is missing stays missing, so that no map or
+// selection takes it for a place; a longitude goes to 0..360.
+float positionOf(const EmulatedVariable& var, bool lon, double value) {
+  if (missing(value)) return bromlet::xmiss;
+  float position = static_cast<float>(value * var.factor + var.offset);
+  if (lon && (position < 0.0f || position > 360.0f)) position -= std::floor(position / 360.0f) * 360.0f;
+  return position;
+}
+
+void setDate(const HeaderDate& date, StationHeader& h) {
+  h.day = date.day;
+  h.month = date.month;
+  h.year = date.year;
+  h.hour = date.hour;
+  h.minute = date.minute;
+}
+
+// A time of day that is not known leaves the date's hour and minute.
+void setTime(const HeaderTime& time, StationHeader& h) {
+  if (!time.known) return;
+  h.hour = time.hour;
+  h.minute = time.minute;
+}
+
+// Station first + k of the row, in the order the fields are read alone.
+void fillFromRow(const NetCdfHeaderValues::Row& row, int64_t k, StationHeader& h) {
+  if (row.date) setDate(row.date[k * row.dateStep], h);
+  if (row.time) setTime(row.time[k * row.timeStep], h);
+  if (row.lon) h.lon = row.lon[k * row.lonStep];
+  if (row.lat) h.lat = row.lat[k * row.latStep];
+}
+
+// The emulation files of dir made for the netCDF file, by name. Listed with
+// the system's calls: the library's folder iterator costs each open of a
+// file several more.
 std::vector<std::string> emulationFilesFor(const std::string& dir, const std::string& netCdfPath) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir.empty() ? "." : dir, ec)) {
-    if (entry.path().extension() != ".nce" || !entry.is_regular_file(ec)) continue;
-    if (isEmulationFileOf(entry.path().string(), netCdfPath)) names.push_back(entry.path().filename().string());
-  }
+  const fs::path folder(dir.empty() ? "." : dir);
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return names;
+  platform::forEachFolderEntry(dirFd, [&](const struct dirent64& entry) {
+    // An extension of its own: ".nce" alone names a hidden file without one.
+    const std::string_view name = entry.d_name;
+    if (name.size() <= 4 || !name.ends_with(".nce") || !platform::isRegularFile(dirFd, entry)) return;
+    if (isEmulationFileOf((folder / name).string(), netCdfPath)) names.emplace_back(name);
+  });
+  ::close(dirFd);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -216,14 +261,14 @@ HeaderDate NetCdfCollection::decodeDate(double value) const {
   return HeaderDate{h.day, h.minute, h.month, h.hour, h.year};
 }
 
-// A position whose value is missing stays missing, so that no map or
-// selection takes it for a place; a longitude goes to 0..360.
 float NetCdfCollection::decodePosition(int meta, double value) const {
-  if (missing(value)) return bromlet::xmiss;
+  return positionOf(emulation_.variables[emulation_.metaAssociations[meta]], meta == kMetaLon, value);
+}
+
+void NetCdfCollection::decodePositions(int meta, const double* values, size_t count, float* positions) const {
   const EmulatedVariable& var = emulation_.variables[emulation_.metaAssociations[meta]];
-  float position = static_cast<float>(value * var.factor + var.offset);
-  if (meta == kMetaLon && (position < 0.0f || position > 360.0f)) position -= std::floor(position / 360.0f) * 360.0f;
-  return position;
+  const bool lon = meta == kMetaLon;
+  for (size_t i = 0; i < count; ++i) positions[i] = positionOf(var, lon, values[i]);
 }
 
 HeaderTime NetCdfCollection::decodeTime(double value) const {
@@ -236,7 +281,9 @@ HeaderTime NetCdfCollection::decodeTime(double value) const {
 void NetCdfCollection::loadHeaderValues() {
   headerValues_.load(
       emulation_, [this](double v) { return decodeDate(v); }, [this](double v) { return decodeTime(v); },
-      [this](int meta, double v) { return decodePosition(meta, v); });
+      [this](int meta, const double* values, size_t count, float* positions) {
+        decodePositions(meta, values, count, positions);
+      });
   // What every station's header shares.
   const StationHeader& dflt = emulation_.defaultHeader;
   StationHeader& h = headerTemplate_;
@@ -253,48 +300,56 @@ void NetCdfCollection::loadHeaderValues() {
   h.year = dflt.year;
   h.hour = dflt.hour;
   h.minute = dflt.minute;
+  headerRow_ = {};
   headerValuesLoaded_ = true;
 }
 
+// Most headers of a pass come from the row of values that the station
+// before found in memory.
 int NetCdfCollection::readStationHeader(int n, StationHeader& header, int16_t* counts) {
-  NetCdfEmulation& e = emulation_;
+  const bool inRow = headerRow_.holds(n) || findRow(n);
+  const int samples = emulation_.samplesPerStation;
+  const int stored = collection_->storedVarCount;
+  if (counts)
+    for (int v = 1; v <= stored; ++v) counts[v] = static_cast<int16_t>(samples);
+  // Filled in place: a copy of a header just built from narrow stores
+  // waits for each of them.
+  label_.ready(n, headerTemplate_.station);
+  header = headerTemplate_;
+  label_.countUp(headerTemplate_.station);
+  header.valueCount = stored * samples;
+  if (inRow)
+    fillFromRow(headerRow_, n - headerRow_.first, header);
+  else
+    fillFieldsAlone(n, header);
+  return 0;
+}
+
+bool NetCdfCollection::findRow(int n) {
   if (!headerValuesLoaded_) loadHeaderValues();
   headerValues_.moveTo(n);
+  headerRow_ = headerValues_.row();
+  return headerRow_.holds(n);
+}
+
+// Date and time without a variable are the template's, and so are the
+// positions.
+void NetCdfCollection::fillFieldsAlone(int n, StationHeader& h) {
+  NetCdfEmulation& e = emulation_;
   bool indicesSet = false;
   auto fallback = [&](int meta) {
     if (!indicesSet) setStationIndices(e, n);
     indicesSet = true;
     return valueAtStation(e.metaAssociations[meta]);
   };
-  const int samples = e.samplesPerStation;
-  const int stored = collection_->storedVarCount;
-  if (counts)
-    for (int v = 1; v <= stored; ++v) counts[v] = static_cast<int16_t>(samples);
-  // Filled in place: a copy of a header just built from narrow stores
-  // waits for each of them.
-  StationHeader& h = header;
-  label_.ready(n, headerTemplate_.station);
-  h = headerTemplate_;
-  label_.countUp(headerTemplate_.station);
-  // Date and time without a variable are the template's.
   if (e.metaAssociations[kMetaDate] >= 0) {
     const int64_t i = headerValues_.at(kMetaDate);
-    const HeaderDate date = i >= 0 ? headerValues_.date(i) : decodeDate(fallback(kMetaDate));
-    h.day = date.day;
-    h.month = date.month;
-    h.year = date.year;
-    h.hour = date.hour;
-    h.minute = date.minute;
+    setDate(i >= 0 ? headerValues_.date(i) : decodeDate(fallback(kMetaDate)), h);
   }
   if (e.metaAssociations[kMetaTime] >= 0) {
     const int64_t i = headerValues_.at(kMetaTime);
-    const HeaderTime time = i >= 0 ? headerValues_.timeOfDay(i) : decodeTime(fallback(kMetaTime));
-    if (time.known) {
-      h.hour = time.hour;
-      h.minute = time.minute;
-    }
+    setTime(i >= 0 ? headerValues_.timeOfDay(i) : decodeTime(fallback(kMetaTime)), h);
   }
-  // Positions without a variable are the template's.
   auto position = [&](int meta, float& into) {
     if (e.metaAssociations[meta] < 0) return;
     const int64_t i = headerValues_.at(meta);
@@ -302,8 +357,6 @@ int NetCdfCollection::readStationHeader(int n, StationHeader& header, int16_t* c
   };
   position(kMetaLon, h.lon);
   position(kMetaLat, h.lat);
-  h.valueCount = stored * samples;
-  return 0;
 }
 
 int NetCdfCollection::readStationValues(int n, RStation& station) {

@@ -85,7 +85,14 @@ class NetCdfCollection : public EmulatedStationSource {
   HeaderDate decodeDate(double value) const;
   HeaderTime decodeTime(double value) const;
   float decodePosition(int meta, double value) const;
+  void decodePositions(int meta, const double* values, size_t count, float* positions) const;
   void loadHeaderValues();
+  // Where the row of the station read before does not hold station n: the
+  // row from n on; false when n's values are not all in memory.
+  bool findRow(int n);
+  // The header fields of station n that come from variables, found for it
+  // alone (outside a row of values in memory).
+  void fillFieldsAlone(int n, StationHeader& h);
 
   RCollection* collection_;
   NetCdfEmulation emulation_;
@@ -98,8 +105,9 @@ class NetCdfCollection : public EmulatedStationSource {
   // Read at the first header after the emulation was set up.
   NetCdfHeaderValues headerValues_;
   StationHeader headerTemplate_;  // the fields every station's header shares
-  NumberLabel label_;  // the template's
+  NumberLabel label_;  // of the station read last
   bool headerValuesLoaded_ = false;
+  NetCdfHeaderValues::Row headerRow_;  // of the station read last
   NetCdfStationBlocks stationBlocks_;
   std::vector<double> work_;  // one variable's slab
   std::vector<double> timeWork_;

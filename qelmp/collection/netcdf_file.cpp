@@ -3,6 +3,7 @@
 // labels, the made-up coordinates and the coordinate values.
 #include <cstdint>
 #include <netcdf.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,7 +25,6 @@
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/netcdf_emulation.h"
-#include "qelmp/collection/netcdf_header_check.h"
 #include "qelmp/collection/netcdf_header_values.h"
 #include "qelmp/collection/netcdf_http_settings.h"
 #include "qelmp/collection/netcdf_open.h"
@@ -451,6 +451,7 @@ void NetCdfCollection::close() {
   if (emulation_.openStatus == NC_NOERR && emulation_.ncid >= 0) nc_close(emulation_.ncid);
   emulation_ = NetCdfEmulation{};
   headerValues_ = NetCdfHeaderValues{};
+  headerRow_ = {};
   headerValuesLoaded_ = false;
   stationBlocks_ = NetCdfStationBlocks{};
 }
@@ -460,10 +461,12 @@ void NetCdfCollection::close() {
 // name; then in the temporary directory, removed at closing.
 std::string NetCdfCollection::chooseInfoPath() {
   const std::string beside = collection_->directory + collection_->name + ".info";
-  std::error_code ec;
   const bool remote = isRemoteAddress(emulation_.filePath);
-  if (!remote && platform::notRegularFileError(beside) == 0) {
-    if (fs::exists(beside, ec)) return beside;
+  // One look at what has the name, a followed link as it is opened.
+  struct stat there {};
+  const bool named = !remote && ::stat(beside.c_str(), &there) == 0;
+  if (!remote && (!named || S_ISREG(there.st_mode))) {
+    if (named) return beside;
     if (isWritableDirectory(collection_->directory)) {
       madeInfo_ = true;
       return beside;
@@ -477,12 +480,12 @@ std::string NetCdfCollection::chooseInfoPath() {
 
 NetCdfOpenResult connectNetCdf(CollectionHost& host, const std::string& fileName, const std::string& shownName) {
   const std::string& named = shownName.empty() ? fileName : shownName;
-  if (!classicNetCdfHeaderFits(fileName)) {
-    warnOpeningNetCdf("Could not open file:\n  " + named + "\n\nIts header claims more than the file holds.");
-    return {NC_ENOTNC, -1, false, {}};
-  }
   const auto began = std::chrono::steady_clock::now();
   const NetCdfOpenResult file = openNetCdfFile(host, fileName);
+  if (file.headerRefused) {
+    warnOpeningNetCdf("Could not open file:\n  " + named + "\n\nIts header claims more than the file holds.");
+    return file;
+  }
   if (!file.cancelled && file.status != NC_NOERR) {
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
     warnOpeningNetCdf("Could not open file:\n  " + named + "\n\n" + openFailureCause(fileName, file) +

@@ -19,7 +19,7 @@ namespace {
 
 // Headers larger than this are not checked (their files are no fuzzed toys).
 constexpr size_t kCheckedBytes = 16u << 20;
-constexpr size_t kFirstPiece = 64u << 10;
+constexpr size_t kFirstPiece = 4u << 10, kSecondPiece = 64u << 10;
 constexpr uint32_t kDimensionTag = 0x0A, kVariableTag = 0x0B, kAttributeTag = 0x0C;
 
 // Up to n bytes from the start of the open file fd; how many there were.
@@ -217,21 +217,27 @@ bool classicNetCdfHeaderFits(const std::string& path) {
   // every file, which for the many small files of an import costs more than
   // the check.
   // Anything but a regular file is left to the open, which refuses it.
-  const int fd = platform::openRegularFile(path, O_RDONLY);
-  if (fd < 0) return true;
   struct stat info {};
-  const long long end = ::fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
-  // The header is read in a first piece that holds any usual header, and
-  // only a header that reaches beyond it is read again at full length (the
-  // file's data need not be read to check the header).
+  const int fd = platform::openRegularFile(path, O_RDONLY, 0, &info);
+  if (fd < 0) return true;
+  const bool fits = classicNetCdfHeaderFits(fd, static_cast<int64_t>(info.st_size));
+  ::close(fd);
+  return fits;
+}
+
+bool classicNetCdfHeaderFits(int fd, int64_t size) {
+  // The header is read in a first piece that holds a small header, then in
+  // one that holds any usual header, and only a header that reaches beyond
+  // it is read again at full length (the file's data need not be read to
+  // check the header, and every open of a file checks it).
   std::vector<unsigned char> bytes;
   bool fits = true;
-  for (const size_t piece : {kFirstPiece, kCheckedBytes}) {
-    const size_t wanted = end >= 0 ? std::min<size_t>(piece, static_cast<size_t>(end)) : kCheckedBytes;
+  for (const size_t piece : {kFirstPiece, kSecondPiece, kCheckedBytes}) {
+    const size_t wanted = size >= 0 ? std::min<size_t>(piece, static_cast<size_t>(size)) : kCheckedBytes;
     if (wanted < bytes.size() || (wanted == bytes.size() && !bytes.empty())) break;
     bytes.resize(wanted);
     bytes.resize(readFromStart(fd, bytes.data(), bytes.size()));
-    const uint64_t fileSize = end >= 0 ? static_cast<uint64_t>(end) : bytes.size();
+    const uint64_t fileSize = size >= 0 ? static_cast<uint64_t>(size) : bytes.size();
     if (bytes.size() < 4 || bytes[0] != 'C' || bytes[1] != 'D' || bytes[2] != 'F') break;
     const int version = bytes[3];
     if (version != 1 && version != 2 && version != 5) break;
@@ -246,7 +252,6 @@ bool classicNetCdfHeaderFits(const std::string& path) {
       break;
     }
   }
-  ::close(fd);
   return fits;
 }
 

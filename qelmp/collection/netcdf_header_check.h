@@ -7,6 +7,7 @@
 // inside the library; data past the end of a file cut short would read as
 // zeros and fill values without a word. Names longer than the library's
 // limit are refused too: it would copy them past its callers' buffers.
+#include <cstdint>
 #include <string>
 
 namespace qel {
@@ -15,5 +16,8 @@ namespace qel {
 // file holds or names longer than NC_MAX_NAME; true otherwise (also for other formats and unreadable files,
 // which the library then judges).
 bool classicNetCdfHeaderFits(const std::string& path);
+// The same of the regular file open at fd, of size bytes (-1 unknown), read
+// from its start without moving its position.
+bool classicNetCdfHeaderFits(int fd, int64_t size);
 
 }  // namespace qel

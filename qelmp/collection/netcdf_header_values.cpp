@@ -69,6 +69,39 @@ void NetCdfHeaderValues::moveElsewhere(int n) {
   station_ = n;
 }
 
+NetCdfHeaderValues::Row NetCdfHeaderValues::row() {
+  if (station_ < 1) return {};
+  Row r;
+  // The row ends with the last station dimension, or where a field's block
+  // ends along it; a field whose block does not run along it keeps its value.
+  int64_t length = !digits_.empty() && lastRadix_ > 0 ? lastRadix_ - digits_.back() : 1;
+  for (int meta : fields_) {
+    const int64_t i = at(meta);
+    if (i < 0) return {};
+    const NetCdfSlabBlock::Stretch& last = cursors_[meta].last;
+    const int64_t step = last.count > 0 ? last.place : 0;
+    if (last.count > 0) length = std::min(length, last.low + last.count - digits_.back());
+    if (meta == kMetaDate) {
+      r.date = &dates_[static_cast<size_t>(i)];
+      r.dateStep = step;
+    } else if (meta == kMetaTime) {
+      r.time = &times_[static_cast<size_t>(i)];
+      r.timeStep = step;
+    } else if (meta == kMetaLon) {
+      r.lon = &positions_[meta][static_cast<size_t>(i)];
+      r.lonStep = step;
+    } else if (meta == kMetaLat) {
+      r.lat = &positions_[meta][static_cast<size_t>(i)];
+      r.latStep = step;
+    }
+  }
+  // Station numbers stop at the largest int (the last one then has no row).
+  const int64_t room = std::numeric_limits<int>::max() - int64_t{station_};
+  r.first = station_;
+  r.end = station_ + static_cast<int>(std::min(std::max<int64_t>(length, 1), room));
+  return r;
+}
+
 int64_t NetCdfHeaderValues::locate(int meta) {
   const NetCdfSlabBlock& block = columns_[meta].block;
   int64_t& current = cursors_[meta].current;
@@ -99,8 +132,7 @@ int64_t NetCdfHeaderValues::readBlock(int meta) {
     std::transform(values, values + count, times_.begin(), decodeTime_);
   } else if (meta == kMetaLon || meta == kMetaLat) {
     positions_[meta].resize(count);
-    std::transform(values, values + count, positions_[meta].begin(),
-                   [&](double x) { return decodePosition_(meta, x); });
+    decodePosition_(meta, values, count, positions_[meta].data());
   }
   return c.block.offset(digits_.data());
 }

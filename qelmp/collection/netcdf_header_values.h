@@ -13,6 +13,7 @@
 // per station whatever the size of the grid; a station behind the one read
 // before is read on its own (at() is -1 for its field).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -40,14 +41,16 @@ class NetCdfHeaderValues {
  public:
   using DateDecoder = std::function<HeaderDate(double)>;
   using TimeDecoder = std::function<HeaderTime(double)>;
-  using PositionDecoder = std::function<float(int meta, double)>;
+  // Decodes count values of a block at once: a call per value would cost a
+  // grid's positions more than reading them.
+  using PositionDecoder = std::function<void(int meta, const double* values, size_t count, float* positions)>;
 
   // Takes e's header fields (date, time, longitude, latitude); their
   // variables are read as stations ask for them. decodeDate turns one value
   // of the date variable into its fields, decodeTime one value of the time
-  // variable into hour and minute, decodePosition one value of the
+  // variable into hour and minute, decodePosition values of the
   // longitude (meta kMetaLon) or latitude variable into the header's
-  // position. e must outlive the values' use. blockValues: what a variable
+  // positions. e must outlive the values' use. blockValues: what a variable
   // may keep in memory at a time.
   void load(const NetCdfEmulation& e, DateDecoder decodeDate, TimeDecoder decodeTime,
             PositionDecoder decodePosition, int64_t blockValues = kHeaderBlockValues);
@@ -79,6 +82,26 @@ class NetCdfHeaderValues {
   const HeaderDate& date(int64_t i) const { return dates_[static_cast<size_t>(i)]; }
   const HeaderTime& timeOfDay(int64_t i) const { return times_[static_cast<size_t>(i)]; }
   float position(int meta, int64_t i) const { return positions_[meta][static_cast<size_t>(i)]; }
+
+  // The stations first .. end - 1 that follow one another along the last
+  // station dimension with every field's value in memory: station
+  // first + k finds the value of a field at its pointer + k * its step (a
+  // field without a variable has none). Valid until the values move to
+  // other stations (the next row asked for, or load).
+  struct Row {
+    int first = 0, end = 0;
+    const HeaderDate* date = nullptr;
+    const HeaderTime* time = nullptr;
+    const float* lon = nullptr;
+    const float* lat = nullptr;
+    int64_t dateStep = 0, timeStep = 0, lonStep = 0, latStep = 0;
+    bool holds(int n) const { return n >= first && n < end; }
+  };
+  // The row from the current station on: a pass takes the headers of a
+  // whole row without a step of its own per station, which would cost
+  // about as much as the rest of a header. Empty (holding no station)
+  // when a field's value is to be read on its own.
+  Row row();
 
  private:
   struct Column {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "platform/tcp_connections.h"
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/file_kinds.h"
+#include "qelmp/collection/netcdf_header_check.h"
 
 // The library's log, where it writes what its HTTP client said of a failed
 // request: exported by the library, though its header is not installed.
@@ -35,9 +37,8 @@ constexpr size_t kPageBytes = 4096;
 // buffer is read whole through one of its own size (in pages). The library
 // clears what a read leaves of its buffer and allocates twice the buffer,
 // so a small file would otherwise pay for half a megabyte at each open.
-size_t netCdfReadBuffer(int fd) {
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || st.st_size < 0) return kNetCdfReadBuffer;
+size_t netCdfReadBuffer(const struct stat& st) {
+  if (st.st_size < 0) return kNetCdfReadBuffer;
   const size_t pages = (static_cast<size_t>(st.st_size) + kPageBytes - 1) / kPageBytes;
   return std::clamp(pages * kPageBytes, kPageBytes, kNetCdfReadBuffer);
 }
@@ -141,14 +142,19 @@ NetCdfOpenResult openLocalNetCdfFile(const std::string& path) {
   // open: what it reads is what was checked, and nothing put in the file's
   // place (a FIFO) can hold it up.
   NetCdfOpenResult local;
-  const int fd = platform::openRegularFile(path, O_RDONLY);
+  struct stat st {};
+  const int fd = platform::openRegularFile(path, O_RDONLY, 0, &st);
   if (fd < 0) {
     local.status = errno;
+  } else if (!classicNetCdfHeaderFits(fd, static_cast<int64_t>(st.st_size))) {
+    local.status = NC_ENOTNC;
+    local.headerRefused = true;
+    ::close(fd);
   } else {
     // The library reads through a buffer of this size: a block of stations
     // takes its slab in a few large reads, not in thousands of the
     // library's own size (a page).
-    size_t buffer = netCdfReadBuffer(fd);
+    size_t buffer = netCdfReadBuffer(st);
     local.status = nc__open(("/proc/self/fd/" + std::to_string(fd)).c_str(), NC_NOWRITE, &buffer, &local.ncid);
     ::close(fd);
   }

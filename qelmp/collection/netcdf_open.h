@@ -21,12 +21,17 @@ struct NetCdfOpenResult {
   // Why it failed, for a message: the library's words, or those of its
   // HTTP client for a remote file ("Couldn't connect to server").
   std::string reason;
+  // A local file's classic header claims more than the file holds
+  // (classicNetCdfHeaderFits): the library was not given it (status
+  // NC_ENOTNC).
+  bool headerRefused = false;
 };
 
 // nc_open of fileName for reading; a remote address (isRemoteAddress)
 // through the cancellable wait of host (CollectionHost::waitCancellable).
 NetCdfOpenResult openNetCdfFile(CollectionHost& host, const std::string& fileName);
-// nc_open of a local file for reading, of a regular file only.
+// nc_open of a local file for reading, of a regular file only whose header
+// fits (checked through the descriptor the library reads).
 NetCdfOpenResult openLocalNetCdfFile(const std::string& path);
 
 // The text of an open's status: the library's, or the system's for an errno.

@@ -240,7 +240,14 @@ class RCollection {
 
   // --- station files (.hob, .dob) -----------------------------------------
   int openStationFiles(const std::string& caption, int quiet);
-  int readStationHeader(int n, StationHeader* header, int16_t* counts);
+  // Handed on from here to an emulated source: a pass over its stations
+  // reads millions of headers, and a call of its own would cost each of
+  // them about as much as a quarter of its making.
+  int readStationHeader(int n, StationHeader* header, int16_t* counts) {
+    if (dataSource == 2 && header && emulated_ && n >= 1 && n <= stationCount)
+      return emulated_->readStationHeader(n, *header, counts);
+    return readStationHeaderOutOfLine(n, header, counts);
+  }
   // The stored header records (hobRecordSize bytes each: header and value
   // counts) of stations first .. first + n - 1 in one read; false when the
   // collection has no station files or any of them is missing.
@@ -478,6 +485,9 @@ class RCollection {
  private:
   friend class OrderedStationReader;
   friend class StoredStationCopier;
+  // readStationHeader's other cases: stored headers, errors, an emulated
+  // header asked for its counts alone.
+  int readStationHeaderOutOfLine(int n, StationHeader* header, int16_t* counts);
   void deleteTemporaryFiles();
   int finishCreation();
   // A base path beside the collection for a rebuilt family of files.

@@ -278,13 +278,13 @@ int RCollection::headerFromRecord(const unsigned char* record, ByteOrder order, 
   return findRecordFault(header, counts, storedVarCount).kind == RecordFault::None ? 0 : 1;
 }
 
-int RCollection::readStationHeader(int n, StationHeader* header, int16_t* counts) {
+int RCollection::readStationHeaderOutOfLine(int n, StationHeader* header, int16_t* counts) {
   if (n < 1 || n > stationCount) return 1;
   if (dataSource == 2) {
     if (!emulated_) return 1;
+    if (header) return emulated_->readStationHeader(n, *header, counts);
     // Made only when needed: a header cleared for every station of a pass
     // costs the pass a good part of its time.
-    if (header) return emulated_->readStationHeader(n, *header, counts);
     StationHeader scratch;
     return emulated_->readStationHeader(n, scratch, counts);
   }

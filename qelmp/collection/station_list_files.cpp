@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 bool RCollection::openStationLists() {
   closeStationLists();
   const std::string dir = host_.temporaryDirectory();
-  std::random_device seed;
-  std::mt19937 random(seed());
+  // Seeded once: a seed of the system's and the generator's set-up cost
+  // each open more than the lists' own files.
+  thread_local std::mt19937 random{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string prefix = "QEL" + std::to_string(random() % 1000000000u);
     const std::string val = dir + prefix + ".val";

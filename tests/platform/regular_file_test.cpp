@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/mapped_file.h"
@@ -126,6 +129,63 @@ TEST(RegularFile, AFileCopyTakesRegularFilesOnly) {
   EXPECT_EQ(std::filesystem::status(dir.file("copy")).permissions(),
             std::filesystem::status(dir.file("plain")).permissions());
   EXPECT_FALSE(copyFile(dir.file("plain"), dir.file("copy"), true)) << "an existing copy is kept";
+}
+
+// An exclusive create makes a file of its own or nothing: whatever has the
+// name, a dangling link too, is left as it is, at once.
+TEST(RegularFile, AnExclusiveCreateTakesNothingThatIsThere) {
+  TempDir dir;
+  std::vector<std::pair<std::string, std::function<bool(const std::string&)>>> there = {
+      {"a regular file",
+       [](const std::string& path) {
+         writeFile(path, "kept");
+         return true;
+       }},
+      {"a dangling link",
+       [&](const std::string& path) { return ::symlink(dir.file("target").c_str(), path.c_str()) == 0; }},
+  };
+  for (const SpecialFile& kind : specialFiles()) there.emplace_back(kind.what, kind.make);
+  for (size_t i = 0; i < there.size(); ++i) {
+    SCOPED_TRACE(there[i].first);
+    const std::string path = dir.file("taken" + std::to_string(i));
+    ASSERT_TRUE(there[i].second(path));
+    const auto began = std::chrono::steady_clock::now();
+    errno = 0;
+    EXPECT_EQ(openRegularStream(path, "wb+x"), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("target"))) << "nothing is made where a link points";
+  EXPECT_EQ(readFile(dir.file("taken0")), "kept");
+}
+
+// Only the open is kept from waiting: the descriptor it gives blocks as any
+// other, with the status flags the open asked for (appending appends), and
+// the file's status as the open found it.
+TEST(RegularFile, DescriptorsKeepTheStatusFlagsAskedFor) {
+  TempDir dir;
+  writeFile(dir.file("plain"), "start");
+  const struct {
+    const char* what;
+    int flags;
+    const char* name;
+    bool appends;
+  } cases[] = {{"reading", O_RDONLY, "plain", false},
+               {"changing", O_RDWR, "plain", false},
+               {"appending", O_WRONLY | O_CREAT | O_APPEND, "plain", true},
+               {"making anew", O_RDWR | O_CREAT | O_EXCL, "new", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct stat status {};
+    const int fd = openRegularFile(dir.file(c.name), c.flags, 0644, &status);
+    ASSERT_GE(fd, 0);
+    const int flags = ::fcntl(fd, F_GETFL);
+    EXPECT_EQ(flags & O_NONBLOCK, 0);
+    EXPECT_EQ((flags & O_APPEND) != 0, c.appends);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_size, std::string(c.name) == "plain" ? 5 : 0);
+    ::close(fd);
+  }
 }
 
 TEST(RegularFile, WhatAPathIsBeforeItIsOpened) {

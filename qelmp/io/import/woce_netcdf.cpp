@@ -10,7 +10,6 @@
 #include "bromlet/strings.h"
 #include "platform/prompter.h"
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/netcdf_header_check.h"
 #include "qelmp/collection/netcdf_open.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -28,9 +27,8 @@ NetCdfInput::NetCdfInput(const std::string& path, const std::string& shownName)
   // up may still run.
   waitForAbandonedNetCdfOpens();
   // The library sizes its buffers by the header's claims before it compares
-  // them with the file: a damaged header must not reach it.
-  const NetCdfOpenResult opened =
-      classicNetCdfHeaderFits(path) ? openLocalNetCdfFile(path) : NetCdfOpenResult{NC_ENOTNC, -1, false, {}};
+  // them with the file: a damaged header does not reach it.
+  const NetCdfOpenResult opened = openLocalNetCdfFile(path);
   status_ = opened.status;
   ncid_ = opened.ncid;
   open_ = status_ == NC_NOERR;

@@ -257,6 +257,34 @@ TEST_F(OpenTest, FailingTemporaryListsLeaveNothingHalfOpen) {
   EXPECT_NE(c.readStation(1, &st, 0), 0);
 }
 
+// Collections open side by side, as in instances that share the user's
+// temporary folder, keep their station lists under names of their own, and
+// each close removes its own lists only.
+TEST_F(OpenTest, CollectionsOpenSideBySideKeepListsOfTheirOwn) {
+  std::vector<std::unique_ptr<HeadlessCollectionHost>> hosts;
+  std::vector<std::unique_ptr<RCollection>> open;
+  for (const char* name : {"first", "second", "third"}) {
+    makeCollection(name);
+    hosts.push_back(std::make_unique<HeadlessCollectionHost>(dir.path() + "/tmp"));
+    open.push_back(std::make_unique<RCollection>(*hosts.back()));
+    ASSERT_EQ(open.back()->openFile(base(name) + ".var"), 0);
+  }
+  for (size_t i = 0; i < open.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(fs::exists(open[i]->valPath));
+    EXPECT_TRUE(fs::exists(open[i]->selPath));
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(open[i]->tempPrefix, open[j]->tempPrefix);
+  }
+  const std::string firstVal = open[0]->valPath, firstSel = open[0]->selPath;
+  open[0]->close(true);
+  EXPECT_FALSE(fs::exists(firstVal));
+  EXPECT_FALSE(fs::exists(firstSel));
+  for (size_t i = 1; i < open.size(); ++i) {
+    EXPECT_TRUE(fs::exists(open[i]->valPath));
+    EXPECT_TRUE(fs::exists(open[i]->selPath));
+  }
+}
+
 TEST_F(OpenTest, WriteProtectedCollectionOpensReadOnly) {
   makeCollection("locked");
   for (const char* ext : {".var", ".hob", ".dob"}) fs::permissions(base("locked") + ext, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -214,7 +214,8 @@ TEST_F(NetCdfBlockTest, HeaderValuesLargerThanABlockFollowThePass) {
   NetCdfHeaderValues values;
   values.load(
       e, [](double) { return HeaderDate{}; }, [](double) { return HeaderTime{}; },
-      [](int, double x) { return static_cast<float>(x); }, 8);
+      [](int, const double* x, size_t n, float* out) { std::transform(x, x + n, out, [](double v) { return static_cast<float>(v); }); },
+      8);
   int alone = 0;
   for (const int step : {1, -1}) {
     for (const int n : step > 0 ? stationsFrom(1, kStations, 1) : stationsFrom(kStations, 1, -1)) {
@@ -236,6 +237,52 @@ TEST_F(NetCdfBlockTest, HeaderValuesLargerThanABlockFollowThePass) {
     }
   }
   EXPECT_GT(alone, 0) << "backwards, stations behind the block are read alone";
+}
+
+// A pass forward takes whole rows of stations along the last station
+// dimension from memory: each row ends where the dimension or a field's
+// block along it ends, and gives every station of it its own values.
+TEST_F(NetCdfBlockTest, RowsOfHeaderValuesEndWithTheirDimensionOrBlock) {
+  dialogs.choice = std::make_unique<EmulationChoice>(blockChoice());
+  ASSERT_EQ(open(file_), 0);
+  const NetCdfEmulation& e = netCdfSource(*collection)->emulation();
+  // Blocks of one and two columns end within a row of three; larger ones hold whole rows.
+  const struct {
+    int64_t budget;
+    int rows;
+  } cases[] = {{1, kStations}, {2, kTimes * kRows * 2}, {3, kTimes * kRows}, {8, kTimes * kRows}, {1000, kTimes * kRows}};
+  const double times[kTimes] = {0.5, 31.5, 62.5};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("blocks of " + std::to_string(c.budget));
+    NetCdfHeaderValues values;
+    values.load(
+        e, [](double x) { return HeaderDate{static_cast<int16_t>(x)}; }, [](double) { return HeaderTime{}; },
+        [](int, const double* x, size_t n, float* out) {
+          std::transform(x, x + n, out, [](double v) { return static_cast<float>(v); });
+        },
+        c.budget);
+    NetCdfHeaderValues::Row row;
+    int rows = 0;
+    for (int n = 1; n <= kStations; ++n) {
+      SCOPED_TRACE(n);
+      if (!row.holds(n)) {
+        values.moveTo(n);
+        row = values.row();
+        ++rows;
+        ASSERT_TRUE(row.holds(n)) << "a pass forward finds every station in a block";
+      }
+      ASSERT_NE(row.lon, nullptr);
+      ASSERT_NE(row.lat, nullptr);
+      ASSERT_NE(row.date, nullptr);
+      EXPECT_EQ(row.time, nullptr) << "no variable fills the time";
+      const Place p = placeOf(n);
+      const int64_t k = n - row.first;
+      EXPECT_EQ(row.lon[k * row.lonStep], lonAt(p.y, p.x));
+      EXPECT_EQ(row.lat[k * row.latStep], p.y == 2 && p.x == 3 ? kMissing : latAt(p.y, p.x));
+      EXPECT_EQ(row.date[k * row.dateStep].day, static_cast<int16_t>(times[p.t]));
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
 }
 
 }  // namespace
