@@ -8,8 +8,8 @@
 # each, so the build's job count holds; a unit whose files have not changed
 # since it last compiled is not compiled again. The first source of each
 # unity batch is left to the build's own compile of the batch, so the check
-# holds for the whole build (`make test` turns it on), not for its target
-# built alone.
+# holds for the whole build (`make check-alone` turns it on), not for its
+# target built alone.
 find_program(QEL_CLANG_CHECK NAMES clang-check clang-check-14)
 option(QEL_CHECK_COMPILES_ALONE "Fail the build when a header does not compile alone or a source outside its batch"
        OFF)
