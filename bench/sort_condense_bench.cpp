@@ -10,11 +10,14 @@
 // sync of each (the files of $TMPDIR/qel_bench_sort/shuffled). Reported
 // with the process's peak resident memory during the sort (the peak reset
 // before it) beside the size of the two station files: the sort holds a
-// bounded part of them, not the whole files.
+// bounded part of them, not the whole files; and with the first run's CPU
+// time and page faults.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +40,20 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kCruises = 40;
 constexpr int kSamples = 16;
+
+// The process's CPU time (user and system, ms) and page faults so far.
+struct Usage {
+  double cpuMs = 0.0;
+  double faults = 0.0;
+};
+Usage usageNow() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return {ms(u.ru_utime) + ms(u.ru_stime), static_cast<double>(u.ru_minflt + u.ru_majflt)};
+}
 
 // The collection of n stations in random order; the one of 5 x 10^4 keeps
 // the name its peer reads.
@@ -69,10 +86,17 @@ void BM_SortAndCondense(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / ("qel_bench_sort_" + std::to_string(::getpid()));
   fs::create_directories(dir / "tmp");
   WindowEventsHost host((dir / "tmp").string());
+  // The main window on the screen and painted, as the user sees it before
+  // choosing the command: its first paint belongs to the program's start,
+  // not to the sort (whose turns of the event loop still repaint the
+  // status bar and its progress bar).
+  host.processPendingEvents();
   const std::string work = (dir / fs::path(shuffled).filename()).string();
   qel::RStation station;
   int64_t stations = 0;
   double peak = 0.0, before = 0.0;
+  Usage first{}, start{};
+  bool firstRun = true;
   for (auto _ : state) {
     state.PauseTiming();
     // On the disk, as a collection is before the user sorts it.
@@ -86,10 +110,16 @@ void BM_SortAndCondense(benchmark::State& state) {
     c.openFile(work + ".var");
     resetResidentPeak();
     before = residentMB("VmRSS:");
+    start = usageNow();
     state.ResumeTiming();
     if (c.sortAndCondense(&station) != 1) state.SkipWithError("sort and condense failed");
     stations += c.stationCount;
     state.PauseTiming();
+    if (firstRun) {
+      const Usage end = usageNow();
+      first = {end.cpuMs - start.cpuMs, end.faults - start.faults};
+      firstRun = false;
+    }
     peak = std::max(peak, residentMB("VmHWM:"));
     c.close(true);
     state.ResumeTiming();
@@ -97,6 +127,10 @@ void BM_SortAndCondense(benchmark::State& state) {
   state.counters["stations/s"] = benchmark::Counter(static_cast<double>(stations), benchmark::Counter::kIsRate);
   state.counters["peak RSS MB"] = peak;
   state.counters["RSS before MB"] = before;
+  // What the first run cost beside its time: its CPU and its page faults
+  // (memory the process touches for the first time).
+  state.counters["first CPU ms"] = first.cpuMs;
+  state.counters["first faults"] = first.faults;
   state.counters["station files MB"] =
       static_cast<double>(fs::file_size(shuffled + ".hob") + fs::file_size(shuffled + ".dob")) / (1024.0 * 1024.0);
   std::error_code ec;

@@ -36,6 +36,17 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kCaption[] = "Sorting and condensing collection ...";
 
+// Memory the process has not touched before costs a page fault per page,
+// dearer on a virtual machine than reading the station files once more
+// over from the page cache: a sort holds a tenth of its station files at
+// once, at least 4 MB (a small collection is read in a few passes), at
+// most what its caller allows.
+constexpr size_t kLeastHeldBytes = size_t{4} << 20;
+size_t heldBytesFor(int64_t stationFileBytes, size_t allowed) {
+  const size_t tenth = static_cast<size_t>(std::max<int64_t>(stationFileBytes, 0)) / 10;
+  return std::min(std::max(tenth, kLeastHeldBytes), allowed);
+}
+
 std::vector<StoredStation> oneAfterAnother(const std::vector<std::vector<StoredStation>>& groups) {
   size_t members = 0;
   for (const std::vector<StoredStation>& group : groups) members += group.size();
@@ -105,7 +116,8 @@ int RCollection::sortAndCondense(RStation* station, size_t heldBytes) {
   // The stations in their new order, read in batches: each station's
   // record and block copied as they are stored where the files are in the
   // host's byte order.
-  OrderedStationReader reader(*this, oneAfterAnother(sortedGroups()), heldBytes);
+  OrderedStationReader reader(*this, oneAfterAnother(sortedGroups()),
+                             heldBytesFor(hob_.size() + dob_.size(), heldBytes));
   const size_t members = reader.size();
   target->expectAppends(static_cast<int>(members));
   StoredStationCopier copier(*this, *target, reader);

@@ -408,6 +408,41 @@ TEST_F(MaintenanceTest, SortOfManyScatteredStationsKeepsEveryStationWhole) {
   expectInventoryOfTheFiles(c, "many");
 }
 
+// How many stations a batch holds decides how often the files are read,
+// never what is written: the files of a sort read a few stations at a time
+// are those of a sort that holds them all.
+TEST_F(MaintenanceTest, SortWritesTheSameFilesWhateverItHoldsAtOnce) {
+  std::mt19937 random(5);
+  std::vector<StationData> stations;
+  std::vector<std::string> labels(2000);
+  const char* cruises[] = {"MT18", "AB12", "P16"};
+  for (size_t n = 0; n < labels.size(); ++n) {
+    // Few label numbers: many stations of a cruise share theirs.
+    labels[n] = std::to_string(random() % 60);
+    const int samples = 1 + static_cast<int>(random() % 5);
+    StationData s{cruises[random() % 3], labels[n].c_str(), "B", {{}, {}, {}}};
+    for (int i = 0; i < samples; ++i) {
+      s.columns[0].push_back(static_cast<float>(10 * i));
+      s.columns[1].push_back(static_cast<float>(n % 97));
+      s.columns[2].push_back(i == 2 ? kMiss : 34.0f + static_cast<float>(i));
+    }
+    stations.push_back(s);
+  }
+  std::map<std::string, std::string> sorted[2];
+  const size_t held[2] = {2048, RCollection::kSortHeldBytes};
+  for (int k = 0; k < 2; ++k) {
+    const std::string name = "held" + std::to_string(k);
+    makeCollection(name, stations);
+    RCollection c(*host);
+    ASSERT_EQ(c.openFile(base(name) + ".var"), 0);
+    RStation work;
+    ASSERT_EQ(c.sortAndCondense(&work, held[k]), 1);
+    c.close(true);
+    for (const char* ext : {".hob", ".dob", ".inv", ".cid"}) sorted[k][ext] = readFile(base(name) + ext);
+  }
+  for (const auto& [ext, bytes] : sorted[0]) EXPECT_TRUE(bytes == sorted[1][ext]) << ext;
+}
+
 TEST_F(MaintenanceTest, SortKeepsTheSourceWhenAStationWouldBeLost) {
   makeCollection("short");
   // Station 3 loses its samples: a header of no values.
