@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 
 #include "qelmp/collection/collection_host.h"
