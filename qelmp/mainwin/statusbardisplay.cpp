@@ -16,6 +16,8 @@ namespace qel {
 
 StatusBarDisplay::StatusBarDisplay(MainWindowUi& ui) : ui_(ui) {
   waitingMove_.setSingleShot(true);
+  // A coarse timer may fire a twentieth of its interval early.
+  waitingMove_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&waitingMove_, &QTimer::timeout, [this] { showOnBar(waitingPercent_); });
 }
 
