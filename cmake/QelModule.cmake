@@ -89,8 +89,13 @@ endfunction()
 # and fails the build.
 #
 #   qel_check_links(<target>)
+# The programs share one compiled main().
 function(qel_check_links target)
-  add_executable(${target}_links ${PROJECT_SOURCE_DIR}/cmake/link_check_main.cpp)
+  if(NOT TARGET qel_link_check_main)
+    add_library(qel_link_check_main OBJECT ${PROJECT_SOURCE_DIR}/cmake/link_check_main.cpp)
+  endif()
+  add_executable(${target}_links $<TARGET_OBJECTS:qel_link_check_main>)
+  set_target_properties(${target}_links PROPERTIES LINKER_LANGUAGE CXX)
   target_link_libraries(${target}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()
 
