@@ -43,9 +43,11 @@ test: deps
 
 # The test build, and besides it each header of ours compiled alone and each
 # source outside its unity batch (cmake/CompileAloneCheck.cmake), so that a
-# forgotten include of our own headers fails. From clean the check adds
-# about 7 CPU-minutes to the build, more than `make test` can spend beside
-# its tests; once built, it compiles again only the units whose files changed.
+# forgotten include of our own headers fails. The benchmarks are then
+# compiled by the check alone (syntax only), not built. From clean the check
+# adds about 6 CPU-minutes to the build, more than `make test` can spend
+# beside its tests; once built, it compiles again only the units whose files
+# changed.
 check-alone: deps
 	@echo "Configuring the sanitized test build with the compile-alone check in $(BUILD_DIR)/"
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

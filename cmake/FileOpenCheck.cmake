@@ -7,7 +7,6 @@
 option(QEL_CHECK_FILE_OPENS "Fail the build when a source opens a file other than through the regular-file routine"
        ${QEL_BUILD_TESTS})
 if(QEL_CHECK_FILE_OPENS)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(qel_open_checked_globs)
   foreach(folder platform bromlet qelmp tintra)
     list(APPEND qel_open_checked_globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
@@ -16,7 +15,7 @@ if(QEL_CHECK_FILE_OPENS)
   set(qel_open_checker ${PROJECT_SOURCE_DIR}/tools/check_file_opens.py)
   set(stamp ${CMAKE_BINARY_DIR}/file_opens_checked.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${Python3_EXECUTABLE} ${qel_open_checker} --stamp ${stamp} ${PROJECT_SOURCE_DIR}
+    COMMAND ${QEL_PYTHON} ${qel_open_checker} --stamp ${stamp} ${PROJECT_SOURCE_DIR}
     DEPENDS ${qel_open_checker} ${qel_open_checked_sources}
     COMMENT "Checking that every file is opened through the regular-file routine"
     VERBATIM)

@@ -12,7 +12,6 @@
 # that fails the build.
 option(QEL_CHECK_INCLUDES "Fail the build when a source uses a name it does not include" ${QEL_BUILD_TESTS})
 if(QEL_CHECK_INCLUDES)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(qel_checked_folders platform bromlet qelmp tintra tests bench fuzz)
   set(qel_checked_globs)
   foreach(folder IN LISTS qel_checked_folders)
@@ -27,7 +26,7 @@ if(QEL_CHECK_INCLUDES)
       set(qel_qt_headers ${dir})
     endif()
   endforeach()
-  set(qel_check_command ${Python3_EXECUTABLE} ${qel_checker} --qt-include-dir ${qel_qt_headers}
+  set(qel_check_command ${QEL_PYTHON} ${qel_checker} --qt-include-dir ${qel_qt_headers}
       ${PROJECT_SOURCE_DIR} ${qel_checked_folders})
   set(stamp ${CMAKE_BINARY_DIR}/includes_checked.stamp)
   add_custom_command(OUTPUT ${stamp}

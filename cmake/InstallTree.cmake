@@ -32,10 +32,9 @@ if(NOT EXISTS ${QEL_ETOPO5_SOURCE})
   message(FATAL_ERROR "${QEL_ETOPO5_SOURCE} is missing: install the Debian package ferret-datasets "
           "(make deps), or name the file with -DQEL_ETOPO5_SOURCE=")
 endif()
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(QEL_ETOPO5_GRID ${QEL_INSTALL_TREE}/include/etopo5.bin)
 add_custom_command(OUTPUT ${QEL_ETOPO5_GRID}
-  COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tools/make_bathymetry_grids.py global5
+  COMMAND ${QEL_PYTHON} -B ${PROJECT_SOURCE_DIR}/tools/make_bathymetry_grids.py global5
           ${QEL_ETOPO5_SOURCE} ${QEL_ETOPO5_GRID}
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_bathymetry_grids.py ${PROJECT_SOURCE_DIR}/tools/ncread.py
           ${QEL_ETOPO5_SOURCE}

@@ -42,32 +42,14 @@ function(qel_precompile_headers target)
   endif()
 endfunction()
 
-# Qt's code generator (moc) for a target's Q_OBJECT classes. moc reads every
-# header a header includes, the standard library's too, though only Qt's
-# macros decide what it writes: given without the compiler's own include
-# folders it writes the same code in a third of the time.
+# Qt's code generator (moc) for a target's Q_OBJECT classes
+# (cmake/QtMoc.cmake).
 #
 #   qel_automoc(<target>)
-get_target_property(qel_moc Qt6::moc IMPORTED_LOCATION)
-set(qel_moc_skipped)
-foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
-  string(APPEND qel_moc_skipped "    '-I${dir}') ;;\n")
-endforeach()
-set(QEL_MOC ${CMAKE_BINARY_DIR}/moc_without_system_includes.sh)
-file(CONFIGURE OUTPUT ${QEL_MOC} @ONLY CONTENT [=[#!/bin/sh
-# moc without the compiler's own include folders (qel_automoc in cmake/QelModule.cmake).
-for arg; do
-  shift
-  case $arg in
-@qel_moc_skipped@    *) set -- "$@" "$arg" ;;
-  esac
-done
-exec '@qel_moc@' "$@"
-]=])
-file(CHMOD ${QEL_MOC} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-     WORLD_READ WORLD_EXECUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/QtMoc.cmake)
 function(qel_automoc target)
-  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE ${QEL_MOC})
+  # The macros moc is given (cmake/QtMoc.cmake) hold the compiler's own.
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE ${QEL_MOC} AUTOMOC_COMPILER_PREDEFINES OFF)
 endfunction()
 
 # One static library per source folder: every .cpp of the folder (not of its
@@ -107,8 +89,13 @@ endfunction()
 # and fails the build.
 #
 #   qel_check_links(<target>)
+# The programs share one compiled main().
 function(qel_check_links target)
-  add_executable(${target}_links ${PROJECT_SOURCE_DIR}/cmake/link_check_main.cpp)
+  if(NOT TARGET qel_link_check_main)
+    add_library(qel_link_check_main OBJECT ${PROJECT_SOURCE_DIR}/cmake/link_check_main.cpp)
+  endif()
+  add_executable(${target}_links $<TARGET_OBJECTS:qel_link_check_main>)
+  set_target_properties(${target}_links PROPERTIES LINKER_LANGUAGE CXX)
   target_link_libraries(${target}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a header of ours does not compile alone or a source outside its unity batch.
 
-  check_compiles_alone.py plan --build-dir DIR --clang-check PROGRAM --slots N [--stamp FILE] ROOT FOLDER...
+  check_compiles_alone.py plan --build-dir DIR --clang-check PROGRAM --slots N [--stamp FILE]
+                           [--not-built FOLDER]... ROOT FOLDER...
   check_compiles_alone.py run --build-dir DIR --clang-check PROGRAM --slot K [--stamp FILE]
 
 A unity batch hands each source the headers of the sources before it, so
@@ -16,11 +17,14 @@ Parsing Qt's and the standard headers in each of about 1700 units would
 cost half an hour of processor time, so each unit starts from precompiled
 headers, chosen so that they hold nothing the unit does not include itself:
 
-  - the library headers (every <...> header our files name), precompiled
-    once: for a unit whose files name no Qt header, those without Qt
-    (Qt's keyword macros stay out of its names). A library include a file
-    needs but lacks is masked here; tools/check_includes.py, which judges
-    each file's text by the names it uses, fails the build for it;
+  - the library headers (each <...> header that at least
+    PRECOMPILED_LIBRARY_USERS of our files reach), precompiled once: for a
+    unit whose files name no Qt header, those without Qt (Qt's keyword
+    macros stay out of its names). Loading a precompiled header costs each
+    unit time in proportion to all it holds, so a header few files reach
+    (libdap's, <regex>) is parsed by those units instead. A library include
+    a file needs but lacks is masked here; tools/check_includes.py, which
+    judges each file's text by the names it uses, fails the build for it;
   - on top of them, one header of ours with everything it includes (an
     anchor), only for units that include that header themselves, directly
     or through headers of theirs: then every name the anchor brings is one
@@ -62,6 +66,9 @@ SEPARATE_VALUE_FLAG = {"-isystem", "-I", "-D"}
 # costs (a compiler start and writing the header), about the parse of this
 # many bytes of our headers.
 ANCHOR_COST_BYTES = 60000
+# A library header is precompiled for every unit when at least this many of
+# our files reach it.
+PRECOMPILED_LIBRARY_USERS = 5
 
 
 def build_flags(build_dir):
@@ -220,7 +227,12 @@ class Tree:
         return any(re.match(r"Q[A-Za-z]", name) for f in self.closure(rel) for name in self.includes(f)[1])
 
     def library_headers(self):
-        return sorted({name for rel in self.files for name in self.includes(rel)[1]})
+        """The <...> headers at least PRECOMPILED_LIBRARY_USERS of our files reach."""
+        users = {}
+        for rel in self.files:
+            for name in {name for f in self.closure(rel) for name in self.includes(f)[1]}:
+                users[name] = users.get(name, 0) + 1
+        return sorted(name for name, count in users.items() if count >= PRECOMPILED_LIBRARY_USERS)
 
     def key(self, rel, flags):
         digest = hashlib.sha1("\0".join(flags).encode())
@@ -240,11 +252,12 @@ def forced_includes(args):
     return found
 
 
-def built_alone(build_dir, tree):
+def built_alone(build_dir, tree, not_built):
     """The sources of ours the build itself compiles with nothing of ours
     before them: each it compiles on its own and the first of each unity
     batch (a generated file of includes), when what the compile includes
-    ahead of it (the build's precompiled headers) reaches no file of ours."""
+    ahead of it (the build's precompiled headers) reaches no file of ours.
+    Sources under the folders not_built are listed but not built."""
     with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
         commands = json.load(f)
     alone = set()
@@ -258,7 +271,7 @@ def built_alone(build_dir, tree):
             with open(source, encoding="utf-8", errors="replace") as f:
                 first = ordered_includes(f.read(), os.path.dirname(source), tree.root)[:1]
             ours = tree.ours(first[0][0]) if first and first[0][1] else None
-        if ours and ours.endswith(".cpp"):
+        if ours and ours.endswith(".cpp") and not any(ours.startswith(f + os.sep) for f in not_built):
             alone.add(ours)
     return alone
 
@@ -376,7 +389,7 @@ def plan(args):
     flags = build_flags(args.build_dir)
     tree = Tree(root, args.folders)
     work = work_dir(args.build_dir)
-    built = built_alone(args.build_dir, tree)
+    built = built_alone(args.build_dir, tree, args.not_built)
     sources = [f for f in tree.files if f.endswith(".cpp") and f not in built]
     headers = [f for f in tree.files if f.endswith(".h")]
     chosen = pick_anchors(tree, sources + headers)
@@ -493,6 +506,8 @@ def main():
     planned.add_argument("--build-dir", required=True)
     planned.add_argument("--slots", type=int, required=True)
     planned.add_argument("--stamp")
+    planned.add_argument("--not-built", action="append", default=[],
+                         help="a folder whose targets the build lists but does not build")
     planned.add_argument("root")
     planned.add_argument("folders", nargs="+")
     running = steps.add_parser("run")

@@ -2,11 +2,16 @@
 # Installs the Debian packages given as arguments that are missing; does
 # nothing (and costs no time) when all are present.
 set -e
+# One query for all of them: a query per package costs a tenth of a
+# CPU-second each, which every `make test` paid.
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+  awk '$2 == "install" && $3 == "ok" && $4 == "installed" { printf "%s ", $1 }')"
 missing=""
 for pkg in "$@"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $pkg"
-  fi
+  case $installed in
+    *" $pkg "*) ;;
+    *) missing="$missing $pkg" ;;
+  esac
 done
 [ -z "$missing" ] && exit 0
 echo "Installing the missing Debian packages (apt-get update, then install):$missing"

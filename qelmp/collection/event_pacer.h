@@ -21,6 +21,15 @@ class CollectionHost;
 // the pass.
 inline constexpr int64_t kCheapStepsPerLook = 64;
 
+// The steps between two looks at the clock, at most, of a pass whose every
+// step reads one station and writes or computes what it holds (an export, a
+// listing). Such a step costs a microsecond or more, the clock some tens of
+// nanoseconds on a virtual machine: read at every station it would cost a
+// small export a twentieth of its time. The looks still come about an eighth
+// of the interval apart where the stations take long, and a station that
+// suddenly costs much more delays a turn by at most as many.
+inline constexpr int64_t kStationStepsPerLook = 16;
+
 class EventPacer {
  public:
   using Clock = std::chrono::steady_clock;

@@ -129,7 +129,7 @@ StationLoopResult forEachValidStation(RCollection& collection, const std::string
   StationLoopResult result;
   const int count = collection.validCount;
   host.runStatus().startProgress(caption + kEscAborts);
-  EventPacer events(host, count);
+  EventPacer events(host, count, kStationStepsPerLook);
   for (int i = 0; i < count; ++i) {
     events.step(i);
     if (host.runStatus().abortFlag() && confirmAbort(host, caption, abortQuestion)) {

@@ -153,7 +153,7 @@ GeostrophicExportResult exportGeostrophicVelocities(RCollection& c, const ViewMo
     messages += "\nCalculating...\n";
     auto pair = std::make_unique<PairResult>();
     const int n = static_cast<int>(usable.size());
-    EventPacer events(host, n);
+    EventPacer events(host, n, kStationStepsPerLook);
     for (int k = 0; k + 1 < n; ++k) {
       events.step(k);
       calcPairVelocities(c, station, usable[static_cast<size_t>(k)], usable[static_cast<size_t>(k) + 1],

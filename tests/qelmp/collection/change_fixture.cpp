@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <tuple>
 
 #include "qelmp/collection/file_steps.h"
@@ -208,11 +210,7 @@ StationFileChangeTest::Interruptions StationFileChangeTest::interruptEverywhere(
     const std::string& name, const std::function<std::string(const std::string&)>& make,
     const std::function<Interruptible(const std::string&)>& operation, int kills) {
   Interruptions counts;
-  const std::string reference = make(name + "_ref");
-  const auto before = stationFileBytes(reference);
-  counts.steps = countFileSteps(operation(reference));
-  const auto after = stationFileBytes(reference);
-  EXPECT_NE(before, after) << name << " changes the collection";
+  std::map<std::string, std::string> before, after;
   // Opened again, the collection must be as before or as after.
   auto check = [&](const std::string& at, const std::string& context) {
     settle(at);
@@ -222,11 +220,21 @@ StationFileChangeTest::Interruptions StationFileChangeTest::interruptEverywhere(
     counts.asAfter += state == "after";
     EXPECT_EQ(leftovers(at), std::vector<std::string>{}) << name << ", " << context;
   };
-  for (int stop = 1; stop <= counts.steps; ++stop) {
-    const std::string at = make(name + std::to_string(stop));
-    const std::string step = endChildBeforeStep(stop, operation(at));
-    EXPECT_FALSE(step.empty()) << name << " ended before step " << stop;
-    check(at, "stopped before step " + std::to_string(stop) + " (" + step + ")");
+  // Stop 0 counts the steps on the reference collection in this process,
+  // each later one ends a child before its step: one call of runToStep for
+  // both (crash_harness.h says why).
+  for (int stop = 0; stop <= counts.steps; ++stop) {
+    const std::string at = make(name + (stop == 0 ? std::string("_ref") : std::to_string(stop)));
+    if (stop == 0) before = stationFileBytes(at);
+    const StepRun run = runToStep(stop, operation(at));
+    if (stop == 0) {
+      counts.steps = run.steps;
+      after = stationFileBytes(at);
+      EXPECT_NE(before, after) << name << " changes the collection";
+      continue;
+    }
+    EXPECT_FALSE(run.endedBefore.empty()) << name << " ended before step " << stop;
+    check(at, "stopped before step " + std::to_string(stop) + " (" + run.endedBefore + ")");
   }
   EXPECT_GT(counts.asBefore, 0) << name << ": an early stop keeps the old collection";
   EXPECT_GT(counts.asAfter, 0) << name << ": a late stop keeps the new collection";

@@ -56,38 +56,40 @@ bool waitReady(int readyEnd) {
 
 }  // namespace
 
-int countFileSteps(const Interruptible& operation) {
-  int steps = 0;
-  operation([&] { setFileStepHook([&](const char*, const std::string&) { ++steps; }); });
-  setFileStepHook(nullptr);
-  return steps;
-}
+int countFileSteps(const Interruptible& operation) { return runToStep(0, operation).steps; }
 
-std::string endChildBeforeStep(int stop, const Interruptible& operation) {
-  int ends[2];
-  if (pipe(ends) != 0) return "no pipe";
-  const pid_t child = fork();
+std::string endChildBeforeStep(int stop, const Interruptible& operation) { return runToStep(stop, operation).endedBefore; }
+
+StepRun runToStep(int stop, const Interruptible& operation) {
+  StepRun run;
+  const bool inChild = stop > 0;
+  int ends[2] = {-1, -1};
+  if (inChild && pipe(ends) != 0) return {0, "no pipe"};
+  // The count and the children run the work from this one call of the
+  // operation, so that their allocations share their call stacks.
+  const pid_t child = inChild ? fork() : 0;
   if (child == 0) {
-    close(ends[0]);
-    int steps = 0;
+    if (inChild) close(ends[0]);
     operation([&] {
       setFileStepHook([&](const char* step, const std::string& path) {
-        if (++steps < stop) return;
+        if (++run.steps < stop || !inChild) return;
         const std::string what = std::string(step) + " " + fs::path(path).filename().string();
         if (write(ends[1], what.data(), what.size()) < 0) _exit(4);
         _exit(kStopped);
       });
     });
-    _exit(kWorkEnded);
+    setFileStepHook(nullptr);
+    if (inChild) _exit(kWorkEnded);
+    return run;
   }
   close(ends[1]);
   const std::string what = readAll(ends[0]);
   close(ends[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (!WIFEXITED(status)) return "child crashed";
-  if (WEXITSTATUS(status) == kWorkEnded) return "";
-  return WEXITSTATUS(status) == kStopped ? what : "child failed";
+  if (!WIFEXITED(status)) run.endedBefore = "child crashed";
+  else if (WEXITSTATUS(status) != kWorkEnded) run.endedBefore = WEXITSTATUS(status) == kStopped ? what : "child failed";
+  return run;
 }
 
 bool killChildAfter(std::chrono::microseconds delay, const Interruptible& operation) {

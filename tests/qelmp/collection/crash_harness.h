@@ -24,6 +24,19 @@ int countFileSteps(const Interruptible& operation);
 // first, or what went wrong with the child.
 std::string endChildBeforeStep(int stop, const Interruptible& operation);
 
+// Both of the above in one: with stop 0 the work runs whole in this process
+// and its steps are counted, with a later stop it is ended in a child as
+// endChildBeforeStep ends it. The sanitizer records the call stack of every
+// allocation once per process, in a table a child shares with its parent
+// until it writes there. Called from one place for the count and for each
+// stop, the children allocate under the stacks the count recorded, and no
+// longer copy hundreds of the table's pages each.
+struct StepRun {
+  int steps = 0;            // counted, with stop 0
+  std::string endedBefore;  // what endChildBeforeStep returns, with a later stop
+};
+StepRun runToStep(int stop, const Interruptible& operation);
+
 // Runs the operation in a child and kills it with SIGKILL delay after its
 // work began. true when the kill came before the child ended by itself.
 bool killChildAfter(std::chrono::microseconds delay, const Interruptible& operation);

@@ -2,7 +2,7 @@
 // clock the test turns: turns come an interval apart whatever one step
 // costs, the bar shows the steps done at each, a pass shorter than the
 // interval lets none through, and a pass of cheap even steps reads the
-// clock rarely.
+// clock rarely, one of stations every few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +83,8 @@ TEST(EventPacerTest, TurnsComeAnIntervalApartWhateverAStepCosts) {
   const Case cases[] = {
       {"header reads", Nanoseconds(100), kCheapStepsPerLook, kInterval + 64 * Nanoseconds(100)},
       {"stations read and written", microseconds(2), 1, kInterval + microseconds(2)},
+      {"stations exported, the clock read every few", microseconds(2), kStationStepsPerLook,
+       kInterval + kStationStepsPerLook * microseconds(2)},
       {"a gridded row", milliseconds(10), 1, milliseconds(30)},
       {"a slow remote station", milliseconds(60), 1, milliseconds(60)},
   };
@@ -122,12 +124,21 @@ TEST(EventPacerTest, CheapEvenStepsReadTheClockRarely) {
   EXPECT_GE(runPass(kInterval, 1000, 1, [](int64_t) { return Nanoseconds(100); }).clockReads, 1000);
 }
 
+// Steps that read and write a station each read the clock every few
+// stations, and still let events through an interval apart.
+TEST(EventPacerTest, StationStepsReadTheClockEveryFewStations) {
+  const int64_t steps = 100000;
+  const PacedPass pass = runPass(kInterval, steps, kStationStepsPerLook, [](int64_t) { return microseconds(1); });
+  EXPECT_LE(pass.clockReads, steps / (kStationStepsPerLook / 2));
+  EXPECT_EQ(pass.turns.size(), 3u);  // 100 ms of steps
+}
+
 // Steps that suddenly cost much more: the wait for the next turn is
 // bounded by the steps between two looks.
 TEST(EventPacerTest, ASuddenlySlowerStepDelaysATurnByTheStepsBetweenLooks) {
   const int64_t cheap = 1000000;
   const auto cost = [&](int64_t i) { return i < cheap ? Nanoseconds(100) : Nanoseconds(milliseconds(2)); };
-  for (int64_t stepsPerLook : {int64_t{1}, kCheapStepsPerLook}) {
+  for (int64_t stepsPerLook : {int64_t{1}, kStationStepsPerLook, kCheapStepsPerLook}) {
     SCOPED_TRACE(stepsPerLook);
     const PacedPass pass = runPass(kInterval, cheap + 200, stepsPerLook, cost);
     EXPECT_LE(pass.longestWait(), kInterval + stepsPerLook * milliseconds(2));

@@ -9,10 +9,13 @@
 // marker colour at the current station's position in its ranges. Only the
 // pixels these checks look at are read from the screen.
 #include <QApplication>
+#include <QBackingStore>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QInternal>
+#include <QPaintDevice>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -54,11 +58,35 @@ inline constexpr int kCurrentStationColour = 12;
 // the paints the window has asked for are done: the pixels the window last
 // painted, not the canvas drawn again. Parts of rect outside the view read
 // black.
+//
+// The offscreen platform keeps what a window painted in its backing store's
+// image, which its screen grab copies into a fresh image each time: a
+// canvas-sized block the sanitizer's allocator maps, faults in and unmaps
+// again, a third of the time of a test that reads the screen after every
+// command. The same pixels are copied here into an image kept from the
+// last call while no caller still holds that one.
 inline QImage screenPixels(RAppWindow& window, const QRect& rect) {
   QApplication::processEvents();
   const QPoint at = window.canvas()->mapTo(&window, rect.topLeft());
-  const QPixmap shown = window.screen()->grabWindow(window.winId(), at.x(), at.y(), rect.width(), rect.height());
-  return shown.toImage().convertToFormat(QImage::Format_RGB32);
+  QBackingStore* store = window.backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  const auto* painted = device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+  if (!painted || painted->size() != window.size() || painted->devicePixelRatio() != 1.0) {
+    const QPixmap shown = window.screen()->grabWindow(window.winId(), at.x(), at.y(), rect.width(), rect.height());
+    return shown.toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  // As the grab: the part of the painted image within rect, at the painted
+  // image's origin.
+  const QRect part = QRect(at, rect.size()) & painted->rect();
+  if (part.isEmpty()) return {};
+  static QImage kept;
+  if (kept.size() != part.size() || !kept.isDetached()) kept = QImage(part.size(), QImage::Format_RGB32);
+  const QImage rows =
+      painted->format() == QImage::Format_RGB32 ? *painted : painted->convertToFormat(QImage::Format_RGB32);
+  const size_t rowBytes = 4 * static_cast<size_t>(part.width());
+  for (int y = 0; y < part.height(); ++y)
+    std::memcpy(kept.scanLine(y), rows.constScanLine(part.top() + y) + 4 * static_cast<size_t>(part.left()), rowBytes);
+  return kept;
 }
 
 // The main window resized to size, once the canvas has been fitted to the

@@ -1,16 +1,22 @@
 // Commands that pass over every station, chosen from the menus of the real
 // main window, let its events through by the clock and not at every
 // station: a timer due at every turn of the event loop fires a few times
-// per 100 ms of the command, however many stations it passes; Escape is
-// still seen at the next turn; and the user gets the command's result.
+// per 100 ms of the command, however many stations it passes; the progress
+// bar moves; Escape is still seen at the next turn and Yes stops the
+// command; and the user gets the command's result.
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QList>
 #include <QMenu>
 #include <QObject>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -21,6 +27,7 @@
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
+#include "qelmp/mainwin/windowstate.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
@@ -126,6 +133,34 @@ TEST_F(EventPacingTest, EscapeDuringTheExportIsAskedAboutAtOnceAndNoGoesOn) {
   EXPECT_EQ(prompter.prompts()[promptsWhenPressed].text, "Really Want to Abort and Delete Export File?");
   EXPECT_EQ(promptsAtTurn[1], promptsWhenPressed + 1) << "asked before the next turn";
   EXPECT_EQ(platform::readTextLines(sheet).size(), 1u + 2 * kStations);
+}
+
+// Escape pressed while the bar moves, answered Yes, stops the export: no
+// file of it is left, neither the spreadsheet nor its temporary.
+TEST_F(EventPacingTest, EscapeAnsweredYesStopsTheExportAndLeavesNoFile) {
+  const auto folder = [this] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root.path())) names.insert(entry.path().string());
+    return names;
+  };
+  const std::set<std::string> before = folder();
+  const std::string sheet = root.file("many.txt");
+  answerExportDialogs(sheet);
+  prompter.answer("&Yes");
+  int barWhenPressed = -1;
+  atTurn_ = [&](int turn) {
+    if (turn != 1) return;
+    const QList<QProgressBar*> bars = window->statusParts().progressLabel->findChildren<QProgressBar*>();
+    if (!bars.isEmpty()) barWhenPressed = bars.back()->value();
+    QTest::keyClick(window.data(), Qt::Key_Escape);
+  };
+  chooseCountingTurns(MenuKey::Exp, {40403});
+  EXPECT_GT(barWhenPressed, 0) << "the bar moved before Escape";
+  EXPECT_LT(barWhenPressed, 100);
+  ASSERT_FALSE(prompter.prompts().empty());
+  EXPECT_EQ(prompter.prompts().back().text, "Really Want to Abort and Delete Export File?");
+  EXPECT_EQ(folder(), before);
+  EXPECT_EQ(window->session().runStatus.runState(), kRunIdle);
 }
 
 TEST_F(EventPacingTest, SortAndCondenseAndTheMapLetEventsThroughByTheClock) {

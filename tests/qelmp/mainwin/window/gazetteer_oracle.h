@@ -121,10 +121,12 @@ inline std::string gazetteerFaults(const RAppWindow& window, const QImage& scree
   if (onAMap && onMaps == 0) faults += "no place lies on a shown map; ";
   int astray = 0;
   QPoint first;
-  for (int y = 0; y < screen.height(); ++y) {
+  const int width = screen.width(), height = screen.height();
+  for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-    for (int x = 0; x < screen.width(); ++x) {
-      if (line[x] != colour) continue;
+    for (const QRgb* at = nextOfColour(line, line + width, colour); at != line + width;
+         at = nextOfColour(at + 1, line + width, colour)) {
+      const int x = static_cast<int>(at - line);
       bool onMap = false;
       for (const ShownMap& map : maps) onMap = onMap || map.box.adjusted(-2, -2, 2, 2).contains(x, y);
       if (!onMap && astray++ == 0) first = QPoint(x, y);

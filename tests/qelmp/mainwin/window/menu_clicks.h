@@ -36,12 +36,16 @@
 
 namespace qel::test {
 
-// Pumps events until done() or about two seconds have passed; done() at the end.
+// Pumps events until done() or about two seconds have passed; what done()
+// said last, after the last events pumped.
 inline bool pumpUntil(const std::function<bool()>& done, int limitMs = 2000) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
+  while (!done()) {
+    if (clock.elapsed() >= limitMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
 }
 
 // Types Escape into every canvas tool or outlier inspection while it lives.

@@ -252,10 +252,21 @@ class MenuSweepTest : public UserWindowTest {
 
   // The screen is judged once the refit a resize left pending has run and
   // the redraws it started are done, as the user sees it when it settles.
+  // The verdict is the one on the screen last read: reading it once more
+  // would only repeat the grab and the oracle on the same pixels.
   void expectCurrentStationShown(const std::string& where) {
-    const auto faults = [&] { return displayFaults(*window, places_, paletteColour(kPlaceColour)); };
-    pumpUntil([&] { return !window->canvasFitPending() && mCGS.idle == 1 && faults().empty(); }, 3000);
-    EXPECT_EQ(faults(), "") << where;
+    std::string faults;
+    bool judgedLast = false;
+    const auto judge = [&] { faults = displayFaults(*window, places_, paletteColour(kPlaceColour)); };
+    pumpUntil(
+        [&] {
+          judgedLast = !window->canvasFitPending() && mCGS.idle == 1;
+          if (judgedLast) judge();
+          return judgedLast && faults.empty();
+        },
+        3000);
+    if (!judgedLast) judge();
+    EXPECT_EQ(faults, "") << where;
   }
 
   // The GEBCO gazetteer's places shown as a user shows them: Ctrl+G over

@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <cstddef>
 #include <cstdlib>
+#include <string_view>
 
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/views/model/window_settings.h"
@@ -27,6 +29,17 @@ inline bool colourNear(const QImage& image, QPoint p, QRgb colour, int reach = 1
         return true;
     }
   return false;
+}
+
+// The first pixel of exactly the colour in [from, end), else end. A
+// search for a wide character (the C library's, behind the view) runs over
+// a row of 32-bit pixels many times faster than a loop of ours, which the
+// sanitizers check pixel by pixel.
+inline const QRgb* nextOfColour(const QRgb* from, const QRgb* end, QRgb colour) {
+  static_assert(sizeof(wchar_t) == sizeof(QRgb));
+  const std::wstring_view row(reinterpret_cast<const wchar_t*>(from), static_cast<size_t>(end - from));
+  const size_t found = row.find(static_cast<wchar_t>(colour));
+  return found == std::wstring_view::npos ? end : from + found;
 }
 
 // The pixel a value pair maps to in a drawn window.

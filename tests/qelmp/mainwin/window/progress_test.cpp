@@ -1,12 +1,16 @@
 // The status bar: hints, the progress display of long operations and the
 // abort request.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QList>
 #include <QProgressBar>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "qelmp/collection/collection_host.h"
 #include "qelmp/common/run_status.h"
@@ -14,6 +18,7 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/filedialogs.h"
 #include "qelmp/mainwin/rappwindow.h"
+#include "qelmp/mainwin/statusbardisplay.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -87,6 +92,35 @@ TEST_F(StatusBarTest, ProgressRestoresTextStateAndCursor) {
   EXPECT_EQ(window->statusParts().messageLabel->text(), "Ready");
   EXPECT_TRUE(window->statusParts().progressLabel->findChildren<QProgressBar*>().isEmpty());
   EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A long pass moves the bar at every turn of the event loop: the bar shows
+// the first value at once, then a new one at most every kBarMoveInterval,
+// and a value that came sooner once the interval has passed, by the event
+// loop when no further move comes.
+TEST_F(StatusBarTest, TheBarShowsANewValueAtMostEveryIntervalAndTheLastOneAfterIt) {
+  ScopedProgress progress(window->session().runStatus, "Exporting Station-Data ...");
+  QProgressBar* bar = window->statusParts().progressLabel->findChild<QProgressBar*>();
+  ASSERT_TRUE(bar);
+  QElapsedTimer clock;
+  clock.start();
+  progress.setProgress(10);
+  EXPECT_EQ(bar->value(), 10);
+  progress.setProgress(20);
+  progress.setProgress(30);
+  if (clock.elapsed() < kBarMoveInterval.count()) EXPECT_EQ(bar->value(), 10);
+  while (bar->value() != 30 && clock.elapsed() < 20 * kBarMoveInterval.count())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  EXPECT_EQ(bar->value(), 30);
+  EXPECT_GE(clock.elapsed(), kBarMoveInterval.count());
+  // The interval passed since the bar showed 30: the next value shows at once.
+  std::this_thread::sleep_for(kBarMoveInterval);
+  progress.setProgress(40);
+  EXPECT_EQ(bar->value(), 40);
+  // A value that the bar shows already holds nothing back.
+  progress.setProgress(40);
+  progress.setProgress(40);
+  EXPECT_EQ(bar->value(), 40);
 }
 
 TEST_F(StatusBarTest, NestedProgressEachEndRestoresItsOwnStart) {
