@@ -108,7 +108,9 @@ TEST_F(StatusBarTest, TheBarShowsANewValueAtMostEveryIntervalAndTheLastOneAfterI
   EXPECT_EQ(bar->value(), 10);
   progress.setProgress(20);
   progress.setProgress(30);
-  if (clock.elapsed() < kBarMoveInterval.count()) EXPECT_EQ(bar->value(), 10);
+  if (clock.elapsed() < kBarMoveInterval.count()) {
+    EXPECT_EQ(bar->value(), 10);
+  }
   while (bar->value() != 30 && clock.elapsed() < 20 * kBarMoveInterval.count())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   EXPECT_EQ(bar->value(), 30);
