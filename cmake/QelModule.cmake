@@ -86,10 +86,9 @@ endfunction()
 # program holds both. The link check of a library links all of it (every
 # object, called or not) with only what it links itself into a program that
 # runs nothing: a symbol that only a library above defines stays undefined
-# and fails the build.
+# and fails the build. The programs share one compiled main().
 #
 #   qel_check_links(<target>)
-# The programs share one compiled main().
 function(qel_check_links target)
   if(NOT TARGET qel_link_check_main)
     add_library(qel_link_check_main OBJECT ${PROJECT_SOURCE_DIR}/cmake/link_check_main.cpp)

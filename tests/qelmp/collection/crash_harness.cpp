@@ -56,8 +56,6 @@ bool waitReady(int readyEnd) {
 
 }  // namespace
 
-int countFileSteps(const Interruptible& operation) { return runToStep(0, operation).steps; }
-
 std::string endChildBeforeStep(int stop, const Interruptible& operation) { return runToStep(stop, operation).endedBefore; }
 
 StepRun runToStep(int stop, const Interruptible& operation) {

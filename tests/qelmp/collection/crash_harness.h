@@ -16,17 +16,14 @@ namespace qel::test {
 using Ready = std::function<void()>;
 using Interruptible = std::function<void(const Ready& ready)>;
 
-// The steps of the file layer that the work takes, counted in this process.
-int countFileSteps(const Interruptible& operation);
-
 // Runs the operation in a child that ends just before step `stop` (1-based)
 // of its work. Returns the step ("write c.dob"), "" when the work ended
 // first, or what went wrong with the child.
 std::string endChildBeforeStep(int stop, const Interruptible& operation);
 
-// Both of the above in one: with stop 0 the work runs whole in this process
-// and its steps are counted, with a later stop it is ended in a child as
-// endChildBeforeStep ends it. The sanitizer records the call stack of every
+// With stop 0 the work runs whole in this process and the steps of the
+// file layer it takes are counted; with a later stop it is ended in a child
+// as endChildBeforeStep ends it. The sanitizer records the call stack of every
 // allocation once per process, in a table a child shares with its parent
 // until it writes there. Called from one place for the count and for each
 // stop, the children allocate under the stacks the count recorded, and no
