@@ -6,9 +6,10 @@
 #
 # Light suites run together: consecutive suites share one test, named
 # <program>:<suite>+<suite>..., while their cases add up to at most
-# batch_cases; a suite with more cases runs alone. Each process start
-# (sanitizer runtime, Qt, the leak check at exit) costs up to a CPU-second,
-# more than most of these suites' own cases.
+# batch_cases; a suite with more cases runs alone, as does each
+# value-parameterized suite. Each process (sanitizer runtime, Qt, the first
+# window, the allocator's first pages, the leak check at exit) costs up to a
+# CPU-second or more, more than most of these suites' own cases.
 #
 #   qel_discover_gtest_suites(<target> <program> <list file> <working dir> <environment> <batch_cases>)
 
@@ -63,6 +64,18 @@ function(qel_discover_gtest_suites target program list_file working_dir environm
   set(batch_count 0)
   foreach(suite IN LISTS suites)
     math(EXPR with_suite "${batch_count} + ${cases_${suite}}")
+    # A value-parameterized suite (Prefix/Suite) repeats its cases over a
+    # table of settings, most often a sweep of the window: it runs alone, so
+    # that two long sweeps never share one test.
+    if(suite MATCHES "/")
+      if(batch)
+        qel_add_suite_test("${target}" "${program}" "${working_dir}" "${environment}" "${batch}" ${batch_count})
+        set(batch)
+        set(batch_count 0)
+      endif()
+      qel_add_suite_test("${target}" "${program}" "${working_dir}" "${environment}" "${suite}" ${cases_${suite}})
+      continue()
+    endif()
     if(batch AND with_suite GREATER batch_cases)
       qel_add_suite_test("${target}" "${program}" "${working_dir}" "${environment}" "${batch}" ${batch_count})
       set(batch)

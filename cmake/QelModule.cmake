@@ -109,7 +109,7 @@ endfunction()
 #   qel_add_gtest_suites(<target> [ENVIRONMENT <VAR=value>...])
 # A variable the program's own environment sets overrides the common one.
 set(QEL_GTEST_SUITE_DISCOVERY ${CMAKE_CURRENT_LIST_DIR}/GTestSuiteDiscovery.cmake)
-set(QEL_SUITE_BATCH_CASES 16)
+set(QEL_SUITE_BATCH_CASES 40)
 function(qel_add_gtest_suites target)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   set(environment ${QEL_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
