@@ -2,9 +2,9 @@
 # headers (Qt, GoogleTest) and the inline functions and templates they bring
 # are then parsed and compiled once per batch instead of once per file, which
 # halves a clean build. Under the sanitizers that compile of header code is
-# most of a test file's cost, so the test programs use batches three times
-# the size of the libraries' (24 files against 8, two fifths less to compile
-# for the same code). Names at file scope must therefore be unique within a
+# most of a file's cost: the libraries are compiled 16 files to a batch (a
+# sixth less CPU time than 8), the test programs, whose files share more of
+# it, 24. Names at file scope must therefore be unique within a
 # target: give file-local helpers names that say what they do, or share them
 # through a fixture header.
 #
@@ -68,7 +68,7 @@ function(qel_add_module target)
     list(APPEND sources ${dir_sources})
   endforeach()
   add_library(${target} STATIC ${sources})
-  qel_batch_sources(${target} 8)
+  qel_batch_sources(${target} 16)
   if(ARG_QT_FREE)
     qel_precompile_headers(${target} FROM qel_pch_std)
   else()
