@@ -25,7 +25,7 @@ PACKAGES := cmake ninja-build g++ clang clang-tools libclang-rt-14-dev make pkg-
 	fonts-dejavu-core fonts-liberation fonts-urw-base35 \
 	python3 ferret-datasets gmt-common gmt-gshhg-low
 
-.PHONY: deps test check-alone run bench fuzz clean
+.PHONY: deps test run bench fuzz clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -35,31 +35,22 @@ deps:
 # ferret-datasets, the sample collection) and says so as it makes it.
 
 # Everything built with AddressSanitizer + UndefinedBehaviorSanitizer, then every test.
-# The benchmarks are compiled too (not run), so they keep up with the interfaces they use.
+# The build also compiles each header of ours alone and each source outside
+# its unity batch (cmake/CompileAloneCheck.cmake), so that an include a file
+# forgot fails even where a batch or a precompiled header would hand it over;
+# the benchmarks are compiled that way too (syntax only, not run), so they
+# keep up with the interfaces they use. From clean the check costs about 4
+# CPU-minutes; once built, it compiles again only the units whose files changed.
 # Clang builds this in about two thirds of the CPU time GCC needs at the same
 # optimisation and with the same checks.
 test: deps
 	@echo "Configuring the sanitized test build in $(BUILD_DIR)/"
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		-DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=ON -DQEL_BUILD_BENCH=ON -DQEL_CHECK_COMPILES_ALONE=OFF
-	@echo "Building everything in $(BUILD_DIR)/ with $(JOBS) jobs"
+		-DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=ON -DQEL_BUILD_BENCH=ON -DQEL_CHECK_COMPILES_ALONE=ON
+	@echo "Building everything, each header alone and each source outside its batch, in $(BUILD_DIR)/ with $(JOBS) jobs"
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
 	@echo "Running every test suite with $(JOBS) jobs"
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
-
-# The test build, and besides it each header of ours compiled alone and each
-# source outside its unity batch (cmake/CompileAloneCheck.cmake), so that a
-# forgotten include of our own headers fails. The benchmarks are then
-# compiled by the check alone (syntax only), not built. From clean the check
-# adds about 6 CPU-minutes to the build, more than `make test` can spend
-# beside its tests; once built, it compiles again only the units whose files
-# changed.
-check-alone: deps
-	@echo "Configuring the sanitized test build with the compile-alone check in $(BUILD_DIR)/"
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		-DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=ON -DQEL_BUILD_BENCH=ON -DQEL_CHECK_COMPILES_ALONE=ON
-	@echo "Building everything and compiling each header alone and each source outside its batch with $(JOBS) jobs"
-	@cmake --build $(BUILD_DIR) -j$(JOBS)
 
 # Optimised build without sanitizers of every program the menus start (the
 # main program and the palette editor); starts the main program from the

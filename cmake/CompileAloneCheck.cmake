@@ -8,7 +8,7 @@
 # each, so the build's job count holds; a unit whose files have not changed
 # since it last compiled is not compiled again. The first source of each
 # unity batch is left to the build's own compile of the batch, so the check
-# holds for the whole build (`make check-alone` turns it on), not for its
+# holds for the whole build (`make test` turns it on), not for its
 # target built alone.
 #
 # The sanitized test build keeps the benchmarks up with the interfaces they
