@@ -4,9 +4,10 @@
 # halves a clean build. Under the sanitizers that compile of header code is
 # most of a file's cost: the libraries are compiled 16 files to a batch (a
 # sixth less CPU time than 8), the test programs, whose files share more of
-# it, 24. Names at file scope must therefore be unique within a
-# target: give file-local helpers names that say what they do, or share them
-# through a fixture header.
+# it, 32 (a sixth less than 24; a compile then holds about 1.6 GB). Names at
+# file scope must therefore be unique within a target: give file-local
+# helpers names that say what they do, or share them through a fixture
+# header.
 #
 #   qel_batch_sources(<target> <files per batch>)
 function(qel_batch_sources target batch_size)
@@ -136,7 +137,7 @@ function(qel_add_test_suite target)
     list(APPEND sources ${dir_sources})
   endforeach()
   add_executable(${target} ${sources})
-  qel_batch_sources(${target} 24)
+  qel_batch_sources(${target} 32)
   qel_precompile_headers(${target} FROM qel_pch_tests)
   # A test program starts once per suite. Linked at a fixed address it has
   # no relative relocations to apply at each start: under the sanitizers a
