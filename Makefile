@@ -9,12 +9,14 @@ MAKEFLAGS   += --no-print-directory
 # rescan every target's dependencies on each build. An existing folder keeps
 # the generator it was made with.
 export CMAKE_GENERATOR ?= Ninja
-# The compilers, the linker and the other programs the build and the tests
-# run (Ghostscript, ncgen) take their heap in transparent huge pages where the
-# system hands them out on request: a compiler touches about a gigabyte in
-# 4 kB pages otherwise, and a clean test build spent a sixth of its CPU time
-# faulting them in. The sanitized programs keep their own allocator.
-export GLIBC_TUNABLES := $(if $(GLIBC_TUNABLES),$(GLIBC_TUNABLES):)glibc.malloc.hugetlb=1
+# In the test and fuzzing builds, the compilers, the linker and the other
+# programs the build and the tests run (Ghostscript, ncgen) take their heap
+# in transparent huge pages where the system hands them out on request: a
+# compiler touches about a gigabyte in 4 kB pages otherwise, and a clean test
+# build spent a sixth of its CPU time faulting them in. The sanitized
+# programs keep their own allocator; the programs `make run` starts and the
+# benchmarks run as users run them.
+test fuzz: export GLIBC_TUNABLES := $(if $(GLIBC_TUNABLES),$(GLIBC_TUNABLES):)glibc.malloc.hugetlb=1
 
 # Debian packages the build, the tests and the programs need.
 PACKAGES := cmake ninja-build g++ clang clang-tools libclang-rt-14-dev make pkg-config lld \

@@ -63,7 +63,6 @@ function(qel_discover_gtest_suites target program list_file working_dir environm
   set(batch)
   set(batch_count 0)
   foreach(suite IN LISTS suites)
-    math(EXPR with_suite "${batch_count} + ${cases_${suite}}")
     # A value-parameterized suite (Prefix/Suite) repeats its cases over a
     # table of settings, most often a sweep of the window: it runs alone, so
     # that two long sweeps never share one test.
@@ -76,6 +75,7 @@ function(qel_discover_gtest_suites target program list_file working_dir environm
       qel_add_suite_test("${target}" "${program}" "${working_dir}" "${environment}" "${suite}" ${cases_${suite}})
       continue()
     endif()
+    math(EXPR with_suite "${batch_count} + ${cases_${suite}}")
     if(batch AND with_suite GREATER batch_cases)
       qel_add_suite_test("${target}" "${program}" "${working_dir}" "${environment}" "${batch}" ${batch_count})
       set(batch)
