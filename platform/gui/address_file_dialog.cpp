@@ -5,8 +5,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
-#include <QUrl>
 #include <QWidget>
+
+#include "platform/network_address.h"
 
 namespace qel::platform {
 
@@ -18,11 +19,6 @@ AddressFileDialog::AddressFileDialog(QWidget* parent, const QString& caption, co
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(QFileDialog::AcceptOpen);
   setFileMode(QFileDialog::AnyFile);
-}
-
-bool AddressFileDialog::isAddress(const QString& text) {
-  const QString scheme = QUrl(text.trimmed()).scheme().toLower();
-  return text.contains("://") && (scheme == "http" || scheme == "https");
 }
 
 QString AddressFileDialog::typedText() const {
@@ -37,7 +33,7 @@ QString AddressFileDialog::chosen() const {
 }
 
 void AddressFileDialog::accept() {
-  if (const QString typed = typedText(); isAddress(typed)) {
+  if (const QString typed = typedText(); isNetworkAddress(typed.toStdString())) {
     address_ = typed;
     QDialog::accept();
     return;

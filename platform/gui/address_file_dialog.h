@@ -16,9 +16,6 @@ class AddressFileDialog : public QFileDialog {
   // What was chosen: the typed address, or the file (empty before accept).
   QString chosen() const;
 
-  // Whether text names a file on a network server.
-  static bool isAddress(const QString& text);
-
  protected:
   void accept() override;
 

@@ -15,6 +15,7 @@
 #include "platform/gui/address_file_dialog.h"
 #include "platform/latin1.h"
 #include "platform/nested_events.h"
+#include "platform/network_address.h"
 #include "platform/qt_paths.h"
 
 namespace qel::platform {
@@ -42,7 +43,7 @@ QString filterText(const FileFilter& f) {
 // The open dialog that also takes a network address; empty when cancelled.
 QString chooseFileOrAddress(QWidget* parent, const QString& caption, const QString& start, const QString& filters,
                             QString* selected) {
-  const bool startsAtAddress = AddressFileDialog::isAddress(start);
+  const bool startsAtAddress = isNetworkAddress(start.toStdString());
   AddressFileDialog dialog(parent, caption, startsAtAddress ? QString() : start, filters);
   if (startsAtAddress) dialog.selectFile(start);
   if (!selected->isEmpty()) dialog.selectNameFilter(*selected);

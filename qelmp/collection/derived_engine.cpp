@@ -18,6 +18,7 @@
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/derived_calculator.h"
 #include "qelmp/collection/derived_var_choices.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/patch_definition.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/reference_field.h"
@@ -329,7 +330,7 @@ void DerivedCalculator::headerValue(int v, DerivedKind kind) {
     case DerivedKind::HeaderDayOfYear: value = static_cast<float>(bromlet::GetDayOfYear(h.month, h.day, h.year)); break;
     case DerivedKind::Longitude: {
       const MapDomain domain = c_.views() ? c_.views()->mapDomain() : MapDomain{};
-      value = domain.lonMin < 0.0f && h.lon > domain.lonMax ? h.lon - 360.0f : h.lon;
+      value = intoLongitudeDomain(h.lon, domain.lonMin, domain.lonMax);
       break;
     }
     case DerivedKind::Latitude: value = h.lat; break;

@@ -27,9 +27,4 @@ FileKind fileTypeFromName(const std::string& name) {
   return kFileOther;
 }
 
-bool isRemoteAddress(const std::string& name) {
-  const std::string lower = lowered(name);
-  return lower.find("http://") != std::string::npos || lower.find("https://") != std::string::npos;
-}
-
 }  // namespace qel

@@ -21,8 +21,4 @@ enum FileKind {
 // letter case (so "a.nc.txt" is a spreadsheet).
 FileKind fileTypeFromName(const std::string& name);
 
-// Whether the name is the address of a remote (OPeNDAP) file: "http://" or
-// "https://" anywhere in it, in any letter case.
-bool isRemoteAddress(const std::string& name);
-
 }  // namespace qel

@@ -20,9 +20,9 @@
 #include "bromlet/strings.h"
 #include "platform/cnumeric.h"
 #include "platform/files.h"
+#include "platform/network_address.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
-#include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/netcdf_collection.h"
 #include "qelmp/collection/netcdf_emulation.h"
 #include "qelmp/collection/netcdf_header_values.h"
@@ -412,7 +412,7 @@ Failure readCoordinateValues(int ncid, NetCdfEmulation& e) {
 // answer, which the failure alone does not say.
 std::string timeOutNote(const std::string& fileName, long long waitedSeconds) {
   const NetCdfHttpTimeouts timeouts = netCdfHttpTimeouts();
-  const bool remote = isRemoteAddress(fileName);
+  const bool remote = platform::isNetworkAddress(fileName);
   if (!remote || timeouts.requestSeconds <= 0 || waitedSeconds < timeouts.requestSeconds - 1) return {};
   return platform::cformat("\n\nThe server did not answer within %d seconds.", timeouts.requestSeconds);
 }
@@ -461,7 +461,7 @@ void NetCdfCollection::close() {
 // name; then in the temporary directory, removed at closing.
 std::string NetCdfCollection::chooseInfoPath() {
   const std::string beside = collection_->directory + collection_->name + ".info";
-  const bool remote = isRemoteAddress(emulation_.filePath);
+  const bool remote = platform::isNetworkAddress(emulation_.filePath);
   // One look at what has the name, a followed link as it is opened.
   struct stat there {};
   const bool named = !remote && ::stat(beside.c_str(), &there) == 0;

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/network_address.h"
 #include "platform/regular_file.h"
 #include "platform/tcp_connections.h"
 #include "qelmp/collection/collection_host.h"
-#include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/netcdf_header_check.h"
 
 // The library's log, where it writes what its HTTP client said of a failed
@@ -170,7 +170,7 @@ NetCdfOpenResult openNetCdfFile(CollectionHost& host, const std::string& fileNam
       !host.waitCancellable("Waiting for an earlier remote open to give up ...",
                             [] { return letAbandonedOpensEnd(std::chrono::steady_clock::now()); }))
     return {NC_NOERR, -1, true, {}};
-  if (!isRemoteAddress(fileName)) return openLocalNetCdfFile(fileName);
+  if (!platform::isNetworkAddress(fileName)) return openLocalNetCdfFile(fileName);
   const long logMark = libraryLog.mark();
   auto open = std::make_shared<PendingOpen>();
   std::thread(runOpen, open, fileName).detach();

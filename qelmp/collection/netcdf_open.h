@@ -27,7 +27,7 @@ struct NetCdfOpenResult {
   bool headerRefused = false;
 };
 
-// nc_open of fileName for reading; a remote address (isRemoteAddress)
+// nc_open of fileName for reading; a remote address (platform::isNetworkAddress)
 // through the cancellable wait of host (CollectionHost::waitCancellable).
 NetCdfOpenResult openNetCdfFile(CollectionHost& host, const std::string& fileName);
 // nc_open of a local file for reading, of a regular file only whose header

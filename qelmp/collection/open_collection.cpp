@@ -13,6 +13,7 @@
 #include "bromlet/paths.h"
 #include "bromlet/strings.h"
 #include "platform/files.h"
+#include "platform/network_address.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 #include "qelmp/collection/collection_lock.h"
@@ -162,7 +163,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   const bool wasOpen = isOpen != 0;
   const bool importAtOpen = !isOpen && (kind == kFileQ4x || kind == kFileWoa94 || kind == kFileWhpSummary ||
                                         kind == kFileSpreadsheet);
-  const bool url = isRemoteAddress(fileName);
+  const bool url = platform::isNetworkAddress(fileName);
   const std::string caption = "Opening " + shownName + " ...";
   if (kind == kFileOther) {
     platform::showMessage(platform::MessageIcon::Warning, "Unknown File Type ...",

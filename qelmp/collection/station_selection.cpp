@@ -7,6 +7,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "bromlet/geometry.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/rstation.h"
 
 namespace qel {
@@ -55,7 +56,7 @@ int StationSelector::matches(int n, const StationHeader& h, const int16_t* count
   const SelectionCriteria& c = criteria_;
   if (n < 1 || n < c.numberMin || n > c.numberMax) return 0;
   float lon = h.lon;
-  if (c.lonMin < 0.0f && lon > c.lonMax) lon -= 360.0f;
+  lon = intoLongitudeDomain(lon, c.lonMin, c.lonMax);
   if (lon < c.lonMin || lon > c.lonMax) return 0;
   if (h.lat < c.latMin || h.lat > c.latMax) return 0;
   if (c.usePolygon == 1 &&

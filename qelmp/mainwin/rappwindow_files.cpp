@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/network_address.h"
 #include "platform/prompter.h"
-#include "qelmp/collection/file_kinds.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/mainwin/archiveinput.h"
@@ -39,7 +39,7 @@ QString openFilter(int which) {
 QString RAppWindow::lastFileDirectory(const std::string& otherwise) const {
   const std::string& last = session_.settings.recentFiles[0];
   // A network address has no folder of the user's.
-  if (last.empty() || isRemoteAddress(last)) return toQPath(otherwise);
+  if (last.empty() || platform::isNetworkAddress(last)) return toQPath(otherwise);
   QString directory = QFileInfo(toQPath(last)).absolutePath() + "/";
   directory.replace("//", "/");
   return directory;

@@ -17,6 +17,7 @@
 
 #include "bromlet/fonts.h"
 #include "platform/cnumeric.h"
+#include "platform/network_address.h"
 #include "platform/registry.h"
 #include "qelmp/draw/curves.h"
 #include "qelmp/session/files/apppaths.h"
@@ -179,13 +180,11 @@ QString completedName(const std::string& entry) {
   return dir + base + (extension.isEmpty() ? QString(".var") : extension);
 }
 
-bool isNetworkAddress(const std::string& entry) { return entry.find("://") != std::string::npos; }
-
 // A local file by its absolute path, so that the entry opens from any
 // folder; a network address as it is.
 QString absoluteEntry(const std::string& path) {
   const QString name = toQPath(path);
-  if (isNetworkAddress(path)) return name;
+  if (platform::isNetworkAddress(path)) return name;
   return QDir::cleanPath(QFileInfo(name).absoluteFilePath());
 }
 
@@ -295,7 +294,7 @@ void updateRecentFiles(ProgramSettings& settings, const GazetteerSettings& gazet
     const QString rebuilt = completedName(entries[i]);
     // A network address stays: whether its server answers is told when it
     // is opened, as for any other entry.
-    const bool gone = !entries[i].empty() && !isNetworkAddress(entries[i]) && !QFileInfo::exists(rebuilt);
+    const bool gone = !entries[i].empty() && !platform::isNetworkAddress(entries[i]) && !QFileInfo::exists(rebuilt);
     if (rebuilt == opened || entries[i] == fromQPath(opened) || gone) {
       std::move(entries.begin() + i + 1, entries.end(), entries.begin() + i);
       entries.back().clear();

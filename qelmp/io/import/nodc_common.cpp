@@ -4,6 +4,7 @@
 
 #include "qelmp/collection/collection_views.h"
 #include "qelmp/collection/import_conversions.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
@@ -44,7 +45,7 @@ float wrapLongitude(CollectionImport& run, float lon) {
   CollectionViews* views = run.collection().views();
   if (!views) return lon;
   const MapDomain domain = views->mapDomain();
-  if (domain.lonMin < 0.0f && lon > domain.lonMax) lon -= 360.0f;
+  lon = intoLongitudeDomain(lon, domain.lonMin, domain.lonMax);
   return lon;
 }
 

@@ -7,8 +7,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/network_address.h"
 #include "platform/qt_paths.h"
-#include "qelmp/collection/file_kinds.h"
 #include "qelmp/session/files/fileops.h"
 
 namespace qel {
@@ -114,7 +114,7 @@ std::string getPaletteFilePath(const AppPaths& paths, const std::string& name) {
 
 std::string getInfoFilePath(const AppPaths& paths, const InfoFileSource& collection) {
   const std::string beside = collection.directory + collection.name + ".info";
-  const bool remote = isRemoteAddress(collection.sourcePath);
+  const bool remote = platform::isNetworkAddress(collection.sourcePath);
   const bool unwritableEmulation =
       collection.dataSource == 2 && !QFileInfo::exists(toQPath(beside)) && !isDirWritable(collection.directory);
   if (!remote && !unwritableEmulation) return beside;

@@ -8,6 +8,7 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/current_station.h"
 #include "qelmp/collection/iso_surface_var.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_cursor.h"
@@ -43,7 +44,7 @@ std::string valueOrBlank(float value, int width, int decimals) {
 
 void headerLine(StripText& t, const RCollection& c, const RStation& s, StripDomain domain) {
   float lon = static_cast<float>(bromlet::roundf(s.header.lon, 3));
-  if (domain.lonMin < 0.0f && lon > domain.lonMax) lon -= 360.0f;
+  lon = intoLongitudeDomain(lon, domain.lonMin, domain.lonMax);
   const float lat = static_cast<float>(bromlet::roundf(s.header.lat, 3));
   t.line1 = platform::cformat("[%d/%d]", c.validCount, c.stationCount);
   t.headerEnd = static_cast<int>(t.line1.size()) - 1;

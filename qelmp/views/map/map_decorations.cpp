@@ -27,6 +27,7 @@
 #include "platform/latin1.h"
 #include "platform/qt_paths.h"
 #include "qelmp/collection/current_station.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -62,9 +63,6 @@ int pixelWidth(int index) {
   float page = 0.0f;
   return bromlet::PixelLineWidth(index, &page);
 }
-
-// Longitude shifted into a map domain that starts west of 0.
-float shiftedLongitude(const MapSettings& m, float lon) { return m.lonMin < 0.0f && lon > m.lonMax ? lon - 360.0f : lon; }
 
 // A layer file filled or outlined on the canvas and in PostScript (whose
 // placement is moved to the page origin). DrawWorld projects the points of
@@ -335,7 +333,7 @@ void writePSStationLabel(QPainter* p, PostScriptStream* ps, const MapDrawContext
   const MapSettings& m = context.model.map;
   const float dx = (m.lonMax - m.lonMin) * m.dotSize * 0.075f / m.xLengthCm;
   const float dy = (m.latMax - m.latMin) * m.dotSize * 0.025f / m.yLengthCm;
-  float x = shiftedLongitude(m, station.header.lon), y = station.header.lat;
+  float x = intoLongitudeDomain(station.header.lon, m.lonMin, m.lonMax), y = station.header.lat;
   if (lorg == 5 || lorg == 6 || lorg == 8) x += dx;
   if (lorg == 3 || lorg == 4 || lorg == 7) x -= dx;
   if (lorg == 2 || lorg == 4 || lorg == 6) y += dy;
@@ -394,7 +392,7 @@ void writePSStationPositions(QPainter* p, PostScriptStream* ps, const MapDrawCon
   StationHeaderScan headers(c);
   const auto positionOf = [&](int stationNumber, float& x, float& y) {
     if (headers.read(stationNumber, station.header, nullptr) != 0) return false;
-    station.header.lon = shiftedLongitude(m, station.header.lon);
+    station.header.lon = intoLongitudeDomain(station.header.lon, m.lonMin, m.lonMax);
     x = station.header.lon;
     y = station.header.lat;
     bromlet::Project(&x, &y);

@@ -22,6 +22,7 @@
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/view_host.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/geometry/map_pixel.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/station_values.h"
 #include "qelmp/views/windows/surface_table.h"
@@ -44,14 +45,10 @@ void StationMapView::placeMarkers() {
   const int mode = host_.runStatus().viewMode();
   const RStation& station = c.host().currentStation().station();
   if (mode != kViewSurface || !dataWindowsShown_()) {
-    float x = m.lonMin < 0.0f && station.header.lon > m.lonMax ? station.header.lon - 360.0f : station.header.lon;
-    float y = station.header.lat;
-    bromlet::Project(&x, &y);
-    const int px = static_cast<int>((x - m.projXMin) * m.xPixPerUser + static_cast<float>(m.pixelBox[0]));
-    const int py = static_cast<int>((y - m.projYMin) * m.yPixPerUser + static_cast<float>(m.pixelBox[3]));
-    if (boxOf(m.pixelBox).contains(px, py)) {
-      markers.x[0] = px;
-      markers.y[0] = py;
+    const QPoint pixel = mapPixel(m, station.header.lon, station.header.lat);
+    if (boxOf(m.pixelBox).contains(pixel)) {
+      markers.x[0] = pixel.x();
+      markers.y[0] = pixel.y();
     }
   }
   if (mode < kViewStation) return;

@@ -33,6 +33,7 @@
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/symbols.h"
+#include "qelmp/views/geometry/map_pixel.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/layout/window_rects.h"
 #include "qelmp/views/map/map_decorations.h"
@@ -212,9 +213,8 @@ void StationMapView::markCruiseStations(int k) {
   for (int s = cruise.firstStation; s <= cruise.lastStation; ++s) {
     if (headers.read(s, h, nullptr) != 0) continue;
     if (std::string(h.cruise) != cruise.label || std::string(h.type) != cruise.type) continue;
-    float x = m.lonMin < 0.0f && h.lon > m.lonMax ? h.lon - 360.0f : h.lon, y = h.lat;
-    bromlet::Project(&x, &y);
-    p->drawEllipse(QPoint(VX.pixel(x), VY.pixel(y)), r, r);
+    const MapUserPoint u = mapUserPoint(m, h.lon, h.lat);
+    p->drawEllipse(QPoint(VX.pixel(u.x), VY.pixel(u.y)), r, r);
   }
   p->restore();
   SetColor(colour);
@@ -230,11 +230,10 @@ void StationMapView::markStationDot(float lon, float lat) {
   setupWindowProjection(model_, collection_, host_.runStatus().viewMode(), 0, false);
   useMapUserSystem(p);
   ClipVWP(p, 1);
-  float x = m.lonMin < 0.0f && lon > m.lonMax ? lon - 360.0f : lon, y = lat;
-  bromlet::Project(&x, &y);
+  MapUserPoint u = mapUserPoint(m, lon, lat);
   SetColor(12);
   SetDoFill(p, 1);
-  DrawDots(p, &x, &y, 1, m.dotSize * 0.1f);
+  DrawDots(p, &u.x, &u.y, 1, m.dotSize * 0.1f);
 }
 
 void StationMapView::previewSectionBand(int show) {

@@ -8,6 +8,7 @@
 #include "bromlet/projection.h"
 #include "qelmp/collection/cruise_pattern.h"
 #include "qelmp/collection/event_pacer.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -70,7 +71,7 @@ StationPassResult runStationPass(RCollection& c, const MapSettings& map, QPainte
     } else if (int64_t{header.dataOffset} + 5 * int64_t{header.valueCount} > dataEnd) {
       c.noteValuesBeyondEnd(k);
     } else {
-      if (map.lonMin < 0.0f && header.lon > map.lonMax) header.lon -= 360.0f;
+      header.lon = intoLongitudeDomain(header.lon, map.lonMin, map.lonMax);
       const bool cruisePasses = cruiseOk.empty() || cruiseOk[k - 1] != 0;
       if (cruisePasses && selector.matches(k, header, counts, 0) && bromlet::IsInsideMapDomain(header.lon, header.lat)) {
         float x = header.lon, y = header.lat;

@@ -5,6 +5,7 @@
 
 #include "bromlet/constants.h"
 #include "qelmp/collection/current_station.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -65,7 +66,7 @@ void getStationWindowValues(RCollection& c, const SymbolSetLookup& lookup, const
                             RStation& station, int n, int window, SymbolSetPoints& points) {
   if (c.readStation(n, &station, 1) != 0) return;
   const MapSettings& m = model.map;
-  if (m.lonMin < 0.0f && station.header.lon > m.lonMax) station.header.lon -= 360.0f;
+  station.header.lon = intoLongitudeDomain(station.header.lon, m.lonMin, m.lonMax);
   if (window == 0) {
     appendPoint(points, station.header.lon, station.header.lat);
     return;

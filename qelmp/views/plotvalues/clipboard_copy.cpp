@@ -13,6 +13,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
@@ -129,7 +130,7 @@ std::string stationListClipboardText(RCollection& c, const MapSettings& map, int
     StationHeader h;
     if (!c.readValidStation(k, entry) || headers.read(entry.station, h, nullptr) != 0) continue;
     float lon = h.lon;
-    if (map.lonMin < 0.0f && lon > map.lonMax) lon -= 360.0f;
+    lon = intoLongitudeDomain(lon, map.lonMin, map.lonMax);
     ++stations;
     text += cformat("%d\t%d\t%s\t%s\t%s\t", stations, entry.station, h.cruise, h.station, h.type);
     appendValueCells(text, {lon, h.lat});

@@ -10,6 +10,7 @@
 #include "bromlet/geometry.h"
 #include "bromlet/seawater.h"
 #include "platform/cnumeric.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/views/model/map_settings.h"
@@ -65,7 +66,7 @@ bool readPairProfile(RCollection& c, RStation& work, int n, int rows, int depthV
   p.referenceLast = 0;
   if (c.readStation(n, &work, 1) != 0 || !hasValues(work, depthVar)) return false;
   p.header = work.header;
-  if (map.lonMin < 0.0f && p.header.lon > map.lonMax) p.header.lon -= 360.0f;
+  p.header.lon = intoLongitudeDomain(p.header.lon, map.lonMin, map.lonMax);
   const int samples = work.count[1];
   const float* depth = work.values.data() + work.start[depthVar];
   for (int v = 1; v <= rows; ++v) {
@@ -198,7 +199,7 @@ void calcPairVelocities(RCollection& c, RStation& work, int stationA, int statio
   StationHeader a, b;
   if (c.readStationHeader(stationA, &a, nullptr) != 0 || c.readStationHeader(stationB, &b, nullptr) != 0) return;
   for (StationHeader* h : {&a, &b})
-    if (map.lonMin < 0.0f && h->lon > map.lonMax) h->lon -= 360.0f;
+    h->lon = intoLongitudeDomain(h->lon, map.lonMin, map.lonMax);
   result.header = a;
   result.header.lon = (a.lon + b.lon) * 0.5f;
   result.header.lat = (a.lat + b.lat) * 0.5f;

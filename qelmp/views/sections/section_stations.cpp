@@ -5,6 +5,7 @@
 #include "bromlet/geometry.h"
 #include "bromlet/projection.h"
 #include "bromlet/statistics.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
@@ -87,7 +88,7 @@ SectionStations findSectionStations(RCollection& c, const SectionDefinition& s, 
       const StationListEntry& e = valid[k];
       if (e.station < 1 || !band.contains(e.lon, e.lat)) continue;
       if (headers.read(e.station, h, counts) != 0) continue;
-      const float lon = m.lonMin < 0.0f && h.lon > m.lonMax ? h.lon - 360.0f : h.lon;
+      const float lon = intoLongitudeDomain(h.lon, m.lonMin, m.lonMax);
       const float x = coordinate.of(lon, h.lat);
       found.entries.push_back({static_cast<int32_t>(k) + 1, e.station, x, std::max(h.bottomDepth, h.deepestDepth)});
       found.sampleCount += counts[1];

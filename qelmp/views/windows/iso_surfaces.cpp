@@ -18,6 +18,7 @@
 #include "qelmp/collection/event_pacer.h"
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/level_scale.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/reference_field.h"
 #include "qelmp/collection/rstation.h"
@@ -178,7 +179,7 @@ void markNeededVariables(const RCollection& c, int* needLoad, int* needLevels) {
 // and day of year (months of 30 days).
 void fixedColumns(const RStation& s, const MapSettings& m, float* columns) {
   float lon = s.header.lon;
-  if (m.lonMin < 0.0f && lon > m.lonMax) lon -= 360.0f;
+  lon = intoLongitudeDomain(lon, m.lonMin, m.lonMax);
   const int dayOfYear = (s.header.month - 1) * 30 + s.header.day;
   columns[0] = lon;
   columns[1] = s.header.lat;

@@ -4,6 +4,7 @@
 // valid stations (SCATTER) or the iso-surface table (SURFACE). On the map
 // the current station joins the picked stations, its label placed on the
 // side of the click.
+#include <QPoint>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/redraw/redraw_request.h"
 #include "qelmp/views/view_host.h"
+#include "qelmp/views/geometry/map_pixel.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/windows/station_picker.h"
 #include "qelmp/views/windows/surface_table.h"
@@ -155,12 +157,8 @@ void StationPicker::addCurrentStationToSelList(int pickX, int pickY) {
   if (!c.readValidStation(current, listed)) return;
   const MapSettings& m = model_.map;
   const RStation& station = c.host().currentStation().station();
-  float x = station.header.lon, y = station.header.lat;
-  if (m.lonMin < 0.0f && x > m.lonMax) x -= 360.0f;
-  bromlet::Project(&x, &y);
-  const int sx = m.pixelBox[0] + static_cast<int>((x - m.projXMin) * m.xPixPerUser);
-  const int sy = m.pixelBox[3] + static_cast<int>((y - m.projYMin) * m.yPixPerUser);
-  const int code = labelPositionCode(sx, sy, pickX, pickY);
+  const QPoint dot = mapPixel(m, station.header.lon, station.header.lat);
+  const int code = labelPositionCode(dot.x(), dot.y(), pickX, pickY);
   c.host().currentStation().picked().append({current, listed.station, static_cast<float>(code), 0.0f});
   if (host_.runStatus().viewMode() == kViewStation) {
     auto work = std::make_unique<RStation>();

@@ -18,18 +18,3 @@ TEST(FileKinds, TheFirstEndingFoundDecidesInAnyCase) {
     EXPECT_EQ(fileTypeFromName(c.name), c.kind);
   }
 }
-
-TEST(FileKinds, HttpAndHttpsAddressesAreRemoteAlike) {
-  const struct {
-    const char* name;
-    bool remote;
-  } cases[] = {
-      {"http://server/dods/ctd.nc", true},  {"https://server/dods/ctd.nc", true}, {"HTTPS://SERVER/CTD.NC", true},
-      {"dods:http://server/ctd.nc", true},  {"/data/https/ctd.nc", false},        {"/data/ctd.nc", false},
-      {"ftp://server/ctd.nc", false},       {"", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(isRemoteAddress(c.name), c.remote);
-  }
-}

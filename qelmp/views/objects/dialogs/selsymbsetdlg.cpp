@@ -10,6 +10,7 @@
 #include "platform/cnumeric.h"
 #include "platform/latin1.h"
 #include "qelmp/collection/cruise_info.h"
+#include "qelmp/collection/longitude_domain.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header_scan.h"
@@ -78,7 +79,7 @@ bool selsymbsetDlg::stationOffered(StationHeaderScan& headers, int n, const char
   if (headers.read(n, station_->header, station_->count) != 0) return false;
   station_->number = n;
   const MapSettings& m = model_.map;
-  if (intoMapDomain && m.lonMin < 0.0f && station_->header.lon > m.lonMax) station_->header.lon -= 360.0f;
+  if (intoMapDomain) station_->header.lon = intoLongitudeDomain(station_->header.lon, m.lonMin, m.lonMax);
   return std::strcmp(station_->header.cruise, cruise) == 0 &&
          stationHasWindowValues(*collection_, lookup_, model_, viewMode_, *station_, window_) &&
          stationMatchesCriteria(n, *station_, collection_->criteria, collection_->polygon, 1);
