@@ -9,7 +9,6 @@
 // the others, and the numbers after it move up by one, which a Fenwick tree
 // of the stations still in place translates.
 #include <cstddef>
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 

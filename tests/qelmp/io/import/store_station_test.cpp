@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/scripted_prompter.h"

@@ -29,7 +29,6 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/common/menucommand.h"
-#include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/mainwin/textfilewindow.h"
@@ -37,6 +36,7 @@
 #include "tests/qelmp/io/import/import_inputs.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/every_variable_choice.h"
 #include "tests/qelmp/mainwin/window/failing_viewer.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/missing_value.h"
@@ -203,12 +203,7 @@ TEST_F(ImportCommandTest, AReadOnlyCollectionRefusesImportsBeforeAnyQuestion) {
   RCollection& c = window->session().collection;
   const std::string sheet = root.file("data/own.txt");
   prompter.chooseFileResult(sheet);
-  prompter.onDialog([](QDialog& d) {
-    auto& choice = dynamic_cast<outvarselDlg&>(d);
-    choice.processAll();
-    choice.processOK();
-    return 1;
-  });
+  chooseEveryVariable(prompter);
   dispatch(cmd::ExportSpreadsheet);
   ASSERT_TRUE(std::filesystem::exists(sheet));
   c.close(true);

@@ -4,7 +4,6 @@
 // export equals the first. P16C's station 225 has two casts 9 hours and
 // 0.05 degrees apart, each within the day and the fifth of a degree of the
 // other. The exports are read by a parser of this test's own.
-#include <QDialog>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -16,10 +15,11 @@
 #include "platform/cnumeric.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/common/menucommand.h"
-#include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/mainwin/menutable.h"
 #include "tests/qelmp/mainwin/window/command_file_runs.h"
+#include "tests/qelmp/mainwin/window/every_variable_choice.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -83,12 +83,7 @@ class ReopenedExportTest : public P16CWindowTest {
   // Export > QEL SpreadSheet of every variable to file.
   void exportSpreadsheet(const std::string& file) {
     prompter.chooseFileResult(file);
-    prompter.onDialog([](QDialog& d) {
-      auto& choice = dynamic_cast<outvarselDlg&>(d);
-      choice.processAll();
-      choice.processOK();
-      return 1;
-    });
+    chooseEveryVariable(prompter);
     chooseFromMenu(*window, MenuKey::Exp, cmd::ExportSpreadsheet);
   }
 };
