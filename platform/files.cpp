@@ -184,9 +184,22 @@ std::string unreadableFileCause(const std::string& path) {
   return {};
 }
 
+namespace {
+
+// What the user can do about a file that could not be opened, by why.
+const char* openAdvice(const std::string& cause) {
+  if (cause == fileErrorText(kIsFifoError))
+    return "A named pipe hands its data over only once, as it is written: choose a regular file that holds them.";
+  if (cause == fileErrorText(kIsDeviceError) || cause == fileErrorText(kIsSocketError))
+    return "Data are read only from regular files: choose a file that holds them.";
+  if (cause == fileErrorText(EISDIR)) return "Choose a file in that folder, not the folder itself.";
+  return "Make sure file exists and is currently not used by another application!";
+}
+
+}  // namespace
+
 std::string fileNotOpenedText(const std::string& path, const std::string& cause) {
-  return "Could not open file\n\n" + path + "\n\n" + cause +
-         ".\n\nMake sure file exists and is currently not used by another application!";
+  return "Could not open file\n\n" + path + "\n\n" + cause + ".\n\n" + openAdvice(cause);
 }
 
 ReplacedFile replacedFile(const std::string& path) {

@@ -36,7 +36,8 @@ void removeAbandonedProbes(const std::string& dir);
 // directory", "Is a directory", ...); empty when it can. Opening it to
 // see never waits (a FIFO or a device is refused by what it is).
 std::string unreadableFileCause(const std::string& path);
-// The message of a file that cannot be opened for reading, and its caption.
+// The message of a file that cannot be opened for reading (cause, then advice
+// that fits it), and its caption.
 inline constexpr char kFileNotOpenedCaption[] = "Error opening file ...";
 std::string fileNotOpenedText(const std::string& path, const std::string& cause);
 

@@ -48,14 +48,17 @@ bool replacesStationFile(const CollectionJournal& journal, const std::string& ba
 }
 }  // namespace
 
+bool RCollection::acceptsChanges() const {
+  if (writable == 1) return true;
+  platform::showMessage(platform::MessageIcon::Warning, basePath,
+                        "Collection\n\n" + basePath + "\n\nis open read-only: its data may not be modified.");
+  return false;
+}
+
 bool RCollection::beginChange(bool journaled) {
   if (change_) return true;
   if (!isOpen || dataSource != 1 || !hob_.isOpen() || !dob_.isOpen()) return false;
-  if (writable != 1) {
-    platform::showMessage(platform::MessageIcon::Warning, basePath,
-                          "Collection\n\n" + basePath + "\n\nis open read-only: its data may not be modified.");
-    return false;
-  }
+  if (!acceptsChanges()) return false;
   auto change = std::make_unique<StationChange>(stationCount);
   change->journaled = journaled;
   if (stationCount > 0) {

@@ -28,10 +28,11 @@ class CollectionImporter {
   // columns to import; 0 when the file cannot be used (told),
   // kSpreadsheetSetUpCancelled when the user cancelled a dialog of it.
   virtual int prepareSpreadsheetImport(RCollection& collection, const std::string& path, int interactive) = 0;
-  virtual void importQ4xListing(RCollection& collection, const std::string& path, int interactive,
-                                RStation& work) = 0;
+  // summarize: the run ends with its summary even when not interactive.
+  virtual void importQ4xListing(RCollection& collection, const std::string& path, int interactive, RStation& work,
+                                bool summarize) = 0;
   virtual void importSpreadsheet(RCollection& collection, const std::string& path, int interactive, int prepare,
-                                 RStation& work) = 0;
+                                 RStation& work, bool summarize) = 0;
 };
 
 }  // namespace qel

@@ -181,6 +181,9 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     host_.showStateHint(kHintChoose);
     return 1;
   }
+  // A listing or spreadsheet goes into the open collection: a read-only one
+  // refuses it before anything is asked.
+  if (needsImporter && wasOpen && !acceptsChanges()) return 1;
   std::error_code ec;
   const int isNew = kind == kFileCollection ? !fs::exists(fileName, ec) : importAtOpen;
   if (kind == kFileCollection || kind == kFileNetCdf || importAtOpen) {
@@ -348,8 +351,11 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
 
   if (kind == kFileQ4x || kind == kFileSpreadsheet) {
     if (wasOpen && views_) views_->resetWindows(*this);
-    if (kind == kFileQ4x) importer_->importQ4xListing(*this, fileName, 0, host_.currentStation().station());
-    else importer_->importSpreadsheet(*this, fileName, 0, 1, host_.currentStation().station());
+    // Into the collection that was open, the window tells what the open did to it.
+    const bool summarize = wasOpen && host_.runStatus().batchMode() == 1;
+    RStation& work = host_.currentStation().station();
+    if (kind == kFileQ4x) importer_->importQ4xListing(*this, fileName, 0, work, summarize);
+    else importer_->importSpreadsheet(*this, fileName, 0, 1, work, summarize);
     cruiseCount = checkInventory(1);
     if (views_) views_->loadConfigurationList(*this, caption);
   }

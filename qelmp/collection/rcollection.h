@@ -308,6 +308,9 @@ class RCollection {
   // reader knows yet (a collection being built), which need no journal.
   // false (with a message when read-only) when no change can begin.
   bool beginChange(bool journaled = true);
+  // Whether the collection may be changed; when it is open read-only the
+  // user is told so.
+  bool acceptsChanges() const;
   // The committed journal of the collection that a rebuilt collection
   // replaces: the rebuilt collection's commit writes it under a name of its
   // own beside journalPath (written: that name) and puts it on the disk

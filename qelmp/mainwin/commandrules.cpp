@@ -27,6 +27,7 @@ struct Facts {
   bool idle, layout, busy;
   bool cleared;  // the canvas was cleared while the view mode is not MAP
   bool open, stations, stationFiles, native, sectionSet;
+  bool writable;  // station files that may be changed: imports go into them
   int selected;  // stations passing the selection criteria
   int mode;
 
@@ -45,6 +46,7 @@ struct Facts {
         // shown as a collection is not.
         native(stationFiles),
         sectionSet(s.collection && s.sectionReady),
+        writable(native && s.collection->writable == 1),
         selected(open ? s.collection->validCount : 0),
         mode(s.viewMode) {}
 
@@ -123,7 +125,8 @@ bool ruleAllows(CommandRule rule, const Facts& f, int ctx) {
     case CommandRule::IdleOpenShown: return f.idle && f.open && (!f.cleared || ctx == 0);
     case CommandRule::IdleStationFiles: return f.idle && f.open && f.stationFiles;
     case CommandRule::IdleNative: return f.idle && f.open && f.native;
-    case CommandRule::IdleHydrographicImport: return f.idle && f.open && f.native && f.collection->type == "HYD";
+    case CommandRule::IdleWritableImport: return f.idle && f.writable;
+    case CommandRule::IdleHydrographicImport: return f.idle && f.writable && f.collection->type == "HYD";
     case CommandRule::IdleSelectedNative: return f.idle && f.selected > 0 && f.native;
     case CommandRule::IdleSurfaceMode: return f.idle && f.open && f.mode == kViewSurface;
     case CommandRule::IdleSelected: return f.idle && f.selected > 0;

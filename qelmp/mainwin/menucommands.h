@@ -29,6 +29,7 @@ enum class CommandRule {
   IdleOpenShown,
   IdleStationFiles,
   IdleNative,
+  IdleWritableImport,
   IdleHydrographicImport,
   IdleSelectedNative,
   IdleSurfaceMode,

@@ -17,6 +17,7 @@
 #include "qelmp/io/import/problem_log.h"
 #include "qelmp/io/import/reader_result.h"
 #include "qelmp/io/import/spreadsheet_settings.h"
+#include "qelmp/io/import/stored_station_index.h"
 
 namespace qel {
 
@@ -46,6 +47,9 @@ class CollectionImport {
 
   RCollection& collection() { return collection_; }
   ImportState state;
+  // A run that is not interactive ends with its summary too (an open that
+  // imports into the open collection).
+  bool summaryAtEnd = false;
   // Layout of the spreadsheet being imported; reset by every preparation.
   SpreadsheetImportSettings spreadsheet;
 
@@ -77,8 +81,9 @@ class CollectionImport {
   std::function<bool()> editImportDomain;
 
   // --- the run --------------------------------------------------------------
-  // Whether the collection has variables to store stations in; when it has
-  // none the user is told so, before any input is read.
+  // Whether the collection may take stations (it is writable and has
+  // variables to store them in); when not, the user is told why, before any
+  // question and before any input is read.
   bool collectionTakesStations();
   // The input file at path as the user knows it, for messages: a file
   // unpacked from the input the user gave is named with it.
@@ -122,6 +127,9 @@ class CollectionImport {
   // canvas repainted, the bar moved by the bytes read and events let through.
   void letEventsThrough();
   void mapImportedCruiseLabel(RStation& station);
+  // The stored station the incoming one replaces or merges into, 0 none; one
+  // that an incoming station of the run replaced or merged into is not
+  // found again.
   int findExistingStation(const RStation& station);
   // 0 merged into the station object, 1 failed.
   int mergeImportedStation(RStation& station, int found, int mode);
@@ -183,6 +191,8 @@ class CollectionImport {
   // 1..count, Yes To All sets noQuestions; store false skips.
   void confirmStationImport(int found, bool& store, RStation& station);
   void undoAppendedStations();
+  // The stations of cruise record `record` into matches_.
+  void indexCruiseRecord(size_t record);
   struct DomainImportFormat;
   void importInDomain(const std::string& path, int interactive, RStation& work, int menuId,
                       const DomainImportFormat& format);
@@ -198,6 +208,10 @@ class CollectionImport {
   // tailStart_.. in order, true for one appended in this run.
   int tailStart_ = 1;
   std::vector<bool> tail_;
+  // The stations a run may match, for the collection as changesCommitted()
+  // counted matchedCommits_.
+  StoredStationIndex matches_;
+  uint64_t matchedCommits_ = 0;
 };
 
 // Pressure (dbar) to depth (m) of variable 1 at the station's latitude; the

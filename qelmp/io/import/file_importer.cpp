@@ -32,17 +32,23 @@ int FileImporter::prepareSpreadsheetImport(RCollection& collection, const std::s
 }
 
 void FileImporter::importQ4xListing(RCollection& collection, const std::string& path, int interactive,
-                                    RStation& work) {
+                                    RStation& work, bool summarize) {
   std::unique_ptr<CollectionImport> own;
   CollectionImport& run = runFor(collection, own);
-  if (run.collectionTakesStations()) run.importQ4xListing(path, interactive, work);
+  if (!run.collectionTakesStations()) return;
+  run.summaryAtEnd = summarize;
+  run.importQ4xListing(path, interactive, work);
+  run.summaryAtEnd = false;
 }
 
 void FileImporter::importSpreadsheet(RCollection& collection, const std::string& path, int interactive, int prepare,
-                                     RStation& work) {
+                                     RStation& work, bool summarize) {
   std::unique_ptr<CollectionImport> own;
   CollectionImport& run = runFor(collection, own);
-  if (run.collectionTakesStations()) run.importSpreadsheet(path, interactive, prepare, work);
+  if (!run.collectionTakesStations()) return;
+  run.summaryAtEnd = summarize;
+  run.importSpreadsheet(path, interactive, prepare, work);
+  run.summaryAtEnd = false;
 }
 
 }  // namespace qel

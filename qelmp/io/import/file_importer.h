@@ -24,9 +24,10 @@ class FileImporter : public CollectionImporter {
   int readQ4xHeader(const std::string& path, VariableDef* vars, int& count, std::string& type) override;
   int readQ3xVarFile(const std::string& basePath, VariableDef* vars, int& count, std::string& type) override;
   int prepareSpreadsheetImport(RCollection& collection, const std::string& path, int interactive) override;
-  void importQ4xListing(RCollection& collection, const std::string& path, int interactive, RStation& work) override;
+  void importQ4xListing(RCollection& collection, const std::string& path, int interactive, RStation& work,
+                        bool summarize) override;
   void importSpreadsheet(RCollection& collection, const std::string& path, int interactive, int prepare,
-                         RStation& work) override;
+                         RStation& work, bool summarize) override;
 
  private:
   // The run of the collection: the program's, or one made for this call.

@@ -67,7 +67,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   s.fileSize = 0;
   s.stationCountBefore = collection_.stationCount;
   s.bytesRead = 0;
-  s.stationsRead = s.stationsStored = 0;
+  s.stationsRead = s.stationsStored = s.stationsReplaced = 0;
   s.noQuestions = s.undoRequested = s.problemsOccurred = s.problemLogIncomplete = false;
   s.savedCriteria = collection_.criteria;
   s.menuId = menuId;
@@ -80,6 +80,8 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
   s.problemLogPath = collection_.host().temporaryDirectory() + collection_.tempPrefix + ".log";
   tailStart_ = collection_.stationCount + 1;
   tail_.clear();
+  matches_.reset(collection_.stationCount);
+  matchedCommits_ = collection_.changesCommitted();
   refused_ = false;
   if (inputPath) s.inputPath = *inputPath;
   if (displayName) {
@@ -101,6 +103,7 @@ int64_t CollectionImport::beginImport(const std::string* inputPath, const std::s
 }
 
 bool CollectionImport::collectionTakesStations() {
+  if (!collection_.acceptsChanges()) return false;
   if (collection_.storedVarCount >= 1) return true;
   platform::showMessage(MessageIcon::Warning, "Importing Station-Data ...",
                         "Collection\n\n" + collection_.basePath +
@@ -127,7 +130,8 @@ int CollectionImport::finishImport(int interactive) {
     tail_.clear();
   }
   abandonImport();
-  if (interactive || collection_.host().runStatus().abortFlag()) state.undoRequested = showImportSummary();
+  if (interactive || summaryAtEnd || collection_.host().runStatus().abortFlag())
+    state.undoRequested = showImportSummary();
   if (state.undoRequested && state.mode == kImportAddReplace) undoAppendedStations();
   appendImportLog(state.displayName, state.stationsStored);
   // The import line may have gone to the problem report: it ends there.
@@ -156,6 +160,10 @@ bool CollectionImport::showImportSummary() {
   const int mode = std::clamp(state.mode, 1, 3);
   const std::string name = state.displayName.empty() ? "Multiple Files" : state.displayName;
   std::string text = platform::cformat("%d Stations %s from\n\n", state.stationsStored, kWords[mode - 1]) + name;
+  // Into a collection that had stations, a run may both add and replace.
+  if (mode == kImportAddReplace && state.stationCountBefore > 0 && state.stationsStored > 0)
+    text += platform::cformat("\n\n%d added, %d replaced.", state.stationsStored - state.stationsReplaced,
+                              state.stationsReplaced);
   if (!state.summaryNote.empty()) text += "\n\n" + state.summaryNote;
   if (state.stationsStored == 0 && !state.firstProblem.empty())
     text += "\n\nNothing was read: " + problemText(state.firstProblem);

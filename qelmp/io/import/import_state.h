@@ -46,6 +46,7 @@ struct ImportState {
   int64_t bytesRead = 0;
   int32_t stationsRead = 0;
   int32_t stationsStored = 0;
+  int32_t stationsReplaced = 0;  // of stationsStored: replaced, merged into or updated
   int32_t stationCountBefore = 0;
   float subsampleFactor = 0.0f;
   float subsampleOffset = 0.0f;

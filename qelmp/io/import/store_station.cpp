@@ -33,10 +33,21 @@ std::string stationIdentity(const RStation& st) {
   return std::string(st.header.cruise) + "  - " + st.header.station + "  - " + st.header.type;
 }
 
-// The four-button question of a station already in the collection:
-// 1 Yes, 2 Yes To All, 0 No, -1 Cancel (also when the box is closed).
-int confirmStationReplace(const RStation& st) {
-  const std::string text = "Station: " + stationIdentity(st) + " Already in Collection!\n\nReplace It?";
+// Date, time and position of a cast, so that two casts of one station can
+// be told apart.
+std::string castText(const StationHeader& h) {
+  const float lon = h.lon > 180.0f ? h.lon - 360.0f : h.lon;
+  return platform::cformat("%d/%d/%04d %02d:%02d  %.3f %c  %.3f %c", h.month, h.day, h.year, h.hour, h.minute,
+                           std::abs(lon), lon < 0.0f ? 'W' : 'E', std::abs(h.lat), h.lat < 0.0f ? 'S' : 'N');
+}
+
+// The four-button question of a station already in the collection, naming
+// the incoming cast and the stored one it would replace: 1 Yes, 2 Yes To
+// All, 0 No, -1 Cancel (also when the box is closed).
+int confirmStationReplace(const RStation& st, const StationHeader* stored) {
+  std::string text = "Station: " + stationIdentity(st) + " Already in Collection!\n\nIncoming:  " + castText(st.header);
+  if (stored) text += "\nStored:    " + castText(*stored);
+  text += "\n\nReplace It?";
   static const int kResults[] = {1, 2, 0, -1};
   const int answer = platform::prompter().ask(MessageIcon::Question, "Confirm Station Replace", text,
                                               {"Yes", "Yes To All", "No", "Cancel"}, 0, 3);
@@ -102,7 +113,9 @@ int CollectionImport::storeImportedStation(RStation& st) {
 
 void CollectionImport::confirmStationImport(int found, bool& store, RStation& st) {
   if (found >= 1 && state.mode == kImportAddReplace) {
-    const int r = confirmStationReplace(st);
+    StationHeader stored;
+    const bool storedRead = collection_.readStationHeader(found, &stored, nullptr) == 0;
+    const int r = confirmStationReplace(st, storedRead ? &stored : nullptr);
     if (r == 2) state.noQuestions = true;
     if (r == 0) store = false;
     if (r < 0) collection_.host().runStatus().setAbortFlag(true);
@@ -127,26 +140,34 @@ void CollectionImport::mapImportedCruiseLabel(RStation& st) {
 }
 
 int CollectionImport::findExistingStation(const RStation& st) {
+  if (!matches_.ready() || matchedCommits_ != collection_.changesCommitted()) {
+    matches_.reset(collection_.stationCount);
+    matchedCommits_ = collection_.changesCommitted();
+  }
   const StationHeader& h = st.header;
-  const int d = bromlet::julday(h.month, h.day, h.year);
-  for (const CRUISEINFO& c : collection_.cruises) {
+  for (size_t r = 0; r < collection_.cruises.size(); ++r) {
+    const CRUISEINFO& c = collection_.cruises[r];
     if (std::strcmp(c.label, h.cruise) == 0 && std::strcmp(c.type, h.type) == 0) {
-      const int last = std::min(c.lastStation, collection_.stationCount);
-      StationHeaderScan headers(collection_, last);
-      for (int k = std::max(1, c.firstStation); k <= last; ++k) {
-        StationHeader other;
-        if (headers.read(k, other, nullptr) != 0) continue;
-        const int dk = bromlet::julday(other.month, other.day, other.year);
-        const float lon = h.lon < 0.0f ? other.lon - 360.0f : other.lon;
-        if (std::strcmp(h.station, other.station) == 0 && std::abs(d - dk) < 2 && std::abs(h.lon - lon) < 0.2f &&
-            std::abs(h.lat - other.lat) < 0.2f)
-          return k;
-      }
+      if (!matches_.indexed(r)) indexCruiseRecord(r);
+      if (const int k = matches_.find(r, h)) return k;
     } else if (std::strcmp(c.label, h.cruise) > 0) {
       break;
     }
   }
   return 0;
+}
+
+// The record's range may hold stations of other cruises (an unsorted
+// collection): they are matched by station label, date and position alone.
+void CollectionImport::indexCruiseRecord(size_t record) {
+  const CRUISEINFO& c = collection_.cruises[record];
+  const int last = std::min(c.lastStation, matches_.placed());
+  StationHeaderScan headers(collection_, last);
+  for (int k = std::max(1, c.firstStation); k <= last; ++k) {
+    StationHeader other;
+    if (headers.read(k, other, nullptr) == 0) matches_.add(record, k, other);
+  }
+  matches_.finishRecord(record);
 }
 
 int CollectionImport::mergeImportedStation(RStation& st, int found, int mode) {
@@ -273,6 +294,10 @@ void CollectionImport::writeImportedStation(RStation& st, int found) {
   }
   ++state.stationsStored;
   if (markStoredStation) markStoredStation(st.header.lon, st.header.lat);
+  if (found >= 1 && found <= before) {
+    ++state.stationsReplaced;
+    matches_.take(found, st.number != found);
+  }
   if (found < 1 || found > before) {
     tail_.push_back(true);
   } else if (st.number != found) {  // a grown replacement moved behind the others

@@ -76,6 +76,7 @@ struct RuleWorld {
     collection.setBasePath(dir.file("data/a24"));
     collection.isOpen = 1;
     collection.dataSource = 1;
+    collection.writable = 1;
     collection.stationCount = stations;
     collection.storedVarCount = collection.varCount = 4;
     collection.type = "HYD";
@@ -195,6 +196,10 @@ void netCdfFile(RuleWorld& w) {
   w.open();
   w.collection.dataSource = 2;
 }
+void readOnly(RuleWorld& w) {
+  w.open();
+  w.collection.writable = 0;
+}
 void withSelection(RuleWorld& w) {
   w.open();
   w.collection.validCount = 3;
@@ -231,6 +236,10 @@ TEST(CommandRules, CasesOfSingleCommands) {
       {"own formats import into any type",
        notHydrographic,
        40313, 0, true},
+      {"import of a WHP bottle file into a read-only collection", readOnly, 40324, 0, false},
+      {"import of a spreadsheet into a read-only collection", readOnly, 40313, 0, false},
+      {"import of a listing into a read-only collection", readOnly, 40315, 0, false},
+      {"inventory of a read-only collection", readOnly, 40501, 0, true},
       {"40312 never", idle, 40312, 0, false},
       {"40004 never", idle, 40004, 0, false},
       {"Edit Data of a variable with values",

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "qelmp/collection/rstation.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/import_state.h"
+#include "tests/qelmp/collection/collection_fixture.h"
 #include "tests/qelmp/io/import/import_fixture.h"
 #include "tests/support/missing_value.h"
 #include "tests/support/scripted_prompter.h"
@@ -88,6 +92,96 @@ TEST_F(StoreStationTest, WesternLongitudeMatchesItsStoredForm) {
   RStation incoming;
   fillStationOn(incoming, "C1", "1", -30.0f, 20.0f, 14, {{0}, {1}});
   EXPECT_EQ(run->findExistingStation(incoming), 1);
+}
+
+// A cast of station C1/225 in September 1998 at lon (east) with one
+// temperature at its three levels.
+void castOf(RStation& st, int day, int hour, int minute, float lon, float temperature) {
+  fillStationOn(st, "C1", "225", lon, 10.0f, day, {{0, 10, 20}, {temperature, temperature, temperature}});
+  st.header.month = 9;
+  st.header.hour = static_cast<int16_t>(hour);
+  st.header.minute = static_cast<int16_t>(minute);
+}
+
+// Two casts of one station, Sep 2 14:54 and Sep 3 00:13, 0.05 degrees
+// apart: both lie within the day and the fifth of a degree of either.
+// Imported again, in either order, each goes to its own stored cast in every
+// mode that replaces, merges or updates: none is lost, none stored twice.
+TEST_F(StoreStationTest, EachCastOfARepeatedStationGoesToItsOwnStoredCast) {
+  struct Case {
+    int mode;
+    bool reversed;
+  };
+  const Case cases[] = {{kImportAddReplace, false}, {kImportAddReplace, true}, {kImportMerge, false},
+                        {kImportMerge, true},       {kImportUpdate, false},    {kImportUpdate, true}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.reversed ? ", reversed" : ""));
+    collection->close(true);
+    CollectionTest::create(*collection, "casts" + std::to_string(i), {"Depth [m]", "Temperature [C]"});
+    RStation first, second;
+    castOf(first, 2, 14, 54, 208.0f, 5.0f);
+    castOf(second, 3, 0, 13, 208.05f, 15.0f);
+    ASSERT_EQ(collection->writeStation(0, &first, 1), 0);
+    ASSERT_EQ(collection->writeStation(0, &second, 1), 0);
+    collection->cruiseCount = collection->checkInventory(1);
+    RStation again1, again2;
+    castOf(again1, 2, 14, 54, -152.0f, 5.0f);
+    castOf(again2, 3, 0, 13, -151.95f, 15.0f);
+    if (c.mode == kImportAddReplace) prompts.answer("Yes To All");
+    if (c.reversed) storeRun({&again2, &again1}, c.mode, c.mode == kImportAddReplace ? "&OK" : "");
+    else storeRun({&again1, &again2}, c.mode, c.mode == kImportAddReplace ? "&OK" : "");
+    ASSERT_EQ(collection->stationCount, 2);
+    std::map<int, float> temperatureByDay;
+    for (int k = 1; k <= 2; ++k) {
+      const RStation s = stored(k);
+      EXPECT_EQ(s.count[1], 3);
+      EXPECT_EQ(s.count[2], 3);
+      temperatureByDay[s.header.day] = valueOf(s, 2, 2);
+    }
+    EXPECT_EQ(temperatureByDay, (std::map<int, float>{{2, 5.0f}, {3, 15.0f}}));
+    EXPECT_EQ(run->state.stationsStored, 2);
+    EXPECT_EQ(run->state.stationsReplaced, 2);
+  }
+}
+
+// The question names both casts by date, time and position, so that the
+// user can tell which one would be replaced.
+TEST_F(StoreStationTest, TheReplaceQuestionNamesBothCasts) {
+  RStation stored1;
+  castOf(stored1, 2, 14, 54, 208.0f, 5.0f);
+  ASSERT_EQ(collection->writeStation(0, &stored1, 1), 0);
+  collection->cruiseCount = collection->checkInventory(1);
+  RStation incoming;
+  castOf(incoming, 3, 0, 13, -151.95f, 15.0f);
+  prompts.answer("No");
+  storeRun({&incoming}, kImportAddReplace);
+  ASSERT_EQ(prompts.captionCount("Confirm Station Replace"), 1);
+  EXPECT_EQ(prompts.prompts().front().text,
+            "Station: C1  - 225  - B Already in Collection!\n\n"
+            "Incoming:  9/3/1998 00:13  151.950 W  10.000 N\n"
+            "Stored:    9/2/1998 14:54  152.000 W  10.000 N\n\nReplace It?");
+}
+
+// Replacements that grew move behind the other stations, which move up: the
+// later incoming stations still replace their own.
+TEST_F(StoreStationTest, ReplacementsThatMoveLeaveTheOthersFoundByTheirPlace) {
+  seed(4);
+  RStation grown1, grown3, small4, small2;
+  fillStationOn(grown1, "C1", "1", 11.0f, 20.0f, 14, {{0, 10, 20, 30, 40}, {1, 1, 1, 1, 1}});
+  fillStationOn(grown3, "C1", "3", 13.0f, 20.0f, 14, {{0, 10, 20, 30}, {3, 3, 3, 3}});
+  fillStationOn(small4, "C1", "4", 14.0f, 20.0f, 14, {{0, 10, 20}, {4, 4, 4}});
+  fillStationOn(small2, "C1", "2", 12.0f, 20.0f, 14, {{0, 10, 20}, {2, 2, 2}});
+  prompts.answer("Yes To All");
+  storeRun({&grown1, &grown3, &small4, &small2}, kImportAddReplace);
+  ASSERT_EQ(collection->stationCount, 4);
+  std::vector<std::string> stations;
+  for (int k = 1; k <= 4; ++k) {
+    const RStation s = stored(k);
+    stations.push_back(std::string(s.header.station) + ":" + std::to_string(s.count[1]) + ":" +
+                       std::to_string(static_cast<int>(valueOf(s, 2, 0))));
+  }
+  EXPECT_EQ(stations, (std::vector<std::string>{"2:3:2", "4:3:4", "1:5:1", "3:4:3"}));
 }
 
 TEST_F(StoreStationTest, UndoTakesBackTheAppendedStationsOnly) {

@@ -1,11 +1,15 @@
 // The import commands of the main window: the file dialog of each command,
 // the import into the open collection and the inventory afterwards.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QString>
 #include <algorithm>
@@ -32,6 +36,7 @@
 #include "tests/qelmp/io/import/import_inputs.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/every_variable_choice.h"
 #include "tests/qelmp/mainwin/window/failing_viewer.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/missing_value.h"
@@ -190,16 +195,60 @@ TEST_F(ImportCommandTest, AStationWithoutValuesIsNamedNotTakenForAFailedWrite) {
   EXPECT_EQ(window->session().collection.stationCount, 3);
 }
 
+// A collection opened read-only (another instance holds it for changes)
+// takes no import: the Import menu's items are greyed, and its own stations
+// as a spreadsheet, opened into it from the File menu, are refused with one
+// message before any question; its files stay as they were.
+TEST_F(ImportCommandTest, AReadOnlyCollectionRefusesImportsBeforeAnyQuestion) {
+  RCollection& c = window->session().collection;
+  const std::string sheet = root.file("data/own.txt");
+  prompter.chooseFileResult(sheet);
+  chooseEveryVariable(prompter);
+  dispatch(cmd::ExportSpreadsheet);
+  ASSERT_TRUE(std::filesystem::exists(sheet));
+  c.close(true);
+  const std::string stationFiles = readFile(root.file("data/a24.hob")) + readFile(root.file("data/a24.dob"));
+  const int heldElsewhere = ::open(root.file("data/.a24.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_EQ(::flock(heldElsewhere, LOCK_EX | LOCK_NB), 0);
+  ASSERT_EQ(c.openFile(root.file("data/a24.var")), 0);
+  ASSERT_EQ(c.writable, 0);
+
+  window->createMenuBar();
+  emit window->menu(MenuKey::Imp)->aboutToShow();
+  const std::pair<MenuKey, int> items[] = {{MenuKey::Imp, cmd::ImportSpreadsheet},
+                                           {MenuKey::Imp, cmd::ImportQ4xListing},
+                                           {importSubMenu(0), cmd::ImportWhpBottleFile}};
+  for (const auto& [menu, id] : items) {
+    const QAction* action = findAction(window->menu(menu), id);
+    ASSERT_NE(action, nullptr) << id;
+    EXPECT_FALSE(action->isEnabled()) << id;
+  }
+
+  const size_t before = prompter.prompts().size();
+  prompter.chooseFileResult(sheet);
+  chooseFromMenu(*window, MenuKey::File, cmd::OpenCollection);
+  ASSERT_EQ(prompter.prompts().size(), before + 1) << prompter.lastText();
+  EXPECT_EQ(prompter.lastText(),
+            "Collection\n\n" + root.file("data/a24") + "\n\nis open read-only: its data may not be modified.");
+  EXPECT_EQ(c.stationCount, 3);
+  EXPECT_EQ(readFile(root.file("data/a24.hob")) + readFile(root.file("data/a24.dob")), stationFiles);
+  ::close(heldElsewhere);
+}
+
 // An input that cannot be opened is named with the reason, chosen from the
 // Import menu as the user does.
 TEST_F(ImportCommandTest, AnInputThatCannotBeOpenedIsToldWithItsCause) {
   struct Case {
     std::string path;
     std::string cause;
+    std::string advice;  // what the user can do about it
   };
-  const Case cases[] = {{root.file("data/gone.q3x"), "No such file or directory"},
-                        {root.file("data/listings.q3x"), "Is a directory"},
-                        {root.file("data/pipe.q3x"), "Is a FIFO (named pipe), not a regular file"}};
+  const Case cases[] = {
+      {root.file("data/gone.q3x"), "No such file or directory",
+       "Make sure file exists and is currently not used by another application!"},
+      {root.file("data/listings.q3x"), "Is a directory", "Choose a file in that folder, not the folder itself."},
+      {root.file("data/pipe.q3x"), "Is a FIFO (named pipe), not a regular file",
+       "A named pipe hands its data over only once, as it is written: choose a regular file that holds them."}};
   std::filesystem::create_directories(root.file("data/listings.q3x"));
   ASSERT_EQ(::mkfifo(root.file("data/pipe.q3x").c_str(), 0644), 0);
   window->createMenuBar();
@@ -211,8 +260,7 @@ TEST_F(ImportCommandTest, AnInputThatCannotBeOpenedIsToldWithItsCause) {
     chooseFromMenu(*window, MenuKey::Imp, cmd::ImportQ3xListing);
     ASSERT_EQ(prompter.prompts().size(), before + 1);
     EXPECT_EQ(prompter.prompts().back().caption, "Error opening file ...") << "no routine of the program is named";
-    EXPECT_EQ(prompter.lastText(), "Could not open file\n\n" + c.path + "\n\n" + c.cause +
-                                       ".\n\nMake sure file exists and is currently not used by another application!");
+    EXPECT_EQ(prompter.lastText(), "Could not open file\n\n" + c.path + "\n\n" + c.cause + ".\n\n" + c.advice);
   }
   EXPECT_EQ(window->session().collection.stationCount, 3);
 }
@@ -350,7 +398,8 @@ TEST_F(ImportCommandTest, BottleFileImportedAgainReplacesItsStationsAndSurvivesR
 }
 
 // Another instance of the program holds the collection open for changes:
-// the window opens it read-only and says why, and an import changes nothing.
+// the window opens it read-only and says why, and an import does not run:
+// it asks nothing, not even for its file, and changes nothing.
 TEST_F(ImportCommandTest, CollectionOpenInAnotherInstanceIsOpenedReadOnly) {
   window->session().collection.close(true);
   int opened[2], done[2];
@@ -373,9 +422,11 @@ TEST_F(ImportCommandTest, CollectionOpenInAnotherInstanceIsOpenedReadOnly) {
   EXPECT_NE(prompter.lastText().find("is open for changes in another instance of the program"), std::string::npos)
       << prompter.lastText();
   const std::string before = readFile(root.file("data/a24.dob")) + readFile(root.file("data/a24.hob"));
-  importJoaSpreadsheet({"OK"});  // the collection is read-only
+  const size_t told = prompter.prompts().size();
+  dispatch(cmd::ImportJoaSpreadsheet);
   EXPECT_EQ(window->session().collection.stationCount, 3);
-  EXPECT_EQ(prompter.captionCount(root.file("data/a24")), 1) << "told once that the collection is read-only";
+  EXPECT_EQ(prompter.prompts().size(), told) << prompter.lastText();
+  EXPECT_TRUE(prompter.fileRequests().empty());
   EXPECT_EQ(readFile(root.file("data/a24.dob")) + readFile(root.file("data/a24.hob")), before);
   ASSERT_EQ(write(done[1], "d", 1), 1);
   int status = 0;

@@ -207,6 +207,7 @@ TEST_F(MenuTest, ChosenItemsDeliverTheirIdsToTheDispatcher) {
   window->session().collection.type = "HYD";
   window->session().collection.stationCount = 3;
   window->session().collection.storedVarCount = 3;  // imports need variables to store into
+  window->session().collection.writable = 1;        // and a collection that may change
   window->session().runStatus.setRunState(kRunIdle);
   QString dialogShown;
   prompter.onDialog([&](QDialog& dialog) {
