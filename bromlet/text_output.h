@@ -17,6 +17,9 @@ class TextOutput {
   // False when the target may not be written or no temporary was made.
   bool good() const { return opened_; }
   void write(std::string_view text) { out_.write(text); }
+  // Why the target that stands at its name was refused ("Is a FIFO (named
+  // pipe), not a regular file"); empty when none was.
+  std::string refusal() const { return out_.refusedWhatIsThere() ? out_.cause() : std::string(); }
   // Gives the target the text written; false (the target left as it was)
   // when anything failed.
   bool commit() { return opened_ && out_.commit(); }

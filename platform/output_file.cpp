@@ -175,6 +175,8 @@ std::string OutputFile::cause() const {
 
 bool OutputFile::open() {
   if (target_.empty()) return fail(ENOENT);
+  struct stat there {};
+  targetStood_ = ::lstat(target_.c_str(), &there) == 0;
   resolved_ = resolvedLinks(target_);
   removeAbandonedOutputs(folderOf(resolved_));
   step("check");

@@ -49,6 +49,10 @@ class OutputFile {
   // The system's error of the first failure (regular_file.h's values
   // included), 0 when none.
   int error() const { return error_; }
+  // Whether open failed at what stands at the target's name (not a regular
+  // file, a file the user may not write, a link to nothing), rather than at
+  // a new file that could not be made.
+  bool refusedWhatIsThere() const { return error_ != 0 && targetStood_; }
   // Why it failed, for a message about the target: the system's words,
   // behind the name of the file they are about where that is not the target
   // itself (the file a link names, or is missing).
@@ -66,6 +70,7 @@ class OutputFile {
   std::string resolved_;  // through symbolic links, the file written
   struct stat status_ {};
   bool exists_ = false;
+  bool targetStood_ = false;  // something stood at the target's own name
   int targetFd_ = -1;   // the existing target, open for writing
   int tempFd_ = -1;
   std::string tempName_;  // empty while the temporary has no name

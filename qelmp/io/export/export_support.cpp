@@ -92,11 +92,6 @@ bool ExportFile::commit() {
   return true;
 }
 
-bool ExportFile::refusedWhatIsThere() const {
-  struct stat there {};
-  return !opened_ && ::lstat(target_.c_str(), &there) == 0;
-}
-
 std::string ExportFile::cause() const {
   if (out_.error() != 0) return out_.cause();
   if (!failed_) return {};

@@ -68,7 +68,7 @@ class ExportFile {
   // Whether open failed at something that stands at the target's name
   // (what is not a regular file, a file the user may not write, a link to
   // nothing), rather than at a new file that could not be made.
-  bool refusedWhatIsThere() const;
+  bool refusedWhatIsThere() const { return out_.refusedWhatIsThere(); }
   // Why open or commit failed ("No space left on device", "Is a FIFO
   // (named pipe), not a regular file"); empty when nothing failed.
   std::string cause() const;
