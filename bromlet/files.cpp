@@ -12,6 +12,7 @@
 
 #include "bromlet/paths.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
 
@@ -162,32 +163,17 @@ int ConvertEOLFileFormat(const char* dst, const char* src, int mode) {
   if (!dst || !src || mode < kEolAddCrBeforeLf || mode > kEolDropCr) return 0;
   std::FILE* in = qel::platform::openRegularStream(src, "rb");
   if (!in) return 0;
-  // The result is written beside dst under a unique name and renamed over it,
-  // so dst is never half written, also when it is src itself.
-  const fs::path target(dst);
-  const std::string temp = qel::platform::createUniqueFile(
-      target.has_parent_path() ? target.parent_path().string() : ".", "QELtmp", ".dat");
-  std::FILE* out = temp.empty() ? nullptr : qel::platform::openRegularStream(temp, "wb");
-  if (!out) {
-    std::fclose(in);
-    if (!temp.empty()) std::remove(temp.c_str());
-    return 0;
-  }
-  bool ok = true;
-  for (int c = std::getc(in); c != EOF && ok; c = std::getc(in)) {
-    if (mode == kEolAddCrBeforeLf && c == '\n') ok = std::putc('\r', out) != EOF;
+  // Made whole before dst is written, so that dst may be src itself.
+  std::string text;
+  for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
+    if (mode == kEolAddCrBeforeLf && c == '\n') text += '\r';
     if (mode == kEolDropCr && c == '\r') continue;
-    ok = ok && std::putc(c, out) != EOF;
-    if (mode == kEolAddLfAfterCr && c == '\r') ok = ok && std::putc('\n', out) != EOF;
+    text += static_cast<char>(c);
+    if (mode == kEolAddLfAfterCr && c == '\r') text += '\n';
   }
+  const bool read = !std::ferror(in);
   std::fclose(in);
-  ok = std::fclose(out) == 0 && ok;
-  std::error_code ec;
-  if (ok) fs::rename(temp, target, ec);
-  if (!ok || ec) {
-    std::remove(temp.c_str());
-    return 0;
-  }
+  if (!read || !qel::platform::writeOutputFile(dst, text)) return 0;
   qel::platform::makeFileWritable(dst);
   return 1;
 }

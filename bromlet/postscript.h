@@ -39,6 +39,8 @@ class PostScriptFile {
   PostScriptFile& operator=(const PostScriptFile&) = delete;
 
   bool good() const { return out_.good(); }
+  // Why what stands at path was refused; empty when nothing was.
+  std::string refusal() const { return out_.refusal(); }
   // Text as it stands; numbers in it are formatted by the caller in the C
   // numeric conventions (qel::platform::cformat).
   void write(std::string_view text);

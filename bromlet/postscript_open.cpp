@@ -33,9 +33,12 @@ bool postScriptPreambleFound(const char* preamble, const PostScriptOpenTexts& te
 bool beginPostScriptDocument(PostScriptFile& ps, const char* name, const char* preamble, const char* header1,
                              const char* header2, int eps, const PostScriptOpenTexts& texts) {
   if (!name || !*name || !ps.good()) {
+    // What stands at the name and is refused is told with its kind.
+    const std::string refusal = ps.refusal();
     ps.discard();
     qel::platform::showMessage(qel::platform::MessageIcon::Warning, texts.caption,
-                               texts.notOpened + std::string(name ? name : ""));
+                               texts.notOpened + std::string(name ? name : "") +
+                                   (refusal.empty() ? "" : "\n\n" + refusal + "."));
     return false;
   }
   ps.write(eps ? "%!PS-Adobe-3.0 EPSF-3.0\n" : "%!PS-Adobe-3.0\n");

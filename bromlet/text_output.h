@@ -1,36 +1,32 @@
 #pragma once
-// Text files that replace their target only when complete: the text goes to
-// a temporary file beside the target, which is renamed over it at the end.
-// An existing target is never left half written, and a failed write leaves
-// it as it was; a link to it stays a link, and the new file keeps the old
-// one's mode and owner (platform/files.h).
-#include <cstdio>
+// Text files that replace their target only when complete, as every file
+// the user names is written (platform/output_file.h): a target that is not
+// a regular file or may not be written is refused, a failed write leaves it
+// as it was, links stay links.
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/output_file.h"
 
 namespace bromlet {
 
 class TextOutput {
  public:
   explicit TextOutput(const std::string& target);
-  ~TextOutput();  // removes the temporary file unless committed
-  TextOutput(const TextOutput&) = delete;
-  TextOutput& operator=(const TextOutput&) = delete;
 
-  // False when the temporary file could not be created.
-  bool good() const { return file_ != nullptr; }
-  void write(std::string_view text);
-  // Closes the file and renames it over the target; false (the target left
-  // as it was) when anything failed.
-  bool commit();
+  // False when the target may not be written or no temporary was made.
+  bool good() const { return opened_; }
+  void write(std::string_view text) { out_.write(text); }
+  // Why the target that stands at its name was refused ("Is a FIFO (named
+  // pipe), not a regular file"); empty when none was.
+  std::string refusal() const { return out_.refusedWhatIsThere() ? out_.cause() : std::string(); }
+  // Gives the target the text written; false (the target left as it was)
+  // when anything failed.
+  bool commit() { return opened_ && out_.commit(); }
 
  private:
-  qel::platform::ReplacedFile replaced_;
-  std::string temp_;
-  std::FILE* file_ = nullptr;
-  bool failed_ = false;
+  qel::platform::OutputFile out_;
+  bool opened_ = false;
 };
 
 }  // namespace bromlet

@@ -202,57 +202,6 @@ std::string fileNotOpenedText(const std::string& path, const std::string& cause)
   return "Could not open file\n\n" + path + "\n\n" + cause + ".\n\n" + openAdvice(cause);
 }
 
-ReplacedFile replacedFile(const std::string& path) {
-  ReplacedFile replaced;
-  replaced.path = path;
-  // A link names its file relative to the link's own folder; a chain of
-  // links is followed to its end, a dangling one to the file it would name.
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat link {};
-    if (::lstat(replaced.path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
-    std::error_code ec;
-    const fs::path to = fs::read_symlink(replaced.path, ec);
-    if (ec) break;
-    replaced.path = to.is_absolute() ? to.string() : (fs::path(replaced.path).parent_path() / to).string();
-  }
-  replaced.exists = ::stat(replaced.path.c_str(), &replaced.status) == 0;
-  return replaced;
-}
-
-int openReplacement(const ReplacedFile& replaced, std::string& temporary) {
-  const fs::path where(replaced.path);
-  // Appended piece by piece: GCC 12 takes "." + std::string for an overlapping copy (-Wrestrict).
-  std::string prefix = ".";
-  prefix.append(where.filename().string()).append(".");
-  return openUniqueFile(where.has_parent_path() ? where.parent_path().string() : ".", prefix, "", 0600, temporary);
-}
-
-bool takeOverAttributes(int fd, const ReplacedFile& replaced) {
-  if (!replaced.exists) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return ::fchmod(fd, 0666 & ~mask) == 0;
-  }
-  // Owner and group first: a change of owner clears the set-id bits, which
-  // the mode then gives back. Where the owner may not be given, the group
-  // may still be (one we are in).
-  const struct stat& old = replaced.status;
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  return ::fchmod(fd, old.st_mode & 07777) == 0;
-}
-
-bool replaceFileContents(const std::string& path, std::string_view bytes) {
-  const ReplacedFile replaced = replacedFile(path);
-  std::string temp;
-  const int fd = openReplacement(replaced, temp);
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes) && takeOverAttributes(fd, replaced) && syncToDisk(fd);
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.c_str(), replaced.path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 bool removeTreeInside(const std::string& path, const std::string& root) {
   if (path.empty() || root.empty()) return false;
   std::error_code ec;

@@ -1,8 +1,6 @@
 #pragma once
 // File operations that stand in for the Windows file calls: copying, clearing
 // the read-only attribute, unique temporary names and a guarded recursive delete.
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,31 +42,6 @@ std::string fileNotOpenedText(const std::string& path, const std::string& cause)
 // Writes all of bytes to the open file fd, going on after a short or
 // interrupted write; false when the system refuses the rest.
 bool writeAll(int fd, std::string_view bytes);
-
-// What a new version of the file at path replaces: through symbolic links
-// the file they name (the links stay links), with the old file's status
-// when there is one.
-struct ReplacedFile {
-  std::string path;
-  bool exists = false;
-  struct stat status {};
-};
-ReplacedFile replacedFile(const std::string& path);
-// Opens a new file beside the replaced one, readable by nobody else until
-// it takes over the old file's attributes; -1 (errno set) when none can be
-// made. temporary receives its path.
-int openReplacement(const ReplacedFile& replaced, std::string& temporary);
-// Gives the new version's open file fd what the user made of the old file:
-// its mode, and its owner and group as far as the system lets us (a group
-// we are in; any owner for the superuser). A new file gets 0666 less the
-// umask. False (errno set) when the mode cannot be set.
-bool takeOverAttributes(int fd, const ReplacedFile& replaced);
-
-// Replaces the file path (through a symbolic link, the file it names) with
-// bytes: they go to a new file beside it, which takes the old file's
-// attributes (takeOverAttributes), is synced to disk (syncToDisk) and
-// renamed over it. False, the old file untouched, when anything fails.
-bool replaceFileContents(const std::string& path, std::string_view bytes);
 
 // Forces what was written to the open file fd onto the disk (fsync); true
 // when done. Fuzzing, which writes thousands of throw-away files a second,

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/textfile.h"
 
 namespace qel::platform {
@@ -75,7 +75,7 @@ bool writeKeys(const std::string& file, const std::vector<Key>& keys) {
     text += "\n";
   }
   // Replaced whole, so that a reader never sees half a file.
-  return replaceFileContents(file, text);
+  return writeOutputFile(file, text);
 }
 
 Key* findKey(std::vector<Key>& keys, const std::string& path) {

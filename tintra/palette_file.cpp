@@ -1,8 +1,5 @@
 #include "tintra/palette_file.h"
 
-#include <QIODevice>
-#include <QSaveFile>
-#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -13,6 +10,7 @@
 #include "bromlet/colour_table.h"
 #include "platform/cnumeric.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/textfile.h"
 
 namespace tintra {
@@ -130,14 +128,7 @@ std::string paletteFileText(const PaletteModel& model) {
 }
 
 bool writePaletteFile(const std::string& path, const PaletteModel& model) {
-  QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const std::string text = paletteFileText(model);
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return qel::platform::writeOutputFile(path, paletteFileText(model));
 }
 
 }  // namespace tintra

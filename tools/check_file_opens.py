@@ -46,6 +46,7 @@ PATTERNS = {
 ALLOWED = {
     ("platform/regular_file.cpp", "open(2)"): "the routine itself",
     ("platform/files.cpp", "open(2)"): "creates new files only (O_CREAT | O_EXCL, O_TMPFILE): nothing is there to wait on",
+    ("platform/output_file.cpp", "open(2)"): "its temporaries: new files only (O_TMPFILE, O_CREAT | O_EXCL)",
     ("platform/run_folder.cpp", "open(2)"): "the program's own run folder and its lock, made O_EXCL, never followed",
     ("platform/deferred_space_release.cpp", "open(2)"):
         "keeps a file the program itself just replaced open, O_NONBLOCK, reads nothing",
@@ -57,8 +58,6 @@ ALLOWED = {
     ("qelmp/collection/netcdf_open.cpp", "netCDF open"):
         "a network address, or a local file through the descriptor of the routine's open",
     ("qelmp/views/map/map_base_cache.cpp", "file stream"): "the program's own picture cache in its run folder",
-    ("tintra/palette_file.cpp", "QFile"):
-        "QSaveFile: the palette goes to a new file renamed over the chosen one, which is never opened",
     ("qelmp/mainwin/startlogo.cpp", "image file"):
         "the logo's copy in the program's own run folder (the folder of the collection's version box)",
 }

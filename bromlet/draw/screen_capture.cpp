@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,9 +21,8 @@
 #include "bromlet/interactive.h"
 #include "bromlet/lifecycle.h"
 #include "bromlet/postscript.h"
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/prompter.h"
-#include "platform/regular_file.h"
 
 namespace bromlet {
 
@@ -49,40 +48,21 @@ class NearestEntry {
   std::unordered_map<uint32_t, uint8_t> cache_;
 };
 
-// A file written beside its target and renamed over it when complete.
-class ReplacingFile {
- public:
-  explicit ReplacingFile(const std::string& target) : target_(target) {
-    const std::filesystem::path path(target);
-    const std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
-    temp_ = qel::platform::createUniqueFile(dir, "QELtmp", ".gif");
-    if (!temp_.empty()) file_ = qel::platform::openRegularStream(temp_, "wb");
-  }
-  ~ReplacingFile() {
-    if (file_) std::fclose(file_);
-    if (!temp_.empty()) std::remove(temp_.c_str());
-  }
-  ReplacingFile(const ReplacingFile&) = delete;
-  ReplacingFile& operator=(const ReplacingFile&) = delete;
-
-  std::FILE* file() const { return file_; }
-  bool commit() {
-    const bool written = file_ && !std::ferror(file_);
-    const bool closed = file_ && std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!written || !closed) return false;
-    std::error_code ec;
-    std::filesystem::rename(temp_, target_, ec);
-    if (ec) return false;
-    temp_.clear();
-    return true;
-  }
-
- private:
-  std::string target_;
-  std::string temp_;
-  std::FILE* file_ = nullptr;
-};
+// A GIF file made in memory by write (on the stream it is given) and then
+// written as every file the user names is.
+template <typename Write>
+bool writeGifFile(const std::string& target, const Write& write) {
+  char* bytes = nullptr;
+  size_t size = 0;
+  std::FILE* memory = ::open_memstream(&bytes, &size);
+  if (!memory) return false;
+  write(memory);
+  bool written = !std::ferror(memory);
+  written = std::fclose(memory) == 0 && written;
+  written = written && qel::platform::writeOutputFile(target, std::string_view(bytes, size));
+  std::free(bytes);
+  return written;
+}
 
 void reportGifFailure() {
   qel::platform::showMessage(qel::platform::MessageIcon::Warning, "Error writing GIF file ...",
@@ -111,9 +91,8 @@ int BMPtoGIF(RasterSurface* hdc, Bitmap* bitmap, int rect[4], const char* file) 
   rect[3] = std::min(rect[3], Vbmp_size_cy - 1);
   int result = 0;
   if (rect[2] >= rect[0] && rect[3] >= rect[1]) {
-    ReplacingFile out(file);
     if (!bitmap) bitmap = hdc->bitmap();
-    if (out.file() && bitmap) {
+    if (bitmap) {
       const QImage& image = bitmap->image();
       BitmapInfoHeader info;
       info.width = Vbmp_size_cx;
@@ -134,13 +113,15 @@ int BMPtoGIF(RasterSurface* hdc, Bitmap* bitmap, int rect[4], const char* file) 
       for (int i = 0; i < 256; ++i) indexTable[i] = static_cast<uint16_t>(i);
       const auto width = static_cast<uint16_t>(rect[2] - rect[0] + 1);
       const auto height = static_cast<uint16_t>(rect[3] - rect[1] + 1);
-      GifWriter gif;
-      gif.hFile = out.file();
-      GIFWriteStart(&gif, width, height);
-      GIFWriteImage(&gif, &info, pixels.data(), indexTable, static_cast<uint16_t>(rect[0]), width,
-                    static_cast<uint16_t>(rect[1]), height);
-      GIFWriteEnd(&gif);
-      result = out.commit() ? 1 : 0;
+      const bool written = writeGifFile(file, [&](std::FILE* out) {
+        GifWriter gif;
+        gif.hFile = out;
+        GIFWriteStart(&gif, width, height);
+        GIFWriteImage(&gif, &info, pixels.data(), indexTable, static_cast<uint16_t>(rect[0]), width,
+                      static_cast<uint16_t>(rect[1]), height);
+        GIFWriteEnd(&gif);
+      });
+      result = written ? 1 : 0;
     }
   }
   if (!result) reportGifFailure();

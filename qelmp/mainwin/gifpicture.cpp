@@ -12,7 +12,7 @@
 
 #include "bromlet/colour_table.h"
 #include "bromlet/gif.h"
-#include "platform/files.h"
+#include "platform/output_file.h"
 
 namespace qel {
 namespace {
@@ -68,7 +68,7 @@ bool writeGifPicture(const QImage& source, const std::string& file) {
   bromlet::GIFWriteEnd(&gif);
   bool written = !std::ferror(out);
   written = std::fclose(out) == 0 && written;
-  written = written && platform::replaceFileContents(file, std::string_view(bytes, size));
+  written = written && platform::writeOutputFile(file, std::string_view(bytes, size));
   std::free(bytes);
   return written;
 }

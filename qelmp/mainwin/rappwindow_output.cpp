@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "platform/cnumeric.h"
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/latin1.h"
 #include "platform/prompter.h"
 #include "qelmp/common/runstate.h"
@@ -68,7 +68,7 @@ bool writePicture(const QImage& image, const QString& file, const QString& exten
   QByteArray bytes;
   QBuffer out(&bytes);
   if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format)) return false;
-  return platform::replaceFileContents(fromQPath(file),
+  return platform::writeOutputFile(fromQPath(file),
                                        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 

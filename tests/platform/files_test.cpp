@@ -56,35 +56,6 @@ TEST(PlatformFiles, MakeWritableAndUniqueNames) {
   EXPECT_TRUE(createUniqueFile(dir.file("no/such"), "x", "").empty());
 }
 
-TEST(PlatformFiles, ReplacedFilesKeepPermissionsLinksAndOldCopies) {
-  TempDir dir;
-  const std::string path = dir.file("settings");
-  writeFile(path, "old");
-  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
-                  fs::perm_options::replace);
-  fs::create_hard_link(path, dir.file("old-copy"));
-  fs::create_symlink("settings", dir.file("link"));
-
-  ASSERT_TRUE(replaceFileContents(dir.file("link"), "new"));
-  EXPECT_EQ(readFile(path), "new") << "written through the link to its file";
-  EXPECT_TRUE(fs::is_symlink(dir.file("link")));
-  EXPECT_EQ(readFile(dir.file("old-copy")), "old") << "a new file, not the old one rewritten";
-  EXPECT_EQ(fs::status(path).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-
-  ASSERT_TRUE(replaceFileContents(dir.file("fresh"), ""));
-  EXPECT_EQ(readFile(dir.file("fresh")), "");
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  EXPECT_EQ(static_cast<mode_t>(fs::status(dir.file("fresh")).permissions()), 0666 & ~mask);
-
-  EXPECT_FALSE(replaceFileContents(dir.file("no/such/file"), "x"));
-  fs::create_directory(dir.file("folder"));
-  EXPECT_FALSE(replaceFileContents(dir.file("folder"), "x")) << "a folder is not replaced by a file";
-  EXPECT_TRUE(fs::is_directory(dir.file("folder")));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 5);  // no temporary left
-}
-
 TEST(PlatformFiles, RemoveTreeOnlyInsideItsRoot) {
   TempDir dir;
   fs::create_directories(dir.file("tmp/work/deep"));

@@ -15,7 +15,7 @@
 #include "platform/textfile.h"
 #include "qelmp/collection/blank_trim.h"
 #include "qelmp/collection/dialogs/formula_form.h"
-#include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/user_file.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/dialogform.h"
 #include "qelmp/widgets/smalldialogs/helptopics.h"
@@ -108,7 +108,7 @@ bool writeMacroRecord(const std::string& path, const MacroRecord& record) {
   for (int i = 0; i < std::clamp(record.inputCount, 0, kMacroInputs); ++i)
     text += platform::cformat("#%1d   %-60s\n", i + 1, record.inputs[static_cast<size_t>(i)].c_str());
   text += "\n" + asLines(record.formula) + "\n";
-  return replaceFile(path, text);
+  return writeUserFile(path, text);
 }
 
 macroeditor::macroeditor(QWidget* parent) : ListPairForm(parent) {

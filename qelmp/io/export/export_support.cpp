@@ -1,5 +1,6 @@
 #include "qelmp/io/export/export_support.h"
 
+#include <string_view>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -52,9 +52,7 @@ ExportScope::~ExportScope() {
   if (reload_ && current.cursor().index > 0) current.reload(collection_);
 }
 
-ExportFile::ExportFile(std::string target) : target_(std::move(target)) {}
-
-ExportFile::~ExportFile() { discard(); }
+ExportFile::ExportFile(std::string target) : target_(std::move(target)), out_(target_) {}
 
 void ExportFile::fail(int error) {
   if (failed_) return;
@@ -63,61 +61,39 @@ void ExportFile::fail(int error) {
 }
 
 bool ExportFile::open() {
-  replaced_ = platform::replacedFile(target_);
-  const int fd = platform::openReplacement(replaced_, temp_);
-  file_ = fd < 0 ? nullptr : ::fdopen(fd, "w");
-  if (!file_) {
-    fail(errno);
-    if (fd >= 0) ::close(fd);
-    discard();
+  opened_ = out_.open();
+  if (!opened_) {
+    fail(out_.error());
     return false;
   }
   // Written in large pieces: a system call per page of a large export
   // would cost it more than a tenth of its time.
   if (!buffer_) buffer_ = std::make_unique<char[]>(kWriteBuffer);
-  std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
+  out_.setBuffer(buffer_.get(), kWriteBuffer);
   return true;
 }
 
 void ExportFile::write(const char* text, size_t n) {
-  if (!file_ || failed_ || n == 0) return;
-  if (!fileStep("write", temp_) || std::fwrite(text, 1, n, file_) != n) fail(errno);
+  if (!opened_ || failed_ || n == 0) return;
+  if (!fileStep("write", target_) || !out_.write(std::string_view(text, n))) fail(errno);
 }
 
 void ExportFile::write(const std::string& text) { write(text.data(), text.size()); }
 
 bool ExportFile::commit() {
-  if (!file_) return false;
-  if (!failed_ && (!fileStep("flush", temp_) || std::fflush(file_) != 0)) fail(errno);
-  // The new file is the user's file as the old one was: same mode, same owner.
-  if (!failed_ && !platform::takeOverAttributes(::fileno(file_), replaced_)) fail(errno);
-  // On the disk before the rename, so that the name never stands for a
-  // file whose content a crash could still lose.
-  if (!failed_ && (!fileStep("sync", temp_) || !platform::syncToDisk(::fileno(file_)))) fail(errno);
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (!closed) fail(errno);
-  // Through a link the file it names is replaced: the link stays.
-  if (!failed_ && !renameFile(temp_, replaced_.path)) fail(lastFileFailure().error);
-  if (failed_) {
-    discard();
+  if (!opened_) return false;
+  for (const char* step : {"flush", "sync", "rename"})
+    if (!failed_ && !fileStep(step, target_)) fail(errno);
+  if (failed_ || !out_.commit()) {
+    fail(out_.error());
+    out_.discard();
     return false;
   }
-  temp_.clear();
   return true;
 }
 
-void ExportFile::discard() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  if (!temp_.empty()) {
-    std::error_code ec;
-    fs::remove(temp_, ec);
-    temp_.clear();
-  }
-}
-
 std::string ExportFile::cause() const {
+  if (out_.error() != 0) return out_.cause();
   if (!failed_) return {};
   return error_ != 0 ? std::strerror(error_) : "the file could not be written";
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_lists.h"
@@ -47,17 +47,14 @@ class ExportScope {
   bool reload_ = false;
 };
 
-// A text file written under a temporary name beside its target and renamed
-// over it by commit, so that an abort or a failure never leaves part of it
-// behind (nor destroys a file of that name that was there before). An
-// existing target keeps what the user made of it: through a link the file
-// it names is replaced, with the old file's mode and owner. Its
-// writes are steps of the file layer (file_steps.h), so that a full disk
-// can be made to fail any of them.
+// An export's file, written as every file the user names is written
+// (platform/output_file.h): an abort or a failure leaves its target as it
+// was, a target that is not a regular file or may not be written is refused
+// before anything is written. Its writes are steps of the file layer
+// (file_steps.h), so that a full disk can be made to fail any of them.
 class ExportFile {
  public:
   explicit ExportFile(std::string target);
-  ~ExportFile();
   ExportFile(const ExportFile&) = delete;
   ExportFile& operator=(const ExportFile&) = delete;
 
@@ -67,21 +64,24 @@ class ExportFile {
   // true when everything was written and the target replaced.
   bool commit();
   // Removes what was written; the target stays as it was.
-  void discard();
-  // The system's reason why open or commit failed ("No space left on
-  // device"); empty when nothing failed.
+  void discard() { out_.discard(); }
+  // Whether open failed at something that stands at the target's name
+  // (what is not a regular file, a file the user may not write, a link to
+  // nothing), rather than at a new file that could not be made.
+  bool refusedWhatIsThere() const { return out_.refusedWhatIsThere(); }
+  // Why open or commit failed ("No space left on device", "Is a FIFO
+  // (named pipe), not a regular file"); empty when nothing failed.
   std::string cause() const;
 
  private:
   void fail(int error);
 
   std::string target_;
-  platform::ReplacedFile replaced_;
-  std::string temp_;
+  platform::OutputFile out_;
   // The stream's buffer: given by us, as the C library takes a size only
   // with a buffer; it outlives the stream.
   std::unique_ptr<char[]> buffer_;
-  FILE* file_ = nullptr;
+  bool opened_ = false;
   bool failed_ = false;
   int error_ = 0;
 };

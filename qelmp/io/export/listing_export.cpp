@@ -130,7 +130,14 @@ int exportListing(RCollection& c, const std::string& file, RStation* station, co
   }
   exporting::ExportFile out(file);
   scope.reloadAtEnd();
-  if (!out.open()) return 0;
+  // A listing that cannot be made is not told; what stands at its name and
+  // is refused is.
+  if (!out.open()) {
+    if (out.refusedWhatIsThere())
+      platform::showMessage(platform::MessageIcon::Warning, format.caption,
+                            exporting::notWrittenText(file, out.cause()));
+    return 0;
+  }
   if (format.version == 4) {
     c.criteria.qualityLimit = 8;  // every value is written with its own flag
     out.write(q4xHeader(c, file, chosen));

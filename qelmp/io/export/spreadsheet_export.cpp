@@ -109,7 +109,14 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
 
   exporting::ExportFile out(file);
   scope.reloadAtEnd();
-  if (!out.open()) return 0;
+  // A file that cannot be made is not told, save as the reason a command
+  // file stops; what stands at the name and is refused always is.
+  if (!out.open()) {
+    if (out.refusedWhatIsThere() || !interactive)
+      platform::showMessage(platform::MessageIcon::Warning, kSpreadsheetExportCaption,
+                            exporting::notWrittenText(file, out.cause()));
+    return 0;
+  }
   c.criteria.qualityLimit = 8;  // every value is written with its own flag
 
   out.write(headerLine(c, chosen));

@@ -121,6 +121,34 @@ int askAfterFailure(const std::string& caption, const std::string& text, int def
              : 1;
 }
 
+// The name gzip gives what it unpacks from path: ".gz" goes, ".tgz"
+// becomes ".tar".
+std::string gunzippedName(std::string path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return path;
+  const bool tarred = whp::lowerCase(path.substr(dot)) == ".tgz";
+  path.resize(dot);
+  if (tarred) path += ".tar";
+  return path;
+}
+
+// The staged copy under a name of ours, which the unpacking tools are
+// given: a program's arguments are passed as text, which would replace the
+// bytes of a user's name that are not text (a Latin-1 name) and name a
+// file that is not there. Empty, the rename's cause in why, when it fails.
+std::string toolName(const StagedFile& staged, std::string& why) {
+  const std::string name = staged.folder + ".staged" + fs::path(staged.name).extension().string();
+  std::error_code ec;
+  fs::rename(staged.destination, name, ec);
+  if (!ec) return name;
+  why = ec.message();
+  return {};
+}
+
+int toldRenameFailure(const StagedFile& staged, const std::string& why) {
+  return askAfterFailure("Unzipping", "Could not unzip " + staged.source + "!\n\n" + why + ".", 0);
+}
+
 }  // namespace
 
 int checkStagedArchive(const std::string& path, const std::string& source, platform::ArchiveFormat format,
@@ -149,9 +177,12 @@ int unzipStagedArchive(CollectionHost& host, const StagedFile& staged) {
     std::remove(staged.destination.c_str());
     return refused;
   }
+  std::string why;
+  const std::string archive = toolName(staged, why);
+  if (archive.empty()) return toldRenameFailure(staged, why);
   host.runStatus().setStatusText("Unzipping " + staged.destination + "...");
-  const platform::ProcessResult r = platform::unzipJunkPaths(staged.destination, staged.folder);
-  std::remove(staged.destination.c_str());
+  const platform::ProcessResult r = platform::unzipJunkPaths(archive, staged.folder);
+  std::remove(archive.c_str());
   host.runStatus().setStatusText("");
   // unzip's exit codes 1 and 2 are warnings: the members were extracted.
   if (!succeeded(r, 2)) return askAfterFailure("Unzipping", toolFailureText("unzip", staged.source, "unzip", r), 0);
@@ -162,19 +193,21 @@ int gunzipStagedArchive(CollectionHost& host, StagedFile& staged) {
   if (const int refused =
           checkStagedArchive(staged.destination, staged.source, platform::ArchiveFormat::Gzip, "Unzipping"))
     return refused;
+  std::string why;
+  const std::string archive = toolName(staged, why);
+  if (archive.empty()) return toldRenameFailure(staged, why);
   host.runStatus().setStatusText("Unzipping " + staged.destination + "...");
-  const platform::ProcessResult r = platform::gunzipFile(staged.destination);
+  const platform::ProcessResult r = platform::gunzipFile(archive);
   host.runStatus().setStatusText("");
   if (!succeeded(r, 0)) return askAfterFailure("Unzipping", toolFailureText("unzip", staged.source, "gzip", r), 0);
-  // gzip names what it writes after the archive: ".gz" goes, ".tgz" becomes ".tar".
-  for (std::string* path : {&staged.destination, &staged.name}) {
-    const size_t dot = path->rfind('.');
-    if (dot == std::string::npos || path->find('/', dot) != std::string::npos) continue;
-    const bool tarred = whp::lowerCase(path->substr(dot)) == ".tgz";
-    path->resize(dot);
-    if (tarred) *path += ".tar";
-  }
-  return 0;
+  // A tar file is unpacked from the name of ours; a single file takes the
+  // user's name, byte for byte.
+  const bool tarred = whp::lowerCase(fs::path(gunzippedName(staged.name)).extension().string()) == ".tar";
+  staged.destination = tarred ? gunzippedName(archive) : gunzippedName(staged.destination);
+  staged.name = gunzippedName(staged.name);
+  std::error_code ec;
+  if (!tarred) fs::rename(gunzippedName(archive), staged.destination, ec);
+  return ec ? toldRenameFailure(staged, ec.message()) : 0;
 }
 
 int untarStagedArchive(CollectionHost& host, const StagedFile& staged, const std::string& tarPath) {

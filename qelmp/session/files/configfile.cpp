@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/textfile.h"
 
 namespace qel {
@@ -65,7 +65,7 @@ bool RConfigFile::write(const QString& fileName) {
     }
   }
   const QByteArray bytes = text.toUtf8();
-  if (platform::replaceFileContents(QFile::encodeName(fileName_).toStdString(),
+  if (platform::writeOutputFile(QFile::encodeName(fileName_).toStdString(),
                                     std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
     unsaved_ = false;
     return true;

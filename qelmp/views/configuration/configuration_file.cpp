@@ -17,16 +17,16 @@
 #include "qelmp/collection/meta_conversions.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/user_file.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/collection/variable_ids.h"
 #include "qelmp/common/viewmode.h"
-#include "qelmp/views/model/byte_stream.h"
-#include "qelmp/views/model/collection_records.h"
 #include "qelmp/views/configuration/configuration_derived.h"
 #include "qelmp/views/configuration/gobject_block.h"
+#include "qelmp/views/model/byte_stream.h"
+#include "qelmp/views/model/collection_records.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/gridding_properties.h"
 #include "qelmp/views/model/map_layer.h"
@@ -508,7 +508,7 @@ int saveConfiguration(const std::string& base, const ViewModel& v, RCollection& 
   writeGObjectsBinary(out, gobjectTable(), skipAuto);
   writeSettings(out, v, collection, flags);
   writeStoredVariableLabels(out, collection);
-  return replaceFile(path, out.data()) ? 0 : 1;
+  return writeUserFile(path, out.data()) ? 0 : 1;
 }
 
 int loadConfigurationBytes(const std::string& bytes, const std::string& path, ViewModel& v, RCollection& collection,

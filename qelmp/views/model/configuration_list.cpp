@@ -9,7 +9,7 @@
 #include "bromlet/strings.h"
 #include "platform/textfile.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/user_file.h"
 #include "qelmp/views/model/view_model.h"
 
 namespace qel {
@@ -60,7 +60,7 @@ int saveConfigurationList(RCollection& c, std::string& configuration) {
     if (dir.empty()) dir = c.directory;
     text += relativeToCollection(c, dir) + "\n";
   }
-  return replaceFile(listPath(c), text) ? 1 : 0;
+  return writeUserFile(listPath(c), text) ? 1 : 0;
 }
 
 int readConfigurationList(RCollection& c, std::string& configuration) {

@@ -16,7 +16,7 @@
 #include "platform/cnumeric.h"
 #include "platform/prompter.h"
 #include "platform/regular_file.h"
-#include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/user_file.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
 #include "qelmp/widgets/smalldialogs/smpledit.h"
 
@@ -324,7 +324,7 @@ int exportGObjectFile(const GObject& o, bool mapWindow, const std::string& path)
   const std::string comment = askComment();
   if (!comment.empty()) text += "% " + comment;
   text += gobjectSection(o, mapWindow, -2, -2);
-  return replaceFile(path, text) ? 1 : 0;
+  return writeUserFile(path, text) ? 1 : 0;
 }
 
 int importGObjectFile(const std::string& path, int window) {

@@ -8,7 +8,7 @@
 #include "bromlet/contour.h"
 #include "platform/cnumeric.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/replace_file.h"
+#include "qelmp/collection/user_file.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/curves.h"
@@ -132,7 +132,7 @@ void writeAxisLayoutFile(const std::string& base, const std::string& title, cons
                   sy.max, sy.start, sy.tic, sy.ltic);
   text += cformat("   xslen =%9.2f\n     xof =%9.2f\n   yslen =%9.2f\n     yof =%9.2f\n", xLength, xOffset, yLength,
                   yOffset);
-  replaceFile(base + ".oal", text);
+  writeUserFile(base + ".oal", text);
 }
 
 void writeSceneFile(const PlotValueContext& context, const std::string& dir, const std::string& name,
@@ -155,7 +155,7 @@ void writeSceneFile(const PlotValueContext& context, const std::string& dir, con
   text += cformat("Property\t%s\t%g\t%g\t%g\t%g\n", z < kVariableSlots ? c.vars[static_cast<size_t>(z)].label : "",
                   w.zMin, w.zMax, w.colorStretchLow, w.colorStretchHigh);
   text += cformat("Section\t%s\t%s\toverlay.tpl\t1\t1\t0.9\n", dir.c_str(), name.c_str());
-  replaceFile(dir + "/" + name + ".q3d", text);
+  writeUserFile(dir + "/" + name + ".q3d", text);
 }
 
 }  // namespace qel

@@ -23,28 +23,28 @@
 #include "qelmp/collection/iso_surface_var.h"
 #include "qelmp/collection/picked_stations.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_header_scan.h"
 #include "qelmp/collection/station_lists.h"
+#include "qelmp/collection/user_file.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/map_drawing.h"
 #include "qelmp/draw/map_frame.h"
 #include "qelmp/draw/postscript.h"
+#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/map/layer_colours.h"
 #include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/model/map_layer.h"
 #include "qelmp/views/model/map_settings.h"
+#include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/view_settings.h"
 #include "qelmp/views/model/window_settings.h"
 #include "qelmp/views/plotvalues/dialogs/oaexportdlg.h"
 #include "qelmp/views/plotvalues/plot_scripts.h"
 #include "qelmp/views/postscript/window_blocks.h"
 #include "qelmp/views/postscript/window_decorations.h"
-#include "qelmp/views/model/view_model.h"
-#include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/postscript/window_output.h"
 #include "qelmp/views/windows/gridding.h"
 #include "qelmp/views/windows/station_values.h"
@@ -116,7 +116,7 @@ void writeSpineTable(const std::string& path, const SectionDefinition& section) 
     const float x = section.coordinateKind == 1 ? p.lon : section.coordinateKind == 2 ? p.lat : distance;
     text += cformat("%8.2f%9.3f%8.3f\n", x, p.lon, p.lat);
   }
-  replaceFile(path, text);
+  writeUserFile(path, text);
 }
 
 // The labels of the picked stations at their section distances.
@@ -133,7 +133,7 @@ void writeStationLabels(const std::string& path, RCollection& c) {
     std::memcpy(label, header.station, sizeof header.station);
     text += cformat("/labl [(%s)] def 90 %10.3f ymax rotlabl\n", bromlet::Tstrip(label), entry.position);
   }
-  replaceFile(path, text + "dousrframe\n%% station-labels end\n");
+  writeUserFile(path, text + "dousrframe\n%% station-labels end\n");
 }
 
 void writeMapPieces(const PlotValueContext& context, const std::string& dir) {
@@ -190,7 +190,7 @@ void writeMapClip(const PlotValueContext& context, const std::string& dir) {
   if (!clip.good()) return;
   ClipMapWindow(nullptr, &clip, m.lonMin, m.lonMax, m.latMin, m.latMax, u.xMin, u.xMax, u.xLength, u.xOffset, u.yMin,
                 u.yMax, u.yLength, u.yOffset, 1);
-  if (clip.close()) replaceFile(dir + "/map.prj", cformat("%d %g\n", bromlet::proj.type, bromlet::proj.centreLon));
+  if (clip.close()) writeUserFile(dir + "/map.prj", cformat("%d %g\n", bromlet::proj.type, bromlet::proj.centreLon));
 }
 
 }  // namespace
@@ -211,7 +211,7 @@ int exportPlotValues(PlotValueContext& context, std::string& dir, std::string& i
   fs::create_directories(parent, ec);
   dir = parent + "/" + id;
   if (!prepareExportDirectory(dir)) return 1;
-  if (!replaceFile(dir + "/ExportID.txt", id + "\n")) return 1;
+  if (!writeUserFile(dir + "/ExportID.txt", id + "\n")) return 1;
   if (reference) return 0;
   const int mode = context.output.viewMode;
   ViewModel& model = context.output.model;
@@ -225,7 +225,7 @@ int exportPlotValues(PlotValueContext& context, std::string& dir, std::string& i
   }
   if (mode == kViewSurface) writeSurfaceOverlay(context, dir);
   if ((mode == kViewSection || mode == kViewSurface) && model.map.projection != 0) writeMapClip(context, dir);
-  replaceFile(dir + "/run.bat", "@echo off\nrem objans\nobmean\n");
+  writeUserFile(dir + "/run.bat", "@echo off\nrem objans\nobmean\n");
   return 0;
 }
 
@@ -249,7 +249,7 @@ void exportStationWindowPoints(PlotValueContext& context, const std::string& dir
       text += '\n';
     }
   }
-  replaceFile(dir + "/" + name + ".oai", text);
+  writeUserFile(dir + "/" + name + ".oai", text);
 }
 
 namespace {
@@ -353,7 +353,7 @@ int runPlotValueExport(PlotValueContext& context, int reference, int gridding, s
     }
   }
   writePlotScriptEnd(script);
-  const bool written = replaceFile(dir + "/objans.inp", objans) && replaceFile(dir + "/plot.vsu", script);
+  const bool written = writeUserFile(dir + "/objans.inp", objans) && writeUserFile(dir + "/plot.vsu", script);
   platform::showMessage(platform::MessageIcon::Information, "Exporting Plot Values ...",
                         "X/Y/Z Data of Plot Windows Written to:\n\n" + dir);
   return written ? 1 : 0;

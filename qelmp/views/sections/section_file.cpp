@@ -9,8 +9,8 @@
 #include "platform/cnumeric.h"
 #include "platform/regular_file.h"
 #include "platform/textfile.h"
-#include "qelmp/collection/replace_file.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/user_file.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/view_settings.h"
 
@@ -88,7 +88,7 @@ std::string sectionText(const SectionDefinition& s) {
 }
 
 bool writeSectionFile(const std::string& path, const SectionDefinition& section) {
-  return replaceFile(path, sectionText(section));
+  return writeUserFile(path, sectionText(section));
 }
 
 int sectionRecordIO(std::FILE* file, int mode, SectionDefinition& section) {

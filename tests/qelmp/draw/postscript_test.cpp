@@ -1,6 +1,7 @@
 #include "qelmp/draw/postscript.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QColor>
 #include <cstdio>
@@ -92,6 +93,15 @@ TEST_F(PostScriptTest, MissingPreambleOrUnwritableFileIsReported) {
   EXPECT_EQ(prompter.prompts()[0].caption, "Opening PostScript file ...");
   EXPECT_EQ(prompter.prompts()[0].text, "PS-Preamble " + dir.path() + "/none.ps not found!\n\nNo PostScript file will be written.");
   EXPECT_EQ(prompter.prompts()[1].text, "Could not open " + dir.path() + "/no/such/dir/out.ps");
+  // What stands at the name and is refused is told with its kind.
+  const std::string fifo = dir.path() + "/pipe.ps";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  EXPECT_FALSE(PSOpenFile(fifo.c_str(), nullptr, "", "", 0));
+  ASSERT_EQ(prompter.prompts().size(), 3u);
+  EXPECT_EQ(prompter.prompts()[2].text, "Could not open " + fifo + "\n\nIs a FIFO (named pipe), not a regular file.");
+  struct stat there {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &there), 0);
+  EXPECT_TRUE(S_ISFIFO(there.st_mode)) << "the FIFO is left as it was";
 }
 
 TEST_F(PostScriptTest, ColoursAreWrittenEveryTime) {

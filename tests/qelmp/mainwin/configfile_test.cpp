@@ -1,6 +1,7 @@
 #include "qelmp/session/files/configfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QString>
 #include <filesystem>
@@ -137,18 +138,25 @@ TEST(RConfigFile, AReadOnlyObjectLeavesItsFileAsItWas) {
   EXPECT_EQ(readFile(path), text);
 }
 
-TEST(RConfigFile, ReplacesTheFileInsteadOfRewritingItInPlace) {
+// A settings file of one name is replaced by a new file, which a reader of
+// the old one never sees half written; one of several names (hard links)
+// is written in place, so that every name has the new settings.
+TEST(RConfigFile, ReplacesTheFileAndGivesEveryNameOfItTheNewSettings) {
   TempDir dir;
-  const std::string path = dir.file("f");
-  writeFile(path, "[G]\nk = old\n");
+  const std::string single = dir.file("single"), path = dir.file("f");
+  for (const std::string& file : {single, path}) writeFile(file, "[G]\nk = old\n");
   fs::create_hard_link(path, dir.file("link"));
-  {
-    RConfigFile config(q(path));
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(single.c_str(), &before), 0);
+  for (const std::string& file : {single, path}) {
+    RConfigFile config(q(file));
     config.writeEntry("k", "new");
   }
+  ASSERT_EQ(::stat(single.c_str(), &after), 0);
+  EXPECT_EQ(readFile(single), "[G]\nk = new\n");
+  EXPECT_NE(after.st_ino, before.st_ino) << "a new file, not the old one rewritten";
   EXPECT_EQ(readFile(path), "[G]\nk = new\n");
-  // The old file was never opened for writing: a reader of it sees it whole.
-  EXPECT_EQ(readFile(dir.file("link")), "[G]\nk = old\n");
+  EXPECT_EQ(readFile(dir.file("link")), "[G]\nk = new\n");
 }
 
 TEST(RConfigFile, UnreadableFileIsNeverOverwritten) {

@@ -153,13 +153,15 @@ TEST(FileOps, DeleteOldFilesKeepsTodaysFiles) {
   EXPECT_FALSE(fs::exists(dir.file("today.tmp")));
 }
 
-TEST(FileOps, InPlaceLineEndConversionReplacesTheFileWhole) {
+// A file converted into itself: every name of it (a hard link) has the
+// new line ends, and nothing is left beside it.
+TEST(FileOps, InPlaceLineEndConversionGivesEveryNameOfTheFileTheNewText) {
   TempDir dir;
   writeFile(dir.file("f"), "a\r\nb\r\n");
   fs::create_hard_link(dir.file("f"), dir.file("link"));
   EXPECT_EQ(ConvertEOLFileFormat(dir.file("f").c_str(), dir.file("f").c_str(), bromlet::kEolDropCr), 1);
   EXPECT_EQ(readFile(dir.file("f")), "a\nb\n");
-  EXPECT_EQ(readFile(dir.file("link")), "a\r\nb\r\n");
+  EXPECT_EQ(readFile(dir.file("link")), "a\nb\n");
   EXPECT_EQ(entryCount(dir.path()), 2u);
 }
 

@@ -1,10 +1,12 @@
 // Configuration files: whole-file round trips in both byte orders, files of
 // older versions built byte by byte, and refusal of damaged files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -150,6 +152,25 @@ TEST_F(ConfigurationFileTest, WholeFileRoundTripsInBothByteOrders) {
     EXPECT_EQ(0, c->criteria.stationCriteriaChanged);
     EXPECT_EQ(-1, firstDifference(reference, save(bromlet::hostByteOrder())));
   }
+}
+
+// A configuration saved over one name of a hard-linked file is what every
+// name holds; one saved where a FIFO stands is refused and the FIFO stays.
+TEST_F(ConfigurationFileTest, ASaveGivesEveryNameTheConfigurationAndRefusesAFifo) {
+  const std::string file = base() + ".cfg", other = dir.path() + "/other.cfg";
+  qel::test::writeFile(file, "the old configuration");
+  std::filesystem::create_hard_link(file, other);
+  const std::string saved = save(bromlet::hostByteOrder());
+  EXPECT_EQ(saved.rfind("the old", 0), std::string::npos);
+  EXPECT_EQ(qel::test::readFile(other), saved);
+
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+  ViewFlags flags{kViewStation, true};
+  EXPECT_EQ(1, saveConfiguration(base(), viewModel(), *c, flags, 0, bromlet::hostByteOrder()));
+  struct stat there {};
+  ASSERT_EQ(::lstat(file.c_str(), &there), 0);
+  EXPECT_TRUE(S_ISFIFO(there.st_mode));
 }
 
 // View mode 0 and no picked stations read alike in both orders: the map

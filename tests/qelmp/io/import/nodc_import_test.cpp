@@ -473,6 +473,29 @@ TEST_F(WodImportTest, RefusesLaterEditions) {
   }
 }
 
+// An archive whose name holds a Latin-1 byte, as older data disks name
+// them, is unpacked and imported as any other: a cast the test packs, and
+// the public WOD18 file, which is then refused for its format, not for its
+// archive.
+TEST_F(WodImportTest, AnArchiveWithALatin1NameIsUnpacked) {
+  QEL_SHARED_DATA_OR_SKIP(wod18, "wod/ocldb1543698377.11445.OSD.gz");
+  const std::string packed = file("a.wod", wodCast(false, 99, 1, 0, {1}, {{"0", {{"12345", 0}}}}));
+  ASSERT_EQ(platform::runProcess({"gzip", "-f", packed}, "", true).exitCode, 0);
+  const std::string cast = dir.path() + "/Mar\xE9" "e.wod.gz";
+  std::filesystem::rename(packed + ".gz", cast);
+  run->importWod(cast, 0, work, cmd::ImportWodFile);
+  EXPECT_EQ(collection->stationCount, 1);
+  EXPECT_EQ(prompts.captionCount("Unzipping"), 0);
+
+  const std::string named = dir.path() + "/\xC9t\xE9.OSD.gz";
+  std::filesystem::copy_file(wod18, named);
+  run->importWod(named, 0, work, cmd::ImportWodFile);
+  EXPECT_EQ(collection->stationCount, 1);
+  EXPECT_TRUE(mentioned("WOD98 or WOD01"));
+  EXPECT_EQ(prompts.captionCount("Unzipping"), 0);
+  EXPECT_EQ(stagingLeft(host->temporaryDirectory()), std::vector<std::string>{});
+}
+
 TEST_F(WodImportTest, RefusesTheGzippedWod18File) {
   QEL_SHARED_DATA_OR_SKIP(path, "wod/ocldb1543698377.11445.OSD.gz");
   run->importWod(path, 0, work, cmd::ImportWodFile);

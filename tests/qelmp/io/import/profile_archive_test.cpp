@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/process.h"
 #include "qelmp/collection/selection_criteria.h"
@@ -77,6 +78,23 @@ TEST_P(ProfileArchiveTest, BrokenProfilesAreReportedAndTheOthersImported) {
   importArchive(archive);
   EXPECT_EQ(collection->stationCount, 1);
   EXPECT_EQ(prompts.captionCount("Error handling netCDF file ..."), 3);
+}
+
+// An archive whose name holds a Latin-1 byte (not UTF-8) is unpacked and
+// its profile imported.
+TEST_P(ProfileArchiveTest, AnArchiveWithALatin1NameIsImported) {
+  const std::string top = dir.path() + "/src/k";
+  fs::create_directories(top);
+  netCdfFromCdl(top, "k1", profile("k1"));
+  fs::remove(top + "/k1.cdl");
+  const std::string packed = dir.path() + "/k" + GetParam().extension;
+  ASSERT_EQ(platform::runProcess({"tar", "-czf", packed, "k"}, dir.path() + "/src", true).exitCode, 0);
+  const std::string archive = dir.path() + "/cruise\xE9" + GetParam().extension;
+  fs::rename(packed, archive);
+  importArchive(archive);
+  EXPECT_EQ(collection->stationCount, 1);
+  EXPECT_EQ(prompts.captionCount("Unzipping"), 0);
+  EXPECT_EQ(stagingLeft(host->temporaryDirectory()), std::vector<std::string>{});
 }
 
 TEST_P(ProfileArchiveTest, DamagedArchiveEndsTheImportAndKeepsTheCriteria) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -288,6 +289,67 @@ TEST(Program, ACommandFileEndsTheProgramWithItsOutcome) {
       EXPECT_EQ(reports, std::vector<std::string>{file + c.report}) << run.standardError.substr(0, 2000);
     }
   }
+}
+
+// export_data to a FIFO and over a read-only file: refused before anything
+// is written, the command file ends with exit status 1 and the reason, and
+// the target is as it was. The superuser writes any file, so where the
+// tests run as root the program runs as an unprivileged user.
+TEST(Program, AnExportToAFifoOrAReadOnlyFileIsRefusedAndLeavesItAsItWas) {
+  namespace fs = std::filesystem;
+  const TestUser user;
+  prepare(user);
+  const std::string base = user.root.file("a24");
+  makeCollection(user.temp, base, 3);
+  const std::string fifo = user.root.file("pipe.txt"), readOnly = user.root.file("kept.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  writeFile(readOnly, "the old export\n");
+  struct Case {
+    const char* what;
+    std::string target, cause;
+  };
+  const Case cases[] = {
+      {"a FIFO", fifo, "Is a FIFO (named pipe), not a regular file"},
+      {"a read-only file", readOnly, "Permission denied"},
+  };
+  std::vector<std::string> commandFiles;
+  for (const Case& c : cases) {
+    commandFiles.push_back(user.root.file(fs::path(c.target).stem().string() + ".cmd"));
+    writeFile(commandFiles.back(), "open_collection " + base + ".var\nexport_data " + c.target + "\nquit\n");
+  }
+  ::chmod(readOnly.c_str(), 0444);
+  const bool superuser = ::geteuid() == 0;
+  if (superuser) {
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(user.root.path()))
+      ASSERT_EQ(::lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
+    ASSERT_EQ(::chown(user.root.path().c_str(), 65534, 65534), 0);
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    QProcess program;
+    if (superuser)
+      program.setChildProcessModifier([] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(120);
+      });
+    startOnCommandFile(program, commandFiles[i]);
+    const CommandFileRun run = finishedRun(program, 120, std::chrono::steady_clock::now());
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 1) << run.standardError.substr(0, 2000);
+    EXPECT_EQ(run.reports(commandFiles[i]),
+              std::vector<std::string>{commandFiles[i] + ":2: export_data: Could not write " + cases[i].target + "! " +
+                                       cases[i].cause + "."})
+        << run.standardError.substr(0, 2000);
+  }
+  struct stat pipe {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &pipe), 0);
+  EXPECT_TRUE(S_ISFIFO(pipe.st_mode)) << "the FIFO is a FIFO still";
+  EXPECT_EQ(readFile(readOnly), "the old export\n");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(user.root.path()))
+    if (e.path().stem() != "a24") names.push_back(e.path().filename().string());  // the collection's own files
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"home", "kept.cmd", "kept.txt", "pipe.cmd", "pipe.txt", "tmp"}))
+      << "nothing of the exports is left beside them";
 }
 
 // Files that open_collection cannot open: each failure names the file as
