@@ -2,12 +2,15 @@
 // The inner loop of a two-dimensional estimate: the Gaussian-weighted sums
 // over a run of points that lie next to each other in the tile-sorted
 // arrays (the tiles of one row of the search box follow each other there).
-// A grid of 200 x 100 nodes over 10^4 points visits some 1400 points per
-// node, so the loop is the whole cost of gridding: it takes four points at
-// a time in four independent lanes, without a branch per point (a point out
-// of reach or flagged off adds zeros), and the lanes are added up at the
-// end. Every lane does exactly the arithmetic of the one-point-at-a-time
-// loop, so only the order of the additions differs from it.
+// A grid of 200 x 100 nodes over 10^4 points visits some 1250 points per
+// node, so the loop is the whole cost of gridding. It takes sixteen points
+// at a time without a branch per point (a point out of reach or flagged off
+// adds zeros). The distance test is the one-point loop's to the bit, so the
+// same points are taken; the weight and the normalised distance of a point
+// are worked out in float (a few roundings of 6e-8 each), their products
+// with the values and all the sums in double, in eight lanes that are added
+// up at the end. Every instruction set runs the same operations in the same
+// order, so all give the same bits.
 #include <cstdint>
 
 #include "bromlet/oa_detail.h"
@@ -33,15 +36,15 @@ struct EstimateQuery {
   float invX = 0, invY = 0;
 };
 
-// The sums of one pass, lane by lane (lane j takes points first + j,
-// first + j + 4, ... of each run), and the number of points they hold.
-// The errors are summed in float: their sum is only read when a single
-// point was found, and then it is that point's error exactly.
+// The sums of one pass, lane by lane (lane j takes points j and j + 8 of
+// every block of sixteen of each run), and the number of points they hold.
+// The errors are summed in float, in sixteen lanes: their sum is only read
+// when a single point was found, and then it is that point's error exactly.
 struct GaussianLanes {
-  double W[4] = {}, A[4] = {}, C[4] = {}, D[4] = {}, S1[4] = {}, S2[4] = {};
-  float E[4] = {};
+  double W[8] = {}, A[8] = {}, C[8] = {}, D[8] = {}, S1[8] = {}, S2[8] = {};
+  float E[16] = {};
   int64_t count = 0;
-  // The lanes added up (lane 0 + lane 1 + lane 2 + lane 3).
+  // The lanes added up in order.
   EstimateSums total() const;
 };
 
@@ -50,10 +53,10 @@ struct PointRun {
   int first = 0, last = -1;
 };
 
-// Adds the points of the runs that are in use and in reach; table is the
-// 101-entry weight table e^(-i/10). The sums stay in registers across the
-// runs of one call.
+// Adds the points of the runs that are in use and in reach, weighted from
+// the 101-entry table ExpValue (e^(-i/10)). The sums stay in registers
+// across the runs of one call.
 void addGaussianRuns(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q,
-                     const float* table, GaussianLanes& lanes);
+                     GaussianLanes& lanes);
 
 }  // namespace bromlet::oa_detail

@@ -353,7 +353,7 @@ double OAEstimateValueT(float xs, float ys, float Lx, float Ly, float* spread, f
       if (run.first <= run.last) runs[nRuns++] = run;
     }
     GaussianLanes lanes;
-    addGaussianRuns(points, runs, nRuns, query, ExpValue, lanes);
+    addGaussianRuns(points, runs, nRuns, query, lanes);
     sums = lanes.total();
     // The next pass doubles the radius and the width of the Gaussian.
     ax *= 0.5f;

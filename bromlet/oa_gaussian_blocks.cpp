@@ -1,0 +1,234 @@
+#include "bromlet/oa_gaussian_blocks.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "bromlet/constants.h"
+
+// The vectors are the compiler's portable types, a block of sixteen floats
+// or eight doubles to a register; the table lookups, lane masks and masked
+// loads are AVX-512 instructions. Contraction into fused multiply-adds is
+// off, so that the roundings are the ones written.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))), apply_to = function)
+#pragma clang fp contract(off)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
+#pragma GCC optimize("fp-contract=off")
+#endif
+
+namespace bromlet::oa_detail {
+
+// (Named: a unity build puts other files' helpers beside these.)
+namespace gauss_blocks {
+
+typedef float Floats __attribute__((vector_size(64), aligned(32)));  // the sixteen points of a block
+typedef int32_t Ints __attribute__((vector_size(64), aligned(32)));
+typedef float Floats8 __attribute__((vector_size(32)));
+typedef double Doubles __attribute__((vector_size(64), aligned(32)));  // eight lanes of sums
+
+// The weight table as the blocks read it: e^(-t/10) = below[i] +
+// slope[i] (t - i) for i = trunc(t), t in 0..100. Entry 100 and the padding
+// to 128 (for whole vector loads) are 0.
+struct WeightColumns {
+  alignas(64) float below[128] = {};
+  alignas(64) float slope[128] = {};
+};
+
+const WeightColumns& weightColumns() {
+  static const WeightColumns columns = [] {
+    WeightColumns c;
+    for (int i = 0; i < 100; ++i) {
+      c.below[i] = ExpValue[i];
+      // Neighbouring entries lie within a factor 2: the difference is exact.
+      c.slope[i] = ExpValue[i + 1] - ExpValue[i];
+    }
+    return c;
+  }();
+  return columns;
+}
+
+struct Sums {
+  Doubles W, A, C, D, S1, S2;
+  Floats E;
+  int64_t count;
+};
+
+// The query spread over the lanes; kx, ky turn (ax dx)^2, (ay dy)^2 into the
+// squared distances normalised by the largest length scales.
+struct Constants {
+  Floats xs, ys, ax, ay, kx, ky;
+};
+
+[[gnu::always_inline]] inline __mmask16 firstLanes(int n) { return static_cast<__mmask16>(0xffffu >> (16 - n)); }
+
+// from[0..n-1], the other lanes 0; they read no memory.
+[[gnu::always_inline]] inline Floats loadFloats(const float* from, int n) {
+  return reinterpret_cast<Floats>(_mm512_maskz_loadu_ps(firstLanes(n), from));
+}
+
+// -1 where from[j] != 0 (j < n), else 0.
+[[gnu::always_inline]] inline Ints loadFlags(const uint8_t* from, int n) {
+  // (Masked forms with every lane set here and below: the plain ones trip a
+  // false "uninitialized" warning in the compiler's own header.)
+  const __m512i flags = _mm512_maskz_cvtepu8_epi32(0xffff, _mm_maskz_loadu_epi8(firstLanes(n), from));
+  return reinterpret_cast<Ints>(_mm512_movm_epi32(_mm512_test_epi32_mask(flags, flags)));
+}
+
+[[gnu::always_inline]] inline unsigned laneBits(Ints m) { return _mm512_movepi32_mask(reinterpret_cast<__m512i>(m)); }
+
+[[gnu::always_inline]] inline Doubles lowHalf(Floats v) {
+  const Floats8 half = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+  return reinterpret_cast<Doubles>(_mm512_maskz_cvtps_pd(0xff, reinterpret_cast<__m256>(half)));
+}
+
+[[gnu::always_inline]] inline Doubles highHalf(Floats v) {
+  const Floats8 half = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+  return reinterpret_cast<Doubles>(_mm512_maskz_cvtps_pd(0xff, reinterpret_cast<__m256>(half)));
+}
+
+// Entries of one column for indices 0..99 by permutes of the column's
+// registers: bits 0-4 of an index pick one of the 32 entries of a pair of
+// registers, bits 5 and 6 the pair.
+[[gnu::always_inline]] inline __m512 pick(const float* column, __m512i index, __mmask16 bit5, __mmask16 bit6) {
+  const __m512 low = _mm512_mask_blend_ps(
+      bit5, _mm512_permutex2var_ps(_mm512_load_ps(column), index, _mm512_load_ps(column + 16)),
+      _mm512_permutex2var_ps(_mm512_load_ps(column + 32), index, _mm512_load_ps(column + 48)));
+  const __m512 high = _mm512_mask_blend_ps(
+      bit5, _mm512_permutex2var_ps(_mm512_load_ps(column + 64), index, _mm512_load_ps(column + 80)),
+      _mm512_maskz_permutexvar_ps(0xffff, index, _mm512_load_ps(column + 96)));
+  return _mm512_mask_blend_ps(bit6, low, high);
+}
+
+[[gnu::always_inline]] inline void lookup(const WeightColumns& table, Ints i, Floats& below, Floats& slope) {
+  const __m512i index = reinterpret_cast<__m512i>(i);
+  const __mmask16 bit5 = _mm512_test_epi32_mask(index, _mm512_set1_epi32(32));
+  const __mmask16 bit6 = _mm512_test_epi32_mask(index, _mm512_set1_epi32(64));
+  below = reinterpret_cast<Floats>(pick(table.below, index, bit5, bit6));
+  slope = reinterpret_cast<Floats>(pick(table.slope, index, bit5, bit6));
+}
+
+// The products and sums of eight points (one half of a block), in double.
+[[gnu::always_inline]] inline void addHalf(Doubles w, Doubles v, Doubles wt, Doubles d, Sums& s) {
+  s.W += w;
+  s.A += wt * w;
+  s.C += v * wt * w;
+  s.D += d;
+  s.S1 += v;
+  s.S2 += v * v;
+}
+
+// The n <= 16 points from at of the arrays, one to a lane.
+[[gnu::always_inline]] inline void addBlock(const EstimatePoints& p, int at, int n, const Constants& k,
+                                            const WeightColumns& table, Sums& s) {
+  // (ax dx)^2 with dx = |xs - x| in the four lanes: the sign of dx does not
+  // change the square.
+  const Floats px = k.ax * (k.xs - loadFloats(p.xScaled + at, n));
+  const Floats py = k.ay * (k.ys - loadFloats(p.yScaled + at, n));
+  const Floats rx = px * px, ry = py * py;
+  const Floats d2 = rx + ry;
+  const Ints reach = (d2 < 10.0f) & loadFlags(p.inUse + at, n);
+  const unsigned reachBits = laneBits(reach);
+  // A block whose points are all out of reach adds nothing (the corners of
+  // the search box and the ends of its rows).
+  if (reachBits == 0) return;
+  // e^(-d2) interpolated in the table; points out of reach look up entry 0.
+  const Floats zero = {};
+  const Floats t = reach ? 10.0f * d2 : zero;
+  const Ints i = __builtin_convertvector(t, Ints);
+  const Floats f = t - __builtin_convertvector(i, Floats);
+  Floats below, slope;
+  lookup(table, i, below, slope);
+  // The four lanes weigh below (1 - f) + above f, the products exact in
+  // double and their sum rounded once. From entry 1 on, t has no bits finer
+  // than 2^-23, so 1 - f is exact in float and the sum is below + slope f,
+  // the same number rounded the same way. Within entry 0, 1 - f rounds, and
+  // below is 1: the sum is (1 - f) + above f. Points out of reach add zeros:
+  // their inputs are cleared (not multiplied by 0, which an infinite weight
+  // would turn into NaN).
+  const Ints first = i == 0;
+  const Floats base = reach ? (first ? 1.0f - f : below) : zero;
+  const Floats rate = reach ? (first ? zero + table.below[1] : slope) : zero;
+  const Floats v = reach ? loadFloats(p.value + at, n) : zero;
+  const Floats wt = reach ? loadFloats(p.weight + at, n) : zero;
+  const Floats d = reach ? rx * k.kx + ry * k.ky : zero;
+  addHalf(lowHalf(base) + lowHalf(rate) * lowHalf(f), lowHalf(v), lowHalf(wt), lowHalf(d), s);
+  addHalf(highHalf(base) + highHalf(rate) * highHalf(f), highHalf(v), highHalf(wt), highHalf(d), s);
+  s.E += reach ? loadFloats(p.error + at, n) : zero;
+  s.count += __builtin_popcount(reachBits);
+}
+
+}  // namespace gauss_blocks
+
+void addGaussianBlocks(const EstimatePoints& p, const PointRun* runs, int nRuns, const EstimateQuery& q,
+                       GaussianLanes& lanes) {
+  using namespace gauss_blocks;
+  const WeightColumns& table = weightColumns();
+  const Floats zero = {};
+  // (dx / maxLength)^2 = (ax dx)^2 (invX / ax)^2.
+  const double perAx = double(q.invX) / q.ax, perAy = double(q.invY) / q.ay;
+  const Constants k{zero + q.xs, zero + q.ys, zero + q.ax, zero + q.ay, zero + static_cast<float>(perAx * perAx),
+                    zero + static_cast<float>(perAy * perAy)};
+  Sums s;
+  std::memcpy(&s.W, lanes.W, sizeof s.W);
+  std::memcpy(&s.A, lanes.A, sizeof s.A);
+  std::memcpy(&s.C, lanes.C, sizeof s.C);
+  std::memcpy(&s.D, lanes.D, sizeof s.D);
+  std::memcpy(&s.S1, lanes.S1, sizeof s.S1);
+  std::memcpy(&s.S2, lanes.S2, sizeof s.S2);
+  std::memcpy(&s.E, lanes.E, sizeof s.E);
+  s.count = lanes.count;
+  for (int r = 0; r < nRuns; ++r) {
+    const int last = runs[r].last;
+    int at = runs[r].first;
+    for (; at + 15 <= last; at += 16) addBlock(p, at, 16, k, table, s);
+    if (at <= last) addBlock(p, at, last - at + 1, k, table, s);
+  }
+  std::memcpy(lanes.W, &s.W, sizeof s.W);
+  std::memcpy(lanes.A, &s.A, sizeof s.A);
+  std::memcpy(lanes.C, &s.C, sizeof s.C);
+  std::memcpy(lanes.D, &s.D, sizeof s.D);
+  std::memcpy(lanes.S1, &s.S1, sizeof s.S1);
+  std::memcpy(lanes.S2, &s.S2, sizeof s.S2);
+  std::memcpy(lanes.E, &s.E, sizeof s.E);
+  lanes.count = s.count;
+}
+
+}  // namespace bromlet::oa_detail
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#pragma GCC diagnostic pop
+
+// (Compiled for the baseline: it runs before anyone knows the processor.)
+namespace bromlet::oa_detail {
+
+// The address sanitizer's stack layout does not keep the 64-byte alignment
+// the compiler gives locals of AVX-512 code: sanitized builds run the four
+// lanes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+bool gaussianBlocksUsable() {
+  return !kSanitized && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+         __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw");
+}
+
+}  // namespace bromlet::oa_detail
