@@ -53,9 +53,11 @@ const WeightColumns& weightColumns() {
   return columns;
 }
 
+// D gathers the distances of a run in float (a handful of terms to a lane)
+// first: runD.
 struct Sums {
   Doubles W, A, C, D, S1, S2;
-  Floats E;
+  Floats E, runD;
   int64_t count;
 };
 
@@ -114,11 +116,10 @@ struct Constants {
 }
 
 // The products and sums of eight points (one half of a block), in double.
-[[gnu::always_inline]] inline void addHalf(Doubles w, Doubles v, Doubles wt, Doubles d, Sums& s) {
+[[gnu::always_inline]] inline void addHalf(Doubles w, Doubles v, Doubles wt, Sums& s) {
   s.W += w;
   s.A += wt * w;
   s.C += v * wt * w;
-  s.D += d;
   s.S1 += v;
   s.S2 += v * v;
 }
@@ -156,9 +157,9 @@ struct Constants {
   const Floats rate = reach ? (first ? zero + table.below[1] : slope) : zero;
   const Floats v = reach ? loadFloats(p.value + at, n) : zero;
   const Floats wt = reach ? loadFloats(p.weight + at, n) : zero;
-  const Floats d = reach ? rx * k.kx + ry * k.ky : zero;
-  addHalf(lowHalf(base) + lowHalf(rate) * lowHalf(f), lowHalf(v), lowHalf(wt), lowHalf(d), s);
-  addHalf(highHalf(base) + highHalf(rate) * highHalf(f), highHalf(v), highHalf(wt), highHalf(d), s);
+  addHalf(lowHalf(base) + lowHalf(rate) * lowHalf(f), lowHalf(v), lowHalf(wt), s);
+  addHalf(highHalf(base) + highHalf(rate) * highHalf(f), highHalf(v), highHalf(wt), s);
+  s.runD += reach ? rx * k.kx + ry * k.ky : zero;
   s.E += reach ? loadFloats(p.error + at, n) : zero;
   s.count += __builtin_popcount(reachBits);
 }
@@ -182,12 +183,16 @@ void addGaussianBlocks(const EstimatePoints& p, const PointRun* runs, int nRuns,
   std::memcpy(&s.S1, lanes.S1, sizeof s.S1);
   std::memcpy(&s.S2, lanes.S2, sizeof s.S2);
   std::memcpy(&s.E, lanes.E, sizeof s.E);
+  s.runD = zero;
   s.count = lanes.count;
   for (int r = 0; r < nRuns; ++r) {
     const int last = runs[r].last;
     int at = runs[r].first;
     for (; at + 15 <= last; at += 16) addBlock(p, at, 16, k, table, s);
     if (at <= last) addBlock(p, at, last - at + 1, k, table, s);
+    s.D += lowHalf(s.runD);
+    s.D += highHalf(s.runD);
+    s.runD = zero;
   }
   std::memcpy(lanes.W, &s.W, sizeof s.W);
   std::memcpy(lanes.A, &s.A, sizeof s.A);

@@ -4,8 +4,9 @@
 // weights are the four lanes' to the bit, and so are the products with the
 // values and weights; the sums are added in another order, in eight lanes
 // of doubles (lane j takes points j and j + 8 of every block). Only the
-// normalised distance of a point is worked out in float (a few roundings of
-// 6e-8 each) where the four lanes work it out in double.
+// normalised distances are worked out in float (a few roundings of 6e-8
+// each) where the four lanes work them out in double, and summed in float
+// along each run before they join their double lanes.
 #include "bromlet/oa_gaussian_sums.h"
 
 namespace bromlet::oa_detail {
