@@ -9,8 +9,8 @@
 
 // The vectors are the compiler's portable types, a block of sixteen floats
 // or eight doubles to a register; the table lookups, lane masks and masked
-// loads are AVX-512 instructions. Contraction into fused multiply-adds is
-// off, so that the roundings are the ones written.
+// loads are AVX-512 instructions. The compiler contracts nothing into
+// fused multiply-adds: the kernel fuses where it means to (fused below).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 #if defined(__clang__)
@@ -115,13 +115,23 @@ struct Constants {
   slope = reinterpret_cast<Floats>(pick(table.slope, index, bit5, bit6));
 }
 
-// The products and sums of eight points (one half of a block), in double.
-[[gnu::always_inline]] inline void addHalf(Doubles w, Doubles v, Doubles wt, Sums& s) {
+// a b + c rounded once.
+[[gnu::always_inline]] inline Doubles fused(Doubles a, Doubles b, Doubles c) {
+  return reinterpret_cast<Doubles>(_mm512_fmadd_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(b),
+                                                   reinterpret_cast<__m512d>(c)));
+}
+
+// The weights of eight points (one half of a block) and their sums, in
+// double. A product of two floats is exact in double, so the weight,
+// base + rate f, is the sum rounded once whether fused or not; the sums
+// take each product fused, rounded once instead of twice.
+[[gnu::always_inline]] inline void addHalf(Doubles base, Doubles rate, Doubles f, Doubles v, Doubles wt, Sums& s) {
+  const Doubles w = fused(rate, f, base);
   s.W += w;
-  s.A += wt * w;
-  s.C += v * wt * w;
+  s.A = fused(wt, w, s.A);
+  s.C = fused(v * wt, w, s.C);
   s.S1 += v;
-  s.S2 += v * v;
+  s.S2 = fused(v, v, s.S2);
 }
 
 // The n <= 16 points from at of the arrays, one to a lane.
@@ -157,8 +167,8 @@ struct Constants {
   const Floats rate = reach ? (first ? zero + table.below[1] : slope) : zero;
   const Floats v = reach ? loadFloats(p.value + at, n) : zero;
   const Floats wt = reach ? loadFloats(p.weight + at, n) : zero;
-  addHalf(lowHalf(base) + lowHalf(rate) * lowHalf(f), lowHalf(v), lowHalf(wt), s);
-  addHalf(highHalf(base) + highHalf(rate) * highHalf(f), highHalf(v), highHalf(wt), s);
+  addHalf(lowHalf(base), lowHalf(rate), lowHalf(f), lowHalf(v), lowHalf(wt), s);
+  addHalf(highHalf(base), highHalf(rate), highHalf(f), highHalf(v), highHalf(wt), s);
   s.runD += reach ? rx * k.kx + ry * k.ky : zero;
   s.E += reach ? loadFloats(p.error + at, n) : zero;
   s.count += __builtin_popcount(reachBits);
