@@ -3,9 +3,9 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "bromlet/constants.h"
+#include "bromlet/oa_detail.h"
 
 // The vectors are the compiler's portable types, a block of sixteen floats
 // or eight doubles to a register; the table lookups, lane masks and masked
@@ -176,8 +176,7 @@ struct Constants {
 
 }  // namespace gauss_blocks
 
-void addGaussianBlocks(const EstimatePoints& p, const PointRun* runs, int nRuns, const EstimateQuery& q,
-                       GaussianLanes& lanes) {
+EstimateSums addGaussianBlocks(const EstimatePoints& p, const PointRun* runs, int nRuns, const EstimateQuery& q) {
   using namespace gauss_blocks;
   const WeightColumns& table = weightColumns();
   const Floats zero = {};
@@ -185,16 +184,7 @@ void addGaussianBlocks(const EstimatePoints& p, const PointRun* runs, int nRuns,
   const double perAx = double(q.invX) / q.ax, perAy = double(q.invY) / q.ay;
   const Constants k{zero + q.xs, zero + q.ys, zero + q.ax, zero + q.ay, zero + static_cast<float>(perAx * perAx),
                     zero + static_cast<float>(perAy * perAy)};
-  Sums s;
-  std::memcpy(&s.W, lanes.W, sizeof s.W);
-  std::memcpy(&s.A, lanes.A, sizeof s.A);
-  std::memcpy(&s.C, lanes.C, sizeof s.C);
-  std::memcpy(&s.D, lanes.D, sizeof s.D);
-  std::memcpy(&s.S1, lanes.S1, sizeof s.S1);
-  std::memcpy(&s.S2, lanes.S2, sizeof s.S2);
-  std::memcpy(&s.E, lanes.E, sizeof s.E);
-  s.runD = zero;
-  s.count = lanes.count;
+  Sums s{};
   for (int r = 0; r < nRuns; ++r) {
     const int last = runs[r].last;
     int at = runs[r].first;
@@ -204,14 +194,19 @@ void addGaussianBlocks(const EstimatePoints& p, const PointRun* runs, int nRuns,
     s.D += highHalf(s.runD);
     s.runD = zero;
   }
-  std::memcpy(lanes.W, &s.W, sizeof s.W);
-  std::memcpy(lanes.A, &s.A, sizeof s.A);
-  std::memcpy(lanes.C, &s.C, sizeof s.C);
-  std::memcpy(lanes.D, &s.D, sizeof s.D);
-  std::memcpy(lanes.S1, &s.S1, sizeof s.S1);
-  std::memcpy(lanes.S2, &s.S2, sizeof s.S2);
-  std::memcpy(lanes.E, &s.E, sizeof s.E);
-  lanes.count = s.count;
+  // The lanes added up in order.
+  EstimateSums total;
+  for (int j = 0; j < 8; ++j) {
+    total.W += s.W[j];
+    total.A += s.A[j];
+    total.C += s.C[j];
+    total.D += s.D[j];
+    total.S1 += s.S1[j];
+    total.S2 += s.S2[j];
+  }
+  for (int j = 0; j < 16; ++j) total.E += s.E[j];
+  total.count = static_cast<int>(s.count);
+  return total;
 }
 
 }  // namespace bromlet::oa_detail

@@ -8,6 +8,7 @@
 // normalised distances are worked out in float (a few roundings of 6e-8
 // each) where the four lanes work them out in double, and summed in float
 // along each run before they join their double lanes.
+#include "bromlet/oa_detail.h"
 #include "bromlet/oa_gaussian_sums.h"
 
 namespace bromlet::oa_detail {
@@ -17,7 +18,6 @@ namespace bromlet::oa_detail {
 bool gaussianBlocksUsable();
 
 // addGaussianRuns in blocks of sixteen; only where gaussianBlocksUsable().
-void addGaussianBlocks(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q,
-                       GaussianLanes& lanes);
+EstimateSums addGaussianBlocks(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q);
 
 }  // namespace bromlet::oa_detail

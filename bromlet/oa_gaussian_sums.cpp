@@ -63,28 +63,26 @@ namespace gauss_avx2 {
 
 EstimateSums GaussianLanes::total() const {
   EstimateSums s;
-  for (int j = 0; j < 8; ++j) {
+  for (int j = 0; j < 4; ++j) {
     s.W += W[j];
     s.A += A[j];
     s.C += C[j];
     s.D += D[j];
     s.S1 += S1[j];
     s.S2 += S2[j];
+    s.E += E[j];
   }
-  for (float e : E) s.E += e;
   s.count = static_cast<int>(count);
   return s;
 }
 
-void addGaussianRuns(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q,
-                     GaussianLanes& lanes) {
+EstimateSums addGaussianRuns(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q) {
   static const bool blocks = gaussianBlocksUsable();
-  if (blocks) {
-    addGaussianBlocks(points, runs, nRuns, q, lanes);
-    return;
-  }
+  if (blocks) return addGaussianBlocks(points, runs, nRuns, q);
   static const auto addRuns = __builtin_cpu_supports("avx2") ? gauss_avx2::addRuns : gauss_baseline::addRuns;
+  GaussianLanes lanes;
   addRuns(points, runs, nRuns, q, ExpValue, lanes);
+  return lanes.total();
 }
 
 }  // namespace bromlet::oa_detail

@@ -36,15 +36,15 @@ struct EstimateQuery {
   float invX = 0, invY = 0;
 };
 
-// The sums of one pass, lane by lane (lane j takes points j and j + 8 of
-// every block of sixteen of each run), and the number of points they hold.
-// The errors are summed in float, in sixteen lanes: their sum is only read
-// when a single point was found, and then it is that point's error exactly.
+// The sums of one pass, lane by lane (lane j takes points first + j,
+// first + j + 4, ... of each run), and the number of points they hold.
+// The errors are summed in float: their sum is only read when a single
+// point was found, and then it is that point's error exactly.
 struct GaussianLanes {
-  double W[8] = {}, A[8] = {}, C[8] = {}, D[8] = {}, S1[8] = {}, S2[8] = {};
-  float E[16] = {};
+  double W[4] = {}, A[4] = {}, C[4] = {}, D[4] = {}, S1[4] = {}, S2[4] = {};
+  float E[4] = {};
   int64_t count = 0;
-  // The lanes added up in order.
+  // The lanes added up (lane 0 + lane 1 + lane 2 + lane 3).
   EstimateSums total() const;
 };
 
@@ -53,10 +53,9 @@ struct PointRun {
   int first = 0, last = -1;
 };
 
-// Adds the points of the runs that are in use and in reach, weighted from
-// the 101-entry table ExpValue (e^(-i/10)). The sums stay in registers
-// across the runs of one call.
-void addGaussianRuns(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q,
-                     GaussianLanes& lanes);
+// The sums of one pass over the points of the runs that are in use and in
+// reach, weighted from the 101-entry table ExpValue (e^(-i/10)). The sums
+// stay in registers across the runs of one call.
+EstimateSums addGaussianRuns(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q);
 
 }  // namespace bromlet::oa_detail

@@ -368,9 +368,7 @@ double OAEstimateValueT(float xs, float ys, float Lx, float Ly, float* spread, f
       runs[nRuns] = rowRun(*set, jxA, jxB, iy, n);
       nRuns += runs[nRuns].first <= runs[nRuns].last;
     }
-    GaussianLanes lanes;
-    addGaussianRuns(points, runs, nRuns, query, lanes);
-    sums = lanes.total();
+    sums = addGaussianRuns(points, runs, nRuns, query);
     // The next pass doubles the radius and the width of the Gaussian.
     ax *= 0.5f;
     ay *= 0.5f;
