@@ -3,14 +3,12 @@
 // over a run of points that lie next to each other in the tile-sorted
 // arrays (the tiles of one row of the search box follow each other there).
 // A grid of 200 x 100 nodes over 10^4 points visits some 1250 points per
-// node, so the loop is the whole cost of gridding. It takes sixteen points
-// at a time without a branch per point (a point out of reach or flagged off
-// adds zeros). The distance test is the one-point loop's to the bit, so the
-// same points are taken; the weight and the normalised distance of a point
-// are worked out in float (a few roundings of 6e-8 each), their products
-// with the values and all the sums in double, in eight lanes that are added
-// up at the end. Every instruction set runs the same operations in the same
-// order, so all give the same bits.
+// node, so the loop is the whole cost of gridding: it takes several points
+// at a time, without a branch per point (a point out of reach or flagged
+// off adds zeros). Four lanes do exactly the arithmetic of the
+// one-point-at-a-time loop, so only the order of the additions differs
+// from it; on processors with AVX-512 blocks of sixteen points run instead
+// (oa_gaussian_blocks.h), with the differences they state.
 #include <cstdint>
 
 #include "bromlet/oa_detail.h"
