@@ -119,6 +119,12 @@ PAIRINGS = [
      "peer: xarray opening the file and reading them in one vectorised read (best of 5)",
      ours("bench_netcdf_emulation_bench", "^BM_EmulatedStations$"),
      script("peer_netcdf.py", [], r"xarray 2000 stations in one vectorised read: ([0-9.]+) ms"), 1.0),
+    ("objective analysis of 10^4 points onto 200 x 100 nodes against scipy's linear griddata",
+     "ours: the whole analysis (axis grids by data density, scaling, tile sort, one estimate per node), the "
+     "average of the run's iterations; peer: scipy griddata(method='linear') of the same points onto the same "
+     "grid (best of 3)",
+     ours("bench_objective_analysis_bench", "^BM_GridTenThousandPoints$"),
+     script("peer_grid.py", ["bench"], r"scipy griddata linear: ([0-9.]+) ms"), 0.8),
     ("first view of P16C beyond an empty start, empty cache, CPU",
      "ours: CPU of one new program process from its painted empty window to the first view drawn, "
      "the user's cache folder empty",

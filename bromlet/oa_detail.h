@@ -38,9 +38,10 @@ int tileOf(float c, float origin, float inv, int nTiles);
 // 0..nTiles-1. (Inline with tileSpan: an estimate calls it for every row of
 // its search box.)
 inline int clampedTile(double c, float origin, float inv, int nTiles) {
-  const double t = std::trunc((c - origin) * inv);
-  if (!(t > 0.0)) return 0;  // also for no number
-  if (t > nTiles - 1) return nTiles - 1;
+  // Clamped first, then truncated by the conversion: no branch (the rows
+  // of a search box end anywhere). The first comparison takes 0 for no
+  // number.
+  const double t = std::min(double(nTiles - 1), std::max(0.0, (c - origin) * inv));
   return static_cast<int>(t);
 }
 

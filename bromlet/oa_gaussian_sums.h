@@ -2,12 +2,13 @@
 // The inner loop of a two-dimensional estimate: the Gaussian-weighted sums
 // over a run of points that lie next to each other in the tile-sorted
 // arrays (the tiles of one row of the search box follow each other there).
-// A grid of 200 x 100 nodes over 10^4 points visits some 1400 points per
-// node, so the loop is the whole cost of gridding: it takes four points at
-// a time in four independent lanes, without a branch per point (a point out
-// of reach or flagged off adds zeros), and the lanes are added up at the
-// end. Every lane does exactly the arithmetic of the one-point-at-a-time
-// loop, so only the order of the additions differs from it.
+// A grid of 200 x 100 nodes over 10^4 points visits some 1250 points per
+// node, so the loop is the whole cost of gridding: it takes several points
+// at a time, without a branch per point (a point out of reach or flagged
+// off adds zeros). Four lanes do exactly the arithmetic of the
+// one-point-at-a-time loop, so only the order of the additions differs
+// from it; on processors with AVX-512 blocks of sixteen points run instead
+// (oa_gaussian_blocks.h), with the differences they state.
 #include <cstdint>
 
 #include "bromlet/oa_detail.h"
@@ -50,10 +51,9 @@ struct PointRun {
   int first = 0, last = -1;
 };
 
-// Adds the points of the runs that are in use and in reach; table is the
-// 101-entry weight table e^(-i/10). The sums stay in registers across the
-// runs of one call.
-void addGaussianRuns(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q,
-                     const float* table, GaussianLanes& lanes);
+// The sums of one pass over the points of the runs that are in use and in
+// reach, weighted from the 101-entry table ExpValue (e^(-i/10)). The sums
+// stay in registers across the runs of one call.
+EstimateSums addGaussianRuns(const EstimatePoints& points, const PointRun* runs, int nRuns, const EstimateQuery& q);
 
 }  // namespace bromlet::oa_detail

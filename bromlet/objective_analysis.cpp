@@ -112,27 +112,41 @@ PointRun rowRun(const OASet& s, int ixA, int ixB, int iy, int n) {
   return PointRun{std::max(s.tileFirst[ixA][iy], 0), std::min(s.tileLast[ixB][iy], n - 1)};
 }
 
-// Narrows the tile columns jxA..jxB of row iy to those the circle of reach
-// (d^2 < 10) touches: rows near the top and bottom of the search box need
-// far fewer columns than its middle. Returns false when no point of the row
-// can be in reach. The bounds are widened a little beyond the exact circle
-// so that rounding in the tile sort and in the distance test never drops a
-// point that the test would take; every point visited is still tested.
-bool narrowToReach(const OASet& s, const EstimateQuery& q, int iy, int* jxA, int* jxB) {
-  const double edge0 = s.tileY0 + double(iy) * s.tileDy, edge1 = edge0 + s.tileDy;
-  const double slackY = 1.0e-3 * std::fabs(double(s.tileDy));
-  const double below = std::min(edge0, edge1) - slackY, above = std::max(edge0, edge1) + slackY;
-  const double dy = std::max({0.0, below - q.ys, q.ys - above});
-  const double ry = double(q.ay) * dy;
-  const double rest = 10.0 * (1.0 + 1.0e-4) - ry * ry;
-  if (!(rest > 0.0)) return false;
-  const double halfWidth = std::sqrt(rest) / q.ax * (1.0 + 1.0e-4) + 1.0e-3 * std::fabs(double(s.tileDx));
-  int lo, hi;
-  tileSpan(q.xs, static_cast<float>(halfWidth), s.tileX0, s.tileDx, s.tileInvDx, kOATiles, &lo, &hi);
-  *jxA = std::max(*jxA, lo);
-  *jxB = std::min(*jxB, hi);
-  return *jxA <= *jxB;
-}
+// The circle of reach (d^2 < 10) of one pass, row by row of tiles: rows
+// near the top and bottom of the search box need far fewer columns than its
+// middle. The bounds are widened a little beyond the exact circle so that
+// rounding in the tile sort and in the distance test never drops a point
+// that the test would take; every point visited is still tested.
+class ReachByRow {
+ public:
+  ReachByRow(const OASet& s, const EstimateQuery& q)
+      : s_(s),
+        q_(q),
+        slackY_(1.0e-3 * std::fabs(double(s.tileDy))),
+        slackX_(1.0e-3 * std::fabs(double(s.tileDx))),
+        perAx_((1.0 + 1.0e-4) / q.ax) {}
+
+  // Narrows the tile columns jxA..jxB of row iy to those the circle
+  // touches; jxB < jxA when none does. (Without branches: an estimate
+  // narrows every row of its box.)
+  void narrow(int iy, int* jxA, int* jxB) const {
+    const double edge0 = s_.tileY0 + double(iy) * s_.tileDy, edge1 = edge0 + s_.tileDy;
+    const double below = std::min(edge0, edge1) - slackY_, above = std::max(edge0, edge1) + slackY_;
+    const double dy = std::max(std::max(0.0, below - q_.ys), q_.ys - above);
+    const double ry = double(q_.ay) * dy;
+    const double rest = 10.0 * (1.0 + 1.0e-4) - ry * ry;
+    const double halfWidth = std::sqrt(std::max(rest, 0.0)) * perAx_ + slackX_;
+    int lo, hi;
+    tileSpan(q_.xs, static_cast<float>(halfWidth), s_.tileX0, s_.tileDx, s_.tileInvDx, kOATiles, &lo, &hi);
+    *jxA = std::max(*jxA, lo);
+    *jxB = rest > 0.0 ? std::min(*jxB, hi) : -1;
+  }
+
+ private:
+  const OASet& s_;
+  const EstimateQuery& q_;
+  const double slackY_, slackX_, perAx_;
+};
 
 void axisTiles(const OAAxisGrid& a, float* origin, float* width, float* inv) {
   const int n = axisNodes(a);
@@ -344,17 +358,17 @@ double OAEstimateValueT(float xs, float ys, float Lx, float Ly, float* spread, f
     const EstimateQuery query{xs, ys, ax, ay, set->xAxis.invMaxLength, set->yAxis.invMaxLength};
     // One run per row of the search box, summed in one call so that the
     // sums stay in registers across the rows.
+    const ReachByRow reach(*set, query);
     PointRun runs[kOATiles];
     int nRuns = 0;
     for (int iy = iyA; iy <= iyB; ++iy) {
       int jxA = ixA, jxB = ixB;
-      if (!narrowToReach(*set, query, iy, &jxA, &jxB)) continue;
-      const PointRun run = rowRun(*set, jxA, jxB, iy, n);
-      if (run.first <= run.last) runs[nRuns++] = run;
+      reach.narrow(iy, &jxA, &jxB);
+      if (jxA > jxB) continue;
+      runs[nRuns] = rowRun(*set, jxA, jxB, iy, n);
+      nRuns += runs[nRuns].first <= runs[nRuns].last;
     }
-    GaussianLanes lanes;
-    addGaussianRuns(points, runs, nRuns, query, ExpValue, lanes);
-    sums = lanes.total();
+    sums = addGaussianRuns(points, runs, nRuns, query);
     // The next pass doubles the radius and the width of the Gaussian.
     ax *= 0.5f;
     ay *= 0.5f;

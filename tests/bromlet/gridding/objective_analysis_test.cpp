@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "bromlet/constants.h"
@@ -325,15 +326,16 @@ TEST(OAEstimateValueT, ReproducesALinearFieldWhereTheDataSurroundTheNodeEvenly) 
 namespace {
 
 // The estimate as a plain loop over every point: the points of the tiles
-// of the search box that lie within reach, one at a time, pass by pass.
-Estimate plainEstimate(const OASet& s, float xs, float ys, float L) {
-  float ax = oa_detail::searchFactor(s.xAxis, L), ay = oa_detail::searchFactor(s.yAxis, L);
+// of the search box that lie within reach, one at a time, pass by pass,
+// every sum in double.
+Estimate plainEstimate(const OASet& s, float xs, float ys, float Lx, float Ly) {
+  float ax = oa_detail::searchFactor(s.xAxis, Lx), ay = oa_detail::searchFactor(s.yAxis, Ly);
   Estimate e{};
   for (int pass = 0; pass < 3; ++pass, ax *= 0.5f, ay *= 0.5f) {
     int ixA, ixB, iyA, iyB;
     oa_detail::tileSpan(xs, 3.0f / ax, s.tileX0, s.tileDx, s.tileInvDx, kOATiles, &ixA, &ixB);
     oa_detail::tileSpan(ys, 3.0f / ay, s.tileY0, s.tileDy, s.tileInvDy, kOATiles, &iyA, &iyB);
-    double W = 0, A = 0, C = 0;
+    double W = 0, A = 0, C = 0, S1 = 0, S2 = 0, D = 0, E = 0;
     e.count = 0;
     for (int k = 0; k < s.nPoints; ++k) {
       const int ix = oa_detail::tileOf(s.xScaled[k], s.tileX0, s.tileInvDx, kOATiles);
@@ -346,9 +348,16 @@ Estimate plainEstimate(const OASet& s, float xs, float ys, float L) {
       W += w;
       A += s.weight[k] * w;
       C += double(s.value[k]) * s.weight[k] * w;
+      S1 += s.value[k];
+      S2 += double(s.value[k]) * s.value[k];
+      const double nx = double(dx) / s.xAxis.maxLength, ny = double(dy) / s.yAxis.maxLength;
+      D += nx * nx + ny * ny;
+      E += s.error[k];
       ++e.count;
     }
     e.value = C / A;
+    e.dist2 = static_cast<float>(D / e.count);
+    e.spread = static_cast<float>(e.count > 1 ? std::sqrt((S2 - S1 * S1 / e.count) / (e.count - 1)) : E);
     if (W >= 0.1 && e.count >= 2) break;
   }
   return e;
@@ -374,12 +383,52 @@ TEST(OAEstimateValueT, TakesEveryPointWithinReachOfItsSearchBox) {
     for (float xs = -10.0f; xs <= 110.0f; xs += 100.0f / 39.0f * 1.5f)
       for (float ys = -5.0f; ys <= 55.0f; ys += 50.0f / 39.0f * 2.5f) {
         SCOPED_TRACE(testing::Message() << "L " << L << " at " << xs << ", " << ys);
-        const Estimate e = estimateAt(set, xs, ys, L), plain = plainEstimate(set, xs, ys, L);
+        const Estimate e = estimateAt(set, xs, ys, L), plain = plainEstimate(set, xs, ys, L, L);
         ASSERT_EQ(e.count, plain.count);
         if (plain.count > 0) {
           EXPECT_NEAR(e.value, plain.value, 1e-12 * std::fabs(plain.value));
         }
       }
+}
+
+TEST(OAEstimateValueT, GridsEveryOutputAsThePlainLoopDoes) {
+  // A grid of every node, with length factors that differ between the axes
+  // (the normalised distances then weigh x and y apart), points of their
+  // own errors, a tenth of them flagged off, and three lone ones in a strip
+  // along the top, where nodes find a single point (spread: its error).
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  std::vector<Point> points = {{20.0f, 48.0f, 12.0f, 0.7f}, {60.0f, 47.0f, 13.0f, 1.3f}, {90.0f, 49.0f, 11.0f, 0.9f}};
+  for (int k = 0; k < 2000; ++k) {
+    const bool crowded = k % 2 == 0;
+    Point p{(crowded ? 30.0f : 100.0f) * u(gen), (crowded ? 15.0f : 40.0f) * u(gen), 10.0f + 5.0f * u(gen),
+            0.5f + u(gen)};
+    p.inUse = k % 10 != 3;
+    points.push_back(p);
+  }
+  const OASet set = preparedSet({0.0f, 100.0f, 41, 2.0f}, {0.0f, 50.0f, 21, 1.0f}, points);
+  const auto near = [](double actual, double expected, double relative) {
+    return std::fabs(actual - expected) <= relative * std::max(std::fabs(expected), 1e-6);
+  };
+  int compared = 0, single = 0;
+  for (const auto& [Lx, Ly] : {std::pair{0.6f, 1.7f}, std::pair{2.5f, 0.8f}})
+    for (int iy = 0; iy < set.yAxis.nNodes; ++iy)
+      for (int ix = 0; ix < set.xAxis.nNodes; ++ix) {
+        const float xs = set.xAxis.scaledNodes[ix], ys = set.yAxis.scaledNodes[iy];
+        Estimate e{};
+        e.value = OAEstimateValueT(xs, ys, Lx, Ly, &e.spread, &e.dist2, &e.count, &set);
+        const Estimate plain = plainEstimate(set, xs, ys, Lx, Ly);
+        SCOPED_TRACE(testing::Message() << "L " << Lx << " x " << Ly << " at node " << ix << ", " << iy);
+        ASSERT_EQ(e.count, plain.count);
+        if (plain.count == 0) continue;
+        ++compared;
+        single += plain.count == 1;
+        EXPECT_TRUE(near(e.value, plain.value, 1e-12)) << e.value << " vs " << plain.value;
+        EXPECT_TRUE(near(e.spread, plain.spread, 1e-6)) << e.spread << " vs " << plain.spread;
+        EXPECT_TRUE(near(e.dist2, plain.dist2, 1e-6)) << e.dist2 << " vs " << plain.dist2;
+      }
+  EXPECT_GT(compared, 41 * 21);
+  EXPECT_GT(single, 0);
 }
 
 TEST(OAEstimateValue, TransformsUserCoordinatesFirst) {
