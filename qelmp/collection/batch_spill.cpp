@@ -75,7 +75,7 @@ int64_t BatchSpill::add(size_t p, const unsigned char* bytes, size_t n) {
   return at;
 }
 
-bool BatchSpill::finish() {
+bool BatchSpill::flush() {
   for (Part& part : parts_)
     if (part.held > 0) writeOut(part);
   return good();

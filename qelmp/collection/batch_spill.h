@@ -15,8 +15,8 @@ namespace qel {
 class BatchSpill {
  public:
   // Parts of partBytes each, laid end to end in a new file in directory;
-  // buffers: memory the parts' buffers share, bufferBytes of it, kept
-  // until finish().
+  // buffers: memory the parts' buffers share, bufferBytes of it, in use
+  // from an add to the next flush.
   BatchSpill(const std::string& directory, const std::vector<size_t>& partBytes, unsigned char* buffers,
              size_t bufferBytes);
   ~BatchSpill();
@@ -28,10 +28,10 @@ class BatchSpill {
   // n bytes behind what part p holds so far: their place in the file; -1
   // when the file cannot take them (good() then false).
   int64_t add(size_t part, const unsigned char* bytes, size_t n);
-  // Every buffer written out; the buffers' memory is the caller's again.
-  bool finish();
+  // Every buffer written out: their memory is free until the next add.
+  bool flush();
   int64_t partStart(size_t p) const { return parts_[p].start; }
-  // n bytes from pos on, after finish().
+  // n bytes from pos on, after flush().
   bool read(int64_t pos, unsigned char* into, size_t n) const;
 
  private:

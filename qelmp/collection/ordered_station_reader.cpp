@@ -147,12 +147,10 @@ bool OrderedStationReader::spillBatches() {
   const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
   const size_t batches = batchEnds_.size();
   std::vector<size_t> partBytes(2 * batches);
-  std::vector<uint32_t> batchOf(order_.size());
   regionBytes_.assign(batches, 0);
   size_t largest = 0;
   for (size_t k = 0, i = 0; k < batches; ++k) {
     for (; i < batchEnds_[k]; ++i) {
-      batchOf[i] = static_cast<uint32_t>(k);
       partBytes[2 * k] += recordSize;
       partBytes[2 * k + 1] += blockBytes(order_[i]);
     }
@@ -169,30 +167,54 @@ bool OrderedStationReader::spillBatches() {
   spilledBlockAt_.resize(order_.size());
 
   std::vector<uint64_t> byPlace(order_.size());
-  std::vector<uint64_t> scratch(order_.size());
   for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].number), i);
-  sortByKey(byPlace, scratch.data());
-  bool beyondEnd = false;
+  sortWhileBuffersEmpty(byPlace);
   bool blocksFollow = true;
-  for (size_t k = 0; k < byPlace.size(); ++k) {
-    const size_t i = byPlace[k] & 0xffffffffu;
-    if (k > 0 && order_[byPlace[k - 1] & 0xffffffffu].dataOffset > order_[i].dataOffset) blocksFollow = false;
-    const size_t part = 2 * size_t{batchOf[i]};
+  for (size_t k = 1; k < byPlace.size() && blocksFollow; ++k)
+    blocksFollow = order_[byPlace[k - 1] & 0xffffffffu].dataOffset <= order_[byPlace[k] & 0xffffffffu].dataOffset;
+  if (!spillRecords(byPlace) || !spill_->flush()) return false;
+  if (!blocksFollow) {
+    for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].dataOffset), i);
+    sortWhileBuffersEmpty(byPlace);
+  }
+  return spillBlocks(byPlace) && spill_->flush();
+}
+
+void OrderedStationReader::sortWhileBuffersEmpty(std::vector<uint64_t>& byPlace) {
+  if (bytes_.size() >= byPlace.size() * sizeof(uint64_t)) {
+    sortByKey(byPlace, reinterpret_cast<uint64_t*>(bytes_.data()));
+    return;
+  }
+  std::vector<uint64_t> scratch(byPlace.size());
+  sortByKey(byPlace, scratch.data());
+}
+
+size_t OrderedStationReader::batchOf(size_t i) const {
+  return static_cast<size_t>(std::upper_bound(batchEnds_.begin(), batchEnds_.end(), i) - batchEnds_.begin());
+}
+
+bool OrderedStationReader::spillRecords(const std::vector<uint64_t>& byNumber) {
+  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  bool beyondEnd = false;
+  for (const uint64_t p : byNumber) {
+    const size_t i = p & 0xffffffffu;
     const unsigned char* record =
         recordWindow_->at(headerRecordPosition(order_[i].number, static_cast<int>(recordSize)), recordSize, beyondEnd);
     if (!record) {
       spilledRead_[i] = Read::RecordFailed;
       continue;
     }
+    const size_t part = 2 * batchOf(i);
     const int64_t at = spill_->add(part, record, recordSize);
     if (at < 0) return false;
     spilledRecordAt_[i] = static_cast<uint32_t>(at - spill_->partStart(part));
   }
-  if (!blocksFollow) {
-    for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].dataOffset), i);
-    sortByKey(byPlace, scratch.data());
-  }
-  for (const uint64_t p : byPlace) {
+  return true;
+}
+
+bool OrderedStationReader::spillBlocks(const std::vector<uint64_t>& byOffset) {
+  bool beyondEnd = false;
+  for (const uint64_t p : byOffset) {
     const size_t i = p & 0xffffffffu;
     const StoredStation& s = order_[i];
     // A station without values has no block; a count below zero is the
@@ -204,12 +226,12 @@ bool OrderedStationReader::spillBatches() {
       spilledRead_[i] = beyondEnd ? Read::BlockBeyondEnd : Read::BlockFailed;
       continue;
     }
-    const size_t part = 2 * size_t{batchOf[i]};
+    const size_t part = 2 * batchOf(i);
     const int64_t at = spill_->add(part + 1, block, n);
     if (at < 0) return false;
     spilledBlockAt_[i] = static_cast<uint32_t>(at - spill_->partStart(part));
   }
-  return spill_->finish();
+  return true;
 }
 
 bool OrderedStationReader::loadSpilledBatch(size_t batch) {

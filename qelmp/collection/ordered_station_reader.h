@@ -71,6 +71,14 @@ class OrderedStationReader {
   // blocks per batch; false when the spill failed (the batches are then
   // read through the windows).
   bool spillBatches();
+  // Sorts packed key and index (sortByKey), the batch memory as scratch
+  // where the spill's buffers in it are empty and it has room.
+  void sortWhileBuffersEmpty(std::vector<uint64_t>& byPlace);
+  size_t batchOf(size_t index) const;
+  // The records, then the blocks, of the stations packed in the order of
+  // their files into the spill; false when it failed.
+  bool spillRecords(const std::vector<uint64_t>& byNumber);
+  bool spillBlocks(const std::vector<uint64_t>& byOffset);
   void loadBatch();
   bool loadSpilledBatch(size_t batch);
   void loadBatchThroughWindows();
