@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/regular_file.h"
 
 namespace qel {
 
@@ -15,11 +16,11 @@ namespace {
 // name goes at once.
 int unnamedFile(const std::string& directory) {
   const std::string dir = directory.empty() ? "." : directory;
-  const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  const int fd = platform::openRegularFile(dir, O_TMPFILE | O_RDWR, 0600);
   if (fd >= 0) return fd;
   const std::string path = platform::createUniqueFile(dir, ".qelsort", ".tmp");
   if (path.empty()) return -1;
-  const int named = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const int named = platform::openRegularFile(path, O_RDWR);
   ::unlink(path.c_str());
   return named;
 }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/regular_file.h"
 
 namespace qel {
 
@@ -25,7 +26,7 @@ bool isLink(const std::string& path) {
 }
 
 bool syncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = platform::openRegularFile(path, O_RDONLY);
   if (fd < 0) return false;
   const bool synced = platform::syncToDisk(fd);
   const int error = errno;
@@ -50,19 +51,8 @@ std::string linkedFile(const std::string& path) {
 bool moveOver(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
   if (errno != EXDEV) return false;
-  const size_t slash = to.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : to.substr(0, slash == 0 ? 1 : slash);
-  const std::string copy = platform::createUniqueFile(dir, "." + to.substr(slash + 1) + ".", ".qelmove");
-  if (copy.empty()) return false;
-  std::error_code ec;
-  fs::copy_file(from, copy, fs::copy_options::overwrite_existing, ec);
-  if (ec || !syncFile(copy) || std::rename(copy.c_str(), to.c_str()) != 0) {
-    const int error = ec ? ec.value() : errno;
-    ::unlink(copy.c_str());
-    errno = error;
-    return false;
-  }
-  return ::unlink(from.c_str()) == 0 || errno == ENOENT;
+  // from goes only once its copy is on the disk under the name to.
+  return platform::copyFile(from, to, false) && syncFile(to) && (::unlink(from.c_str()) == 0 || errno == ENOENT);
 }
 
 }  // namespace qel

@@ -12,9 +12,9 @@ namespace qel {
 std::string linkedFile(const std::string& path);
 
 // Puts file from in place of file to, as one rename where both lie on one
-// file system; else (to on another disk) from is copied beside to, put on
-// the disk and renamed over it, and only then removed, so that an
-// interrupted move can be made again from from. errno set on failure.
+// file system; else (to on another disk) from is copied over to (through a
+// copy beside it, renamed), put on the disk, and only then removed, so that
+// an interrupted move can be made again from from. errno set on failure.
 bool moveOver(const std::string& from, const std::string& to);
 
 }  // namespace qel
