@@ -198,8 +198,10 @@ bool OrderedStationReader::spillRecords(const std::vector<uint64_t>& byNumber) {
   bool beyondEnd = false;
   for (const uint64_t p : byNumber) {
     const size_t i = p & 0xffffffffu;
+    // The number is the key: no look at the station far off in the order.
+    const auto number = static_cast<int>(p >> 32);
     const unsigned char* record =
-        recordWindow_->at(headerRecordPosition(order_[i].number, static_cast<int>(recordSize)), recordSize, beyondEnd);
+        recordWindow_->at(headerRecordPosition(number, static_cast<int>(recordSize)), recordSize, beyondEnd);
     if (!record) {
       spilledRead_[i] = Read::RecordFailed;
       continue;
