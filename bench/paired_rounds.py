@@ -67,7 +67,11 @@ def same_run(counter):
 
 
 P16C = os.path.join(DATA, "whp-bottle", "p16c_31WTTUNES_3_example_hy1.csv")
-SORTED = [os.path.join(TMP, "qel_bench_sort", "shuffled.hob"), os.path.join(TMP, "qel_bench_sort", "shuffled.dob")]
+def sorted_files(name):
+    return [os.path.join(TMP, "qel_bench_sort", name + ext) for ext in (".hob", ".dob")]
+
+
+SORTED = sorted_files("shuffled")
 EXPORTED = os.path.join(TMP, "qel_bench_export_data", "million.txt")
 # name, what the two figures time, ours, peer, goal of ours / peer
 PAIRINGS = [
@@ -137,6 +141,22 @@ PAIRINGS = [
      "peer: copy and fsync of its two station files (best of 7)",
      ours("bench_sort_condense_bench", "^BM_SortAndCondense/50000/"),
      script("peer_read_limit.py", SORTED, r"copy of all files .*, fsync each: ([0-9.]+) ms"), 2.0),
+    ("Sort and Condense, 5 x 10^5 stations, first run",
+     "as above, 5 x 10^5 stations",
+     ours("bench_sort_condense_bench", "^BM_SortAndCondense/500000/"),
+     script("peer_read_limit.py", sorted_files("shuffled500000"), r"copy of all files .*, fsync each: ([0-9.]+) ms"), 2.0),
+    ("Sort and Condense, 2 x 10^6 stations, first run",
+     "as above, 2 x 10^6 stations",
+     ours("bench_sort_condense_bench", "^BM_SortAndCondense/2000000/"),
+     script("peer_read_limit.py", sorted_files("shuffled2000000"), r"copy of all files .*, fsync each: ([0-9.]+) ms"),
+     2.0),
+    ("Sort and Condense, 2 x 10^6 against 5 x 10^4 stations (goal: 40^1.05, an exponent of 1.05)",
+     "both: the first sort of a new process",
+     ours("bench_sort_condense_bench", "^BM_SortAndCondense/2000000/"),
+     ours("bench_sort_condense_bench", "^BM_SortAndCondense/50000/"), 40 ** 1.05),
+    ("Sort and Condense, 2 x 10^6 stations, bytes read as passes over the station files",
+     "ours: the bytes the sort's read calls gave (rchar), over the size of the two station files",
+     ours("bench_sort_condense_bench", "^BM_SortAndCondense/2000000/", "read passes"), limit(1.0), 1.5),
     ("Sort and Condense, 5 x 10^5 stations, peak memory (MB) against the station files' size (MB)",
      "ours: the process's peak resident memory while it sorts (the peak reset before); peer: the size of "
      "the two station files",

@@ -4,14 +4,16 @@
 // run in a fresh process (more repetitions, --benchmark_repetitions, show
 // the runs after it), with the main window's events (WindowEventsHost).
 // Every run sorts the collection as it was imported (stations in random
-// order; 5 x 10^4 stations, 16 MB, and 5 x 10^5, 160 MB), opened as a user
-// opens it: a copy of it laid down and opened before each run, outside the
-// timing. Its peer is a plain copy of the same two station files with a
-// sync of each (the files of $TMPDIR/qel_bench_sort/shuffled). Reported
-// with the process's peak resident memory during the sort (the peak reset
-// before it) beside the size of the two station files: the sort holds a
-// bounded part of them, not the whole files; and with the first run's CPU
-// time and page faults.
+// order; 5 x 10^4 stations, 16 MB, 5 x 10^5, 160 MB, and 2 x 10^6, 650 MB),
+// opened as a user opens it: a copy of it laid down and opened before each
+// run, outside the timing. Its peer is a plain copy of the same two station
+// files with a sync of each (the files of $TMPDIR/qel_bench_sort/shuffled,
+// shuffled500000, shuffled2000000). Reported with the process's peak
+// resident memory during the sort (the peak reset before it) beside the
+// size of the two station files: the sort holds a bounded part of them,
+// not the whole files; with the bytes the sort read, as passes over the
+// station files (whatever the order, a bounded number); and with the first
+// run's CPU time and page faults.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -27,6 +29,7 @@
 
 #include "bench/bench_collections.h"
 #include "bench/gui_benchmark_main.h"
+#include "bench/process_io.h"
 #include "bench/resident_memory.h"
 #include "bench/window_events_host.h"
 #include "platform/heap_policy.h"
@@ -95,6 +98,7 @@ void BM_SortAndCondense(benchmark::State& state) {
   qel::RStation station;
   int64_t stations = 0;
   double peak = 0.0, before = 0.0;
+  int64_t readBytes = 0, diskBytes = 0;
   Usage first{}, start{};
   bool firstRun = true;
   for (auto _ : state) {
@@ -111,10 +115,13 @@ void BM_SortAndCondense(benchmark::State& state) {
     resetResidentPeak();
     before = residentMB("VmRSS:");
     start = usageNow();
+    const int64_t readBefore = processIoBytes("rchar:"), diskBefore = processIoBytes("read_bytes:");
     state.ResumeTiming();
     if (c.sortAndCondense(&station) != 1) state.SkipWithError("sort and condense failed");
     stations += c.stationCount;
     state.PauseTiming();
+    readBytes = std::max(readBytes, processIoBytes("rchar:") - readBefore);
+    diskBytes = std::max(diskBytes, processIoBytes("read_bytes:") - diskBefore);
     if (firstRun) {
       const Usage end = usageNow();
       first = {end.cpuMs - start.cpuMs, end.faults - start.faults};
@@ -131,12 +138,18 @@ void BM_SortAndCondense(benchmark::State& state) {
   // (memory the process touches for the first time).
   state.counters["first CPU ms"] = first.cpuMs;
   state.counters["first faults"] = first.faults;
-  state.counters["station files MB"] =
-      static_cast<double>(fs::file_size(shuffled + ".hob") + fs::file_size(shuffled + ".dob")) / (1024.0 * 1024.0);
+  const auto fileBytes = static_cast<double>(fs::file_size(shuffled + ".hob") + fs::file_size(shuffled + ".dob"));
+  state.counters["station files MB"] = fileBytes / (1024.0 * 1024.0);
+  // Every byte the read calls gave (the most of any run), the station
+  // files' and the sort's own temporary file's, and those of them that came
+  // from the disk rather than the page cache.
+  state.counters["read MB"] = static_cast<double>(readBytes) / (1024.0 * 1024.0);
+  state.counters["read passes"] = static_cast<double>(readBytes) / fileBytes;
+  state.counters["disk read MB"] = static_cast<double>(diskBytes) / (1024.0 * 1024.0);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_SortAndCondense)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortAndCondense)->Arg(50000)->Arg(500000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/regular_file.h"
+#include "qelmp/collection/linked_file.h"
 
 namespace qel {
 
@@ -119,7 +120,13 @@ std::string describeFileFailure(const FileFailure& f) {
 
 bool renameFile(const std::string& from, const std::string& to) {
   if (!fileStep("rename", to)) return false;
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  // A link stays a link: the file it names is replaced.
+  const std::string linked = linkedFile(to);
+  if (moveOver(from, linked)) {
+    // The linked file's folder holds the new entry; the caller syncs the collection's.
+    if (linked != to) syncDirectory(linked.substr(0, linked.rfind('/') + 1));
+    return true;
+  }
   noteFileFailure("rename", to, errno);
   return false;
 }

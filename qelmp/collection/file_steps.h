@@ -44,7 +44,8 @@ std::string describeFileFailure(const FileFailure& failure);
 std::string shownFileName(const std::string& path);
 
 // Renames or removes a file as a step; false on failure (a file that does
-// not exist is not removed and gives false, without a note).
+// not exist is not removed and gives false, without a note). A rename over
+// a symbolic link replaces the file the link names (linked_file.h).
 bool renameFile(const std::string& from, const std::string& to);
 bool removeFile(const std::string& path);
 // Cuts a file to size bytes.

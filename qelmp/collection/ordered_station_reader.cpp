@@ -5,7 +5,9 @@
 #include <new>
 #include <utility>
 
+#include "qelmp/collection/batch_spill.h"
 #include "qelmp/collection/binary_file.h"
+#include "qelmp/collection/collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/station_header.h"
 
@@ -63,7 +65,10 @@ OrderedStationReader::OrderedStationReader(RCollection& collection, std::vector<
       batchBytes_(batchBytes ? batchBytes
                              : std::max(kMinBatchBytes, static_cast<size_t>(std::max<int64_t>(collection.dob_.size(), 0)) / 8)),
       recordWindow_(std::make_unique<Window>(collection.hob_, collection.hob_.size())),
-      blockWindow_(std::make_unique<Window>(collection.dob_, collection.dob_.size())) {}
+      blockWindow_(std::make_unique<Window>(collection.dob_, collection.dob_.size())) {
+  planBatches();
+  if (batchEnds_.size() > 1 && !followsFiles() && !spillBatches()) spill_.reset();
+}
 
 OrderedStationReader::~OrderedStationReader() = default;
 
@@ -109,20 +114,155 @@ bool OrderedStationReader::blocksFollowRecords() const {
   return true;
 }
 
-void OrderedStationReader::loadBatch() {
-  batchBegin_ = next_;
-  firstByte_.clear();
-  const size_t recordSize = static_cast<size_t>(collection_.hobRecordSize);
+namespace {
+size_t stationBytes(const StoredStation& s, size_t recordSize) {
+  return recordSize + 5 * static_cast<size_t>(std::max(s.valueCount, 0));
+}
+size_t blockBytes(const StoredStation& s) { return 5 * static_cast<size_t>(std::max(s.valueCount, 0)); }
+// Packs key and index, the index first among equal keys.
+uint64_t packed(uint32_t key, size_t index) { return uint64_t{key} << 32 | index; }
+}  // namespace
+
+void OrderedStationReader::planBatches() {
+  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
   size_t bytes = 0;
-  size_t end = batchBegin_;
-  firstByte_.reserve(std::min(order_.size() - batchBegin_, batchBytes_ / std::max<size_t>(recordSize, 1) + 1));
-  for (; end < order_.size(); ++end) {
-    const size_t station = recordSize + 5 * static_cast<size_t>(std::max(order_[end].valueCount, 0));
-    if (end > batchBegin_ && bytes + station > batchBytes_) break;
-    firstByte_.push_back(bytes);
+  for (size_t end = 0; end < order_.size(); ++end) {
+    const size_t station = stationBytes(order_[end], recordSize);
+    if (bytes > 0 && bytes + station > batchBytes_) {
+      batchEnds_.push_back(end);
+      bytes = 0;
+    }
     bytes += station;
   }
-  batchEnd_ = end;
+  if (!order_.empty()) batchEnds_.push_back(order_.size());
+}
+
+bool OrderedStationReader::followsFiles() const {
+  for (size_t k = 1; k < order_.size(); ++k)
+    if (order_[k - 1].number >= order_[k].number || order_[k - 1].dataOffset > order_[k].dataOffset) return false;
+  return true;
+}
+
+bool OrderedStationReader::spillBatches() {
+  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  const size_t batches = batchEnds_.size();
+  std::vector<size_t> partBytes(2 * batches);
+  regionBytes_.assign(batches, 0);
+  size_t largest = 0;
+  for (size_t k = 0, i = 0; k < batches; ++k) {
+    for (; i < batchEnds_[k]; ++i) {
+      partBytes[2 * k] += recordSize;
+      partBytes[2 * k + 1] += blockBytes(order_[i]);
+    }
+    regionBytes_[k] = partBytes[2 * k] + partBytes[2 * k + 1];
+    largest = std::max(largest, regionBytes_[k]);
+  }
+  // The memory of the batches to come holds the spill's buffers first.
+  bytes_ = platform::LargePageBlock(std::max(largest, batchBytes_));
+  if (!bytes_.data()) throw std::bad_alloc();
+  spill_ = std::make_unique<BatchSpill>(collection_.host_.temporaryDirectory(), partBytes, bytes_.data(),
+                                        bytes_.size());
+  spilledRead_.assign(order_.size(), Read::Done);
+  spilledRecordAt_.resize(order_.size());
+  spilledBlockAt_.resize(order_.size());
+
+  std::vector<uint64_t> byPlace(order_.size());
+  for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].number), i);
+  sortWhileBuffersEmpty(byPlace);
+  bool blocksFollow = true;
+  for (size_t k = 1; k < byPlace.size() && blocksFollow; ++k)
+    blocksFollow = order_[byPlace[k - 1] & 0xffffffffu].dataOffset <= order_[byPlace[k] & 0xffffffffu].dataOffset;
+  if (!spillRecords(byPlace) || !spill_->flush()) return false;
+  if (!blocksFollow) {
+    for (size_t i = 0; i < order_.size(); ++i) byPlace[i] = packed(static_cast<uint32_t>(order_[i].dataOffset), i);
+    sortWhileBuffersEmpty(byPlace);
+  }
+  return spillBlocks(byPlace) && spill_->flush();
+}
+
+void OrderedStationReader::sortWhileBuffersEmpty(std::vector<uint64_t>& byPlace) {
+  if (bytes_.size() >= byPlace.size() * sizeof(uint64_t)) {
+    sortByKey(byPlace, reinterpret_cast<uint64_t*>(bytes_.data()));
+    return;
+  }
+  std::vector<uint64_t> scratch(byPlace.size());
+  sortByKey(byPlace, scratch.data());
+}
+
+size_t OrderedStationReader::batchOf(size_t i) const {
+  return static_cast<size_t>(std::upper_bound(batchEnds_.begin(), batchEnds_.end(), i) - batchEnds_.begin());
+}
+
+bool OrderedStationReader::spillRecords(const std::vector<uint64_t>& byNumber) {
+  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  bool beyondEnd = false;
+  for (const uint64_t p : byNumber) {
+    const size_t i = p & 0xffffffffu;
+    // The number is the key: no look at the station far off in the order.
+    const auto number = static_cast<int>(p >> 32);
+    const unsigned char* record =
+        recordWindow_->at(headerRecordPosition(number, static_cast<int>(recordSize)), recordSize, beyondEnd);
+    if (!record) {
+      spilledRead_[i] = Read::RecordFailed;
+      continue;
+    }
+    const size_t part = 2 * batchOf(i);
+    const int64_t at = spill_->add(part, record, recordSize);
+    if (at < 0) return false;
+    spilledRecordAt_[i] = static_cast<uint32_t>(at - spill_->partStart(part));
+  }
+  return true;
+}
+
+bool OrderedStationReader::spillBlocks(const std::vector<uint64_t>& byOffset) {
+  bool beyondEnd = false;
+  for (const uint64_t p : byOffset) {
+    const size_t i = p & 0xffffffffu;
+    const StoredStation& s = order_[i];
+    // A station without values has no block; a count below zero is the
+    // record's damage, which next() reports.
+    if (spilledRead_[i] != Read::Done || s.valueCount <= 0) continue;
+    const size_t n = blockBytes(s);
+    const unsigned char* block = blockWindow_->at(s.dataOffset, n, beyondEnd);
+    if (!block) {
+      spilledRead_[i] = beyondEnd ? Read::BlockBeyondEnd : Read::BlockFailed;
+      continue;
+    }
+    const size_t part = 2 * batchOf(i);
+    const int64_t at = spill_->add(part + 1, block, n);
+    if (at < 0) return false;
+    spilledBlockAt_[i] = static_cast<uint32_t>(at - spill_->partStart(part));
+  }
+  return true;
+}
+
+bool OrderedStationReader::loadSpilledBatch(size_t batch) {
+  if (regionBytes_[batch] > bytes_.size() ||
+      !spill_->read(spill_->partStart(2 * batch), bytes_.data(), regionBytes_[batch]))
+    return false;
+  read_.assign(spilledRead_.begin() + batchBegin_, spilledRead_.begin() + batchEnd_);
+  recordAt_.assign(spilledRecordAt_.begin() + batchBegin_, spilledRecordAt_.begin() + batchEnd_);
+  blockAt_.assign(spilledBlockAt_.begin() + batchBegin_, spilledBlockAt_.begin() + batchEnd_);
+  return true;
+}
+
+void OrderedStationReader::loadBatch() {
+  batchBegin_ = next_;
+  batchEnd_ = batchEnds_[nextBatch_];
+  if (!spill_ || !loadSpilledBatch(nextBatch_)) loadBatchThroughWindows();
+  ++nextBatch_;
+}
+
+void OrderedStationReader::loadBatchThroughWindows() {
+  const auto recordSize = static_cast<size_t>(collection_.hobRecordSize);
+  recordAt_.clear();
+  blockAt_.clear();
+  size_t bytes = 0;
+  for (size_t i = batchBegin_; i < batchEnd_; ++i) {
+    recordAt_.push_back(bytes);
+    blockAt_.push_back(bytes + recordSize);
+    bytes += stationBytes(order_[i], recordSize);
+  }
   if (bytes > bytes_.size()) {
     bytes_ = platform::LargePageBlock(bytes);
     if (!bytes_.data()) throw std::bad_alloc();
@@ -139,7 +279,7 @@ void OrderedStationReader::loadBatch() {
         recordWindow_->at(headerRecordPosition(order_[batchBegin_ + i].number, static_cast<int>(recordSize)),
                           recordSize, beyondEnd);
     if (stored)
-      std::memcpy(bytes_.data() + firstByte_[i], stored, recordSize);
+      std::memcpy(bytes_.data() + recordAt_[i], stored, recordSize);
     else
       read_[i] = Read::RecordFailed;
   }
@@ -156,10 +296,10 @@ void OrderedStationReader::loadBatch() {
     // A station without values has no block to read; a count below zero
     // is the record's damage, which next() reports.
     if (s.valueCount <= 0) continue;
-    const size_t n = 5 * static_cast<size_t>(s.valueCount);
+    const size_t n = blockBytes(s);
     const unsigned char* block = blockWindow_->at(s.dataOffset, n, beyondEnd);
     if (block)
-      std::memcpy(bytes_.data() + firstByte_[i] + recordSize, block, n);
+      std::memcpy(bytes_.data() + blockAt_[i], block, n);
     else
       read_[i] = beyondEnd ? Read::BlockBeyondEnd : Read::BlockFailed;
   }
@@ -170,14 +310,14 @@ OrderedStationReader::Stored OrderedStationReader::nextStored() {
   if (next_ >= batchEnd_) loadBatch();
   const size_t i = next_ - batchBegin_;
   const StoredStation& s = order_[next_++];
-  const unsigned char* record = bytes_.data() + firstByte_[i];
+  const unsigned char* record = bytes_.data() + recordAt_[i];
   switch (read_[i]) {
     case Read::RecordFailed: return {&s, nullptr, nullptr};
     case Read::BlockFailed: return {&s, record, nullptr};
     case Read::BlockBeyondEnd: return {&s, record, nullptr, true};
     case Read::Done: break;
   }
-  return {&s, record, record + collection_.hobRecordSize};
+  return {&s, record, bytes_.data() + blockAt_[i]};
 }
 
 int OrderedStationReader::next(RStation& station) {

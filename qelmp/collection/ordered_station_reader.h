@@ -1,12 +1,13 @@
 #pragma once
 // Stations of a collection's station files read in an order of the caller's
 // (a sort), without a seek per station: the order is taken in batches of a
-// bounded size, and within a batch the header records are read in the order
-// of the header file and the values in the order of the data file, through
-// windows of many records and blocks, so that both files are read front to
-// back however the stations are reordered. The stations then come in the
-// caller's order, each as readStation gives it, or as stored: its record
-// and block in memory, for a copy that writes them as they are.
+// bounded size. Where the order is not that of the files, one pass over
+// each file, in its order through windows of many records and blocks,
+// spreads the stations into a temporary file, a part per batch (BatchSpill);
+// a batch is then one read of its part. The station files are so read once
+// however the stations are reordered, not once per batch. The stations
+// come in the caller's order, each as readStation gives it, or as stored:
+// its record and block in memory, for a copy that writes them as they are.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 
 namespace qel {
 
+class BatchSpill;
 class BinaryFile;
 class RCollection;
 
@@ -32,8 +34,7 @@ class OrderedStationReader {
  public:
   // The collection's station files as committed (no change open). batchBytes
   // bounds the records, values and flags held at once (a batch holds at
-  // least one station); 0: an eighth of the data file, at least 4 MB, so
-  // that a random order reads the data file at most about eight times over.
+  // least one station); 0: an eighth of the data file, at least 4 MB.
   OrderedStationReader(RCollection& collection, std::vector<StoredStation> order, size_t batchBytes = 0);
   ~OrderedStationReader();
 
@@ -62,7 +63,25 @@ class OrderedStationReader {
  private:
   class Window;
   enum class Read : uint8_t { Done, RecordFailed, BlockFailed, BlockBeyondEnd };
+  // The ends in order_ of the batches, each as large as batchBytes_ allows.
+  void planBatches();
+  // Whether the order reads both files front to back as it stands.
+  bool followsFiles() const;
+  // The stations spread into the spill, a part of records and one of
+  // blocks per batch; false when the spill failed (the batches are then
+  // read through the windows).
+  bool spillBatches();
+  // Sorts packed key and index (sortByKey), the batch memory as scratch
+  // where the spill's buffers in it are empty and it has room.
+  void sortWhileBuffersEmpty(std::vector<uint64_t>& byPlace);
+  size_t batchOf(size_t index) const;
+  // The records, then the blocks, of the stations packed in the order of
+  // their files into the spill; false when it failed.
+  bool spillRecords(const std::vector<uint64_t>& byNumber);
+  bool spillBlocks(const std::vector<uint64_t>& byOffset);
   void loadBatch();
+  bool loadSpilledBatch(size_t batch);
+  void loadBatchThroughWindows();
   // The batch's indices (the low 32 bits) in the order of where they are
   // read from (key: a non-negative position); scratch: room for as many
   // entries as the batch has stations.
@@ -80,9 +99,19 @@ class OrderedStationReader {
   size_t next_ = 0;        // index in order_ of the next station
   size_t batchBegin_ = 0;  // the batch in memory: order_[batchBegin_, batchEnd_)
   size_t batchEnd_ = 0;
-  std::vector<Read> read_;            // per station of the batch
-  std::vector<size_t> firstByte_;     // where each station's record, then block, lies in bytes_
-  platform::LargePageBlock bytes_;    // not filled in advance; kept for the batches that follow
+  std::vector<size_t> batchEnds_;
+  size_t nextBatch_ = 0;
+  std::vector<Read> read_;          // per station of the batch
+  std::vector<size_t> recordAt_;    // where each station's record lies in bytes_
+  std::vector<size_t> blockAt_;     // and its block
+  platform::LargePageBlock bytes_;  // not filled in advance; kept for the batches that follow
+  // The spill, with for every station of order_ how its reading went and
+  // where its record and block lie in its batch's part.
+  std::unique_ptr<BatchSpill> spill_;
+  std::vector<Read> spilledRead_;
+  std::vector<uint32_t> spilledRecordAt_;
+  std::vector<uint32_t> spilledBlockAt_;
+  std::vector<size_t> regionBytes_;  // per batch
   std::vector<uint64_t> byPlace_;
   std::vector<uint64_t> sortScratch_;  // for blocks out of the records' order
 };

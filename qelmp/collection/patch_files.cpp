@@ -16,7 +16,7 @@ namespace qel {
 namespace {
 
 constexpr size_t kLineLimit = 199;   // lines are read into 200 characters
-constexpr size_t kLabelColumn = 3;   // the label starts in the fourth column
+constexpr size_t kPatchLabelColumn = 3;   // the label starts in the fourth column
 constexpr size_t kLabelLimit = 60;
 
 bool nextLine(platform::LineReader& reader, std::string& line) {
@@ -32,7 +32,7 @@ bool leadingNumber(const std::string& line, int& number) {
 }
 
 void copyLabel(char* field, const std::string& line) {
-  const std::string label = trimBlanks(line.size() > kLabelColumn ? line.substr(kLabelColumn) : std::string());
+  const std::string label = trimBlanks(line.size() > kPatchLabelColumn ? line.substr(kPatchLabelColumn) : std::string());
   const size_t n = std::min(label.size(), kLabelLimit);
   std::memset(field, 0, kLabelLimit + 1);
   std::memcpy(field, label.data(), n);

@@ -400,8 +400,8 @@ class RCollection {
   // Rewrites every station grouped by the inventory and ordered by station
   // label, without unreferenced values. 1 replaced, 0 nothing changed.
   // heldBytes bounds the station records and blocks held in memory at once:
-  // a larger collection is read a batch at a time, its station files once
-  // over for each batch.
+  // a larger collection is read a batch at a time, from a temporary copy
+  // that one pass over its station files spreads by batch.
   static constexpr size_t kSortHeldBytes = size_t{16} << 20;
   int sortAndCondense(RStation* station, size_t heldBytes = kSortHeldBytes);
   // 1 when the current station was deleted, 0 when not.

@@ -36,15 +36,16 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kCaption[] = "Sorting and condensing collection ...";
 
-// Memory the process has not touched before costs a page fault per page,
-// dearer on a virtual machine than reading the station files once more
-// over from the page cache: a sort holds a tenth of its station files at
-// once, at least 4 MB (a small collection is read in a few passes), at
-// most what its caller allows.
+// The batches decide how much memory a sort holds, not how often it reads
+// the station files: once, in the order of the files, whole when they fit
+// in what the caller allows (one batch), else into a temporary copy spread
+// by batch, a fortieth of the files (at least 4 MB) a batch, as memory
+// the process has not touched before costs a page fault per page.
 constexpr size_t kLeastHeldBytes = size_t{4} << 20;
 size_t heldBytesFor(int64_t stationFileBytes, size_t allowed) {
-  const size_t tenth = static_cast<size_t>(std::max<int64_t>(stationFileBytes, 0)) / 10;
-  return std::min(std::max(tenth, kLeastHeldBytes), allowed);
+  const auto files = static_cast<size_t>(std::max<int64_t>(stationFileBytes, 0));
+  if (files <= allowed) return std::max<size_t>(files, 1);
+  return std::min(std::max(files / 40, kLeastHeldBytes), allowed);
 }
 
 std::vector<StoredStation> oneAfterAnother(const std::vector<std::vector<StoredStation>>& groups) {

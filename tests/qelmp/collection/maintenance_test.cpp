@@ -14,6 +14,7 @@
 #include <bit>
 #include <iterator>
 #include <filesystem>
+#include <fstream>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -441,6 +442,46 @@ TEST_F(MaintenanceTest, SortWritesTheSameFilesWhateverItHoldsAtOnce) {
     for (const char* ext : {".hob", ".dob", ".inv", ".cid"}) sorted[k][ext] = readFile(base(name) + ext);
   }
   for (const auto& [ext, bytes] : sorted[0]) EXPECT_TRUE(bytes == sorted[1][ext]) << ext;
+}
+
+// Every byte the process's read calls gave so far (the kernel's count).
+int64_t bytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string field;
+  int64_t bytes = 0;
+  while (io >> field >> bytes)
+    if (field == "rchar:") return bytes;
+  return 0;
+}
+
+// A sort that holds few stations at once still reads the stations, in
+// whatever order they come, a bounded number of times (the header file for
+// the new order, each station file once, its own temporary copy once), not
+// the station files once per batch: here some seventy batches of stations
+// scattered over a data file of four read windows.
+TEST_F(MaintenanceTest, SortReadsTheStationsABoundedNumberOfTimesWhateverTheOrder) {
+  std::mt19937 random(7);
+  std::vector<StationData> stations;
+  std::vector<std::string> labels(1500);
+  for (size_t n = 0; n < labels.size(); ++n) {
+    labels[n] = std::to_string(random() % 1000);
+    const int samples = 30 + static_cast<int>(random() % 30);
+    StationData s{n % 2 ? "AB12" : "P16", labels[n].c_str(), "B", {{}, {}, {}}};
+    for (int i = 0; i < samples; ++i)
+      for (auto& column : s.columns) column.push_back(static_cast<float>(10 * i + n % 7));
+    stations.push_back(s);
+  }
+  makeCollection("scattered", stations);
+  RCollection c(*host);
+  ASSERT_EQ(c.openFile(base("scattered") + ".var"), 0);
+  const auto stationFiles =
+      static_cast<double>(fs::file_size(base("scattered") + ".hob") + fs::file_size(base("scattered") + ".dob"));
+  ASSERT_GT(stationFiles, 1e6);
+  RStation work;
+  const int64_t readBefore = bytesReadSoFar();
+  ASSERT_EQ(c.sortAndCondense(&work, 16384), 1);
+  EXPECT_LE(static_cast<double>(bytesReadSoFar() - readBefore) / stationFiles, 3.0) << "passes over the station files";
+  EXPECT_EQ(c.stationCount, static_cast<int>(stations.size()));
 }
 
 TEST_F(MaintenanceTest, SortKeepsTheSourceWhenAStationWouldBeLost) {

@@ -7,6 +7,7 @@
 // station by its new number.
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -83,6 +84,29 @@ std::string usDate(long yyyymmdd) {
   return platform::cformat("%02ld/%02ld/%04ld", yyyymmdd / 100 % 100, yyyymmdd % 100, yyyymmdd / 10000);
 }
 
+// The header file's records (after its 6 bytes of magic) in another order.
+std::string scrambledRecords(const std::string& hob, size_t stations) {
+  const size_t record = (hob.size() - 6) / stations;
+  std::string scrambled = hob.substr(0, 6);
+  for (size_t k = 0; k < stations; ++k) scrambled += hob.substr(6 + record * ((k * 37 + 11) % stations), record);
+  return scrambled;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> folderListing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> hiddenFiles(const std::filesystem::path& folder) {
+  std::vector<std::string> hidden = folderListing(folder);
+  std::erase_if(hidden, [](const std::string& name) { return name[0] != '.'; });
+  return hidden;
+}
+
 class SortAndCondenseWindowTest : public UserWindowTest {};
 
 TEST_F(SortAndCondenseWindowTest, ScrambledSectionComesBackAsTheFileOrdersIt) {
@@ -99,10 +123,8 @@ TEST_F(SortAndCondenseWindowTest, ScrambledSectionComesBackAsTheFileOrdersIt) {
   // station 225 share their number: the heap sort of equal keys leaves them
   // in the file's order from this arrangement.
   const size_t stations = facts.stations.size();
-  const size_t record = (importedHob.size() - 6) / stations;
-  ASSERT_EQ(importedHob.size(), 6 + record * stations);
-  std::string scrambled = importedHob.substr(0, 6);
-  for (size_t k = 0; k < stations; ++k) scrambled += importedHob.substr(6 + record * ((k * 37 + 11) % stations), record);
+  ASSERT_EQ(importedHob.size() % stations, 6u);
+  const std::string scrambled = scrambledRecords(importedHob, stations);
   ASSERT_NE(scrambled, importedHob);
   writeFile(base + ".hob", scrambled);
   ASSERT_EQ(window->session().collection.openFile(var), 0);
@@ -141,6 +163,39 @@ TEST_F(SortAndCondenseWindowTest, ScrambledSectionComesBackAsTheFileOrdersIt) {
   EXPECT_EQ(readFile(base + ".cid"), std::string(4 * stations, '\0')) << "every station in record 0";
   ASSERT_EQ(window->session().collection.cruiseCount, 1);
   EXPECT_EQ(window->session().collection.cruises[0].lastStation, static_cast<int>(stations));
+}
+
+// Station files that are symbolic links to files in another folder (one
+// link relative, one absolute) stay links: the sort writes the files they
+// name, and leaves nothing else in either folder.
+TEST_F(SortAndCondenseWindowTest, StationFilesThatAreLinksStayLinksToTheSortedFiles) {
+  namespace fs = std::filesystem;
+  const std::string var = copyP16C("linked");
+  const std::string base = var.substr(0, var.size() - 4);
+  const std::string importedHob = readFile(base + ".hob"), importedDob = readFile(base + ".dob");
+  const size_t count = readSection(sharedDataFile(kP16CFile)).stations.size();
+  ASSERT_GT(count, 100u);
+  const fs::path elsewhere = fs::path(root.file("elsewhere"));
+  fs::create_directories(elsewhere);
+  writeFile((elsewhere / "stations.hob").string(), scrambledRecords(importedHob, count));
+  fs::rename(base + ".dob", elsewhere / "stations.dob");
+  fs::remove(base + ".hob");
+  fs::create_symlink(elsewhere / "stations.hob", base + ".hob");
+  fs::create_symlink("elsewhere/stations.dob", base + ".dob");
+  ASSERT_EQ(window->session().collection.openFile(var), 0);
+  const std::vector<std::string> hiddenBefore = hiddenFiles(fs::path(base).parent_path());
+
+  ASSERT_TRUE(chooseFromMenuBar(*window, MenuKey::Coll, {kSortAndCondense}));
+  ASSERT_TRUE(pumpUntil([&] { return readFile((elsewhere / "stations.hob").string()) == importedHob; }))
+      << "the linked header file holds the sorted records";
+  EXPECT_TRUE(readFile((elsewhere / "stations.dob").string()) == importedDob) << "the linked data file is sorted";
+  ASSERT_TRUE(fs::is_symlink(base + ".hob"));
+  ASSERT_TRUE(fs::is_symlink(base + ".dob"));
+  EXPECT_EQ(fs::read_symlink(base + ".hob"), elsewhere / "stations.hob");
+  EXPECT_EQ(fs::read_symlink(base + ".dob"), fs::path("elsewhere/stations.dob"));
+  EXPECT_EQ(folderListing(elsewhere), (std::vector<std::string>{"stations.dob", "stations.hob"}));
+  EXPECT_EQ(hiddenFiles(fs::path(base).parent_path()), hiddenBefore) << "no temporary left beside the links";
+  EXPECT_EQ(window->session().collection.stationCount, static_cast<int>(count));
 }
 
 }  // namespace
