@@ -168,6 +168,8 @@ void exportMillionStations(benchmark::State& state, std::chrono::milliseconds ev
     c.clearValidStations();
     c.appendValidStations(all.data(), c.stationCount);
     qel::RStation station;
+    // The window shown and painted, as the user sees it before a command.
+    host.processPendingEvents();
     int turns = 0;
     host.onEvents = [&](int) { ++turns; };
     for (auto _ : state)
