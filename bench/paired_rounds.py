@@ -82,6 +82,11 @@ PAIRINGS = [
      "in a new process; ours: events let through at the window's pace; peer: never",
      ours("bench_export_bench", "^BM_ExportDataWithEvents/"), ours("bench_export_bench", "^BM_ExportDataWithoutEvents/"),
      1.1),
+    ("the same export with events against without, CPU time",
+     "as above, the CPU time of the exporting thread: what the events cost where a loaded machine makes the "
+     "elapsed times wander",
+     ours("bench_export_bench", "^BM_ExportDataWithEvents/", "cpu_time"),
+     ours("bench_export_bench", "^BM_ExportDataWithoutEvents/", "cpu_time"), 1.1),
     ("one header read per station, 10^5 stations",
      "both: reading every header of a collection one station at a time; peer: through the C library's buffer",
      ours("bench_collection_read_bench", "^BM_OpenAndReadAllHeaders/"),
