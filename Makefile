@@ -39,10 +39,10 @@ deps:
 # Everything built with AddressSanitizer + UndefinedBehaviorSanitizer, then every test.
 # The build also compiles each header of ours alone and each source outside
 # its unity batch (cmake/CompileAloneCheck.cmake), so that an include a file
-# forgot fails even where a batch or a precompiled header would hand it over;
-# the benchmarks are compiled that way too (syntax only, not run), so they
-# keep up with the interfaces they use. From clean the check costs about 4
-# CPU-minutes; once built, it compiles again only the units whose files changed.
+# forgot fails even where a batch or a precompiled header would hand it over.
+# From clean the check costs about 4 CPU-minutes; once built, it compiles
+# again only the units whose files changed. The benchmarks are built too, and
+# each runs once on a small case, so that one that crashes fails a test.
 # Clang builds this in about two thirds of the CPU time GCC needs at the same
 # optimisation and with the same checks.
 test: deps

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -60,7 +61,7 @@ inline const std::string& millionStationCollection() {
   static const std::string base = [] {
     std::mt19937 random(3);
     return benchCollection("qel_station_map_bench", "million", {{"Depth [m]", 6, 0}, {"Temperature [~$d~#C]", 7, 2}},
-                           1000000, [&](int n, qel::RStation& st) {
+                           benchSize(1000000), [&](int n, qel::RStation& st) {
                              qel::setHeaderText(st.header.cruise, sizeof st.header.cruise, "A24");
                              qel::setHeaderText(st.header.station, sizeof st.header.station,
                                                 std::to_string(n % 1000).c_str());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/best_of.h"
+#include "bench/bench_size.h"
 #include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
@@ -27,7 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kStations = 100000;
+const int kStations = benchSize(100000);
 constexpr int kSamples = 12;
 constexpr int kVariables = 4;
 

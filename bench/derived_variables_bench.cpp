@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "bromlet/constants.h"
 #include "bromlet/neutral_density.h"
 #include "qelmp/collection/derived_var_choices.h"
@@ -81,7 +82,7 @@ void load(RStation& st, const Profile& pr) {
 }
 
 void BM_DerivedVariables(benchmark::State& state) {
-  const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "data/include/gamma_n/";
+  const std::filesystem::path dir = QEL_GAMMA_N_DIR;
   auto nd = std::make_unique<bromlet::NeutralDensityTables>();
   if (bromlet::NDopen(nd.get(), dir.string().c_str()) != 0) {
     state.SkipWithError(("neutral-density tables not found in " + dir.string()).c_str());
@@ -110,7 +111,7 @@ void BM_DerivedVariables(benchmark::State& state) {
   c.loadFlags[6] = withNeutralDensity ? 1 : 0;
   c.derived.neutralDensity = nd.get();
 
-  const std::vector<Profile> profiles = makeProfiles(*nd, static_cast<int>(state.range(0)));
+  const std::vector<Profile> profiles = makeProfiles(*nd, benchSize(static_cast<int>(state.range(0))));
   RStation st;
   st.collection = &c;
   int64_t stations = 0, present = 0;

@@ -7,14 +7,16 @@
 // stations (bench_collections.h), then export_data writes its spreadsheet;
 // the export is timed inside that process, the main window's events
 // included, and its file is kept for the peer (pandas writing the same
-// table, peer_export_table.py). BM_ExportDataWithoutEvents writes the same
-// spreadsheet of the same collection with a host whose events cost nothing,
-// the first run in a fresh process: the cost of the events is the
-// difference. Goals: with events within 0.8 of the peer, and within 1.1 of
-// the export without events.
+// table, peer_export_table.py). BM_ExportDataWithEvents and
+// BM_ExportDataWithoutEvents write the same spreadsheet of the same
+// collection in one host under a shown main window, the first run in a
+// fresh process, letting events through at the window's pace and never: the
+// cost of the events is the difference. Goals: with events within 0.8 of
+// the peer, and within 1.1 of the export without events.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -151,15 +153,14 @@ void BM_ExportDataBeyondOpen(benchmark::State& state) {
 }
 
 // The same export of the same collection, every station valid as after the
-// program's map of it, in a process without a window.
-void BM_ExportDataWithoutEvents(benchmark::State& state) {
-  const fs::path dir = fs::temp_directory_path() / ("qel_bench_export_quiet_" + std::to_string(::getpid()));
+// program's map of it, under the main window's events at the given pace.
+void exportMillionStations(benchmark::State& state, std::chrono::milliseconds eventsEvery) {
+  const fs::path dir = fs::temp_directory_path() / ("qel_bench_export_events_" + std::to_string(::getpid()));
   fs::create_directories(dir / "tmp");
-  qel::HeadlessCollectionHost host((dir / "tmp").string());
-  host.runStatus().setBatchMode(2);
-  // The window's pace, whose turns here cost nothing.
-  host.eventsEvery = qel::kWindowEventInterval;
   {
+    WindowEventsHost host((dir / "tmp").string());
+    host.runStatus().setBatchMode(2);
+    host.eventsEvery = eventsEvery;
     qel::RCollection c(host);
     if (c.openFile(millionStationCollection() + ".var") != 0) state.SkipWithError("the collection did not open");
     std::vector<qel::StationListEntry> all(static_cast<size_t>(c.stationCount));
@@ -167,15 +168,27 @@ void BM_ExportDataWithoutEvents(benchmark::State& state) {
     c.clearValidStations();
     c.appendValidStations(all.data(), c.stationCount);
     qel::RStation station;
+    // The window shown and painted, as the user sees it before a command.
+    host.processPendingEvents();
+    int turns = 0;
+    host.onEvents = [&](int) { ++turns; };
     for (auto _ : state)
       if (qel::exportSpreadsheet(c, (dir / "million.txt").string(), &station) != c.stationCount)
         state.SkipWithError("export failed");
+    state.counters["turns"] = turns;
   }
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
 
+// Events let through at the window's pace against never: a pace no export
+// reaches. The same host, window and work otherwise, so that the difference
+// is what the events cost.
+void BM_ExportDataWithEvents(benchmark::State& state) { exportMillionStations(state, qel::kWindowEventInterval); }
+void BM_ExportDataWithoutEvents(benchmark::State& state) { exportMillionStations(state, std::chrono::hours(24)); }
+
 BENCHMARK(BM_ExportDataBeyondOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportDataWithEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportDataWithoutEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Export, spreadsheet, qel::exportSpreadsheet, "out.txt")
     ->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "bromlet/neutral_density.h"
 
 namespace {
@@ -50,14 +51,14 @@ std::vector<Station> makeStations(const NeutralDensityTables& nd, int count, int
 }
 
 void BM_NeutralDensity(benchmark::State& state) {
-  const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "data/include/gamma_n/";
+  const std::filesystem::path dir = QEL_GAMMA_N_DIR;
   auto nd = std::make_unique<NeutralDensityTables>();
   if (NDopen(nd.get(), dir.string().c_str()) != 0) {
     state.SkipWithError(("neutral-density tables not found in " + dir.string()).c_str());
     return;
   }
   const int samples = 100;
-  const auto stations = makeStations(*nd, static_cast<int>(state.range(0)), samples);
+  const auto stations = makeStations(*nd, benchSize(static_cast<int>(state.range(0))), samples);
   std::vector<float> gamma(samples), lo(samples), hi(samples);
   int64_t labelled = 0;
   for (auto _ : state) {

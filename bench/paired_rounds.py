@@ -82,10 +82,15 @@ PAIRINGS = [
      ours("bench_export_bench", "^BM_ExportDataBeyondOpen/"),
      script("peer_export_table.py", [EXPORTED], r"pandas to_csv of the exported table .*: ([0-9.]+) ms", HERE), 0.8),
     ("the same export with events against without",
-     "ours: as above; peer: the same export of the same collection in a process whose events cost nothing, "
-     "the first run",
-     ours("bench_export_bench", "^BM_ExportDataBeyondOpen/"), ours("bench_export_bench", "^BM_ExportDataWithoutEvents/"),
+     "both: the spreadsheet export of that collection in one host under a shown main window, the first run "
+     "in a new process; ours: events let through at the window's pace; peer: never",
+     ours("bench_export_bench", "^BM_ExportDataWithEvents/"), ours("bench_export_bench", "^BM_ExportDataWithoutEvents/"),
      1.1),
+    ("the same export with events against without, CPU time",
+     "as above, the CPU time of the exporting thread: what the events cost where a loaded machine makes the "
+     "elapsed times wander",
+     ours("bench_export_bench", "^BM_ExportDataWithEvents/", "cpu_time"),
+     ours("bench_export_bench", "^BM_ExportDataWithoutEvents/", "cpu_time"), 1.1),
     ("one header read per station, 10^5 stations",
      "both: reading every header of a collection one station at a time; peer: through the C library's buffer",
      ours("bench_collection_read_bench", "^BM_OpenAndReadAllHeaders/"),

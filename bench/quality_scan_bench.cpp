@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/bench_collections.h"
+#include "bench/bench_size.h"
 #include "bench/gui_benchmark_main.h"
 #include "bench/window_events_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -27,7 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kStations = 100000;
+const int kStations = benchSize(100000);
 constexpr int kSamples = 16;
 constexpr int kVariables = 3;
 
@@ -92,8 +93,7 @@ struct QualityFixture {
 };
 
 QualityFixture& fixture() {
-  static QualityFixture f;
-  return f;
+  return keptWhileApplicationRuns<QualityFixture>();
 }
 
 void stationsPerSecond(benchmark::State& state) {

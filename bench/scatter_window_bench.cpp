@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_collections.h"
+#include "bench/bench_size.h"
 #include "bench/gui_benchmark_main.h"
 #include "bench/window_events_host.h"
 #include "qelmp/collection/rcollection.h"
@@ -35,7 +36,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kStations = 10000;
+const int kStations = benchSize(10000);
 constexpr int kSamples = 100;
 
 // Stations of a profile of 100 samples: temperature falling, salinity

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "bench/bench_collections.h"
+#include "bench/bench_size.h"
 #include "bench/program_runs.h"
 #include "bench/gui_benchmark_main.h"
 #include "bench/window_events_host.h"
@@ -50,7 +51,7 @@
 
 namespace {
 
-constexpr int kStations = 1000000;
+const int kStations = benchSize(1000000);
 namespace fs = std::filesystem;
 // The map data of the installation tree the program runs from.
 constexpr char kCoastDir[] = QEL_INSTALL_TREE_DIR "/coast/";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_collections.h"
+#include "bench/bench_size.h"
 #include "bench/best_of.h"
 #include "bench/default_prompter.h"
 #include "platform/prompter.h"
@@ -31,7 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kStations = 1000000;
+const int kStations = benchSize(1000000);
 constexpr int kStationsPerCruise = 1000;
 
 float lonOf(int n) { return static_cast<float>(n % 3600) * 0.1f; }

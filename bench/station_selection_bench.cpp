@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "qelmp/collection/selection_criteria.h"
 #include "qelmp/collection/station_header.h"
 #include "qelmp/collection/station_selection.h"
 
 namespace {
 
-constexpr int kStations = 1000000;
+const int kStations = benchSize(1000000);
 
 struct Station {
   qel::StationHeader header;

@@ -5,7 +5,8 @@
 // bar in a status bar, the bar moves and the event loop runs (as a nested
 // run) at the window's pace, under a shown main window on the platform the
 // benchmarks run on (offscreen unless the environment names another). A
-// benchmark that uses it runs under runGuiBenchmarks.
+// benchmark that uses it runs under runGuiBenchmarks, and one that keeps it
+// from one run to the next keeps it through keptWhileApplicationRuns.
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>

@@ -10,19 +10,9 @@
 # unity batch is left to the build's own compile of the batch, so the check
 # holds for the whole build (`make test` turns it on), not for its
 # target built alone.
-#
-# The sanitized test build keeps the benchmarks up with the interfaces they
-# use only to fail when they no longer compile: with the check, its compile
-# of each benchmark alone (syntax only) does that at a fifth of the cost of
-# compiling and linking them, so that build leaves them out
-# (QEL_BENCH_CHECKED_ONLY).
 find_program(QEL_CLANG_CHECK NAMES clang-check clang-check-14)
 option(QEL_CHECK_COMPILES_ALONE "Fail the build when a header does not compile alone or a source outside its batch"
        OFF)
-set(QEL_BENCH_CHECKED_ONLY OFF)
-if(QEL_CHECK_COMPILES_ALONE AND QEL_SANITIZE)
-  set(QEL_BENCH_CHECKED_ONLY ON)
-endif()
 if(QEL_CHECK_COMPILES_ALONE)
   if(NOT QEL_CLANG_CHECK)
     message(FATAL_ERROR "QEL_CHECK_COMPILES_ALONE needs clang-check (Debian package clang-tools)")
@@ -38,13 +28,9 @@ if(QEL_CHECK_COMPILES_ALONE)
   set(work ${CMAKE_BINARY_DIR}/compile_alone)
   set(slots 4)
   set(common --build-dir ${CMAKE_BINARY_DIR} --clang-check ${QEL_CLANG_CHECK})
-  set(not_built)
-  if(QEL_BENCH_CHECKED_ONLY)
-    set(not_built --not-built bench)
-  endif()
   add_custom_command(OUTPUT ${work}/planned.stamp
     COMMAND ${QEL_PYTHON} ${checker} plan ${common} --slots ${slots} --stamp ${work}/planned.stamp
-            ${not_built} ${PROJECT_SOURCE_DIR} ${folders}
+            ${PROJECT_SOURCE_DIR} ${folders}
     DEPENDS ${checker} ${sources} ${CMAKE_BINARY_DIR}/compile_commands.json
     COMMENT "Planning the compile of each header alone and each source outside its batch"
     VERBATIM)

@@ -2,7 +2,7 @@
 """Fails when a header of ours does not compile alone or a source outside its unity batch.
 
   check_compiles_alone.py plan --build-dir DIR --clang-check PROGRAM --slots N [--stamp FILE]
-                           [--not-built FOLDER]... ROOT FOLDER...
+                           ROOT FOLDER...
   check_compiles_alone.py run --build-dir DIR --clang-check PROGRAM --slot K [--stamp FILE]
 
 A unity batch hands each source the headers of the sources before it, so
@@ -252,12 +252,11 @@ def forced_includes(args):
     return found
 
 
-def built_alone(build_dir, tree, not_built):
+def built_alone(build_dir, tree):
     """The sources of ours the build itself compiles with nothing of ours
     before them: each it compiles on its own and the first of each unity
     batch (a generated file of includes), when what the compile includes
-    ahead of it (the build's precompiled headers) reaches no file of ours.
-    Sources under the folders not_built are listed but not built."""
+    ahead of it (the build's precompiled headers) reaches no file of ours."""
     with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
         commands = json.load(f)
     alone = set()
@@ -271,7 +270,7 @@ def built_alone(build_dir, tree, not_built):
             with open(source, encoding="utf-8", errors="replace") as f:
                 first = ordered_includes(f.read(), os.path.dirname(source), tree.root)[:1]
             ours = tree.ours(first[0][0]) if first and first[0][1] else None
-        if ours and ours.endswith(".cpp") and not any(ours.startswith(f + os.sep) for f in not_built):
+        if ours and ours.endswith(".cpp"):
             alone.add(ours)
     return alone
 
@@ -389,7 +388,7 @@ def plan(args):
     flags = build_flags(args.build_dir)
     tree = Tree(root, args.folders)
     work = work_dir(args.build_dir)
-    built = built_alone(args.build_dir, tree, args.not_built)
+    built = built_alone(args.build_dir, tree)
     sources = [f for f in tree.files if f.endswith(".cpp") and f not in built]
     headers = [f for f in tree.files if f.endswith(".h")]
     chosen = pick_anchors(tree, sources + headers)
@@ -506,8 +505,6 @@ def main():
     planned.add_argument("--build-dir", required=True)
     planned.add_argument("--slots", type=int, required=True)
     planned.add_argument("--stamp")
-    planned.add_argument("--not-built", action="append", default=[],
-                         help="a folder whose targets the build lists but does not build")
     planned.add_argument("root")
     planned.add_argument("folders", nargs="+")
     running = steps.add_parser("run")

@@ -6,12 +6,19 @@
 #include "qelmp/common/run_status.h"
 
 namespace qel {
+namespace {
+
+EventPacer::Now pacingClock = &EventPacer::Clock::now;
+
+}  // namespace
+
+void setPacingClock(EventPacer::Now now) { pacingClock = now ? now : &EventPacer::Clock::now; }
 
 EventPacer::EventPacer(CollectionHost& host, int64_t total, int64_t stepsPerLook, Now now)
     : host_(host),
       total_(total),
       mostStepsPerLook_(std::max<int64_t>(stepsPerLook, 1)),
-      now_(now),
+      now_(now ? now : pacingClock),
       interval_(host.eventInterval()),
       lastTurn_(now_()),
       lastLook_(lastTurn_) {}

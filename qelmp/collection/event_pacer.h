@@ -39,8 +39,8 @@ class EventPacer {
   // leaves it alone). The interval is the host's. stepsPerLook: the most
   // steps between two looks at the clock, 1 unless the steps are cheap and
   // even (a step that suddenly costs much more delays a turn by as many).
-  // now: the clock.
-  explicit EventPacer(CollectionHost& host, int64_t total, int64_t stepsPerLook = 1, Now now = &Clock::now);
+  // now: the clock; the pacing clock unless given.
+  explicit EventPacer(CollectionHost& host, int64_t total, int64_t stepsPerLook = 1, Now now = nullptr);
 
   // At each step of the pass, done steps finished: once the interval has
   // passed since the pass began or last let events through, moves the bar
@@ -69,5 +69,11 @@ class EventPacer {
   int64_t lookEvery_ = 1;  // steps between two looks at the clock
   int64_t untilLook_ = 1;
 };
+
+// The clock of every pass not given one: the steady clock, or the one set
+// here (nullptr: the steady clock again). A test of a command of the window
+// sets a clock that moves on at each look, so that the command's turns
+// come after as much work on any machine.
+void setPacingClock(EventPacer::Now now);
 
 }  // namespace qel

@@ -111,6 +111,28 @@ TEST(EventPacerTest, APassShorterThanTheIntervalLetsNoEventsThrough) {
   EXPECT_TRUE(runPass(kInterval, 20000, 1, [](int64_t) { return microseconds(1); }).turns.empty());
 }
 
+// A pass not given a clock reads the one set for every pass, and the steady
+// clock again once that is cleared.
+TEST(EventPacerTest, APassNotGivenAClockReadsThePacingClock) {
+  HeadlessCollectionHost host("");  // no file is made
+  host.eventsEvery = kInterval;
+  int turns = 0;
+  host.onEvents = [&](int) { ++turns; };
+  clockReads = 0;
+  setPacingClock(&readFakeClock);
+  EventPacer paced(host, 10);
+  for (int64_t done = 1; done <= 10; ++done) {
+    fakeNow += kInterval;
+    paced.step(done);
+  }
+  setPacingClock(nullptr);
+  EXPECT_EQ(turns, 10);
+  const int64_t reads = clockReads;
+  EXPECT_GE(reads, 10);
+  EventPacer(host, 10).step(1);
+  EXPECT_EQ(clockReads, reads);
+}
+
 TEST(EventPacerTest, WithoutAnIntervalEveryStepLetsEventsThrough) {
   EXPECT_EQ(runPass(milliseconds(0), 50, 1, [](int64_t) { return microseconds(1); }).turns.size(), 50u);
 }

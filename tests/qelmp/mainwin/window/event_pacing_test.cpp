@@ -4,8 +4,11 @@
 // per 100 ms of the command, however many stations it passes; the progress
 // bar moves; Escape is still seen at the next turn and Yes stops the
 // command; and the user gets the command's result.
+//
+// The passes read a clock that moves on by a tick at each look: their turns
+// come after as much work on any machine, fast or loaded, and the time the
+// command took is counted in looks.
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QList>
 #include <QMenu>
@@ -13,6 +16,8 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,6 +29,7 @@
 
 #include "platform/textfile.h"
 #include "qelmp/collection/collection_host.h"
+#include "qelmp/collection/event_pacer.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
@@ -37,11 +43,17 @@ namespace {
 
 constexpr int kStations = 20000;
 
+// The passes' clock: a tick further at every look.
+constexpr std::chrono::microseconds kTick(250);
+int64_t looks = 0;
+EventPacer::Clock::time_point lookAtWorkClock() { return EventPacer::Clock::time_point(++looks * kTick); }
+
 class EventPacingTest : public UserWindowTest {
  protected:
   void SetUp() override {
     UserWindowTest::SetUp();
     if (IsSkipped()) return;
+    setPacingClock(&lookAtWorkClock);
     makeCollection(temp, root.file("many"), kStations, {}, [](int n) {
       return std::pair<float, float>(static_cast<float>(n % 360), static_cast<float>(n % 160) - 80.0f);
     });
@@ -53,11 +65,17 @@ class EventPacingTest : public UserWindowTest {
       if (atTurn_) atTurn_(turns_);
     });
   }
+  void TearDown() override {
+    setPacingClock(nullptr);
+    UserWindowTest::TearDown();
+  }
 
   // Chooses the item of the menu bar, counting the turns of the event loop
   // while a long operation runs, and expects at most a turn per interval of
-  // the time the choice took (and one more at each end), besides a turn
-  // before each layer of a map the command draws.
+  // the time the choice took on the passes' clock (and one more at each
+  // end), besides the turns of a map the command draws: one before each
+  // layer and each part of its stations' plot, which the passes' clock does
+  // not pace.
   void chooseCountingTurns(MenuKey menu, const MenuPath& path) {
     countingTurns([&] { return chooseFromMenuBar(*window, menu, path); });
   }
@@ -66,16 +84,15 @@ class EventPacingTest : public UserWindowTest {
     countingTurns([&] { return chooseFromContextMenu(*window, window->canvas(), windowCentre(*window, 0), path); });
   }
   void countingTurns(const std::function<bool()>& choose) {
-    constexpr int kMapLayers = 8;  // more than the default map of the installation draws
+    constexpr int kMapTurns = 20;  // the default map of the installation takes 16
     turns_ = 0;
-    QElapsedTimer clock;
+    const int64_t looksBefore = looks;
     everyTurn_.start(0);
-    clock.start();
     ASSERT_TRUE(choose());
-    const qint64 elapsed = clock.elapsed();
     everyTurn_.stop();
-    EXPECT_LE(turns_, elapsed / kWindowEventInterval.count() + 2 + kMapLayers)
-        << kStations << " stations in " << elapsed << " ms";
+    const auto elapsed = (looks - looksBefore) * kTick;
+    EXPECT_LE(turns_, elapsed / kWindowEventInterval + 2 + kMapTurns)
+        << kStations << " stations in " << elapsed.count() << " us";
   }
 
   void answerExportDialogs(const std::string& file) {
@@ -97,6 +114,7 @@ TEST_F(EventPacingTest, TheSpreadsheetExportWritesEveryStationWithEventsByTheClo
   const std::string sheet = root.file("many.txt");
   answerExportDialogs(sheet);
   chooseCountingTurns(MenuKey::Exp, {40403});
+  EXPECT_GE(turns_, 2) << "the export let events through";
   const std::vector<std::string> lines = platform::readTextLines(sheet);
   ASSERT_EQ(lines.size(), 1u + 2 * kStations);
   // The last station's second sample: depth 20, temperature 4, salinity 34.9.
@@ -165,6 +183,7 @@ TEST_F(EventPacingTest, EscapeAnsweredYesStopsTheExportAndLeavesNoFile) {
 
 TEST_F(EventPacingTest, SortAndCondenseAndTheMapLetEventsThroughByTheClock) {
   chooseCountingTurns(MenuKey::Coll, {40104});
+  EXPECT_GE(turns_, 2) << "the sort let events through";
   EXPECT_EQ(window->session().collection.stationCount, kStations);
   EXPECT_NE(platform::readTextLines(root.file("many.log")).back().find("SORTCONDENSE"), std::string::npos);
   // The map drawn anew: every station passes through the selection again.

@@ -36,7 +36,8 @@ constexpr char kFifoCause[] = "Is a FIFO (named pipe), not a regular file";
 
 // Frees an open that waits on the FIFO at path after seconds, by opening its
 // other end: a program that would wait for ever gets on, and the test
-// fails instead of hanging.
+// fails instead of hanging. Whether it had to says whether the program
+// waited, however long the machine took otherwise.
 class FifoRescuer {
  public:
   FifoRescuer(const std::string& path, int seconds)
@@ -47,19 +48,27 @@ class FifoRescuer {
           while (!done_) {
             // Succeeds only while somebody waits to read.
             const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0) {
+              rescued_ = true;
+              ::close(fd);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
           }
         }) {}
-  ~FifoRescuer() {
-    done_ = true;
-    thread_.join();
-  }
+  ~FifoRescuer() { stop(); }
   FifoRescuer(const FifoRescuer&) = delete;
   FifoRescuer& operator=(const FifoRescuer&) = delete;
 
+  // Stops it; true when it had to free an open.
+  bool stop() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    return rescued_;
+  }
+
  private:
   std::atomic<bool> done_{false};
+  std::atomic<bool> rescued_{false};
   std::thread thread_;
 };
 
@@ -127,13 +136,10 @@ TEST_F(FifoInputTest, EveryImportRefusesAFifoAtOnceAndSaysWhatItIs) {
     // match.
     if (id == cmd::ImportQ3xListing) prompter.chooseFileResult(root.file("data/a24.var"));
     if (id == cmd::ImportWhpBottleList) prompter.answer("&Yes");
-    const auto began = std::chrono::steady_clock::now();
-    {
-      FifoRescuer rescuer(fifo, 3);
-      window->getSelectedID(id);
-      window->processMenuItem();
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1)) << "the open waited";
+    FifoRescuer rescuer(fifo, 3);
+    window->getSelectedID(id);
+    window->processMenuItem();
+    EXPECT_FALSE(rescuer.stop()) << "the open waited";
     std::vector<std::string> told;
     for (size_t k = before; k < prompter.prompts().size(); ++k)
       if (prompter.prompts()[k].text.find(fifo) != std::string::npos) told.push_back(prompter.prompts()[k].text);

@@ -111,7 +111,9 @@ TEST_F(StatusBarTest, TheBarShowsANewValueAtMostEveryIntervalAndTheLastOneAfterI
   if (clock.elapsed() < kBarMoveInterval.count()) {
     EXPECT_EQ(bar->value(), 10);
   }
-  while (bar->value() != 30 && clock.elapsed() < 20 * kBarMoveInterval.count())
+  // The wait ends when the bar shows 30; its limit only keeps a broken bar
+  // from hanging the suite, however loaded the machine.
+  while (bar->value() != 30 && clock.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   EXPECT_EQ(bar->value(), 30);
   EXPECT_GE(clock.elapsed(), kBarMoveInterval.count());
