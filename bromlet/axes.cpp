@@ -18,7 +18,28 @@ int truncIndex(double v) {
   return static_cast<int>(std::trunc(std::clamp(v, -kLimit, kLimit)));
 }
 
+// Whether x is a whole number to the precision of a float.
+bool whole(double x) { return std::fabs(x - std::round(x)) <= 1.0e-5 * std::fabs(x); }
+
+// The power of ten of a step's last digit: -2 for 0.25, 3 for 5000; a step
+// of no short decimal form (a third) counts one digit beyond its first.
+int lastDigitPower(double step) {
+  const int first = static_cast<int>(std::floor(std::log10(step) + 1.0e-6));
+  for (int power = first; power >= first - 3; --power)
+    if (whole(step / std::pow(10.0, power))) return power;
+  return first - 1;
+}
+
 }  // namespace
+
+int labelDigits(float v, float spacing) {
+  constexpr int kPlain = 6, kFloatDigits = 9;
+  const double step = std::fabs(static_cast<double>(spacing));
+  const double size = std::fabs(static_cast<double>(v));
+  if (!(step > 0.0) || !std::isfinite(step) || !(size > 0.0) || !std::isfinite(size)) return kPlain;
+  const int needed = static_cast<int>(std::floor(std::log10(size) + 1.0e-9)) - lastDigitPower(step) + 1;
+  return std::clamp(needed, kPlain, kFloatDigits);
+}
 
 void SetAxisAnnotationPos(int* first, int* last, float* spacing, float start, float minimum, float maximum,
                           float length) {
@@ -50,7 +71,7 @@ bool axisTickRange(float lo, float hi, float start, float tic, int* first, int* 
 
 std::string axisLabelText(float v, float spacing) {
   if (std::fabs(v / spacing) < 1.0e-5f) v = 0.0f;
-  std::string text = qel::platform::cformat("%g", v);
+  std::string text = qel::platform::cformat("%.*g", labelDigits(v, spacing), v);
   return Tstrip(text.data());
 }
 

@@ -32,8 +32,13 @@ void SetAxisAnnotationPos(int* first, int* last, float* spacing, float start, fl
 inline constexpr int kMaxAxisTicks = 20000;
 bool axisTickRange(float lo, float hi, float start, float tic, int* first, int* last);
 
+// The significant digits that tell label v apart from its neighbours
+// spacing away: six as "%g" writes, more where the integer part takes them
+// (days near 34000 labelled every hour), at most the nine a float holds.
+int labelDigits(float v, float spacing);
 // Label text of value v on an axis labelled every spacing: "%g" trimmed,
-// with values within 1e-5 spacings of 0 written as "0".
+// with as many significant digits beyond six as neighbouring labels need,
+// and values within 1e-5 spacings of 0 written as "0".
 std::string axisLabelText(float v, float spacing);
 
 // --- Back end ----------------------------------------------------------------

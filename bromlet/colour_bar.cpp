@@ -54,7 +54,7 @@ ColorBarGeometry colorBarGeometry(float fontSize, float x1, float x2, float wind
 
 bool colorBarLabel(const ColorBarGeometry& g, int i, float y1, float y2, float zmin, float zmax, std::string* text,
                    float* y) {
-  auto label = drawing::colourBarLabel(static_cast<float>(i) * g.spacing + g.start, y1, y2, zmin, zmax);
+  auto label = drawing::colourBarLabel(static_cast<float>(i) * g.spacing + g.start, g.spacing, y1, y2, zmin, zmax);
   if (!label) return false;
   *text = std::move(label->text);
   *y = label->y;

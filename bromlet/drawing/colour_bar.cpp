@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bromlet/axes.h"
 #include "bromlet/axis_system.h"
 #include "bromlet/colormap.h"
 #include "bromlet/drawing_state.h"
@@ -104,10 +105,10 @@ void writeTitle(Device& dev, const ColorBarGeometry& g, const char* title) {
 
 }  // namespace
 
-std::optional<ColourBarLabel> colourBarLabel(float v, float y1, float y2, float zmin, float zmax) {
+std::optional<ColourBarLabel> colourBarLabel(float v, float spacing, float y1, float y2, float zmin, float zmax) {
   const float f = (v - zmin) / (zmax - zmin);
   if (!(f >= -0.02f && f <= 1.02f)) return std::nullopt;
-  std::string number = cformat("%g", v);
+  std::string number = cformat("%.*g", labelDigits(v, spacing), v);
   return ColourBarLabel{Tstrip(number.data()), y1 + f * (y2 - y1)};
 }
 
@@ -118,7 +119,7 @@ std::vector<ColourBarLabel> colourBarLabels(const ColorBarGeometry& g, float y1,
     float v = static_cast<float>(i) * g.spacing + g.start;
     // Rounding leaves values such as 5.96e-08 where zero is meant.
     if (zeroSnapped && std::fabs(v / g.spacing) < 1e-5f) v = 0.0f;
-    if (auto label = colourBarLabel(v, y1, y2, zmin, zmax)) labels.push_back(std::move(*label));
+    if (auto label = colourBarLabel(v, g.spacing, y1, y2, zmin, zmax)) labels.push_back(std::move(*label));
   }
   return labels;
 }

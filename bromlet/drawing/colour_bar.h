@@ -18,9 +18,10 @@ struct ColourBarLabel {
   float y = 0;
 };
 
-// The label of value v on a bar from y1 to y2 for the values zmin..zmax:
-// none when v lies more than 2 % of the range beyond either end.
-std::optional<ColourBarLabel> colourBarLabel(float v, float y1, float y2, float zmin, float zmax);
+// The label of value v, one of labels every spacing, on a bar from y1 to y2
+// for the values zmin..zmax: none when v lies more than 2 % of the range
+// beyond either end.
+std::optional<ColourBarLabel> colourBarLabel(float v, float spacing, float y1, float y2, float zmin, float zmax);
 // The labels of the geometry's label indices in increasing order; with
 // zeroSnapped a value within 1e-5 label spacings of zero is written as 0.
 std::vector<ColourBarLabel> colourBarLabels(const ColorBarGeometry& g, float y1, float y2, float zmin, float zmax,

@@ -12,6 +12,7 @@
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/geometry/decoration_room.h"
 #include "qelmp/views/geometry/z_variable.h"
 #include "qelmp/views/model/map_settings.h"
 #include "qelmp/views/model/window_settings.h"
@@ -129,7 +130,7 @@ void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, 
   if (n > 0) {
     WindowSettings& w = model.window(mode, n);
     if (!isMapWindow(model, mode, n)) {
-      placeFromTemplate(w);
+      placeWithDecorations(model, mode, n, w);
       return;
     }
     result = bromlet::adjustMapLayout(&w.xMin, &w.xMax, &w.xLengthCm, &w.xOffsetCm, &w.yMin, &w.yMax, &w.yLengthCm,
@@ -142,6 +143,13 @@ void setupWindowProjection(ViewModel& model, RCollection& collection, int mode, 
                                       &m.yLengthCm, &m.yOffsetCm, &m.lonMin, &m.lonMax, &m.centerLon, &m.latMin,
                                       &m.latMax, &m.centerLat, m.projection, m.xLengthCmByMode[slot],
                                       m.xOffsetCmByMode[slot], m.yLengthCmByMode[slot], m.yOffsetCmByMode[slot]);
+    // A map zoomed to fill its box may reach into a window above it.
+    const float height = mapBoxHeight(model, mode);
+    if (height < m.yLengthCmByMode[slot])
+      result |= bromlet::adjustMapLayout(&m.projXMin, &m.projXMax, &m.xLengthCm, &m.xOffsetCm, &m.projYMin,
+                                         &m.projYMax, &m.yLengthCm, &m.yOffsetCm, &m.lonMin, &m.lonMax, &m.centerLon,
+                                         &m.latMin, &m.latMax, &m.centerLat, m.projection, m.xLengthCmByMode[slot],
+                                         m.xOffsetCmByMode[slot], height, m.yOffsetCmByMode[slot]);
   }
   if (result != 0 && updateCollectionDomain)
     collection.setMapDomain(m.lonMin, m.latMin, m.lonMax, m.latMax, MapDomain{m.lonMin, m.lonMax, m.latMin, m.latMax});

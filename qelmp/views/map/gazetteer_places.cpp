@@ -3,6 +3,8 @@
 // placement. The station map's coordinates mean nothing where it is not
 // drawn, so no mark lands between or across the windows that took its place.
 #include <QPainter>
+#include <QRect>
+#include <QRegion>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "qelmp/draw/drawing_state.h"
 #include "qelmp/draw/gazetteer_marks.h"
 #include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/map/map_decorations.h"
 #include "qelmp/views/map/map_gazetteer.h"
 #include "qelmp/views/map/station_map_view.h"
 #include "qelmp/views/model/map_settings.h"
@@ -55,7 +58,12 @@ int StationMapView::markGazetteerFeatures(QPainter* p) {
   AllMarks marks;
   if (mapOnCanvas()) {
     useMapUserSystem(p);
+    // The marks leave the colour bar's label boxes over the map readable.
+    const QRect bar = mapColourBarOverMap(mapContext());
+    p->save();
+    if (!bar.isEmpty()) p->setClipRegion(QRegion(p->window()).subtracted(QRegion(bar)));
     GazetteerMarkFeatures(p, &gazetteer, m.lonMin, m.lonMax, m.latMin, m.latMax);
+    p->restore();
     marks.add(gazetteer);
   } else {
     const int mode = host_.runStatus().viewMode();

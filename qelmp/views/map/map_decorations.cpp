@@ -269,20 +269,57 @@ void writePSColorBarEntry(QPainter* p, PostScriptStream* ps, const char* name, f
   }
 }
 
+namespace {
+
+// The station map's colour bar: one box a layer, in a font of size points,
+// where placeMapColourBar puts it.
+struct MapColourBarLayout {
+  int boxes = 0;
+  float size = 0;
+  std::vector<std::string> labels;
+  MapColourBarPlace place;
+};
+MapColourBarLayout mapColourBarLayout(const MapDrawContext& context) {
+  const MapSettings& m = context.model.map;
+  const MapLayerSets& sets = context.model.layerSets;
+  const int topography = m.layerCount[kLayerKindTopography];
+  MapColourBarLayout bar;
+  bar.boxes = m.layerCount[kLayerKindBathymetry] + topography + (topography != 0 ? 1 : 0);
+  if (bar.boxes == 0) return bar;
+  bar.size = std::max(0.75f * mCGS.dfltFontSize, 7.0f);
+  if (bar.boxes > 16) bar.size *= 0.75f;
+  bar.labels = {"0 m"};
+  for (const int set : {kLayerKindBathymetry, kLayerKindTopography})
+    for (int i = 0; i < m.layerCount[set]; ++i) bar.labels.push_back(colourBarLabel(sets.layers[set][i].fileName));
+  bar.place = placeMapColourBar(context.model, context.viewMode, bar.labels, bar.size);
+  return bar;
+}
+
+}  // namespace
+
+QRect mapColourBarOverMap(const MapDrawContext& context) {
+  if (!context.model.map.drawColorBar) return {};
+  const MapColourBarLayout bar = mapColourBarLayout(context);
+  const float x1 = bar.place.x1, x2 = bar.place.x2;
+  if (bar.boxes == 0 || !(x2 < x1)) return {};
+  double widest = 0;
+  for (const std::string& label : bar.labels)
+    widest = std::max(widest, layoutTextExtent(label.c_str(), bar.size).width);
+  // The labels stand left of the boxes, 0.075 box widths off, on white boxes.
+  const int labelsLeft = VX.pixel(x2 + 0.075f * (x2 - x1)) - static_cast<int>(std::ceil(1.15 * widest)) - 3;
+  return QRect(QPoint(labelsLeft, std::min(VY.pix0, VY.pix1)), QPoint(VX.pixel(x1), std::max(VY.pix0, VY.pix1)));
+}
+
 void writePSMapColorBar(QPainter* p, PostScriptStream* ps, const MapDrawContext& context) {
   const MapSettings& m = context.model.map;
   const MapLayerSets& sets = context.model.layerSets;
   const int bathymetry = m.layerCount[kLayerKindBathymetry];
   const int topography = m.layerCount[kLayerKindTopography];
-  const int boxes = bathymetry + topography + (topography != 0 ? 1 : 0);
-  if (boxes == 0) return;
-  const float dy = (m.projYMax - m.projYMin) / static_cast<float>(boxes);
-  float size = std::max(0.75f * mCGS.dfltFontSize, 7.0f);
-  if (boxes > 16) size *= 0.75f;
-  std::vector<std::string> labels{"0 m"};
-  for (const int set : {kLayerKindBathymetry, kLayerKindTopography})
-    for (int i = 0; i < m.layerCount[set]; ++i) labels.push_back(colourBarLabel(sets.layers[set][i].fileName));
-  const MapColourBarPlace place = placeMapColourBar(context.model, context.viewMode, labels, size);
+  const MapColourBarLayout bar = mapColourBarLayout(context);
+  if (bar.boxes == 0) return;
+  const float dy = (m.projYMax - m.projYMin) / static_cast<float>(bar.boxes);
+  const float size = bar.size;
+  const MapColourBarPlace& place = bar.place;
   const float x1 = place.x1, x2 = place.x2;
   mCGS.frameText = 0;
   const int lorg = mCGS.lorg;

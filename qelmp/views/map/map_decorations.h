@@ -8,6 +8,7 @@
 // Each routine but fillWindowBackground and findBathymetryFile draws on the
 // canvas painter p, writes one named object into the PostScript stream ps,
 // or both; either may be null. The caller sets up the user system.
+#include <QRect>
 #include <functional>
 #include <string>
 
@@ -74,6 +75,10 @@ void writePSBathyOverlay(QPainter* p, PostScriptStream* ps, const MapDrawContext
 // the map, or inside it along its right edge where a window of the view
 // mode stands right of the map (map_colour_bar_place.h).
 void writePSMapColorBar(QPainter* p, PostScriptStream* ps, const MapDrawContext& context);
+// The canvas pixels of the station map's colour bar, its boxes and their
+// labels, where it stands over the map in the map's current user system;
+// empty where it stands beside the map or is not drawn.
+QRect mapColourBarOverMap(const MapDrawContext& context);
 // One box of the colour bar from (x1, y1) to (x2, y2) in map units, labelled
 // "<n> m" when the layer's name reads as an integer; the label stands beyond
 // x2, on the side away from x1.

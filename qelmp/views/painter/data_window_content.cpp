@@ -21,6 +21,7 @@
 #include "qelmp/draw/fields.h"
 #include "qelmp/draw/ink_extent_device.h"
 #include "qelmp/draw/postscript.h"
+#include "qelmp/views/geometry/decoration_room.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/layout/window_rects.h"
 #include "qelmp/views/map/station_map_view.h"
@@ -63,7 +64,7 @@ QRect DataWindowPainter::inkRegion(int n) const {
   // whole canvas.
   if (own.isEmpty() && n > 0 && !isMapWindow(model_, mode, n)) {
     WindowSettings placed = model_.window(mode, n);
-    placeFromTemplate(placed);
+    placeWithDecorations(model_, mode, n, placed);
     if (placed.xLengthCm > 0.0f && placed.yLengthCm > 0.0f) own = windowPixelRect(placed).intersected(canvas);
   }
   return inkRegionAround(own, canvas);

@@ -32,6 +32,7 @@
 #include "qelmp/views/postscript/window_reference_lines.h"
 #include "qelmp/draw/stamps.h"
 #include "qelmp/views/view_host.h"
+#include "qelmp/views/geometry/decoration_room.h"
 #include "qelmp/views/geometry/window_geometry.h"
 #include "qelmp/views/painter/data_window_painter.h"
 #include "qelmp/views/windows/window_labels.h"
@@ -111,9 +112,11 @@ float drawFrameAndAxes(QPainter* p, PostScriptStream* ps, const WindowSettings& 
 void annotateWindowAxes(const RCollection& c, int mode, int n, const WindowSettings& w, int colour, float s,
                         float titleDistance, bool frameDrawn) {
   const float middleX = w.xLengthCm / 2.0f + w.xOffsetCm;
-  if (w.zVar != 0)
-    addProgramAnnotation(2, n, -1, getWindowZLabel(c, mode, w), colour, static_cast<int>(1.4f * s), 0.0f, middleX,
-                         1.03f * w.yLengthCm + w.yOffsetCm, 2, 0, 0);
+  if (w.zVar != 0) {
+    const std::string title = getWindowZLabel(c, mode, w);
+    addProgramAnnotation(2, n, -1, title, colour, zTitleSize(w, title.c_str(), static_cast<int>(1.4f * s)), 0.0f,
+                         middleX, 1.03f * w.yLengthCm + w.yOffsetCm, 2, 0, 0);
+  }
   if (!frameDrawn) return;
   addProgramAnnotation(0, n, -1, windowVariableLabel(c, mode, w.xVar), colour, static_cast<int>(1.3f * s), 0.0f,
                        middleX, w.yOffsetCm - 1.75f * s / 28.35f, 1, 0, 0);

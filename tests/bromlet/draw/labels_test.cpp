@@ -56,7 +56,11 @@ TEST(AxisLabels, LabelTexts) {
     const char* text;
   };
   const Case cases[] = {{-1e-7f, 0.5f, "0"}, {2.5f, 0.5f, "2.5"}, {100000.0f, 1000.0f, "100000"},
-                        {1e6f, 1e5f, "1e+06"}, {-3.0f, 1.0f, "-3"}, {0.001f, 0.001f, "0.001"}};
+                        {1e6f, 1e5f, "1e+06"}, {-3.0f, 1.0f, "-3"}, {0.001f, 0.001f, "0.001"},
+                        // Days since 1900 labelled every hour or less: six digits would read 33968.1 thrice.
+                        {33968.0625f, 0.02f, "33968.06"}, {33968.08f, 0.02f, "33968.08"},
+                        {33968.125f, 0.125f, "33968.125"}, {1234567.0f, 1.0f, "1234567"},
+                        {33968.3333f, 1.0f / 3.0f, "33968.33"}};
   for (const Case& c : cases) EXPECT_EQ(axisLabelText(c.v, c.spacing), c.text) << c.v;
 }
 

@@ -17,9 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "bromlet/axis_system.h"
 #include "bromlet/projection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/viewmode.h"
+#include "qelmp/draw/curves.h"
+#include "qelmp/draw/drawing_state.h"
+#include "qelmp/views/geometry/window_geometry.h"
+#include "qelmp/views/map/map_decorations.h"
+#include "qelmp/views/map/station_map_view.h"
+#include "qelmp/views/views.h"
 #include "qelmp/draw/canvas.h"
 #include "qelmp/mainwin/rappwindow.h"
 #include "qelmp/views/info/rpopupwin.h"
@@ -91,14 +98,32 @@ inline QRect popupCover(const RAppWindow& window) {
   return {window.canvas()->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->size()};
 }
 
+// The station map's colour bar where it stands over the map: its boxes
+// and labels hide the places under them.
+inline QRect colourBarOverStationMap(RAppWindow& window) {
+  const ViewModel& model = window.views().model();
+  const int mode = window.session().runStatus.viewMode();
+  if (mode == kViewSurface || !model.map.drawColorBar || model.map.painted != 1) return {};
+  const bromlet::AxisSystem vx = VX, vy = VY;
+  const float size = mCGS.dfltFontSize;
+  setWindowCoordinates(model, mode, 0);
+  mCGS.dfltFontSize = static_cast<float>(DfltFontSize(model.map.xLengthCm, model.map.yLengthCm));
+  const QRect bar = mapColourBarOverMap(window.views().stationMap().mapContext());
+  VX = vx;
+  VY = vy;
+  mCGS.dfltFontSize = size;
+  return bar;
+}
+
 // What the screen shows wrong of the places, as text; empty when every
 // place inside a shown map (and not under the popup window a resting
-// pointer opened) is marked and no mark lies elsewhere, and (with onAMap)
-// some place lies on a shown map.
-inline std::string gazetteerFaults(const RAppWindow& window, const QImage& screen,
-                                   const std::vector<GazetteerPlace>& places, QRgb colour, bool onAMap) {
+// pointer opened, nor under the map's colour bar) is marked and no mark
+// lies elsewhere, and (with onAMap) some place lies on a shown map.
+inline std::string gazetteerFaults(RAppWindow& window, const QImage& screen, const std::vector<GazetteerPlace>& places,
+                                   QRgb colour, bool onAMap) {
   const std::vector<ShownMap> maps = shownMaps(window);
   const QRect hidden = popupCover(window);
+  const QRect bar = colourBarOverStationMap(window);
   std::string faults;
   int onMaps = 0, unmarked = 0;
   // Where a projection turns the globe, a place may project onto a map
@@ -110,7 +135,8 @@ inline std::string gazetteerFaults(const RAppWindow& window, const QImage& scree
         if (const std::optional<QPoint> p = map.pixelOf(place.lon, place.lat)) {
           ++onMaps;
           // The first few places without a mark are named, the others counted.
-          if (!hidden.adjusted(-2, -2, 2, 2).contains(*p) && !colourNear(screen, *p, colour, 2) && ++unmarked <= 3)
+          if (!hidden.adjusted(-2, -2, 2, 2).contains(*p) && !bar.adjusted(-2, -2, 2, 2).contains(*p) &&
+              !colourNear(screen, *p, colour, 2) && ++unmarked <= 3)
             faults += place.name + " unmarked on " + map.name + " at (" + std::to_string(p->x()) + ", " +
                       std::to_string(p->y()) + "); ";
         }

@@ -19,6 +19,7 @@
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
+#include "tests/qelmp/mainwin/window/gazetteer_shown.h"
 #include "tests/qelmp/mainwin/window/menu_clicks.h"
 
 namespace qel::test {
@@ -78,6 +79,36 @@ TEST_F(MapColourBarTest, TheColourBarCoversNoWindowsFrameTicksOrTitles) {
       EXPECT_GT(rightOfMap, 100) << "the colour bar beside the map alone";
     }
   }
+}
+
+// Where the bar stands over the map (the STATION layout leaves no room
+// beside it), the places of the gazetteer keep off its boxes and their
+// labels: with the places shown, the bar's pixels are those it has alone.
+TEST_F(MapColourBarTest, GazetteerMarksKeepOffTheColourBarOverTheMap) {
+  openP16C("colourbar");
+  showWholeCanvas(*window);
+  ASSERT_EQ(window->session().runStatus.viewMode(), kViewStation);
+  const QImage bare = screen();
+  ASSERT_NO_FATAL_FAILURE(drawColourBar(true));
+  const QImage withBar = screen();
+  QRect bar;
+  for (int y = 0; y < bare.height(); ++y)
+    for (int x = 0; x < bare.width(); ++x)
+      if (withBar.pixel(x, y) != bare.pixel(x, y)) bar |= QRect(x, y, 1, 1);
+  const int* m = viewModel().map.pixelBox;
+  ASSERT_FALSE(bar.isEmpty()) << "no colour bar drawn";
+  ASSERT_LE(bar.right(), m[2] + 1) << "the bar stands over the map";
+  ASSERT_NO_FATAL_FAILURE(showGebcoPlaces(*window, prompter, 12));
+  const QImage withPlaces = screen();
+  int covered = 0, marked = 0;
+  for (int y = 0; y < bare.height(); ++y)
+    for (int x = 0; x < bare.width(); ++x) {
+      if (withPlaces.pixel(x, y) == withBar.pixel(x, y)) continue;
+      ++marked;
+      covered += bar.contains(x, y) ? 1 : 0;
+    }
+  EXPECT_GT(marked, 100) << "no places shown";
+  EXPECT_EQ(covered, 0) << "places drawn over the colour bar";
 }
 
 }  // namespace

@@ -5,14 +5,21 @@
 // file gives (none: 0), never a time; the text strip shows it beside the
 // bottom depth. The expected numbers are read from the fixtures' own text.
 // Exported as a spreadsheet, the times read back (strtod) as the float the
-// station holds: the three hourly gauge readings stay three times.
+// station holds: the three hourly gauge readings stay three times. Saved
+// as PostScript, a gauge's six hours give time axes whose neighbouring
+// labels (as Ghostscript reads the page) differ.
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLineF>
+#include <QPointF>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,11 +33,15 @@
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/export/dialogs/outvarseldlg.h"
+#include "qelmp/mainwin/menutable.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/postscript/dialogs/pssettingsdlg.h"
 #include "tests/qelmp/io/import/import_answers.h"
 #include "tests/qelmp/io/import/woce_netcdf_fixture.h"
+#include "tests/qelmp/mainwin/window/menu_driver.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/support/ghostscript.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -54,15 +65,25 @@ std::string currentMeterCdl() {
          "  speed = 0.25, 0.5, 0.1, 0.2 ;\n  temperature = 2.5, 2.6, 2.7, 2.8 ;\n}\n";
 }
 
-// A gauge's hourly readings at 01:30, 02:30 and 03:30 of 1 January 1993.
-constexpr int kGaugeMinutes[] = {90, 150, 210};
-std::string seaLevelCdl() {
-  return "netcdf sl {\ndimensions:\n  time = 3 ;\nvariables:\n  int woce_date(time) ;\n  float woce_time(time) ;\n"
+// A gauge's hourly readings on 1 January 1993, at the times of day (hhmmss).
+std::string seaLevelCdl(const std::vector<int>& times) {
+  std::string dates, clock, levels;
+  for (size_t k = 0; k < times.size(); ++k) {
+    const char* comma = k + 1 < times.size() ? ", " : "";
+    dates += std::string("19930101") + comma;
+    clock += std::to_string(times[k]) + comma;
+    levels += std::to_string(1.25 + 0.25 * static_cast<double>(k)) + comma;
+  }
+  return "netcdf sl {\ndimensions:\n  time = " + std::to_string(times.size()) +
+         " ;\nvariables:\n  int woce_date(time) ;\n  float woce_time(time) ;\n"
          "  float sea_level(time) ;\n  float latitude ;\n  float longitude ;\n"
-         "  :comment = \"Station  : Honolulu\" ;\ndata:\n  woce_date = 19930101, 19930101, 19930101 ;\n"
-         "  woce_time = 13000, 23000, 33000 ;\n  sea_level = 1.25, 1.5, 1.75 ;\n  latitude = 21.3 ;\n"
-         "  longitude = -157.87 ;\n}\n";
+         "  :comment = \"Station  : Honolulu\" ;\ndata:\n  woce_date = " +
+         dates + " ;\n  woce_time = " + clock + " ;\n  sea_level = " + levels +
+         " ;\n  latitude = 21.3 ;\n  longitude = -157.87 ;\n}\n";
 }
+// Readings at 01:30, 02:30 and 03:30.
+constexpr int kGaugeMinutes[] = {90, 150, 210};
+const std::vector<int> kGaugeTimes = {13000, 23000, 33000};
 
 // One float position, 15 January 1992 06:00 (the fixed columns of the
 // subsurface-float files).
@@ -169,7 +190,7 @@ TEST_F(TimeSeriesTest, HourlyGaugeTimesStayApartAndTheGaugeHasNoDeepestDepth) {
   ASSERT_NO_FATAL_FAILURE(openEmpty("sl", defaultSet(setSeaLevelVariables)));
   fs::create_directories(root.file("in"));
   ASSERT_NO_FATAL_FAILURE(
-      import(cmd::ImportWoceSeaLevelFastFile, netCdfFromCdl(root.file("in"), "h001", seaLevelCdl())));
+      import(cmd::ImportWoceSeaLevelFastFile, netCdfFromCdl(root.file("in"), "h001", seaLevelCdl(kGaugeTimes))));
   EXPECT_EQ(stripDepths(), "0m/0m");
 
   std::vector<double> exported;
@@ -202,6 +223,64 @@ TEST_F(TimeSeriesTest, AFloatPositionHasNoDeepestDepthAndItsTimeReadsBackWhole) 
   ASSERT_EQ(exported.size(), 1u);
   EXPECT_EQ(exported[0], daysSince1900(std::chrono::year(1992) / 1 / 15, 6 * 60)) << "06:00, not 04:48";
   EXPECT_EQ(static_cast<float>(exported[0]), held.at(0));
+}
+
+// The words of a document: runs of one size whose starts follow each other
+// within a character or two, along a line or up a rotated one; each with
+// the start of its first character.
+struct Word {
+  std::string text;
+  QPointF start;
+};
+std::vector<Word> documentWords(const std::vector<TextRun>& runs) {
+  std::vector<Word> words;
+  const TextRun* previous = nullptr;
+  for (const TextRun& run : runs) {
+    const bool follows = previous && run.size == previous->size &&
+                         QLineF(previous->start, run.start).length() < 1.5 * run.size &&
+                         (run.start.y() == previous->start.y() || run.start.x() == previous->start.x());
+    if (follows)
+      words.back().text += run.text.toStdString();
+    else
+      words.push_back({run.text.toStdString(), run.start});
+    previous = &run;
+  }
+  return words;
+}
+
+TEST_F(TimeSeriesTest, NeighbouringLabelsOfAnHourlyTimeAxisDiffer) {
+  if (!ghostscriptAvailable()) GTEST_SKIP() << "Ghostscript is not available";
+  ASSERT_NO_FATAL_FAILURE(openEmpty("sl", defaultSet(setSeaLevelVariables)));
+  fs::create_directories(root.file("in"));
+  const std::vector<int> sixHours = {0, 10000, 20000, 30000, 40000, 50000, 60000};
+  ASSERT_NO_FATAL_FAILURE(
+      import(cmd::ImportWoceSeaLevelFastFile, netCdfFromCdl(root.file("in"), "h001", seaLevelCdl(sixHours))));
+  window->session().currentStation.select(window->session().collection, 1, 0);
+  const std::string eps = root.file("sl.eps");
+  prompter.chooseFileResult(eps, 2);
+  prompter.onDialog([](QDialog& d) {
+    dynamic_cast<pssettingsDlg&>(d).processOK();
+    return 1;
+  });
+  ASSERT_NO_FATAL_FAILURE(chooseFromMenuBar(*window, {MenuKey::File}, 40007));
+
+  // The labels of each time axis (days of 1 January 1993), by the column of
+  // the axis, from the bottom up.
+  const std::string day = std::to_string(static_cast<int>(daysSince1900(std::chrono::year(1993) / 1 / 1, 0)));
+  std::map<int, std::map<double, std::string, std::greater<>>> axes;
+  for (const Word& w : documentWords(documentText(eps)))
+    if (w.text.rfind(day, 0) == 0) axes[static_cast<int>(w.start.x())][w.start.y()] = w.text;
+  ASSERT_FALSE(axes.empty()) << "no time labels on the page";
+  size_t most = 0;
+  for (const auto& [column, labels] : axes) {
+    most = std::max(most, labels.size());
+    std::string below;
+    for (const auto& [row, text] : labels) {
+      EXPECT_NE(text, below) << "neighbouring labels of the time axis at x " << column;
+      below = text;
+    }
+  }
+  EXPECT_GE(most, 3u) << "a time axis labelled every hour or so";
 }
 
 }  // namespace
