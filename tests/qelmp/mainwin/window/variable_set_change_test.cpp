@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,8 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/selaxvar.h"
+#include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/info/strip_text.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
@@ -185,6 +188,45 @@ TEST_F(VariableSetChangeTest, AReorderLeavesEveryWindowShowingItsVariable) {
   expectWindowsShowTheirData("STATION, after the reorder");
   useTemplate(40222);
   EXPECT_EQ(axisLabels(), scatter);
+}
+
+// OXYGEN moved to the top: the samples lie in the order of oxygen, yet
+// each station's deepest depth stays the depth of its deepest sample (the
+// largest of its depths as the test reads them), and the text strip shows
+// it for the current station.
+TEST_F(VariableSetChangeTest, AVariableOtherThanDepthAtTheTopLeavesTheDeepestDepths) {
+  openP16C("oxtop");
+  RCollection& c = window->session().collection;
+  const int depth = variableNumber("DEPTH");
+  ASSERT_EQ(depth, 1);
+  std::map<std::string, float> deepest;
+  const auto stationName = [](const RStation& s) {
+    return platform::cformat("%s/%s at %.3f %.3f %d", s.header.cruise, s.header.station, s.header.lon, s.header.lat,
+                             s.count[1]);
+  };
+  RStation s;
+  for (int n = 1; n <= c.stationCount; ++n) {
+    ASSERT_EQ(c.readStation(n, &s, 0), 0);
+    float largest = 0.0f;
+    for (int i = 0; i < s.count[1]; ++i) largest = std::max(largest, s.getValue(depth, i, 0.0f));
+    deepest[stationName(s)] = largest;
+  }
+
+  ASSERT_NO_FATAL_FAILURE(moveUp("OXYGEN", 0));
+  ASSERT_EQ(variableNumber("OXYGEN"), 1);
+  ASSERT_EQ(c.stationCount, static_cast<int>(deepest.size())) << "every station holds oxygen";
+  int checked = 0;
+  for (int n = 1; n <= c.stationCount; ++n) {
+    ASSERT_EQ(c.readStation(n, &s, 0), 0);
+    ASSERT_EQ(deepest.count(stationName(s)), 1u);
+    EXPECT_FLOAT_EQ(s.header.deepestDepth, deepest[stationName(s)]) << stationName(s);
+    checked += s.header.deepestDepth > 1000.0f ? 1 : 0;
+  }
+  EXPECT_GT(checked, 10) << "deep stations, whose oxygen values lie far below their depths";
+  const RStation& current = window->session().currentStation.station();
+  const std::string shown = platform::cformat("  %dm/%dm  ", static_cast<int>(deepest[stationName(current)]),
+                                              static_cast<int>(current.header.bottomDepth));
+  EXPECT_NE(window->txtWin()->text().line1.find(shown), std::string::npos) << window->txtWin()->text().line1;
 }
 
 // Two Expressions under the label the dialog proposes, the first shown by
