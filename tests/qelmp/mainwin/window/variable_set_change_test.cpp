@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -108,6 +109,29 @@ class VariableSetChangeTest : public P16CWindowTest {
       });
     });
     chooseCommand(*window, MenuKey::Coll, kAddDeleteVariables);
+    ASSERT_EQ(prompter.unusedAnswers(), 0u);
+  }
+  // Configure > Derived Variables: an Expression of the variable whose
+  // label starts with `input`, under the label the dialog proposes.
+  void defineExpression(const std::string& input, const std::string& formula) {
+    prompter.onDialog([](QDialog& d) {
+      auto& dialog = dynamic_cast<defdrvvarDlg&>(d);
+      return execScripted(dialog, [&dialog] {
+        clickRow(*dialog.Choices, rowStarting(*dialog.Choices, "Expression"));
+        clickWidget(*dialog.AddButton);
+        clickWidget(*dialog.OKButton);
+      });
+    });
+    prompter.onDialog([input, formula](QDialog& d) {
+      auto& expression = dynamic_cast<defexpressionDlg&>(d);
+      EXPECT_EQ(expression.Label->text().toStdString(), "New Var [units]");
+      expression.Choices->setCurrentRow(rowStarting(*expression.Choices, input));
+      expression.AddButton->click();
+      expression.Expression->setPlainText(QString::fromStdString(formula));
+      expression.OKButton->click();
+      return expression.result();
+    });
+    chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
     ASSERT_EQ(prompter.unusedAnswers(), 0u);
   }
   // Every window of the view mode drawn, the current station shown where
@@ -229,6 +253,25 @@ TEST_F(VariableSetChangeTest, AVariableOtherThanDepthAtTheTopLeavesTheDeepestDep
   EXPECT_NE(window->txtWin()->text().line1.find(shown), std::string::npos) << window->txtWin()->text().line1;
 }
 
+// An Expression in the usual notation is refused when it is defined, the
+// message naming the token the language lacks; the same in postfix is
+// taken.
+TEST_F(VariableSetChangeTest, AnExpressionTokenOutsideTheLanguageIsRefused) {
+  openP16C("infix");
+  const int variables = window->session().collection.varCount;
+  ASSERT_NO_FATAL_FAILURE(defineExpression("TEMPERATURE", "#1*2"));
+  ASSERT_EQ(prompter.captionCount("Invalid Expression ..."), 1);
+  EXPECT_EQ(prompter.prompts().back().text,
+            "\"#1*2\" is neither an input (#1, #2, ...), a number, an operand nor an operator.\n\n"
+            "Postfix, blanks between tokens: operands first, then the operator (#1 2 *).");
+  EXPECT_EQ(window->session().collection.varCount, variables) << "no variable defined";
+  EXPECT_EQ(window->session().collection.macroVarCount, 0) << "no formula slot taken";
+
+  ASSERT_NO_FATAL_FAILURE(defineExpression("TEMPERATURE", "#1 2 *"));
+  EXPECT_EQ(prompter.captionCount("Invalid Expression ..."), 1);
+  EXPECT_EQ(window->session().collection.varCount, variables + 1);
+}
+
 // Two Expressions under the label the dialog proposes, the first shown by
 // window 1 and the second by window 2; the first deleted: window 2 shows
 // the second under its new number on its range, and window 1, whose
@@ -238,27 +281,7 @@ TEST_F(VariableSetChangeTest, DeletingOneOfTwoVariablesOfOneLabelLeavesEachWindo
   openP16C("twins");
   showWholeCanvas(*window);
   const int stored = window->session().collection.varCount;
-  for (const char* input : {"TEMPERATURE", "SALNTY"}) {
-    prompter.onDialog([](QDialog& d) {
-      auto& dialog = dynamic_cast<defdrvvarDlg&>(d);
-      return execScripted(dialog, [&dialog] {
-        clickRow(*dialog.Choices, rowStarting(*dialog.Choices, "Expression"));
-        clickWidget(*dialog.AddButton);
-        clickWidget(*dialog.OKButton);
-      });
-    });
-    prompter.onDialog([input](QDialog& d) {
-      auto& expression = dynamic_cast<defexpressionDlg&>(d);
-      EXPECT_EQ(expression.Label->text().toStdString(), "New Var [units]");
-      expression.Choices->setCurrentRow(rowStarting(*expression.Choices, input));
-      expression.AddButton->click();
-      expression.Expression->setPlainText("#1");
-      expression.OKButton->click();
-      return expression.result();
-    });
-    chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
-    ASSERT_EQ(prompter.unusedAnswers(), 0u);
-  }
+  for (const char* input : {"TEMPERATURE", "SALNTY"}) ASSERT_NO_FATAL_FAILURE(defineExpression(input, "#1"));
   ASSERT_EQ(window->session().collection.varCount, stored + 2);
   for (const int n : {1, 2}) {
     pointAt(n);
