@@ -126,9 +126,10 @@ StoredStationCopier::Result StoredStationCopier::copyNext(RStation& work) {
   }
   // The block holds variable 1, then each variable the station has.
   target_.settleStoredHeader(h, samples, [block, counts, samples](int v, int i) {
-    if (v > 1 && counts[v] <= 0) return bromlet::xmiss;
-    const int before = static_cast<int>(std::count_if(counts + 2, counts + v, [](int16_t n) { return n > 0; }));
-    return valueAt(block + 4 * static_cast<size_t>(v > 1 ? 1 + before : 0) * samples, i);
+    if (v == 1) return valueAt(block, i);
+    if (counts[v] <= 0) return bromlet::xmiss;
+    const auto blocksBefore = 1 + std::count_if(counts + 2, counts + v, [](int16_t n) { return n > 0; });
+    return valueAt(block + 4 * static_cast<size_t>(blocksBefore) * samples, i);
   });
   return addToRun(h, counts, block);
 }

@@ -35,8 +35,6 @@
 namespace qel::test {
 namespace {
 
-constexpr int kAddDeleteVariables = 40105;
-constexpr int kScatterMode = 40702;
 constexpr int kArrowPaletteColour = 5;  // purple: nothing else of the window has its hue
 constexpr float kArrowScale = 20.0f;    // cm s-1 per cm of arrow
 constexpr char kUnitArrowText[] = "20 cm s-1";
@@ -85,6 +83,9 @@ void makeCurrentCollection(const std::string& tempDir, const std::string& base) 
 
 class ArrowComponentsTest : public P16CWindowTest {
  protected:
+  static constexpr int kAddDeleteVariables = 40105;
+  static constexpr int kScatterMode = 40702;
+
   RCollection& collection() { return window->session().collection; }
   WindowSettings& arrowWindow() { return viewModel().window(kViewScatter, 1); }
   int variableNumber(const std::string& label) {
