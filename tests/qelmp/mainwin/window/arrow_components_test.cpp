@@ -7,7 +7,9 @@
 // and points the way its current runs.
 #include <QDialog>
 #include <QImage>
+#include <QListWidget>
 #include <QPoint>
+#include <QPushButton>
 #include <QRgb>
 #include <cmath>
 #include <cstdlib>

@@ -4,8 +4,13 @@
 // dialog runs) equals the screen grabbed before the command, pixel for
 // pixel. The commands read other stations on their way: the current
 // station's profiles stay drawn over the windows as they were.
+#include <QCheckBox>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPoint>
+#include <QPushButton>
 #include <QRect>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,6 +26,7 @@
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
