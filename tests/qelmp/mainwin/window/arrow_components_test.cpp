@@ -5,11 +5,8 @@
 // the arrows and their unit arrow go together. Judged on the screen: each
 // station's arrow starts where its U and V place it in the window's ranges
 // and points the way its current runs.
-#include <QDialog>
 #include <QImage>
-#include <QListWidget>
 #include <QPoint>
-#include <QPushButton>
 #include <QRgb>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +29,7 @@
 #include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
+#include "tests/qelmp/mainwin/window/variable_list_answers.h"
 #include "tests/support/test_stations.h"
 
 namespace qel::test {
@@ -119,17 +117,7 @@ class ArrowComponentsTest : public P16CWindowTest {
   // Add/Delete Variables: the row of `label` moved up to row `to`, or
   // deleted when `to` is negative, then OK.
   void changeVariables(const std::string& label, int to) {
-    prompter.onDialog([label, to](QDialog& d) {
-      auto& dialog = dynamic_cast<colvardefDlg&>(d);
-      return execScripted(dialog, [&dialog, label, to] {
-        const int row = rowStarting(*dialog.ListBox1, label);
-        ASSERT_GE(row, 0) << label;
-        clickRow(*dialog.ListBox1, row);
-        if (to < 0) clickWidget(*dialog.PushButton5);
-        for (int r = row; r > to && to >= 0; --r) clickWidget(*dialog.PushButton2);
-        clickWidget(*dialog.PushButton6);
-      });
-    });
+    answerVariableListEdit(prompter, label, to);
     chooseCommand(*window, MenuKey::Coll, kAddDeleteVariables);
     ASSERT_EQ(prompter.unusedAnswers(), 0u);
   }

@@ -26,6 +26,7 @@
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
+#include "tests/qelmp/mainwin/window/variable_list_answers.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
 
@@ -70,14 +71,6 @@ class ModalBoxScreenTest : public P16CWindowTest {
       prompter.onAsk([this, text](const RecordedPrompt& p) {
         if (p.text.find(text) != std::string::npos) *during = grabCanvas();
       });
-  }
-  void chooseEveryVariable() {
-    prompter.onDialog([](QDialog& d) {
-      auto& choice = dynamic_cast<outvarselDlg&>(d);
-      choice.processAll();
-      choice.processOK();
-      return 1;
-    });
   }
   void expectScreenAsBefore(const QImage& before, const std::string& box, const QRect& left = {}) {
     ASSERT_FALSE(during->isNull()) << "\"" << box << "\" was not asked";
@@ -130,7 +123,7 @@ TEST_F(ModalBoxScreenTest, ExportsNoteWhatTheyWroteOverTheScreenAsItWas) {
     const QImage before = grabCanvas();
     if (e.asksFirst) prompter.answer("&Yes");  // the listing's note on what it leaves out
     prompter.chooseFileResult(root.file(e.file));
-    chooseEveryVariable();
+    answerEveryExportVariable(prompter);
     lookWhenAsked(e.notice, e.asksFirst ? 2 : 1);
     dispatch(e.id);
     EXPECT_EQ(prompter.unusedAnswers(), 0u) << e.notice;

@@ -42,6 +42,7 @@
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/profile_oracle.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
+#include "tests/qelmp/mainwin/window/variable_list_answers.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -97,17 +98,7 @@ class VariableSetChangeTest : public P16CWindowTest {
   // Add/Delete Variables: the variable whose label starts with `label`
   // moved up to row `to` with the Up button, then OK.
   void moveUp(const std::string& label, int to) {
-    prompter.onDialog([label, to](QDialog& d) {
-      auto& dialog = dynamic_cast<colvardefDlg&>(d);
-      return execScripted(dialog, [&dialog, label, to] {
-        const int row = rowStarting(*dialog.ListBox1, label);
-        ASSERT_GE(row, 0) << label;
-        clickRow(*dialog.ListBox1, row);
-        for (int r = row; r > to; --r) clickWidget(*dialog.PushButton2);
-        EXPECT_EQ(rowStarting(*dialog.ListBox1, label), to);
-        clickWidget(*dialog.PushButton6);
-      });
-    });
+    answerVariableListEdit(prompter, label, to);
     chooseCommand(*window, MenuKey::Coll, kAddDeleteVariables);
     ASSERT_EQ(prompter.unusedAnswers(), 0u);
   }
