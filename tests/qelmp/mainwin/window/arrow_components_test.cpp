@@ -17,20 +17,17 @@
 #include <vector>
 
 #include "platform/cnumeric.h"
-#include "qelmp/collection/dialogs/colvardefdlg.h"
-#include "qelmp/collection/headless_collection_host.h"
 #include "qelmp/collection/rcollection.h"
-#include "qelmp/collection/rstation.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/gobjects.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
+#include "tests/qelmp/mainwin/window/collection_maker.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
 #include "tests/qelmp/mainwin/window/variable_list_answers.h"
-#include "tests/support/test_stations.h"
 
 namespace qel::test {
 namespace {
@@ -47,38 +44,11 @@ constexpr Current kCurrents[] = {{20.0f, 0.0f}, {-20.0f, 0.0f}, {0.0f, 20.0f}};
 
 // Depth, temperature, U and V; each station holds its current at two depths.
 void makeCurrentCollection(const std::string& tempDir, const std::string& base) {
-  HeadlessCollectionHost host(tempDir);
-  RCollection c(host);
-  c.setBasePath(base);
-  c.writable = 1;
-  VariableDef list[5];
-  setVariableLabel(list[1], "Depth [m]", 6, 0);
-  setVariableLabel(list[2], "Temperature [~$d~#C]", 7, 2);
-  setVariableLabel(list[3], "U [cm s-1]", 7, 1);
-  setVariableLabel(list[4], "V [cm s-1]", 7, 1);
-  ASSERT_EQ(c.createCollectionWithVariables(list, 4), 0);
-  ASSERT_EQ(c.openStationFiles("", 1), 0);
-  RStation st;
-  ASSERT_TRUE(c.beginChange());
-  int n = 0;
-  for (const Current& current : kCurrents) {
-    ++n;
-    startTestStation(st, "CM1", n, "B", 200.0f + n, -10.0f + n, 1993, 1, n);
-    const float columns[4][2] = {{10.0f, 50.0f}, {5.0f, 4.0f}, {current.u, current.u}, {current.v, current.v}};
-    st.count[1] = 2;
-    for (int v = 1; v <= 4; ++v) {
-      st.start[v] = 2 * (v - 1);
-      st.count[v] = 2;
-      for (int i = 0; i < 2; ++i) {
-        st.values[static_cast<size_t>(2 * (v - 1) + i)] = columns[v - 1][i];
-        st.flags[static_cast<size_t>(2 * (v - 1) + i)] = 0;
-      }
-    }
-    st.header.valueCount = 8;
-    ASSERT_EQ(c.writeStation(0, &st, 0), 0);
-  }
-  ASSERT_TRUE(c.commitChange(""));
-  c.close(true);
+  std::vector<ColumnStation> stations;
+  for (const Current& current : kCurrents)
+    stations.push_back({200.0f + static_cast<float>(stations.size()), -10.0f,
+                        {{10.0f, 50.0f}, {5.0f, 4.0f}, {current.u, current.u}, {current.v, current.v}}});
+  makeColumnCollection(tempDir, base, {"Depth [m]", "Temperature [~$d~#C]", "U [cm s-1]", "V [cm s-1]"}, stations);
 }
 
 class ArrowComponentsTest : public P16CWindowTest {

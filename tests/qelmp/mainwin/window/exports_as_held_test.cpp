@@ -24,7 +24,6 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
-#include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "qelmp/common/menucommand.h"
-#include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/quality/dialogs/outlier.h"
