@@ -1,6 +1,7 @@
 #include "qelmp/collection/postfix_formula.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -13,38 +14,59 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-}  // namespace
-
-PostfixFormula::PostfixFormula(std::string_view text) {
-  static constexpr struct {
-    std::string_view name;
-    Op op;
-  } kNamed[] = {{"%t", Op::Time},  {"%d", Op::Day},       {"%x", Op::Longitude}, {"%y", Op::Latitude},
-                {"+", Op::Add},    {"-", Op::Subtract},   {"*", Op::Multiply},   {"/", Op::Divide},
-                {"**", Op::Power}, {"min", Op::Min},      {"max", Op::Max},      {"sqrt", Op::Sqrt},
-                {"ln", Op::Ln},    {"exp", Op::Exp},      {"sin", Op::Sin},      {"cos", Op::Cos}};
+// The tokens of a formula text: its runs of non-blank characters.
+std::vector<std::string> tokensOf(std::string_view text) {
+  std::vector<std::string> words;
   size_t at = 0;
   while (at < text.size()) {
     while (at < text.size() && isBlank(text[at])) ++at;
     size_t end = at;
     while (end < text.size() && !isBlank(text[end])) ++end;
     if (end == at) break;
-    const std::string word(text.substr(at, end - at));
+    words.emplace_back(text.substr(at, end - at));
     at = end;
+  }
+  return words;
+}
+
+}  // namespace
+
+const PostfixFormula::Named* PostfixFormula::namedToken(std::string_view word) {
+  static constexpr Named kNamed[] = {
+      {"%t", Op::Time}, {"%d", Op::Day},       {"%x", Op::Longitude}, {"%y", Op::Latitude}, {"+", Op::Add},
+      {"-", Op::Subtract}, {"*", Op::Multiply}, {"/", Op::Divide},     {"**", Op::Power},    {"min", Op::Min},
+      {"max", Op::Max},  {"sqrt", Op::Sqrt},    {"ln", Op::Ln},        {"exp", Op::Exp},     {"sin", Op::Sin},
+      {"cos", Op::Cos}};
+  const auto named = std::find_if(std::begin(kNamed), std::end(kNamed), [&](const Named& n) { return n.name == word; });
+  return named == std::end(kNamed) ? nullptr : named;
+}
+
+PostfixFormula::PostfixFormula(std::string_view text) {
+  for (const std::string& word : tokensOf(text)) {
     Token token;
     if (word.find('#') != std::string::npos) {
       // Any token with '#' names an input: the number after its first character.
       token.op = Op::Input;
       token.input = std::atoi(word.c_str() + 1);
-    } else if (auto named = std::find_if(std::begin(kNamed), std::end(kNamed),
-                                         [&](const auto& n) { return n.name == word; });
-               named != std::end(kNamed)) {
+    } else if (const Named* named = namedToken(word)) {
       token.op = named->op;
     } else if (platform::csscanf(word.c_str(), "%f", &token.number) == 1) {
       token.op = Op::Number;
     }
     tokens_.push_back(token);
   }
+}
+
+std::string PostfixFormula::unknownToken(std::string_view text) {
+  for (const std::string& word : tokensOf(text)) {
+    int input = 0;
+    const bool isInput = word.size() > 1 && word[0] == '#' &&
+                         std::all_of(word.begin() + 1, word.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+                         platform::csscanf(word.c_str() + 1, "%d", &input) == 1 && input >= 1 && input <= kMaxInputs;
+    float number = 0.0f;
+    if (!isInput && !namedToken(word) && !platform::parseFloat(word, number)) return word;
+  }
+  return {};
 }
 
 bool PostfixFormula::evaluate(const float* inputs, uint32_t available, const FormulaOperands& operands,

@@ -6,6 +6,7 @@
 // min max; functions sqrt ln exp sin cos. Evaluated on a stack of 50
 // single-precision values.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,12 +35,23 @@ class PostfixFormula {
   // leaves nothing, and a result that is not a finite number.
   bool evaluate(const float* inputs, uint32_t available, const FormulaOperands& operands, float& result) const;
 
+  // The first token of the text that is neither an input #1 .. #10, a
+  // number, an operand nor an operator ("#1*2", "2*"); empty when every
+  // token is one of them.
+  static std::string unknownToken(std::string_view text);
+
  private:
   enum class Op : uint8_t {
     Number, Input, Time, Day, Longitude, Latitude,
     Add, Subtract, Multiply, Divide, Power, Min, Max,
     Sqrt, Ln, Exp, Sin, Cos, Invalid,
   };
+  struct Named {
+    std::string_view name;
+    Op op;
+  };
+  // The operand or operator the token names; null for others.
+  static const Named* namedToken(std::string_view word);
   struct Token {
     Op op = Op::Invalid;
     float number = 0.0f;  // Number

@@ -602,8 +602,14 @@ class RCollection {
   void surveyDamage();
   // What storing a station settles in its header besides the caller's
   // fields: a type where none is given, the deepest depth of a
-  // hydrographic collection's profile (the last depth of its samples).
-  void settleStoredHeader(StationHeader& header, int samples, float lastDepth) const;
+  // hydrographic collection's profile: the largest value of its depth
+  // column (depthColumn). valueAt(v, i) reads sample i of stored variable
+  // v, the missing marker where the station lacks the variable.
+  void settleStoredHeader(StationHeader& header, int samples,
+                          const std::function<float(int variable, int sample)>& valueAt) const;
+  // The stored variable that holds the samples' depth: variable 1, unless
+  // it is no depth or pressure (countsDepth) and a later one is.
+  int depthColumn() const;
   // Appends a station of the open change: its block as stored (values and
   // flags, header.valueCount of each), header and counts as writeStation
   // writes them; header.dataOffset set. writeStation's codes.

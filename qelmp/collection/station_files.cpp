@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -444,7 +445,9 @@ StationWriteResult RCollection::writeStation(int n, RStation* station, int sortS
       std::copy(f.begin(), f.end(), flags);
     }
   }
-  settleStoredHeader(st.header, samples, st.values[st.start[1] + samples - 1]);
+  settleStoredHeader(st.header, samples, [&st](int v, int i) {
+    return st.start[v] < 0 ? bromlet::xmiss : st.values[static_cast<size_t>(st.start[v] + i)];
+  });
 
   // The block as stored: variable 1, then each present variable, then the flags.
   // Grown to the largest station so far, never to the capacity: a first
@@ -484,12 +487,28 @@ StationWriteResult RCollection::writeStation(int n, RStation* station, int sortS
   return kStationWritten;
 }
 
-void RCollection::settleStoredHeader(StationHeader& h, int samples, float lastDepth) const {
+void RCollection::settleStoredHeader(StationHeader& h, int samples,
+                                      const std::function<float(int, int)>& valueAt) const {
   if (h.type[0] == '\0' || std::strchr(h.type, '*'))
     setHeaderText(h.type, sizeof h.type, samples <= kTypeSplitSamples ? "B" : "C");
   // A time series keeps the instrument depth its reader gave: its first
   // variable is the time, no depth.
-  if (type == "HYD" && !countsTime(vars[1])) h.deepestDepth = lastDepth == bromlet::xmiss ? 0.0f : lastDepth;
+  if (type != "HYD" || countsTime(vars[1]) || samples < 1) return;
+  // The samples lie in the order of variable 1: its last value is its largest.
+  const int column = depthColumn();
+  float deepest = valueAt(column, samples - 1);
+  for (int i = 0; column != 1 && i < samples - 1; ++i) {
+    const float depth = valueAt(column, i);
+    if (depth != bromlet::xmiss && (deepest == bromlet::xmiss || depth > deepest)) deepest = depth;
+  }
+  h.deepestDepth = deepest == bromlet::xmiss ? 0.0f : deepest;
+}
+
+int RCollection::depthColumn() const {
+  if (countsDepth(vars[1])) return 1;
+  for (int v = 2; v <= std::min(storedVarCount, kMaxVariables); ++v)
+    if (countsDepth(vars[static_cast<size_t>(v)])) return v;
+  return 1;
 }
 
 StationWriteResult RCollection::appendStoredBlock(StationHeader& header, const int16_t* counts,

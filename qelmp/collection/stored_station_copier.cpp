@@ -1,5 +1,6 @@
 #include "qelmp/collection/stored_station_copier.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -123,7 +124,13 @@ StoredStationCopier::Result StoredStationCopier::copyNext(RStation& work) {
     counts[v] = static_cast<int16_t>(present);
     ++blocks;
   }
-  target_.settleStoredHeader(h, samples, valueAt(block, samples - 1));
+  // The block holds variable 1, then each variable the station has.
+  target_.settleStoredHeader(h, samples, [block, counts, samples](int v, int i) {
+    if (v == 1) return valueAt(block, i);
+    if (counts[v] <= 0) return bromlet::xmiss;
+    const auto blocksBefore = 1 + std::count_if(counts + 2, counts + v, [](int16_t n) { return n > 0; });
+    return valueAt(block + 4 * static_cast<size_t>(blocksBefore) * samples, i);
+  });
   return addToRun(h, counts, block);
 }
 

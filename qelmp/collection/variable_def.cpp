@@ -55,15 +55,36 @@ void labelToVarName(VariableDef& def) {
   def.name[sizeof def.name - 1] = '\0';
 }
 
-bool countsTime(const VariableDef& def) {
+namespace {
+
+// The label in lower case.
+std::string lowerLabel(const VariableDef& def) {
   std::string label(def.label, strnlen(def.label, sizeof def.label));
   std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::tolower(c); });
-  const size_t bracket = label.find('[');
-  std::string name = label.substr(0, bracket);
+  return label;
+}
+
+// The lower-case label's name: the part before '[', trimmed.
+std::string nameOf(const std::string& label) {
+  std::string name = label.substr(0, label.find('['));
   name.erase(name.find_last_not_of(" \t") + 1);
   name.erase(0, name.find_first_not_of(" \t"));
+  return name;
+}
+
+}  // namespace
+
+bool countsTime(const VariableDef& def) {
+  const std::string label = lowerLabel(def);
+  const std::string name = nameOf(label);
+  const size_t bracket = label.find('[');
   const bool sinceDate = bracket != std::string::npos && label.find(" since ", bracket) != std::string::npos;
   return name == "time" || name == "date" || sinceDate;
+}
+
+bool countsDepth(const VariableDef& def) {
+  const std::string name = nameOf(lowerLabel(def));
+  return name == "depth" || name == "pressure" || name == "ctdprs";
 }
 
 void setVariableLabel(VariableDef& def, std::string_view label, int width, int decimals) {

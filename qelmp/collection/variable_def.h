@@ -83,6 +83,10 @@ void labelToVarName(VariableDef& def);
 // its units count from a date ("days since 1900-1-1 0:0:0").
 bool countsTime(const VariableDef& def);
 
+// Whether the variable holds the samples' depth or pressure: its name is
+// "Depth", "Pressure" or "CTDPRS" in any case.
+bool countsDepth(const VariableDef& def);
+
 // Sets label (cut to 60 characters), width and decimals and derives the names.
 void setVariableLabel(VariableDef& def, std::string_view label, int width, int decimals);
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "qelmp/collection/current_station.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/import/collection_import.h"
 #include "qelmp/io/import/dialogs/hvarassocdlg.h"
@@ -74,16 +74,14 @@ void RAppWindow::importData(MenuCommandId id) {
   const uint64_t changes = collection.changesCommitted();
   if (MyGetFileName(command.caption, kOpenEmpty, command.filter, toQPath(directory), &name)) {
     directory = fromQPath(QFileInfo(name).absolutePath() + "/");
-    if (format->import) format->import(run, fromQPath(name), session_.currentStation.station(), id);
+    // Into a buffer of its own: the current station stays shown while the
+    // import asks and reports.
+    const auto work = std::make_unique<RStation>();
+    if (format->import) format->import(run, fromQPath(name), *work, id);
   }
-  if (!collection.isOpen) return;
   // An import that stored nothing leaves the stations, their list and the
-  // view as they were; the current station, whose buffer the import read
-  // into, is shown again from the collection.
-  if (collection.changesCommitted() == changes) {
-    collection.host().currentStation().reload(collection);
-    return;
-  }
+  // view as they were.
+  if (!collection.isOpen || collection.changesCommitted() == changes) return;
   collection.cruiseCount = collection.checkInventory(1);
   // The new stations reach the valid-station list only through a full map
   // pass; the mode's windows follow it, the first ones of a collection

@@ -2,9 +2,11 @@
 // Find Redundant Stations, Data Retrieval and Find Outliers.
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "platform/latin1.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/export/data_retrieval.h"
@@ -70,7 +72,9 @@ void RAppWindow::retrieveDataFromFile() {
   if (!MyGetFileName("Select QEL Retrieval File ...", kOpenEmpty, "QEL Retrieval Files (*.rtv)",
                      toQPath(session_.collection.directory), &name))
     return;
-  retrieveData(session_.collection, fromQPath(name), &session_.currentStation.station());
+  // Into a buffer of its own: the current station stays shown.
+  const auto work = std::make_unique<RStation>();
+  retrieveData(session_.collection, fromQPath(name), work.get());
 }
 
 }  // namespace qel

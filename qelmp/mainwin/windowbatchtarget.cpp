@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "platform/files.h"
 #include "qelmp/collection/file_kinds.h"
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/io/export/exports.h"
@@ -108,7 +110,9 @@ CommandOutcome WindowBatchTarget::writePicture(const GraphicsExport& request) {
 
 CommandOutcome WindowBatchTarget::exportData(const std::string& file) {
   return readingStations([&] {
-    if (exportSpreadsheet(session_.collection, file, &session_.currentStation.station()) != 0)
+    // Into a buffer of its own: the current station stays shown.
+    const auto work = std::make_unique<RStation>();
+    if (exportSpreadsheet(session_.collection, file, work.get()) != 0)
       return CommandOutcome::ok();
     if (const std::string why = whyFolderNotWritable(file); !why.empty()) return CommandOutcome::failed(why);
     return CommandOutcome::failed();

@@ -16,6 +16,7 @@
 #include "qelmp/collection/derived_data.h"
 #include "qelmp/collection/derived_var_choices.h"
 #include "qelmp/collection/dialogs/formula_form.h"
+#include "qelmp/collection/postfix_formula.h"
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/variable_def.h"
 #include "qelmp/widgets/params/dlgparamblock.h"
@@ -134,6 +135,17 @@ void defexpressionDlg::processOK() {
   }
   std::replace(formula.begin(), formula.end(), '\n', ' ');
   std::replace(formula.begin(), formula.end(), '\r', ' ');
+  // A token the language lacks would compute something else than what was
+  // meant ("#1*2" reads input 1), or nothing.
+  if (const std::string token = PostfixFormula::unknownToken(formula); !token.empty()) {
+    platform::showMessage(platform::MessageIcon::Information, "Invalid Expression ...",
+                          platform::cformat("\"%s\" is neither an input (#1, #2, ...), a number, an operand nor an "
+                                            "operator.\n\n",
+                                            token.c_str()) +
+                              kPostfixNotation + ".");
+    DlgParamBlock.result = 0;
+    return;
+  }
   // A cut formula would compute something else than what was typed.
   if (formula.size() >= kMacroTextSize) {
     platform::showMessage(platform::MessageIcon::Information, "Expression too long ...",

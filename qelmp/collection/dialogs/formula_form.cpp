@@ -47,7 +47,9 @@ FormulaGroup makeFormulaGroup(QWidget* parent, int y, int height) {
   g.group = new QGroupBox("Expression", parent);
   g.group->setGeometry(10, y, 511, height);
   g.text = new QPlainTextEdit(g.group);
-  g.text->setGeometry(10, 25, 491, height - 80);
+  g.text->setGeometry(10, 25, 491, height - 102);
+  g.notation = new QLabel(kPostfixNotation, g.group);
+  g.notation->setGeometry(10, height - 72, 491, 20);
   g.operators = new QLabel("Operators: + - * / ** sqrt ln exp sin cos min max", g.group);
   g.operators->setGeometry(10, height - 50, 491, 20);
   g.operands = new QLabel("Operands: #1,...; %t Time; %d Day-of-Year; %x Longitude; %y Latitude", g.group);

@@ -33,9 +33,12 @@ InputsGroup makeInputsGroup(QWidget* parent, int y, int height, int listWidth, i
 struct FormulaGroup {
   QGroupBox* group;
   QPlainTextEdit* text;
+  QLabel* notation;
   QLabel* operators;
   QLabel* operands;
 };
+// How the language is written, as the group tells it.
+inline constexpr char kPostfixNotation[] = "Postfix, blanks between tokens: operands first, then the operator (#1 2 *)";
 // The group "Expression" at (10, y), 511 x height.
 FormulaGroup makeFormulaGroup(QWidget* parent, int y, int height);
 

@@ -90,7 +90,6 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
                                        "Choose another name for the export collection.");
     return 0;
   }
-  c.criteria.qualityLimit = 8;  // no value is dropped by the quality filter
   scope.reloadAtEnd();
 
   target.type = c.type;
@@ -117,9 +116,10 @@ int exportToCollection(RCollection& c, const std::string& file, RStation* statio
   RCollection::DamagePass damage(c);
   std::optional<StationListEntry> unread;
   exporting::StationLoopResult run;
+  // No value is dropped by the quality filter.
   if (buffers)
     run = exporting::forEachExportedStation(c, kCollectionExportCaption,
-                                            "Really Want to Abort and Delete Export Collection?", station, unread,
+                                            "Really Want to Abort and Delete Export Collection?", station, 8, unread,
                                             [&](const RStation&) {
                                               repack(*station, chosen, values, flags);
                                               // A station without samples is refused, silently.

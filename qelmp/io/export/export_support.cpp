@@ -126,13 +126,16 @@ StationLoopResult forEachValidStation(RCollection& collection, const std::string
 }
 
 StationLoopResult forEachExportedStation(RCollection& collection, const std::string& caption,
-                                         const std::string& abortQuestion, RStation* station,
+                                         const std::string& abortQuestion, RStation* station, int qualityLimit,
                                          std::optional<StationListEntry>& unread,
                                          const std::function<bool(const RStation& station)>& write) {
   return forEachValidStation(collection, caption, abortQuestion, [&](int, const StationListEntry& entry) {
+    const int shownLimit = std::exchange(collection.criteria.qualityLimit, qualityLimit);
+    const int read = collection.readStation(entry.station, station, 1);
+    collection.criteria.qualityLimit = shownLimit;
     // An export without a station that could not be read would pass for the
     // whole of it.
-    if (collection.readStation(entry.station, station, 1) != 0) {
+    if (read != 0) {
       unread = entry;
       return false;
     }

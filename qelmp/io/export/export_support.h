@@ -103,11 +103,14 @@ StationLoopResult forEachValidStation(RCollection& collection, const std::string
                                       const std::function<bool(int index, const StationListEntry& entry)>& body);
 
 // The same loop over the stations an export writes: each read into station
-// with its samples cut to the selection criteria's range, and write called
-// with it unless no sample is left; write returns false to end the loop. A
-// station that cannot be read ends it as well, its entry kept in unread.
+// with the quality limit qualityLimit (8: every value) and its samples cut
+// to the selection criteria's range, and write called with it unless no
+// sample is left; write returns false to end the loop. A station that
+// cannot be read ends it as well, its entry kept in unread. The
+// collection's criteria keep their quality limit outside the reads: the
+// windows show the current station by it while the loop asks.
 StationLoopResult forEachExportedStation(RCollection& collection, const std::string& caption,
-                                         const std::string& abortQuestion, RStation* station,
+                                         const std::string& abortQuestion, RStation* station, int qualityLimit,
                                          std::optional<StationListEntry>& unread,
                                          const std::function<bool(const RStation& station)>& write);
 

@@ -138,15 +138,14 @@ int exportListing(RCollection& c, const std::string& file, RStation* station, co
                             exporting::notWrittenText(file, out.cause()));
     return 0;
   }
-  if (format.version == 4) {
-    c.criteria.qualityLimit = 8;  // every value is written with its own flag
-    out.write(q4xHeader(c, file, chosen));
-  }
+  if (format.version == 4) out.write(q4xHeader(c, file, chosen));
+  // A version-4 listing writes every value with its own flag.
+  const int qualityLimit = format.version == 4 ? 8 : c.criteria.qualityLimit;
   std::string block;
   RCollection::DamagePass damage(c);
   std::optional<StationListEntry> unread;
   const exporting::StationLoopResult run = exporting::forEachExportedStation(
-      c, format.caption, exporting::kAbortFileQuestion, station, unread, [&](const RStation& read) {
+      c, format.caption, exporting::kAbortFileQuestion, station, qualityLimit, unread, [&](const RStation& read) {
         block.clear();
         appendBlock(block, format, read, chosen);
         out.write(block);

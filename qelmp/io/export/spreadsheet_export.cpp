@@ -117,14 +117,14 @@ int exportSpreadsheet(RCollection& c, const std::string& file, RStation* station
                             exporting::notWrittenText(file, out.cause()));
     return 0;
   }
-  c.criteria.qualityLimit = 8;  // every value is written with its own flag
 
   out.write(headerLine(c, chosen));
   std::string lines;
   RCollection::DamagePass damage(c);
   std::optional<StationListEntry> unread;
+  // Every value is written with its own flag.
   const exporting::StationLoopResult run = exporting::forEachExportedStation(
-      c, kSpreadsheetExportCaption, exporting::kAbortFileQuestion, station, unread, [&](const RStation& read) {
+      c, kSpreadsheetExportCaption, exporting::kAbortFileQuestion, station, 8, unread, [&](const RStation& read) {
         lines.clear();
         appendStationLines(lines, read, chosen, missingText);
         out.write(lines);

@@ -4,10 +4,12 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "qelmp/collection/rcollection.h"
+#include "qelmp/collection/rstation.h"
 #include "qelmp/common/menucommand.h"
 #include "qelmp/io/export/exports.h"
 #include "qelmp/mainwin/filedialogs.h"
@@ -48,7 +50,10 @@ void InputOutputCommands::runExport(QString file, const char* caption, const cha
                                     int (*exporter)(RCollection&, const std::string&, RStation*)) {
   if (!MyGetFileName(caption, kSaveNamed, filter, QString(), &file)) return;
   if (extension && QFileInfo(file).suffix().isEmpty()) file += extension;
-  if (exporter(session_.collection, fromQPath(file), &session_.currentStation.station()) != 0)
+  // The export reads the stations into a buffer of its own: the current
+  // station stays shown while the export asks and reports.
+  const auto work = std::make_unique<RStation>();
+  if (exporter(session_.collection, fromQPath(file), work.get()) != 0)
     session_.collection.companionPaths[kExportDirectorySlot] = fromQPath(QFileInfo(file).absolutePath() + "/");
 }
 

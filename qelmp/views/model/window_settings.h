@@ -62,6 +62,12 @@ struct WindowSettings {
   int32_t reserved[6] = {};
 };
 
+// Whether the window draws arrows: in the arrow plot mode, with both
+// components naming a variable (0 names none).
+inline bool drawsArrows(const WindowSettings& w) {
+  return w.plotMode == 6 && w.arrowXComponent > 0 && w.arrowYComponent > 0;
+}
+
 // The stored layout, field after field.
 inline constexpr auto windowSettingsFields = [](auto& s, auto& v) {
   v(s.valid);

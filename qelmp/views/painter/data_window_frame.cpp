@@ -173,7 +173,7 @@ void DataWindowPainter::drawWindowFrame(QPainter* p, PostScriptStream* ps, int i
       writePSClippedOverlays(ps, out, n, 1);
     }
   }
-  if (annotate && w.plotMode == 6) addUnitArrow(collection_, mode, w, n, static_cast<int>(s));
+  if (annotate && drawsArrows(w)) addUnitArrow(collection_, mode, w, n, static_cast<int>(s));
   if (p) drawWindowGObjects(p, nullptr, n, 1, 1, objects_.objectScene());
   // A map-type window's clipped overlays wrote its objects already.
   if (ps && !isMapWindow(model_, mode, n)) drawWindowGObjects(nullptr, ps, n, 1, 0, objects_.objectScene());

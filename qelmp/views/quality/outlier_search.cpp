@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "bromlet/constants.h"
 #include "bromlet/text_output.h"
@@ -109,7 +110,10 @@ int scanOutliers(RCollection& c, RStation& s, int v, float min, float max, const
   c.addDerivedDependencies();
 
   const std::string listPath = outlierListPath(c.host().temporaryDirectory(), c.name);
-  const OutlierScanResult scan = writeOutlierList(c, s, v, min, max, listPath);
+  // The scan reads the stations into a buffer of its own: the current
+  // station stays shown while the result is reported.
+  const auto work = std::make_unique<RStation>();
+  const OutlierScanResult scan = writeOutlierList(c, *work, v, min, max, listPath);
   if (scan.opened && reportOutliers(c, s, listPath, v, scan, services) != 0) {
     if (CollectionViews* views = c.views()) views->replotWindowsShowing(c, s, v);
   }

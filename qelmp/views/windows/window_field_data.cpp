@@ -56,6 +56,7 @@ class PointSink {
 struct WindowVariables {
   int x = 0, y = 0, z = 0;
   bool arrows = false;
+  bool components = false;  // both arrow components name a variable: arrows are drawn
   int u = 0, v = 0;
   bool plainArrowColour = false;  // arrows drawn in one colour count without Z
 
@@ -64,6 +65,7 @@ struct WindowVariables {
         y(std::abs(w.yVar)),
         z(viewMode == kViewStation ? 0 : std::abs(w.zVar)),
         arrows(w.plotMode == 6),
+        components(drawsArrows(w)),
         u(w.arrowXComponent),
         v(w.arrowYComponent),
         plainArrowColour(w.arrowColor >= 2) {}
@@ -83,7 +85,8 @@ void addPoint(PointSink& sink, const WindowVariables& vars, float x, float y, fl
   float first = 1.0f, second = 1.0f;
   bool arrowPresent = false;
   if (vars.arrows) {
-    const float u = value(vars.u), v = value(vars.v);
+    const float u = vars.components ? value(vars.u) : bromlet::xmiss;
+    const float v = vars.components ? value(vars.v) : bromlet::xmiss;
     arrowPresent = u != bromlet::xmiss && v != bromlet::xmiss;
     first = arrowPresent ? u : bromlet::xmiss;
     second = arrowPresent ? v : 1.0f;

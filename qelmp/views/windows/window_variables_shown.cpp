@@ -1,6 +1,7 @@
 #include "qelmp/views/windows/window_variables_shown.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "qelmp/collection/iso_surface_var.h"
@@ -16,10 +17,30 @@
 namespace qel {
 namespace {
 
+// The variables a window names: its X, Y and Z axes, then the X and Y
+// components of its arrows.
 constexpr int kAxes = 3;
+constexpr int kReferences = 5;
+bool isArrowComponent(int reference) { return reference > kAxes; }
 
-int& axisVariable(WindowSettings& w, int axis) { return axis == 1 ? w.xVar : axis == 2 ? w.yVar : w.zVar; }
-int axisVariable(const WindowSettings& w, int axis) { return axis == 1 ? w.xVar : axis == 2 ? w.yVar : w.zVar; }
+int variableOf(const WindowSettings& w, int reference) {
+  switch (reference) {
+    case 1: return w.xVar;
+    case 2: return w.yVar;
+    case 3: return w.zVar;
+    case 4: return w.arrowXComponent;
+    default: return w.arrowYComponent;
+  }
+}
+void setVariableOf(WindowSettings& w, int reference, int v) {
+  switch (reference) {
+    case 1: w.xVar = v; break;
+    case 2: w.yVar = v; break;
+    case 3: w.zVar = v; break;
+    case 4: w.arrowXComponent = static_cast<uint8_t>(v); break;
+    default: w.arrowYComponent = static_cast<uint8_t>(v); break;
+  }
+}
 
 // The SURFACE windows show iso-surface variables, the others variables. The
 // section distance, longitude and latitude and the built-in iso-surface
@@ -52,33 +73,36 @@ int numberNow(const RCollection& c, int mode, uint64_t identity) {
 WindowVariablesShown::WindowVariablesShown(const ViewModel& model, const RCollection& c) {
   for (int mode = kViewStation; mode <= kViewSurface; ++mode)
     for (int n = 1; n <= std::min(model.windowCounts[mode], kMaxWindows); ++n)
-      for (int axis = 1; axis <= kAxes; ++axis) {
-        Axis a{mode, n, axis, axisVariable(model.window(mode, n), axis), 0, {}};
-        const int v = std::abs(a.number);
+      for (int reference = 1; reference <= kReferences; ++reference) {
+        Reference r{mode, n, reference, variableOf(model.window(mode, n), reference), 0, {}};
+        const int v = std::abs(r.number);
         if (v < entries(c, mode) && !fixedEntry(mode, v)) {
-          a.identity = identityOf(c, mode, v);
-          a.label = labelOf(c, mode, v);
+          r.identity = identityOf(c, mode, v);
+          r.label = labelOf(c, mode, v);
         }
-        axes_.push_back(a);
+        references_.push_back(r);
       }
 }
 
 RedrawRequest WindowVariablesShown::follow(ViewModel& model, const RCollection& c) const {
   RedrawRequest changed;
-  std::vector<const Axis*> lost;
-  for (const Axis& a : axes_) {
-    if (a.identity == 0) continue;
-    const int now = numberNow(c, a.mode, a.identity);
-    if (now < 0 || labelOf(c, a.mode, now) != a.label) lost.push_back(&a);
-    if (now < 0) continue;
-    int& v = axisVariable(model.window(a.mode, a.window), a.axis);
-    const int renumbered = a.number < 0 ? -now : now;
-    if (v == renumbered) continue;
-    v = renumbered;
-    changed.windows.mark(a.mode, a.window);
+  std::vector<const Reference*> lost;
+  for (const Reference& r : references_) {
+    if (r.identity == 0) continue;
+    const int now = numberNow(c, r.mode, r.identity);
+    const bool component = isArrowComponent(r.reference);
+    if (!component && (now < 0 || labelOf(c, r.mode, now) != r.label)) lost.push_back(&r);
+    // An axis whose variable is gone shows another; an arrow component
+    // whose variable is gone names none, and the window draws no arrows.
+    if (now < 0 && !component) continue;
+    WindowSettings& w = model.window(r.mode, r.window);
+    const int renumbered = now < 0 ? 0 : r.number < 0 ? -now : now;
+    if (variableOf(w, r.reference) == renumbered) continue;
+    setVariableOf(w, r.reference, renumbered);
+    changed.windows.mark(r.mode, r.window);
   }
   changed |= validateWindowVariables(model, c);
-  for (const Axis* a : lost) changed |= resetWindowAxisRange(model, a->mode, a->window, a->axis);
+  for (const Reference* r : lost) changed |= resetWindowAxisRange(model, r->mode, r->window, r->reference);
   return changed;
 }
 

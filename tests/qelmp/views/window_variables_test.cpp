@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -143,6 +144,51 @@ TEST_F(WindowVariablesTest, VariablesOfOneLabelAreToldApartAndAReorderIsFollowed
   EXPECT_EQ(reordered.zVar, -2) << "reversed, as it was";
   EXPECT_EQ(reordered.zMin, 1.0f);
   EXPECT_TRUE(followed.windows.marked(kViewSection, 1));
+}
+
+// Arrow components follow their variables as the axes do: in the SURFACE
+// mode the iso-surface variables, in the others the variables. A component
+// whose variable is gone names none, and the window draws no arrows.
+TEST_F(WindowVariablesTest, ArrowComponentsFollowTheirVariablesOrNameNone) {
+  std::snprintf(collection.isoVars[4].label, sizeof collection.isoVars[4].label, "Temperature on top");
+  std::snprintf(collection.isoVars[5].label, sizeof collection.isoVars[5].label, "Salinity on top");
+  const struct Case {
+    int mode, u, v;
+    int wantU, wantV;
+  } cases[] = {
+      {kViewScatter, 5, 3, 4, 2},  // oxygen moved down, 3 swapped with 2
+      {kViewScatter, 4, 5, 0, 4},  // the potential temperature is gone
+      {kViewSurface, 5, 2, 4, 2},  // a built-in iso-surface variable stays
+      {kViewSurface, 1, 4, 1, 0},  // the temperature on top is gone
+  };
+  const auto vars = collection.vars;
+  const auto isoVars = collection.isoVars;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.mode << " " << k.u << " " << k.v);
+    resetViewModel();
+    RCollection& c = collection;
+    c.vars = vars;
+    c.isoVars = isoVars;
+    c.varCount = 5;
+    c.isoVarCount = 6;
+    WindowSettings& w = window(k.mode, 1, 2, 0);
+    w.plotMode = 6;
+    w.arrowXComponent = static_cast<uint8_t>(k.u);
+    w.arrowYComponent = static_cast<uint8_t>(k.v);
+    const WindowVariablesShown before(viewModel(), c);
+
+    c.isoVars[4] = c.isoVars[5];
+    c.isoVarCount = 5;
+    c.vars[4] = c.vars[5];
+    std::swap(c.vars[2], c.vars[3]);
+    c.varCount = 4;
+    const RedrawRequest followed = before.follow(viewModel(), c);
+
+    EXPECT_EQ(w.arrowXComponent, k.wantU);
+    EXPECT_EQ(w.arrowYComponent, k.wantV);
+    EXPECT_EQ(drawsArrows(w), k.wantU > 0 && k.wantV > 0);
+    EXPECT_TRUE(followed.windows.marked(k.mode, 1));
+  }
 }
 
 }  // namespace

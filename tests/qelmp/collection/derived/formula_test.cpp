@@ -37,6 +37,23 @@ TEST(PostfixFormula, OperatorsFunctionsAndOperands) {
   }
 }
 
+// What a formula is refused for when it is defined: the first token that
+// is no input #1..#10, number, operand or operator.
+TEST(PostfixFormula, UnknownTokens) {
+  const struct Case {
+    const char* text;
+    const char* unknown;
+  } cases[] = {
+      {"#1 2 *", ""},        {" #10\t-2.5e1 + %t %d %x %y max ** sqrt ", ""},
+      {"#1*2", "#1*2"},      {"#1 2*", "2*"},
+      {"#1 #2+", "#2+"},     {"#0 1 +", "#0"},
+      {"#11", "#11"},        {"# 1", "#"},
+      {"x#2", "x#2"},        {"#1 2 * log", "log"},
+      {"(#1 + 2)", "(#1"},   {"1,5", "1,5"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(PostfixFormula::unknownToken(k.text), k.unknown) << k.text;
+}
+
 TEST(PostfixFormula, FormulasWithoutAResult) {
   const FormulaOperands header{};
   const float inputs[] = {3.0f, 0.0f};

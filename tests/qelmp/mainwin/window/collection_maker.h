@@ -111,4 +111,44 @@ inline void makeProfileCollection(const std::string& tempDir, const std::string&
   c.close(true);
 }
 
+// A closed collection at base of the variables labelled `labels` (1..n)
+// holding one station per entry of `stations`: its position and each
+// variable's samples (stations[k].columns[v - 1] of variable v).
+struct ColumnStation {
+  float lon = 0.0f, lat = 0.0f;
+  std::vector<std::vector<float>> columns;
+};
+inline void makeColumnCollection(const std::string& tempDir, const std::string& base,
+                                 const std::vector<std::string>& labels, const std::vector<ColumnStation>& stations) {
+  HeadlessCollectionHost host(tempDir);
+  RCollection c(host);
+  c.setBasePath(base);
+  c.writable = 1;
+  std::vector<VariableDef> list(labels.size() + 1);
+  for (size_t v = 1; v < list.size(); ++v) setVariableLabel(list[v], labels[v - 1], 7, 1);
+  ASSERT_EQ(c.createCollectionWithVariables(list.data(), static_cast<int>(labels.size())), 0);
+  ASSERT_EQ(c.openStationFiles("", 1), 0);
+  RStation st;
+  ASSERT_TRUE(c.beginChange());
+  int n = 0;
+  for (const ColumnStation& station : stations) {
+    ++n;
+    startTestStation(st, "CM1", n, "B", station.lon, station.lat, 1993, 1, n);
+    int at = 0;
+    for (size_t v = 1; v <= station.columns.size(); ++v) {
+      const std::vector<float>& values = station.columns[v - 1];
+      st.start[v] = at;
+      st.count[v] = static_cast<int16_t>(values.size());
+      for (const float value : values) {
+        st.values[static_cast<size_t>(at)] = value;
+        st.flags[static_cast<size_t>(at++)] = 0;
+      }
+    }
+    st.header.valueCount = at;
+    ASSERT_EQ(c.writeStation(0, &st, 0), 0);
+  }
+  ASSERT_TRUE(c.commitChange(""));
+  c.close(true);
+}
+
 }  // namespace qel::test

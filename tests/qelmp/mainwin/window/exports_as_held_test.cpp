@@ -24,10 +24,10 @@
 #include "qelmp/collection/rcollection.h"
 #include "qelmp/collection/rstation.h"
 #include "qelmp/collection/station_lists.h"
-#include "qelmp/io/export/dialogs/outvarseldlg.h"
 #include "qelmp/mainwin/dialogs/bmresolution.h"
 #include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/variable_list_answers.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -57,14 +57,7 @@ float readBack(const std::string& text) {
 
 class ExportsAsHeldTest : public P16CWindowTest {
  protected:
-  void chooseEveryVariable() {
-    prompter.onDialog([](QDialog& d) {
-      auto& choice = dynamic_cast<outvarselDlg&>(d);
-      choice.processAll();
-      choice.processOK();
-      return 1;
-    });
-  }
+  void chooseEveryVariable() { answerEveryExportVariable(prompter); }
   void exportSpreadsheet(const std::string& file) {
     prompter.chooseFileResult(file);
     if (fs::exists(file)) prompter.answer("&Yes");  // overwrite it

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +33,8 @@
 #include "qelmp/common/viewmode.h"
 #include "qelmp/mainwin/menutable.h"
 #include "qelmp/views/dialogs/selaxvar.h"
+#include "qelmp/views/info/rtxtwin.h"
+#include "qelmp/views/info/strip_text.h"
 #include "qelmp/views/model/view_model.h"
 #include "qelmp/views/model/window_settings.h"
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
@@ -38,6 +42,7 @@
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/profile_oracle.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
+#include "tests/qelmp/mainwin/window/variable_list_answers.h"
 #include "tests/support/test_paths.h"
 
 namespace qel::test {
@@ -93,18 +98,31 @@ class VariableSetChangeTest : public P16CWindowTest {
   // Add/Delete Variables: the variable whose label starts with `label`
   // moved up to row `to` with the Up button, then OK.
   void moveUp(const std::string& label, int to) {
-    prompter.onDialog([label, to](QDialog& d) {
-      auto& dialog = dynamic_cast<colvardefDlg&>(d);
-      return execScripted(dialog, [&dialog, label, to] {
-        const int row = rowStarting(*dialog.ListBox1, label);
-        ASSERT_GE(row, 0) << label;
-        clickRow(*dialog.ListBox1, row);
-        for (int r = row; r > to; --r) clickWidget(*dialog.PushButton2);
-        EXPECT_EQ(rowStarting(*dialog.ListBox1, label), to);
-        clickWidget(*dialog.PushButton6);
+    answerVariableListEdit(prompter, label, to);
+    chooseCommand(*window, MenuKey::Coll, kAddDeleteVariables);
+    ASSERT_EQ(prompter.unusedAnswers(), 0u);
+  }
+  // Configure > Derived Variables: an Expression of the variable whose
+  // label starts with `input`, under the label the dialog proposes.
+  void defineExpression(const std::string& input, const std::string& formula) {
+    prompter.onDialog([](QDialog& d) {
+      auto& dialog = dynamic_cast<defdrvvarDlg&>(d);
+      return execScripted(dialog, [&dialog] {
+        clickRow(*dialog.Choices, rowStarting(*dialog.Choices, "Expression"));
+        clickWidget(*dialog.AddButton);
+        clickWidget(*dialog.OKButton);
       });
     });
-    chooseCommand(*window, MenuKey::Coll, kAddDeleteVariables);
+    prompter.onDialog([input, formula](QDialog& d) {
+      auto& expression = dynamic_cast<defexpressionDlg&>(d);
+      EXPECT_EQ(expression.Label->text().toStdString(), "New Var [units]");
+      expression.Choices->setCurrentRow(rowStarting(*expression.Choices, input));
+      expression.AddButton->click();
+      expression.Expression->setPlainText(QString::fromStdString(formula));
+      expression.OKButton->click();
+      return expression.result();
+    });
+    chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
     ASSERT_EQ(prompter.unusedAnswers(), 0u);
   }
   // Every window of the view mode drawn, the current station shown where
@@ -187,6 +205,64 @@ TEST_F(VariableSetChangeTest, AReorderLeavesEveryWindowShowingItsVariable) {
   EXPECT_EQ(axisLabels(), scatter);
 }
 
+// OXYGEN moved to the top: the samples lie in the order of oxygen, yet
+// each station's deepest depth stays the depth of its deepest sample (the
+// largest of its depths as the test reads them), and the text strip shows
+// it for the current station.
+TEST_F(VariableSetChangeTest, AVariableOtherThanDepthAtTheTopLeavesTheDeepestDepths) {
+  openP16C("oxtop");
+  RCollection& c = window->session().collection;
+  const int depth = variableNumber("DEPTH");
+  ASSERT_EQ(depth, 1);
+  std::map<std::string, float> deepest;
+  const auto stationName = [](const RStation& s) {
+    return platform::cformat("%s/%s at %.3f %.3f %d", s.header.cruise, s.header.station, s.header.lon, s.header.lat,
+                             s.count[1]);
+  };
+  RStation s;
+  for (int n = 1; n <= c.stationCount; ++n) {
+    ASSERT_EQ(c.readStation(n, &s, 0), 0);
+    float largest = 0.0f;
+    for (int i = 0; i < s.count[1]; ++i) largest = std::max(largest, s.getValue(depth, i, 0.0f));
+    deepest[stationName(s)] = largest;
+  }
+
+  ASSERT_NO_FATAL_FAILURE(moveUp("OXYGEN", 0));
+  ASSERT_EQ(variableNumber("OXYGEN"), 1);
+  ASSERT_EQ(c.stationCount, static_cast<int>(deepest.size())) << "every station holds oxygen";
+  int checked = 0;
+  for (int n = 1; n <= c.stationCount; ++n) {
+    ASSERT_EQ(c.readStation(n, &s, 0), 0);
+    ASSERT_EQ(deepest.count(stationName(s)), 1u);
+    EXPECT_FLOAT_EQ(s.header.deepestDepth, deepest[stationName(s)]) << stationName(s);
+    checked += s.header.deepestDepth > 1000.0f ? 1 : 0;
+  }
+  EXPECT_GT(checked, 10) << "deep stations, whose oxygen values lie far below their depths";
+  const RStation& current = window->session().currentStation.station();
+  const std::string shown = platform::cformat("  %dm/%dm  ", static_cast<int>(deepest[stationName(current)]),
+                                              static_cast<int>(current.header.bottomDepth));
+  EXPECT_NE(window->txtWin()->text().line1.find(shown), std::string::npos) << window->txtWin()->text().line1;
+}
+
+// An Expression in the usual notation is refused when it is defined, the
+// message naming the token the language lacks; the same in postfix is
+// taken.
+TEST_F(VariableSetChangeTest, AnExpressionTokenOutsideTheLanguageIsRefused) {
+  openP16C("infix");
+  const int variables = window->session().collection.varCount;
+  ASSERT_NO_FATAL_FAILURE(defineExpression("TEMPERATURE", "#1*2"));
+  ASSERT_EQ(prompter.captionCount("Invalid Expression ..."), 1);
+  EXPECT_EQ(prompter.prompts().back().text,
+            "\"#1*2\" is neither an input (#1, #2, ...), a number, an operand nor an operator.\n\n"
+            "Postfix, blanks between tokens: operands first, then the operator (#1 2 *).");
+  EXPECT_EQ(window->session().collection.varCount, variables) << "no variable defined";
+  EXPECT_EQ(window->session().collection.macroVarCount, 0) << "no formula slot taken";
+
+  ASSERT_NO_FATAL_FAILURE(defineExpression("TEMPERATURE", "#1 2 *"));
+  EXPECT_EQ(prompter.captionCount("Invalid Expression ..."), 1);
+  EXPECT_EQ(window->session().collection.varCount, variables + 1);
+}
+
 // Two Expressions under the label the dialog proposes, the first shown by
 // window 1 and the second by window 2; the first deleted: window 2 shows
 // the second under its new number on its range, and window 1, whose
@@ -196,27 +272,7 @@ TEST_F(VariableSetChangeTest, DeletingOneOfTwoVariablesOfOneLabelLeavesEachWindo
   openP16C("twins");
   showWholeCanvas(*window);
   const int stored = window->session().collection.varCount;
-  for (const char* input : {"TEMPERATURE", "SALNTY"}) {
-    prompter.onDialog([](QDialog& d) {
-      auto& dialog = dynamic_cast<defdrvvarDlg&>(d);
-      return execScripted(dialog, [&dialog] {
-        clickRow(*dialog.Choices, rowStarting(*dialog.Choices, "Expression"));
-        clickWidget(*dialog.AddButton);
-        clickWidget(*dialog.OKButton);
-      });
-    });
-    prompter.onDialog([input](QDialog& d) {
-      auto& expression = dynamic_cast<defexpressionDlg&>(d);
-      EXPECT_EQ(expression.Label->text().toStdString(), "New Var [units]");
-      expression.Choices->setCurrentRow(rowStarting(*expression.Choices, input));
-      expression.AddButton->click();
-      expression.Expression->setPlainText("#1");
-      expression.OKButton->click();
-      return expression.result();
-    });
-    chooseCommand(*window, MenuKey::Conf, kDerivedVariables);
-    ASSERT_EQ(prompter.unusedAnswers(), 0u);
-  }
+  for (const char* input : {"TEMPERATURE", "SALNTY"}) ASSERT_NO_FATAL_FAILURE(defineExpression(input, "#1"));
   ASSERT_EQ(window->session().collection.varCount, stored + 2);
   for (const int n : {1, 2}) {
     pointAt(n);
