@@ -51,6 +51,23 @@ inline std::vector<GazetteerPlace> singlePointPlaces(const std::string& path) {
   return places;
 }
 
+// Every point of every feature in a gazetteer file ("name;type;n;lon;lat;..."),
+// each under its feature's name.
+inline std::vector<GazetteerPlace> featurePoints(const std::string& path) {
+  std::vector<GazetteerPlace> points;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '%') continue;
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string field; std::getline(split, field, ';');) fields.push_back(field);
+    for (size_t k = 3; k + 1 < fields.size(); k += 2)
+      points.push_back({fields[0], std::stof(fields[k]), std::stof(fields[k + 1])});
+  }
+  return points;
+}
+
 // A map the canvas shows: its pixel box, and where it shows a position.
 struct ShownMap {
   std::string name;
