@@ -5,7 +5,6 @@
 // message is no hint to open one; while none is open the message is that
 // hint and the window field is empty.
 #include <QLabel>
-#include <QString>
 #include <string>
 
 #include "qelmp/collection/rcollection.h"

@@ -1,16 +1,15 @@
 // The status bar after an open given up on the way, with the public P16C
 // section open and drawn: Ctrl+O of a file of a kind no open takes, and
-// File > Open of a new collection in a folder that does not exist or whose
-// variables are not chosen. The section stays open, and the status bar goes
+// File > Open of a new collection in a folder that does not exist, or whose
+// set-up is left with Escape. The section stays open, and the status bar goes
 // on naming it and saying what it said before (status_bar_oracle.h).
 #include <QApplication>
 #include <QDialog>
-#include <QKeySequence>
+#include <QLabel>
 #include <QString>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
-#include <string>
 
 #include "qelmp/collection/dialogs/colvarsrcdlg.h"
 #include "qelmp/collection/rcollection.h"
@@ -21,6 +20,7 @@
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/status_bar_oracle.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace qel::test {
 namespace {
@@ -46,13 +46,13 @@ TEST_F(StatusAfterCommandTest, AnOpenGivenUpLeavesTheStatusOfTheOpenCollection) 
          prompter.chooseFileResult(root.file("nowhere/new.var"));
          chooseFromMenuBar(*window, {MenuKey::File}, 40002);
        }},
-      {"File > Open of a new collection, its variables cancelled",
+      {"File > Open of a new collection, its set-up left (Escape)",
        [&] {
          prompter.chooseFileResult(root.file("new.var"));
          prompter.onDialog([](QDialog& d) {
            auto& dialog = dynamic_cast<colvarsrcDlg&>(d);
-           dialog.reject();
-           return 0;
+           QTest::keyClick(&dialog, Qt::Key_Escape);
+           return dialog.result();
          });
          chooseFromMenuBar(*window, {MenuKey::File}, 40002);
        }},
