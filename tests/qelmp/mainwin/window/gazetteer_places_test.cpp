@@ -66,6 +66,15 @@ class GazetteerPlacesTest : public UserWindowTest {
     places = singlePointPlaces(kP16CInstallTree + "include/gazetteers/GazetteerGEBCO.gzt");
     ASSERT_GT(places.size(), 10u);
   }
+  // Where the station map shows the first place it shows.
+  void firstPlaceOnTheMap(QPoint& at) {
+    const std::vector<ShownMap> maps = shownMaps(*window);
+    ASSERT_FALSE(maps.empty());
+    std::optional<QPoint> place;
+    for (size_t k = 0; k < places.size() && !place; ++k) place = maps[0].pixelOf(places[k].lon, places[k].lat);
+    ASSERT_TRUE(place.has_value());
+    at = *place;
+  }
   std::vector<GazetteerPlace> places;
 };
 
@@ -90,12 +99,9 @@ TEST_F(GazetteerPlacesTest, PlacesAreMarkedOnlyWhereAMapShowsThemInEveryMode) {
 // named and drawn over, until the pointer rests on it again.
 TEST_F(GazetteerPlacesTest, APlaceIsNamedOnlyWhereThePointerRestsNotUnderAMenu) {
   ASSERT_NO_FATAL_FAILURE(openWithPlaces("named"));
-  const std::vector<ShownMap> maps = shownMaps(*window);
-  ASSERT_FALSE(maps.empty());
-  std::optional<QPoint> place;
-  for (size_t k = 0; k < places.size() && !place; ++k) place = maps[0].pixelOf(places[k].lon, places[k].lat);
-  ASSERT_TRUE(place.has_value());
-  const QPoint at = *place + QPoint(2, 1);
+  QPoint place;
+  ASSERT_NO_FATAL_FAILURE(firstPlaceOnTheMap(place));
+  const QPoint at = place + QPoint(2, 1);
   bool namedUnderTheMenu = true;
   clickInContextMenu(window->canvas(), at, [&](QMenu*) {
     QTest::qWait(900);  // well past the rest that names a place
@@ -118,12 +124,9 @@ TEST_F(GazetteerPlacesTest, APlaceIsNamedOnlyWhereThePointerRestsNotUnderAMenu) 
 // elsewhere, so the place is not named and keeps its colour.
 TEST_F(GazetteerPlacesTest, AfterAClickOnAPlaceOnlyTheRestingPointerNamesIt) {
   ASSERT_NO_FATAL_FAILURE(openWithPlaces("stale"));
-  const std::vector<ShownMap> maps = shownMaps(*window);
-  ASSERT_FALSE(maps.empty());
-  std::optional<QPoint> place;
-  for (size_t k = 0; k < places.size() && !place; ++k) place = maps[0].pixelOf(places[k].lon, places[k].lat);
-  ASSERT_TRUE(place.has_value());
-  const QPoint at = *place + QPoint(1, 1);
+  QPoint place;
+  ASSERT_NO_FATAL_FAILURE(firstPlaceOnTheMap(place));
+  const QPoint at = place + QPoint(1, 1);
   const auto onTheItem = [&](QMenu* open, const MenuPath& path) {
     // The right button that opened the menu is still down for QTest, whose
     // moves then leave the system cursor where it was.
