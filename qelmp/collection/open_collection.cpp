@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Shown by an open given up once the collection that was open is closed.
 constexpr int kHintChoose = 1;
 
 bool isDirWritable(const std::string& dir) { return platform::directoryWriteError(dir) == 0; }
@@ -168,7 +169,6 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
   if (kind == kFileOther) {
     platform::showMessage(platform::MessageIcon::Warning, "Unknown File Type ...",
                           "Don't know how to handle file:\n\n" + shownName);
-    host_.showStateHint(kHintChoose);
     return 1;
   }
   // Files whose readers are not part of this program yet are refused before
@@ -178,7 +178,6 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     platform::showMessage(platform::MessageIcon::Warning, caption,
                           std::string(kind == kFileNetCdf ? "Opening netCDF files" : "Importing listings and spreadsheets") +
                               " is not available in this version of the program:\n\n" + shownName);
-    host_.showStateHint(kHintChoose);
     return 1;
   }
   // A listing or spreadsheet goes into the open collection: a read-only one
@@ -192,7 +191,6 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     if (!url && !dir.empty() && !fs::is_directory(dir, ec)) {
       platform::showMessage(platform::MessageIcon::Warning, caption,
                             "Collection-Directory\n\n" + dir + "\n\ndoes not exist!");
-      host_.showStateHint(kHintChoose);
       return 1;
     }
   }
@@ -212,7 +210,6 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     connected = netCdfOpener_.connect(*this, fileName, shownName);
     if (connected.ncid < 0) {
       openCancelled_ = connected.cancelled;
-      host_.showStateHint(kHintChoose);
       return 1;
     }
   }
@@ -225,10 +222,7 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
     staged = std::make_unique<RCollection>(host_);
     staged->setOpenedNames(fileName, url, false);
     staged->netCdfIsTempCopy = temporaryCopy ? 1 : 0;
-    if (netCdfOpener_.open(*staged, fileName, connected, shownName) != 0) {
-      host_.showStateHint(kHintChoose);
-      return 1;
-    }
+    if (netCdfOpener_.open(*staged, fileName, connected, shownName) != 0) return 1;
   }
   // Station files without their variable file are a damaged collection,
   // which a new one of the same name would replace.
@@ -237,25 +231,18 @@ int RCollection::openFile(const std::string& fileName, const std::string& unpack
                           "The variable file\n\n" + fileName + "\n\nis missing, but the collection's station files are "
                               "there.\n\nThe collection is damaged: restore the variable file from a copy of the "
                               "collection; a new collection of this name would replace its stations.");
-    host_.showStateHint(kHintChoose);
     return 1;
   }
   // A new collection is made before the open one is closed, so that a
   // creation that fails or is cancelled leaves that one open.
-  if (kind == kFileCollection && isNew && !url && !createMissingCollection(fileName, caption)) {
-    host_.showStateHint(kHintChoose);
-    return 1;
-  }
+  if (kind == kFileCollection && isNew && !url && !createMissingCollection(fileName, caption)) return 1;
   validCount = 0;
   host_.currentStation().clear();
   if (views_) views_->forgetSection();
   if (kind == kFileNone || kind == kFileCollection || kind == kFileNetCdf) {
     close(true);
     host_.showStartLogo();
-    if (kind == kFileNone) {
-      host_.showStateHint(kHintChoose);
-      return 1;
-    }
+    if (kind == kFileNone) return 1;
   }
   host_.runStatus().setStatusText(caption);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPen>
@@ -59,7 +60,7 @@ RCanvas::RCanvas(QWidget* parentView, CanvasHost* host, int x, int y, int width,
   setFixedSize(width, height);
   painter = new QPainter(pixmap);
   hoverTimer.setSingleShot(true);
-  connect(&hoverTimer, &QTimer::timeout, this, [this] { host_->showGazetteerPopup(gHoverX, gHoverY); });
+  connect(&hoverTimer, &QTimer::timeout, this, &RCanvas::pointerRested);
   clear();
 }
 
@@ -239,6 +240,17 @@ void RCanvas::mouseMoveEvent(QMouseEvent* event) {
     host_->closePopupWindow();
     host_->setHoverKey(kCanvasHoverId);
   }
+}
+
+// The rest was recorded from the last move the canvas was sent, which may
+// be one a redraw sent at a position the pointer has long left (after a
+// click, a menu or a dialog): only the pointer itself, still there, names
+// a place.
+void RCanvas::pointerRested() {
+  const QPoint at = mapFromGlobal(QCursor::pos());
+  if (!rect().contains(at) || std::abs(at.x() - gHoverX) > kHoverSlack || std::abs(at.y() - gHoverY) > kHoverSlack)
+    return;
+  host_->showGazetteerPopup(gHoverX, gHoverY);
 }
 
 void RCanvas::trackHover(int x, int y, int window, int state) {

@@ -134,6 +134,9 @@ class RCanvas : public QWidget {
 
  private:
   void drawOverlay(QPainter& screen) const;
+  // The hover timer fired: the popup of the place under the pointer, when
+  // the pointer still rests where the timer was started.
+  void pointerRested();
   // Closes the popup when the pointer left where it opened, and starts the
   // hover timer while it rests over the map with gazetteer features shown.
   void trackHover(int x, int y, int window, int state);

@@ -152,6 +152,9 @@ class RAppWindow : public QMainWindow, public MainWindowUi, public CurrentStatio
   void showStateHint(QLabel* label, int hint) override;
   // The window field: mode word + ": " + the file name of the configuration shown.
   void updateCollectionLabel() override;
+  // Once a command has returned: the collection label while a collection is
+  // open, else empty; the hint to open a collection only while none is.
+  void settleStatusBar();
   void repaintCanvas() override;
 
   // --- menus ------------------------------------------------------------------
@@ -316,6 +319,8 @@ class RAppWindow : public QMainWindow, public MainWindowUi, public CurrentStatio
   // the list is empty or that file is a network address.
   QString lastFileDirectory(const std::string& otherwise) const;
   void chooseCommandFile();
+  // What the window field says of the open collection.
+  QString collectionLabelText() const;
   // Runs a command file and writes a failure to standard error.
   BatchRun runBatchFile(const QString& file, bool quitAtEnd);
   // The import commands: asks for the input and runs the format's import.

@@ -61,6 +61,7 @@ void RAppWindow::processMenuItem() {
     runCommand(menuState_.selectedId);
   }
   menuState_.selectedId = kNoCommand;
+  settleStatusBar();
 }
 
 void RAppWindow::commandNotYetImplemented(MenuCommandId id) {

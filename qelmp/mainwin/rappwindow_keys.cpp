@@ -142,6 +142,7 @@ void RAppWindow::dropEvent(QDropEvent* event) {
   if (name.empty()) return;
   event->acceptProposedAction();
   openUserFile(name);
+  settleStatusBar();
 }
 
 void RAppWindow::execPopupMenu(QMenu* popup, const QPoint& pos) {

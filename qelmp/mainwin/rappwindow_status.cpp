@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/latin1.h"
+#include "qelmp/collection/rcollection.h"
 #include "qelmp/common/run_status.h"
 #include "qelmp/common/runstate.h"
 #include "qelmp/common/viewmode.h"
@@ -12,6 +13,7 @@
 #include "qelmp/session/files/filepaths.h"
 #include "qelmp/views/info/rtxtwin.h"
 #include "qelmp/views/model/view_model.h"
+#include "qelmp/views/views.h"
 
 namespace qel {
 
@@ -54,11 +56,32 @@ void RAppWindow::showStateHint(QLabel* label, int hint) {
   statusParts_.lastStatusText = statusParts_.messageLabel->text();
 }
 
-void RAppWindow::updateCollectionLabel() {
+QString RAppWindow::collectionLabelText() const {
   QString directory, fileName;
   dcmpnam(toQPath(model_.configuration), &directory, &fileName);
-  statusParts_.windowLabel->setText(QString(viewModeWord(session_.runStatus.viewMode())) + ": " + fileName);
+  return QString(viewModeWord(session_.runStatus.viewMode())) + ": " + fileName;
+}
+
+void RAppWindow::updateCollectionLabel() {
+  statusParts_.windowLabel->setText(collectionLabelText());
   statusParts_.windowLabel->repaint();
+}
+
+// Every way out of a command, an open given up on any of its steps
+// included, ends here: what the status bar says follows from the state the
+// command left, not from what its path wrote last.
+void RAppWindow::settleStatusBar() {
+  const int viewMode = session_.runStatus.viewMode();
+  const QString chooseHint = stateHintText(1, viewMode);
+  if (!session_.collection.isOpen) {
+    if (statusParts_.messageLabel->text() != chooseHint || !statusParts_.windowLabel->text().isEmpty())
+      showStateHint(statusParts_.messageLabel, 1);
+    return;
+  }
+  if (statusParts_.windowLabel->text() != collectionLabelText()) updateCollectionLabel();
+  const QString message = statusParts_.messageLabel->text();
+  if (message == chooseHint || message == stateHintText(4, viewMode))
+    showStateHint(statusParts_.messageLabel, views_->showsDataWindows() ? 0 : 2);
 }
 
 void RAppWindow::repaintCanvas() { canvas_->repaint(); }

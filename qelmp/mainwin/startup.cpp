@@ -47,6 +47,7 @@ class WindowArguments : public StartupArgumentHandler {
   void openFile(const std::string& path) override {
     startupOpenFile(window_.session().collection, path, unpackedFrom_);
     unpackedFrom_.clear();
+    window_.settleStatusBar();
   }
 
  private:

@@ -62,6 +62,9 @@ RPopupWin::RPopupWin(QWidget* parent, InfoHost* owner, const ViewModel& model, i
   setObjectName("popup window");
   setLineWidth(1);
   setFrameStyle(QFrame::Box | QFrame::Plain);
+  // A place's name stands over the map round the pointer: a click there is
+  // meant for the station under it.
+  if (kind_ == kPopupGazetteer) setAttribute(Qt::WA_TransparentForMouseEvents);
   measure();
   const QWidget* area = parentWidget();
   const int width = area ? area->width() : w_, height = area ? area->height() : h_;

@@ -125,13 +125,14 @@ TEST_F(OpenTest, UnknownKindLeavesTheOpenCollectionAlone) {
   makeCollection("stay");
   RCollection c(*host);
   ASSERT_EQ(c.openFile(base("stay") + ".var"), 0);
+  const size_t hints = host->stateHints.size();
   EXPECT_EQ(c.openFile(base("picture") + ".png"), 1);
   EXPECT_EQ(c.isOpen, 1);
   EXPECT_EQ(c.basePath, base("stay"));
   ASSERT_FALSE(prompts.prompts().empty());
   EXPECT_EQ(prompts.prompts().back().caption, "Unknown File Type ...");
   EXPECT_EQ(prompts.prompts().back().text, "Don't know how to handle file:\n\n" + base("picture") + ".png");
-  EXPECT_EQ(host->stateHints.back(), 1);
+  EXPECT_EQ(host->stateHints.size(), hints) << "no hint that no collection is open";
   RStation st;
   EXPECT_EQ(c.readStation(1, &st, 0), 0);
 }

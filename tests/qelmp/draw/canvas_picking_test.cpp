@@ -1,12 +1,13 @@
 // The canvas's picking and hover: a left release picks in idle state where
 // the pointer was before the press, unless the press dragged the canvas
 // away; the hover timer runs over the map while gazetteer features are
-// shown and stops at a press, and an open popup closes when the pointer
-// leaves its place.
+// shown and stops at a press, a rest counts only where the pointer still
+// is, and an open popup closes when the pointer leaves its place.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QColor>
+#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
 #include <QObject>
@@ -131,13 +132,23 @@ TEST_F(CanvasPickingTest, TheHoverTimerRunsOverTheMapWithGazetteerFeatures) {
   send(QEvent::MouseMove, {32, 40}, Qt::NoButton);
   EXPECT_FALSE(canvas->hoverTimer.isActive());
   host.window = 0;
-  send(QEvent::MouseMove, {33, 41}, Qt::NoButton);
-  ASSERT_TRUE(canvas->hoverTimer.isActive());
-  QEventLoop loop;
-  QObject::connect(&canvas->hoverTimer, &QTimer::timeout, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-  QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-  loop.exec();
+  const auto rest = [&](QPoint sentAt, QPoint pointer) {
+    QCursor::setPos(canvas->mapToGlobal(pointer));
+    send(QEvent::MouseMove, sentAt, Qt::NoButton);
+    ASSERT_TRUE(canvas->hoverTimer.isActive());
+    QEventLoop loop;
+    QObject::connect(&canvas->hoverTimer, &QTimer::timeout, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  rest({33, 41}, {33, 41});
   EXPECT_EQ(host.hovers, (std::vector<QPoint>{{33, 41}}));
+  // A move sent where the pointer no longer is (a redraw's, after a click,
+  // a menu or a dialog) is no rest there; within 3 pixels it is.
+  host.hovers.clear();
+  rest({60, 41}, {160, 80});
+  rest({60, 41}, {63, 38});
+  EXPECT_EQ(host.hovers, (std::vector<QPoint>{{60, 41}}));
   // A press, of either button, is no rest.
   for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
     send(QEvent::MouseMove, {34, 41}, Qt::NoButton);

@@ -242,7 +242,7 @@ TEST_F(NetCdfOpenTest, MissingOrForeignFilesAreReportedAndNothingStaysOpen) {
     EXPECT_EQ(collection->dataSource, 0);
     EXPECT_EQ(collection->emulatedSource(), nullptr);
     EXPECT_EQ(dialogs.wizardRuns, 0);
-    EXPECT_EQ(host->stateHints.back(), 1);
+    EXPECT_TRUE(host->stateHints.empty()) << "the open changed nothing, the status bar's hint included";
   }
   EXPECT_FALSE(fs::exists(dir.file("nothing.info")));
 }

@@ -7,6 +7,7 @@
 // types Escape and reports that it timed out. The steps of a zoom's rubber
 // band come ready made.
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMouseEvent>
@@ -58,8 +59,10 @@ class CanvasScript {
 };
 
 // A pointer move over the widget with the buttons held (none: a hover,
-// which QTest makes only by moving the system cursor).
+// which QTest makes only by moving the system cursor). A hover moves the
+// system cursor there too, where the program looks for a resting pointer.
 inline void movePointer(QWidget* widget, QPoint at, Qt::MouseButtons held = Qt::NoButton) {
+  if (held == Qt::NoButton) QCursor::setPos(widget->mapToGlobal(at));
   QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, held,
                     Qt::NoModifier);
   QApplication::sendEvent(widget, &event);

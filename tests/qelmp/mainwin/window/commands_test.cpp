@@ -38,6 +38,7 @@
 #include "qelmp/views/layout_output.h"
 #include "qelmp/views/model/view_model.h"
 #include "tests/qelmp/mainwin/window/collection_maker.h"
+#include "tests/qelmp/mainwin/window/status_bar_oracle.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_paths.h"
@@ -656,6 +657,7 @@ TEST_F(CommandTest, ExecuteBatchFileAsksForTheCommandFile) {
   EXPECT_EQ(request.filters[1].description, "All Files (*.*)");
   EXPECT_EQ(window->session().collection.basePath, collectionBase("a24"));
   EXPECT_EQ(window->session().collection.isOpen, 1);
+  EXPECT_EQ(statusBarFaults(*window), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bromlet/axis_system.h"
@@ -42,9 +43,9 @@ struct GazetteerPlace {
   float lon = 0, lat = 0;
 };
 
-// The features of one point in a gazetteer file ("name;type;1;lon;lat").
-inline std::vector<GazetteerPlace> singlePointPlaces(const std::string& path) {
-  std::vector<GazetteerPlace> places;
+// The fields of each feature line of a gazetteer file ("name;type;n;lon;lat;...").
+inline std::vector<std::vector<std::string>> gazetteerFeatureFields(const std::string& path) {
+  std::vector<std::vector<std::string>> features;
   std::ifstream in(path);
   std::string line;
   while (std::getline(in, line)) {
@@ -52,10 +53,26 @@ inline std::vector<GazetteerPlace> singlePointPlaces(const std::string& path) {
     std::vector<std::string> fields;
     std::stringstream split(line);
     for (std::string field; std::getline(split, field, ';');) fields.push_back(field);
-    if (fields.size() != 5 || fields[2] != "1") continue;
-    places.push_back({fields[0], std::stof(fields[3]), std::stof(fields[4])});
+    features.push_back(std::move(fields));
   }
+  return features;
+}
+
+// The features of one point in a gazetteer file.
+inline std::vector<GazetteerPlace> singlePointPlaces(const std::string& path) {
+  std::vector<GazetteerPlace> places;
+  for (const std::vector<std::string>& fields : gazetteerFeatureFields(path))
+    if (fields.size() == 5 && fields[2] == "1") places.push_back({fields[0], std::stof(fields[3]), std::stof(fields[4])});
   return places;
+}
+
+// Every point of every feature in a gazetteer file, each under its feature's name.
+inline std::vector<GazetteerPlace> featurePoints(const std::string& path) {
+  std::vector<GazetteerPlace> points;
+  for (const std::vector<std::string>& fields : gazetteerFeatureFields(path))
+    for (size_t k = 3; k + 1 < fields.size(); k += 2)
+      points.push_back({fields[0], std::stof(fields[k]), std::stof(fields[k + 1])});
+  return points;
 }
 
 // A map the canvas shows: its pixel box, and where it shows a position.

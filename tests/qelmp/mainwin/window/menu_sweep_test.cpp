@@ -10,7 +10,8 @@
 // After each run the display oracle (display_oracle.h) judges the screen:
 // the current station where its samples lie, every drawn window's frame,
 // nothing over its labels, the gazetteer's places (shown all along) on the
-// maps only; a Cancel leaves the collection's files as they were, byte for
+// maps only; the status bar names the collection and the view mode
+// (status_bar_oracle.h); a Cancel leaves the collection's files as they were, byte for
 // byte, and no station leaves the collection without a question. Besides
 // the menus: a graphics object made with Ctrl+A and a click, exported,
 // imported from its file and deleted; the outlier inspection, judged while
@@ -84,6 +85,7 @@
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
 #include "tests/qelmp/mainwin/window/pixel_checks.h"
 #include "tests/qelmp/mainwin/window/profile_oracle.h"
+#include "tests/qelmp/mainwin/window/status_bar_oracle.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace qel::test {
@@ -314,6 +316,7 @@ class MenuSweepTest : public UserWindowTest {
       EXPECT_TRUE(chooseFromContextMenu(*window, window->canvas(), backgroundPoint(*window), {40947})) << where;
     }
     EXPECT_EQ(window->session().runStatus.runState(), kRunIdle) << where;
+    EXPECT_EQ(statusBarFaults(*window), "") << where;
     expectCurrentStationShown(where);
     enterMode(mode);
   }

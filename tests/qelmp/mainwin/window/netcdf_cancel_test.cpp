@@ -16,6 +16,7 @@
 #include "tests/qelmp/mainwin/window/current_station_oracle.h"
 #include "tests/qelmp/mainwin/window/folder_contents.h"
 #include "tests/qelmp/mainwin/window/p16c_window_fixture.h"
+#include "tests/qelmp/mainwin/window/status_bar_oracle.h"
 #include "tests/qelmp/mainwin/window/user_input.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/test_paths.h"
@@ -64,6 +65,7 @@ TEST_F(NetCdfCancelTest, CancelInTheWizardLeavesTheOpenCollectionAndNothingBesid
     EXPECT_EQ(folderChanges(collectionFolder, folderContents(root.path())), "");
     expectWindowFramesDrawn(grabCanvas());
     EXPECT_EQ(currentStationFaults(*window), "");
+    EXPECT_EQ(statusBarFaults(*window), "");
   }
 }
 

@@ -38,6 +38,7 @@
 #include "tests/qelmp/mainwin/window/menu_choice.h"
 #include "tests/qelmp/mainwin/window/menu_collection_fixture.h"
 #include "tests/qelmp/mainwin/window/paint_counter.h"
+#include "tests/qelmp/mainwin/window/status_bar_oracle.h"
 #include "tests/qelmp/mainwin/window/window_fixture.h"
 #include "tests/support/silent_server.h"
 #include "tests/support/test_paths.h"
@@ -184,6 +185,7 @@ TEST_F(RemoteOpenTest, ACancelledRemoteOpenLeavesTheOpenCollectionAndHoldsNothin
   EXPECT_EQ(window->session().collection.isOpen, 1);
   EXPECT_EQ(window->session().collection.basePath, before) << "still open after Cancel";
   EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
+  EXPECT_EQ(statusBarFaults(*window), "");
 
   makeCollection(temp, root.file("data/b12"), 2);
   prompter.chooseFileResult(root.file("data/b12.var"));
@@ -216,6 +218,7 @@ TEST_F(RemoteOpenTest, ARecentAddressStaysInTheListAndWaitsInSight) {
   EXPECT_NE(shownText.toStdString().find(url), std::string::npos) << "the recent address waited in sight";
   EXPECT_EQ(window->session().collection.basePath, root.file("data/a24"));
   EXPECT_TRUE(prompter.prompts().empty()) << prompter.lastText();
+  EXPECT_EQ(statusBarFaults(*window), "");
 }
 
 // An address typed into the program's own open dialog, where a file name
@@ -270,6 +273,7 @@ TEST_F(RemoteOpenTest, AnAddressTypedInTheOpenDialogIsOpened) {
   EXPECT_FALSE(refused) << "the dialog refused the address";
   EXPECT_NE(shownText.toStdString().find("Waiting for the server of\n" + url), std::string::npos)
       << shownText.toStdString();
+  EXPECT_EQ(statusBarFaults(*window), "");
 }
 
 // The same wait reached from File > Execute Batch File: the command file's
@@ -297,6 +301,7 @@ TEST_F(RemoteOpenTest, ACommandFilesRemoteOpenWaitsInSightAndCancelEndsIt) {
   EXPECT_FALSE(std::filesystem::exists(exported)) << "the line after the cancelled one did not run";
   EXPECT_EQ(window->session().collection.basePath, root.file("data/a24"));
   EXPECT_EQ(window->session().collection.isOpen, 1);
+  EXPECT_EQ(statusBarFaults(*window), "");
 
   const auto began = std::chrono::steady_clock::now();
   openCollectionFromMenu();

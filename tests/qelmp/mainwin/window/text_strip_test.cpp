@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QCursor>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -85,6 +86,7 @@ class TextStripTest : public MainWindowTest {
 
   RTxtWin& strip() { return *window->txtWin(); }
   void hover(QWidget* widget, QPoint p) {
+    QCursor::setPos(widget->mapToGlobal(p));
     QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(widget->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
